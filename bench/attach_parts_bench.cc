@@ -22,12 +22,13 @@
 // pairs, each run the median of five repetitions, at a load of 3 to 5: the
 // median paired ratio 0.943, faster in 26; medians 538 against 524 us, 3.2 %
 // against 3.15 %, under 3 % in some sets at the lowest load, above 3.3 % in
-// others); 3 to 7 % less time with a turn's steps on host values, the three
-// arc tangents of an Euler decomposition side by side, the four spheres'
-// distances at once and no locked step in the angle table (the build before
-// against this one, pairs pinned to one core, each run the fastest of seven
-// repetitions: 440 against 430 us over eight pairs at a load of 5, 537
-// against 501 us over twelve at a load of 4 to 6).
+// others); 7.4 % less time with the walk's rigid levels taken as three
+// products and sums, the kernels' reads forwarded from the stores just made,
+// the links' frames formed without the current matrix and a link's frame
+// inverted once (16 interleaved pairs against the build before, pinned to one
+// core, each run the median of five repetitions, at a load of 5: the median
+// paired ratio 0.926, faster in 15; medians 465 against 428 us, 2.8 % against
+// 2.6 %); MEASURE
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -36,6 +36,11 @@ void MediaMovieBufferKindsInit() {
 }
 
 int32_t MediaMovieStreamPeek(uint32_t reader, int32_t side, uint32_t out_first, uint32_t out_second) {
+  if (MediaSbufLaneView view; MediaSbufPeekLane(reader, side, view)) {
+    *rex::GuestPtr<MediaChunk>(out_first) = MediaChunk{view.first_data, view.first_length};
+    *rex::GuestPtr<MediaChunk>(out_second) = MediaChunk{view.second_data, view.second_length};
+    return view.count;
+  }
   const int32_t count = media::BufferBytes(reader, side);
   media::BufferTake(reader, side, media::kWholeSide, out_first);
   if (rex::GuestPtr<MediaChunk>(out_first)->length < count) {
@@ -49,6 +54,7 @@ int32_t MediaMovieStreamPeek(uint32_t reader, int32_t side, uint32_t out_first, 
 }
 
 int32_t MediaMovieStreamMove(uint32_t reader, int32_t side, int32_t most) {
+  if (int32_t moved = 0; MediaSbufMoveChunk(reader, side, most, moved)) return moved;
   rex::GuestLocal<MediaChunk> chunk;
   media::BufferTake(reader, side, most, chunk.address());
   media::BufferAdd(reader, side == kMediaLaneFree ? kMediaLaneData : kMediaLaneFree, chunk.address());
@@ -61,6 +67,15 @@ uint32_t MediaMovieSlotChunks(uint32_t handle, int32_t slot, uint32_t out_view, 
   const MovieStreamSlot* record = OpenSlot(handle, slot);
   if (record == nullptr) return 0;
   const uint32_t reader = record->reader;
+  // A stream buffer's data side also gives its progress word: the bytes taken from it so far.
+  if (MediaSbufLaneView lane; MediaSbufPeekLane(reader, side, lane)) {
+    view->first_address = lane.first_data;
+    view->first_length = lane.first_length;
+    view->second_address = lane.second_data;
+    view->second_length = lane.second_length;
+    if (side == kMediaLaneData) view->progress = lane.taken_total;
+    return 0;
+  }
   MediaMovieStreamPeek(reader, side, rex::GuestAddressOf(&view->first_address),
                        rex::GuestAddressOf(&view->second_address));
   if (side == kMediaLaneData && MediaMovieIsSbuf(reader) != 0) view->progress = MediaSbufGetChunkWord(reader, 1, 0);

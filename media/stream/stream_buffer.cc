@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "media/base/media_error.h"
+#include "media/stream/buffer_calls.h"
 #include "media/stream/buffer_family.h"
 #include "media/stream/handle_pool.h"
 #include "rex/cpu/guest_call.h"
@@ -32,7 +35,14 @@ MediaSbuf* CheckedRing(uint32_t handle, const char* operation) {
   return record;
 }
 
-int32_t Modulo(int64_t value, int32_t size) { return static_cast<int32_t>(((value % size) + size) % size); }
+// `value` modulo `size`, in [0, size); positions and offsets lie within a ring's length of it, so a wrap of
+// one ring needs no division.
+int32_t Modulo(int64_t value, int32_t size) {
+  if (value >= 0 && value < size) return static_cast<int32_t>(value);
+  if (value >= size && value - size < size) return static_cast<int32_t>(value - size);
+  if (value < 0 && value + size >= 0) return static_cast<int32_t>(value + size);
+  return static_cast<int32_t>(((value % size) + size) % size);
+}
 
 // The contiguous bytes a get from the lane could hand out.
 int32_t Contiguous(const MediaSbuf& record, int32_t lane) {
@@ -66,6 +76,46 @@ void MirrorPut(const MediaSbuf& record, uint32_t data, int32_t length) {
     std::memmove(Bytes(record.buffer), Bytes(record.buffer + static_cast<uint32_t>(end - count)),
                  static_cast<size_t>(count));
   }
+}
+
+struct RingChunk {
+  uint32_t data;
+  int32_t length;
+};
+
+// A get from lane 0 or 1: the chunk handed out, at most `maximum` bytes of the contiguous stretch at the lane's head.
+RingChunk Take(MediaSbuf& record, int32_t lane, int32_t maximum) {
+  const int32_t length = std::min(Contiguous(record, lane), maximum);
+  auto& position = lane == kMediaLaneFree ? record.write_pos : record.read_pos;
+  auto& count = lane == kMediaLaneFree ? record.free_count : record.data_count;
+  const RingChunk taken{record.buffer + static_cast<uint32_t>(static_cast<int32_t>(position)), length};
+  position = Modulo(int64_t{position} + length, record.size);
+  count = count - length;
+  record.counters[lane][0] = record.counters[lane][0] + length;
+  return taken;
+}
+
+// A put of a non-empty chunk into lane 0 or 1 (after the data callback, which the caller makes).
+void Put(MediaSbuf& record, int32_t lane, RingChunk chunk) {
+  if (lane == kMediaLaneData) {
+    MirrorPut(record, chunk.data, chunk.length);
+    record.data_count = record.data_count + chunk.length;
+  } else {
+    record.free_count = record.free_count + chunk.length;
+  }
+  record.counters[lane][1] = record.counters[lane][1] + chunk.length;
+}
+
+// The record of a handle whose operations are this family's own and whose ring is usable, or nullptr. Callers
+// that get nullptr go through the operation table, which reports what is wrong.
+MediaSbuf* DirectRing(uint32_t handle, int32_t lane,
+                      std::initializer_list<std::pair<MediaBufferOp, uint32_t>> operations) {
+  if (handle == 0 || (lane != kMediaLaneFree && lane != kMediaLaneData)) return nullptr;
+  for (const auto& [operation, own] : operations) {
+    if (rex::GuestVirtualFunction(handle, operation) != own) return nullptr;
+  }
+  MediaSbuf* record = Record(handle);
+  return record->in_use != 0 && record->size != 0 ? record : nullptr;
 }
 
 }  // namespace
@@ -104,13 +154,8 @@ void MediaSbufGetChunk(uint32_t handle, int32_t lane, int32_t maximum, uint32_t 
     media::SetChunk(chunk, 0, 0);
     return kStreamBufferPool.SignalLaneError(*record);
   }
-  const int32_t length = std::min(Contiguous(*record, lane), maximum);
-  auto& position = lane == kMediaLaneFree ? record->write_pos : record->read_pos;
-  auto& count = lane == kMediaLaneFree ? record->free_count : record->data_count;
-  media::SetChunk(chunk, record->buffer + static_cast<uint32_t>(static_cast<int32_t>(position)), length);
-  position = Modulo(int64_t{position} + length, record->size);
-  count = count - length;
-  record->counters[lane][0] = record->counters[lane][0] + length;
+  const RingChunk taken = Take(*record, lane, maximum);
+  media::SetChunk(chunk, taken.data, taken.length);
 }
 
 void MediaSbufUngetChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
@@ -146,16 +191,11 @@ void MediaSbufPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   const int32_t length = given->length;
   const uint32_t data = given->data;
   if (length <= 0 || data == 0) return;
-  if (lane == kMediaLaneData) {
-    if (const uint32_t function = record->data_function; function != 0) {
+  if (lane == kMediaLaneData || lane == kMediaLaneFree) {
+    if (const uint32_t function = record->data_function; function != 0 && lane == kMediaLaneData) {
       rex::GuestCall(function, static_cast<uint32_t>(record->data_object), chunk);
     }
-    MirrorPut(*record, data, length);
-    record->data_count = record->data_count + length;
-    record->counters[1][1] = record->counters[1][1] + length;
-  } else if (lane == kMediaLaneFree) {
-    record->free_count = record->free_count + length;
-    record->counters[0][1] = record->counters[0][1] + length;
+    Put(*record, lane, RingChunk{data, length});
   } else {
     media::SetChunk(chunk, 0, 0);
     kStreamBufferPool.SignalLaneError(*record);
@@ -207,6 +247,43 @@ int32_t MediaSbufGetExtraSize(uint32_t handle) {
   media::GlobalLockScope hold;
   const MediaSbuf* record = kStreamBufferPool.Checked(handle, "sbuf extra size: ");
   return record == nullptr ? 0 : static_cast<int32_t>(record->extra_size);
+}
+
+bool MediaSbufPeekLane(uint32_t handle, int32_t lane, MediaSbufLaneView& view) {
+  media::GlobalLockScope hold;
+  const MediaSbuf* record = DirectRing(handle, lane,
+                                       {{kMediaBufGetAmount, rex::GuestAddressOfFunction<&MediaSbufGetAmount>()},
+                                        {kMediaBufGetChunk, rex::GuestAddressOfFunction<&MediaSbufGetChunk>()},
+                                        {kMediaBufUngetChunk, rex::GuestAddressOfFunction<&MediaSbufUngetChunk>()}});
+  if (record == nullptr) return false;
+  MediaSbuf taking = *record;  // the takes run on a copy, so that the ring stays as it is
+  view.count = lane == kMediaLaneFree ? record->free_count : record->data_count;
+  const RingChunk first = Take(taking, lane, media::kWholeSide);
+  view.first_data = first.data;
+  view.first_length = first.length;
+  view.second_data = 0;
+  view.second_length = 0;
+  if (first.length < view.count) {
+    const RingChunk second = Take(taking, lane, media::kWholeSide);
+    view.second_data = second.data;
+    view.second_length = second.length;
+  }
+  view.taken_total = record->counters[lane][0];
+  return true;
+}
+
+bool MediaSbufMoveChunk(uint32_t handle, int32_t lane, int32_t most, int32_t& moved) {
+  media::GlobalLockScope hold;
+  MediaSbuf* record = DirectRing(handle, lane,
+                                 {{kMediaBufGetChunk, rex::GuestAddressOfFunction<&MediaSbufGetChunk>()},
+                                  {kMediaBufPutChunk, rex::GuestAddressOfFunction<&MediaSbufPutChunk>()}});
+  const int32_t to = lane == kMediaLaneFree ? kMediaLaneData : kMediaLaneFree;
+  // The data callback is handed a guest chunk record: such a move goes through the operations.
+  if (record == nullptr || (to == kMediaLaneData && record->data_function != 0)) return false;
+  const RingChunk chunk = Take(*record, lane, most);
+  if (chunk.length > 0 && chunk.data != 0) Put(*record, to, chunk);
+  moved = chunk.length;
+  return true;
 }
 
 int32_t MediaSbufGetChunkWord(uint32_t handle, int32_t lane, int32_t kind) {

@@ -55,6 +55,24 @@ uint32_t MediaSbufGetBuffer(uint32_t handle);
 int32_t MediaSbufGetSize(uint32_t handle);
 int32_t MediaSbufGetExtraSize(uint32_t handle);
 int32_t MediaSbufGetChunkWord(uint32_t handle, int32_t lane, int32_t kind);
+
+// A lane seen without taking it: the chunks a take of the whole lane and a take of the rest hand out (the
+// second {0, 0} when the first holds the whole lane), the lane's bytes and its taken total (counters[lane][0]).
+struct MediaSbufLaneView {
+  uint32_t first_data;
+  int32_t first_length;
+  uint32_t second_data;
+  int32_t second_length;
+  int32_t count;
+  int32_t taken_total;
+};
+// The direct forms of a peek through get and unget and of a move through get and put, each under one hold
+// of the global lock. They serve a usable ring (lane 0 or 1) whose operation table holds this family's own
+// functions; for any other handle, and for a move that the data callback would see, they return false and
+// leave everything as it was, so that the caller goes through the operation table.
+bool MediaSbufPeekLane(uint32_t handle, int32_t lane, MediaSbufLaneView& view);
+// `moved`: the chunk's length, as a get of at most `most` bytes hands it out.
+bool MediaSbufMoveChunk(uint32_t handle, int32_t lane, int32_t most, int32_t& moved);
 void MediaSbufTableInit();
 void MediaSbufTableFinish();
 uint32_t MediaSbufGetVersion();

@@ -1,5 +1,7 @@
 #include "media/vdec/start_codes.h"
 
+#include <cstring>
+
 #include "media/stream/buffer_calls.h"
 #include "media/stream/media_chunk.h"
 #include "rex/cpu/guest_stack.h"
@@ -34,9 +36,17 @@ uint32_t MediaMpegFindStartCode(uint32_t address, int32_t length, int32_t mask) 
 uint32_t MediaMpegFindStartCodeBackward(uint32_t end, int32_t length, int32_t mask) {
   if (length < 4) return 0;
   const uint32_t first = end - static_cast<uint32_t>(length);
-  for (int32_t offset = length - 4; offset >= 0; --offset) {
-    const uint32_t at = first + static_cast<uint32_t>(offset);
-    if ((MediaMpegStartCodeClass(at) & static_cast<uint32_t>(mask)) != 0) return at;
+  const auto* bytes = rex::GuestPtr<uint8_t>(first);
+  // A start code's 0x01 byte lies at index 2 to length - 2; the search steps back from one 0x01 to the next.
+  size_t unsearched = static_cast<size_t>(length) - 3;
+  while (unsearched > 0) {
+    const auto* one = static_cast<const uint8_t*>(memrchr(bytes + 2, 1, unsearched));
+    if (one == nullptr) return 0;
+    const auto index = static_cast<size_t>(one - bytes);
+    if (one[-1] == 0 && one[-2] == 0 && (kMpegStartCodeClass[one[1]] & static_cast<uint32_t>(mask)) != 0) {
+      return first + static_cast<uint32_t>(index) - 2;
+    }
+    unsearched = index - 2;
   }
   return 0;
 }

@@ -24,9 +24,22 @@ using qvr1::testing::GuestBuffer;
 std::vector<uint32_t> g_stream_data_errors;
 void RecordStreamDataError(uint32_t, uint32_t code) { g_stream_data_errors.push_back(code); }
 
+// A stream buffer's operations at addresses of their own, so that a ring whose table holds them is served
+// through its operation table rather than by the stream buffer's direct forms.
+void ForwardGetChunk(uint32_t ring, int32_t lane, int32_t most, uint32_t chunk) {
+  MediaSbufGetChunk(ring, lane, most, chunk);
+}
+void ForwardUngetChunk(uint32_t ring, int32_t lane, uint32_t chunk) { MediaSbufUngetChunk(ring, lane, chunk); }
+void ForwardPutChunk(uint32_t ring, int32_t lane, uint32_t chunk) { MediaSbufPutChunk(ring, lane, chunk); }
+int32_t ForwardGetAmount(uint32_t ring, int32_t lane) { return MediaSbufGetAmount(ring, lane); }
+
 }  // namespace
 
 REX_FUNC(RecordStreamDataError);
+REX_FUNC(ForwardGetChunk);
+REX_FUNC(ForwardUngetChunk);
+REX_FUNC(ForwardPutChunk);
+REX_FUNC(ForwardGetAmount);
 
 namespace {
 
@@ -145,6 +158,70 @@ TEST_F(MovieStreamDataTest, MovesAdvanceThePositionByTheBytesMoved) {
   slot.position_base = 7;
   EXPECT_EQ(MediaMovieSlotMove1(handle_, 0, 16), 0u);
   EXPECT_EQ(slot.position_base, 23);
+}
+
+// The same moves and peeks on two mirrored rings, one served by the stream buffer's direct forms and one
+// through an operation table of forwarding functions, leave the same views, ring records and bytes.
+TEST_F(MovieStreamDataTest, DirectStreamBufferFormsMatchTheOperationTable) {
+  constexpr int32_t kMirror = 24;
+  struct Step {
+    int32_t side, amount;
+  };
+  const std::vector<std::vector<Step>> plays = {
+      {{0, 48}, {1, 40}, {0, 40}},                    // the data wraps into the mirror
+      {{0, 64}, {1, 64}, {0, 20}},                    // the whole ring, then a write from its start
+      {{0, 10}, {1, 4}, {0, 70}, {1, 30}, {0, 100}},  // short moves: more asked than there is
+      {{0, 60}, {1, 59}, {0, 63}, {1, 2}, {1, 61}},   // the read position crosses the end
+      {{0, 1}, {1, 1}, {0, 63}, {1, 1}, {0, 1}},      // single bytes
+  };
+  GuestBuffer table(sizeof(MediaBufferOps));
+  auto* forwarding = rex::GuestPtr<MediaBufferOps>(table);
+  *forwarding = gMediaSbufTable->ops;
+  forwarding->entries[kMediaBufGetChunk] = rex::GuestAddressOfFunction<&ForwardGetChunk>();
+  forwarding->entries[kMediaBufUngetChunk] = rex::GuestAddressOfFunction<&ForwardUngetChunk>();
+  forwarding->entries[kMediaBufPutChunk] = rex::GuestAddressOfFunction<&ForwardPutChunk>();
+  forwarding->entries[kMediaBufGetAmount] = rex::GuestAddressOfFunction<&ForwardGetAmount>();
+  struct Seen {
+    std::vector<int32_t> views;
+    std::vector<uint8_t> record, bytes;
+  };
+  for (size_t play = 0; play < plays.size(); ++play) {
+    SCOPED_TRACE(play);
+    Seen seen[2];
+    for (int32_t way = 0; way < 2; ++way) {
+      GuestBuffer memory(kRing + kMirror);
+      auto* bytes = rex::GuestPtr<uint8_t>(memory);
+      for (int32_t i = 0; i < kRing + kMirror; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+      const uint32_t ring = MediaSbufCreate(memory, kRing, kMirror);
+      ASSERT_NE(ring, 0u);
+      if (way == 1) rex::GuestPtr<MediaSbuf>(ring)->function_table = table.address();
+      movie()->stream_slots[0].reader = ring;
+      for (const Step& step : plays[play]) {
+        MediaMovieSlotMove(handle_, 0, step.amount, step.side);
+        for (const int32_t side : {0, 1}) {
+          MediaMovieSlotChunks(handle_, 0, view_, side);
+          const auto offset = [&](uint32_t address) {
+            return address == 0 ? -1 : static_cast<int32_t>(address - memory.address());
+          };
+          seen[way].views.insert(seen[way].views.end(),
+                                 {offset(view().first_address), view().first_length, offset(view().second_address),
+                                  view().second_length, view().progress});
+        }
+      }
+      // The ring's state, without the words that name where it and its memory lie.
+      MediaSbuf record = *rex::GuestPtr<MediaSbuf>(ring);
+      record.function_table = 0;
+      record.buffer = 0;
+      record.error_object = 0;
+      seen[way].record.assign(reinterpret_cast<uint8_t*>(&record), reinterpret_cast<uint8_t*>(&record + 1));
+      seen[way].bytes.assign(bytes, bytes + kRing + kMirror);
+      media::BufferRelease(ring);
+    }
+    EXPECT_EQ(seen[0].views, seen[1].views);
+    EXPECT_EQ(seen[0].record, seen[1].record);
+    EXPECT_EQ(seen[0].bytes, seen[1].bytes);
+  }
+  movie()->stream_slots[0].reader = sbuf_;
 }
 
 TEST_F(MovieStreamDataTest, ReleasingSlotOneDropsAMarkThatLeftTheData) {

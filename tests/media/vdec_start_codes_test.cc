@@ -65,6 +65,8 @@ TEST_F(VdecStartCodeTest, SearchesFindWholeCodesOfTheMask) {
       {"first slice as slice", StartCodeBytes({0, 0, 1, 0x01}), 0x01, 0, 0},
       {"first slice as first", StartCodeBytes({0, 0, 1, 0x01}), 0x02, 0, 0},
       {"two codes", StartCodeBytes({0, 0, 1, 0xB8, 5, 0, 0, 1, 0x00, 5}), -1, 0, 5},
+      {"later code masked out", StartCodeBytes({0, 0, 1, 0xB3, 0, 0, 1, 0x00, 5}), 0x40, 0, 0},
+      {"0x01 bytes after one zero", StartCodeBytes({0, 0, 1, 0xB8, 7, 0, 1, 0xB3, 1, 1}), -1, 0, 0},
       {"empty", "", -1, -1, -1},
   };
   for (const auto& test : cases) {
@@ -77,6 +79,35 @@ TEST_F(VdecStartCodeTest, SearchesFindWholeCodesOfTheMask) {
         << test.what;
   }
   EXPECT_EQ(MediaMpegFindStartCode(Place(StartCodeBytes({0, 0, 1, 0xB3})), -4, -1), 0u);
+}
+
+// Over byte strings thick with zeros, ones and code bytes, both searches find what a test of every offset finds.
+TEST_F(VdecStartCodeTest, SearchesAgreeWithATestOfEveryOffset) {
+  const uint8_t alphabet[] = {0, 0, 0, 1, 1, 0xB3, 0xB8, 0x00, 0x05, 0xB7};
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes(next() % 40, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(alphabet[next() % sizeof(alphabet)]);
+    const uint32_t address = Place(bytes);
+    const auto length = static_cast<int32_t>(bytes.size());
+    for (const int32_t mask : {-1, 0x40, 0x08, 0x03, 0x80}) {
+      uint32_t first = 0;
+      uint32_t last = 0;
+      for (int32_t offset = 0; offset + 4 <= length; ++offset) {
+        const uint32_t at = address + static_cast<uint32_t>(offset);
+        if ((MediaMpegStartCodeClass(at) & static_cast<uint32_t>(mask)) == 0) continue;
+        if (first == 0) first = at;
+        last = at;
+      }
+      EXPECT_EQ(MediaMpegFindStartCode(address, length, mask), first) << round << " " << mask;
+      EXPECT_EQ(MediaMpegFindStartCodeBackward(address + static_cast<uint32_t>(length), length, mask), last)
+          << round << " " << mask;
+    }
+  }
 }
 
 TEST_F(VdecStartCodeTest, InputWalkStopsAtEachCodeAndKeepsAPossibleStart) {

@@ -58,22 +58,18 @@ void StartFrames(LinkFrames& f, AttachPartChainShare& share, uint32_t fighter) {
 // The base is the fighter's, which a chain's links all share, so it is taken
 // once per chain, before the first link.
 void Frames(LinkFrames& f, AttachPartChainShare& share, uint32_t instance, int32_t node) {
-  AttachPartNodeModelMatrixOn(share.path(), AttachAddress(f.world), instance, node);
-  MatrixSaveCurrent(AttachAddress(f.base));
-  MatrixPreMultiply(AttachAddress(f.world));
-  MatrixGetCurrent(AttachAddress(f.world));
-  MatrixRestoreSaved();
+  const uint32_t world = AttachAddress(f.world);
+  AttachPartNodeModelMatrixOn(share.path(), world, instance, node);
+  MatrixPreMultiplyTo(world, world, AttachAddress(f.base));
   const uint32_t parent = HierOf(instance, node).parent;
   if (parent == 0u) {
     f.parent = f.base;
     return;
   }
   const int32_t index = rex::GuestPtr<HierNode>(parent)->index;
-  MatrixCopy(AttachAddress(f.parent), InstanceAt(instance).world.address() + 64u * static_cast<uint32_t>(index));
-  MatrixSaveCurrent(AttachAddress(f.base));
-  MatrixPreMultiply(AttachAddress(f.parent));
-  MatrixGetCurrent(AttachAddress(f.parent));
-  MatrixRestoreSaved();
+  const uint32_t parent_world = AttachAddress(f.parent);
+  MatrixCopy(parent_world, InstanceAt(instance).world.address() + 64u * static_cast<uint32_t>(index));
+  MatrixPreMultiplyTo(parent_world, parent_world, AttachAddress(f.base));
 }
 
 // One link from record r to its child c: the lagging, falling, restoring turn,

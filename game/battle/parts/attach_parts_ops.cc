@@ -310,11 +310,11 @@ void RotateNodeMove(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32_t
 }
 
 // The angles of the shortest arc from `from` to `to` in the local space of
-// `frame`, scaled by the Vec4 `gains` unless 0 (w is 0 before the gains).
-Float4 ArcAngles(const Float4& from, const Float4& to, uint32_t frame, uint32_t gains) {
-  const Float16 local = core::MatrixInvertedOrtho(core::LoadMatrix(frame));
-  Float4 a = core::MatrixTimesVector(local, from);
-  Float4 b = core::MatrixTimesVector(local, to);
+// the frame whose inverse is `inverse`, scaled by the Vec4 `gains` unless 0
+// (w is 0 before the gains).
+Float4 ArcAngles(const Float4& from, const Float4& to, const Float16& inverse, uint32_t gains) {
+  Float4 a = core::MatrixTimesVector(inverse, from);
+  Float4 b = core::MatrixTimesVector(inverse, to);
   // The shortest arc between the two directions needs them at unit length.
   core::NormalizeXYZ(a);
   core::NormalizeXYZ(b);
@@ -327,7 +327,8 @@ Float4 ArcAngles(const Float4& from, const Float4& to, uint32_t frame, uint32_t 
 
 void TurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, const Float4& from, const Float4& to,
                  uint32_t frame, uint32_t base, uint32_t gains) {
-  RotateNodeMove(share.records().turn, share.path(), record, instance, ArcAngles(from, to, frame, gains), base);
+  const Float4 angles = ArcAngles(from, to, core::LoadMatrix(share.FrameInverse(frame)), gains);
+  RotateNodeMove(share.records().turn, share.path(), record, instance, angles, base);
 }
 
 }  // namespace
@@ -367,12 +368,25 @@ void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint3
 }
 
 void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
-  core::StoreVec(out, ArcAngles(core::LoadVec(from), core::LoadVec(to), frame, gains));
+  const Float16 inverse = core::MatrixInvertedOrtho(core::LoadMatrix(frame));
+  core::StoreVec(out, ArcAngles(core::LoadVec(from), core::LoadVec(to), inverse, gains));
 }
 
 void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, uint32_t from, uint32_t to,
                            uint32_t frame, uint32_t base, uint32_t gains) {
   TurnBetween(share, record, instance, core::LoadVec(from), core::LoadVec(to), frame, base, gains);
+}
+
+uint32_t AttachPartChainShare::FrameInverse(uint32_t frame) {
+  const uint32_t inverse = AttachAddress(records_->frame_inverse);
+  const uint8_t* bytes = rex::GuestPtr<uint8_t>(frame);
+  if (!inverse_formed_ || std::memcmp(inverted_frame_, bytes, sizeof(Matrix44)) != 0) {
+    std::memcpy(inverted_frame_, bytes, sizeof(Matrix44));
+    MatrixCopy(inverse, frame);
+    MatrixInvertOrtho(inverse);
+    inverse_formed_ = true;
+  }
+  return inverse;
 }
 
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {

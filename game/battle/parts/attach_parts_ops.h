@@ -49,22 +49,29 @@ struct AttachPartWalkPath {
 };
 
 // What the links of one chain update share: the sphere centres under its
-// base, the guest record its turns work in (taken once, not once a turn), and
+// base, the guest record its turns work in (taken once, not once a turn),
 // the path of the last node walked, which a walk of the same node or of its
-// child takes on.
+// child takes on, and the inverse of the frame the turns last took their
+// directions into (a link's turns all take the same one).
 class AttachPartChainShare {
  public:
   struct Records {
     AttachPartSphereCache spheres;
     AttachPartTurnScratch turn;
+    Matrix44 frame_inverse;
   };
   AttachPartChainShare() { AttachPartSphereCacheClear(records_->spheres); }
   Records& records() const { return *records_; }
   AttachPartWalkPath& path() { return path_; }
+  // The guest address of the inverse of the rigid transform `frame`: formed
+  // when the frame's bytes differ from those it was last formed from.
+  uint32_t FrameInverse(uint32_t frame);
 
  private:
   rex::GuestLocal<Records> records_;
   AttachPartWalkPath path_;
+  bool inverse_formed_ = false;
+  uint8_t inverted_frame_[sizeof(Matrix44)];
 };
 
 // The model-space matrix of node `node` of the instance: from the node up to

@@ -218,11 +218,18 @@ REX_FUNC(MatrixMultiply);
 void MatrixMultiplyTo(uint32_t out, uint32_t m1, uint32_t m2) { MatrixMultiply(m2, m1, out); }
 REX_FUNC(MatrixMultiplyTo);
 
-void MatrixPreMultiply(uint32_t m) {
-  rex::GuestPtr<Matrix44>(m)->m[15] = ImageOne();
-  MatrixMultiply(m, Current(), Current());
-}
+void MatrixPreMultiply(uint32_t m) { MatrixPreMultiplyTo(Current(), m, Current()); }
 REX_FUNC(MatrixPreMultiply);
+
+void MatrixPreMultiplyTo(uint32_t out, uint32_t m, uint32_t b) {
+  // m's element 15 counts as the one. It is mostly the one already, and left
+  // unwritten then: the product reads m straight after, and a read through a
+  // 4-byte store just made waits for the store to reach the cache.
+  rex::be<float>& last = rex::GuestPtr<Matrix44>(m)->m[15];
+  const float one = ImageOne();
+  if (std::bit_cast<uint32_t>(static_cast<float>(last)) != std::bit_cast<uint32_t>(one)) last = one;
+  MatrixMultiply(m, b, out);
+}
 
 void MatrixPostMultiply(uint32_t m) { MatrixMultiply(Current(), m, Current()); }
 REX_FUNC(MatrixPostMultiply);

@@ -12,6 +12,9 @@
 void MatrixMultiply(uint32_t a, uint32_t b, uint32_t out);
 void MatrixMultiplyTo(uint32_t out, uint32_t m1, uint32_t m2);
 void MatrixPreMultiply(uint32_t m);
+// m times b into out, m's element 15 made the one first: MatrixPreMultiply
+// with b in the place of the current matrix (out may be m or b).
+void MatrixPreMultiplyTo(uint32_t out, uint32_t m, uint32_t b);
 void MatrixPostMultiply(uint32_t m);
 void MatrixMultiplyRotTrans(uint32_t m, uint32_t offset);
 void MatrixInvertOrtho(uint32_t m);

@@ -143,10 +143,15 @@ inline Rows Multiply(const Rows& a, const Rows& b) {
 }
 
 #if defined(__AVX2__)
-// Eight consecutive big-endian floats (two matrix rows) in one register.
+// Eight consecutive big-endian floats (two matrix rows) in one register, read
+// as two 16-byte halves: the records are mostly written just before by 16-byte
+// stores, which a single 32-byte load spanning two of them cannot take
+// forwarded (it waits for both stores to reach the cache).
 inline __m256 LoadRecord8(const uint8_t* source) {
-  return _mm256_castsi256_ps(_mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)),
-                                                 _mm256_broadcastsi128_si256(ByteSwapMask())));
+  const __m256i bits =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source))),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 16)), 1);
+  return _mm256_castsi256_ps(_mm256_shuffle_epi8(bits, _mm256_broadcastsi128_si256(ByteSwapMask())));
 }
 
 // Four big-endian floats in both halves of one register.
@@ -170,28 +175,6 @@ inline __m256 TwoRowsTimes(__m256 a, const __m256 (&b)[4]) {
 }
 #endif
 
-// RowTimes with the first product as the start in place of +0 plus it: the
-// same bits, except that a row element summed from nothing but -0 products
-// is -0 where RowTimes gives +0 (from there on each sum is the same once it
-// is not -0). OffsetRow, which follows it in a walk, gives the same result
-// for either sign of such a zero.
-inline __m128 RowTimesZeroSigned(__m128 a, const Rows& b) {
-  __m128 sum = _mm_mul_ps(Splat<0>(a), b.row[0]);
-  sum = _mm_add_ps(sum, _mm_mul_ps(Splat<1>(a), b.row[1]));
-  sum = _mm_add_ps(sum, _mm_mul_ps(Splat<2>(a), b.row[2]));
-  return _mm_add_ps(sum, _mm_mul_ps(Splat<3>(a), b.row[3]));
-}
-
-// Row a times an offset matrix (the identity with t as row 3), for finite
-// values: (a.x + 0, a.y + 0, a.z + 0, +0) + a.w * t. A finite x times 1 is
-// x, times 0 is a zero, and a sum started at +0 that adds only zeros and one
-// x is x + 0 (a -0 becomes +0); neither a zero's sign in a.w nor a -0 in
-// a.x to a.z reaches the result.
-inline __m128 OffsetRow(__m128 a, __m128 t) {
-  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  return _mm_add_ps(_mm_add_ps(_mm_and_ps(a, xyz), _mm_setzero_ps()), _mm_mul_ps(Splat<3>(a), t));
-}
-
 // Whether no element of the rows is an infinity or NaN (exponent bits all set).
 inline bool AllFinite(const Rows& m) {
   const __m128i exponent = _mm_set1_epi32(0x7F800000);
@@ -202,43 +185,77 @@ inline bool AllFinite(const Rows& m) {
   return _mm_movemask_epi8(full) == 0;
 }
 
+// Whether a rotation record has a rigid transform's layout: column 3 of rows
+// 0 to 2 a zero (of either sign) and row 3 the zeros and the one of the
+// identity's row 3.
+inline bool RigidRotationRecord(const uint8_t* record) {
+  const auto word = [&](int k) {
+    uint32_t bits;
+    __builtin_memcpy(&bits, record + 4 * k, sizeof bits);
+    return __builtin_bswap32(bits);
+  };
+  constexpr uint32_t kMagnitude = 0x7FFFFFFFu;
+  constexpr uint32_t kOne = 0x3F800000u;
+  return ((word(3) | word(7) | word(11) | word(12) | word(13) | word(14)) & kMagnitude) == 0u && word(15) == kOne;
+}
+
 // The product of a walk of count >= 1 levels: the identity times rotation
 // record 0, times the offset matrix of offset record 0 (the identity with
 // the offset as row 3), times rotation record 1, and so on, with the
-// roundings of MultiplyRecords at every step. The ones and zeros of the
-// identity and the offset matrices are left out: the identity times a finite
-// rotation is the rotation plus 0, and OffsetRow holds for finite rows. A
-// value that is not finite stays not finite through every later step, so a
-// finite result shows the shortcuts held throughout; otherwise out is left
-// alone and false returned, and the caller forms the full products.
+// roundings of MultiplyRecords at every step.
+//
+// The walk keeps each element equal in value to the full products' (only
+// the sign of a zero may differ) and adds +0 at the end, which gives every
+// bit of the full products: for finite values a product or sum of equal
+// values is equal, and the full products' every element is a sum that
+// started at +0 and is never -0. So the terms that are zeros are left out:
+// the products by the identity's and the offset matrices' ones and zeros (a
+// row a times the offset matrix is a + a.w * t, its w lane a.w * t.w), and
+// for a rotation record of a rigid transform's layout (RigidRotationRecord)
+// the products by its column 3 and row 3 (a row a times it is the sum of
+// a.x, a.y and a.z times its rows 0 to 2, each rounded in that order, with w
+// a zero, and a.w kept for the offset after it). A value that is not finite
+// stays not finite through every later step (an infinity or NaN in a lane
+// reaches every lane of the next row product or offset), so a finite result
+// shows the shortcuts held throughout; otherwise out is left alone and false
+// returned, and the caller forms the full products.
 inline bool WalkProductRecords(const uint8_t* const* rotations, const uint8_t* const* offsets, int count,
                                uint8_t* out) {
 #if defined(__AVX2__)
-  // OffsetRow and RowTimesZeroSigned two rows to a register.
-  const __m256 zero = _mm256_setzero_ps();
+  // Two rows to a register.
   const __m256 xyz = _mm256_castsi256_ps(_mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0));
-  const auto offset_rows = [&](__m256 a, __m256 t) {
-    return _mm256_add_ps(_mm256_add_ps(_mm256_and_ps(a, xyz), zero), _mm256_mul_ps(_mm256_permute_ps(a, 0xFF), t));
-  };
-  const auto times = [](__m256 a, const __m256(&b)[4]) {
+  const auto w_times = [](__m256 a, __m256 t) { return _mm256_mul_ps(_mm256_permute_ps(a, 0xFF), t); };
+  const auto times_xyz = [](__m256 a, const __m256(&b)[4]) {
     __m256 sum = _mm256_mul_ps(_mm256_permute_ps(a, 0x00), b[0]);
     sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_permute_ps(a, 0x55), b[1]));
-    sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_permute_ps(a, 0xAA), b[2]));
-    return _mm256_add_ps(sum, _mm256_mul_ps(_mm256_permute_ps(a, 0xFF), b[3]));
+    return _mm256_add_ps(sum, _mm256_mul_ps(_mm256_permute_ps(a, 0xAA), b[2]));
   };
-  __m256 rows01 = _mm256_add_ps(LoadRecord8(rotations[0]), zero);
-  __m256 rows23 = _mm256_add_ps(LoadRecord8(rotations[0] + 32), zero);
-  for (int k = 0;;) {
-    const __m256 t = LoadRecord4Twice(offsets[k]);
-    rows01 = offset_rows(rows01, t);
-    rows23 = offset_rows(rows23, t);
-    if (++k == count) break;
+  const auto times = [&](__m256 a, const __m256(&b)[4]) {
+    return _mm256_add_ps(times_xyz(a, b), _mm256_mul_ps(_mm256_permute_ps(a, 0xFF), b[3]));
+  };
+  __m256 t = LoadRecord4Twice(offsets[0]);
+  __m256 rows01 = LoadRecord8(rotations[0]);
+  __m256 rows23 = LoadRecord8(rotations[0] + 32);
+  rows01 = _mm256_add_ps(_mm256_and_ps(rows01, xyz), w_times(rows01, t));
+  rows23 = _mm256_add_ps(_mm256_and_ps(rows23, xyz), w_times(rows23, t));
+  for (int k = 1; k < count; ++k) {
     const uint8_t* r = rotations[k];
     const __m256 b[4] = {LoadRecord4Twice(r), LoadRecord4Twice(r + 16), LoadRecord4Twice(r + 32),
                          LoadRecord4Twice(r + 48)};
-    rows01 = times(rows01, b);
-    rows23 = times(rows23, b);
+    t = LoadRecord4Twice(offsets[k]);
+    if (RigidRotationRecord(r)) {
+      rows01 = _mm256_add_ps(times_xyz(rows01, b), w_times(rows01, t));
+      rows23 = _mm256_add_ps(times_xyz(rows23, b), w_times(rows23, t));
+    } else {
+      rows01 = times(rows01, b);
+      rows23 = times(rows23, b);
+      rows01 = _mm256_add_ps(_mm256_and_ps(rows01, xyz), w_times(rows01, t));
+      rows23 = _mm256_add_ps(_mm256_and_ps(rows23, xyz), w_times(rows23, t));
+    }
   }
+  const __m256 zero = _mm256_setzero_ps();
+  rows01 = _mm256_add_ps(rows01, zero);
+  rows23 = _mm256_add_ps(rows23, zero);
   const __m256i exponent = _mm256_set1_epi32(0x7F800000);
   const auto full = [&](__m256 rows) {
     return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(rows), exponent), exponent);
@@ -248,17 +265,31 @@ inline bool WalkProductRecords(const uint8_t* const* rotations, const uint8_t* c
   StoreRecord8(out + 32, rows23);
   return true;
 #else
+  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const auto offset_row = [&](__m128 a, __m128 t) {
+    return _mm_add_ps(_mm_and_ps(a, xyz), _mm_mul_ps(Splat<3>(a), t));
+  };
+  const auto times_xyz = [](__m128 a, const Rows& b) {
+    __m128 sum = _mm_mul_ps(Splat<0>(a), b.row[0]);
+    sum = _mm_add_ps(sum, _mm_mul_ps(Splat<1>(a), b.row[1]));
+    return _mm_add_ps(sum, _mm_mul_ps(Splat<2>(a), b.row[2]));
+  };
   Rows product = LoadMatrixRecord(rotations[0]);
-  for (__m128& row : product.row) row = _mm_add_ps(row, _mm_setzero_ps());
-  for (int k = 0;;) {
-    const __m128 t = LoadRecord4(offsets[k]);
-    product = {{OffsetRow(product.row[0], t), OffsetRow(product.row[1], t), OffsetRow(product.row[2], t),
-                OffsetRow(product.row[3], t)}};
-    if (++k == count) break;
+  __m128 t = LoadRecord4(offsets[0]);
+  for (__m128& row : product.row) row = offset_row(row, t);
+  for (int k = 1; k < count; ++k) {
     const Rows b = LoadMatrixRecord(rotations[k]);
-    product = {{RowTimesZeroSigned(product.row[0], b), RowTimesZeroSigned(product.row[1], b),
-                RowTimesZeroSigned(product.row[2], b), RowTimesZeroSigned(product.row[3], b)}};
+    t = LoadRecord4(offsets[k]);
+    const bool rigid = RigidRotationRecord(rotations[k]);
+    for (__m128& row : product.row) {
+      if (rigid) {
+        row = _mm_add_ps(times_xyz(row, b), _mm_mul_ps(Splat<3>(row), t));
+      } else {
+        row = offset_row(_mm_add_ps(times_xyz(row, b), _mm_mul_ps(Splat<3>(row), b.row[3])), t);
+      }
+    }
   }
+  for (__m128& row : product.row) row = _mm_add_ps(row, _mm_setzero_ps());
   if (!AllFinite(product)) return false;
   StoreMatrixRecord(out, product);
   return true;

@@ -3,8 +3,8 @@
 // with its sign flip) and the push out of a sphere (shortest arc) against a
 // numpy model, each within a few units in the last place; the position
 // history; the model-space matrix with a node without pose entry and with
-// an infinite pose element, and its path kept from walk to walk; the
-// restoring vector.
+// an infinite pose element, and its path kept from walk to walk; a chain
+// share's frame inverses; the restoring vector.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 
 #include "game/battle/parts/attach_parts_ops.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/core/math/matrix_transform.h"
 #include "tests/game/battle/attach_parts_fixture.h"
 #include "tests/support/reference_lines.h"
 
@@ -217,6 +218,35 @@ TEST_F(AttachPartsOpsTest, AKeptPathWalksAsAFreshOne) {
     AttachPartNodeModelMatrixOn(path, rex::GuestAddressOf(&kept[0]), walks[i].instance, walks[i].node);
     AttachPartNodeModelMatrix(rex::GuestAddressOf(&kept[1]), walks[i].instance, walks[i].node);
     EXPECT_EQ(std::memcmp(&kept[0], &kept[1], sizeof(Matrix44)), 0) << "walk " << i;
+  }
+}
+
+TEST_F(AttachPartsOpsTest, AShareInvertsEveryFrameItIsGiven) {
+  // Two frames in two records; the first record's frame changed in place and changed back:
+  // every inverse the share hands out must be the frame's fresh inverse.
+  rex::GuestLocal<Matrix44[3]> m;
+  Matrix44* frames = *m.get();
+  const auto frame_of = [](float turn, float x) {
+    Matrix44 f = *gMatrixIdentity;
+    f.m[0] = std::cos(turn), f.m[2] = -std::sin(turn), f.m[8] = std::sin(turn), f.m[10] = std::cos(turn);
+    f.m[12] = x, f.m[13] = 2.0f, f.m[14] = -3.0f;
+    return f;
+  };
+  frames[0] = frames[1] = frame_of(0.3f, 1.0f);
+  const uint32_t first = rex::GuestAddressOf(&frames[0]), second = rex::GuestAddressOf(&frames[1]);
+  const struct {
+    uint32_t frame;
+    float turn;
+    float x;
+  } asks[] = {{first, 0.3f, 1.0f}, {first, 0.3f, 1.0f},  {first, 0.3f, 1.5f},
+              {first, 0.3f, 1.0f}, {second, 0.7f, 1.0f}, {first, 0.3f, 1.0f}};
+  AttachPartChainShare share;
+  for (size_t i = 0; i < std::size(asks); ++i) {
+    *rex::GuestPtr<Matrix44>(asks[i].frame) = frame_of(asks[i].turn, asks[i].x);
+    frames[2] = *rex::GuestPtr<Matrix44>(asks[i].frame);
+    MatrixInvertOrtho(rex::GuestAddressOf(&frames[2]));
+    EXPECT_EQ(std::memcmp(rex::GuestPtr<Matrix44>(share.FrameInverse(asks[i].frame)), &frames[2], sizeof(Matrix44)), 0)
+        << "ask " << i;
   }
 }
 

@@ -146,6 +146,12 @@ TEST_F(MatrixTransformTest, MultiplyIntoAnOperandAndPreMultiplyForcesElement15) 
   MatrixPreMultiply(SetMat(M(4), heavy));
   EXPECT_EQ(GetMat(M(4))[15], 1.0f);
   EXPECT_EQ(Current(), kRigid);
+  // The same with another matrix in the place of the current one, which stays; a -0 is not the one.
+  heavy[15] = -0.0f;
+  MatrixPreMultiplyTo(M(5), SetMat(M(4), heavy), M(1));
+  EXPECT_EQ(std::bit_cast<uint32_t>(GetMat(M(4))[15]), std::bit_cast<uint32_t>(1.0f));
+  EXPECT_EQ(GetMat(M(5)), product);
+  EXPECT_EQ(Current(), kRigid);
 }
 
 // The inverse's row 3 by its definition, against a double-precision

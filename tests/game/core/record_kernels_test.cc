@@ -299,6 +299,47 @@ TEST_P(RecordKernelsTest, WalkProductMatchesTheScalarProducts) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// Rotations of a rigid transform's layout (column 3 of rows 0 to 2 zeros of
+// either sign, row 3 two signed zeros and a one), whose column and row the
+// kernel leaves out, mixed with levels that only nearly have that layout (a
+// subnormal for one zero, the single after 1 for the one) and with any
+// rotation; the offsets' w any value, 1 or 0.
+TEST_P(RecordKernelsTest, WalkProductOfRigidRotationsMatchesTheScalarProducts) {
+  std::mt19937 engine(20261219);
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(engine); };
+  const auto signed_zero = [&] { return pick(2) == 0 ? 0.0f : -0.0f; };
+  int mismatches = 0;
+  for (int i = 0; i < kCases / 4 && mismatches == 0; ++i) {
+    const bool any_value = i % 2 == 1;
+    const auto draw = [&] {
+      for (;;) {
+        const float x = random_.Next();
+        if (any_value || std::fabs(x) < 1e8f) return x;
+      }
+    };
+    Walk walk;
+    for (int level = 1 + pick(12); level > 0; --level) {
+      Floats r;
+      for (float& x : r) x = draw();
+      const int kind = pick(8);
+      if (kind < 6) {
+        for (const int k : {3, 7, 11, 12, 13, 14}) r[k] = signed_zero();
+        r[15] = 1.0f;
+        if (kind == 5) {
+          const int slot = std::array{3, 7, 11, 12, 13, 14, 15}[pick(7)];
+          r[slot] = slot == 15 ? std::nextafter(1.0f, 2.0f) : std::numeric_limits<float>::denorm_min();
+        }
+      }
+      std::array<float, 4> t{draw(), draw(), draw(), draw()};
+      if (pick(3) != 0) t[3] = pick(2) == 0 ? 1.0f : 0.0f;
+      walk.rotations.push_back(r);
+      walk.offsets.push_back(t);
+    }
+    if (!WalkMatches(GetParam(), walk, "case " + std::to_string(i))) ++mismatches;
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 // Zeros whose signs the products settle: a row sum of nothing but -0 (the
 // identity's row 0 times a rotation whose column 0 is -0, -1, -1, -1) that
 // an offset of +0 meets with a -0 (-1 * +0), which the full products give
