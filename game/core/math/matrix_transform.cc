@@ -281,10 +281,6 @@ void MatrixRotateXYZV(uint32_t angles) {
 }
 REX_FUNC(MatrixRotateXYZV);
 
-void MatrixRotateXYZTurns(const qvr1::gf::SinCos& x, const qvr1::gf::SinCos& y, const qvr1::gf::SinCos& z) {
-  StoreMatrix(Current(), qvr1::core::MatrixTurnedXYZ(LoadMatrix(Current()), x, y, z));
-}
-
 void MatrixRotateYPost(float angle) { RotatePost(Axis::kY, angle); }
 REX_FUNC(MatrixRotateYPost);
 

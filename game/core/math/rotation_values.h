@@ -50,7 +50,8 @@ float Length(const Float4& v);
 // VecSetLengthTo of v: v at length `length` (w kept), a vector of length 0 as it is.
 Float4 WithLength(const Float4& v, float length);
 
-// MatrixRotateXYZTurns applied to m.
+// MatrixRotateXYZ applied to m, with the sines and cosines of its three
+// angles given (as SinCosOf gives them), for callers that keep them.
 Float16 MatrixTurnedXYZ(const Float16& m, const gf::SinCos& x, const gf::SinCos& y, const gf::SinCos& z);
 // MatrixInvertOrtho of m.
 Float16 MatrixInvertedOrtho(const Float16& m);
