@@ -28,7 +28,13 @@
 // inverted once (16 interleaved pairs against the build before, pinned to one
 // core, each run the median of five repetitions, at a load of 5: the median
 // paired ratio 0.926, faster in 15; medians 465 against 428 us, 2.8 % against
-// 2.6 %).
+// 2.6 %); with a turn's steps on host values, the three arc tangents of an
+// Euler decomposition side by side, the four spheres' distances at once and
+// no locked step in the angle table, 3 to 7 % less time than the build before
+// the walk's round (three sets of 8 to 16 pairs pinned to one core, at a load
+// of 4 to 6: paired ratios 0.973, 0.934 and 0.922) but only 0 to 2.5 % on top
+// of it (three sets of ten pairs at a load of 4 to 6: 0.975, 0.979, 1.001;
+// fastest runs 404 to 425 us, 2.4 to 2.6 %).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -80,8 +80,7 @@ void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachP
   const AttachPartDef& def = AttachDefAt(c.def);
   const uint32_t record = AttachAddress(r);
   Vec4& delta = f.v[0];
-  AttachPartTipDeltaWith(share.records().tip, AttachAddress(delta), record, instance, AttachAddress(f.parent),
-                         AttachAddress(def.tip));
+  AttachPartTipDelta(AttachAddress(delta), record, instance, AttachAddress(f.parent), AttachAddress(def.tip));
   const float restoring = def.restoring;
   const float factor = LagFactor(kind, level);
   const float g = Gravity(kind);

@@ -10,19 +10,26 @@
 #include "game/battle/fighter/fighter_work.h"
 #include "game/battle/parts/attach_parts_records.h"
 #include "game/battle/parts/constants.h"
+#include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
+#include "game/core/math/matrix_access.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
 #include "game/core/math/record_kernel_calls.h"
 #include "game/core/math/record_lanes.h"
+#include "game/core/math/rotation_values.h"
 #include "game/core/math/single_trig.h"
-#include "game/core/math/vec4.h"
+#include "game/core/math/vec4_access.h"
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+
+namespace core = qvr1::core;
+using qvr1::core::Float16;
+using qvr1::core::Float4;
 
 namespace {
 
@@ -162,27 +169,19 @@ void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
 }
 REX_FUNC(AttachPartNodeModelMatrix);
 
-void AttachPartTipDeltaWith(AttachPartScratch& s, uint32_t out, uint32_t record, uint32_t instance,
-                            uint32_t parent_world, uint32_t tip) {
-  const AttachPartNode& r = AttachNodeAt(record);
-  const uint32_t offset = AttachAddress(HierAt(InstanceAt(instance), r.node).translation);
-  MatrixSaveCurrent(parent_world);
-  MatrixTranslate(offset);
-  // The parent's frame moved to the node serves both tips.
-  MatrixGetCurrent(AttachAddress(s.m));
-  MatrixRotateQuat(AttachAddress(r.reference), 0u);
-  MatrixTransformVector(AttachAddress(s.a), tip);
-  MatrixSetCurrent(AttachAddress(s.m));
-  MatrixCopy(AttachAddress(s.m), AttachAddress(r.rotation));
-  MatrixPreMultiply(AttachAddress(s.m));
-  MatrixTransformVector(AttachAddress(s.b), tip);
-  MatrixRestoreSaved();
-  VecSubTo(out, AttachAddress(s.a), AttachAddress(s.b));
-}
-
 void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip) {
-  rex::GuestLocal<AttachPartScratch> s;
-  AttachPartTipDeltaWith(*s, out, record, instance, parent_world, tip);
+  const AttachPartNode& r = AttachNodeAt(record);
+  const Float4 offset = core::LoadVec(AttachAddress(HierAt(InstanceAt(instance), r.node).translation));
+  const Float4 t = core::LoadVec(tip);
+  // The parent's frame moved to the node serves both tips.
+  const Float16 moved = core::MatrixTranslated(core::LoadMatrix(parent_world), offset);
+  const Float4 a =
+      core::MatrixTimesVector(core::MatrixTurnedByQuat(moved, core::LoadVec(AttachAddress(r.reference))), t);
+  // The rotation's copy takes the image's 1 as its last element, as a multiplier does.
+  Float16 rotation = core::LoadMatrix(AttachAddress(r.rotation));
+  rotation.m[15] = core::ImageOne();
+  const Float4 b = core::MatrixTimesVector(core::MatrixProduct(rotation, moved), t);
+  core::StoreVec(out, core::Difference(a, b));
 }
 REX_FUNC(AttachPartTipDelta);
 
@@ -201,34 +200,30 @@ REX_FUNC(AttachPartPointPush);
 
 namespace {
 
-void TurnedAnglesIn(Quat& q, uint32_t out, uint32_t record, uint32_t angles) {
-  MatrixSaveCurrent(AttachAddress(AttachNodeAt(record).rotation));
-  MatrixRotateXYZV(angles);
-  QuatFromMatrix(AttachAddress(q), gMatrixCurrent.address());
-  QuatToEuler(out, out + 4u, out + 8u, AttachAddress(q));
-  MatrixRestoreSaved();
+// The angles (x, y, z) of the record's current rotation turned by `angles`.
+core::EulerAngles TurnedAngles(const AttachPartNode& r, const Float4& angles) {
+  const Float16 turned =
+      core::MatrixTurnedXYZ(core::LoadMatrix(AttachAddress(r.rotation)), qvr1::gf::SinCosOf(angles.x),
+                            qvr1::gf::SinCosOf(angles.y), qvr1::gf::SinCosOf(angles.z));
+  return core::EulerOfQuat(core::QuatOfMatrix(turned));
 }
 
 // The turns of the three angles (sines and cosines, x, y, z) blended toward
 // the reference rotation, written into the record and the pose entry.
-void SetRotationIn(Quat& q_record, uint32_t record, uint32_t instance, const qvr1::gf::SinCos (&turns)[3]) {
-  AttachPartNode& r = AttachNodeAt(record);
+void SetRotation(AttachPartNode& r, uint32_t instance, const qvr1::gf::SinCos (&turns)[3]) {
+  const Float16 turned =
+      core::MatrixTurnedXYZ(core::LoadMatrix(gMatrixIdentity.address()), turns[0], turns[1], turns[2]);
+  const Float4 blend =
+      core::QuatBlend(core::QuatOfMatrix(turned), core::LoadVec(AttachAddress(r.reference)), AttachDefAt(r.def).blend);
+  const Float16 rotation = core::MatrixOrthonormalized(core::MatrixOfQuat(blend));
   const uint32_t pose = InstanceAt(instance).pose_ptr[r.node];
-  const uint32_t q = AttachAddress(q_record);
-  MatrixSaveCurrent(gMatrixIdentity.address());
-  MatrixRotateXYZTurns(turns[0], turns[1], turns[2]);
-  QuatFromMatrix(q, gMatrixCurrent.address());
-  QuatNlerp(q, q, AttachAddress(r.reference), AttachDefAt(r.def).blend);
-  MatrixFromQuat(gMatrixCurrent.address(), q, 0u);
-  MatrixOrthonormalize(0u);
   if (pose != 0u) {
     PoseEntry& p = *rex::GuestPtr<PoseEntry>(pose);
-    MatrixGetCurrent(AttachAddress(p.matrix));
-    CurrentTranslation(p.translation);
-    QuatFromMatrix(AttachAddress(p.rotation), gMatrixCurrent.address());
+    core::StoreMatrix(AttachAddress(p.matrix), rotation);
+    core::StoreVec(AttachAddress(p.translation), core::RowOf(rotation, 3));
+    core::StoreVec(AttachAddress(p.rotation), core::QuatOfMatrix(rotation));
   }
-  MatrixGetCurrent(AttachAddress(r.rotation));
-  MatrixRestoreSaved();
+  core::StoreMatrix(AttachAddress(r.rotation), rotation);
 }
 
 // The sine and cosine of every 16-bit angle n (n times the angle unit, the
@@ -240,12 +235,7 @@ void SetRotationIn(Quat& q_record, uint32_t record, uint32_t instance, const qvr
 class AngleTurns {
  public:
   qvr1::gf::SinCos Of(int16_t n, float unit) {
-    const auto bits = std::bit_cast<uint32_t>(unit);
-    uint32_t expected = 0u;
-    if (bits == 0u ||
-        (!unit_bits_.compare_exchange_strong(expected, bits, std::memory_order_relaxed) && expected != bits)) {
-      return qvr1::gf::SinCosOf(static_cast<float>(n) * unit);
-    }
+    if (!Holds(unit)) return qvr1::gf::SinCosOf(static_cast<float>(n) * unit);
     std::atomic<uint64_t>& entry = turns_[static_cast<uint16_t>(n)];
     uint64_t pair = entry.load(std::memory_order_relaxed);
     if (pair == 0u) {
@@ -257,6 +247,16 @@ class AngleTurns {
   }
 
  private:
+  // Whether the table holds this unit, which it takes when it has none yet;
+  // the unit is read plainly first, so the usual call takes no locked step.
+  bool Holds(float unit) {
+    const auto bits = std::bit_cast<uint32_t>(unit);
+    if (bits == 0u) return false;
+    uint32_t held = unit_bits_.load(std::memory_order_relaxed);
+    if (held == 0u && unit_bits_.compare_exchange_strong(held, bits, std::memory_order_relaxed)) return true;
+    return held == bits;
+  }
+
   std::atomic<uint32_t> unit_bits_{0u};
   std::array<std::atomic<uint64_t>, 65536> turns_{};
 };
@@ -266,13 +266,11 @@ AngleTurns& TurnsOfAngles() {
   return turns;
 }
 
-void RotateNodeIn(AttachPartScratch& s, Quat& q, uint32_t record, uint32_t instance, uint32_t angles) {
-  const AttachPartNode& r = AttachNodeAt(record);
+// The limited turn by `given`, written back.
+void RotateNode(AttachPartNode& r, uint32_t instance, const Float4& given) {
   const AttachPartDef& def = AttachDefAt(r.def);
-  const Vec4& given = *rex::GuestPtr<Vec4>(angles);
-  const uint32_t e = AttachAddress(s.e[0]);
-  TurnedAnglesIn(q, e, record, angles);
-
+  const core::EulerAngles e = TurnedAngles(r, given);
+  const float turned[3] = {e.a, e.b, e.c};
   const float upper[3] = {def.upper.x, def.upper.y, def.upper.z};
   const float lower[3] = {def.lower.x, def.lower.y, def.lower.z};
   const float free_angle[3] = {given.x, given.y, given.z};
@@ -280,7 +278,7 @@ void RotateNodeIn(AttachPartScratch& s, Quat& q, uint32_t record, uint32_t insta
   const float unit = rex::Load<float>(qvr1::fighter::kAngleToRadians);
   qvr1::gf::SinCos turns[3];
   for (int axis = 0; axis < 3; ++axis) {
-    float angle = s.e[axis];
+    float angle = turned[axis];
     const float reference = r.reference_angles[axis];
     const float u = reference + upper[axis];
     const float l = reference - lower[axis];
@@ -292,13 +290,14 @@ void RotateNodeIn(AttachPartScratch& s, Quat& q, uint32_t record, uint32_t insta
     const auto n = static_cast<int16_t>(static_cast<uint32_t>(qvr1::gf::ToInt32Saturating(k)) & 0xFFFFu);
     turns[axis] = TurnsOfAngles().Of(n, unit);
   }
-  SetRotationIn(q, record, instance, turns);
+  SetRotation(r, instance, turns);
 }
 
-void RotateNodeMoveIn(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32_t record, uint32_t instance,
-                      uint32_t angles, uint32_t base) {
-  RotateNodeIn(t.limits, t.q, record, instance, angles);
-  const AttachPartNode& r = AttachNodeAt(record);
+// RotateNode, then the first child's world position under `base`.
+void RotateNodeMove(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32_t record, uint32_t instance,
+                    const Float4& given, uint32_t base) {
+  AttachPartNode& r = AttachNodeAt(record);
+  RotateNode(r, instance, given);
   if (r.child == 0u) return;
   AttachPartNode& child = AttachNodeAt(r.child);
   const uint32_t m = AttachAddress(t.model);
@@ -310,48 +309,52 @@ void RotateNodeMoveIn(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32
   MatrixRestoreSaved();
 }
 
-// The arc from `from` to `to` taken into the local space whose frame has the
-// inverse `inverse`.
-void ArcAnglesIn(AttachPartScratch& s, uint32_t out, uint32_t from, uint32_t to, uint32_t inverse, uint32_t gains) {
-  const uint32_t a = AttachAddress(s.a);
-  const uint32_t b = AttachAddress(s.b);
-  MatrixSaveCurrent(inverse);
-  MatrixTransformVector(a, from);
-  MatrixTransformVector(b, to);
-  MatrixRestoreSaved();
+// The angles of the shortest arc from `from` to `to` in the local space of
+// the frame whose inverse is `inverse`, scaled by the Vec4 `gains` unless 0
+// (w is 0 before the gains).
+Float4 ArcAngles(const Float4& from, const Float4& to, const Float16& inverse, uint32_t gains) {
+  Float4 a = core::MatrixTimesVector(inverse, from);
+  Float4 b = core::MatrixTimesVector(inverse, to);
   // The shortest arc between the two directions needs them at unit length.
-  VecNormalize(a);
-  VecNormalize(b);
-  QuatFromTwoVectors(AttachAddress(s.q), a, b);
-  *rex::GuestPtr<Vec4>(out) = Vec4{};
-  QuatToEuler(out, out + 4u, out + 8u, AttachAddress(s.q));
-  if (gains != 0u) Vec4Mul(out, gains);
+  core::NormalizeXYZ(a);
+  core::NormalizeXYZ(b);
+  const core::EulerAngles e = core::EulerOfQuat(core::QuatBetween(a, b));
+  const Float4 angles{e.a, e.b, e.c, 0.0f};
+  if (gains == 0u) return angles;
+  const Float4 g = core::LoadVec(gains);
+  return {angles.x * g.x, angles.y * g.y, angles.z * g.z, angles.w * g.w};
+}
+
+void TurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, const Float4& from, const Float4& to,
+                 uint32_t frame, uint32_t base, uint32_t gains) {
+  const Float4 angles = ArcAngles(from, to, core::LoadMatrix(share.FrameInverse(frame)), gains);
+  RotateNodeMove(share.records().turn, share.path(), record, instance, angles, base);
 }
 
 }  // namespace
 
 void AttachPartTurnedAngles(uint32_t out, uint32_t record, uint32_t angles) {
-  rex::GuestLocal<Quat> q;
-  TurnedAnglesIn(*q, out, record, angles);
+  const core::EulerAngles e = TurnedAngles(AttachNodeAt(record), core::LoadVec(angles));
+  rex::Store(out + 4u, e.b);
+  rex::Store(out, e.a);
+  rex::Store(out + 8u, e.c);
 }
 
 void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) {
   const Vec4& a = *rex::GuestPtr<Vec4>(angles);
   const qvr1::gf::SinCos turns[3] = {qvr1::gf::SinCosOf(a.x), qvr1::gf::SinCosOf(a.y), qvr1::gf::SinCosOf(a.z)};
-  rex::GuestLocal<Quat> q;
-  SetRotationIn(*q, record, instance, turns);
+  SetRotation(AttachNodeAt(record), instance, turns);
 }
 
 void AttachPartRotateNode(uint32_t record, uint32_t instance, uint32_t angles) {
-  rex::GuestLocal<AttachPartTurnScratch> t;
-  RotateNodeIn(t->limits, t->q, record, instance, angles);
+  RotateNode(AttachNodeAt(record), instance, core::LoadVec(angles));
 }
 REX_FUNC(AttachPartRotateNode);
 
 void AttachPartRotateNodeMove(uint32_t record, uint32_t instance, uint32_t angles, uint32_t base) {
   rex::GuestLocal<AttachPartTurnScratch> t;
   AttachPartWalkPath path;
-  RotateNodeMoveIn(*t, path, record, instance, angles, base);
+  RotateNodeMove(*t, path, record, instance, core::LoadVec(angles), base);
 }
 REX_FUNC(AttachPartRotateNodeMove);
 
@@ -365,19 +368,13 @@ void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint3
 }
 
 void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t frame, uint32_t gains) {
-  rex::GuestLocal<AttachPartScratch> s;
-  const uint32_t inverse = AttachAddress(s->m);
-  MatrixCopy(inverse, frame);
-  MatrixInvertOrtho(inverse);
-  ArcAnglesIn(*s, out, from, to, inverse, gains);
+  const Float16 inverse = core::MatrixInvertedOrtho(core::LoadMatrix(frame));
+  core::StoreVec(out, ArcAngles(core::LoadVec(from), core::LoadVec(to), inverse, gains));
 }
 
 void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, uint32_t from, uint32_t to,
                            uint32_t frame, uint32_t base, uint32_t gains) {
-  AttachPartTurnScratch& t = share.records().turn;
-  const uint32_t angles = AttachAddress(t.angles);
-  ArcAnglesIn(t.arc, angles, from, to, share.FrameInverse(frame), gains);
-  RotateNodeMoveIn(t, share.path(), record, instance, angles, base);
+  TurnBetween(share, record, instance, core::LoadVec(from), core::LoadVec(to), frame, base, gains);
 }
 
 uint32_t AttachPartChainShare::FrameInverse(uint32_t frame) {
@@ -398,16 +395,16 @@ void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {
 
 namespace {
 
-// The address of sphere i's centre under the cache's base, taken on a miss.
-uint32_t CachedCentre(AttachPartSphereCache& cache, int32_t i, uint32_t instance, int32_t node, uint32_t sphere,
-                      uint32_t base) {
+// Sphere i's centre under the cache's base, taken on a miss.
+Float4 CachedCentre(AttachPartSphereCache& cache, int32_t i, uint32_t instance, int32_t node, uint32_t sphere,
+                    uint32_t base) {
   const uint32_t centre = AttachAddress(cache.centre[i]);
   if (cache.node[i] != node || cache.sphere[i] != sphere) {
     AttachPartSphereCentre(centre, instance, node, sphere, base);
     cache.node[i] = node;
     cache.sphere[i] = sphere;
   }
-  return centre;
+  return core::LoadVec(centre);
 }
 
 }  // namespace
@@ -417,22 +414,21 @@ int32_t AttachPartCollideCached(uint32_t instance, uint32_t record, uint32_t poi
   const AttachPartNode& r = AttachNodeAt(record);
   const AttachPartDef& def = AttachDefAt(r.def);
   const int32_t nodes = InstanceAt(instance).node_count;
-  // The old direction, then the new one.
-  const uint32_t d_old = AttachAddress(share.records().v[0]);
-  const uint32_t d_new = d_old + 16u;
   int32_t hit = 0;
   for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
     const int32_t node = r.spheres[i].node;
     if (node < 0 || node >= nodes) continue;
     const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    const uint32_t centre = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
-    if (VecDistance(centre, point) > radius) continue;
+    const Float4 centre = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
+    // Each turn moves the point, so it is read for every sphere.
+    const Float4 p = core::LoadVec(point);
+    if (core::Distance(centre, p) > radius) continue;
     hit = 1;
-    VecSubTo(d_old, point, AttachAddress(r.position));
-    VecSubTo(d_new, point, centre);
-    VecSetLengthTo(d_new, d_new, radius - VecLength(d_new));
-    VecAdd(d_new, d_old);
-    AttachPartTurnBetween(share, record, instance, d_old, d_new, frame, base, 0u);
+    const Float4 old_direction = core::Difference(p, core::LoadVec(AttachAddress(r.position)));
+    Float4 push = core::Difference(p, centre);
+    push = core::WithLength(push, radius - core::Length(push));
+    const Float4 new_direction{push.x + old_direction.x, push.y + old_direction.y, push.z + old_direction.z, push.w};
+    TurnBetween(share, record, instance, old_direction, new_direction, frame, base, 0u);
   }
   return hit;
 }
@@ -449,32 +445,36 @@ int32_t AttachPartCollideAverageCached(uint32_t instance, uint32_t record, uint3
   const AttachPartDef& def = AttachDefAt(r.def);
   const int32_t nodes = InstanceAt(instance).node_count;
   const float gate = rex::GuestPtr<Matrix44>(base)->m[13] + gAttachPartTuning->sphere_height_offset;
-  const Vec4& p = *rex::GuestPtr<Vec4>(point);
-  // The push, the arm and the target.
-  const uint32_t push = AttachAddress(share.records().v[0]);
-  const uint32_t arm = push + 16u;
-  const uint32_t target = push + 32u;
-  float sum[3] = {0.0f, 0.0f, 0.0f};
-  int32_t hits = 0;
+  const Float4 p = core::LoadVec(point);
+  if (gate > p.y) return 0;
+  // The spheres' distances from the point are taken side by side; a sphere
+  // not tested keeps the point as its centre.
+  static_assert(kAttachPartSphereMax == 4, "the distances are taken four at a time");
+  Float4 centres[kAttachPartSphereMax] = {p, p, p, p};
+  float radii[kAttachPartSphereMax] = {};
+  bool tested[kAttachPartSphereMax] = {};
   for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
     const int32_t node = r.spheres[i].node;
-    if (node < 0 || node >= nodes || gate > p.y) continue;
-    const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    const uint32_t centre = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
-    const float d = VecDistance(centre, point);
-    if (d > radius) continue;
-    VecSubTo(push, point, centre);
-    VecSetLengthTo(push, push, radius - d);
-    const Vec4& n = *rex::GuestPtr<Vec4>(push);
-    sum[0] += n.x, sum[1] += n.y, sum[2] += n.z;
+    if (node < 0 || node >= nodes) continue;
+    radii[i] = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
+    centres[i] = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
+    tested[i] = true;
+  }
+  float distances[kAttachPartSphereMax];
+  core::Distances(centres, p, distances);
+  float sum[3] = {0.0f, 0.0f, 0.0f};
+  int32_t hits = 0;
+  for (int32_t i = 0; i < kAttachPartSphereMax; ++i) {
+    if (!tested[i] || distances[i] > radii[i]) continue;
+    const Float4 push = core::WithLength(core::Difference(p, centres[i]), radii[i] - distances[i]);
+    sum[0] += push.x, sum[1] += push.y, sum[2] += push.z;
     ++hits;
   }
   if (hits == 0) return 0;
   const float each = 1.0f / static_cast<float>(hits);
-  VecSubTo(arm, point, AttachAddress(r.position));
-  const Vec4& a = *rex::GuestPtr<Vec4>(arm);
-  *rex::GuestPtr<Vec4>(target) = Vec4{a.x + sum[0] * each, a.y + sum[1] * each, a.z + sum[2] * each, a.w};
-  AttachPartTurnBetween(share, record, instance, arm, target, frame, base, 0u);
+  const Float4 arm = core::Difference(p, core::LoadVec(AttachAddress(r.position)));
+  const Float4 target{arm.x + sum[0] * each, arm.y + sum[1] * each, arm.z + sum[2] * each, arm.w};
+  TurnBetween(share, record, instance, arm, target, frame, base, 0u);
   return hits;
 }
 

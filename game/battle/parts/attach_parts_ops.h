@@ -25,27 +25,10 @@ struct AttachPartSphereCache {
 };
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache);
 
-// The guest records a tip delta or an arc works in: a copy of a matrix to
-// multiply by (the products set the multiplier's last element, which must not
-// touch the model's buffers or the records), two vectors, a quaternion and
-// three angles. Every field is written before it is read.
-struct AttachPartScratch {
-  Matrix44 m;
-  Vec4 a;
-  Vec4 b;
-  Quat q;
-  rex::be<float> e[3];
-};
-
-// The guest records a turn works in: the arc's and the limits' scratch, the
-// turn's angles, the node's model-space matrix and the turned rotation's
-// quaternion. Every field is written before it is read.
+// The guest record a turn works in: the node's model-space matrix (the
+// product sets its last element, which must not touch the model's buffers).
 struct AttachPartTurnScratch {
-  AttachPartScratch arc;
-  AttachPartScratch limits;
-  Vec4 angles;
   Matrix44 model;
-  Quat q;
 };
 
 // The hierarchy path of the node walked last: for each level from the node up
@@ -66,17 +49,15 @@ struct AttachPartWalkPath {
 };
 
 // What the links of one chain update share: the sphere centres under its
-// base, the guest records its turns and tip deltas work in (taken once, not
-// once a turn), the path of the last node walked, which a walk of the same
-// node or of its child takes on, and the inverse of the frame the turns last
-// took their directions into (a link's turns all take the same one).
+// base, the guest record its turns work in (taken once, not once a turn),
+// the path of the last node walked, which a walk of the same node or of its
+// child takes on, and the inverse of the frame the turns last took their
+// directions into (a link's turns all take the same one).
 class AttachPartChainShare {
  public:
   struct Records {
     AttachPartSphereCache spheres;
     AttachPartTurnScratch turn;
-    AttachPartScratch tip;
-    Vec4 v[3];
     Matrix44 frame_inverse;
   };
   AttachPartChainShare() { AttachPartSphereCacheClear(records_->spheres); }
@@ -102,9 +83,6 @@ void AttachPartNodeModelMatrixOn(AttachPartWalkPath& path, uint32_t out, uint32_
 // Where the tip vector ends under the reference rotation minus where it ends
 // under the current rotation, in the world frame of the parent's matrix.
 void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip);
-// The same, working in `s`.
-void AttachPartTipDeltaWith(AttachPartScratch& s, uint32_t out, uint32_t record, uint32_t instance,
-                            uint32_t parent_world, uint32_t tip);
 // Moves the record's position history on by the new position.
 void AttachPartPointPush(uint32_t record, uint32_t position);
 // Turns the node by the angles within its limits (free axes take the angle

@@ -8,6 +8,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/record_kernel_calls.h"
 #include "game/core/math/record_lanes.h"
+#include "game/core/math/rotation_values.h"
 #include "game/core/math/single_trig.h"
 #include "game/core/math/vec4.h"
 #include "game/core/math/vec4_access.h"
@@ -30,16 +31,15 @@ enum class Axis { kX, kY, kZ };
 // for k = 0..3, every product and every partial sum rounded to single.
 namespace lanes = qvr1::core::lanes;
 
-lanes::Rows RowsOf(const Float16& m) {
-  return lanes::Rows{{_mm_loadu_ps(m.m), _mm_loadu_ps(m.m + 4), _mm_loadu_ps(m.m + 8), _mm_loadu_ps(m.m + 12)}};
-}
+lanes::Rows RowsOf(const Float16& m) { return lanes::LoadRows(m.m); }
 
-Float16 Multiply(const Float16& a, const Float16& b) {
-  const lanes::Rows product = lanes::Multiply(RowsOf(a), RowsOf(b));
+Float16 MatrixOfRows(const lanes::Rows& rows) {
   Float16 out;
-  for (int row = 0; row < 4; ++row) _mm_storeu_ps(out.m + 4 * row, product.row[row]);
+  lanes::StoreRows(out.m, rows);
   return out;
 }
+
+Float16 Multiply(const Float16& a, const Float16& b) { return MatrixOfRows(lanes::Multiply(RowsOf(a), RowsOf(b))); }
 
 uint32_t Current() { return gMatrixCurrent.address(); }
 uint32_t Row(uint32_t matrix, int row) { return matrix + static_cast<uint32_t>(row) * 16; }
@@ -107,21 +107,24 @@ lanes::Rows TurnTimesFinite(const Turn& turn, const lanes::Rows& m) {
   return {{pair(c, 0, s, 1), pair(-s, 0, c, 1), row(2), row(3)}};
 }
 
-// The turns about Z, then Y, then X, each before the current matrix; the
-// matrix is loaded once, kept in registers and stored once. A value that is
-// not finite stays not finite through the shortened products, so a finite
-// result shows they held; otherwise the full products are formed.
-void RotatePreZYX(const Turn (&turns)[3]) {
-  uint8_t* current = rex::GuestPtr<uint8_t>(Current());
-  const lanes::Rows start = lanes::LoadMatrixRecord(current);
+// The turns about Z, then Y, then X, each before `start`, in registers. A
+// value that is not finite stays not finite through the shortened products,
+// so a finite result shows they held; otherwise the full products are formed.
+lanes::Rows TurnedZYX(const Turn (&turns)[3], const lanes::Rows& start) {
   if (std::bit_cast<uint32_t>(ImageZero()) == 0u && ImageOne() == 1.0f) {
     lanes::Rows m = start;
     for (const Turn& turn : turns) m = TurnTimesFinite(turn, m);
-    if (lanes::AllFinite(m)) return lanes::StoreMatrixRecord(current, m);
+    if (lanes::AllFinite(m)) return m;
   }
   lanes::Rows m = start;
   for (const Turn& turn : turns) m = lanes::Multiply(RowsOf(RotationMatrix(turn)), m);
-  lanes::StoreMatrixRecord(current, m);
+  return m;
+}
+
+// The turns before the current matrix, loaded once and stored once.
+void RotatePreZYX(const Turn (&turns)[3]) {
+  uint8_t* current = rex::GuestPtr<uint8_t>(Current());
+  lanes::StoreMatrixRecord(current, TurnedZYX(turns, lanes::LoadMatrixRecord(current)));
 }
 
 void RotatePost(Axis axis, float angle) {
@@ -129,12 +132,14 @@ void RotatePost(Axis axis, float angle) {
 }
 
 // x * r0 (rounded to single), then y * r1 and z * r2 fused in, over the
-// elements of the current matrix's rows r0 to r2; element 3 is of no use.
-__m128 LocalOffset(__m128 p) {
-  const lanes::Rows c = lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(Current()));
+// elements of rows r0 to r2 of c; element 3 is of no use.
+__m128 LocalOffset(__m128 p, const lanes::Rows& c) {
   const __m128 sum = _mm_mul_ps(lanes::Splat<0>(p), c.row[0]);
   return lanes::Fused(lanes::Splat<2>(p), c.row[2], lanes::Fused(lanes::Splat<1>(p), c.row[1], sum));
 }
+
+// The same over the current matrix's rows.
+__m128 LocalOffset(__m128 p) { return LocalOffset(p, lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(Current()))); }
 
 // Elements 0 to 2 of xyz and element 3 of w.
 __m128 WithW(__m128 xyz, __m128 w) {
@@ -142,11 +147,56 @@ __m128 WithW(__m128 xyz, __m128 w) {
   return _mm_or_ps(_mm_and_ps(mask, xyz), _mm_andnot_ps(mask, w));
 }
 
+// Row 3 of c moved by the local offset p (w kept).
+__m128 MovedTranslation(const lanes::Rows& c, __m128 p, bool subtract) {
+  const __m128 d = LocalOffset(p, c);
+  const __m128 t = c.row[3];
+  return WithW(subtract ? _mm_sub_ps(t, d) : _mm_add_ps(t, d), t);
+}
+
 void MoveTranslation(float x, float y, float z, bool subtract) {
-  const __m128 d = LocalOffset(_mm_setr_ps(x, y, z, 0.0f));
-  uint8_t* row3 = rex::GuestPtr<uint8_t>(Row(Current(), 3));
-  const __m128 t = lanes::LoadRecord4(row3);
-  lanes::StoreRecord4(row3, WithW(subtract ? _mm_sub_ps(t, d) : _mm_add_ps(t, d), t));
+  uint8_t* current = rex::GuestPtr<uint8_t>(Current());
+  const __m128 row3 = MovedTranslation(lanes::LoadMatrixRecord(current), _mm_setr_ps(x, y, z, 0.0f), subtract);
+  lanes::StoreRecord4(current + 48, row3);
+}
+
+// The inverse of a rigid transform: the 3x3 part transposed (column 3 of
+// rows 0 to 2 kept), and with t the translation negated (its w kept), row 3
+// element j = t.x * a[j][0] in single precision with t.y * a[j][1] and
+// t.z * a[j][2] fused in, and w = t.w with t.x * a[0][3], t.y * a[1][3] and
+// t.z * a[2][3] fused in. The columns are formed four elements at a time.
+lanes::Rows InvertedOrtho(const lanes::Rows& a) {
+  const __m128 t = WithW(_mm_xor_ps(a.row[3], _mm_set1_ps(-0.0f)), a.row[3]);
+  __m128 column0 = a.row[0], column1 = a.row[1], column2 = a.row[2], column3 = t;
+  _MM_TRANSPOSE4_PS(column0, column1, column2, column3);
+  const __m128 tx = lanes::Splat<0>(t), ty = lanes::Splat<1>(t), tz = lanes::Splat<2>(t);
+  const __m128 row3 = lanes::Fused(tz, column2, lanes::Fused(ty, column1, _mm_mul_ps(tx, column0)));
+  // column3 holds a[0][3], a[1][3], a[2][3] and t.w.
+  float w_parts[4];
+  _mm_storeu_ps(w_parts, column3);
+  float w = Fma(_mm_cvtss_f32(tx), w_parts[0], w_parts[3]);
+  w = Fma(_mm_cvtss_f32(ty), w_parts[1], w);
+  w = Fma(_mm_cvtss_f32(tz), w_parts[2], w);
+  return {{WithW(column0, a.row[0]), WithW(column1, a.row[1]), WithW(column2, a.row[2]), WithW(row3, _mm_set1_ps(w))}};
+}
+
+// Each of rows 0 to 2 scaled to unit length as VecNormalize does (its
+// squared length summed y, x, z with the last two steps fused, the factor one
+// over the root, a row of length 0 left alone), the three at once.
+lanes::Rows Orthonormalized(const lanes::Rows& m) {
+  __m128 x = m.row[0], y = m.row[1], z = m.row[2], w = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(x, y, z, w);
+  const __m128 squared = lanes::Fused(z, z, lanes::Fused(x, x, _mm_mul_ps(y, y)));
+  const __m128 length = _mm_sqrt_ps(squared);
+  const __m128 factor = _mm_div_ps(_mm_set1_ps(ImageOne()), length);
+  const int zero_lengths = _mm_movemask_ps(_mm_cmpeq_ps(length, _mm_set1_ps(ImageZero())));
+  const __m128 factors[3] = {lanes::Splat<0>(factor), lanes::Splat<1>(factor), lanes::Splat<2>(factor)};
+  lanes::Rows out = m;
+  for (int row = 0; row < 3; ++row) {
+    if ((zero_lengths & (1 << row)) != 0) continue;
+    out.row[row] = WithW(_mm_mul_ps(m.row[row], factors[row]), m.row[row]);
+  }
+  return out;
 }
 
 void ScaleRows(float x, float y, float z) {
@@ -205,27 +255,9 @@ void MatrixMultiplyRotTrans(uint32_t m, uint32_t offset) {
 }
 REX_FUNC(MatrixMultiplyRotTrans);
 
-// The inverse of a rigid transform: the 3x3 part transposed (column 3 of
-// rows 0 to 2 kept), and with t the translation negated (its w kept), row 3
-// element j = t.x * a[j][0] in single precision with t.y * a[j][1] and
-// t.z * a[j][2] fused in, and w = t.w with t.x * a[0][3], t.y * a[1][3] and
-// t.z * a[2][3] fused in. The columns are formed four elements at a time.
 void MatrixInvertOrtho(uint32_t m) {
   uint8_t* target = rex::GuestPtr<uint8_t>(qvr1::core::MatrixOrCurrent(m));
-  const lanes::Rows a = lanes::LoadMatrixRecord(target);
-  const __m128 t = WithW(_mm_xor_ps(a.row[3], _mm_set1_ps(-0.0f)), a.row[3]);
-  __m128 column0 = a.row[0], column1 = a.row[1], column2 = a.row[2], column3 = t;
-  _MM_TRANSPOSE4_PS(column0, column1, column2, column3);
-  const __m128 tx = lanes::Splat<0>(t), ty = lanes::Splat<1>(t), tz = lanes::Splat<2>(t);
-  const __m128 row3 = lanes::Fused(tz, column2, lanes::Fused(ty, column1, _mm_mul_ps(tx, column0)));
-  // column3 holds a[0][3], a[1][3], a[2][3] and t.w.
-  float w_parts[4];
-  _mm_storeu_ps(w_parts, column3);
-  float w = Fma(_mm_cvtss_f32(tx), w_parts[0], w_parts[3]);
-  w = Fma(_mm_cvtss_f32(ty), w_parts[1], w);
-  w = Fma(_mm_cvtss_f32(tz), w_parts[2], w);
-  lanes::StoreMatrixRecord(target, {{WithW(column0, a.row[0]), WithW(column1, a.row[1]), WithW(column2, a.row[2]),
-                                     WithW(row3, _mm_set1_ps(w))}});
+  lanes::StoreMatrixRecord(target, InvertedOrtho(lanes::LoadMatrixRecord(target)));
 }
 REX_FUNC(MatrixInvertOrtho);
 
@@ -248,10 +280,6 @@ void MatrixRotateXYZV(uint32_t angles) {
   MatrixRotateXYZ(a.x, a.y, a.z);
 }
 REX_FUNC(MatrixRotateXYZV);
-
-void MatrixRotateXYZTurns(const qvr1::gf::SinCos& x, const qvr1::gf::SinCos& y, const qvr1::gf::SinCos& z) {
-  RotatePreZYX({Turn{Axis::kZ, z.s, z.c}, Turn{Axis::kY, y.s, y.c}, Turn{Axis::kX, x.s, x.c}});
-}
 
 void MatrixRotateYPost(float angle) { RotatePost(Axis::kY, angle); }
 REX_FUNC(MatrixRotateYPost);
@@ -320,23 +348,33 @@ void MatrixTransformVector(uint32_t out, uint32_t in) {
 }
 REX_FUNC(MatrixTransformVector);
 
-// Each of rows 0 to 2 scaled to unit length as VecNormalize does (its
-// squared length summed y, x, z with the last two steps fused, the factor one
-// over the root, a row of length 0 left alone), the three at once.
 void MatrixOrthonormalize(uint32_t m) {
   uint8_t* matrix = rex::GuestPtr<uint8_t>(qvr1::core::MatrixOrCurrent(m));
-  __m128 rows[4] = {lanes::LoadRecord4(matrix), lanes::LoadRecord4(matrix + 16), lanes::LoadRecord4(matrix + 32),
-                    _mm_setzero_ps()};
-  __m128 x = rows[0], y = rows[1], z = rows[2], w = rows[3];
-  _MM_TRANSPOSE4_PS(x, y, z, w);
-  const __m128 squared = lanes::Fused(z, z, lanes::Fused(x, x, _mm_mul_ps(y, y)));
-  const __m128 length = _mm_sqrt_ps(squared);
-  const __m128 factor = _mm_div_ps(_mm_set1_ps(ImageOne()), length);
-  const int zero_lengths = _mm_movemask_ps(_mm_cmpeq_ps(length, _mm_set1_ps(ImageZero())));
-  const __m128 factors[3] = {lanes::Splat<0>(factor), lanes::Splat<1>(factor), lanes::Splat<2>(factor)};
-  for (int row = 0; row < 3; ++row) {
-    if ((zero_lengths & (1 << row)) != 0) continue;
-    lanes::StoreRecord4(matrix + 16 * row, WithW(_mm_mul_ps(rows[row], factors[row]), rows[row]));
-  }
+  lanes::StoreMatrixRecord(matrix, Orthonormalized(lanes::LoadMatrixRecord(matrix)));
 }
 REX_FUNC(MatrixOrthonormalize);
+
+Float16 qvr1::core::MatrixTurnedXYZ(const Float16& m, const qvr1::gf::SinCos& x, const qvr1::gf::SinCos& y,
+                                    const qvr1::gf::SinCos& z) {
+  return MatrixOfRows(
+      TurnedZYX({Turn{Axis::kZ, z.s, z.c}, Turn{Axis::kY, y.s, y.c}, Turn{Axis::kX, x.s, x.c}}, RowsOf(m)));
+}
+
+Float16 qvr1::core::MatrixInvertedOrtho(const Float16& m) { return MatrixOfRows(InvertedOrtho(RowsOf(m))); }
+
+Float16 qvr1::core::MatrixOrthonormalized(const Float16& m) { return MatrixOfRows(Orthonormalized(RowsOf(m))); }
+
+Float16 qvr1::core::MatrixTranslated(const Float16& m, const Float4& d) {
+  lanes::Rows rows = RowsOf(m);
+  rows.row[3] = MovedTranslation(rows, _mm_setr_ps(d.x, d.y, d.z, 0.0f), false);
+  return MatrixOfRows(rows);
+}
+
+Float16 qvr1::core::MatrixProduct(const Float16& a, const Float16& b) { return Multiply(a, b); }
+
+Float4 qvr1::core::MatrixTimesVector(const Float16& m, const Float4& v) {
+  const __m128 p = _mm_loadu_ps(&v.x);
+  Float4 out;
+  _mm_storeu_ps(&out.x, WithW(LocalOffset(p, RowsOf(m)), p));
+  return out;
+}

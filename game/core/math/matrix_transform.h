@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-#include "game/core/math/single_trig.h"
-
 void MatrixMultiply(uint32_t a, uint32_t b, uint32_t out);
 void MatrixMultiplyTo(uint32_t out, uint32_t m1, uint32_t m2);
 void MatrixPreMultiply(uint32_t m);
@@ -23,9 +21,6 @@ void MatrixRotateY(float angle);
 void MatrixRotateZ(float angle);
 void MatrixRotateXYZ(float x, float y, float z);
 void MatrixRotateXYZV(uint32_t angles);
-// MatrixRotateXYZ with the sines and cosines of its three angles given (as
-// SinCosOf gives them), for callers that keep them.
-void MatrixRotateXYZTurns(const qvr1::gf::SinCos& x, const qvr1::gf::SinCos& y, const qvr1::gf::SinCos& z);
 void MatrixRotateYPost(float angle);
 void MatrixRotateZPost(float angle);
 void MatrixLoadRotateX(float angle);

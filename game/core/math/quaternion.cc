@@ -6,6 +6,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/record_kernel_calls.h"
 #include "game/core/math/record_lanes.h"
+#include "game/core/math/rotation_values.h"
 #include "game/core/math/single_trig.h"
 #include "game/core/math/vec4.h"
 #include "game/core/math/vec4_access.h"
@@ -29,7 +30,8 @@ namespace {
 // |q|^2 summed y, x, z, then w.
 float SquaredLength(const Float4& q) { return Fma(q.w, q.w, Fma(q.z, q.z, Fma(q.x, q.x, q.y * q.y))); }
 
-Float16 RotationOf(const Float4& q, uint32_t pos) {
+// The rotation of q with row3 as its row 3.
+Float16 RotationOf(const Float4& q, const Float4& row3) {
   const float n = SquaredLength(q);
   const float s = n > ImageZero() ? kQuatMatrixScale / n : ImageZero();
   const float xs = q.x * s, ys = q.y * s, zs = q.z * s;
@@ -38,12 +40,19 @@ Float16 RotationOf(const Float4& q, uint32_t pos) {
   const float wx = xs * q.w, wy = ys * q.w, wz = zs * q.w;
   const float one = ImageOne();
   const float zero = ImageZero();
-  const Float4 row3 = pos != 0 ? LoadVec(pos) : Float4{zero, zero, zero, one};
   return {{one - (yy + zz), xy + wz, xz - wy, zero,  //
            xy - wz, one - (xx + zz), yz + wx, zero,  //
            xz + wy, yz - wx, one - (xx + yy), zero,  //
            row3.x, row3.y, row3.z, row3.w}};
 }
+
+// Row 3 of a rotation: the position's record, or the image's 0, 0, 0, 1 without one.
+Float4 PositionRow(uint32_t pos) {
+  const float zero = ImageZero();
+  return pos != 0 ? LoadVec(pos) : Float4{zero, zero, zero, ImageOne()};
+}
+
+Float16 RotationOf(const Float4& q, uint32_t pos) { return RotationOf(q, PositionRow(pos)); }
 
 Float4 Product(const Float4& a, const Float4& b) {
   return {Fma(b.w, a.x, Fma(b.z, a.y, Fma(b.x, a.w, -(b.y * a.z)))),
@@ -68,15 +77,14 @@ Float4 FromEuler(float a, float b, float c) {
           Fma(cb * cc, ca, (sc * sb) * sa)};
 }
 
-// The product R x current with R built from q and pos; element 15 of R counts
-// as 1. Rows 0 to 2: r[i][0] times row 0 in single precision, then rows 1 to
-// 3 fused in; row 3 (with pos): row 3 plus r[3][0] to r[3][2] times rows 0 to
+namespace lanes = qvr1::core::lanes;
+
+// The product R x c with R built from q and pos; element 15 of R counts as 1.
+// Rows 0 to 2: r[i][0] times row 0 in single precision, then rows 1 to 3
+// fused in; row 3 (with pos): row 3 plus r[3][0] to r[3][2] times rows 0 to
 // 2, each fused in. The rows are formed four elements at a time.
-void RotateCurrent(const Float4& q, uint32_t pos) {
-  namespace lanes = qvr1::core::lanes;
+lanes::Rows Rotated(const lanes::Rows& c, const Float4& q, uint32_t pos) {
   const Float16 r = RotationOf(q, pos);
-  uint8_t* current = rex::GuestPtr<uint8_t>(gMatrixCurrent.address());
-  const lanes::Rows c = lanes::LoadMatrixRecord(current);
   const auto element = [&](int i, int k) { return _mm_set1_ps(r.m[4 * i + k]); };
   lanes::Rows out = c;
   for (int i = 0; i < 3; ++i) {
@@ -89,7 +97,13 @@ void RotateCurrent(const Float4& q, uint32_t pos) {
     for (int k = 0; k < 3; ++k) sum = lanes::Fused(element(3, k), c.row[k], sum);
     out.row[3] = sum;
   }
-  lanes::StoreMatrixRecord(current, out);
+  return out;
+}
+
+// The current matrix turned by q and pos.
+void RotateCurrent(const Float4& q, uint32_t pos) {
+  uint8_t* current = rex::GuestPtr<uint8_t>(gMatrixCurrent.address());
+  lanes::StoreMatrixRecord(current, Rotated(lanes::LoadMatrixRecord(current), q, pos));
 }
 
 }  // namespace
@@ -121,13 +135,7 @@ void VecNegateTo(uint32_t out, uint32_t in) { StoreVec(out, Conjugate(LoadVec(in
 REX_FUNC(VecNegateTo);
 
 void QuatFromTwoVectors(uint32_t out, uint32_t a, uint32_t b) {
-  rex::GuestLocal<Vec4> half;
-  rex::GuestLocal<Vec4> result;
-  VecAddTo(half.address(), a, b);
-  VecNormalizeTo(half.address(), half.address());
-  VecCross(result.address(), half.address(), b);
-  result->w = VecDot(half.address(), b);
-  VecCopy(out, result.address());
+  StoreVec(out, qvr1::core::QuatBetween(LoadVec(a), LoadVec(b)));
 }
 REX_FUNC(QuatFromTwoVectors);
 
@@ -151,7 +159,11 @@ void QuatFromAxisAngle(uint32_t out, uint32_t axis, float angle) {
 REX_FUNC(QuatFromAxisAngle);
 
 void QuatFromMatrix(uint32_t out, uint32_t m) {
-  const Float16 a = LoadMatrix(qvr1::core::MatrixOrCurrent(m));
+  StoreVec(out, qvr1::core::QuatOfMatrix(LoadMatrix(qvr1::core::MatrixOrCurrent(m))));
+}
+REX_FUNC(QuatFromMatrix);
+
+Float4 qvr1::core::QuatOfMatrix(const Float16& a) {
   const float m00 = a.m[0], m01 = a.m[1], m02 = a.m[2];
   const float m10 = a.m[4], m11 = a.m[5], m12 = a.m[6];
   const float m20 = a.m[8], m21 = a.m[9], m22 = a.m[10];
@@ -180,9 +192,8 @@ void QuatFromMatrix(uint32_t out, uint32_t m) {
       q = {r * kHalfAngle, (m01 + m10) * f, (m02 + m20) * f, (m12 - m21) * f};
     }
   }
-  StoreVec(out, q);
+  return q;
 }
-REX_FUNC(QuatFromMatrix);
 
 void QuatNormalize(uint32_t out, uint32_t q) {
   const Float4 unit = Normalized(LoadVec(q));
@@ -199,16 +210,20 @@ void QuatNlerp(uint32_t out, uint32_t a, uint32_t b, float t) {
     qvr1::core::NlerpQuatRecords(rex::GuestPtr(a), rex::GuestPtr(b), t, ImageZero(), ImageOne(), rex::GuestPtr(out));
     return;
   }
-  namespace lanes = qvr1::core::lanes;
-  Float4 blend;
-  _mm_storeu_ps(&blend.x, lanes::NlerpBlend(lanes::LoadRecord4(rex::GuestPtr(a)), lanes::LoadRecord4(rex::GuestPtr(b)),
-                                            t, ImageZero(), ImageOne()));
-  RotateCurrent(Normalized(blend), 0);
+  RotateCurrent(Normalized(qvr1::core::QuatBlend(LoadVec(a), LoadVec(b), t)), 0);
 }
 REX_FUNC(QuatNlerp);
 
 void QuatToEuler(uint32_t pa, uint32_t pb, uint32_t pc, uint32_t q) {
-  const Float4 n = Normalized(LoadVec(q));
+  const qvr1::core::EulerAngles e = qvr1::core::EulerOfQuat(LoadVec(q));
+  rex::Store(pb, e.b);
+  rex::Store(pa, e.a);
+  rex::Store(pc, e.c);
+}
+REX_FUNC(QuatToEuler);
+
+qvr1::core::EulerAngles qvr1::core::EulerOfQuat(const Float4& q) {
+  const Float4 n = Normalized(q);
   const float x = n.x, y = n.y, z = n.z, w = n.w;
   const float k = kQuatMatrixScale;
   const float one = ImageOne();
@@ -228,19 +243,37 @@ void QuatToEuler(uint32_t pa, uint32_t pb, uint32_t pc, uint32_t q) {
     sc = m01 * inverse;
     cc = m00 * inverse;
   }
-  // b and c side by side.
-  float b = zero;
-  float c = zero;
-  qvr1::gf::Atan2Of2(-m02, cb, sc, cc, b, c);
-
   const float m20 = k * Fma(y, w, z * x);
   const float m21 = k * Fma(z, y, -(w * x));
   const float m11 = Fma(-k, Fma(z, z, x * x), one);
   const float m10 = k * Fma(y, x, -(z * w));
-  const float a = qvr1::gf::Atan2Of(Fma(m20, sc, -(m21 * cc)), Fma(m11, cc, -(m10 * sc)));
-
-  rex::Store(pb, b);
-  rex::Store(pa, a);
-  rex::Store(pc, c);
+  // b, c and a side by side.
+  const float ys[3] = {-m02, sc, Fma(m20, sc, -(m21 * cc))};
+  const float xs[3] = {cb, cc, Fma(m11, cc, -(m10 * sc))};
+  float angles[3];
+  qvr1::gf::Atan2Of3(ys, xs, angles);
+  return {angles[2], angles[0], angles[1]};
 }
-REX_FUNC(QuatToEuler);
+
+Float16 qvr1::core::MatrixOfQuat(const Float4& q) { return RotationOf(q, PositionRow(0)); }
+
+// The sum of a and b normalised (left as it is at length 0), h; the cross
+// product of h and b with the dot product of h and b as w.
+Float4 qvr1::core::QuatBetween(const Float4& a, const Float4& b) {
+  Float4 half{a.x + b.x, a.y + b.y, a.z + b.z, a.w};
+  NormalizeXYZ(half);
+  const Float4 cross = Cross(half, b);
+  return {cross.x, cross.y, cross.z, Dot(half, b)};
+}
+
+Float4 qvr1::core::QuatBlend(const Float4& a, const Float4& b, float t) {
+  Float4 blend;
+  _mm_storeu_ps(&blend.x, lanes::NlerpBlend(_mm_loadu_ps(&a.x), _mm_loadu_ps(&b.x), t, ImageZero(), ImageOne()));
+  return blend;
+}
+
+Float16 qvr1::core::MatrixTurnedByQuat(const Float16& m, const Float4& q) {
+  Float16 out;
+  lanes::StoreRows(out.m, Rotated(lanes::LoadRows(m.m), q, 0));
+  return out;
+}

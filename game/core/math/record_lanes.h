@@ -73,6 +73,15 @@ inline void StoreMatrixRecord(uint8_t* target, const Rows& value) {
   for (int row = 0; row < 4; ++row) StoreRecord4(target + 16 * row, value.row[row]);
 }
 
+// A host matrix (16 floats, row-major) as four row registers, and back.
+inline Rows LoadRows(const float* m) {
+  return {{_mm_loadu_ps(m), _mm_loadu_ps(m + 4), _mm_loadu_ps(m + 8), _mm_loadu_ps(m + 12)}};
+}
+
+inline void StoreRows(float* m, const Rows& value) {
+  for (int row = 0; row < 4; ++row) _mm_storeu_ps(m + 4 * row, value.row[row]);
+}
+
 // Element k of v in every lane.
 template <int k>
 inline __m128 Splat(__m128 v) {

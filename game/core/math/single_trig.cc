@@ -132,9 +132,10 @@ float Atan2Of(float y, float x) {
   return static_cast<float>(sdk::crt::atan2(dy, dx));
 }
 
-void Atan2Of2(float y0, float x0, float y1, float x1, float& out0, float& out1) {
-  const __m128d dy = _mm_set_pd(y1, y0);
-  const __m128d dx = _mm_set_pd(x1, x0);
+namespace {
+
+// Whether both lanes hold values the lane form takes (no zero, infinity or NaN).
+bool BothUsable(__m128d dy, __m128d dx) {
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d ay = _mm_andnot_pd(sign, dy);
   const __m128d ax = _mm_andnot_pd(sign, dx);
@@ -142,12 +143,22 @@ void Atan2Of2(float y0, float x0, float y1, float x1, float& out0, float& out1) 
   const __m128d infinity = _mm_set1_pd(std::numeric_limits<double>::infinity());
   const __m128d usable = _mm_and_pd(_mm_and_pd(_mm_cmpneq_pd(ay, zero), _mm_cmpneq_pd(ax, zero)),
                                     _mm_and_pd(_mm_cmplt_pd(ay, infinity), _mm_cmplt_pd(ax, infinity)));
-  if (_mm_movemask_pd(usable) != 3) {
-    out0 = Atan2Of(y0, x0);
-    out1 = Atan2Of(y1, x1);
-    return;
-  }
-  // Atan2Of's steps, lane by lane.
+  return _mm_movemask_pd(usable) == 3;
+}
+
+// Two lanes' results rounded to single (lanes 0 and 1 of `value`), and which
+// of them are kept (bit i for lane i).
+struct Atan2Lanes {
+  __m128 value;
+  int kept;
+};
+
+// Atan2Of's steps, lane by lane, for two usable lanes.
+[[gnu::always_inline]] inline Atan2Lanes Atan2OfLanes(__m128d dy, __m128d dx) {
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d ay = _mm_andnot_pd(sign, dy);
+  const __m128d ax = _mm_andnot_pd(sign, dx);
+  const __m128d zero = _mm_setzero_pd();
   const __m128d steep = _mm_cmpgt_pd(ay, ax);
   const __m128d num = _mm_min_pd(ay, ax);
   const __m128d den = _mm_max_pd(ay, ax);
@@ -172,8 +183,32 @@ void Atan2Of2(float y0, float x0, float y1, float x1, float& out0, float& out1) 
   const __m128 low = _mm_cvtpd_ps(_mm_sub_pd(angle, _mm_andnot_pd(sign, half)));
   const __m128 high = _mm_cvtpd_ps(_mm_add_pd(angle, _mm_andnot_pd(sign, half)));
   const int alike = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high))));
-  out0 = (alike & 1) != 0 ? _mm_cvtss_f32(low) : static_cast<float>(sdk::crt::atan2(y0, x0));
-  out1 = (alike & 2) != 0 ? _mm_cvtss_f32(_mm_shuffle_ps(low, low, 1)) : static_cast<float>(sdk::crt::atan2(y1, x1));
+  return {low, alike & 3};
+}
+
+// Lane `lane` of the results, or the runtime's atan2 of (y, x) where it is not kept.
+float KeptOr(const Atan2Lanes& lanes, int lane, float y, float x) {
+  if ((lanes.kept & (1 << lane)) == 0) return static_cast<float>(sdk::crt::atan2(y, x));
+  return _mm_cvtss_f32(lane == 0 ? lanes.value : _mm_shuffle_ps(lanes.value, lanes.value, 1));
+}
+
+}  // namespace
+
+void Atan2Of3(const float (&y)[3], const float (&x)[3], float (&out)[3]) {
+  const __m128d dy01 = _mm_set_pd(y[1], y[0]);
+  const __m128d dx01 = _mm_set_pd(x[1], x[0]);
+  const __m128d dy2 = _mm_set1_pd(y[2]);
+  const __m128d dx2 = _mm_set1_pd(x[2]);
+  if (!BothUsable(dy01, dx01) || !BothUsable(dy2, dx2)) {
+    for (int i = 0; i < 3; ++i) out[i] = Atan2Of(y[i], x[i]);
+    return;
+  }
+  // The first two in one pair of lanes, the third in both lanes of another.
+  const Atan2Lanes first = Atan2OfLanes(dy01, dx01);
+  const Atan2Lanes third = Atan2OfLanes(dy2, dx2);
+  out[0] = KeptOr(first, 0, y[0], x[0]);
+  out[1] = KeptOr(first, 1, y[1], x[1]);
+  out[2] = KeptOr(third, 0, y[2], x[2]);
 }
 
 }  // namespace qvr1::gf

@@ -23,7 +23,7 @@ struct SinCos {
 SinCos SinCosOf(float angle);
 // Single(atan2(y, x)) of the runtime.
 float Atan2Of(float y, float x);
-// Two of them at once: out0 = Atan2Of(y0, x0), out1 = Atan2Of(y1, x1).
-void Atan2Of2(float y0, float x0, float y1, float x1, float& out0, float& out1);
+// Three of them at once: out[i] = Atan2Of(y[i], x[i]).
+void Atan2Of3(const float (&y)[3], const float (&x)[3], float (&out)[3]);
 
 }  // namespace qvr1::gf

@@ -4,6 +4,8 @@
 
 #include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
+#include "game/core/math/record_lanes.h"
+#include "game/core/math/rotation_values.h"
 #include "game/core/math/vec4_access.h"
 #include "rex/cpu/registration.h"
 
@@ -14,6 +16,19 @@ using qvr1::core::LoadVec;
 using qvr1::core::StoreVec;
 using qvr1::core::StoreXYZ;
 using qvr1::gf::Fma;
+namespace lanes = qvr1::core::lanes;
+
+namespace {
+
+// v, whose length is `length`, at length len (w kept); a vector of length 0 as it is.
+Float4 Rescaled(const Float4& v, float length, float len) {
+  if (length == ImageZero()) return v;
+  const float reciprocal = ImageOne() / length;
+  const float k = reciprocal * len;
+  return {(v.x * reciprocal) * len, v.y * k, v.z * k, v.w};
+}
+
+}  // namespace
 
 namespace qvr1::core {
 
@@ -22,6 +37,44 @@ float LengthSquared(float x, float y, float z) {
   sum = Fma(x, x, sum);
   return Fma(z, z, sum);
 }
+
+float NormalizeXYZ(Float4& v) {
+  const float length = Length(v);
+  if (length == ImageZero()) return length;
+  const float reciprocal = ImageOne() / length;
+  v = {v.x * reciprocal, v.y * reciprocal, v.z * reciprocal, v.w};
+  return length;
+}
+
+float Dot(const Float4& p, const Float4& q) {
+  float sum = p.y * q.y;
+  sum = Fma(p.z, q.z, sum);
+  return Fma(p.x, q.x, sum);
+}
+
+Float4 Cross(const Float4& p, const Float4& q) {
+  return {Fma(p.y, q.z, -(p.z * q.y)), Fma(p.z, q.x, -(p.x * q.z)), Fma(p.x, q.y, -(p.y * q.x)), p.w};
+}
+
+Float4 Difference(const Float4& p, const Float4& q) { return {p.x - q.x, p.y - q.y, p.z - q.z, p.w}; }
+
+float Distance(const Float4& p, const Float4& q) { return Length(Difference(p, q)); }
+
+void Distances(const Float4 (&points)[4], const Float4& p, float (&out)[4]) {
+  __m128 x = _mm_loadu_ps(&points[0].x), y = _mm_loadu_ps(&points[1].x), z = _mm_loadu_ps(&points[2].x),
+         w = _mm_loadu_ps(&points[3].x);
+  _MM_TRANSPOSE4_PS(x, y, z, w);
+  const __m128 dx = _mm_sub_ps(x, _mm_set1_ps(p.x));
+  const __m128 dy = _mm_sub_ps(y, _mm_set1_ps(p.y));
+  const __m128 dz = _mm_sub_ps(z, _mm_set1_ps(p.z));
+  // LengthSquared's steps: y * y, then x * x and z * z fused in.
+  const __m128 squared = lanes::Fused(dz, dz, lanes::Fused(dx, dx, _mm_mul_ps(dy, dy)));
+  _mm_storeu_ps(out, _mm_sqrt_ps(squared));
+}
+
+float Length(const Float4& v) { return gf::Sqrt(LengthSquared(v.x, v.y, v.z)); }
+
+Float4 WithLength(const Float4& v, float len) { return Rescaled(v, Length(v), len); }
 
 }  // namespace qvr1::core
 
@@ -42,11 +95,9 @@ float DifferenceLengthSquared(uint32_t a, uint32_t b) {
 
 // Scales in.xyz to unit length into out; returns the length before (0 leaves out alone).
 float NormalizeInto(uint32_t out, uint32_t in) {
-  const Float4 v = LoadVec(in);
-  const float length = qvr1::gf::Sqrt(qvr1::core::LengthSquared(v.x, v.y, v.z));
-  if (length == ImageZero()) return length;
-  const float reciprocal = ImageOne() / length;
-  StoreXYZ(out, v.x * reciprocal, v.y * reciprocal, v.z * reciprocal);
+  Float4 v = LoadVec(in);
+  const float length = qvr1::core::NormalizeXYZ(v);
+  if (length != ImageZero()) StoreXYZ(out, v.x, v.y, v.z);
   return length;
 }
 
@@ -132,22 +183,12 @@ void VecNegate(uint32_t v) {
 }
 REX_FUNC(VecNegate);
 
-float VecDot(uint32_t a, uint32_t b) {
-  const Float4 p = LoadVec(a);
-  const Float4 q = LoadVec(b);
-  float sum = p.y * q.y;
-  sum = Fma(p.z, q.z, sum);
-  return Fma(p.x, q.x, sum);
-}
+float VecDot(uint32_t a, uint32_t b) { return qvr1::core::Dot(LoadVec(a), LoadVec(b)); }
 REX_FUNC(VecDot);
 
 void VecCross(uint32_t out, uint32_t a, uint32_t b) {
-  const Float4 p = LoadVec(a);
-  const Float4 q = LoadVec(b);
-  const float x = Fma(p.y, q.z, -(p.z * q.y));
-  const float y = Fma(p.z, q.x, -(p.x * q.z));
-  const float z = Fma(p.x, q.y, -(p.y * q.x));
-  StoreXYZ(out, x, y, z);
+  const Float4 c = qvr1::core::Cross(LoadVec(a), LoadVec(b));
+  StoreXYZ(out, c.x, c.y, c.z);
   CopyW(out, a);
 }
 REX_FUNC(VecCross);
@@ -212,14 +253,13 @@ REX_FUNC(VecLength);
 
 float VecSetLengthTo(uint32_t out, uint32_t in, float len) {
   const Float4 v = LoadVec(in);
-  const float length = qvr1::gf::Sqrt(qvr1::core::LengthSquared(v.x, v.y, v.z));
+  const float length = qvr1::core::Length(v);
   if (length == ImageZero()) {
     CopyRecord(out, in);
     return length;
   }
-  const float reciprocal = ImageOne() / length;
-  const float k = reciprocal * len;
-  StoreXYZ(out, (v.x * reciprocal) * len, v.y * k, v.z * k);
+  const Float4 scaled = Rescaled(v, length, len);
+  StoreXYZ(out, scaled.x, scaled.y, scaled.z);
   CopyW(out, in);
   return length;
 }

@@ -67,14 +67,14 @@ void ExpectAtan2(float y, float x) {
       << "atan2 of " << std::hexfloat << y << ", " << x;
 }
 
-// Both lanes of the pair against the runtime; false on a difference.
-bool PairMatches(float y0, float x0, float y1, float x1) {
-  float out0 = 0.0f;
-  float out1 = 0.0f;
-  qvr1::gf::Atan2Of2(y0, x0, y1, x1, out0, out1);
-  const bool same = Bits(out0) == Bits(static_cast<float>(sdk::crt::atan2(y0, x0))) &&
-                    Bits(out1) == Bits(static_cast<float>(sdk::crt::atan2(y1, x1)));
-  EXPECT_TRUE(same) << "atan2 pair " << std::hexfloat << y0 << ", " << x0 << " and " << y1 << ", " << x1;
+// The three lanes against the runtime; false on a difference.
+bool TripleMatches(const float (&y)[3], const float (&x)[3]) {
+  float out[3] = {};
+  qvr1::gf::Atan2Of3(y, x, out);
+  bool same = true;
+  for (int i = 0; i < 3; ++i) same = same && Bits(out[i]) == Bits(static_cast<float>(sdk::crt::atan2(y[i], x[i])));
+  EXPECT_TRUE(same) << "atan2 triple " << std::hexfloat << y[0] << ", " << x[0] << "; " << y[1] << ", " << x[1] << "; "
+                    << y[2] << ", " << x[2];
   return same;
 }
 
@@ -107,13 +107,15 @@ TEST(SingleTrigTest, Atan2MatchesTheRuntimeAtTheEdges) {
       {-kTiny, -kHuge}, {kHuge, kTiny},   {kTiny, kTiny},  {1.0f, 16.0f},       {15.0f, 16.0f},      {-16.0f, 15.0f},
       {1.0f, 32.0f},    {33.0f, -1056.f}, {1e-30f, 1e30f}, {0.7f, 0.70000005f}, {0.70000005f, -0.7f}};
   for (const auto& [y, x] : pairs) ExpectAtan2(y, x);
-  // The pair: each edge beside an ordinary pair in either lane, and beside its neighbour.
+  // Three at once: each edge in every lane beside ordinary pairs, and beside its neighbour.
   for (size_t i = 0; i < std::size(pairs); ++i) {
     const auto& [y, x] = pairs[i];
     const auto& [ny, nx] = pairs[(i + 1) % std::size(pairs)];
-    PairMatches(y, x, 0.3f, -0.8f);
-    PairMatches(-0.3f, 0.8f, y, x);
-    PairMatches(y, x, ny, nx);
+    TripleMatches({y, 0.3f, -0.3f}, {x, -0.8f, 0.8f});
+    TripleMatches({-0.3f, y, 0.3f}, {0.8f, x, -0.8f});
+    TripleMatches({0.3f, -0.3f, y}, {-0.8f, 0.8f, x});
+    TripleMatches({y, ny, y}, {x, nx, x});
+    TripleMatches({ny, ny, y}, {nx, nx, x});
   }
 }
 
@@ -134,8 +136,11 @@ TEST(SingleTrigTest, Atan2MatchesTheRuntimeOverRandomPairs) {
       ExpectAtan2(y, x);
       return;
     }
-    // This pair beside the one before it, in the pair's lanes.
-    if (i > 0 && !PairMatches(y, x, previous_y, previous_x)) return;
+    // This pair beside the one before it, in every lane.
+    if (i > 0 && (!TripleMatches({y, previous_y, previous_x}, {x, previous_x, y}) ||
+                  !TripleMatches({previous_y, y, x}, {previous_x, x, previous_y}))) {
+      return;
+    }
     previous_y = y;
     previous_x = x;
   }
