@@ -159,6 +159,14 @@ class RecordKernelsTest : public ::testing::TestWithParam<KernelIsa> {
     if (GetParam() > qvr1::core::g_host_kernel_isa) GTEST_SKIP() << "this host cannot run the build";
   }
 
+  // Any value, or only a finite one below 1e8 in size (signed zeros and subnormals among them).
+  float Draw(bool any_value) {
+    for (;;) {
+      const float x = random_.Next();
+      if (any_value || std::fabs(x) < 1e8f) return x;
+    }
+  }
+
   RandomFloats random_;
 };
 
@@ -281,12 +289,7 @@ TEST_P(RecordKernelsTest, WalkProductMatchesTheScalarProducts) {
   int mismatches = 0;
   for (int i = 0; i < kCases / 4 && mismatches == 0; ++i) {
     const bool any_value = i % 2 == 1;
-    const auto draw = [&] {
-      for (;;) {
-        const float x = random_.Next();
-        if (any_value || std::fabs(x) < 1e8f) return x;
-      }
-    };
+    const auto draw = [&] { return Draw(any_value); };
     Walk walk;
     for (int level = std::uniform_int_distribution<int>(1, 8)(levels_engine); level > 0; --level) {
       walk.rotations.emplace_back();
@@ -311,12 +314,7 @@ TEST_P(RecordKernelsTest, WalkProductOfRigidRotationsMatchesTheScalarProducts) {
   int mismatches = 0;
   for (int i = 0; i < kCases / 4 && mismatches == 0; ++i) {
     const bool any_value = i % 2 == 1;
-    const auto draw = [&] {
-      for (;;) {
-        const float x = random_.Next();
-        if (any_value || std::fabs(x) < 1e8f) return x;
-      }
-    };
+    const auto draw = [&] { return Draw(any_value); };
     Walk walk;
     for (int level = 1 + pick(12); level > 0; --level) {
       Floats r;
