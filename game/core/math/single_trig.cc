@@ -200,7 +200,8 @@ struct SinCosLanes {
 };
 
 // SinCosOf's steps, lane by lane; a lane whose angle is zero, beyond the
-// reduced range, infinite or NaN is worked as +0 and not kept.
+// reduced range, infinite or NaN is worked as +0, whose sine the guard never
+// keeps (every interval around 0 holds singles of both signs).
 [[gnu::always_inline]] inline SinCosLanes SinCosOfLanes(__m128d angle) {
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d size = _mm_andnot_pd(sign, angle);
@@ -236,7 +237,7 @@ struct SinCosLanes {
   const __m128 low = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(s, hs)), _mm_cvtpd_ps(_mm_sub_pd(c, hc)));
   const __m128 high = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(s, hs)), _mm_cvtpd_ps(_mm_add_pd(c, hc)));
   const int alike = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high))));
-  return {_mm_unpacklo_ps(low, _mm_movehl_ps(low, low)), alike & (alike >> 2) & _mm_movemask_pd(usable)};
+  return {_mm_unpacklo_ps(low, _mm_movehl_ps(low, low)), alike & (alike >> 2)};
 }
 
 }  // namespace
