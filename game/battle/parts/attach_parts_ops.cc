@@ -202,10 +202,9 @@ namespace {
 
 // The angles (x, y, z) of the record's current rotation turned by `angles`.
 core::EulerAngles TurnedAngles(const AttachPartNode& r, const Float4& angles) {
-  qvr1::gf::SinCos turns[3];
-  qvr1::gf::SinCosOf3({angles.x, angles.y, angles.z}, turns);
   const Float16 turned =
-      core::MatrixTurnedXYZ(core::LoadMatrix(AttachAddress(r.rotation)), turns[0], turns[1], turns[2]);
+      core::MatrixTurnedXYZ(core::LoadMatrix(AttachAddress(r.rotation)), qvr1::gf::SinCosOf(angles.x),
+                            qvr1::gf::SinCosOf(angles.y), qvr1::gf::SinCosOf(angles.z));
   return core::EulerOfQuat(core::QuatOfMatrix(turned));
 }
 
@@ -343,8 +342,7 @@ void AttachPartTurnedAngles(uint32_t out, uint32_t record, uint32_t angles) {
 
 void AttachPartSetRotation(uint32_t record, uint32_t instance, uint32_t angles) {
   const Vec4& a = *rex::GuestPtr<Vec4>(angles);
-  qvr1::gf::SinCos turns[3];
-  qvr1::gf::SinCosOf3({a.x, a.y, a.z}, turns);
+  const qvr1::gf::SinCos turns[3] = {qvr1::gf::SinCosOf(a.x), qvr1::gf::SinCosOf(a.y), qvr1::gf::SinCosOf(a.z)};
   SetRotation(AttachNodeAt(record), instance, turns);
 }
 

@@ -70,10 +70,9 @@ Float4 Normalized(const Float4& q) {
 
 Float4 FromEuler(float a, float b, float c) {
   const float ha = a * kHalfAngle, hb = kHalfAngle * b, hc = c * kHalfAngle;
-  qvr1::gf::SinCos t[3];
-  qvr1::gf::SinCosOf3({ha, hb, hc}, t);
-  const float sa = t[0].s, sb = t[1].s, sc = t[2].s;
-  const float ca = t[0].c, cb = t[1].c, cc = t[2].c;
+  const qvr1::gf::SinCos ta = qvr1::gf::SinCosOf(ha), tb = qvr1::gf::SinCosOf(hb), tc = qvr1::gf::SinCosOf(hc);
+  const float sa = ta.s, sb = tb.s, sc = tc.s;
+  const float ca = ta.c, cb = tb.c, cc = tc.c;
   return {Fma(cb * cc, sa, -(ca * (sc * sb))), Fma(cc * ca, sb, (cb * sc) * sa), Fma(cb * ca, sc, -((sb * cc) * sa)),
           Fma(cb * cc, ca, (sc * sb) * sa)};
 }

@@ -192,71 +192,7 @@ float KeptOr(const Atan2Lanes& lanes, int lane, float y, float x) {
   return _mm_cvtss_f32(lane == 0 ? lanes.value : _mm_shuffle_ps(lanes.value, lanes.value, 1));
 }
 
-// Two lanes' sines and cosines rounded to single ([s0, c0, s1, c1]), and
-// which lanes are kept (bit i for lane i).
-struct SinCosLanes {
-  __m128 value;
-  int kept;
-};
-
-// SinCosOf's steps, lane by lane; a lane whose angle is zero, beyond the
-// reduced range, infinite or NaN is worked as +0, whose sine the guard never
-// keeps (every interval around 0 holds singles of both signs).
-[[gnu::always_inline]] inline SinCosLanes SinCosOfLanes(__m128d angle) {
-  const __m128d sign = _mm_set1_pd(-0.0);
-  const __m128d size = _mm_andnot_pd(sign, angle);
-  const __m128d usable =
-      _mm_and_pd(_mm_cmpneq_pd(size, _mm_setzero_pd()), _mm_cmple_pd(size, _mm_set1_pd(kReducedLimit)));
-  const __m128d x = _mm_and_pd(usable, angle);
-  const __m128d round = _mm_set1_pd(0x1.8p52);
-  const __m128d k = _mm_sub_pd(_mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(kEighthsPerRadian)), round), round);
-  const auto less = [&](__m128d a, double part) { return _mm_sub_pd(a, _mm_mul_pd(k, _mm_set1_pd(part))); };
-  const __m128d r = less(less(less(x, kEighthPi1), kEighthPi2), kEighthPi3);
-  const __m128d z = _mm_mul_pd(r, r);
-  const __m128d w = _mm_mul_pd(z, z);
-  const auto term = [&](double a, double b) { return _mm_add_pd(_mm_set1_pd(a), _mm_mul_pd(z, _mm_set1_pd(b))); };
-  const __m128d sin_low = term(-1.0 / 6, 1.0 / 120);
-  const __m128d sin_high = _mm_add_pd(term(-1.0 / 5040, 1.0 / 362880), _mm_mul_pd(w, _mm_set1_pd(-1.0 / 39916800)));
-  const __m128d sr = _mm_add_pd(r, _mm_mul_pd(r, _mm_mul_pd(z, _mm_add_pd(sin_low, _mm_mul_pd(w, sin_high)))));
-  const __m128d cos_mid = term(1.0 / 24, -1.0 / 720);
-  const __m128d cos_high = term(1.0 / 40320, -1.0 / 3628800);
-  const __m128d cr = _mm_add_pd(term(1.0, -0.5), _mm_mul_pd(w, _mm_add_pd(cos_mid, _mm_mul_pd(w, cos_high))));
-  const __m128i j = _mm_and_si128(_mm_cvttpd_epi32(k), _mm_set1_epi32(15));
-  const auto j0 = static_cast<uint32_t>(_mm_cvtsi128_si32(j));
-  const auto j1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(j, 4)));
-  const __m128d sa = _mm_set_pd(kEighthSines[j1], kEighthSines[j0]);
-  const __m128d ca = _mm_set_pd(kEighthSines[j1 + 4], kEighthSines[j0 + 4]);
-  const __m128d s = _mm_add_pd(_mm_mul_pd(sa, cr), _mm_mul_pd(ca, sr));
-  const __m128d c = _mm_sub_pd(_mm_mul_pd(ca, cr), _mm_mul_pd(sa, sr));
-  const auto half = [&](__m128d v) {
-    return _mm_add_pd(_mm_mul_pd(_mm_andnot_pd(sign, v), _mm_set1_pd(kGuard)), _mm_set1_pd(0x1p-80));
-  };
-  const __m128d hs = half(s);
-  const __m128d hc = half(c);
-  // Lanes [s0, s1, c0, c1] of the low and high ends.
-  const __m128 low = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(s, hs)), _mm_cvtpd_ps(_mm_sub_pd(c, hc)));
-  const __m128 high = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(s, hs)), _mm_cvtpd_ps(_mm_add_pd(c, hc)));
-  const int alike = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high))));
-  return {_mm_unpacklo_ps(low, _mm_movehl_ps(low, low)), alike & (alike >> 2)};
-}
-
 }  // namespace
-
-void SinCosOf3(const float (&angle)[3], SinCos (&out)[3]) {
-  // The first two in one pair of lanes, the third in both lanes of another.
-  const SinCosLanes first = SinCosOfLanes(_mm_set_pd(angle[1], angle[0]));
-  const SinCosLanes third = SinCosOfLanes(_mm_set1_pd(angle[2]));
-  _mm_storel_pi(reinterpret_cast<__m64*>(&out[0]), first.value);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(&out[1]), first.value);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&out[2]), third.value);
-  const int kept = (first.kept & 3) | (third.kept & 1) << 2;
-  for (int i = 0; i < 3; ++i) {
-    if ((kept & (1 << i)) == 0) {
-      const double x = angle[i];
-      out[i] = {static_cast<float>(sdk::crt::sin(x)), static_cast<float>(sdk::crt::cos(x))};
-    }
-  }
-}
 
 void Atan2Of3(const float (&y)[3], const float (&x)[3], float (&out)[3]) {
   const __m128d dy01 = _mm_set_pd(y[1], y[0]);

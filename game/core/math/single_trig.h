@@ -21,8 +21,6 @@ struct SinCos {
 
 // Single(sin(x)) and Single(cos(x)) of the runtime, for one angle.
 SinCos SinCosOf(float angle);
-// Three of them at once: out[i] = SinCosOf(angle[i]).
-void SinCosOf3(const float (&angle)[3], SinCos (&out)[3]);
 // Single(atan2(y, x)) of the runtime.
 float Atan2Of(float y, float x);
 // Three of them at once: out[i] = Atan2Of(y[i], x[i]).

@@ -3,8 +3,7 @@
 // edges of the fast paths (zeros, subnormals, multiples of pi/8, the reduced
 // range's limit, infinities, NaN, the quadrants and the steep side of the arc
 // tangent), then a sweep over the bit patterns of every float and random
-// pairs of floats; the sines and cosines and the arc tangents three at a
-// time, each in every lane.
+// pairs of floats; the arc tangents two at a time in both lanes.
 #include "game/core/math/single_trig.h"
 
 #include <gtest/gtest.h>
@@ -87,19 +86,6 @@ bool TripleMatches(const float (&y)[3], const float (&x)[3]) {
   return same;
 }
 
-// The three lanes against SinCosOf (itself checked against the runtime); false on a difference.
-bool SinCosTripleMatches(const float (&angle)[3]) {
-  SinCos out[3] = {};
-  qvr1::gf::SinCosOf3(angle, out);
-  bool same = true;
-  for (int i = 0; i < 3; ++i) {
-    const SinCos one = SinCosOf(angle[i]);
-    same = same && Bits(out[i].s) == Bits(one.s) && Bits(out[i].c) == Bits(one.c);
-  }
-  EXPECT_TRUE(same) << "sin/cos triple " << std::hexfloat << angle[0] << ", " << angle[1] << ", " << angle[2];
-  return same;
-}
-
 TEST(SingleTrigTest, SinCosMatchTheRuntimeAtTheEdges) {
   for (const float angle : EdgeAngles()) ExpectSinCos(angle);
 }
@@ -114,36 +100,6 @@ TEST(SingleTrigTest, SinCosMatchTheRuntimeOverTheFloats) {
       ExpectSinCos(angle);
       return;
     }
-  }
-}
-
-TEST(SingleTrigTest, SinCosThreeAtOnceMatchTheSingleFormAtTheEdges) {
-  // Each edge in every lane beside ordinary angles, and beside its neighbour.
-  const std::vector<float> edges = EdgeAngles();
-  for (size_t i = 0; i < edges.size(); ++i) {
-    const float e = edges[i];
-    const float n = edges[(i + 1) % edges.size()];
-    SinCosTripleMatches({e, 0.3f, -1.7f});
-    SinCosTripleMatches({-1.7f, e, 0.3f});
-    SinCosTripleMatches({0.3f, -1.7f, e});
-    SinCosTripleMatches({e, n, e});
-    SinCosTripleMatches({n, n, e});
-  }
-}
-
-TEST(SingleTrigTest, SinCosThreeAtOnceMatchTheSingleFormOverRandomTriples) {
-  // Raw bit patterns, and angles within the reduced range of every size.
-  std::mt19937_64 random(20261219);
-  for (int i = 0; i < 1000000; ++i) {
-    float angle[3];
-    for (float& a : angle) {
-      const uint64_t w = random();
-      const auto bits = static_cast<uint32_t>(w);
-      // Sizes 2^-37 to 2^16 for the second kind.
-      const auto exponent = static_cast<uint32_t>((w >> 32) % 54 + 90);
-      a = std::bit_cast<float>(i % 2 == 0 ? bits : (bits & 0x807fffffu) | exponent << 23);
-    }
-    if (!SinCosTripleMatches(angle)) return;
   }
 }
 
