@@ -34,7 +34,12 @@
 // the walk's round (three sets of 8 to 16 pairs pinned to one core, at a load
 // of 4 to 6: paired ratios 0.973, 0.934 and 0.922) but only 0 to 2.5 % on top
 // of it (three sets of ten pairs at a load of 4 to 6: 0.975, 0.979, 1.001;
-// fastest runs 404 to 425 us, 2.4 to 2.6 %).
+// fastest runs 404 to 425 us, 2.4 to 2.6 %). A rotation's three sines and
+// cosines taken side by side in two pairs of double lanes (same bits) gave no
+// gain and were dropped: five sets of 12 to 20 pairs against the build
+// before, pinned to one core, each run the median of five repetitions, at a
+// load of 2 to 20: paired ratios 0.953, 0.974, 1.021, 1.000 and 1.014
+// (medians 418 to 476 us, 2.5 to 2.9 %).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -30,22 +30,30 @@ uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
 // steps of growing size, and the neighbours of the reduced range's limit.
 std::vector<float> EdgeAngles() {
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  std::vector<float> angles = {0.0f,
-                               -0.0f,
-                               std::numeric_limits<float>::denorm_min(),
-                               -std::numeric_limits<float>::denorm_min(),
-                               std::numeric_limits<float>::min(),
-                               1e-30f,
-                               -3e-8f,
-                               131072.0f,
-                               std::nextafter(131072.0f, kInf),
-                               -std::nextafter(131072.0f, kInf),
-                               1e6f,
-                               -1e30f,
-                               std::numeric_limits<float>::max(),
-                               kInf,
-                               -kInf,
-                               std::numeric_limits<float>::quiet_NaN()};
+  std::vector<float> angles = {
+      0.0f,
+      -0.0f,
+      std::numeric_limits<float>::denorm_min(),
+      -std::numeric_limits<float>::denorm_min(),
+      std::numeric_limits<float>::min(),
+      1e-30f,
+      -3e-8f,
+      131072.0f,
+      std::nextafter(131072.0f, kInf),
+      -std::nextafter(131072.0f, kInf),
+      1e6f,
+      -1e30f,
+      std::numeric_limits<float>::max(),
+      kInf,
+      -kInf,
+      std::numeric_limits<float>::quiet_NaN(),
+      // Values too near a rounding boundary for the guard (sine or cosine).
+      0x1.011f8ap-7f,
+      -0x1.6273bp-7f,
+      0x1.82091cp+2f,
+      0x1.002498p+9f,
+      -0x1.0038aep+15f,
+  };
   for (double k = 1.0; k < 700000.0; k = k < 64.0 ? k + 1.0 : k * 1.37) {
     const auto near = static_cast<float>(std::round(k) * 0.39269908169872414);
     for (const float a : {near, std::nextafter(near, 0.0f), std::nextafter(near, kInf)}) {
