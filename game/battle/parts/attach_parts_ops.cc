@@ -327,7 +327,7 @@ Float4 ArcAngles(const Float4& from, const Float4& to, const Float16& inverse, u
 
 void TurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, const Float4& from, const Float4& to,
                  uint32_t frame, uint32_t base, uint32_t gains) {
-  const Float4 angles = ArcAngles(from, to, core::LoadMatrix(share.FrameInverse(frame)), gains);
+  const Float4 angles = ArcAngles(from, to, share.FrameInverse(frame), gains);
   RotateNodeMove(share.records().turn, share.path(), record, instance, angles, base);
 }
 
@@ -377,16 +377,14 @@ void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_
   TurnBetween(share, record, instance, core::LoadVec(from), core::LoadVec(to), frame, base, gains);
 }
 
-uint32_t AttachPartChainShare::FrameInverse(uint32_t frame) {
-  const uint32_t inverse = AttachAddress(records_->frame_inverse);
+const Float16& AttachPartChainShare::FrameInverse(uint32_t frame) {
   const uint8_t* bytes = rex::GuestPtr<uint8_t>(frame);
   if (!inverse_formed_ || std::memcmp(inverted_frame_, bytes, sizeof(Matrix44)) != 0) {
     std::memcpy(inverted_frame_, bytes, sizeof(Matrix44));
-    MatrixCopy(inverse, frame);
-    MatrixInvertOrtho(inverse);
+    inverse_ = core::MatrixInvertedOrtho(core::LoadMatrix(frame));
     inverse_formed_ = true;
   }
-  return inverse;
+  return inverse_;
 }
 
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "game/battle/parts/attach_parts_records.h"
+#include "game/core/math/matrix_access.h"
 #include "rex/cpu/guest_stack.h"
 
 // The sphere centres a chain's links share: every link of one chain update
@@ -58,20 +59,20 @@ class AttachPartChainShare {
   struct Records {
     AttachPartSphereCache spheres;
     AttachPartTurnScratch turn;
-    Matrix44 frame_inverse;
   };
   AttachPartChainShare() { AttachPartSphereCacheClear(records_->spheres); }
   Records& records() const { return *records_; }
   AttachPartWalkPath& path() { return path_; }
-  // The guest address of the inverse of the rigid transform `frame`: formed
-  // when the frame's bytes differ from those it was last formed from.
-  uint32_t FrameInverse(uint32_t frame);
+  // The inverse of the rigid transform `frame`: formed again when the frame's
+  // bytes differ from those it was last formed from.
+  const qvr1::core::Float16& FrameInverse(uint32_t frame);
 
  private:
   rex::GuestLocal<Records> records_;
   AttachPartWalkPath path_;
   bool inverse_formed_ = false;
   uint8_t inverted_frame_[sizeof(Matrix44)];
+  qvr1::core::Float16 inverse_;
 };
 
 // The model-space matrix of node `node` of the instance: from the node up to

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/battle/parts/attach_parts_ops.h"
+#include "game/core/math/matrix_access.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "tests/game/battle/attach_parts_fixture.h"
@@ -245,8 +246,8 @@ TEST_F(AttachPartsOpsTest, AShareInvertsEveryFrameItIsGiven) {
     *rex::GuestPtr<Matrix44>(asks[i].frame) = frame_of(asks[i].turn, asks[i].x);
     frames[2] = *rex::GuestPtr<Matrix44>(asks[i].frame);
     MatrixInvertOrtho(rex::GuestAddressOf(&frames[2]));
-    EXPECT_EQ(std::memcmp(rex::GuestPtr<Matrix44>(share.FrameInverse(asks[i].frame)), &frames[2], sizeof(Matrix44)), 0)
-        << "ask " << i;
+    const qvr1::core::Float16 expected = qvr1::core::LoadMatrix(rex::GuestAddressOf(&frames[2]));
+    EXPECT_EQ(std::memcmp(&share.FrameInverse(asks[i].frame), &expected, sizeof(expected)), 0) << "ask " << i;
   }
 }
 
