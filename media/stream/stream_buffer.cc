@@ -191,15 +191,14 @@ void MediaSbufPutChunk(uint32_t handle, int32_t lane, uint32_t chunk) {
   const int32_t length = given->length;
   const uint32_t data = given->data;
   if (length <= 0 || data == 0) return;
-  if (lane == kMediaLaneData || lane == kMediaLaneFree) {
-    if (const uint32_t function = record->data_function; function != 0 && lane == kMediaLaneData) {
-      rex::GuestCall(function, static_cast<uint32_t>(record->data_object), chunk);
-    }
-    Put(*record, lane, RingChunk{data, length});
-  } else {
+  if (lane != kMediaLaneData && lane != kMediaLaneFree) {
     media::SetChunk(chunk, 0, 0);
-    kStreamBufferPool.SignalLaneError(*record);
+    return kStreamBufferPool.SignalLaneError(*record);
   }
+  if (const uint32_t function = record->data_function; lane == kMediaLaneData && function != 0) {
+    rex::GuestCall(function, static_cast<uint32_t>(record->data_object), chunk);
+  }
+  Put(*record, lane, RingChunk{data, length});
 }
 
 int32_t MediaSbufGetAmount(uint32_t handle, int32_t lane) {
