@@ -28,6 +28,20 @@ bool StreamDataInside(uint32_t address, const MediaChunk& chunk) {
 
 int32_t DefaultSlot(uint32_t handle) { return rex::GuestPtr<MovieHandle>(handle)->handler_sets[0].default_slot; }
 
+// A peek through the reader's operations: a take of the whole side and of the rest, both given back.
+int32_t PeekThroughOperations(uint32_t reader, int32_t side, uint32_t out_first, uint32_t out_second) {
+  const int32_t count = media::BufferBytes(reader, side);
+  media::BufferTake(reader, side, media::kWholeSide, out_first);
+  if (rex::GuestPtr<MediaChunk>(out_first)->length < count) {
+    media::BufferTake(reader, side, media::kWholeSide, out_second);
+    media::BufferReturn(reader, side, out_second);
+  } else {
+    *rex::GuestPtr<MediaChunk>(out_second) = MediaChunk{};
+  }
+  media::BufferReturn(reader, side, out_first);
+  return count;
+}
+
 }  // namespace
 
 void MediaMovieBufferKindsInit() {
@@ -41,16 +55,7 @@ int32_t MediaMovieStreamPeek(uint32_t reader, int32_t side, uint32_t out_first, 
     *rex::GuestPtr<MediaChunk>(out_second) = MediaChunk{view.second_data, view.second_length};
     return view.count;
   }
-  const int32_t count = media::BufferBytes(reader, side);
-  media::BufferTake(reader, side, media::kWholeSide, out_first);
-  if (rex::GuestPtr<MediaChunk>(out_first)->length < count) {
-    media::BufferTake(reader, side, media::kWholeSide, out_second);
-    media::BufferReturn(reader, side, out_second);
-  } else {
-    *rex::GuestPtr<MediaChunk>(out_second) = MediaChunk{};
-  }
-  media::BufferReturn(reader, side, out_first);
-  return count;
+  return PeekThroughOperations(reader, side, out_first, out_second);
 }
 
 int32_t MediaMovieStreamMove(uint32_t reader, int32_t side, int32_t most) {
@@ -76,8 +81,8 @@ uint32_t MediaMovieSlotChunks(uint32_t handle, int32_t slot, uint32_t out_view, 
     if (side == kMediaLaneData) view->progress = lane.taken_total;
     return 0;
   }
-  MediaMovieStreamPeek(reader, side, rex::GuestAddressOf(&view->first_address),
-                       rex::GuestAddressOf(&view->second_address));
+  PeekThroughOperations(reader, side, rex::GuestAddressOf(&view->first_address),
+                        rex::GuestAddressOf(&view->second_address));
   if (side == kMediaLaneData && MediaMovieIsSbuf(reader) != 0) view->progress = MediaSbufGetChunkWord(reader, 1, 0);
   return 0;
 }
