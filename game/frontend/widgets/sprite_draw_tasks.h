@@ -11,7 +11,8 @@
 // [SpriteTaskDraw, SpriteDescStateDraw] Posts the element whose SpriteElementWork
 // is the task's work area: makes its data block current, then queues it with
 // DrawListAddByPosition at its clocks, offset by its position, with its flags
-// and no colour or scale factor. Owners hide an element by storing StubNoOp in
+// and no colour or scale factor; an element without an image entry posts
+// nothing. Owners hide an element by storing StubNoOp in
 // the task's update word and show it again by storing this state back.
 void SpriteDescDrawTask(uint32_t task);
 // The same post with a colour multiplier and a scale pair (guest addresses, 0 for none).
