@@ -267,8 +267,8 @@ TEST_F(ComAiDataTest, TheFightersQuestionsAnswerByTheirRolls) {
     for (const Question& q : questions) {
       for (const uint8_t kind : {uint8_t{5}, uint8_t{4}}) {
         for (const uint8_t control : {uint8_t{1}, uint8_t{2}}) {
-          SCOPED_TRACE(std::string(q.what) + " chance " + std::to_string(chance) + " kind " +
-                       std::to_string(kind) + " control " + std::to_string(control));
+          SCOPED_TRACE(std::string(q.what) + " chance " + std::to_string(chance) + " kind " + std::to_string(kind) +
+                       " control " + std::to_string(control));
           Work().params.battle_kind = kind;
           Work().com_option_a = 0;
           Fighter(0).round_state = control;
