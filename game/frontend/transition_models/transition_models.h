@@ -62,8 +62,8 @@ uint32_t SceneScreenCLoadCheck();
 // Builds the set at once when its files are in, else on a waiting task.
 void SceneScreenCStart();
 // The waiting task's state (also run directly, with no task): builds the
-// instances, one white light with a white scene light sum of alpha 0, the
-// light set and the view.
+// instances, turns light slot 0 on and the others off, sets the scene lights'
+// sum to (1, 1, 1, 0), writes the light set and builds the view.
 void SceneScreenCSetupState(uint32_t task);
 // Lets go of the whole set: the waiting task, the per-side packages, every
 // request still open and every block taken over.
