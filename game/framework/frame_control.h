@@ -10,7 +10,9 @@
 REX_DECLARE_GLOBAL(uint8_t, gFrameReady);
 // A frame-sync request; the sync step clears it. Nothing in this program sets it.
 REX_DECLARE_GLOBAL(uint8_t, gFramePending);
-// Bit 13 of gPlatformStatus, copied at start-up.
+// Bit 13 of gPlatformStatus, copied at start-up and whenever a pending
+// frame-sync request is taken; the stage's effect objects read it at its
+// address (game/stage/system/constants.h).
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gStageFieldFlag);
 // A status word of the image that no code writes; 0 here.
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gPlatformStatus);

@@ -41,9 +41,9 @@
 REX_GLOBAL(BuiltInResourcePackage, gBuiltInResourcePackage);
 REX_GLOBAL(uint8_t, gFrameReady);
 REX_GLOBAL(uint8_t, gFramePending);
-REX_GLOBAL(rex::be<uint32_t>, gStageFieldFlag);
-REX_GLOBAL(rex::be<uint32_t>, gPlatformStatus);
-REX_GLOBAL(rex::be<uint32_t>, gFrameParity);
+REX_GLOBAL_AT(rex::be<uint32_t>, gStageFieldFlag, 0x82320614);
+REX_GLOBAL_AT(rex::be<uint32_t>, gPlatformStatus, 0x8232C310);
+REX_GLOBAL_AT(rex::be<uint32_t>, gFrameParity, 0x82320740);
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "game/frontend/transition_models/transition_models.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/frontend/widgets/skill_card.h"
+#include "game/frontend/widgets/sprite_draw_tasks.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "rex/cpu/operation_table.h"
 
@@ -46,7 +47,8 @@ void JoinFrontScreens() {
                                                   Operation<&ScreenGLoad>(kModuleScreenGLoad),
                                                   Operation<&ScreenGStart>(kModuleScreenGStart),
                                                   Operation<&ScreenGRelease>(kModuleScreenGRelease),
-                                                  Operation<&ScreenGReset>(kModuleScreenGReset)});
+                                                  Operation<&ScreenGReset>(kModuleScreenGReset),
+                                                  Operation<&SpriteDescDrawTask>(kModuleTexturedElementUpdate)});
 }
 
 void JoinHubScreens() {

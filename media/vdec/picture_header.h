@@ -1,8 +1,9 @@
 // The picture header: its fields, the display-order key, the motion-vector
 // fields, and the choice of the macroblock handlers for the picture from five
-// library-wide tables indexed by picture type. Until the slice layer's
-// handlers are installed, every entry holds MediaVdecMissingHandler, which
-// only counts its calls: headers decode, pictures do not yet.
+// library-wide tables indexed by picture type. The tables hold the slice
+// decoders of I, P and B pictures and their skip, prediction and intra-output
+// handlers (picture_header.cc); every other entry holds
+// MediaVdecMissingHandler, which only counts its calls.
 #pragma once
 
 #include <cstdint>

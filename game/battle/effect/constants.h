@@ -116,9 +116,6 @@ inline constexpr float kWaveBurstColourLast = 1.0f;
 inline constexpr float kWaveBurstLife = 1.0f;
 inline constexpr float kWaveBurstLifeRate = -0.05f;
 
-// The timeline nodes' lifetime while their own steps are not built (chosen).
-inline constexpr float kTimelineLifetime = 60.0f;
-
 // The sequence entries (chosen, must match data): the level factor, the hit
 // effect factor, the aim limit, the three shot speeds, the shots' lifetime, and
 // the per-entry constants q2, q3, q5 to q9, q12 to q15, q17 to q19 (q1 is the

@@ -4,6 +4,8 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
+#include "game/battle/fighter/fighter_points.h"
+#include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
@@ -75,9 +77,11 @@ int32_t FxSequenceHitCallback(uint32_t slot, int32_t event) {
   }
   switch (event) {
     case kHitFighter: {
-      // The struck fighter's reaction (FighterSelectVariant) comes with the fighter's contacts.
-      const FighterWork& owner = FxFighterAt(FxFighterOf(s.owner));
-      HitBurst(s, FxFighterAt(owner.opponent).camera_point, s.velocity);
+      // The struck fighter picks its answer as at any contact (a computer's is its weighted
+      // draw), though the shot does not use it.
+      const uint32_t struck = FxFighterAt(FxFighterOf(s.owner)).opponent;
+      QVR1_STEP(FighterSelectVariant, struck);
+      HitBurst(s, FxFighterAt(struck).camera_point, s.velocity);
       s.hit_radius = 0.0f;
       s.mode = 0;
       if (state != kHitPierces) s.state = state == kHitLingers ? kFxSequenceFading : kFxSequenceEnded;

@@ -75,7 +75,7 @@ void InView(float depth, Draw draw) {
   SceneScreenCWork& w = *gSceneScreenCWork;
   if (w.ready == 0) return;
   QVR1_STEP(ModelQueueFlush);
-  QVR1_STEP(LightSetApply, 0u, 0.0f, 0.0f);
+  QVR1_STEP(LightSetApply, gTransitionLightSet.address(), 0.0f, 0.0f);
   MatrixPush(0);
   QVR1_STEP(ViewSetMatrix, rex::GuestAddressOf(&w.view_matrix));
   MatrixSetTranslationXYZ(0.0f, 0.0f, depth);

@@ -10,9 +10,11 @@
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/model/pose/pose_blend.h"
+#include "game/render/model/model_part_draw.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_modes.h"
+#include "game/render/view/view_frustum.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/file_words.h"
 #include "rex/cpu/guest_call.h"
@@ -21,6 +23,7 @@
 #include "rex/logging/log.h"
 
 REX_GLOBAL(SceneScreenCWork, gSceneScreenCWork);
+REX_GLOBAL(ViewParams, gTransitionLightSet);
 
 namespace {
 
@@ -121,6 +124,8 @@ void SceneScreenCSetupState(uint32_t task) {
   rex::GuestLocal<Vec4> unit;
   *unit = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
   for (int32_t light = 0; light < 4; ++light) LightSetSlot(light, light == 0 ? 1 : 0, unit.address(), unit.address());
+  *gSceneLightVector = Vec4{1.0f, 1.0f, 1.0f, 0.0f};
+  ViewParamsMakeDefault(gTransitionLightSet.address());
   DrawSetFogEnable(0);
   MatrixPush(0);
   MatrixIdentity(0);

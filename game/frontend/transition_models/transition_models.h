@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "game/render/view/view_params.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
@@ -44,6 +45,9 @@ REX_CHECK_OFFSET(SceneScreenCWork, slots, 76);
 REX_CHECK_OFFSET(SceneScreenCWork, side_requests, 172);
 REX_CHECK_SIZE(SceneScreenCWork, 188);
 REX_DECLARE_GLOBAL(SceneScreenCWork, gSceneScreenCWork);
+// The light set the drawers apply: the default description, written by the
+// set-up (the game's own values are not known).
+REX_DECLARE_GLOBAL(ViewParams, gTransitionLightSet);
 
 // Requests the nine files, slot by slot (model, motion, package), and
 // clears the slots' data, handle and instance words.
@@ -57,7 +61,9 @@ void SceneScreenCReset();
 uint32_t SceneScreenCLoadCheck();
 // Builds the set at once when its files are in, else on a waiting task.
 void SceneScreenCStart();
-// The waiting task's state (also run directly, with no task).
+// The waiting task's state (also run directly, with no task): builds the
+// instances, turns light slot 0 on and the others off, sets the scene lights'
+// sum to (1, 1, 1, 0), writes the light set and builds the view.
 void SceneScreenCSetupState(uint32_t task);
 // Lets go of the whole set: the waiting task, the per-side packages, every
 // request still open and every block taken over.

@@ -12,6 +12,7 @@ void SpriteDescDrawTask(uint32_t task) { SpriteDescPost(task, 0, 0); }
 void SpriteDescPost(uint32_t task, uint32_t colour_scale, uint32_t scale_pair) {
   const uint32_t work = task + kSpriteTaskWorkOffset;
   const SpriteDesc& d = *rex::GuestPtr<SpriteDesc>(work);
+  if (d.entry == 0) return;  // an element without an image (its sheet did not hold it) draws nothing
   TaskSetCurrentData(d.package, d.package_param);
   DrawListAddByPosition(d.entry, d.track_a, d.clock_a, d.length_a, d.track_b, d.clock_b, d.length_b, d.tail,
                         work + offsetof(SpriteElementWork, position), d.flags, colour_scale, scale_pair);

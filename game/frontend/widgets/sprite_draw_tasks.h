@@ -11,8 +11,9 @@
 // [SpriteTaskDraw, SpriteDescStateDraw] Posts the element whose SpriteElementWork
 // is the task's work area: makes its data block current, then queues it with
 // DrawListAddByPosition at its clocks, offset by its position, with its flags
-// and no colour or scale factor. Owners hide an element by storing StubNoOp in
-// the task's update word and show it again by storing this state back.
+// and no colour or scale factor; an element without an image entry posts
+// nothing. Owners hide an element by storing StubNoOp in the task's update
+// word and show it again by storing this state back.
 void SpriteDescDrawTask(uint32_t task);
 // The same post with a colour multiplier and a scale pair (guest addresses, 0 for none).
 void SpriteDescPost(uint32_t task, uint32_t colour_scale, uint32_t scale_pair);

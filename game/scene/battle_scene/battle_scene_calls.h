@@ -1,9 +1,10 @@
-// The neighbours the battle-scene module calls that are not built yet: the
-// battle set-up, HUD, scene players, the fighter's attached task, battle events
-// and menu above the scene flow, and the light-set routine. One guest function
-// word each, which the owner fills once it exists; a word of 0 names
-// no function and the call does nothing. Every call is a step named after the
-// entry (game/core/steps/step_watch.h).
+// The neighbours above the scene flow that the battle-scene module calls: the
+// battle set-up, HUD, scene players, the fighter's attached task, battle
+// events and menu, and the light-set routine. One guest function word each,
+// which the battle fills when the game starts (BattleJoinSceneFlow,
+// game/battle/scene_join.cc); a word of 0 names no function and the call does
+// nothing. Every call is a step named after the entry
+// (game/core/steps/step_watch.h).
 #pragma once
 
 #include <cstdint>

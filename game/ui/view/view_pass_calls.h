@@ -1,7 +1,10 @@
-// What the view silhouette pass uses of the model and view code that is not
-// built yet: the light sets, the texture matrix and HierDrawD, one guest
-// function word each; and the address of the second light matrix. The owner
-// fills each word once it exists; a function word of 0 does nothing, an
+// What the view silhouette pass uses of the model and view code: the light
+// sets, the texture matrix and HierDrawD, one guest function word each; and
+// the address of the second light matrix. The UI services fill LightSetApply
+// and HierDrawD when the game starts (UiJoinSceneFlow); the default light
+// set, the second light-set routine, the texture matrix and the second light
+// matrix stay 0, as the light half of a light description and the texture
+// matrix's form are given nowhere. A function word of 0 does nothing, an
 // address of 0 is skipped. Every call is a step named after the entry
 // (game/core/steps/step_watch.h).
 #pragma once

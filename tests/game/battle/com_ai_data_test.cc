@@ -11,6 +11,7 @@
 #include "game/battle/com/com_ai_decisions.h"
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/com/com_ai_pick.h"
+#include "game/battle/com/com_ai_questions.h"
 #include "game/battle/com/com_ai_think.h"
 #include "game/scene/flow/records/game_state.h"
 #include "rex/cpu/guest_stack.h"
@@ -232,6 +233,56 @@ TEST_F(ComAiDataTest, GatesAnswerForHumanFightersAndTheKindFourLock) {
   Work().params.battle_kind = 4;
   Work().com_option_a = 0;
   EXPECT_EQ(ComAiPickCommand(list.address()), kComAiPickNothing) << "the kind 4 lock";
+}
+
+// The fighter core's four questions, each answered by its roll of the computer
+// fighter's level data, forced to yes (every chance 100) and to no (every
+// chance 0); the plan a roll starts and the gauge's mark tell which roll
+// answered. A fighter of control level 1 gets 0, and under the kind 4 lock
+// only the throw escape is refused.
+TEST_F(ComAiDataTest, TheFightersQuestionsAnswerByTheirRolls) {
+  struct Question {
+    const char* what;
+    int32_t (*ask)(uint32_t);
+    int16_t plan;        // the plan after a yes
+    uint8_t gauge_mark;  // the gauge's mark after asking
+    bool locked_out;     // 0 under the kind 4 lock
+  };
+  const Question questions[] = {
+      {"throw escape", &ComAiTryThrowEscape, kComAiPlanNone, 0, true},
+      {"window hold", &ComAiWindowHoldCheck, kComAiPlanColumn7, 0, false},
+      {"window finish", &ComAiWindowFinishCheck, kComAiPlanGuard, 0, false},
+      {"press", &ComPressChance, kComAiPlanNone, 1, false},
+  };
+  for (const uint8_t chance : {uint8_t{0}, uint8_t{100}}) {
+    ComAiLevelEntry level = ComAiFlatLevel(chance);
+    level.gauge_base = chance;
+    level.low_chance[0] = level.low_chance[1] = chance;
+    level.plan9_near = level.plan9_far = chance;
+    Install(DataOf({level}));
+    // Plan 9 asks for a marked opponent within reach and a lead in the state's time.
+    Fighter(1).kind1_marked = 1;
+    SetDistance(20.0f);
+    Fighter(0).state_time = 50.0f;
+    for (const Question& q : questions) {
+      for (const uint8_t kind : {uint8_t{5}, uint8_t{4}}) {
+        for (const uint8_t control : {uint8_t{1}, uint8_t{2}}) {
+          SCOPED_TRACE(std::string(q.what) + " chance " + std::to_string(chance) + " kind " + std::to_string(kind) +
+                       " control " + std::to_string(control));
+          Work().params.battle_kind = kind;
+          Work().com_option_a = 0;
+          Fighter(0).round_state = control;
+          Record(0).plan = kComAiPlanNone;
+          Record(0).gauge_asked = 0;
+          const bool rolls = control == 2 && !(kind == 4 && q.locked_out);
+          const int32_t yes = rolls && chance == 100 ? 1 : 0;
+          EXPECT_EQ(q.ask(FighterAddress(0)), yes);
+          EXPECT_EQ(Record(0).plan, yes != 0 ? q.plan : kComAiPlanNone);
+          EXPECT_EQ(Record(0).gauge_asked, rolls ? q.gauge_mark : 0);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // answer to every event for every kind of shot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -158,9 +159,12 @@ TEST_F(EffectSequenceTest, TheHitCallbackEndsFadesOrKeepsTheShot) {
       {5, 2, 0, 5, 2, 10.0f, 1.0f}, {3, 4, 1, 1, 0, 0.0f, 2.0f},   {6, 4, 1, -1, 0, 0.0f, 2.0f},
       {3, 5, 1, 3, 2, 10.0f, 2.0f}, {3, -1, 1, 3, 2, 10.0f, 2.0f},
   };
+  recorder_.stand_ins["FighterSelectVariant"] = qvr1::testing::Gives(int32_t{2});
   for (const auto& c : cases) {
+    recorder_.heard.clear();
     FxSequenceSlot& s = gFxSequenceSlots->slot[0];
     s = FxSequenceSlot{};
+    s.owner = 1;
     s.state = c.state;
     s.mode = 2;
     s.hit_radius = 10.0f;
@@ -170,6 +174,10 @@ TEST_F(EffectSequenceTest, TheHitCallbackEndsFadesOrKeepsTheShot) {
     EXPECT_EQ(s.mode, c.mode_after) << c.state << " " << c.event;
     EXPECT_EQ(s.hit_radius, c.radius_after) << c.state << " " << c.event;
     EXPECT_EQ(s.velocity.z, c.velocity_z_after) << c.state << " " << c.event;
+    // The fighter a shot strikes picks its answer; no other contact asks it.
+    const bool asked = std::ranges::count(recorder_.Names(), "FighterSelectVariant") == 1;
+    EXPECT_EQ(asked, c.event == 0 && c.state != 2) << c.state << " " << c.event;
+    if (asked) EXPECT_EQ(recorder_.ArgumentsOf("FighterSelectVariant"), std::vector<StepValue>{FxFighterOf(0)});
   }
 }
 

@@ -186,6 +186,13 @@ class LaunchEffectsTest : public WaveEntriesTest {
     WaveEntriesTest::SetUp();
     rex::Store<float>(0x820009FC, 2.0f);  // the flash's start size
     rex::Store<float>(0x8201CCFC, 0.5f);  // the flash's growth
+    // The other constants of the two models, each a value of its own.
+    rex::Store<float>(0x82000984, kLifetime);
+    rex::Store<float>(0x82024144, kFlashFade);
+    rex::Store<float>(0x82024150, 0.375f);  // the glow's growth
+    rex::Store<float>(0x820240F0, kGlowFade);
+    rex::Store<float>(0x8201C998, kScrollU);
+    rex::Store<float>(0x82000A04, kScrollV);
     rex::Store<float>(fx::kRefPointBlend, 0.5f);
     *rex::GuestPtr<Vec4>(colour_.address()) = Vec4{0.25f, 0.5f, 0.75f, 1.0f};
   }
@@ -196,6 +203,11 @@ class LaunchEffectsTest : public WaveEntriesTest {
     }
     EXPECT_EQ(gFxSpawnContext->spawn_owner, 0u);
   }
+  static constexpr float kLifetime = 7.0f;
+  static constexpr float kFlashFade = -0.125f;
+  static constexpr float kGlowFade = -0.0625f;
+  static constexpr float kScrollU = 0.03125f;
+  static constexpr float kScrollV = 0.046875f;
   qvr1::testing::GuestRegion colour_{sizeof(Vec4)};
 };
 
@@ -204,10 +216,13 @@ TEST_F(LaunchEffectsTest, TheFlashAndGlowAreOneModelScaledByTheCallerAndFacingAw
     bool flash;
     float scale;
     Vec4 size;
-  } cases[] = {{true, 3.0f, {6.0f, 6.0f, 6.0f, 1.0f}},
-               {true, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
-               {false, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
-               {false, 2.0f, {2.0f, 2.0f, 2.0f, 1.0f}}};
+    float growth;  // per frame, of x, y and z
+    float fade;    // of the alpha per frame
+    float scroll_u, scroll_v;
+  } cases[] = {{true, 3.0f, {6.0f, 6.0f, 6.0f, 1.0f}, 1.5f, kFlashFade, 0.0f, 0.0f},
+               {true, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}, 0.0f, kFlashFade, 0.0f, 0.0f},
+               {false, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}, 0.0f, kGlowFade, kScrollU, kScrollV},
+               {false, 2.0f, {2.0f, 2.0f, 2.0f, 1.0f}, 0.75f, kGlowFade, kScrollU, kScrollV}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.flash << " " << c.scale);
     FxListsReset();
@@ -224,6 +239,13 @@ TEST_F(LaunchEffectsTest, TheFlashAndGlowAreOneModelScaledByTheCallerAndFacingAw
     EXPECT_EQ(w.direction.z, c.flash ? -1.0f : 1.0f);
     EXPECT_EQ(w.colour_a.y, 0.5f);
     EXPECT_EQ(w.life, 1.0f);
+    const Vec4 growth = w.scale_speed;
+    EXPECT_EQ((std::vector<float>{growth.x, growth.y, growth.z, growth.w}),
+              (std::vector<float>{c.growth, c.growth, c.growth, 1.0f}));
+    EXPECT_EQ(w.life_rate, c.fade);
+    EXPECT_EQ(FxNodeAt(nodes[0]).lifetime, kLifetime);
+    EXPECT_EQ(w.scroll_speed_u, c.scroll_u);
+    EXPECT_EQ(w.scroll_speed_v, c.scroll_v);
     ExpectOwnedByPlayer(1);
   }
 }

@@ -32,6 +32,7 @@
 #include "game/scene/scene_a_views.h"
 #include "game/script/event_objects/event_views.h"
 #include "game/services/loader/loader_services.h"
+#include "game/stage/system/constants.h"
 #include "game/ui/hub_views.h"
 #include "game/ui/options_views.h"
 #include "rex/cpu/guest_call.h"
@@ -316,6 +317,21 @@ TEST_F(GameMainTest, ScreenViewParametersAreWrittenOnceAfterTheSystemsStart) {
     EXPECT_FLOAT_EQ(view.cull_scale_x, row.scale_x) << row.name;
     EXPECT_FLOAT_EQ(view.cull_scale_y, row.scale_y) << row.name;
   }
+}
+
+// The stage's effect objects read the flag word at its own address: start-up
+// writes bit 13 of the platform status there.
+TEST_F(GameMainTest, StartUpWritesTheStageFlagWordWhereTheStageReadsIt) {
+  ASSERT_EQ(gStageFieldFlag.address(), qvr1::stage::kFrameFlagWord);
+  for (const uint32_t status : {0u, 0x2000u, 0xFFFFDFFFu, 0xFFFFFFFFu}) {
+    *gPlatformStatus = status;
+    rex::Store<uint32_t>(qvr1::stage::kFrameFlagWord, 7u);
+    MemHeapConstruct(gGlobalHeap.address());
+    *gSystemWork = work_;
+    RunGameMain(1);
+    EXPECT_EQ(rex::Load<uint32_t>(qvr1::stage::kFrameFlagWord), (status >> 13) & 1u) << std::hex << status;
+  }
+  *gPlatformStatus = 0u;
 }
 
 TEST_F(GameMainTest, FrameSyncClearsAPendingRequestWithoutWaiting) {

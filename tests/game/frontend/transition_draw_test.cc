@@ -113,6 +113,8 @@ TEST_F(TransitionDrawTest, EachCallbackPosesTheModelsAtTheTimeAndDepthOfItsProgr
     EXPECT_EQ(Packages(), *c.packages);
     EXPECT_EQ(Count("HierDrawC"), 3);
     EXPECT_EQ(Count("ScreenFadeSet"), c.fades);
+    EXPECT_EQ(steps_.ArgumentsOf("LightSetApply"), (std::vector<StepValue>{gTransitionLightSet.address(), 0.0f, 0.0f}))
+        << "the set's own light set";
   }
 
   // A narrow screen keeps the depth; the exit fades the sound to 1 - p.

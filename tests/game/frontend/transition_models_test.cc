@@ -8,15 +8,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "game/core/data/run_once.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/transition_models/transition_models.h"
+#include "game/render/model/model_part_draw.h"
 #include "game/render/resources/pool.h"
+#include "game/render/view/view_frustum.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "tests/game/frontend/bracket_screen_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
@@ -62,6 +66,8 @@ class TransitionModelsTest : public qvr1::testing::OptionsFixture<qvr1::testing:
 };
 
 TEST_F(TransitionModelsTest, TheStartWaitsOnATaskUntilTheFilesAreInOrBuildsAtOnce) {
+  *gSceneLightVector = Vec4{0.5f, 0.5f, 0.5f, 1.0f};
+  std::fill_n(rex::GuestPtr<uint8_t>(gTransitionLightSet.address()), sizeof(ViewParams), uint8_t{0xAB});
   SceneScreenCLoad();
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 9);
   EXPECT_EQ(SceneScreenCLoadCheck(), 0u);
@@ -81,6 +87,12 @@ TEST_F(TransitionModelsTest, TheStartWaitsOnATaskUntilTheFilesAreInOrBuildsAtOnc
   }
   EXPECT_FLOAT_EQ(w.view_matrix.m[0], 1.0f);
   EXPECT_FLOAT_EQ(w.view_matrix.m[14], 400.0f) << "the view's distance";
+  // The scene lights' sum white with alpha 0, and the set's light set the default one.
+  const Vec4 sum = *gSceneLightVector;
+  EXPECT_EQ((std::vector<float>{sum.x, sum.y, sum.z, sum.w}), (std::vector<float>{1.0f, 1.0f, 1.0f, 0.0f}));
+  rex::GuestLocal<ViewParams> standard;
+  ViewParamsMakeDefault(standard.address());
+  EXPECT_EQ(std::memcmp(standard.get(), gTransitionLightSet.get(), sizeof(ViewParams)), 0);
   SceneScreenRelease();
   for (const TransitionModelSlot& slot : w.slots) EXPECT_EQ(slot.package_data, 0u);
   EXPECT_EQ(gPoolState->live_blocks, blocks_) << "every block taken over is freed";

@@ -1,9 +1,9 @@
 // The entry points of the areas above the scene flow (UI services, event
 // scripting, battle, stage and effects, front-end screens) that the flow calls: one guest
 // function word per entry, which the owning area fills when the game starts
-// (its SceneModules... join function). A word of 0 names no function: the
-// call then does nothing. Every call is a step named after the entry
-// (game/core/steps/step_watch.h).
+// (its ...JoinSceneFlow function, which SceneFlowJoin calls). A word of 0
+// names no function: the call then does nothing. Every call is a step named
+// after the entry (game/core/steps/step_watch.h).
 #pragma once
 
 #include <cstdint>
