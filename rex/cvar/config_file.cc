@@ -64,10 +64,10 @@ void ApplyValue(const std::filesystem::path& path, std::string_view key, const t
   }
 }
 
-// Writes the whole text and forces it to the disk before the file is renamed into place.
 // The system's words for the error in errno.
 std::string ErrnoMessage() { return std::generic_category().message(errno); }
 
+// Writes the whole text and forces it to the disk before the file is renamed into place.
 bool WriteDurably(const std::filesystem::path& path, const std::string& text, std::string* error) {
   std::FILE* file = std::fopen(path.string().c_str(), "wb");
   if (file == nullptr) return Fail(error, fmt::format("cannot create {}: {}", path.string(), ErrnoMessage()));
