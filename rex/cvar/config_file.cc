@@ -2,7 +2,9 @@
 #include <fmt/format.h>
 
 #include <toml++/toml.h>
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 #ifdef _WIN32
 #include <io.h>
@@ -62,10 +64,13 @@ void ApplyValue(const std::filesystem::path& path, std::string_view key, const t
   }
 }
 
+// The system's words for the error in errno.
+std::string ErrnoMessage() { return std::generic_category().message(errno); }
+
 // Writes the whole text and forces it to the disk before the file is renamed into place.
 bool WriteDurably(const std::filesystem::path& path, const std::string& text, std::string* error) {
   std::FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (file == nullptr) return Fail(error, fmt::format("cannot create {}", path.string()));
+  if (file == nullptr) return Fail(error, fmt::format("cannot create {}: {}", path.string(), ErrnoMessage()));
   bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
 #ifdef _WIN32
   written = written && _commit(_fileno(file)) == 0;
@@ -73,7 +78,7 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& text, st
   written = written && fsync(fileno(file)) == 0;
 #endif
   written = std::fclose(file) == 0 && written;
-  if (!written) return Fail(error, fmt::format("cannot write {}", path.string()));
+  if (!written) return Fail(error, fmt::format("cannot write {}: {}", path.string(), ErrnoMessage()));
   return true;
 }
 

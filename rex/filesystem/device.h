@@ -15,7 +15,8 @@ enum class FsError {
   kNotFound,      // the file is not there (also: the path leaves its device)
   kPathNotFound,  // a folder on the way is not there
   kAlreadyExists,
-  kAccessDenied,  // read-only device, or a folder opened as a file
+  kAccessDenied,  // read-only device, or the host's permissions refuse the access
+  kNotAFile,      // a folder, a FIFO or a device opened as a file
   kIoError,
 };
 

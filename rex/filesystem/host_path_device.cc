@@ -50,9 +50,10 @@ FsError FromErrno(int error) {
       return FsError::kAlreadyExists;
     case EACCES:
     case EPERM:
-    case EISDIR:
     case EROFS:
       return FsError::kAccessDenied;
+    case EISDIR:
+      return FsError::kNotAFile;
     default:
       return FsError::kIoError;
   }
@@ -101,7 +102,7 @@ OpenResult HostPathDevice::Open(std::string_view path, FileAccess access, Dispos
   const fs::file_status status = fs::status(*host, error);
   const bool existed = fs::exists(status);
   // Only regular files are opened: a FIFO or a device would block its reader or never end.
-  if (existed && !fs::is_regular_file(status)) return {nullptr, FsError::kAccessDenied};
+  if (existed && !fs::is_regular_file(status)) return {nullptr, FsError::kNotAFile};
   const bool creates =
       !existed && disposition != Disposition::kOpenExisting && disposition != Disposition::kTruncateExisting;
   const bool changes = access != FileAccess::kRead || creates || disposition == Disposition::kCreateAlways ||

@@ -8,6 +8,8 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "rex/cvar/runtime_flags.h"
@@ -127,6 +130,37 @@ void InitLoggingEarly() {
   if (level != spdlog::level::off || FLAGS_log_level_storage_() == "off") log::SetLevel(level);
 }
 
+namespace {
+
+// Opens the file sink at `path` after writing the recent lines into the file;
+// the reason when it cannot.
+std::shared_ptr<spdlog::sinks::basic_file_sink_mt> OpenLogFile(const std::filesystem::path& path, std::string& reason) {
+  std::error_code error;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+  if (error) {
+    reason = fmt::format("cannot create the folder {}: {}", path.parent_path().string(), error.message());
+    return nullptr;
+  }
+  {
+    std::ofstream earlier(path, std::ios::app | std::ios::binary);
+    if (!earlier) {
+      reason = std::generic_category().message(errno);
+      return nullptr;
+    }
+    for (const std::string& line : log::RecentLines()) earlier << line;
+  }
+  try {
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
+    sink->set_pattern(log::kLinePattern);
+    return sink;
+  } catch (const std::exception& failure) {
+    reason = failure.what();
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 std::filesystem::path InitLogging(std::string_view app_name, const std::filesystem::path& log_folder) {
   InitLoggingEarly();
   std::filesystem::path path = FLAGS_log_file_storage_();
@@ -134,19 +168,15 @@ std::filesystem::path InitLogging(std::string_view app_name, const std::filesyst
     path = log_folder / fmt::format("{}_{:%Y%m%d_%H%M%S}.log", app_name, fmt::localtime(std::time(nullptr)));
   }
   ShutdownLogging();
-  std::shared_ptr<spdlog::sinks::basic_file_sink_mt> sink;
-  try {
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    {
-      std::ofstream earlier(path, std::ios::app | std::ios::binary);
-      for (const std::string& line : log::RecentLines()) earlier << line;
-    }
-    sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
-    sink->set_pattern(log::kLinePattern);
-  } catch (const std::exception& error) {
-    log::Core().error("cannot open the log file {}: {}", path.string(), error.what());
+  std::string reason;
+  const std::shared_ptr<spdlog::sinks::basic_file_sink_mt> sink = OpenLogFile(path, reason);
+  // The terminal is told whatever the log level lets through: the user looks there first.
+  if (!sink) {
+    log::Core().error("cannot open the log file {}: {}", path.string(), reason);
+    fmt::print(stderr, "{}: no log file for this run: cannot open {}: {}\n", app_name, path.string(), reason);
     return {};
   }
+  fmt::print(stderr, "{}: the log of this run is {}\n", app_name, path.string());
   log::Registry& registry = log::TheRegistry();
   {
     std::lock_guard lock(registry.mutex);

@@ -12,9 +12,10 @@ void InitLoggingEarly();
 
 // Opens the log file: the path the flag log_file names, else
 // `log_folder`/"<app_name>_<YYYYMMDD_HHMMSS>.log" (the folder is created), and
-// appends to it the recent lines logged before. Returns the file's path, or an empty
-// path when it could not be opened (reported on the console). A second call
-// replaces the first file.
+// appends to it the recent lines logged before. Says on standard error, whatever
+// the log level, where the log goes or why none is written (then also logged).
+// Returns the file's path, or an empty path when it could not be opened. A second
+// call replaces the first file.
 std::filesystem::path InitLogging(std::string_view app_name, const std::filesystem::path& log_folder);
 // Flushes and closes the log file; the console stays.
 void ShutdownLogging();

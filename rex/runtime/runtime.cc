@@ -30,6 +30,18 @@ std::vector<loader::AesKey> ConfiguredKeys() {
   return keys;
 }
 
+// Why the entry image file could not be opened.
+const char* OpenFailureReason(filesystem::FsError error) {
+  switch (error) {
+    case filesystem::FsError::kNotAFile:
+      return "not a regular file";
+    case filesystem::FsError::kAccessDenied:
+      return "cannot read it: permission denied";
+    default:
+      return "cannot open it";
+  }
+}
+
 // The whole entry image file. Anything but a regular file, and a file larger than
 // any container of the expected image, is refused before it is read.
 uint32_t ReadEntryFile(const filesystem::VirtualFileSystem& file_system, std::string_view guest_path,
@@ -37,9 +49,8 @@ uint32_t ReadEntryFile(const filesystem::VirtualFileSystem& file_system, std::st
   const filesystem::OpenResult opened =
       file_system.Open(guest_path, filesystem::FileAccess::kRead, filesystem::Disposition::kOpenExisting);
   if (!opened.file) {
-    const bool refused = opened.error == filesystem::FsError::kAccessDenied;
     log::Core().error("Failed to load XEX ({}): {:08X} ({})", guest_path, kStatusNoSuchFile,
-                      refused ? "not a regular file" : "cannot open it");
+                      OpenFailureReason(opened.error));
     return kStatusNoSuchFile;
   }
   const std::optional<uint64_t> length = opened.file->Length();

@@ -52,8 +52,9 @@ class Runtime {
 
   // Loads the entry image at a guest path such as "game:\default.xex" into the image
   // range. Returns kStatusSuccess, kStatusNoSuchFile (also for a file that is not a
-  // regular file), or the loader's status (a file larger than any container of the
-  // image is refused before it is read), logged as "Failed to load XEX ({path}): {status:08X}".
+  // regular file or that the user may not read; the log says which), or the loader's
+  // status (a file larger than any container of the image is refused before it is
+  // read), logged as "Failed to load XEX ({path}): {status:08X}".
   uint32_t LoadEntryImage(std::string_view guest_path);
 
   // Creates the guest main thread, suspended, at the image's entry point; empty on

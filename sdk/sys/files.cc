@@ -51,6 +51,7 @@ uint32_t ErrorOf(fs::FsError error) {
     case fs::FsError::kAlreadyExists:
       return kErrorFileExists;
     case fs::FsError::kAccessDenied:
+    case fs::FsError::kNotAFile:
       return kErrorAccessDenied;
     case fs::FsError::kIoError:
       return kErrorIoDevice;

@@ -85,6 +85,15 @@ bool ProgramRun::WaitForOutput(std::string_view text, std::chrono::seconds limit
   return output_.find(text) != std::string::npos;
 }
 
+std::optional<size_t> ProgramRun::WaitForOutputAfter(size_t from, std::string_view text, std::chrono::seconds limit) {
+  std::unique_lock lock(mutex_);
+  const auto found = [&] { return output_.find(text, from); };
+  changed_.wait_for(lock, limit, [&] { return found() != std::string::npos || output_ended_; });
+  const size_t at = found();
+  if (at == std::string::npos) return std::nullopt;
+  return at + text.size();
+}
+
 void ProgramRun::Signal(int signal_number) {
   if (pid_ > 0) kill(pid_, signal_number);  // never -1: that would signal every process
 }

@@ -29,6 +29,9 @@ class ProgramRun {
 
   // True once the output holds the text; false when the limit passed or the output ended first.
   bool WaitForOutput(std::string_view text, std::chrono::seconds limit);
+  // The position just past the first `text` at or after position `from` of the
+  // output, once it is there; nothing when the limit passed or the output ended first.
+  std::optional<size_t> WaitForOutputAfter(size_t from, std::string_view text, std::chrono::seconds limit);
   void Signal(int signal_number);
   // The wait status once the process ended; nothing when it did not end within
   // the limit (it is then killed).

@@ -1,17 +1,17 @@
 // The program itself (build/src/qvr1) on the test game data, started past the
 // launcher under an Xvfb server of its own: the scene flow runs its start-up
-// chain from the boot state through the first screen, the demo event and the
-// start screen into the demo battle, each state once and in order; the demo
-// battle fights its 1,900 frames and ends, and nothing on the way logs an error.
+// chain from the boot state through the first screen and the demo event to the
+// start screen, whose loop of a demo battle and a demo event goes round twice,
+// each state in order; each demo battle fights its 1,900 frames and ends, and
+// nothing on the way logs an error.
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tests/app/program_run.h"
@@ -23,54 +23,88 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-// The start screen's prompt alone waits 900 paced frames (15 s) and the demo
-// battle 1,900 (32 s); the whole run takes about 50 s, and the limit leaves room
-// for a loaded machine.
-constexpr auto kRunLimit = 150s;
+// Each visit of the start screen waits 900 paced frames (15 s) for its prompt
+// and each demo battle 1,900 (32 s); the two loops take about 135 s. A state
+// that does not follow the one before within the limit has stalled (the
+// longest step, a demo battle, takes about 35 s on an idle machine).
+constexpr auto kStepLimit = 120s;
 constexpr auto kEndLimit = 30s;
+constexpr int kLoops = 2;
 
+constexpr const char* kFlowPrefix = "scene flow: ";
 constexpr const char* kDemoBattleStarted = "scene flow: FlowDemoBattleWait";
 constexpr const char* kFightBegins = "battle: round phase fight";
 constexpr const char* kDemoBattleEnded = "scene flow: FlowDemoBattleEnd";
 
-// The chain's log lines, in the order the flow reaches them.
-const std::vector<std::string> kChain = {"scene flow: FlowStateIdle",
-                                         "scene flow: FlowBootWait",
-                                         "scene flow: FlowScreenJWait",
-                                         "scene flow: FlowScreenJSwitch",
-                                         "scene flow: FlowScreenJDone",
-                                         "scene flow: FlowDemoEventWait",
-                                         "scene flow: FlowDemoEventEnd",
+// The chain's log lines, in the order the flow reaches them: the first screen
+// hands over to a demo event, which leads to the start screen; the start
+// screen plays a demo battle and a demo event in turn, each returning to it.
+std::vector<std::string> Chain() {
+  std::vector<std::string> chain = {"scene flow: FlowStateIdle",    "scene flow: FlowBootWait",
+                                    "scene flow: FlowScreenJWait",  "scene flow: FlowScreenJSwitch",
+                                    "scene flow: FlowScreenJDone",  "scene flow: FlowDemoEventWait",
+                                    "scene flow: FlowDemoEventEnd", "scene flow: switch to scene 3"};
+  const std::vector<std::string> loop = {"scene flow: FlowSceneScreenAWait",
+                                         "scene flow: FlowSceneScreenASwitch",
+                                         "scene flow: FlowSceneScreenADone",
+                                         kDemoBattleStarted,
+                                         kDemoBattleEnded,
                                          "scene flow: switch to scene 3",
                                          "scene flow: FlowSceneScreenAWait",
                                          "scene flow: FlowSceneScreenASwitch",
                                          "scene flow: FlowSceneScreenADone",
-                                         kDemoBattleStarted,
-                                         kDemoBattleEnded};
+                                         "scene flow: FlowDemoEventWait",
+                                         "scene flow: FlowDemoEventEnd",
+                                         "scene flow: switch to scene 3"};
+  for (int round = 0; round < kLoops; ++round) chain.insert(chain.end(), loop.begin(), loop.end());
+  return chain;
+}
 
 // The messages of the log's lines (what follows the time, category and level),
-// and the lines logged at the error level, up to the first line ending in `last`.
+// and the lines logged at the error level, up to the line of the `flow_lines`-th
+// scene flow message.
 struct LogUpTo {
   std::vector<std::string> messages;
   std::vector<std::string> errors;
 };
-LogUpTo ReadLogUpTo(const fs::path& file, const std::string& last) {
+LogUpTo ReadLogUpTo(const fs::path& file, size_t flow_lines) {
   LogUpTo log;
+  size_t flow_seen = 0;
   std::istringstream lines(qvr1::testing::ReadTextFile(file));
-  for (std::string line; std::getline(lines, line);) {
+  for (std::string line; flow_seen < flow_lines && std::getline(lines, line);) {
     if (line.find("] [error] ") != std::string::npos) log.errors.push_back(line);
     size_t message = 0;
     for (int field = 0; field < 3 && message != std::string::npos; ++field) {
       message = line.find("] ", message);
       if (message != std::string::npos) message += 2;
     }
-    if (message != std::string::npos) log.messages.push_back(line.substr(message));
-    if (line.ends_with(last)) break;
+    if (message == std::string::npos) continue;
+    log.messages.push_back(line.substr(message));
+    if (log.messages.back().starts_with(kFlowPrefix)) ++flow_seen;
   }
   return log;
 }
 
-TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainAndTheDemoBattleWithoutAnError) {
+// The demo battles in whose time the fight began.
+int BattlesFought(const std::vector<std::string>& messages) {
+  int fought = 0;
+  bool in_battle = false;
+  bool fight_began = false;
+  for (const std::string& message : messages) {
+    if (message == kDemoBattleStarted) {
+      in_battle = true;
+      fight_began = false;
+    } else if (message == kFightBegins) {
+      fight_began = fight_began || in_battle;
+    } else if (message == kDemoBattleEnded) {
+      fought += fight_began ? 1 : 0;
+      in_battle = false;
+    }
+  }
+  return fought;
+}
+
+TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainAndTwoDemoLoopsWithoutAnError) {
   qvr1::testing::ScopedTempDir folder;
   const fs::path game = folder.path() / "game";
   qvr1::testing::BuildTestGameData(game);
@@ -80,23 +114,27 @@ TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainAndTheDemoBattleWith
   qvr1::testing::ProgramRun run(QVR1_PROGRAM,
                                 {"--qvr1_skip_launcher=true", "--log_file=" + log_file.string(), game.string()},
                                 display.display(), folder.path());
-  const bool ended = run.WaitForOutput(kDemoBattleEnded, kRunLimit);
+  const std::vector<std::string> chain = Chain();
+  size_t reached = 0;  // the states followed so far
+  for (size_t at = 0; reached < chain.size(); ++reached) {
+    const std::optional<size_t> next = run.WaitForOutputAfter(at, chain[reached], kStepLimit);
+    if (!next) break;
+    at = *next;
+  }
   run.Signal(SIGTERM);
   EXPECT_TRUE(run.WaitForExit(kEndLimit).has_value()) << "still running after SIGTERM";
-  ASSERT_TRUE(ended) << "the demo battle did not end within the limit\n" << run.output();
+  ASSERT_EQ(reached, chain.size()) << "the chain stalled after state " << reached << " of " << chain.size()
+                                   << ", waiting for \"" << chain[reached] << "\"\n"
+                                   << run.output();
 
-  const LogUpTo log = ReadLogUpTo(log_file, kDemoBattleEnded);
-  std::vector<std::string> chain;
+  const LogUpTo log = ReadLogUpTo(log_file, chain.size());
+  std::vector<std::string> flow;
   for (const std::string& message : log.messages) {
-    if (message.starts_with("scene flow: ")) chain.push_back(message);
+    if (message.starts_with(kFlowPrefix)) flow.push_back(message);
   }
-  EXPECT_EQ(chain, kChain);
+  EXPECT_EQ(flow, chain);
   EXPECT_EQ(log.errors, std::vector<std::string>{});
-  const auto at = [&log](std::string_view message) {
-    return std::find(log.messages.begin(), log.messages.end(), message) - log.messages.begin();
-  };
-  EXPECT_LT(at(kDemoBattleStarted), at(kFightBegins)) << "the fight begins in the demo battle";
-  EXPECT_LT(at(kFightBegins), at(kDemoBattleEnded)) << "the fight begins in the demo battle";
+  EXPECT_EQ(BattlesFought(log.messages), kLoops) << "the fight begins in each demo battle";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "rex/cvar/runtime_flags.h"
 #include "rex/ui/frame_image.h"
 #include "src/launcher/launcher_state/launcher_dialog.h"
 #include "src/launcher/settings/user_flags.h"
@@ -152,6 +153,30 @@ TEST_F(LauncherInputTest, AClickOnPlaySavesClosesTheLauncherAndRunsTheGame) {
   EXPECT_NE(SavedSettings().find("qvr1_vsync = true"), std::string::npos) << SavedSettings();
   for (int frame = 0; frame < 600 && !context_.HasQuitFromUIThread(); ++frame) app_->StepFrame();
   EXPECT_TRUE(context_.HasQuitFromUIThread()) << "the test game ran to its end";
+}
+
+TEST_F(LauncherInputTest, ASaveThatFailsIsShownAndPlayStartsTheGameOnlyOnceThePlayerSawIt) {
+  const fs::path path = qvr1::settings::UserSettingsPath();
+  fs::create_directory(path);  // a folder where the file should be: no save can write it
+  Click("Save settings");
+  ASSERT_TRUE(launcher_->drawn_rect("settings save notice").has_value());
+  const std::string notice = qvr1::settings::SaveFailureNotice();
+  EXPECT_NE(notice.find(path.string()), std::string::npos) << notice;
+  EXPECT_NE(notice.find("Is a directory"), std::string::npos) << notice;
+  fs::remove(path);
+  Click("Save settings");
+  EXPECT_FALSE(launcher_->drawn_rect("settings save notice").has_value()) << "a save that succeeds ends the notice";
+
+  fs::remove(path);
+  fs::create_directory(path);
+  Click("VSync");
+  Click("Play");
+  EXPECT_TRUE(LauncherOpen()) << "the failed save of Play is shown first";
+  EXPECT_TRUE(launcher_->drawn_rect("settings save notice").has_value());
+  Click("Play");
+  EXPECT_FALSE(LauncherOpen()) << "Play with the notice on screen starts the game";
+  EXPECT_FALSE(FLAGS_vsync_storage_()) << "with the unsaved settings";
+  FLAGS_vsync_storage_() = true;
 }
 
 TEST_F(LauncherInputTest, EnterInAFocusedTextFieldDoesNotStartTheGame) {

@@ -4,36 +4,21 @@
 #include "src/launcher/launcher_state/mod_list.h"
 
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/permission_override.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qvr1::launcher::ModList;
+using qvr1::testing::WithoutPermissionOverride;
 
 constexpr int kLargeModFiles = 1000;
-
-// Runs the body on a thread that file permissions hold back even when the test
-// runs as root: the thread alone drops its permission overrides.
-void WithoutPermissionOverride(const std::function<void()>& body) {
-  std::thread([&] {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
-    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
-    body();
-  }).join();
-}
 
 class ModListTest : public ::testing::Test {
  protected:

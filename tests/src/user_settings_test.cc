@@ -284,10 +284,16 @@ TEST_F(UserSettingsTest, AFifoOrADeviceAsTheSettingsFileIsNotWaitedForAndASaveRe
 TEST_F(UserSettingsTest, AFailedSaveIsNotReportedAsSaved) {
   std::filesystem::create_directory(settings::UserSettingsPath());  // a folder where the file should be
   qvr1::testing::LogCapture log;
-  settings::SaveUserSettings();
+  EXPECT_FALSE(settings::SaveUserSettings());
   EXPECT_TRUE(log.ContainsPrefix("qvr1: user settings not saved to " + settings::UserSettingsPath().string()));
   EXPECT_FALSE(log.ContainsPrefix("qvr1: user settings saved"));
+  // The launcher's notice names the file and the reason until a save succeeds.
+  const std::string notice = settings::SaveFailureNotice();
+  EXPECT_TRUE(notice.starts_with("Settings not saved to " + settings::UserSettingsPath().string() + ": ")) << notice;
+  EXPECT_NE(notice.find("Is a directory"), std::string::npos) << notice;
   std::filesystem::remove(settings::UserSettingsPath());
+  EXPECT_TRUE(settings::SaveUserSettings());
+  EXPECT_EQ(settings::SaveFailureNotice(), "");
 }
 
 TEST_F(UserSettingsTest, OnlyTheFpsToggleAndArchivePathsSaveAtOnce) {

@@ -10,16 +10,19 @@ namespace {
 // Extension set 0's table of groups and its group 0, in free words beside the set table.
 constexpr uint32_t kEventSetGroups = 0x82309DC8;
 constexpr uint32_t kEventGroup0 = 0x82309E00;
-constexpr int16_t kFlowSignalCommand = 0;  // stop all audio next frame; signals the flow
-constexpr int16_t kFlowCoverCommand = 1;   // the flow's cover transition of word 0's type
+constexpr int16_t kFlowSignalCommand = 0;     // stop all audio next frame; signals the flow
+constexpr int16_t kFlowCoverCommand = 1;      // the flow's cover transition of word 0's type
+constexpr int16_t kSceneDoneWaitCommand = 2;  // waits until the flow has ended the scene's load slot
 constexpr uint32_t kStopAllAudioNextEntry = 0x82154688;
 constexpr uint32_t kFlowTransitionCoverEntry = 0x82150A38;
+constexpr uint32_t kSceneDoneWaitEntry = 0x821546C8;
 constexpr int8_t kCurrentTransitionType = -1;
 
 }  // namespace
 
 std::vector<uint8_t> DemoEventBankFile() {
   ScriptAssembler code;
+  code.Op("ScriptOpCommand", {I16(kSceneDoneWaitCommand)});
   code.Op("ScriptOpCommand", {I16(kFlowSignalCommand)}).Op("ScriptOpWait", {I16(kDemoEventFrames)});
   code.Op("ScriptOpPush", {I8(kCurrentTransitionType)}).Op("ScriptOpCommand", {I16(kFlowCoverCommand)});
   const auto idle = static_cast<int8_t>(code.Here());
@@ -32,6 +35,7 @@ std::vector<ImageWord> DemoEventImageWords() {
           {kEventSetGroups, kEventGroup0},
           {kEventGroup0 + 4 * kFlowSignalCommand, kStopAllAudioNextEntry},
           {kEventGroup0 + 4 * kFlowCoverCommand, kFlowTransitionCoverEntry},
+          {kEventGroup0 + 4 * kSceneDoneWaitCommand, kSceneDoneWaitEntry},
           {kEventSceneMode0FilesAddress, static_cast<uint32_t>(kDemoEventBankFile)}};
 }
 

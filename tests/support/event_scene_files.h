@@ -16,9 +16,11 @@ inline constexpr int32_t kDemoEventBankFile = 7;
 // Frames the demo event runs between its flow signal and its cover transition.
 inline constexpr int16_t kDemoEventFrames = 30;
 
-// The bank: script 0 signals the flow (the event is up), waits
-// kDemoEventFrames frames, starts the flow's cover transition of the current
-// type and then waits for good.
+// The bank: script 0 waits until the flow hands the screen over to it (the
+// flow ends the scene's load slot when it starts the event; a scene prepared
+// while the start screen still runs loads and starts long before that), then
+// signals the flow (the event is up), waits kDemoEventFrames frames, starts the
+// flow's cover transition of the current type and then waits for good.
 std::vector<uint8_t> DemoEventBankFile();
 
 std::vector<ImageWord> DemoEventImageWords();

@@ -1,6 +1,7 @@
 #include "src/launcher/launcher_state/launcher_dialog.h"
 
 #include <algorithm>
+#include <string>
 
 #include "rex/filesystem/executable_folder.h"
 #include "rex/logging/log.h"
@@ -89,19 +90,30 @@ void LauncherDialog::OnDraw(ImGuiIO& io) {
   if (play_clicked || enter_pressed) Play();
 }
 
-// Tells the player about a settings file that was not applied, and where its copy is.
+// Tells the player about a settings file that was not applied, and where its
+// copy is, and about a save that did not write the file.
 void LauncherDialog::DrawSettingsFileNotice() {
-  const std::string notice = settings::SettingsFileNotice();
-  if (notice.empty()) return;
+  const std::string file_notice = settings::SettingsFileNotice();
+  std::string save_notice = settings::SaveFailureNotice();
+  if (!save_notice.empty()) save_notice += " Play starts the game with them for this run only.";
+  if (file_notice.empty() && save_notice.empty()) return;
   ImGui::PushStyleColor(ImGuiCol_Text, kNoticeColour);
-  ImGui::TextWrapped("%s", notice.c_str());
+  const auto draw = [this](const std::string& notice, const char* label) {
+    if (notice.empty()) return;
+    ImGui::TextWrapped("%s", notice.c_str());
+    NoteDrawnItem(label);
+  };
+  draw(file_notice, "settings file notice");
+  draw(save_notice, "settings save notice");
   ImGui::PopStyleColor();
-  NoteDrawnItem("settings file notice");
   ImGui::Separator();
 }
 
 void LauncherDialog::Play() {
-  settings::SaveUserSettings();
+  // A save that fails keeps the launcher up once, so that the player reads why
+  // before the game starts; Play with that notice on screen starts it unsaved.
+  const bool failure_shown = !settings::SaveFailureNotice().empty();
+  if (!settings::SaveUserSettings() && !failure_shown) return;
   settings::ApplyUserSettingsToSdk();
   rex::log::Core().info("qvr1: launcher Play pressed, starting game");
   Close();

@@ -2,7 +2,9 @@
 // runs. Five tabs (Video, Audio, Input, Mods, Dev) edit the shell's flags in
 // memory; "Save settings" writes the settings file and "Play" (or Enter, while
 // no text field has the keyboard) saves, applies the settings to the runtime,
-// closes the launcher and calls the Play callback once.
+// closes the launcher and calls the Play callback once. A save that fails is
+// shown with the file's path and the reason; a Play whose save fails while no
+// such notice was on screen only shows it, and the next Play starts the game.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +42,8 @@ class LauncherDialog : public rex::ui::ImGuiDialog {
 
   // For tests: where the last frame drew a widget, in window pixels. Known are
   // the tab labels, each shown tab's body ("##video_settings", ...), "VSync",
-  // the keybind fields, "Save settings", "Play" and the "settings file notice"; a widget that was not drawn
-  // in the last frame (a hidden tab's) has none.
+  // the keybind fields, "Save settings", "Play", the "settings file notice" and the "settings save notice"; a widget
+  // that was not drawn in the last frame (a hidden tab's) has none.
   struct DrawnRect {
     ImVec2 min;
     ImVec2 max;

@@ -1,5 +1,7 @@
 #include "src/launcher/settings/user_settings.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -21,6 +23,8 @@ constexpr const char* kUserSettingsFileName = "qvr1_user.toml";
 
 // The settings file that the last load did not apply.
 std::optional<DamagedSettings> damaged_file;
+// Why the last save did not write the file; empty after a save that did.
+std::string save_failure;
 
 using StringFlag = std::string& (*)();
 
@@ -123,22 +127,24 @@ void LoadUserSettings() {
   rex::log::Core().info("qvr1: user settings loaded from {}", path.string());
 }
 
-void SaveUserSettings() {
+bool SaveUserSettings() {
   const std::filesystem::path path = UserSettingsPath();
-  if (damaged_file && !damaged_file->copy_error.empty()) {
-    rex::log::Core().error("qvr1: user settings not saved to {}: the damaged file there has no copy ({})",
-                           path.string(), damaged_file->copy_error);
-    return;
-  }
   std::string reason;
-  if (!rex::cvar::SaveConfig(path, UserFlagNames(), &reason)) {
+  const bool kept_back = damaged_file && !damaged_file->copy_error.empty();
+  if (kept_back) reason = fmt::format("the damaged file there has no copy ({})", damaged_file->copy_error);
+  if (kept_back || !rex::cvar::SaveConfig(path, UserFlagNames(), &reason)) {
     rex::log::Core().error("qvr1: user settings not saved to {}: {}", path.string(), reason);
-    return;
+    save_failure = fmt::format("Settings not saved to {}: {}.", path.string(), reason);
+    return false;
   }
+  save_failure.clear();
   rex::log::Core().info("qvr1: user settings saved to {}", path.string());
+  return true;
 }
 
 std::string SettingsFileNotice() { return damaged_file ? DamagedSettingsNotice(*damaged_file) : std::string(); }
+
+std::string SaveFailureNotice() { return save_failure; }
 
 void ApplyUserSettingsToSdk() {
   // A flag given for this run (a runtime flag such as frame_cap, or qvr1_region)

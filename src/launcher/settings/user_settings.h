@@ -21,12 +21,16 @@ void LoadUserSettings();
 // are set by qvr1.toml, the command line or the environment, and those that
 // ApplyUserSettingsToSdk carries from the 50 are not written twice); a flag given
 // for this run is written with the value it had before, unless it changed since.
-// A failure is reported in the log. A damaged file of which no copy could be made
-// is not written over.
-void SaveUserSettings();
+// A damaged file of which no copy could be made is not written over. A failure is
+// reported in the log and kept for the launcher until a save succeeds; the
+// result says whether the file was written.
+bool SaveUserSettings();
 // What the launcher tells the player about a settings file that the last load did
 // not apply, and where its copy is kept; empty when nothing was wrong.
 std::string SettingsFileNotice();
+// What the launcher tells the player when the last save did not write the file:
+// the path and the reason; empty before any save and after one that succeeded.
+std::string SaveFailureNotice();
 // Sets the runtime's rendering, audio and input flags from the program's flags;
 // a flag given for this run (command line, environment) keeps its value.
 void ApplyUserSettingsToSdk();

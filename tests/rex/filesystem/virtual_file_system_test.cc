@@ -129,7 +129,7 @@ TEST_F(VirtualFileSystemTest, ReadOnlyDevicesRefuseChangesAndWritableOnesMakeFil
             FsError::kAlreadyExists);
   EXPECT_EQ(vfs_.Open("save:\\none\\a.dat", FileAccess::kReadWrite, Disposition::kCreateAlways).error,
             FsError::kPathNotFound);
-  EXPECT_EQ(vfs_.Open("save:\\", FileAccess::kRead, Disposition::kOpenExisting).error, FsError::kAccessDenied);
+  EXPECT_EQ(vfs_.Open("save:\\", FileAccess::kRead, Disposition::kOpenExisting).error, FsError::kNotAFile);
   EXPECT_EQ(vfs_.Move("save:\\slot.dat", "save:\\Slot2.dat"), FsError::kNone);
   EXPECT_EQ(folder_.Read("save/Slot2.dat").size(), 8u);
   EXPECT_EQ(vfs_.Move("save:\\Slot2.dat", "game:\\Slot2.dat"), FsError::kAccessDenied) << "across devices";

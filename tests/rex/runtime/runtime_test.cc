@@ -3,10 +3,12 @@
 // SDK's view of the same files, the subsystems from the configuration, the
 // kernel state and the guest main thread.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "rex/cpu/registration.h"
 #include "rex/filesystem/host_path_device.h"
@@ -17,6 +19,8 @@
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/permission_override.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
@@ -146,6 +150,45 @@ TEST_F(RuntimeTest, BadEntryImagesAreReportedWithTheirStatus) {
   }
   EXPECT_EQ(runtime_->LoadEntryImage("game:\\missing.xex"), rex::kStatusNoSuchFile);
   EXPECT_EQ(runtime_->LoadEntryImage("game:\\..\\default.xex"), rex::kStatusNoSuchFile);
+}
+
+TEST_F(RuntimeTest, AnEntryImageThatCannotBeOpenedIsReportedWithTheReason) {
+  ASSERT_EQ(runtime_->Setup(TestImageInfo(), {}), rex::kStatusSuccess);
+  const std::filesystem::path file = GameData() / "default.xex";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool without_permission_override;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { std::filesystem::create_directory(file); }, false, "not a regular file"},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, false, "not a regular file"},
+      {"a file its reader may not read",
+       [&] {
+         WriteBytes(file, qvr1::testing::MakeTestXex());
+         std::filesystem::permissions(file, std::filesystem::perms::none);
+       },
+       true, "cannot read it: permission denied"},
+      {"missing", [] {}, false, "cannot open it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(file);
+    c.make();
+    qvr1::testing::LogCapture log;
+    uint32_t status = 0;
+    const auto load = [&] { status = runtime_->LoadEntryImage("game:\\default.xex"); };
+    if (c.without_permission_override) {
+      qvr1::testing::WithoutPermissionOverride(load);
+    } else {
+      load();
+    }
+    EXPECT_EQ(status, rex::kStatusNoSuchFile);
+    EXPECT_TRUE(log.Contains(std::string("Failed to load XEX (game:\\default.xex): C000000F (") + c.reason + ")"))
+        << (log.messages().empty() ? "nothing logged" : log.messages().back());
+    EXPECT_FALSE(runtime_->entry_image());
+  }
 }
 
 TEST_F(RuntimeTest, GameDataIsServedAtGameAndItsDevicePathWithARegionFolderMountedOnTop) {
