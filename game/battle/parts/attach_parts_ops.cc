@@ -37,8 +37,6 @@ const HierNode& HierAt(const ModelInstance& model, int32_t node) {
   return rex::GuestPtr<ModelData>(model.model)->nodes.get()[node];
 }
 
-void CurrentTranslation(Vec4& out) { MatrixGetTranslation(AttachAddress(out)); }
-
 }  // namespace
 
 void AttachPartFighterBase(uint32_t out, uint32_t fighter) {
@@ -170,6 +168,11 @@ void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
 REX_FUNC(AttachPartNodeModelMatrix);
 
 void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip) {
+  core::StoreVec(out, AttachPartTipDeltaOf(record, instance, parent_world, tip));
+}
+REX_FUNC(AttachPartTipDelta);
+
+Float4 AttachPartTipDeltaOf(uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip) {
   const AttachPartNode& r = AttachNodeAt(record);
   const Float4 offset = core::LoadVec(AttachAddress(HierAt(InstanceAt(instance), r.node).translation));
   const Float4 t = core::LoadVec(tip);
@@ -181,9 +184,8 @@ void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32
   Float16 rotation = core::LoadMatrix(AttachAddress(r.rotation));
   rotation.m[15] = core::ImageOne();
   const Float4 b = core::MatrixTimesVector(core::MatrixProduct(rotation, moved), t);
-  core::StoreVec(out, core::Difference(a, b));
+  return core::Difference(a, b);
 }
-REX_FUNC(AttachPartTipDelta);
 
 void AttachPartPointPush(uint32_t record, uint32_t position) {
   AttachPartNode& r = AttachNodeAt(record);
@@ -302,11 +304,13 @@ void RotateNodeMove(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32_t
   AttachPartNode& child = AttachNodeAt(r.child);
   const uint32_t m = AttachAddress(t.model);
   AttachPartNodeModelMatrixOn(path, m, instance, r.node);
-  MatrixSaveCurrent(base);
-  MatrixPreMultiply(m);
-  MatrixTranslate(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
-  CurrentTranslation(child.position);
-  MatrixRestoreSaved();
+  // The model matrix under the base (its element 15 counting as the one, as a
+  // multiplier's does), moved by the child's offset: its translation.
+  Float16 model = core::LoadMatrix(m);
+  model.m[15] = core::ImageOne();
+  const Float16 world = core::MatrixProduct(model, core::LoadMatrix(base));
+  const Float4 offset = core::LoadVec(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
+  core::StoreVec(AttachAddress(child.position), core::RowOf(core::MatrixTranslated(world, offset), 3));
 }
 
 // The angles of the shortest arc from `from` to `to` in the local space of
@@ -372,9 +376,9 @@ void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t fram
   core::StoreVec(out, ArcAngles(core::LoadVec(from), core::LoadVec(to), inverse, gains));
 }
 
-void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, uint32_t from, uint32_t to,
-                           uint32_t frame, uint32_t base, uint32_t gains) {
-  TurnBetween(share, record, instance, core::LoadVec(from), core::LoadVec(to), frame, base, gains);
+void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, const Float4& from,
+                           const Float4& to, uint32_t frame, uint32_t base, uint32_t gains) {
+  TurnBetween(share, record, instance, from, to, frame, base, gains);
 }
 
 const Float16& AttachPartChainShare::FrameInverse(uint32_t frame) {

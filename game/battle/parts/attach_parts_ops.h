@@ -12,6 +12,7 @@
 
 #include "game/battle/parts/attach_parts_records.h"
 #include "game/core/math/matrix_access.h"
+#include "game/core/math/vec4_access.h"
 #include "rex/cpu/guest_stack.h"
 
 // The sphere centres a chain's links share: every link of one chain update
@@ -84,6 +85,8 @@ void AttachPartNodeModelMatrixOn(AttachPartWalkPath& path, uint32_t out, uint32_
 // Where the tip vector ends under the reference rotation minus where it ends
 // under the current rotation, in the world frame of the parent's matrix.
 void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip);
+// The same as a host value.
+qvr1::core::Float4 AttachPartTipDeltaOf(uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip);
 // Moves the record's position history on by the new position.
 void AttachPartPointPush(uint32_t record, uint32_t position);
 // Turns the node by the angles within its limits (free axes take the angle
@@ -116,8 +119,9 @@ void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t fram
 // Turns the node by the shortest arc from direction `from` to `to` (world
 // directions, taken into the local space of `frame`), its angles scaled by
 // the Vec4 `gains` unless 0, and moves the first child with it.
-void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, uint32_t from, uint32_t to,
-                           uint32_t frame, uint32_t base, uint32_t gains);
+void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance,
+                           const qvr1::core::Float4& from, const qvr1::core::Float4& to, uint32_t frame, uint32_t base,
+                           uint32_t gains);
 // Where the centre of sphere `sphere` on body node `node` lies under `base`.
 void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint32_t sphere, uint32_t base);
 // The fighter's base matrix: its facing turn about Y, then its position.
