@@ -48,7 +48,7 @@ struct LinkFrames {
 // The frames of a chain update: the fighter's base, and no sphere centres yet.
 void StartFrames(LinkFrames& f, AttachPartChainShare& share, uint32_t fighter) {
   AttachPartFighterBase(AttachAddress(f.base), fighter);
-  AttachPartSphereCacheClear(share.records().spheres);
+  AttachPartSphereCacheClear(share.spheres());
 }
 
 // World = the node's model-space matrix (from its pose) under the base;

@@ -332,7 +332,7 @@ Float4 ArcAngles(const Float4& from, const Float4& to, const Float16& inverse, u
 void TurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, const Float4& from, const Float4& to,
                  uint32_t frame, uint32_t base, uint32_t gains) {
   const Float4 angles = ArcAngles(from, to, share.FrameInverse(frame), gains);
-  RotateNodeMove(share.records().turn, share.path(), record, instance, angles, base);
+  RotateNodeMove(share.turn(), share.path(), record, instance, angles, base);
 }
 
 }  // namespace
@@ -397,16 +397,18 @@ void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {
 
 namespace {
 
-// Sphere i's centre under the cache's base, taken on a miss.
-Float4 CachedCentre(AttachPartSphereCache& cache, int32_t i, uint32_t instance, int32_t node, uint32_t sphere,
+// Sphere i's centre under the cache's base, taken on a miss (into the turn's record).
+Float4 CachedCentre(AttachPartChainShare& share, int32_t i, uint32_t instance, int32_t node, uint32_t sphere,
                     uint32_t base) {
-  const uint32_t centre = AttachAddress(cache.centre[i]);
+  AttachPartSphereCache& cache = share.spheres();
   if (cache.node[i] != node || cache.sphere[i] != sphere) {
+    const uint32_t centre = AttachAddress(share.turn().centre);
     AttachPartSphereCentre(centre, instance, node, sphere, base);
+    cache.centre[i] = core::LoadVec(centre);
     cache.node[i] = node;
     cache.sphere[i] = sphere;
   }
-  return core::LoadVec(centre);
+  return cache.centre[i];
 }
 
 }  // namespace
@@ -421,7 +423,7 @@ int32_t AttachPartCollideCached(uint32_t instance, uint32_t record, uint32_t poi
     const int32_t node = r.spheres[i].node;
     if (node < 0 || node >= nodes) continue;
     const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    const Float4 centre = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
+    const Float4 centre = CachedCentre(share, i, instance, node, r.spheres[i].sphere, base);
     // Each turn moves the point, so it is read for every sphere.
     const Float4 p = core::LoadVec(point);
     if (core::Distance(centre, p) > radius) continue;
@@ -459,7 +461,7 @@ int32_t AttachPartCollideAverageCached(uint32_t instance, uint32_t record, uint3
     const int32_t node = r.spheres[i].node;
     if (node < 0 || node >= nodes) continue;
     radii[i] = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    centres[i] = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
+    centres[i] = CachedCentre(share, i, instance, node, r.spheres[i].sphere, base);
     tested[i] = true;
   }
   float distances[kAttachPartSphereMax];

@@ -18,19 +18,20 @@
 // The sphere centres a chain's links share: every link of one chain update
 // tests the same body spheres under the same base, and the body's matrices do
 // not move while the chain turns, so each centre is taken once and kept with
-// the body node and sphere it belongs to. A cache lives for one base; a node
-// of -1 marks an empty entry.
+// the body node and sphere it belongs to, as host values. A cache lives for
+// one base; a node of -1 marks an empty entry.
 struct AttachPartSphereCache {
-  Vec4 centre[kAttachPartSphereMax];
-  rex::be<int32_t> node[kAttachPartSphereMax];
-  rex::be<uint32_t> sphere[kAttachPartSphereMax];
+  qvr1::core::Float4 centre[kAttachPartSphereMax];
+  int32_t node[kAttachPartSphereMax];
+  uint32_t sphere[kAttachPartSphereMax];
 };
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache);
 
-// The guest record a turn works in: the node's model-space matrix (the
-// product sets its last element, which must not touch the model's buffers).
+// The guest records a turn works in: the node's model-space matrix, and a
+// sphere centre as it is taken.
 struct AttachPartTurnScratch {
   Matrix44 model;
+  Vec4 centre;
 };
 
 // The hierarchy path of the node walked last: for each level from the node up
@@ -51,25 +52,23 @@ struct AttachPartWalkPath {
 };
 
 // What the links of one chain update share: the sphere centres under its
-// base, the guest record its turns work in (taken once, not once a turn),
+// base, the guest records its turns work in (taken once, not once a turn),
 // the path of the last node walked, which a walk of the same node or of its
 // child takes on, and the inverse of the frame the turns last took their
 // directions into (a link's turns all take the same one).
 class AttachPartChainShare {
  public:
-  struct Records {
-    AttachPartSphereCache spheres;
-    AttachPartTurnScratch turn;
-  };
-  AttachPartChainShare() { AttachPartSphereCacheClear(records_->spheres); }
-  Records& records() const { return *records_; }
+  AttachPartChainShare() { AttachPartSphereCacheClear(spheres_); }
+  AttachPartTurnScratch& turn() const { return *turn_; }
+  AttachPartSphereCache& spheres() { return spheres_; }
   AttachPartWalkPath& path() { return path_; }
   // The inverse of the rigid transform `frame`: formed again when the frame's
   // bytes differ from those it was last formed from.
   const qvr1::core::Float16& FrameInverse(uint32_t frame);
 
  private:
-  rex::GuestLocal<Records> records_;
+  rex::GuestLocal<AttachPartTurnScratch> turn_;
+  AttachPartSphereCache spheres_;
   AttachPartWalkPath path_;
   bool inverse_formed_ = false;
   uint8_t inverted_frame_[sizeof(Matrix44)];
