@@ -397,18 +397,24 @@ void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {
 
 namespace {
 
-// Sphere i's centre under the cache's base, taken on a miss (into the turn's record).
-Float4 CachedCentre(AttachPartChainShare& share, int32_t i, uint32_t instance, int32_t node, uint32_t sphere,
-                    uint32_t base) {
+// Sphere i's centre under the cache's base, taken into the turn's record and kept.
+Float4 TakeCentre(AttachPartChainShare& share, int32_t i, uint32_t instance, int32_t node, uint32_t sphere,
+                  uint32_t base) {
   AttachPartSphereCache& cache = share.spheres();
-  if (cache.node[i] != node || cache.sphere[i] != sphere) {
-    const uint32_t centre = AttachAddress(share.turn().centre);
-    AttachPartSphereCentre(centre, instance, node, sphere, base);
-    cache.centre[i] = core::LoadVec(centre);
-    cache.node[i] = node;
-    cache.sphere[i] = sphere;
-  }
+  const uint32_t centre = AttachAddress(share.turn().centre);
+  AttachPartSphereCentre(centre, instance, node, sphere, base);
+  cache.centre[i] = core::LoadVec(centre);
+  cache.node[i] = node;
+  cache.sphere[i] = sphere;
   return cache.centre[i];
+}
+
+// Sphere i's centre under the cache's base, taken on a miss.
+inline Float4 CachedCentre(AttachPartChainShare& share, int32_t i, uint32_t instance, int32_t node, uint32_t sphere,
+                           uint32_t base) {
+  const AttachPartSphereCache& cache = share.spheres();
+  if (cache.node[i] == node && cache.sphere[i] == sphere) return cache.centre[i];
+  return TakeCentre(share, i, instance, node, sphere, base);
 }
 
 }  // namespace
