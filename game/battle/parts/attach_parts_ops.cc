@@ -134,6 +134,7 @@ bool PathTo(AttachPartWalkPath& path, const ModelInstance& model, uint32_t insta
     if (++count > AttachPartWalkPath::kLevels) return false;
   }
   path.first = AttachPartWalkPath::kLevels - count;
+  path.identity_exact = IdentityExact();
   int32_t level = path.first;
   for (uint32_t n = hier; n != 0u; ++level) {
     const HierNode& h = *rex::GuestPtr<HierNode>(n);
@@ -148,7 +149,7 @@ bool PathTo(AttachPartWalkPath& path, const ModelInstance& model, uint32_t insta
 // the hierarchy is too deep for it, the identity is not exact or a value is
 // not finite.
 bool WalkOnePass(AttachPartWalkPath& path, const ModelInstance& model, uint32_t instance, int32_t node, uint32_t out) {
-  if (!PathTo(path, model, instance, AttachAddress(HierAt(model, node))) || !IdentityExact()) return false;
+  if (!PathTo(path, model, instance, AttachAddress(HierAt(model, node))) || !path.identity_exact) return false;
   return qvr1::core::WalkProductRecords(path.rotations + path.first, path.offsets + path.first,
                                         AttachPartWalkPath::kLevels - path.first, rex::GuestPtr<uint8_t>(out));
 }
@@ -304,13 +305,10 @@ void RotateNodeMove(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32_t
   AttachPartNode& child = AttachNodeAt(r.child);
   const uint32_t m = AttachAddress(t.model);
   AttachPartNodeModelMatrixOn(path, m, instance, r.node);
-  // The model matrix under the base (its element 15 counting as the one, as a
-  // multiplier's does), moved by the child's offset: its translation.
-  Float16 model = core::LoadMatrix(m);
-  model.m[15] = core::ImageOne();
-  const Float16 world = core::MatrixProduct(model, core::LoadMatrix(base));
+  // The model matrix under the base, moved by the child's offset: its translation.
+  MatrixPreMultiplyTo(m, m, base);
   const Float4 offset = core::LoadVec(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
-  core::StoreVec(AttachAddress(child.position), core::RowOf(core::MatrixTranslated(world, offset), 3));
+  core::StoreVec(AttachAddress(child.position), core::RowOf(core::MatrixTranslated(core::LoadMatrix(m), offset), 3));
 }
 
 // The angles of the shortest arc from `from` to `to` in the local space of

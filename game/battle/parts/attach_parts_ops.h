@@ -27,8 +27,9 @@ struct AttachPartSphereCache {
 };
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache);
 
-// The guest records a turn works in: the node's model-space matrix, and a
-// sphere centre as it is taken.
+// The guest records a turn works in: the node's model-space matrix (the
+// product sets its last element, which must not touch the model's buffers),
+// and a sphere centre as it is taken.
 struct AttachPartTurnScratch {
   Matrix44 model;
   Vec4 centre;
@@ -38,14 +39,17 @@ struct AttachPartTurnScratch {
 // to the root, where its rotation is read (the pose entry's matrix, or the
 // rest rotation formed once) and its offset. A path holds levels
 // [first, kLevels); hier is the guest address of the node's hierarchy record,
-// 0 while the path is empty. The pose matrices are read at every walk; the
-// hierarchy and the pose entries' addresses must not change while a path is
-// kept (they do not during a chain update).
+// 0 while the path is empty; identity_exact tells whether the identity record
+// held exactly the ones and zeros the one-pass walk leaves out when the path
+// was formed. The pose matrices are read at every walk; the hierarchy, the
+// pose entries' addresses and the identity record must not change while a
+// path is kept (they do not during a chain update).
 struct AttachPartWalkPath {
   static constexpr int32_t kLevels = 32;  // a deeper hierarchy is walked level by level
   uint32_t instance = 0u;
   uint32_t hier = 0u;
   int32_t first = kLevels;
+  bool identity_exact = false;
   const uint8_t* rotations[kLevels];
   const uint8_t* offsets[kLevels];
   alignas(16) uint8_t rest[kLevels][sizeof(Matrix44)];
