@@ -4,15 +4,27 @@
 // three model sub-effects and anchored sprites), run, moved and drawn by the
 // node runner into the recording renderer of the batch tests. The models'
 // hierarchy draws are heard by a step watcher and not drawn (their cost is the
-// model code's, which the model bench measures). Beside it, in the same run, a
-// plain peer makes the same number of calls by guest address to an empty node
-// function, so the ratio shows the nodes' own work. The time is printed as its
-// share of a 60 Hz frame (goal: under 3 %).
+// model code's, which the model bench measures). Beside it, in the same run,
+// its peer does the same nodes' work the plain host way (bench/
+// effect_host_list.h: a host-side list, host floats, the same render-core
+// calls into the same batches); before the timing both run three frames and
+// the bench stops unless the peer's device records (every draw, its bindings
+// and vertices) and heard model draws (model, matrix, colour, scroll and draw
+// state) equal the runner's. The goal is the runner's frame within 1.5 times
+// the peer's; the frame's share of a 60 Hz frame is printed beside it.
 //
-// Measured on an 8-core machine shared with other builds (load 23 to 26),
-// pinned to one core, median of 5: 190 us a frame (158 us of processor time),
-// 1.14 % of a frame, for 111 batches; the empty peer 0.67 us, so nearly all of
-// it is the nodes' own work (the render core's vertex path most of that).
+// Measured on a 15-core machine shared with seven other builds (load 25 to
+// 29), pinned to one core, medians of 12 randomly interleaved repetitions
+// (--benchmark_repetitions=12 --benchmark_enable_random_interleaving=true),
+// four runs: the runner 189 to 237 us a frame (1.13 to 1.42 % of a 60 Hz
+// frame), the peer 163 to 205 us, ratio 1.10x to 1.21x (1.16x twice), for
+// 111 batches; by instruction count (callgrind, the checked frames) 1.28
+// million against 1.14 million a frame, 1.12x. So the guest form of the nodes
+// (their big-endian records, the calls by guest address, the guest locals and
+// the matrix stack) costs about a tenth on top of the work itself, most of
+// which is the render core's batch and vertex path that both share. Runs of
+// five repetitions, one benchmark after the other, gave 1.01x to 1.64x at the
+// same load: the load moves between the two halves of such a run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
