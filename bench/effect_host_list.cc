@@ -6,7 +6,6 @@
 
 #include "game/battle/control/battle_work.h"
 #include "game/battle/effect/constants.h"
-#include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
@@ -38,7 +37,6 @@ using qvr1::gf::Fma;
 // The draw flags and overrides of the node kinds' batches and models.
 constexpr uint32_t kBurstDrawFlags = 0x921;
 constexpr uint32_t kStreakPlainFlags = 0x812;
-constexpr uint32_t kStreakTexturedFlags = 0x836;
 constexpr uint32_t kStreakTexture = 1;
 constexpr uint32_t kSpriteDrawFlags = 0x823;
 constexpr uint32_t kNoDepthWrite = 0x80000000u;
@@ -55,9 +53,14 @@ constexpr int32_t kDataF = 3;
 constexpr uint32_t kParamF = 0x00010100;
 
 // The scratch block's slots.
-enum Slot : int32_t { kColour, kRectangle, kSize, kNearColour, kFarColour, kUv, kAt, kFirstPoint };
+enum Slot : int32_t { kColour, kRectangle, kSize, kNearColour, kFarColour, kAt, kFirstPoint };
 
 Float4 HostOf(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
+
+[[noreturn]] void HostListDie(const char* why) {
+  std::fprintf(stderr, "effect host list: %s\n", why);
+  std::exit(1);
+}
 
 Float4 Sum(const Float4& a, const Float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w}; }
 
@@ -155,12 +158,11 @@ void EffectHostList::Take() {
                      .model = w.model};
     } else if (update == rex::GuestAddressOfFunction<&FxNodeTaskG>()) {
       const FxSpawnGBlock& w = FxAnchoredSpriteWorkOf(address);
+      if (w.anchor != 0u) HostListDie("a sprite follows a fighter");
       common(w);
       n.data_block = w.data_block;
       n.data_param = w.data_param;
-      n.work = Sprite{.anchor = w.anchor,
-                      .point = w.point,
-                      .fixed_point = HostOf(w.fixed_point),
+      n.work = Sprite{.fixed_point = HostOf(w.fixed_point),
                       .texture_rect = HostOf(w.texture_rect),
                       .size = w.size,
                       .size_speed = w.size_speed,
@@ -168,9 +170,11 @@ void EffectHostList::Take() {
                       .pull = w.pull,
                       .texture_index = w.texture_index};
     } else {
-      std::fprintf(stderr, "effect host list: a node's update function %08x is not a sub-effect's\n", update);
-      std::exit(1);
+      HostListDie("a node's update function is not a sub-effect's");
     }
+    // The list does the work of the nodes the bench makes: untextured streaks, sprites at a fixed point.
+    const bool streaks = std::holds_alternative<Streaks>(n.work) || std::holds_alternative<SpinStreaks>(n.work);
+    if (streaks && n.data_block != 0u) HostListDie("a streak pair is textured");
     nodes_.push_back(n);
   }
 }
@@ -317,21 +321,10 @@ void EffectHostList::DrawQuads(const Node& n, const Quad (&quads)[kStreaks], boo
   DrawSwapStateFlag(0, 1);
   DrawModifyFlags(kNoDepthWrite, 0, 0, 0, 0);
   const FxDrawModeScope mode(n.flags);
-  if (n.data_block != 0u) {
-    *gModelDrawMode = 0u;
-    TaskSetCurrentData(n.data_block, n.data_param);
-  }
-  constexpr float kU[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-  constexpr float kV[4] = {0.0f, 1.0f, 0.0f, 1.0f};
   for (int32_t k = 0; k < kStreaks; ++k) {
     if (k > 0) PrimFlush();
     uint32_t corners[4];
     for (int32_t i = 0; i < 4; ++i) corners[i] = Put(kFirstPoint + i, quads[k].c[i]);
-    if (n.data_block != 0u) {
-      PrimBeginKind7(kStreakTexture, kStreakTexturedFlags, 0, 0, entry, 0);
-      for (int32_t i = 0; i < 4; ++i) PrimVertexColorUV(corners[i], colours[i], Put(kUv, {kU[i], kV[i], 0.0f, 0.0f}));
-      continue;
-    }
     PrimBeginKind7(kStreakTexture, kStreakPlainFlags, 0, 0, entry, 0);
     if (in_pairs) {
       PrimVertexColor2(corners[0], colours[0], corners[1], colours[1]);
@@ -441,12 +434,7 @@ void EffectHostList::Move(Node& /*n*/, Sprite& w) const {
 }
 
 void EffectHostList::Draw(const Node& n, const Sprite& w) {
-  Float4 at = w.fixed_point;
-  if (w.anchor != 0u) {
-    const uint32_t point = scratch_.address() + kAt * 16;
-    FighterGetRefPoint(point, w.anchor, w.point);
-    at = qvr1::core::LoadVec(point);
-  }
+  const Float4& at = w.fixed_point;
   const Float4 pull = qvr1::core::WithLength(qvr1::core::Difference(view_position_, at), w.pull);
   const uint32_t centre = Put(kAt, Sum(at, pull));
   const uint32_t colour = Put(kColour, Colour(n));

@@ -19,7 +19,8 @@ namespace qvr1::bench {
 
 class EffectHostList {
  public:
-  // Takes every live node of the guest list; a node of a kind it does not know stops the bench.
+  // Takes every live node of the guest list; a node of a kind it does not know,
+  // a textured streak pair or a sprite that follows a fighter stops the bench.
   void Take();
   // One frame: each node's life, movement and draw, then its age; ended nodes leave the list.
   void Run();
@@ -58,8 +59,6 @@ class EffectHostList {
     uint32_t frame, model;
   };
   struct Sprite {
-    uint32_t anchor;
-    int32_t point;
     Float4 fixed_point, texture_rect;
     float size, size_speed, size_accel, pull;
     int32_t texture_index;
