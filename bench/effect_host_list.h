@@ -2,10 +2,11 @@
 // peer: the live nodes of the guest list are taken once into one std::vector of
 // host records in the list's order, and a frame steps each one's life, movement
 // and age on host floats and draws it by the same render-core calls into the
-// same batches (the records those calls read put in one scratch block), with no
-// guest call, guest record or matrix stack in between. Its arithmetic is the
-// node tasks' step for step, through the math routines' host forms, so its
-// frame draws exactly what the node runner's frame draws.
+// same batches (the records those calls read put in one scratch block; a
+// model's matrix pushed for its draw), with no call by guest address, guest
+// node record or matrix-stack arithmetic in between. Its arithmetic is the node
+// tasks' step for step, through the math routines' host forms, so its frame
+// draws exactly what the node runner's frame draws.
 #pragma once
 
 #include <cstdint>
