@@ -39,7 +39,20 @@
 // gain and were dropped: five sets of 12 to 20 pairs against the build
 // before, pinned to one core, each run the median of five repetitions, at a
 // load of 2 to 20: paired ratios 0.953, 0.974, 1.021, 1.000 and 1.014
-// (medians 418 to 476 us, 2.5 to 2.9 %).
+// (medians 418 to 476 us, 2.5 to 2.9 %). With a link's motion steps, its
+// tip delta and its child's position after a turn on host values (that
+// position through the record product, which takes fewer instructions than
+// the host one), the root link's base and sphere centres kept for the later
+// links, the centres kept as host values and answered without a call, and the
+// identity check kept with the walk path: 5.5 % fewer instructions a frame
+// (callgrind over the 120 digested frames: 3.57 to 3.37 million) and 4 to
+// 5 % less time (two sets of 16 interleaved pairs against the build before,
+// pinned to one core, each run the median of five repetitions, at a load of
+// 25 to 35 on 15 cores: paired ratios 0.957 and 0.954, faster in 11 and 12;
+// fastest runs 522 against 497 us and 546 against 524 us, 3.1 % against
+// 3.0 % at that load). Tried and dropped: the parent's matrix under the base
+// formed on host values and handed to the tip delta (0.7 % more
+// instructions: the host product costs more than the record kernel's).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

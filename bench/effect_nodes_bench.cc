@@ -4,20 +4,35 @@
 // three model sub-effects and anchored sprites), run, moved and drawn by the
 // node runner into the recording renderer of the batch tests. The models'
 // hierarchy draws are heard by a step watcher and not drawn (their cost is the
-// model code's, which the model bench measures). Beside it, in the same run, a
-// plain peer makes the same number of calls by guest address to an empty node
-// function, so the ratio shows the nodes' own work. The time is printed as its
-// share of a 60 Hz frame (goal: under 3 %).
+// model code's, which the model bench measures). Beside it, in the same run,
+// its peer does the same nodes' work the plain host way (bench/
+// effect_host_list.h: a host-side list, host floats, the same render-core
+// calls into the same batches); before the timing both run three frames and
+// the bench stops unless the peer's device records (every draw, its bindings
+// and vertices) and heard model draws (model, matrix, colour, scroll and draw
+// state) equal the runner's. The goal is the runner's frame within 1.5 times
+// the peer's; the frame's share of a 60 Hz frame is printed beside it.
 //
-// Measured on an 8-core machine shared with other builds (load 23 to 26),
-// pinned to one core, median of 5: 190 us a frame (158 us of processor time),
-// 1.14 % of a frame, for 111 batches; the empty peer 0.67 us, so nearly all of
-// it is the nodes' own work (the render core's vertex path most of that).
+// Measured on a 15-core machine shared with seven other builds (load 25 to
+// 29), pinned to one core, medians of 12 randomly interleaved repetitions
+// (--benchmark_repetitions=12 --benchmark_enable_random_interleaving=true),
+// four runs: the runner 189 to 237 us a frame (1.13 to 1.42 % of a 60 Hz
+// frame), the peer 163 to 205 us, ratio 1.10x to 1.21x (1.16x twice), for
+// 111 batches; by instruction count (callgrind, the checked frames) 1.28
+// million against 1.14 million a frame, 1.12x. So the guest form of the nodes
+// (their big-endian records, the calls by guest address, the guest locals and
+// the matrix stack) costs about a tenth on top of the work itself, most of
+// which is the render core's batch and vertex path that both share. Runs of
+// five repetitions, one benchmark after the other, gave 1.01x to 1.64x at the
+// same load: the load moves between the two halves of such a run.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "bench/effect_frame_bench.h"
+#include "bench/effect_host_list.h"
 #include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_anchored_sprite.h"
@@ -31,17 +46,15 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
-#include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"
 #include "tests/support/guest_region.h"
 
-// The peer's node function: it does nothing.
-void EffectBenchEmptyNode(uint32_t /*node*/) {}
-REX_FUNC(EffectBenchEmptyNode);
-
 namespace {
 
-constexpr double kEffectNodesGoalShare = 0.03;
+// The node runner's frame may take at most this many times the host list's.
+constexpr double kEffectNodesGoalRatio = 1.5;
+// Frames of the runner and the host list compared draw by draw before the timing.
+constexpr int32_t kEffectBenchCheckedFrames = 3;
 constexpr uint32_t kEffectBenchArenaBytes = 0x100000;
 // Long enough that no node ends or fades during the run.
 constexpr float kEffectBenchLifetime = 1.0e9f;
@@ -52,8 +65,22 @@ constexpr int32_t kEffectBenchKinds = 7;
   std::exit(1);
 }
 
-// The batch tests' fixture, set up once for the whole run, with the pool filled with sub-effect nodes.
-class EffectNodesStage : public qvr1::bench::EffectFrameStage<&EffectBenchEmptyNode> {
+// Whether two frames' device records hold the same commands with the same bindings and vertices.
+bool SameCommands(const std::vector<sdk::gpu::GpuCommand>& a, const std::vector<sdk::gpu::GpuCommand>& b) {
+  const auto same = [](const sdk::gpu::GpuCommand& p, const sdk::gpu::GpuCommand& q) {
+    return p.kind == q.kind && p.primitive == q.primitive && p.count == q.count && p.flags == q.flags &&
+           p.vertex_shader == q.vertex_shader && p.pixel_shader == q.pixel_shader && p.target == q.target &&
+           p.has_rect == q.has_rect && std::equal(p.rect, p.rect + 4, q.rect) &&
+           std::equal(p.point, p.point + 2, q.point) && p.textures == q.textures &&
+           std::memcmp(p.streams.data(), q.streams.data(), sizeof(p.streams)) == 0 && p.stride == q.stride &&
+           p.vertices == q.vertices;
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
+// The batch tests' fixture, set up once for the whole run, with the pool filled
+// with sub-effect nodes, and its peer: the same nodes in the host-side list.
+class EffectNodesStage : public qvr1::bench::EffectFrameStage {
  public:
   void Start() {
     SetUp();
@@ -78,6 +105,25 @@ class EffectNodesStage : public qvr1::bench::EffectFrameStage<&EffectBenchEmptyN
       if (gFxNodeList->count == before) EffectBenchDie("a spawner made no node");
     }
     if (!TakeNodes()) EffectBenchDie("the frame drew nothing");
+    peer_.Take();
+  }
+  // The peer's frame.
+  void PeerFrame() {
+    static_cast<void>(FrameCommands([this] { peer_.Run(); }));
+  }
+  // Runs both a few frames, stopping the bench unless the host list draws what the runner draws.
+  void CheckPeer(qvr1::bench::EffectBenchModelSink& sink) {
+    sink.Record(true);
+    for (int32_t frame = 0; frame < kEffectBenchCheckedFrames; ++frame) {
+      const auto runner = FrameCommands(&FxNodeRunAll);
+      const auto runner_models = sink.Take();
+      const auto peer = FrameCommands([this] { peer_.Run(); });
+      const auto peer_models = sink.Take();
+      if (!SameCommands(runner, peer)) EffectBenchDie("the host list's batches differ from the node runner's");
+      if (runner_models != peer_models) EffectBenchDie("the host list's models differ from the node runner's");
+      if (peer_.size() != gFxNodeList->count) EffectBenchDie("the host list's nodes differ from the node runner's");
+    }
+    sink.Record(false);
   }
 
  private:
@@ -162,11 +208,21 @@ class EffectNodesStage : public qvr1::bench::EffectFrameStage<&EffectBenchEmptyN
   static constexpr uint32_t kParamBytes = 144;
   qvr1::testing::GuestRegion params_{kParamBytes};
   qvr1::testing::GuestRegion model_{0x100};
+  qvr1::bench::EffectHostList peer_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return qvr1::bench::EffectFrameBenchMain<EffectNodesStage>(argc, argv, "BM_EffectNodesFrame", "BM_EmptyNodeCalls",
-                                                             "sub-effects", kEffectNodesGoalShare);
+  return qvr1::bench::EffectFrameBenchMain<EffectNodesStage>(
+      argc, argv, "BM_EffectNodesFrame", "BM_EffectHostListFrame",
+      [](EffectNodesStage& stage, qvr1::bench::EffectBenchModelSink& sink) { stage.CheckPeer(sink); },
+      [](const EffectNodesStage& stage, const qvr1::bench::EffectFrameShares& shares) {
+        if (shares.frame < 0.0 || shares.peer <= 0.0) return;
+        std::printf(
+            "%zu nodes of sub-effects run and drawn: %.2f %% of a 60 Hz frame; the same work in a host-side list: "
+            "%.2f %%; ratio %.2fx (goal: at most %.1fx)\n",
+            stage.nodes(), shares.frame * 100.0, shares.peer * 100.0, shares.frame / shares.peer,
+            kEffectNodesGoalRatio);
+      });
 }

@@ -50,8 +50,13 @@ constexpr int32_t kTimelineBenchFillFrames = 64;
   std::exit(1);
 }
 
-class TimelineEffectsStage : public qvr1::bench::EffectFrameStage<&TimelineBenchEmptyNode> {
+class TimelineEffectsStage : public qvr1::bench::EffectFrameStage {
  public:
+  // The peer: a call by guest address to the empty node function for every node.
+  void PeerFrame() const {
+    const uint32_t empty = rex::GuestAddressOfFunction<&TimelineBenchEmptyNode>();
+    for (uint32_t node : node_addresses()) rex::GuestCall(empty, node);
+  }
   void Start() {
     SetUp();
     for (uint32_t at = kTimelineImageFirst; at < kTimelineImageEnd; at += 4) rex::Store<float>(at, 100.0f);
@@ -95,5 +100,13 @@ class TimelineEffectsStage : public qvr1::bench::EffectFrameStage<&TimelineBench
 
 int main(int argc, char** argv) {
   return qvr1::bench::EffectFrameBenchMain<TimelineEffectsStage>(
-      argc, argv, "BM_TimelineEffectsFrame", "BM_TimelineEmptyNodeCalls", "eight timeline effects", kTimelineGoalShare);
+      argc, argv, "BM_TimelineEffectsFrame", "BM_TimelineEmptyNodeCalls", [](auto&, auto&) {},
+      [](const TimelineEffectsStage& stage, const qvr1::bench::EffectFrameShares& shares) {
+        if (shares.frame < 0.0 || shares.peer <= 0.0) return;
+        std::printf(
+            "%zu nodes of eight timeline effects run and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%); "
+            "the same calls to an empty node function: %.4f %% (ratio %.0fx)\n",
+            stage.nodes(), shares.frame * 100.0, kTimelineGoalShare * 100.0, shares.peer * 100.0,
+            shares.frame / shares.peer);
+      });
 }

@@ -7,7 +7,8 @@
 #include "game/battle/parts/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
-#include "game/core/math/vec4.h"
+#include "game/core/math/rotation_values.h"
+#include "game/core/math/vec4_access.h"
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "rex/cpu/guest_stack.h"
@@ -37,20 +38,17 @@ const HierNode& HierOf(uint32_t instance, int32_t node) {
   return rex::GuestPtr<ModelData>(InstanceAt(instance).model)->nodes.get()[node];
 }
 
-Vec4 Sub(const Vec4& a, const Vec4& b) { return Vec4{a.x - b.x, a.y - b.y, a.z - b.z, a.w}; }
-
 // The matrices of one link: the base, the upper node's world matrix and its parent's.
 struct LinkFrames {
   Matrix44 base;
   Matrix44 world;
   Matrix44 parent;
-  Vec4 v[3];  // delta, then the two directions
 };
 
 // The frames of a chain update: the fighter's base, and no sphere centres yet.
 void StartFrames(LinkFrames& f, AttachPartChainShare& share, uint32_t fighter) {
   AttachPartFighterBase(AttachAddress(f.base), fighter);
-  AttachPartSphereCacheClear(share.records().spheres);
+  AttachPartSphereCacheClear(share.spheres());
 }
 
 // World = the node's model-space matrix (from its pose) under the base;
@@ -76,23 +74,26 @@ void Frames(LinkFrames& f, AttachPartChainShare& share, uint32_t instance, int32
 // the sphere test, the floor, then the child's motion history.
 void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachPartNode& r, LinkFrames& f,
           AttachPartChainShare& share) {
+  using qvr1::core::Difference;
+  using qvr1::core::Float4;
+  using qvr1::core::LoadVec;
   AttachPartNode& c = AttachNodeAt(r.child);
   const AttachPartDef& def = AttachDefAt(c.def);
   const uint32_t record = AttachAddress(r);
-  Vec4& delta = f.v[0];
-  AttachPartTipDelta(AttachAddress(delta), record, instance, AttachAddress(f.parent), AttachAddress(def.tip));
+  const Float4 delta = AttachPartTipDeltaOf(record, instance, AttachAddress(f.parent), AttachAddress(def.tip));
   const float restoring = def.restoring;
   const float factor = LagFactor(kind, level);
   const float g = Gravity(kind);
-  const Vec4 old = Sub(c.position, r.previous);
-  const float force[3] = {-r.acceleration.x + delta.x * restoring, -r.acceleration.y + delta.y * restoring + g,
-                          -r.acceleration.z + delta.z * restoring};
-  f.v[1] = old;
-  f.v[2] = Vec4{old.x + (-c.velocity.x + force[0]) * factor, old.y + (-c.velocity.y + force[1]) * factor,
-                old.z + (-c.velocity.z + force[2]) * factor, old.w};
+  const Float4 acceleration = LoadVec(AttachAddress(r.acceleration));
+  const Float4 velocity = LoadVec(AttachAddress(c.velocity));
+  const Float4 old = Difference(LoadVec(AttachAddress(c.position)), LoadVec(AttachAddress(r.previous)));
+  const float force[3] = {-acceleration.x + delta.x * restoring, -acceleration.y + delta.y * restoring + g,
+                          -acceleration.z + delta.z * restoring};
+  const Float4 lagged{old.x + (-velocity.x + force[0]) * factor, old.y + (-velocity.y + force[1]) * factor,
+                      old.z + (-velocity.z + force[2]) * factor, old.w};
   c.previous = c.position;
-  AttachPartTurnBetween(share, record, instance, AttachAddress(f.v[1]), AttachAddress(f.v[2]), AttachAddress(f.world),
-                        AttachAddress(f.base), AttachAddress(def.gains));
+  AttachPartTurnBetween(share, record, instance, old, lagged, AttachAddress(f.world), AttachAddress(f.base),
+                        AttachAddress(def.gains));
 
   const uint32_t child = AttachAddress(c.position);
   int32_t contact = 0;
@@ -100,10 +101,10 @@ void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachP
     contact =
         AttachPartCollideAverageCached(instance, record, child, AttachAddress(f.base), AttachAddress(f.world), share);
     const float floor = rex::GuestPtr<FighterWork>(fighter)->floor_height;
-    if (floor > c.position.y) {
-      f.v[1] = Sub(c.position, r.position);
-      f.v[2] = Sub(Vec4{c.position.x, floor, c.position.z, c.position.w}, r.position);
-      AttachPartTurnBetween(share, record, instance, AttachAddress(f.v[1]), AttachAddress(f.v[2]),
+    const Float4 p = LoadVec(child);
+    if (floor > p.y) {
+      const Float4 at = LoadVec(AttachAddress(r.position));
+      AttachPartTurnBetween(share, record, instance, Difference(p, at), Difference(Float4{p.x, floor, p.z, p.w}, at),
                             AttachAddress(f.world), AttachAddress(f.base), 0u);
       contact = 1;
     }
@@ -111,21 +112,21 @@ void Link(Kind kind, int32_t level, uint32_t fighter, uint32_t instance, AttachP
     contact = AttachPartCollideCached(instance, record, child, AttachAddress(f.base), AttachAddress(f.world), share);
   }
 
+  const Float4 velocity_prev = LoadVec(AttachAddress(c.velocity));
   c.velocity_prev = c.velocity;
-  c.velocity = Sub(c.position, c.previous);
-  const uint32_t velocity = AttachAddress(c.velocity);
+  Float4 moved = Difference(LoadVec(child), LoadVec(AttachAddress(c.previous)));
   if (FloorKind(kind)) {
-    VecSetLengthTo(velocity, velocity, contact != 0 ? float{gAttachPartTuning->contact_speed} : factor);
+    moved = qvr1::core::WithLength(moved, contact != 0 ? float{gAttachPartTuning->contact_speed} : factor);
   } else if (kind == Kind::kContact && contact != 0) {
-    VecSetLengthTo(velocity, velocity, gAttachPartTuning->contact_speed);
+    moved = qvr1::core::WithLength(moved, gAttachPartTuning->contact_speed);
   }
-  c.acceleration = Sub(c.velocity, c.velocity_prev);
+  qvr1::core::StoreVec(AttachAddress(c.velocity), moved);
+  qvr1::core::StoreVec(AttachAddress(c.acceleration), Difference(moved, velocity_prev));
 }
 
-// The links below record r, down the line of first children.
-void Step(Kind kind, uint32_t fighter, uint32_t instance, uint32_t record, AttachPartChainShare& share) {
-  rex::GuestLocal<LinkFrames> f;
-  StartFrames(*f, share, fighter);
+// The links below record r, down the line of first children, in the frames
+// of a chain update already started (StartFrames).
+void Step(Kind kind, uint32_t fighter, uint32_t instance, uint32_t record, LinkFrames& f, AttachPartChainShare& share) {
   for (;;) {
     int32_t level = 1;
     if (kind == Kind::kFloorTaper) {
@@ -134,10 +135,18 @@ void Step(Kind kind, uint32_t fighter, uint32_t instance, uint32_t record, Attac
     }
     AttachPartNode& r = AttachNodeAt(record);
     if (HierOf(instance, r.node).child == 0u || r.child == 0u) return;
-    Frames(*f, share, instance, r.node);
-    Link(kind, level, fighter, instance, r, *f, share);
+    Frames(f, share, instance, r.node);
+    Link(kind, level, fighter, instance, r, f, share);
     record = r.child;
   }
+}
+
+// Step as a chain update of its own.
+void StepAlone(Kind kind, uint32_t fighter, uint32_t instance, uint32_t record) {
+  rex::GuestLocal<LinkFrames> f;
+  AttachPartChainShare share;
+  StartFrames(*f, share, fighter);
+  Step(kind, fighter, instance, record, *f, share);
 }
 
 void State(Kind kind, uint32_t task) {
@@ -161,7 +170,8 @@ void State(Kind kind, uint32_t task) {
   MatrixRestoreSaved();
   AttachPartPointPush(AttachAddress(root), position.address());
   Link(kind, 0, block.fighter, instance, root, *f, share);
-  Step(kind, block.fighter, instance, root.child, share);
+  // The root's child goes on in the same frames: the base and the body's spheres have not moved.
+  Step(kind, block.fighter, instance, root.child, *f, share);
 }
 
 }  // namespace
@@ -171,20 +181,16 @@ void AttachPartChainContactState(uint32_t task) { State(Kind::kContact, task); }
 void AttachPartChainFloorState(uint32_t task) { State(Kind::kFloor, task); }
 void AttachPartChainFloorTaperState(uint32_t task) { State(Kind::kFloorTaper, task); }
 void AttachPartChainStep(uint32_t fighter, uint32_t instance, uint32_t record) {
-  AttachPartChainShare share;
-  Step(Kind::kPlain, fighter, instance, record, share);
+  StepAlone(Kind::kPlain, fighter, instance, record);
 }
 void AttachPartChainContactStep(uint32_t fighter, uint32_t instance, uint32_t record) {
-  AttachPartChainShare share;
-  Step(Kind::kContact, fighter, instance, record, share);
+  StepAlone(Kind::kContact, fighter, instance, record);
 }
 void AttachPartChainFloorStep(uint32_t fighter, uint32_t instance, uint32_t record) {
-  AttachPartChainShare share;
-  Step(Kind::kFloor, fighter, instance, record, share);
+  StepAlone(Kind::kFloor, fighter, instance, record);
 }
 void AttachPartChainFloorTaperStep(uint32_t fighter, uint32_t instance, uint32_t record) {
-  AttachPartChainShare share;
-  Step(Kind::kFloorTaper, fighter, instance, record, share);
+  StepAlone(Kind::kFloorTaper, fighter, instance, record);
 }
 
 REX_FUNC(AttachPartChainState);

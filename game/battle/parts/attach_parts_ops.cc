@@ -37,8 +37,6 @@ const HierNode& HierAt(const ModelInstance& model, int32_t node) {
   return rex::GuestPtr<ModelData>(model.model)->nodes.get()[node];
 }
 
-void CurrentTranslation(Vec4& out) { MatrixGetTranslation(AttachAddress(out)); }
-
 }  // namespace
 
 void AttachPartFighterBase(uint32_t out, uint32_t fighter) {
@@ -136,6 +134,7 @@ bool PathTo(AttachPartWalkPath& path, const ModelInstance& model, uint32_t insta
     if (++count > AttachPartWalkPath::kLevels) return false;
   }
   path.first = AttachPartWalkPath::kLevels - count;
+  path.identity_exact = IdentityExact();
   int32_t level = path.first;
   for (uint32_t n = hier; n != 0u; ++level) {
     const HierNode& h = *rex::GuestPtr<HierNode>(n);
@@ -150,7 +149,7 @@ bool PathTo(AttachPartWalkPath& path, const ModelInstance& model, uint32_t insta
 // the hierarchy is too deep for it, the identity is not exact or a value is
 // not finite.
 bool WalkOnePass(AttachPartWalkPath& path, const ModelInstance& model, uint32_t instance, int32_t node, uint32_t out) {
-  if (!PathTo(path, model, instance, AttachAddress(HierAt(model, node))) || !IdentityExact()) return false;
+  if (!PathTo(path, model, instance, AttachAddress(HierAt(model, node))) || !path.identity_exact) return false;
   return qvr1::core::WalkProductRecords(path.rotations + path.first, path.offsets + path.first,
                                         AttachPartWalkPath::kLevels - path.first, rex::GuestPtr<uint8_t>(out));
 }
@@ -170,6 +169,11 @@ void AttachPartNodeModelMatrix(uint32_t out, uint32_t instance, int32_t node) {
 REX_FUNC(AttachPartNodeModelMatrix);
 
 void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip) {
+  core::StoreVec(out, AttachPartTipDeltaOf(record, instance, parent_world, tip));
+}
+REX_FUNC(AttachPartTipDelta);
+
+Float4 AttachPartTipDeltaOf(uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip) {
   const AttachPartNode& r = AttachNodeAt(record);
   const Float4 offset = core::LoadVec(AttachAddress(HierAt(InstanceAt(instance), r.node).translation));
   const Float4 t = core::LoadVec(tip);
@@ -181,9 +185,8 @@ void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32
   Float16 rotation = core::LoadMatrix(AttachAddress(r.rotation));
   rotation.m[15] = core::ImageOne();
   const Float4 b = core::MatrixTimesVector(core::MatrixProduct(rotation, moved), t);
-  core::StoreVec(out, core::Difference(a, b));
+  return core::Difference(a, b);
 }
-REX_FUNC(AttachPartTipDelta);
 
 void AttachPartPointPush(uint32_t record, uint32_t position) {
   AttachPartNode& r = AttachNodeAt(record);
@@ -302,11 +305,10 @@ void RotateNodeMove(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32_t
   AttachPartNode& child = AttachNodeAt(r.child);
   const uint32_t m = AttachAddress(t.model);
   AttachPartNodeModelMatrixOn(path, m, instance, r.node);
-  MatrixSaveCurrent(base);
-  MatrixPreMultiply(m);
-  MatrixTranslate(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
-  CurrentTranslation(child.position);
-  MatrixRestoreSaved();
+  // The model matrix under the base, moved by the child's offset: its translation.
+  MatrixPreMultiplyTo(m, m, base);
+  const Float4 offset = core::LoadVec(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
+  core::StoreVec(AttachAddress(child.position), core::RowOf(core::MatrixTranslated(core::LoadMatrix(m), offset), 3));
 }
 
 // The angles of the shortest arc from `from` to `to` in the local space of
@@ -328,7 +330,7 @@ Float4 ArcAngles(const Float4& from, const Float4& to, const Float16& inverse, u
 void TurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, const Float4& from, const Float4& to,
                  uint32_t frame, uint32_t base, uint32_t gains) {
   const Float4 angles = ArcAngles(from, to, share.FrameInverse(frame), gains);
-  RotateNodeMove(share.records().turn, share.path(), record, instance, angles, base);
+  RotateNodeMove(share.turn(), share.path(), record, instance, angles, base);
 }
 
 }  // namespace
@@ -372,9 +374,9 @@ void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t fram
   core::StoreVec(out, ArcAngles(core::LoadVec(from), core::LoadVec(to), inverse, gains));
 }
 
-void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, uint32_t from, uint32_t to,
-                           uint32_t frame, uint32_t base, uint32_t gains) {
-  TurnBetween(share, record, instance, core::LoadVec(from), core::LoadVec(to), frame, base, gains);
+void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, const Float4& from,
+                           const Float4& to, uint32_t frame, uint32_t base, uint32_t gains) {
+  TurnBetween(share, record, instance, from, to, frame, base, gains);
 }
 
 const Float16& AttachPartChainShare::FrameInverse(uint32_t frame) {
@@ -393,16 +395,24 @@ void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {
 
 namespace {
 
+// Sphere i's centre under the cache's base, taken into the turn's record and kept.
+Float4 TakeCentre(AttachPartChainShare& share, int32_t i, uint32_t instance, int32_t node, uint32_t sphere,
+                  uint32_t base) {
+  AttachPartSphereCache& cache = share.spheres();
+  const uint32_t centre = AttachAddress(share.turn().centre);
+  AttachPartSphereCentre(centre, instance, node, sphere, base);
+  cache.centre[i] = core::LoadVec(centre);
+  cache.node[i] = node;
+  cache.sphere[i] = sphere;
+  return cache.centre[i];
+}
+
 // Sphere i's centre under the cache's base, taken on a miss.
-Float4 CachedCentre(AttachPartSphereCache& cache, int32_t i, uint32_t instance, int32_t node, uint32_t sphere,
-                    uint32_t base) {
-  const uint32_t centre = AttachAddress(cache.centre[i]);
-  if (cache.node[i] != node || cache.sphere[i] != sphere) {
-    AttachPartSphereCentre(centre, instance, node, sphere, base);
-    cache.node[i] = node;
-    cache.sphere[i] = sphere;
-  }
-  return core::LoadVec(centre);
+inline Float4 CachedCentre(AttachPartChainShare& share, int32_t i, uint32_t instance, int32_t node, uint32_t sphere,
+                           uint32_t base) {
+  const AttachPartSphereCache& cache = share.spheres();
+  if (cache.node[i] == node && cache.sphere[i] == sphere) return cache.centre[i];
+  return TakeCentre(share, i, instance, node, sphere, base);
 }
 
 }  // namespace
@@ -417,7 +427,7 @@ int32_t AttachPartCollideCached(uint32_t instance, uint32_t record, uint32_t poi
     const int32_t node = r.spheres[i].node;
     if (node < 0 || node >= nodes) continue;
     const float radius = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    const Float4 centre = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
+    const Float4 centre = CachedCentre(share, i, instance, node, r.spheres[i].sphere, base);
     // Each turn moves the point, so it is read for every sphere.
     const Float4 p = core::LoadVec(point);
     if (core::Distance(centre, p) > radius) continue;
@@ -455,7 +465,7 @@ int32_t AttachPartCollideAverageCached(uint32_t instance, uint32_t record, uint3
     const int32_t node = r.spheres[i].node;
     if (node < 0 || node >= nodes) continue;
     radii[i] = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    centres[i] = CachedCentre(share.records().spheres, i, instance, node, r.spheres[i].sphere, base);
+    centres[i] = CachedCentre(share, i, instance, node, r.spheres[i].sphere, base);
     tested[i] = true;
   }
   float distances[kAttachPartSphereMax];

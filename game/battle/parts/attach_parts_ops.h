@@ -12,63 +12,67 @@
 
 #include "game/battle/parts/attach_parts_records.h"
 #include "game/core/math/matrix_access.h"
+#include "game/core/math/vec4_access.h"
 #include "rex/cpu/guest_stack.h"
 
 // The sphere centres a chain's links share: every link of one chain update
 // tests the same body spheres under the same base, and the body's matrices do
 // not move while the chain turns, so each centre is taken once and kept with
-// the body node and sphere it belongs to. A cache lives for one base; a node
-// of -1 marks an empty entry.
+// the body node and sphere it belongs to, as host values. A cache lives for
+// one base; a node of -1 marks an empty entry.
 struct AttachPartSphereCache {
-  Vec4 centre[kAttachPartSphereMax];
-  rex::be<int32_t> node[kAttachPartSphereMax];
-  rex::be<uint32_t> sphere[kAttachPartSphereMax];
+  qvr1::core::Float4 centre[kAttachPartSphereMax];
+  int32_t node[kAttachPartSphereMax];
+  uint32_t sphere[kAttachPartSphereMax];
 };
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache);
 
-// The guest record a turn works in: the node's model-space matrix (the
-// product sets its last element, which must not touch the model's buffers).
+// The guest records a turn works in: the node's model-space matrix (the
+// product sets its last element, which must not touch the model's buffers),
+// and a sphere centre as it is taken.
 struct AttachPartTurnScratch {
   Matrix44 model;
+  Vec4 centre;
 };
 
 // The hierarchy path of the node walked last: for each level from the node up
 // to the root, where its rotation is read (the pose entry's matrix, or the
 // rest rotation formed once) and its offset. A path holds levels
 // [first, kLevels); hier is the guest address of the node's hierarchy record,
-// 0 while the path is empty. The pose matrices are read at every walk; the
-// hierarchy and the pose entries' addresses must not change while a path is
-// kept (they do not during a chain update).
+// 0 while the path is empty; identity_exact tells whether the identity record
+// held exactly the ones and zeros the one-pass walk leaves out when the path
+// was formed. The pose matrices are read at every walk; the hierarchy, the
+// pose entries' addresses and the identity record must not change while a
+// path is kept (they do not during a chain update).
 struct AttachPartWalkPath {
   static constexpr int32_t kLevels = 32;  // a deeper hierarchy is walked level by level
   uint32_t instance = 0u;
   uint32_t hier = 0u;
   int32_t first = kLevels;
+  bool identity_exact = false;
   const uint8_t* rotations[kLevels];
   const uint8_t* offsets[kLevels];
   alignas(16) uint8_t rest[kLevels][sizeof(Matrix44)];
 };
 
 // What the links of one chain update share: the sphere centres under its
-// base, the guest record its turns work in (taken once, not once a turn),
+// base, the guest records its turns work in (taken once, not once a turn),
 // the path of the last node walked, which a walk of the same node or of its
 // child takes on, and the inverse of the frame the turns last took their
 // directions into (a link's turns all take the same one).
 class AttachPartChainShare {
  public:
-  struct Records {
-    AttachPartSphereCache spheres;
-    AttachPartTurnScratch turn;
-  };
-  AttachPartChainShare() { AttachPartSphereCacheClear(records_->spheres); }
-  Records& records() const { return *records_; }
+  AttachPartChainShare() { AttachPartSphereCacheClear(spheres_); }
+  AttachPartTurnScratch& turn() const { return *turn_; }
+  AttachPartSphereCache& spheres() { return spheres_; }
   AttachPartWalkPath& path() { return path_; }
   // The inverse of the rigid transform `frame`: formed again when the frame's
   // bytes differ from those it was last formed from.
   const qvr1::core::Float16& FrameInverse(uint32_t frame);
 
  private:
-  rex::GuestLocal<Records> records_;
+  rex::GuestLocal<AttachPartTurnScratch> turn_;
+  AttachPartSphereCache spheres_;
   AttachPartWalkPath path_;
   bool inverse_formed_ = false;
   uint8_t inverted_frame_[sizeof(Matrix44)];
@@ -84,6 +88,8 @@ void AttachPartNodeModelMatrixOn(AttachPartWalkPath& path, uint32_t out, uint32_
 // Where the tip vector ends under the reference rotation minus where it ends
 // under the current rotation, in the world frame of the parent's matrix.
 void AttachPartTipDelta(uint32_t out, uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip);
+// The same as a host value.
+qvr1::core::Float4 AttachPartTipDeltaOf(uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip);
 // Moves the record's position history on by the new position.
 void AttachPartPointPush(uint32_t record, uint32_t position);
 // Turns the node by the angles within its limits (free axes take the angle
@@ -116,8 +122,9 @@ void AttachPartArcAngles(uint32_t out, uint32_t from, uint32_t to, uint32_t fram
 // Turns the node by the shortest arc from direction `from` to `to` (world
 // directions, taken into the local space of `frame`), its angles scaled by
 // the Vec4 `gains` unless 0, and moves the first child with it.
-void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance, uint32_t from, uint32_t to,
-                           uint32_t frame, uint32_t base, uint32_t gains);
+void AttachPartTurnBetween(AttachPartChainShare& share, uint32_t record, uint32_t instance,
+                           const qvr1::core::Float4& from, const qvr1::core::Float4& to, uint32_t frame, uint32_t base,
+                           uint32_t gains);
 // Where the centre of sphere `sphere` on body node `node` lies under `base`.
 void AttachPartSphereCentre(uint32_t out, uint32_t instance, int32_t node, uint32_t sphere, uint32_t base);
 // The fighter's base matrix: its facing turn about Y, then its position.

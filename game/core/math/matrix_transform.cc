@@ -200,12 +200,7 @@ lanes::Rows Orthonormalized(const lanes::Rows& m) {
 }
 
 void ScaleRows(float x, float y, float z) {
-  Float16 c = LoadMatrix(Current());
-  const float factor[3] = {x, y, z};
-  for (int row = 0; row < 3; ++row) {
-    for (int j = 0; j < 3; ++j) c.m[4 * row + j] = c.m[4 * row + j] * factor[row];
-  }
-  StoreMatrix(Current(), c);
+  StoreMatrix(Current(), qvr1::core::MatrixScaled(LoadMatrix(Current()), x, y, z));
 }
 
 }  // namespace
@@ -368,6 +363,15 @@ Float16 qvr1::core::MatrixTranslated(const Float16& m, const Float4& d) {
   lanes::Rows rows = RowsOf(m);
   rows.row[3] = MovedTranslation(rows, _mm_setr_ps(d.x, d.y, d.z, 0.0f), false);
   return MatrixOfRows(rows);
+}
+
+Float16 qvr1::core::MatrixScaled(const Float16& m, float x, float y, float z) {
+  Float16 c = m;
+  const float factor[3] = {x, y, z};
+  for (int row = 0; row < 3; ++row) {
+    for (int j = 0; j < 3; ++j) c.m[4 * row + j] = c.m[4 * row + j] * factor[row];
+  }
+  return c;
 }
 
 Float16 qvr1::core::MatrixProduct(const Float16& a, const Float16& b) { return Multiply(a, b); }

@@ -257,6 +257,12 @@ qvr1::core::EulerAngles qvr1::core::EulerOfQuat(const Float4& q) {
 
 Float16 qvr1::core::MatrixOfQuat(const Float4& q) { return RotationOf(q, PositionRow(0)); }
 
+Float16 qvr1::core::MatrixOfQuatAt(const Float4& q, const Float4& position) { return RotationOf(q, position); }
+
+Float4 qvr1::core::QuatOfEuler(float a, float b, float c) { return FromEuler(a, b, c); }
+
+Float4 qvr1::core::QuatProduct(const Float4& a, const Float4& b) { return Product(a, b); }
+
 // The sum of a and b normalised (left as it is at length 0), h; the cross
 // product of h and b with the dot product of h and b as w.
 Float4 qvr1::core::QuatBetween(const Float4& a, const Float4& b) {

@@ -22,6 +22,12 @@ struct EulerAngles {
 Float4 QuatOfMatrix(const Float16& m);
 // QuatToMatrix of q without a position (row 3 the image's 0, 0, 0, 1).
 Float16 MatrixOfQuat(const Float4& q);
+// QuatToMatrix of q at a position (row 3 the position's record as it is).
+Float16 MatrixOfQuatAt(const Float4& q, const Float4& position);
+// QuatFromEuler of the three angles.
+Float4 QuatOfEuler(float a, float b, float c);
+// QuatMultiply of a and b.
+Float4 QuatProduct(const Float4& a, const Float4& b);
 // QuatToEuler of q.
 EulerAngles EulerOfQuat(const Float4& q);
 // QuatFromTwoVectors of a and b.
@@ -59,6 +65,8 @@ Float16 MatrixInvertedOrtho(const Float16& m);
 Float16 MatrixOrthonormalized(const Float16& m);
 // MatrixTranslate of m by d.
 Float16 MatrixTranslated(const Float16& m, const Float4& d);
+// MatrixScaleXYZ applied to m: rows 0 to 2 scaled by x, y and z.
+Float16 MatrixScaled(const Float16& m, float x, float y, float z);
 // a x b as MatrixMultiply forms it.
 Float16 MatrixProduct(const Float16& a, const Float16& b);
 // MatrixTransformVector of v through m.
