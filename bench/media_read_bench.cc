@@ -14,10 +14,11 @@
 // caches: "PlainReads", 128 KiB reads of the archive straight into the same
 // destination, is the floor of any path that delivers the entry, and the
 // summary prints the media path against it too. With the machine loaded by
-// builds (load 10-19), plain reads took 1.45-1.75 times cat's time, and the
-// media path, its worker reading 128 KiB chunks the same way, took within a
-// few per cent of the plain reads; the media path of ten days before measured
-// the same against cat on this machine.
+// builds (load 10-35), plain reads took 1.3-1.75 times cat's time, and the
+// media path, whose worker spends its time in the same copy, 0-21 % more than
+// the plain reads (0-4 % with a 200 us pause in its poll: the rest is the
+// back-to-back poll's share of a loaded machine); the media path of ten days
+// before measured the same against cat on this machine.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
