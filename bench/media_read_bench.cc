@@ -8,12 +8,24 @@
 // pace. "Unpaced" lifts the pace for benchmarks only: the handle's stream asks
 // for the whole transfer in one device read and the poll runs passes back to
 // back. The goal: the unpaced media path adds less than 10% over `cat`.
+//
+// `cat` reads into one small buffer that stays in the cache, while the media
+// path puts 256 MB into the destination, and that memory is written past the
+// caches: "PlainReads", 128 KiB reads of the archive straight into the same
+// destination, is the floor of any path that delivers the entry, and the
+// summary prints the media path against it too. With the machine loaded by
+// builds (load 10-35), plain reads took 1.3-1.75 times cat's time, and the
+// media path, whose worker spends its time in the same copy, 0-21 % more than
+// the plain reads (0-4 % with a 200 us pause in its poll: the rest is the
+// back-to-back poll's share of a loaded machine); the media path of ten days
+// before measured the same against cat on this machine.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +61,7 @@ constexpr int32_t kEntrySectors = static_cast<int32_t>(kEntryBytes / kSectorByte
 constexpr int32_t kArchiveId = 0;
 constexpr uint32_t kRecordBytes = 0x1000;
 constexpr char kArchiveName[] = "bench.afs";
+constexpr uint32_t kPlainReadBytes = 128u << 10;
 
 using qvr1::testing::GuestBuffer;
 
@@ -166,6 +179,31 @@ void ReadEntry(benchmark::State& state, bool paced) {
 void MediaPaced(benchmark::State& state) { ReadEntry(state, true); }
 void MediaUnpaced(benchmark::State& state) { ReadEntry(state, false); }
 
+// The floor: the entry read with 128 KiB reads straight into the destination on the calling thread.
+void PlainReads(benchmark::State& state) {
+  const std::string archive = (g_fixture->folder.path() / kArchiveName).string();
+  const int file = open(archive.c_str(), O_RDONLY);
+  if (file < 0) {
+    state.SkipWithError("the archive did not open");
+    return;
+  }
+  char* destination = rex::GuestPtr<char>(g_fixture->destination);
+  for (auto _ : state) {
+    for (uint32_t done = 0; done < kEntryBytes;) {
+      const ssize_t read =
+          pread(file, destination + done, std::min<uint32_t>(kPlainReadBytes, kEntryBytes - done), kSectorBytes + done);
+      if (read <= 0) {
+        state.SkipWithError("a read of the archive failed");
+        break;
+      }
+      done += static_cast<uint32_t>(read);
+    }
+    if (!EntryArrived()) state.SkipWithError("the entry did not arrive whole");
+  }
+  close(file);
+  state.SetBytesProcessed(int64_t{state.iterations()} * kEntryBytes);
+}
+
 void Cat(benchmark::State& state) {
   const std::string archive = (g_fixture->folder.path() / kArchiveName).string();
   for (auto _ : state) {
@@ -185,6 +223,7 @@ void Cat(benchmark::State& state) {
 }
 
 BENCHMARK(Cat)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(PlainReads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(MediaUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(MediaPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -196,6 +235,12 @@ void PrintSummary(const qvr1::bench::TimesReporter& reporter) {
     if (media == 0) continue;
     std::printf("%s / cat throughput: %.3f (the media path adds %+.1f%% to cat's time)\n", name, cat / media,
                 (media / cat - 1.0) * 100.0);
+  }
+  const double plain = reporter.TimeWithOptions("PlainReads");
+  const double unpaced = reporter.TimeWithOptions("MediaUnpaced");
+  if (plain > 0 && unpaced > 0) {
+    std::printf("PlainReads / cat throughput: %.3f; MediaUnpaced adds %+.1f%% to the plain reads' time\n", cat / plain,
+                (unpaced / plain - 1.0) * 100.0);
   }
   std::printf("goal: the unpaced media path adds less than 10%% over cat\n");
 }

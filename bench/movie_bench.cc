@@ -5,7 +5,10 @@
 // all in media server passes on the calling thread; against the video decoder
 // alone and ffmpeg's decoder (libavcodec, one thread) on the same video
 // stream, same run. Printed as pictures per second and as the ratios of the
-// movie's time to the decoder's (goal: at most 1.1) and to ffmpeg's.
+// movie's time to the decoder's (goal: at most 1.1) and to ffmpeg's. Before
+// the timing, one play in each mode is checked picture by picture against
+// the decoder alone (the clip's 5.4 MB wrap the movie's video ring twenty
+// times); a picture that differs ends the bench.
 //
 // Play mode 0 copies each I and P picture into the two reference frames the
 // decoder predicts from; play mode 3 predicts from the pictures' own frame
@@ -95,8 +98,9 @@ std::string MuxMovieBenchStream(const std::vector<uint8_t>& video) {
 
 uint32_t Aligned(uint32_t bytes) { return (sdk::crt::calloc(1, bytes + 128) + 127) & ~127u; }
 
-// Plays the movie to its end in `play_mode`; the pictures handed out.
-int PlayMovie(int32_t play_mode) {
+// Plays the movie to its end in `play_mode`; the pictures handed out. With `shown`, gives each picture's digest
+// in the order handed out.
+int PlayMovie(int32_t play_mode, std::vector<uint64_t>* shown = nullptr) {
   MovieSetupBlock& block = *gMovieSetupBlock;
   block = MovieSetupBlock{};
   block.header[2] = 720;
@@ -118,6 +122,13 @@ int PlayMovie(int32_t play_mode) {
       MediaMovieCallHandler(movie, kMovieSet6, kMovieHandlerOp11, info.address(), number.address());
       if (*info == 0) break;
       ++pictures;
+      if (shown != nullptr) {
+        rex::GuestLocal<MediaVdecPictureBuffer> planes;
+        MediaMovieVideoPlanes(rex::GuestPtr<PictureInfo>(*info)->frame_buffer, 720, 576, planes.address());
+        uint64_t digest = qvr1::bench::kVideoBenchDigestStart;
+        qvr1::bench::DigestVideoBenchPlanes(*planes, digest);
+        shown->push_back(digest);
+      }
       MediaMovieCallHandler(movie, kMovieSet6, kMovieHandlerOp12, *info, number.address());
     }
   }
@@ -159,6 +170,29 @@ void Ffmpeg(benchmark::State& state) {
   state.counters["pictures/s"] = benchmark::Counter(pictures, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Each mode's pictures against the decoder's, in display order.
+void CheckPictures() {
+  const uint32_t decoder = MediaVdecCreate();
+  if (decoder == 0) Die("no decoder");
+  MediaVdecSetParam(decoder, kMediaVdecParamProcessors, 0);
+  std::vector<uint64_t> expected;
+  qvr1::bench::DecodeVideoBenchClip(g_bench->clip, decoder, nullptr, &expected);
+  MediaVdecDestroy(decoder);
+  if (expected.size() != kVideoBenchPictures) Die("the decoder decoded less than the clip");
+  for (const int32_t play_mode : {0, kVideoPlayModeKeepReferences}) {
+    std::vector<uint64_t> shown;
+    PlayMovie(play_mode, &shown);
+    if (shown.size() != expected.size()) Die("the movie showed less than the clip");
+    const auto differs = std::mismatch(shown.begin(), shown.end(), expected.begin());
+    if (differs.first != shown.end()) {
+      std::fprintf(stderr, "movie bench: picture %td of play mode %d differs from the decoder's\n",
+                   differs.first - shown.begin(), play_mode);
+      std::exit(1);
+    }
+  }
+  std::printf("the movie's %d pictures in play modes 0 and 3 are the decoder's\n", kVideoBenchPictures);
+}
+
 constexpr int kTurnRounds = 15;
 
 BENCHMARK(Movie)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -191,6 +225,7 @@ int main(int argc, char** argv) {
   MediaStreamInit();
   if (MediaMovieLayerStart() != 0) Die("the movie layer did not start");
   MediaMovieLayerSetTable(kMovieSetAudioOut, 0);
+  CheckPictures();
 
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

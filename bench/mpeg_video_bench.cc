@@ -112,7 +112,7 @@ void VideoDecoderOn(benchmark::State& state, int32_t processors) {
   int pictures = 0;
   for (auto _ : state) pictures = DecodeVideoBenchClip(*g_clip, decoder);
   // Once more outside the timing, for the digest of what was decoded.
-  uint64_t digest = 0xCBF29CE484222325ull;
+  uint64_t digest = qvr1::bench::kVideoBenchDigestStart;
   DecodeVideoBenchClip(*g_clip, decoder, &digest);
   std::printf("%s decoded the clip to digest %016llx\n", processors == 0 ? "the calling thread" : "five workers",
               static_cast<unsigned long long>(digest));

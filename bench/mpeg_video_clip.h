@@ -34,6 +34,8 @@ inline constexpr uint32_t kVideoBenchLumaPitch = 768;
 inline constexpr uint32_t kVideoBenchChromaPitch = 384;
 inline constexpr uint32_t kVideoBenchHeight = 576;
 inline constexpr int kVideoBenchPictures = 250;
+inline constexpr uint64_t kVideoBenchDigestStart = 0xCBF29CE484222325ull;
+inline constexpr uint64_t kVideoBenchDigestPrime = 0x100000001B3ull;
 
 struct VideoBenchClip {
   std::vector<uint8_t> bytes;
@@ -73,31 +75,42 @@ inline void DescribeVideoBenchPicture(uint32_t base, MediaVdecPictureBuffer& pic
   picture.pitches[1] = static_cast<int16_t>(kVideoBenchLumaPitch);
 }
 
-// A digest of a decoded picture's planes (FNV-1a over the rows), folded into `digest`.
-inline void DigestVideoBenchPicture(uint32_t base, uint64_t& digest) {
-  const uint32_t chroma_bytes = kVideoBenchChromaPitch * kVideoBenchHeight / 2;
-  const uint32_t planes[3][3] = {{base + 2 * chroma_bytes, kVideoBenchLumaPitch, 720},
-                                 {base, kVideoBenchChromaPitch, 360},
-                                 {base + chroma_bytes, kVideoBenchChromaPitch, 360}};
-  for (const auto& [start, pitch, width] : planes) {
-    const uint32_t rows = pitch == kVideoBenchLumaPitch ? kVideoBenchHeight : kVideoBenchHeight / 2;
+// A digest of a decoded picture's planes (FNV-1a over the rows, luminance first), folded into `digest`.
+inline void DigestVideoBenchPlanes(const MediaVdecPictureBuffer& picture, uint64_t& digest) {
+  const auto luma_pitch = static_cast<uint32_t>(int32_t{picture.pitches[1]});
+  const auto chroma_pitch = static_cast<uint32_t>(int32_t{picture.pitches[0]});
+  const uint32_t planes[3][4] = {{picture.planes[2], luma_pitch, kVideoBenchWidth, kVideoBenchHeight},
+                                 {picture.planes[0], chroma_pitch, kVideoBenchWidth / 2, kVideoBenchHeight / 2},
+                                 {picture.planes[1], chroma_pitch, kVideoBenchWidth / 2, kVideoBenchHeight / 2}};
+  for (const auto& [start, pitch, width, rows] : planes) {
     for (uint32_t row = 0; row < rows; ++row) {
       const uint8_t* line = rex::GuestPtr<uint8_t>(start + row * pitch);
-      for (uint32_t x = 0; x < width; ++x) digest = (digest ^ line[x]) * 0x100000001B3ull;
+      for (uint32_t x = 0; x < width; ++x) digest = (digest ^ line[x]) * kVideoBenchDigestPrime;
     }
   }
 }
+inline void DigestVideoBenchPicture(uint32_t base, uint64_t& digest) {
+  MediaVdecPictureBuffer picture{};
+  DescribeVideoBenchPicture(base, picture);
+  DigestVideoBenchPlanes(picture, digest);
+}
 
-// Decodes the whole clip; the pictures decoded. With `digest`, folds every decoded picture into it.
-inline int DecodeVideoBenchClip(const VideoBenchClip& clip, uint32_t decoder, uint64_t* digest = nullptr) {
+// Decodes the whole clip; the pictures decoded. With `digest`, folds every decoded picture into it; with
+// `shown`, gives each picture's own digest in display order (a B picture as it is decoded, an I or P picture
+// when the next one is decoded or the clip ends).
+inline int DecodeVideoBenchClip(const VideoBenchClip& clip, uint32_t decoder, uint64_t* digest = nullptr,
+                                std::vector<uint64_t>* shown = nullptr) {
   const uint32_t input = MediaMemBufCreate(clip.guest, static_cast<int32_t>(clip.bytes.size()));
   auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(clip.frame);
   int older = 0;
   int newer = 1;
   int pictures = 0;
+  uint64_t held = 0;
+  bool holding = false;
   while (MediaVdecDecode(decoder, input) == 0) {
     int target = 3 - older - newer;
-    if (rex::GuestPtr<VideoDecoder>(decoder)->picture_info.picture_coding_type != 3) {
+    const bool reference = rex::GuestPtr<VideoDecoder>(decoder)->picture_info.picture_coding_type != 3;
+    if (reference) {
       target = older;
       older = newer;
       newer = target;
@@ -108,8 +121,20 @@ inline int DecodeVideoBenchClip(const VideoBenchClip& clip, uint32_t decoder, ui
     DescribeVideoBenchPicture(clip.pictures[target], frame.target);
     if (MediaVdecDecodePicture(decoder, input, clip.frame) != 0) break;
     if (digest != nullptr) DigestVideoBenchPicture(clip.pictures[target], *digest);
+    if (shown != nullptr) {
+      uint64_t own = kVideoBenchDigestStart;
+      DigestVideoBenchPicture(clip.pictures[target], own);
+      if (!reference) {
+        shown->push_back(own);
+      } else {
+        if (holding) shown->push_back(held);
+        held = own;
+        holding = true;
+      }
+    }
     ++pictures;
   }
+  if (holding) shown->push_back(held);
   media::BufferRelease(input);
   return pictures;
 }

@@ -315,7 +315,7 @@ uint32_t MediaMovieLayerOpen(uint32_t area, uint32_t size, uint32_t data, int32_
   }
   for (int32_t slot = 0; slot < kMovieStreamSlotCount; ++slot) object.stream_slots[slot].handler_set = kSlotOwner[slot];
   OpenSlot(movie, kMovieSlotInput, work->input_ring, kMovieInputRing, kMovieInputMirror);
-  OpenSlot(movie, kMovieSlotVideo, work->video_ring, kMovieVideoRing, 0);
+  OpenSlot(movie, kMovieSlotVideo, work->video_ring, kMovieVideoRing, kMovieVideoMirror);
   OpenSlot(movie, kMovieSlotAudio, work->audio_ring, kMovieAudioRing, 0);
   for (const int32_t slot : {kMovieSlotInput, kMovieSlotVideo, kMovieSlotAudio}) {
     if (object.stream_slots[slot].reader == 0) {

@@ -49,6 +49,9 @@ inline constexpr int32_t kMovieSlotSound = 5;     // set 3 -> set 7, flags only
 inline constexpr int32_t kMovieInputRing = 128 * 1024;
 inline constexpr int32_t kMovieInputMirror = 72 * 1024;  // a whole packet past the ring's end
 inline constexpr int32_t kMovieVideoRing = 256 * 1024;
+// The video decoder reads each slice from one contiguous run of the ring, and a unit is whole only within the
+// ring: a mirror of the whole ring after it keeps every unit contiguous wherever it starts.
+inline constexpr int32_t kMovieVideoMirror = kMovieVideoRing;
 inline constexpr int32_t kMovieAudioRing = 64 * 1024;
 inline constexpr int32_t kMovieVideoStamps = 512;
 inline constexpr int32_t kMovieLayerMovies = 4;
@@ -68,7 +71,7 @@ struct alignas(16) MovieLayerArea {
   MovieVideoSide video_side;  // set 2's owner word names it while the video set is in place
   MediaStampEntry video_stamps[kMovieVideoStamps];
   uint8_t input_ring[kMovieInputRing + kMovieInputMirror];
-  uint8_t video_ring[kMovieVideoRing];
+  uint8_t video_ring[kMovieVideoRing + kMovieVideoMirror];
   uint8_t audio_ring[kMovieAudioRing];
 };
 inline constexpr uint32_t kMovieLayerAreaSize = sizeof(MovieLayerArea);

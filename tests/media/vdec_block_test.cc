@@ -71,13 +71,13 @@ class VdecBlockTest : public qvr1::testing::VdecBlockFixture {
 };
 
 TEST_F(VdecBlockTest, BitReaderStartsAnywhereAndReadsZerosPastItsChunk) {
-  const std::string bits = "1011 0011 1000 1111 0101 0110 1100 0001 1110 0010 1001 0111 0000 1111";
+  const std::string bits = "1011 0011 1000 1111 0101 0110 1100 0001 1110 0010 1001 0111 0000 1111 1010 0111";
   std::string flat;
   for (const char bit : bits) {
     if (bit == '0' || bit == '1') flat += bit;
   }
-  // The chunk holds bytes `first` to `chunk` of the input; the bytes around it are 0xFF. A reader may start
-  // before the chunk.
+  // The chunk holds bytes `first` to `chunk` of the input's eight; the bytes around it are 0xFF. A reader may
+  // start before the chunk.
   struct Case {
     uint32_t byte, bit, chunk, first;
   };

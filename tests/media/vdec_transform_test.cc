@@ -91,13 +91,14 @@ void TransformRun(TransformBlockBuild build, const float* coefficients, const Me
 class TransformRandom {
  public:
   int32_t Next(int32_t low, int32_t high) {
-    state_ = state_ * 1103515245 + 12345;
+    state_ = state_ * 1103515245u + 12345u;
     const double x = static_cast<double>(state_ & 0x7FFFFFFE) / static_cast<double>(0x7FFFFFFF);
     return static_cast<int32_t>(x * (low + high + 1)) - low;
   }
 
  private:
-  int64_t state_ = 1;
+  // Wraps at 32 bits as the procedure's generator does; only its low 31 bits are read.
+  uint32_t state_ = 1;
 };
 
 TEST(VdecTransform, MeetsTheIeee1180AccuracyProcedure) {

@@ -3,13 +3,17 @@
 // audio file and a header sector. The audio reaches the output voice as
 // ffmpeg decodes that file and is the movie's clock; the pictures come out in
 // display order 3003 ticks apart, each as ffmpeg decodes it, in play modes 0
-// and 3.
+// and 3. A video-only clip of several MiB, whose data wraps the video ring
+// many times, comes out picture for picture as the video decoder alone
+// decodes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/movie/movie_audio_out.h"
@@ -21,6 +25,12 @@
 #include "media/movie/video/video_buffers.h"
 #include "media/movie/video/video_records.h"
 #include "media/server/media_server.h"
+#include "media/stream/buffer_calls.h"
+#include "media/stream/memory_buffer.h"
+#include "media/vdec/decode_entry.h"
+#include "media/vdec/picture_decode.h"
+#include "media/vdec/vdec_init.h"
+#include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/movie/movie_layer_fixture.h"
@@ -39,6 +49,7 @@ using qvr1::testing::SystemStreamWriter;
 
 constexpr int32_t kEndToEndWidth = 176;
 constexpr int32_t kEndToEndHeight = 144;
+constexpr int32_t kEndToEndRateCode = 4;  // 30000/1001 pictures a second
 constexpr int32_t kEndToEndFrames = 8;
 constexpr int32_t kEndToEndChannels = 2;
 constexpr int32_t kEndToEndStreamBuffer = 64 * 1024;
@@ -68,24 +79,35 @@ class MovieEndToEndTest : public qvr1::testing::MovieLayerTest {
     MovieLayerTest::TearDown();
     *gMovieErrors = MovieErrorState{};
   }
+  // The pictures' size from now on, with frame buffers for it.
+  void SetPictureSize(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+    const uint32_t step = MediaMovieVideoFrameBytes(width, height) + kMovieFrameExtraBytes;
+    frames_ = std::make_unique<GuestBuffer>(kEndToEndFrames * step + 128);
+    references_ = std::make_unique<GuestBuffer>(2 * step + 128);
+  }
+  static uint32_t Aligned(const GuestBuffer& buffer) { return (buffer.address() + 127) & ~127u; }
   // The application's frame buffers, which the video module takes at open.
   void OfferFrames() {
     MovieSetupBlock& block = *gMovieSetupBlock;
     block = MovieSetupBlock{};
-    block.header[2] = kEndToEndWidth;
-    block.header[3] = kEndToEndHeight;
-    block.header[4] = static_cast<int32_t>((references_.address() + 127) & ~127u);
+    block.header[2] = width_;
+    block.header[3] = height_;
+    block.header[4] = static_cast<int32_t>(Aligned(*references_));
     block.header[7] = kEndToEndFrames;
-    block.header[8] = static_cast<int32_t>((frames_.address() + 127) & ~127u);
+    block.header[8] = static_cast<int32_t>(Aligned(*frames_));
   }
+  // The planes of a frame buffer of the pictures' size, into `planes` (a MediaVdecPictureBuffer).
+  void Planes(uint32_t frame_buffer, uint32_t planes) { MediaMovieVideoPlanes(frame_buffer, width_, height_, planes); }
   std::string ReadPicture(uint32_t frame_buffer) {
     GuestBuffer planes(sizeof(MediaVdecPictureBuffer));
-    MediaMovieVideoPlanes(frame_buffer, kEndToEndWidth, kEndToEndHeight, planes);
+    Planes(frame_buffer, planes);
     const auto& picture = *rex::GuestPtr<MediaVdecPictureBuffer>(planes);
     std::string bytes;
     for (const int plane : {2, 0, 1}) {
-      const int32_t rows = plane == 2 ? kEndToEndHeight : kEndToEndHeight / 2;
-      const int32_t columns = plane == 2 ? kEndToEndWidth : kEndToEndWidth / 2;
+      const int32_t rows = plane == 2 ? height_ : height_ / 2;
+      const int32_t columns = plane == 2 ? width_ : width_ / 2;
       const int32_t pitch = picture.pitches[plane == 2 ? 1 : 0];
       for (int32_t row = 0; row < rows; ++row) {
         bytes.append(rex::GuestPtr<char>(picture.planes[plane] + static_cast<uint32_t>(row * pitch)),
@@ -94,8 +116,9 @@ class MovieEndToEndTest : public qvr1::testing::MovieLayerTest {
     }
     return bytes;
   }
-  // Plays the movie to its end, taking each picture as it becomes due and giving it back.
-  std::vector<ShownPicture> Play(const std::string& stream, int32_t play_mode) {
+  // Plays the movie to its end, taking each picture as it becomes due and giving it back. A movie without
+  // audio has no clock, and each picture is due as soon as it is decoded.
+  std::vector<ShownPicture> Play(const std::string& stream, int32_t play_mode, bool with_audio = true) {
     OfferFrames();
     qvr1::testing::Recorded() = {};
     EXPECT_NE(Open(stream), 0u);
@@ -130,25 +153,75 @@ class MovieEndToEndTest : public qvr1::testing::MovieLayerTest {
         [&] { return MovieAt(movie).state == 6 || MovieAt(movie).state < 0; });
     EXPECT_EQ(MovieAt(movie).state, 6);
     EXPECT_EQ(MovieAt(movie).error_hook.first_code, 0u);
-    EXPECT_TRUE(recording);
+    EXPECT_EQ(recording, with_audio);
     MediaMovieLayerClose(handle_);
     return shown;
   }
 
   GuestBuffer stream_area_{kEndToEndStreamBuffer};
   GuestBuffer player_area_{static_cast<uint32_t>(WorkAreaSize(kEndToEndChannels, 32))};
-  GuestBuffer frames_{
-      kEndToEndFrames * (MediaMovieVideoFrameBytes(kEndToEndWidth, kEndToEndHeight) + kMovieFrameExtraBytes) + 128};
-  GuestBuffer references_{2 * (MediaMovieVideoFrameBytes(kEndToEndWidth, kEndToEndHeight) + kMovieFrameExtraBytes) +
-                          128};
+  // The video stream decoded by the video decoder alone from a memory buffer, with three picture buffers in
+  // turn, in display order: a B picture is shown as it is decoded, an I or P picture when the next one is
+  // decoded or the stream ends.
+  std::vector<std::string> DecodeAlone(const std::string& video) {
+    GuestBuffer data(static_cast<uint32_t>(video.size()));
+    std::copy(video.begin(), video.end(), rex::GuestPtr<char>(data.address()));
+    const uint32_t input = MediaMemBufCreate(data, static_cast<int32_t>(video.size()));
+    const uint32_t decoder = MediaVdecCreate();
+    EXPECT_NE(input, 0u);
+    EXPECT_NE(decoder, 0u);
+    if (input == 0 || decoder == 0) return {};
+    const uint32_t step = MediaMovieVideoFrameBytes(width_, height_) + kMovieFrameExtraBytes;
+    std::vector<std::unique_ptr<GuestBuffer>> buffers;
+    for (int index = 0; index < 3; ++index) buffers.push_back(std::make_unique<GuestBuffer>(step + 128));
+    GuestBuffer frame_memory(sizeof(MediaVdecOutputFrame));
+    auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_memory);
+    int older = 0;
+    int newer = 1;
+    std::vector<std::string> shown;
+    std::string held;
+    while (MediaVdecDecode(decoder, input) == 0) {
+      const bool reference = rex::GuestPtr<VideoDecoder>(decoder)->picture_info.picture_coding_type != 3;
+      int target = 3 - older - newer;
+      if (reference) {
+        target = older;
+        older = newer;
+        newer = target;
+      }
+      frame = MediaVdecOutputFrame{};
+      Planes(Aligned(*buffers[older]), rex::GuestAddressOf(&frame.forward));
+      Planes(Aligned(*buffers[newer]), rex::GuestAddressOf(&frame.backward));
+      Planes(Aligned(*buffers[target]), rex::GuestAddressOf(&frame.target));
+      EXPECT_EQ(MediaVdecDecodePicture(decoder, input, frame_memory), 0) << "picture " << shown.size();
+      std::string picture = ReadPicture(Aligned(*buffers[target]));
+      if (!reference) {
+        shown.push_back(std::move(picture));
+        continue;
+      }
+      if (!held.empty()) shown.push_back(std::move(held));
+      held = std::move(picture);
+    }
+    if (!held.empty()) shown.push_back(std::move(held));
+    MediaVdecDestroy(decoder);
+    media::BufferRelease(input);
+    return shown;
+  }
+
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  std::unique_ptr<GuestBuffer> frames_;
+  std::unique_ptr<GuestBuffer> references_;
 };
 
-// The header sector, then the video and audio in packets of 2000 bytes, interleaved by their share of each
-// stream, the first packet of each stamped at 0.
-std::string MuxEndToEnd(const std::string& video, const std::string& audio) {
+// The header sector, then the video and the audio (if any) in packets of 2000 bytes, interleaved by their share
+// of each stream, the first packet of each stamped at 0.
+std::string MuxEndToEnd(const std::string& video, const std::string& audio, int32_t width, int32_t height,
+                        int32_t rate_code) {
   qvr1::testing::MovieHeaderLayout layout;
-  layout.audio.push_back({});
-  layout.video.push_back({.width = kEndToEndWidth, .height = kEndToEndHeight, .rate_code = 4});
+  if (!audio.empty()) layout.audio.push_back({});
+  layout.video.push_back({.width = static_cast<uint16_t>(width),
+                          .height = static_cast<uint16_t>(height),
+                          .rate_code = static_cast<uint8_t>(rate_code)});
   const std::vector<uint8_t> sector = qvr1::testing::WriteMovieHeader(layout);
   SystemStreamWriter stream;
   stream.Raw(std::string(sector.begin(), sector.end()));
@@ -176,7 +249,9 @@ TEST_F(MovieEndToEndTest, AMovieShowsFfmpegsPicturesInDisplayOrderOnTheAudioCloc
       "ffprobe -v error -show_entries frame=pict_type -of default=nw=1:nk=1 '" + clip + "'");
   qvr1::testing::ToolAudio native = qvr1::testing::NativeByFfmpeg(folder_, kEndToEndChannels, 44100, 1.2);
   native.bytes = qvr1::testing::StepLessOne(native.bytes);  // the same blocks in this library's scale words
-  const std::string stream = MuxEndToEnd(folder_.Read("clip.m1v"), native.bytes);
+  SetPictureSize(kEndToEndWidth, kEndToEndHeight);
+  const std::string stream =
+      MuxEndToEnd(folder_.Read("clip.m1v"), native.bytes, kEndToEndWidth, kEndToEndHeight, kEndToEndRateCode);
   const size_t picture_bytes = size_t{kEndToEndWidth} * kEndToEndHeight * 3 / 2;
   ASSERT_EQ(reference.size() % picture_bytes, 0u);
   const size_t pictures = reference.size() / picture_bytes;
@@ -219,6 +294,60 @@ TEST_F(MovieEndToEndTest, AMovieShowsFfmpegsPicturesInDisplayOrderOnTheAudioCloc
     }
     // Only the pictures handed out before the audio started come out on the fallback clock.
     EXPECT_GE(on_audio_clock, pictures - 2);
+  }
+}
+
+// The video ring holds 256 KiB: the data of a clip of several MiB wraps it many times, with pictures, slices
+// and start codes across the wrap. One slice a picture makes slices of tens of KiB; a slice a row puts slice
+// start codes at every place of the ring.
+TEST_F(MovieEndToEndTest, AClipThatWrapsTheVideoRingShowsTheDecodersPictures) {
+  constexpr int32_t kWidth = 640;
+  constexpr int32_t kHeight = 480;
+  constexpr int32_t kRateCode = 3;  // 25 pictures a second
+  struct Clip {
+    const char* name;
+    const char* options;
+  };
+  const Clip clips[] = {
+      {"one slice a picture", "-threads 1 -frames:v 120 -g 12 -bf 2 -qscale:v 2"},
+      {"a slice a row", "-threads 1 -frames:v 120 -g 12 -bf 2 -qscale:v 2 -slices 30"},
+  };
+  SetPictureSize(kWidth, kHeight);
+  MediaMovieLayerSetTable(kMovieSetAudioOut, 0);
+  const size_t luma = size_t{kWidth} * kHeight;
+  const size_t picture_bytes = luma * 3 / 2;
+  const size_t offsets[3] = {0, luma, luma + luma / 4};
+  const size_t sizes[3] = {luma, luma / 4, luma / 4};
+  for (const Clip& clip : clips) {
+    SCOPED_TRACE(clip.name);
+    const std::string file = qvr1::testing::WriteFfmpegClip(folder_, "testsrc2=size=640x480:rate=25", clip.options);
+    qvr1::testing::CommandOutput("ffmpeg -v error -y -idct simple -i '" + file +
+                                 "' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p '" +
+                                 (folder_.path() / "clip.yuv").string() + "'");
+    const std::string reference = folder_.Read("clip.yuv");
+    const std::string video = folder_.Read("clip.m1v");
+    ASSERT_GE(video.size(), size_t{10} * kMovieVideoRing) << "the clip wraps the video ring many times";
+    const std::vector<std::string> alone = DecodeAlone(video);
+    ASSERT_EQ(alone.size() * picture_bytes, reference.size());
+    for (size_t index = 0; index < alone.size(); ++index) {
+      for (int plane = 0; plane < 3; ++plane) {
+        const auto [psnr, largest] = qvr1::testing::PictureTestCompare(
+            alone[index], reference.substr(index * picture_bytes, picture_bytes), offsets[plane], sizes[plane]);
+        EXPECT_GE(psnr, 55.0) << "picture " << index << " plane " << plane;
+        EXPECT_LE(largest, 4) << "picture " << index << " plane " << plane;
+      }
+    }
+    const std::string stream = MuxEndToEnd(video, "", kWidth, kHeight, kRateCode);
+    for (const int32_t play_mode : {0, kVideoPlayModeKeepReferences}) {
+      SCOPED_TRACE("play mode " + std::to_string(play_mode));
+      const std::vector<ShownPicture> shown = Play(stream, play_mode, false);
+      ASSERT_EQ(shown.size(), alone.size());
+      std::string differing;
+      for (size_t index = 0; index < shown.size(); ++index) {
+        if (shown[index].yuv != alone[index]) differing += " " + std::to_string(index);
+      }
+      EXPECT_EQ(differing, "") << "the pictures that differ from the decoder's";
+    }
   }
 }
 
