@@ -68,7 +68,9 @@ TEST_F(RelocatorsTest, FilesWithoutEntriesOrWithBadOffsetsStayUnchanged) {
   for (const Case& c : {Case{"no entries", 16, 0}, Case{"negative count", 16, 0xFFFFFFFF}, Case{"no table", 20, 0},
                         Case{"table outside", 20, 0x1000}, Case{"count past the end", 16, 1000},
                         Case{"block outside", 0x40 + 12, 0xFFFF0}, Case{"record offset outside", 0x84, 0x100},
-                        Case{"record count past the end", 24, 0x7FFFFFFF}}) {
+                        Case{"record count past the end", 24, 0x7FFFFFFF},
+                        // passes the check, and its second walk of the block meets addresses
+                        Case{"two entries naming one block", 0x50 + 12, 0x80}}) {
     const uint32_t f = EntryTableFile(9, 25);
     Words(f + c.at, {c.value});
     const auto before = Bytes(f, 256);
