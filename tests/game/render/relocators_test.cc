@@ -171,6 +171,20 @@ TEST_F(ModelFileTest, NestedFilesArePreparedAndReleasedWithTheirModelFile) {
   EXPECT_EQ(platform_->HolderObjects(2), std::vector<uint32_t>{mesh});
 }
 
+TEST_F(ModelFileTest, ModelDataOfItsOwnIsReleasedWithItsBlock) {
+  const uint32_t f = NewFile(256, "MDM");
+  Words(f + 16, {1, 0x40, 0, 0, 0, 0, 0x90, 44, 0xC0, 6});
+  EXPECT_EQ(RunOnce(f), 1u);
+  const uint32_t mesh = Word(f + 40);
+  EXPECT_EQ(platform_->HolderObjects(0), std::vector<uint32_t>{mesh});
+  EXPECT_EQ(platform_->List(&RegistryLists::a), std::vector<uint32_t>{f});
+
+  PoolFree(f);
+  EXPECT_TRUE(platform_->List(&RegistryLists::a).empty());
+  EXPECT_TRUE(platform_->HolderObjects(0).empty());
+  EXPECT_EQ(platform_->HolderObjects(2), std::vector<uint32_t>{mesh});
+}
+
 TEST_F(ModelFileTest, AModelFileWrittenOverAfterItsPreparationIsReleasedFromInsideItsBlock) {
   const uint32_t f = ModelFile(0x100);
   RunOnce(f);
