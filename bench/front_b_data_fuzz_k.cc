@@ -20,6 +20,7 @@
 #include "rex/guest_runtime.h"
 #include "rex/logging/log_sinks.h"
 #include "tests/game/frontend/screen_k/screen_k_fixture.h"
+#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class ScreenKFuzzStage : public qvr1::testing::ScreenKTest {
 
   void Run(const uint8_t* data, size_t size) {
     if (size < kControl) return;
-    steps_.heard.clear();
+    const qvr1::testing::ForgetHeardOnExit forget(steps_);
     const int32_t blocks_before = gPoolState->live_blocks;
     const uint32_t tasks_before = gTaskList->live_count;
     *gGameState = GameState{};

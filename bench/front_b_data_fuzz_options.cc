@@ -105,6 +105,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     scope_.emplace(steps_);
   }
   void TestBody() override {}
+  qvr1::testing::StepRecorder& steps() { return steps_; }
 
   void FuzzScreenI(const uint8_t* data, size_t size) {
     if (size < kScreenIFuzzControl) return;
@@ -276,6 +277,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Fr
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   FrontBOptionsFuzzStage& stage = *GuestFuzzHarness<FrontBOptionsFuzzStage>();
+  const qvr1::testing::ForgetHeardOnExit forget(stage.steps());
   switch (data[0] % 3) {
     case 0:
       stage.FuzzScreenI(data + 1, size - 1);

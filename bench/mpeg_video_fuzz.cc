@@ -31,8 +31,13 @@ constexpr uint32_t kMaxWidth = 768;
 constexpr uint32_t kMaxHeight = 576;
 constexpr uint32_t kPictureBytes = kMaxWidth * kMaxHeight * 2 + 3 * 128;
 
+// The library is started once; every input gets a decoder made afresh and
+// destroyed after its stream.
 struct Harness {
-  Harness() { MediaMemBufTableInit(); }
+  Harness() {
+    MediaMemBufTableInit();
+    if (MediaVdecInit(kMediaVdecSlotsPerDecoder, area) != 0) __builtin_trap();
+  }
   rex::GuestThreadScope thread;
   uint32_t area = sdk::crt::calloc(1, MediaVdecWorkAreaBytes(kMediaVdecSlotsPerDecoder));
   uint32_t input = sdk::crt::calloc(1, kMaxInput + kGuard);
@@ -84,11 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(rex::GuestPtr<uint8_t>(harness.input), data, size);
   ASAN_POISON_MEMORY_REGION(rex::GuestPtr<uint8_t>(harness.input + size), kGuard);
   for (const int32_t processors : {0, 0x3E}) {
-    // A library started afresh, so that no input sees what an earlier one left.
-    if (MediaVdecInit(kMediaVdecSlotsPerDecoder, harness.area) != 0) __builtin_trap();
     const uint32_t decoder = MediaVdecCreate();
+    if (decoder == 0) __builtin_trap();
     MediaVdecSetParam(decoder, kMediaVdecParamProcessors, processors);
     DecodeFuzzStream(harness, decoder, size);
+    if (MediaVdecDestroy(decoder) != 0) __builtin_trap();
   }
   ASAN_UNPOISON_MEMORY_REGION(rex::GuestPtr<uint8_t>(harness.input + size), kGuard);
   return 0;
