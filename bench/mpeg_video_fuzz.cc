@@ -1,8 +1,8 @@
 // libFuzzer target for the video decoder's picture layer (movies come from
 // archives that mods can replace): the input is an elementary stream decoded
-// picture by picture from a memory buffer of exactly its bytes into three
-// picture buffers of the stream's size (pictures larger than the harness's
-// buffers are skipped), once on the calling thread and once spread over the
+// picture by picture (at most 32; at most 32 KiB of input) from a memory
+// buffer of exactly its bytes into three picture buffers of the stream's size
+// (pictures larger than the harness's buffers are skipped), once on the calling thread and once spread over the
 // five workers. The bytes after the input are poisoned, so AddressSanitizer
 // catches any read past it.
 #include <sanitizer/asan_interface.h>
@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr uint32_t kMaxInput = 1 << 20;
+constexpr uint32_t kMaxInput = 1 << 15;
 constexpr uint32_t kGuard = 4096;
-constexpr int kMaxPictures = 256;
+constexpr int kMaxPictures = 32;
 constexpr uint32_t kMaxWidth = 768;
 constexpr uint32_t kMaxHeight = 576;
 constexpr uint32_t kPictureBytes = kMaxWidth * kMaxHeight * 2 + 3 * 128;

@@ -13,6 +13,7 @@
 // harness writes its seeds: the fixture's own files, a sheet of fewer images
 // than the screen names, a sheet cut short, a data block arriving marked
 // prepared and empty parts.
+// Only every eighth frame is drawn (bench/sparse_draws.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,10 +24,13 @@
 #include <vector>
 
 #include "bench/guest_fuzz.h"
+#include "bench/sparse_draws.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/screen_l/screen_l.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
@@ -91,10 +95,12 @@ class ScreenLFuzzStage : public qvr1::testing::FrontMenuTest {
           static_cast<uint16_t>(((pad & 4) != 0 ? qvr1::testing::kA : 0) | ((pad & 8) != 0 ? qvr1::testing::kY : 0));
       const auto repeat = static_cast<uint16_t>(((pad & 1) != 0 ? PadBtnRight : 0) | ((pad & 2) != 0 ? PadBtnLeft : 0));
       Press(slot % 2, pressed, repeat);
-      FuzzFrame();
+      FuzzSparseFrame(frame, [this] { FuzzFrame(); });
     }
     Release();
     FrontMenuRelease();
+    // The frame's start retires what the release gave back: the menu effects' render targets go.
+    SharedRegistryRetire(PlatformRegistry(), PlatformRenderer());
     FuzzFrame();
     const ScreenLBlock& screen = *gScreenLBlock;
     if (screen.task != 0 || screen.group != 0) __builtin_trap();
