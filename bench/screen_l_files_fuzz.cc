@@ -27,6 +27,7 @@
 #include "bench/sparse_draws.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/screen_l/screen_l.h"
 #include "game/platform/system/shared_registry.h"
@@ -88,6 +89,9 @@ class ScreenLFuzzStage : public qvr1::testing::FrontMenuTest {
     PoolReset();  // the menu's release leaves blocks of the files the fixture served
     gGameState->battle_word24 = in.head[0] >> 2 & 3;
     LoadAndStart((in.head[0] & 1) != 0 ? 4 : 2, (in.head[0] & 2) != 0 ? kShowStoredChoice : 0);
+    // The menu's effect module reads none of screen L's files, and its render-target passes are most of a
+    // frame's work: it ends at once.
+    FrontFxTerm();
     for (int frame = 0; frame < kScreenLFuzzFrames; ++frame) {
       const int slot = frame / kScreenLFuzzFramesPerPad;
       const uint8_t pad = frame % kScreenLFuzzFramesPerPad == 0 ? PadByte(in, slot) : 0;
