@@ -97,8 +97,8 @@ void SpriteAnimSwitchToQueued(uint32_t sets, uint32_t task);
 // image and the element driven.
 void SpriteAnimWorkSet(uint32_t task, uint32_t element, int32_t mode, int16_t queued_set, uint16_t queued_image);
 // Starts an animation work area's two tracks over image entry `entry` (any work area that lays its entry,
-// lengths, clocks and steps out as SpriteAnimWork does): the lengths from the entry's periods, clocks 0.0,
-// steps 1.0.
+// lengths, clocks and steps out as SpriteAnimWork does): the lengths from the entry's periods (0 for entry 0,
+// an image the sheet lacks), clocks 0.0, steps 1.0.
 template <typename Work>
 void SpriteAnimTracksStart(Work& w, uint32_t entry) {
   const ShapeEntry e = entry != 0 ? *rex::GuestPtr<ShapeEntry>(entry) : ShapeEntry{};
