@@ -69,6 +69,7 @@ class ScreenJFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Bat
 
   void Run(const uint8_t* data, size_t size) {
     if (size < kScreenJFuzzControl) return;
+    const qvr1::testing::ForgetHeardOnExit forget(steps_);
     control_ = data;
     file_ = data + kScreenJFuzzControl;
     file_size_ = std::min(size - kScreenJFuzzControl, kScreenJFuzzFileMax);

@@ -9,17 +9,22 @@
 // timeline's and the template's key counts when their flag byte says so. Every
 // other file is the screen tests' fixture's. After the release no task of the
 // screen, no pool block and no load request may be left.
+// Only every eighth frame is drawn (bench/sparse_draws.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "bench/sparse_draws.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_k/screen_k.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/services/loader/loader_records.h"
 #include "rex/guest_runtime.h"
 #include "rex/logging/log_sinks.h"
 #include "tests/game/frontend/screen_k/screen_k_fixture.h"
+#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -61,7 +66,7 @@ class ScreenKFuzzStage : public qvr1::testing::ScreenKTest {
 
   void Run(const uint8_t* data, size_t size) {
     if (size < kControl) return;
-    steps_.heard.clear();
+    const qvr1::testing::ForgetHeardOnExit forget(steps_);
     const int32_t blocks_before = gPoolState->live_blocks;
     const uint32_t tasks_before = gTaskList->live_count;
     *gGameState = GameState{};
@@ -78,10 +83,12 @@ class ScreenKFuzzStage : public qvr1::testing::ScreenKTest {
                                                  ((pad & 8) != 0 && late ? screen_k::kBackButton : 0));
       const auto repeat = static_cast<uint16_t>(((pad & 1) != 0 ? screen_k::kNextDirection : 0) |
                                                 ((pad & 2) != 0 ? screen_k::kPreviousDirection : 0));
-      Tap(pressed, repeat);
+      FuzzSparseFrame(frame, [&] { Tap(pressed, repeat); });
     }
     ScreenKRelease();
     TaskRunAll();
+    // The next frame's start retires what the release gave back: the textures' device memory goes.
+    SharedRegistryRetire(PlatformRegistry(), PlatformRenderer());
     DrawListClear();
     if (gTaskList->live_count != tasks_before) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();

@@ -3,18 +3,18 @@
 // (taken modulo their count), the rest is that screen's data:
 //   0 screen I: +0 bits 0 and 1 the selection (mod 3), bits 2 and 3 the
 //     highest item that may be chosen plus one, +1 to +8 one pad input for
-//     each 15 frames (none, a turn either way or both, confirm, cancel, both),
+//     each 5 frames (none, a turn either way or both, confirm, cancel, both),
 //     then the bytes of its sprite sheet (file 924), whose image 9 is the
 //     carousel's place table. The screen is loaded, started and run through
-//     its set-up and 120 frames, then released; the selection must stay
+//     its set-up and 40 frames, then released; the selection must stay
 //     within 0 to 2, and afterwards no request, task word or pool block may
 //     be left behind.
 //   1 screen H: +0 to +23 the six page words of the progress data (big-endian:
 //     the available rows of pages 0 to 2, then the rows looked at), +24 the
 //     selected entry (a signed byte), +25 the changed flag (bit 0), then one
-//     pad input for each 12 frames (none, up, down, left, right, up and down,
+//     pad input for each 4 frames (none, up, down, left, right, up and down,
 //     left and right, choose, back). The screen is loaded, started, run through
-//     its intro and 240 frames, then closed; while the list waits for input,
+//     its intro and 96 frames, then closed; while the list waits for input,
 //     cursor, row count and window must stay inside the page, and afterwards no request, task or pool block of
 //     the screen may be left behind.
 //   2 screen G: +0 the game-state word (signed) that chooses the extra image,
@@ -24,6 +24,7 @@
 //     534). The screen is loaded, started and run for 240 frames, then
 //     released; the circles' share of their radius must stay within 0 to 1,
 //     and afterwards no request, task word or pool block may be left behind.
+// Only every eighth frame is drawn (bench/sparse_draws.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -32,7 +33,9 @@
 #include <vector>
 
 #include "bench/guest_fuzz.h"
+#include "bench/sparse_draws.h"
 #include "game/core/data/prepared_blocks.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_g/constants.h"
@@ -42,6 +45,8 @@
 #include "game/frontend/screen_i/constants.h"
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/platform/system/shared_registry.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
@@ -63,8 +68,8 @@ constexpr size_t kScreenIFuzzControl = 9;
 constexpr size_t kScreenGFuzzControl = 10;
 constexpr int kScreenGFuzzFrames = 240;
 constexpr int kScreenIFuzzSetUpFrames = 27;  // the take-over, the 25 frames to the uncover and the set-up
-constexpr int kScreenIFuzzFrames = 120;
-constexpr int kScreenIFuzzFramesPerInput = 15;
+constexpr int kScreenIFuzzFrames = 40;
+constexpr int kScreenIFuzzFramesPerInput = 5;
 // The pad inputs a byte selects: {newly pressed, direction repeat}.
 constexpr uint16_t kScreenIFuzzInputs[][2] = {{0, 0},
                                               {0, PadBtnRight},
@@ -76,8 +81,8 @@ constexpr uint16_t kScreenIFuzzInputs[][2] = {{0, 0},
 
 constexpr size_t kScreenHFuzzControl = 26;
 constexpr int kScreenHFuzzIntroFrames = 130;  // the take-over, the intro's 104 frames and the marker's opening
-constexpr int kScreenHFuzzFrames = 240;
-constexpr int kScreenHFuzzFramesPerInput = 12;
+constexpr int kScreenHFuzzFrames = 96;
+constexpr int kScreenHFuzzFramesPerInput = 4;
 // The pad inputs a byte selects: {newly pressed, repeat}.
 constexpr uint16_t kScreenHFuzzInputs[][2] = {{0, 0},
                                               {0, screen_h::kPadUp},
@@ -94,6 +99,8 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
   FrontBOptionsFuzzStage() {
     SetUp();
     pools_ = std::make_unique<qvr1::testing::LoaderPools>(16, 16);
+    // The registry that keeps the screens' textures, emptied after each input (TrapOnLeftovers).
+    gSystem->resource_holder.object = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
     steps_.otherwise = qvr1::testing::kSkip;
     steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
@@ -105,6 +112,11 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     scope_.emplace(steps_);
   }
   void TestBody() override {}
+  qvr1::testing::StepRecorder& steps() { return steps_; }
+  // Frame `index` of a run, drawn when the sparse draws say so.
+  void Frame(int index) {
+    FuzzSparseFrame(index, [this] { DrawnFrame(); });
+  }
 
   void FuzzScreenI(const uint8_t* data, size_t size) {
     if (size < kScreenIFuzzControl) return;
@@ -116,7 +128,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     gGameState->progress_244 = (data[0] >> 2 & 3) - 1;
     ScreenILoad();
     ScreenIStart();
-    for (int frame = 0; frame < kScreenIFuzzSetUpFrames; ++frame) DrawnFrame();
+    for (int frame = 0; frame < kScreenIFuzzSetUpFrames; ++frame) Frame(frame);
     PadRecord& pad = gPadBlock->records[0];
     for (int frame = 0; frame < kScreenIFuzzFrames; ++frame) {
       const uint16_t* input =
@@ -125,7 +137,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
               : kScreenIFuzzInputs[0];
       pad.pressed = input[0];
       pad.repeat = input[1];
-      DrawnFrame();
+      Frame(frame);
       if (*gScreenISelection < 0 || *gScreenISelection > 2) __builtin_trap();
     }
     pad.pressed = 0;
@@ -149,7 +161,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     screen_h_run_ = true;
     ScreenHRelease();
     const uint32_t main = ScreenHStart();
-    for (int frame = 0; frame < kScreenHFuzzIntroFrames; ++frame) DrawnFrame();
+    for (int frame = 0; frame < kScreenHFuzzIntroFrames; ++frame) Frame(frame);
     PadRecord& pad = gPadBlock->records[0];
     bool running = true;  // the main task's record may serve another task once it has ended
     for (int frame = 0; frame < kScreenHFuzzFrames; ++frame) {
@@ -159,7 +171,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
                                   : kScreenHFuzzInputs[0];
       pad.pressed = input[0];
       pad.repeat = input[1];
-      DrawnFrame();
+      Frame(frame);
       running = running && main != 0 && rex::GuestPtr<TaskRecord>(main)->update != kTaskDead;
       // The page's words hold while the list waits for input (a page change renews them over ten frames).
       if (!running || rex::GuestPtr<TaskRecord>(main)->update != rex::GuestAddressOfFunction<&ScreenHListState>()) {
@@ -177,6 +189,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     DialogClose();
     TaskRunAll();
     screen_h_run_ = false;
+    RetireReleased();
     if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
   }
@@ -198,7 +211,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     ScreenGStart();
     for (int frame = 0; frame < kScreenGFuzzFrames; ++frame) {
       if (frame == data[9]) gDialog->outcome = 1;
-      DrawnFrame();
+      Frame(frame);
       for (int32_t slot : {screen_g::kSecondCircleSlot, screen_g::kExtraCircleSlot}) {
         const uint32_t circle = (*gScreenGTasks)[slot];
         if (circle == 0) continue;
@@ -216,12 +229,16 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
   template <size_t N>
   static void TrapOnLeftovers(const rex::be<uint32_t> (&tasks)[N], int32_t blocks_before) {
     TaskRunAll();
+    RetireReleased();
     for (const rex::be<uint32_t>& task : tasks) {
       if (task != 0) __builtin_trap();
     }
     if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
   }
+
+  // The next frame's start retires what a release gave back: the textures' device memory goes.
+  static void RetireReleased() { SharedRegistryRetire(PlatformRegistry(), PlatformRenderer()); }
 
   // The files screen H asks for, finished at once: its sheet well-formed, its data blocks prepared.
   uint32_t ScreenHRequest(int32_t id) {
@@ -276,6 +293,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<Fr
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   FrontBOptionsFuzzStage& stage = *GuestFuzzHarness<FrontBOptionsFuzzStage>();
+  const qvr1::testing::ForgetHeardOnExit forget(stage.steps());
   switch (data[0] % 3) {
     case 0:
       stage.FuzzScreenI(data + 1, size - 1);

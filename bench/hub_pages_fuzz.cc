@@ -69,7 +69,7 @@ class PagesFuzzStage : public qvr1::testing::GuestTest {
   void TestBody() override {}
 
   void Run(const uint8_t* data, size_t size) {
-    recorder_.heard.clear();
+    const qvr1::testing::ForgetHeardOnExit forget(recorder_);
     const uint8_t* lengths = data + 1 + kPagesFuzzTurns;
     size_t at = kPagesFuzzHeader;
     for (int kind = 0; kind < 3; ++kind) {

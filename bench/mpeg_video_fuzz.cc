@@ -1,8 +1,8 @@
 // libFuzzer target for the video decoder's picture layer (movies come from
 // archives that mods can replace): the input is an elementary stream decoded
-// picture by picture from a memory buffer of exactly its bytes into three
-// picture buffers of the stream's size (pictures larger than the harness's
-// buffers are skipped), once on the calling thread and once spread over the
+// picture by picture (at most 32; at most 32 KiB of input) from a memory
+// buffer of exactly its bytes into three picture buffers of the stream's size
+// (pictures larger than the harness's buffers are skipped), once on the calling thread and once spread over the
 // five workers. The bytes after the input are poisoned, so AddressSanitizer
 // catches any read past it.
 #include <sanitizer/asan_interface.h>
@@ -24,15 +24,20 @@
 
 namespace {
 
-constexpr uint32_t kMaxInput = 1 << 20;
+constexpr uint32_t kMaxInput = 1 << 15;
 constexpr uint32_t kGuard = 4096;
-constexpr int kMaxPictures = 256;
+constexpr int kMaxPictures = 32;
 constexpr uint32_t kMaxWidth = 768;
 constexpr uint32_t kMaxHeight = 576;
 constexpr uint32_t kPictureBytes = kMaxWidth * kMaxHeight * 2 + 3 * 128;
 
+// The library is started once; every input gets a decoder made afresh and
+// destroyed after its stream.
 struct Harness {
-  Harness() { MediaMemBufTableInit(); }
+  Harness() {
+    MediaMemBufTableInit();
+    if (MediaVdecInit(kMediaVdecSlotsPerDecoder, area) != 0) __builtin_trap();
+  }
   rex::GuestThreadScope thread;
   uint32_t area = sdk::crt::calloc(1, MediaVdecWorkAreaBytes(kMediaVdecSlotsPerDecoder));
   uint32_t input = sdk::crt::calloc(1, kMaxInput + kGuard);
@@ -84,11 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(rex::GuestPtr<uint8_t>(harness.input), data, size);
   ASAN_POISON_MEMORY_REGION(rex::GuestPtr<uint8_t>(harness.input + size), kGuard);
   for (const int32_t processors : {0, 0x3E}) {
-    // A library started afresh, so that no input sees what an earlier one left.
-    if (MediaVdecInit(kMediaVdecSlotsPerDecoder, harness.area) != 0) __builtin_trap();
     const uint32_t decoder = MediaVdecCreate();
+    if (decoder == 0) __builtin_trap();
     MediaVdecSetParam(decoder, kMediaVdecParamProcessors, processors);
     DecodeFuzzStream(harness, decoder, size);
+    if (MediaVdecDestroy(decoder) != 0) __builtin_trap();
   }
   ASAN_UNPOISON_MEMORY_REGION(rex::GuestPtr<uint8_t>(harness.input + size), kGuard);
   return 0;

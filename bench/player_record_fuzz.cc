@@ -103,7 +103,7 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
   void TestBody() override {}
 
   void Run(const uint8_t* data, size_t size) {
-    recorder_.heard.clear();
+    const qvr1::testing::ForgetHeardOnExit forget(recorder_);
     uint8_t input[kRecordFuzzInput] = {};
     std::memcpy(input, data, std::min(size, kRecordFuzzInput));
     std::memcpy(rex::GuestPtr<uint8_t>(record_.address()), input, kSaveRecordSize);

@@ -1,10 +1,10 @@
 // libFuzzer target for a positioned draw request over key tracks of loaded
-// data: the input gives the two times and lengths, then the bytes of the
-// position track and the appearance track. The tracks lie in a pool block of
-// the keys the lengths allow; a request must either be refused or queue one
-// record inside the frame's scratch area, and never more than the draw list holds.
+// data: the input gives the two times and lengths and the image's two key
+// counts, then the bytes of the position track and the appearance track. Each
+// track lies in a pool block of the keys its image counts (at most 64; any
+// length); a request must either be refused or queue one record inside the
+// frame's scratch area, and never more than the draw list holds.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -13,7 +13,6 @@
 #include "game/render/shapes/shape_data.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
-#include "game/ui/draw_list/constants.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "game/ui/draw_list/positioned_draw.h"
 #include "rex/cpu/guest_stack.h"
@@ -23,8 +22,8 @@ namespace {
 
 constexpr uint32_t kPoolBytes = 0x400000;
 constexpr uint32_t kScratchBytes = 0x1000;
-constexpr int32_t kMaxKeys = 64;  // keys a fuzzed track may span; lengths are held to what fits
-constexpr size_t kHeader = 16;
+constexpr int32_t kMaxKeys = 64;  // keys a fuzzed image may count
+constexpr size_t kHeader = 24;
 
 struct Harness {
   Harness() { PoolCreate(kPoolBytes); }
@@ -39,10 +38,10 @@ float FloatAt(const uint8_t* data) {
   return value;
 }
 
-// The keys EvaluateTrack may read for a length: ceil(length) + 1 held to 1..limit, and the one after.
-int32_t KeysRead(float length) {
-  if (!std::isfinite(length)) return 2;
-  return static_cast<int32_t>(std::clamp(std::ceil(length) + 1.0f, 1.0f, static_cast<float>(kTrackKeyLimit))) + 1;
+int32_t WordAt(const uint8_t* data) {
+  int32_t value = 0;
+  std::memcpy(&value, data, 4);
+  return value;
 }
 
 // A block holding `keys` keys of `key_size`, filled from the input (zeros past its end).
@@ -69,25 +68,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const float position_length = FloatAt(data + 4);
   const float appearance_time = FloatAt(data + 8);
   const float appearance_length = FloatAt(data + 12);
-  const int32_t position_keys = KeysRead(position_length);
-  const int32_t appearance_keys = KeysRead(appearance_length);
+  const int32_t position_keys = WordAt(data + 16);
+  const int32_t appearance_keys = WordAt(data + 20);
   if (position_keys > kMaxKeys || appearance_keys > kMaxKeys) return 0;
   data += kHeader;
   size -= kHeader;
 
   PoolReset();
   const uint32_t scratch = PoolAlloc(kScratchBytes, 0, 0, 0);
-  const uint32_t corners = PoolAlloc(sizeof(QuadCorners), 0, 0, 0);
-  if (scratch == 0 || corners == 0) __builtin_trap();
-  std::memset(rex::GuestPtr<uint8_t>(corners), 0, sizeof(QuadCorners));
+  const uint32_t image = PoolAlloc(sizeof(ShapeEntry), 0, 0, 0);
+  if (scratch == 0 || image == 0) __builtin_trap();
+  std::memset(rex::GuestPtr<uint8_t>(image), 0, sizeof(ShapeEntry));
+  rex::GuestPtr<ShapeEntry>(image)->frame_key_count = position_keys;
+  rex::GuestPtr<ShapeEntry>(image)->part_key_count = appearance_keys;
   DrawInit(scratch, kScratchBytes);
   DrawStateReset();
   DrawListClear();
-  const uint32_t position = Track(data, size, position_keys, sizeof(ShapeFrameKey));
-  const uint32_t appearance = Track(data, size, appearance_keys, sizeof(ShapePartKey));
+  const uint32_t position = Track(data, size, std::max(position_keys, 1), sizeof(ShapeFrameKey));
+  const uint32_t appearance = Track(data, size, std::max(appearance_keys, 1), sizeof(ShapePartKey));
 
-  DrawListAddByPosition(corners, position, position_time, position_length, appearance, appearance_time,
-                        appearance_length, 0, 0, 0, 0, 0);
+  DrawListAddByPosition(image, position, position_time, position_length, appearance, appearance_time, appearance_length,
+                        0, 0, 0, 0, 0);
 
   const int32_t count = gDrawList->count;
   if (count < 0 || count > 1) __builtin_trap();

@@ -69,7 +69,7 @@ class ResourceSetFuzzStage : public qvr1::testing::GuestTest {
   void TestBody() override {}
 
   void Run(const uint8_t* data, size_t size) {
-    recorder_.heard.clear();
+    const qvr1::testing::ForgetHeardOnExit forget(recorder_);
     file_ = data + kResourceSetFuzzControl;
     file_size_ = std::min(size - kResourceSetFuzzControl, kResourceSetFuzzFileMax);
     const int32_t blocks_before = gPoolState->live_blocks;

@@ -11,11 +11,13 @@
 // Each page is loaded by the flow's load, started, run for a while with the
 // presses, released and reset; afterwards no request and no pool block may be
 // left behind, and a total of at most 999,999 stays so.
+// Only every eighth frame is drawn (bench/sparse_draws.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "bench/guest_fuzz.h"
+#include "bench/sparse_draws.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/screen_m_pages.h"
 #include "game/frontend/screen_m/screen_m_score.h"
@@ -25,6 +27,7 @@
 #include "game/services/loader/loader.h"
 #include "tests/game/frontend/screen_m_fixture.h"
 #include "tests/game/services/loader_counts.h"
+#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -53,7 +56,7 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
   void TestBody() override {}
 
   void Run(const uint8_t* data, size_t size) {
-    steps_.heard.clear();
+    const qvr1::testing::ForgetHeardOnExit forget(steps_);
     control_ = data;
     file_ = data + kScreenMFuzzControl;
     file_size_ = std::min(size - kScreenMFuzzControl, kScreenMFuzzFileMax);
@@ -82,7 +85,7 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
     PadRecord& pad = gPadBlock->records[gPadBlock->player_map[0]];
     for (int frame = 0; frame < kScreenMFuzzFrames; ++frame) {
       pad.pressed = frame % presses == presses - 1 ? static_cast<uint16_t>(PadBtnBottom | PadBtnStart) : 0;
-      Frame();
+      FuzzSparseFrame(frame, [this] { Frame(); });
     }
     pad.pressed = 0;
     release();

@@ -35,6 +35,7 @@
 #include "rex/memory/guest_memory.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/stage/stage_fixture.h"
+#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ class StageCommandsHarness : public qvr1::testing::StageTest {
       rex::Store<int32_t>(st::kStageNextTable + 4 * k, 1 - static_cast<int32_t>(k % 3));
   }
   void TestBody() override {}
+  qvr1::testing::StepRecorder& recorder() { return recorder_; }
 
   // Stage 0 installed and started, a fighting battle of kind 1, the last hit on the ground.
   void StageStarts() {
@@ -114,6 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return StartGuestFuzzing<St
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size > kRecordBytes * kMaxRecords) return 0;
   StageCommandsHarness& harness = *GuestFuzzHarness<StageCommandsHarness>();
+  const qvr1::testing::ForgetHeardOnExit forget(harness.recorder());
   harness.StageStarts();
   const auto [task, work, thread] = SpawnFuzzScriptThread(harness.context);
   ScriptThread& record = ScriptThreadAt(thread);

@@ -56,6 +56,19 @@ class StepRecorder : public StepWatcher {
   StandIn otherwise;
 };
 
+// Forgets what the recorder heard when it goes out of scope, giving the memory
+// back: a fuzz input that ends with all it allocated freed runs no leak check.
+class ForgetHeardOnExit {
+ public:
+  explicit ForgetHeardOnExit(StepRecorder& recorder) : recorder_(recorder) {}
+  ~ForgetHeardOnExit() { recorder_.heard = {}; }
+  ForgetHeardOnExit(const ForgetHeardOnExit&) = delete;
+  ForgetHeardOnExit& operator=(const ForgetHeardOnExit&) = delete;
+
+ private:
+  StepRecorder& recorder_;
+};
+
 inline StandIn Gives(StepValue result) {
   return [result](StepArguments) -> std::optional<StepValue> { return result; };
 }

@@ -21,8 +21,9 @@ void CountEntries(RunOnceTable& table) {
   }
 }
 
-// The function registered for the file's type tag, or 0.
-uint32_t FunctionForTag(uint32_t file) {
+}  // namespace
+
+uint32_t RunOnceTagFunction(uint32_t file) {
   RunOnceTable& table = *gRunOnceTable;
   if (table.count == -1) CountEntries(table);
   for (uint32_t i = 0; i < kRunOnceEntries && table.entries[i].function != 0; ++i) {
@@ -32,9 +33,7 @@ uint32_t FunctionForTag(uint32_t file) {
   return 0;
 }
 
-}  // namespace
-
-uint32_t RunOncePreparer(uint32_t file) { return PreparedBlockAwaited(file) ? FunctionForTag(file) : 0; }
+uint32_t RunOncePreparer(uint32_t file) { return PreparedBlockAwaited(file) ? RunOnceTagFunction(file) : 0; }
 
 uint32_t RunOnceWith(const char* caller, uint32_t file, uint32_t (*preparer_of)(uint32_t file)) {
   if (!PreparedBlockAdmit(caller, file)) return 0;
@@ -49,6 +48,6 @@ uint32_t RunOnceWith(const char* caller, uint32_t file, uint32_t (*preparer_of)(
   return 1;
 }
 
-uint32_t RunOnce(uint32_t file) { return RunOnceWith("RunOnce", file, FunctionForTag); }
+uint32_t RunOnce(uint32_t file) { return RunOnceWith("RunOnce", file, RunOnceTagFunction); }
 
 REX_FUNC(RunOnce);

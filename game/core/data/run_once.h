@@ -39,3 +39,6 @@ uint32_t RunOnceWith(const char* caller, uint32_t file, uint32_t (*preparer_of)(
 // The preparation function that RunOnce would call for the file now; 0 when
 // RunOnce would call none.
 uint32_t RunOncePreparer(uint32_t file);
+// The preparation function registered for the file's type tag, whether or not
+// the file is prepared; 0 for none.
+uint32_t RunOnceTagFunction(uint32_t file);

@@ -12,20 +12,11 @@
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/state/flow_signals.h"
-#include "game/script/scenes/scene_tables.h"
+#include "game/script/scenes/event_scenes.h"
 #include "game/services/input/pads.h"
 #include "rex/cpu/registration.h"
 
 namespace {
-
-// The scene argument of the selected event scene for the game state's mode word; 0 (logged) outside the table.
-int32_t ScreenKModeSceneArg(int32_t mode) {
-  if (mode < 0 || mode >= kEventSceneFollowArgCount) {
-    ScreenKLog().error("screen K: mode word {} is outside the scene-argument table; scene 8 gets argument 0", mode);
-    return 0;
-  }
-  return rex::Load<int16_t>(kEventSceneFollowArgsAddress + 2u * static_cast<uint32_t>(mode));
-}
 
 // Posts the request of item `item`; false for an item past the last.
 bool ScreenKPostItemScene(int32_t item) {
@@ -42,7 +33,7 @@ bool ScreenKPostItemScene(int32_t item) {
              gGameState->language_flag == 1) {
     QVR1_STEP(SceneRequest, kEventScene, 0);
   } else {
-    QVR1_STEP(SceneRequest, kSelectedEventScene, ScreenKModeSceneArg(mode));
+    QVR1_STEP(SceneRequest, kSelectedEventScene, EventSceneFollowArg(mode, "screen K"));
   }
   return true;
 }

@@ -2,14 +2,24 @@
 
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
+#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
 
-const ShapeEntry& SpriteDescEntryOf(uint32_t sets, int32_t set, int32_t image) {
+// The image's entry in the set's sheet; 0, logged, when the set has no sheet
+// or its sheet fewer images (a modded sheet may hold fewer than the screen names).
+uint32_t SpriteDescEntryOf(uint32_t sets, int32_t set, int32_t image) {
   const uint32_t sheet = rex::Load<uint32_t>(sets + 4 * static_cast<uint32_t>(set));
+  const int32_t images = sheet == 0 ? 0 : static_cast<int32_t>(rex::GuestPtr<SpriteSheet>(sheet)->image_count);
+  if (image < 0 || image >= images) {
+    rex::log::Get("frontend")
+        .error("sprite set {} has no image {} (its sheet at 0x{:08X} holds {}); it draws nothing", set, image, sheet,
+               images);
+    return 0;
+  }
   const uint32_t table = rex::GuestPtr<SpriteSheet>(sheet)->image_table;
-  return *rex::GuestPtr<ShapeEntry>(table + static_cast<uint32_t>(image) * sizeof(ShapeEntry));
+  return table + static_cast<uint32_t>(image) * sizeof(ShapeEntry);
 }
 
 }  // namespace
@@ -60,9 +70,10 @@ void SpriteAnimSwitchToQueued(uint32_t sets, uint32_t task) {
 
 void SpriteDescInitOver(uint32_t sets, uint32_t desc, int32_t set, int32_t image) {
   SpriteDesc& d = *rex::GuestPtr<SpriteDesc>(desc);
-  const ShapeEntry& entry = SpriteDescEntryOf(sets, set, image);
+  const uint32_t entry_address = SpriteDescEntryOf(sets, set, image);
+  const ShapeEntry entry = entry_address != 0 ? *rex::GuestPtr<ShapeEntry>(entry_address) : ShapeEntry{};
   d.flags = 0;
-  d.entry = rex::GuestAddressOf(&entry);
+  d.entry = entry_address;
   d.track_a = entry.frame_keys;
   d.clock_a = 0.0f;
   d.length_a = static_cast<float>(static_cast<int32_t>(entry.frame_period));

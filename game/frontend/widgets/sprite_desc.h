@@ -70,8 +70,10 @@ inline constexpr uint32_t kSpriteTaskWorkOffset = 48;  // where a task's work ar
 
 // Fills the descriptor at `desc` from image `image` of set `set` of the
 // sprite-set table at `sets`: flags 0, the entry, both tracks with clocks 0.0
-// and their lengths, tail 0. The owner's words (+0, +8, +12) stay. Set and
-// image come from the screens' own tables and are not checked.
+// and their lengths, tail 0. The owner's words (+0, +8, +12) stay. An image
+// the set's sheet lacks (or a set without a sheet) leaves entry, tracks and
+// lengths 0, logged: the element draws nothing. The set itself comes from the
+// screens' own tables and is not checked.
 void SpriteDescInitOver(uint32_t sets, uint32_t desc, int32_t set, int32_t image);
 // One frame of the animation task `task` over the sprite-set table `sets`:
 // both clocks advance by their steps and loop (to frame 1, not 0), hold on the
@@ -95,11 +97,11 @@ void SpriteAnimSwitchToQueued(uint32_t sets, uint32_t task);
 // image and the element driven.
 void SpriteAnimWorkSet(uint32_t task, uint32_t element, int32_t mode, int16_t queued_set, uint16_t queued_image);
 // Starts an animation work area's two tracks over image entry `entry` (any work area that lays its entry,
-// lengths, clocks and steps out as SpriteAnimWork does): the lengths from the entry's periods, clocks 0.0,
-// steps 1.0.
+// lengths, clocks and steps out as SpriteAnimWork does): the lengths from the entry's periods (0 for entry 0,
+// an image the sheet lacks), clocks 0.0, steps 1.0.
 template <typename Work>
 void SpriteAnimTracksStart(Work& w, uint32_t entry) {
-  const ShapeEntry& e = *rex::GuestPtr<ShapeEntry>(entry);
+  const ShapeEntry e = entry != 0 ? *rex::GuestPtr<ShapeEntry>(entry) : ShapeEntry{};
   w.entry = entry;
   w.length_a = static_cast<float>(static_cast<int32_t>(e.frame_period));
   w.clock_a = 0.0f;

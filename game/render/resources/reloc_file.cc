@@ -46,11 +46,14 @@ void RelocRun(const char* relocator, uint32_t file, void (*body)(const RelocFile
     rex::log::Cpu().error("{}: the file at 0x{:08X} ({} bytes) is refused: {}", relocator, file, size, refused.what());
     return;
   }
+  const RelocFile walk(file, size, false, level);
   try {
-    body(RelocFile(file, size, false, level));
+    body(walk);
   } catch (const RelocRefused& refused) {
     // Only a file whose fields alias each other gets here: the dry run read them before any was changed.
-    rex::log::Cpu().error("{}: the file at 0x{:08X} was left partly relocated: {}", relocator, file, refused.what());
+    walk.Undo();
+    rex::log::Cpu().error("{}: the file at 0x{:08X} is refused and left as it came: {}", relocator, file,
+                          refused.what());
     return;
   }
   PreparedBlockRecord(file);

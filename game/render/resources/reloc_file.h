@@ -3,7 +3,9 @@
 // and every offset followed must lie inside the file, so a damaged or hostile
 // file cannot reach memory outside it. A relocator runs twice: first as a
 // dry run that only checks (a violation throws RelocRefused), then for real,
-// so a refused file is left untouched. A file relocated whole is recorded as
+// so a refused file is left untouched; a file whose fields alias each other
+// passes the dry run and is refused in the real walk, which then puts back
+// what it wrote. A file relocated whole is recorded as
 // prepared (game/core/data/prepared_blocks.h).
 #pragma once
 
@@ -39,11 +41,26 @@ class RelocFile {
   int32_t Count(uint32_t at) const { return static_cast<int32_t>(Word(at)); }
   void SetWord(uint32_t at, uint32_t value) const {
     Require(at, 4);
-    if (!dry_run_) rex::Store<uint32_t>(at, value);
+    if (dry_run_) return;
+    written_.push_back({at, rex::Load<uint32_t>(at), 4});
+    rex::Store<uint32_t>(at, value);
   }
   void SetHalf(uint32_t at, uint16_t value) const {
     Require(at, 2);
-    if (!dry_run_) rex::Store<uint16_t>(at, value);
+    if (dry_run_) return;
+    written_.push_back({at, rex::Load<uint16_t>(at), 2});
+    rex::Store<uint16_t>(at, value);
+  }
+  // Puts back every field this walk wrote, the last first, so the file is as it came.
+  void Undo() const {
+    for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
+      if (it->width == 4) {
+        rex::Store<uint32_t>(it->at, it->before);
+      } else {
+        rex::Store<uint16_t>(it->at, static_cast<uint16_t>(it->before));
+      }
+    }
+    written_.clear();
   }
 
   // The plain rule: adds the file address to the offset at `at`; returns the address.
@@ -71,10 +88,17 @@ class RelocFile {
     return file_ + offset;
   }
 
+  struct Written {
+    uint32_t at;
+    uint32_t before;
+    uint32_t width;
+  };
+
   uint32_t file_;
   uint32_t size_;
   bool dry_run_;
   uint32_t level_;
+  mutable std::vector<Written> written_;  // the real walk's writes, for Undo
 };
 
 // Runs a relocator body as a dry run and, when the file passes, for real, and

@@ -111,7 +111,11 @@ void ModelDataMeshBody(const RelocFile& file) {
     file.RelocateGuarded(mesh + 16);  // an offset 0 names the file itself, through whose +40 the mesh buffer is reached
     GuardedNonZero(file, mesh, {4, 12});
   });
-  if (vertices != 0) CreateMeshBuffer(file, vertices, indices);
+  if (vertices == 0) return;
+  CreateMeshBuffer(file, vertices, indices);
+  // A file of its own is registered so that freeing its block releases its
+  // mesh buffer; a nested one is released with the model file around it.
+  if (!file.dry_run() && file.level() == 0) SystemWorkListAddA(SystemWorkBlock(), at);
 }
 
 // A chain of nodes: +4, +8 and +0 of each, then on to the node +0 names.

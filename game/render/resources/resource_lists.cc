@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/core/data/run_once.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/renderer/render_worker.h"
 #include "game/platform/renderer/renderer_slots.h"
@@ -10,6 +11,7 @@
 #include "game/platform/system/system_object.h"
 #include "game/render/model/model_mesh.h"
 #include "game/render/resources/pool.h"
+#include "game/render/resources/relocators.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
 #include "game/render/work/system_work_textures.h"
@@ -107,9 +109,15 @@ bool HasTag(uint32_t file, const char* tag) { return std::equal(tag, tag + 3, re
 
 void SystemWorkListReleaseA(uint32_t work, uint32_t model_file) {
   ReleaseRegistered(ListsOf(work).a, model_file, [&] {
-    ForEachNestedData(model_file, [](uint32_t model_data) {
+    const auto release_mesh = [](uint32_t model_data) {
       SharedListRemove(PlatformRegistry(), PlatformRenderer(), rex::GuestPtr<ModelMeshData>(model_data)->geometry);
-    });
+    };
+    // Model data with a mesh, prepared on its own, holds its mesh buffer itself.
+    if (RunOnceTagFunction(model_file) == rex::GuestAddressOfFunction<&RelocModelDataMesh>()) {
+      release_mesh(model_file);
+      return;
+    }
+    ForEachNestedData(model_file, release_mesh);
   });
 }
 

@@ -1,5 +1,6 @@
 #include "game/script/package/package_file.h"
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "rex/logging/log.h"
 
@@ -14,6 +15,11 @@ EventPackageView EventPackageRead(uint32_t data, uint32_t size) {
   EventPackageView package{.data = data, .size = size};
   if (size < sizeof(EventPackageHeader)) {
     rex::log::Get("script").error("event package at {:#010x}: {} bytes hold no header", data, size);
+    return package;
+  }
+  if (rex::Load<uint8_t>(data) == kFilePrepared && !PreparedBlockKnown(data)) {
+    rex::log::Get("script").error(
+        "event package at {:#010x} arrives marked as prepared, though this run never prepared it; refused", data);
     return package;
   }
   const EventPackageHeader& header = *rex::GuestPtr<EventPackageHeader>(data);

@@ -56,7 +56,8 @@ struct EventPackageView {
 
 // The package at `data` of `size` bytes. The count is 0 for a package of no
 // entries and, with a logged error, for one whose header or entry table does
-// not lie inside it.
+// not lie inside it, or that arrives marked prepared ('!') though this run
+// never prepared it (its words would be taken for addresses).
 EventPackageView EventPackageRead(uint32_t data, uint32_t size);
 
 // Entry `index` (0 <= index < count).

@@ -116,13 +116,21 @@ void EventSceneRequestNext() {
   if (*gSceneRequest == kDemoEventRequest) {
     QVR1_STEP(SceneRequest, kSceneAfterDemoEvent, 0);
   } else if (*gSceneRequest == kSelectedEventRequest) {
-    const uint32_t selector = static_cast<uint32_t>(gGameState->save_index.Get());
     QVR1_STEP(SceneRequest, kSceneAfterSelectedEvent,
-              static_cast<int32_t>(rex::Load<int16_t>(kEventSceneFollowArgsAddress + 2u * selector)));
+              EventSceneFollowArg(gGameState->save_index, "EventSceneRequestNext"));
   }
   EventSceneSwapSlot();
 }
 REX_FUNC_AT(EventSceneRequestNext, 0x82112770);
+
+int32_t EventSceneFollowArg(int32_t selector, const char* caller) {
+  if (selector < 0 || selector >= kEventSceneFollowArgCount) {
+    rex::log::Get("script").error("{}: selector {} is outside the scene-argument table of {}; scene {} gets argument 0",
+                                  caller, selector, kEventSceneFollowArgCount, kSceneAfterSelectedEvent);
+    return 0;
+  }
+  return rex::Load<int16_t>(kEventSceneFollowArgsAddress + 2u * static_cast<uint32_t>(selector));
+}
 
 void EventSceneSwapSlot() {
   const int32_t slot = *gEventSceneLoadSlot;

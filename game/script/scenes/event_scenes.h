@@ -39,6 +39,9 @@ void EventSceneStart(int32_t id);
 void EventSceneStartForMode();
 // Posts the scene that follows the event scene, then ends the load slot.
 void EventSceneRequestNext();
+// The argument of scene 8 after the selected event scene of `selector` (the
+// game state's +64); 0, logged under `caller`, for a selector outside the table.
+int32_t EventSceneFollowArg(int32_t selector, const char* caller);
 // Ends the scene of the load slot (its script sees its done byte) and moves the load slot on.
 void EventSceneSwapSlot();
 // Stops the play slot's script, drops its bank, moves the play slot on and ends any pending load.

@@ -449,7 +449,8 @@ void LoaderService() {
       if (request.bytes_done < request.total_bytes) return ReadNextChunk(request);
       return Finish(address);
     default:
-      return Fail(address, request.type == kLoadFile ? "the read failed" : "the archive does not open");
+      if (request.type == kLoadFile) return Fail(address, "the read failed");
+      return Fail(address, LoaderArchiveFailOpen(address).c_str());
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_log.h"
 #include "game/services/loader/loader_paths.h"
@@ -20,6 +22,12 @@ std::string FieldText(const char* field) { return std::string(field, strnlen(fie
 
 uint32_t DirectoryBytes(int32_t slot) {
   return rex::Load<uint32_t>(gLoader->archive_directory_bytes + 4u * static_cast<uint32_t>(slot));
+}
+
+// The slot forgets the archive it was opening, so that its state is -2 and it can open another.
+void ForgetOpening(ArchiveEntry& entry) {
+  std::memset(entry.open_name, 0, kLoaderPathField);
+  entry.flags = entry.flags & ~(kArchiveOpen | kArchiveOpening);
 }
 
 }  // namespace
@@ -98,6 +106,7 @@ bool LoaderArchiveStartOpen(uint32_t address) {
   if (MediaFsArchiveOpen(request.file_id, address + offsetof(LoadRequest, path), 0, entry.directory,
                          DirectoryBytes(request.file_id)) != 0) {
     qvr1::loader::Log().error("the archive \"{}\" does not open", FieldText(request.path));
+    ForgetOpening(entry);
     request.state = kLoadFailed;
     LoaderUnlink(address);
     return true;
@@ -112,6 +121,14 @@ void LoaderArchiveFinishOpen(uint32_t address) {
   entry.flags = (entry.flags & ~kArchiveOpening) | kArchiveOpen;
   LoaderUnlink(address);
   if (request.bytes_done != 0) LoaderClose(address, 0);
+}
+
+std::string LoaderArchiveFailOpen(uint32_t address) {
+  LoadRequest& request = LoadRequestAt(address);
+  ForgetOpening(*LoaderArchiveSlot(request.file_id));
+  const int32_t room = static_cast<int32_t>(DirectoryBytes(request.file_id) / 2) - kArchiveDirectoryFixedEntries;
+  return fmt::format("the archive does not open in slot {}, whose directory holds at most {} entries",
+                     request.file_id.Get(), room);
 }
 
 REX_FUNC(LoaderOpenArchive);

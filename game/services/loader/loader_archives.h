@@ -26,3 +26,9 @@ ArchiveEntry* LoaderArchiveSlot(int32_t slot);
 bool LoaderArchiveStartOpen(uint32_t request);
 // Completion of an archive-open request whose open reported `status` 3.
 void LoaderArchiveFinishOpen(uint32_t request);
+// An archive-open request whose open failed: the slot forgets the archive (its
+// state becomes -2); the reason to log.
+std::string LoaderArchiveFailOpen(uint32_t request);
+
+// A slot's directory holds its entry limit and this many more entries' room.
+inline constexpr int32_t kArchiveDirectoryFixedEntries = 142;

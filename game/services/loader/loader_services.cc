@@ -20,7 +20,6 @@ REX_GLOBAL(uint8_t, gLoaderCompressedMode);
 namespace {
 
 constexpr uint32_t kHeapAlignment = 16;
-constexpr int32_t kDirectoryFixedEntries = 142;
 
 uint32_t HeapBlock(uint32_t size) {
   const uint32_t block = MemHeapAlloc(gGlobalHeap.address(), size, kHeapAlignment);
@@ -51,7 +50,7 @@ void MakeArchiveTable(uint32_t count, uint32_t limits) {
     int32_t entries = slot < count ? rex::Load<int32_t>(limits + slot * 4u) : 1;
     if (entries < 1) entries = 1;
     if (slot < count) rex::Store<int32_t>(limits + slot * 4u, entries);
-    const uint32_t bytes = static_cast<uint32_t>((entries + kDirectoryFixedEntries) * 2) & ~3u;
+    const uint32_t bytes = static_cast<uint32_t>((entries + kArchiveDirectoryFixedEntries) * 2) & ~3u;
     LoaderArchiveSlot(static_cast<int32_t>(slot))->directory = HeapBlock(bytes);
     rex::Store<uint32_t>(gLoader->archive_directory_bytes + slot * 4u, bytes);
   }

@@ -22,6 +22,7 @@
 #include "game/stage/system/stage_records.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 
@@ -157,13 +158,23 @@ void EffectFighterSlotSounds(uint32_t record) {
   if (gEffectWork->no_manager_tasks != 0) return;
   const int32_t base = EffectIdBase(rex::Load<int32_t>(record + 40));
   if (base < 0) return;
-  const auto& fighter = *rex::GuestPtr<FighterWork>(rex::Load<uint32_t>(record + 36));
-  const auto player = static_cast<uint32_t>(static_cast<int32_t>(fighter.player_index)) % kEffectPlayers;
-  const int16_t count = gEffectWork->fighter_effect_count[player];
-  for (int16_t j = 0; j < count && j < kFighterEffectIds; ++j) {
-    SlotSound(gEffectWork->fighter_effect_ids[player][j] - base);
+  if (const std::optional<uint32_t> player =
+          EffectFighterPlayer(rex::Load<uint32_t>(record + 36), "EffectFighterSlotSounds")) {
+    const int16_t count = gEffectWork->fighter_effect_count[*player];
+    for (int16_t j = 0; j < count && j < kFighterEffectIds; ++j) {
+      SlotSound(gEffectWork->fighter_effect_ids[*player][j] - base);
+    }
   }
   SlotSound(rex::Load<int16_t>(record + 44) - base);
+}
+
+std::optional<uint32_t> EffectFighterPlayer(uint32_t fighter, const char* caller) {
+  const int32_t player = rex::GuestPtr<FighterWork>(fighter)->player_index;
+  if (player >= 0 && player < kEffectPlayers) return static_cast<uint32_t>(player);
+  rex::log::Get("stage").error(
+      "{}: the fighter at 0x{:08X} has player index {}, not 0 or 1; its effect ids are skipped", caller, fighter,
+      player);
+  return std::nullopt;
 }
 
 uint32_t EffectNodeTableModel(uint32_t table) {

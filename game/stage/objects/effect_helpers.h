@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // The camera's matrix at `out`: the view matrix `view` (0: the frame's) with
 // the second and third component of every row negated, inverted.
@@ -22,7 +23,11 @@ int32_t EffectIdBase(int32_t point);
 // Makes the installed stage's texture set current for what is queued next,
 // when its data file A has one; otherwise the current data stays.
 void EffectSelectStageTexture();
-// The sounds of a record's kind for its fighter's effect ids and its own code.
+// The player (0 or 1) of the fighter at `fighter`, whose effect-id list the
+// effects read; none, logged under `caller`, for a player index outside them.
+std::optional<uint32_t> EffectFighterPlayer(uint32_t fighter, const char* caller);
+// The sounds of a record's kind for its fighter's effect ids and its own code;
+// a fighter of no player 0 or 1 has no effect ids, and only its own code sounds.
 void EffectFighterSlotSounds(uint32_t record);
 // The model data of a node state table's model file.
 uint32_t EffectNodeTableModel(uint32_t table);

@@ -1,6 +1,5 @@
 #include "game/stage/objects/effect_id_spawn.h"
 
-#include "game/battle/fighter/fighter_work.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
@@ -22,9 +21,8 @@ constexpr uint32_t kIdDrawFlagBits = 0x300;
 
 }  // namespace
 
-uint32_t EffectIdOwnerList(const EffectIdSpawnRecord& spawn) {
-  const auto& fighter = *rex::GuestPtr<FighterWork>(spawn.fighter);
-  return static_cast<uint32_t>(static_cast<int32_t>(fighter.player_index)) % kEffectPlayers;
+std::optional<uint32_t> EffectIdOwnerList(const EffectIdSpawnRecord& spawn) {
+  return EffectFighterPlayer(spawn.fighter, "effect-id spawn group");
 }
 
 uint32_t EffectIdModelSpawn(uint32_t priority, uint32_t name, uint32_t draw, uint32_t update, uint32_t record,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "game/core/math/math_types.h"
 #include "game/services/effects/effect_tasks.h"
@@ -66,16 +67,17 @@ inline constexpr int32_t kEffectIdNoSound = -1;
 
 // The owner's effect-id list, each id as its difference from the base, the
 // count read again after every id; stops at the first id `play` refuses
-// (false). False when the list was stopped.
+// (false). False when the list was stopped; true, with nothing played, for no list.
 template <typename Play>
-bool EffectIdPlayList(uint32_t player, int32_t base, Play&& play) {
-  for (int32_t i = 0; i < gEffectWork->fighter_effect_count[player] && i < kFighterEffectIds; ++i) {
-    if (!play(static_cast<uint32_t>(gEffectWork->fighter_effect_ids[player][i] - base))) return false;
+bool EffectIdPlayList(std::optional<uint32_t> player, int32_t base, Play&& play) {
+  if (!player) return true;
+  for (int32_t i = 0; i < gEffectWork->fighter_effect_count[*player] && i < kFighterEffectIds; ++i) {
+    if (!play(static_cast<uint32_t>(gEffectWork->fighter_effect_ids[*player][i] - base))) return false;
   }
   return true;
 }
-// The effect-id list (0 or 1) of the record's owner.
-uint32_t EffectIdOwnerList(const EffectIdSpawnRecord& spawn);
+// The effect-id list (0 or 1) of the record's owner; none (logged) for an owner of another player index.
+std::optional<uint32_t> EffectIdOwnerList(const EffectIdSpawnRecord& spawn);
 // A model record at the spawn record's place, grown from nothing at alpha 1.0;
 // 0 when the effect list is full (logged there). The pass bits are the caller's.
 uint32_t EffectIdModelSpawn(uint32_t priority, uint32_t name, uint32_t draw, uint32_t update, uint32_t record,

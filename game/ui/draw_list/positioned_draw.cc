@@ -45,13 +45,19 @@ int32_t FrameAt(uint32_t track, uint32_t key_size, int32_t index) {
 // the time, one key back unless the frame equals it. A time past length - 1
 // is taken as length - 1 and blended between its two keys like any other; a
 // time before the first key (or NaN) gives the first key. Empty when no key
-// within the track's length reaches the time.
-std::optional<TrackPoint> EvaluateTrack(uint32_t track, uint32_t key_size, float time, float length) {
+// within the track's length and the image's `key_count` keys reaches the time.
+std::optional<TrackPoint> EvaluateTrack(uint32_t track, uint32_t key_size, float time, float length,
+                                        int32_t key_count) {
   const float limit = qvr1::gf::Single(static_cast<double>(length) - 1.0);
   const float t = time > limit ? limit : time;
   const float key_bound =
       std::isfinite(length) ? std::clamp(std::ceil(length) + 1.0f, 1.0f, static_cast<float>(kTrackKeyLimit)) : 1.0f;
-  const int32_t keys = static_cast<int32_t>(key_bound);
+  const int32_t keys = std::min(static_cast<int32_t>(key_bound), key_count);
+  if (keys <= 0) {
+    rex::log::Get("ui").error("a key track at 0x{:08X} belongs to an image of {} keys; nothing is drawn", track,
+                              key_count);
+    return std::nullopt;
+  }
   int32_t i = 0;
   while (i < keys && static_cast<float>(FrameAt(track, key_size, i)) < t) ++i;
   if (i == keys) {
@@ -200,14 +206,16 @@ void DrawRectangle(const PositionedDrawRecord& r) {
 
 }  // namespace
 
-void DrawListAddByPosition(uint32_t corners, uint32_t position_track, float position_time, float position_length,
+void DrawListAddByPosition(uint32_t image, uint32_t position_track, float position_time, float position_length,
                            uint32_t appearance_track, float appearance_time, float appearance_length,
                            uint32_t appearance_override, uint32_t position_offset, uint32_t flags,
                            uint32_t colour_scale, uint32_t scale_pair) {
+  if (image == 0) return;  // an element without an image; its set-up logged it
+  const auto& entry = *rex::GuestPtr<ShapeEntry>(image);
   const std::optional<TrackPoint> place =
-      EvaluateTrack(position_track, sizeof(ShapeFrameKey), position_time, position_length);
+      EvaluateTrack(position_track, sizeof(ShapeFrameKey), position_time, position_length, entry.frame_key_count);
   const std::optional<TrackPoint> look =
-      EvaluateTrack(appearance_track, sizeof(ShapePartKey), appearance_time, appearance_length);
+      EvaluateTrack(appearance_track, sizeof(ShapePartKey), appearance_time, appearance_length, entry.part_key_count);
   if (!place || !look) return;
   const uint32_t record = DrawScratchAlloc(sizeof(PositionedDrawRecord));
   if (record == 0) return;  // the scratch area is full; DrawScratchAlloc logged it
@@ -217,11 +225,10 @@ void DrawListAddByPosition(uint32_t corners, uint32_t position_track, float posi
   r.flags = flags;
   float sx = 0.0f, sy = 0.0f;
   FillPosition(r, *place, position_offset, scale_pair, sx, sy);
-  const auto& q = *rex::GuestPtr<QuadCorners>(corners);
-  r.x0 = q.x0 * sx;
-  r.x1 = q.x1 * sx;
-  r.y0 = q.y0 * sy;
-  r.y1 = q.y1 * sy;
+  r.x0 = entry.corner0.x * sx;
+  r.x1 = entry.corner1.x * sx;
+  r.y0 = entry.corner0.y * sy;
+  r.y1 = entry.corner1.y * sy;
   FillAppearance(r, *look, appearance_override, colour_scale);
   DrawListAdd(rex::GuestAddressOfFunction<&DrawListPositionedDraw>(), record, 0, r.position.z);
 }

@@ -13,29 +13,21 @@
 #include "game/scene/flow_screen/positioned_draw_record.h"
 #include "rex/base/byte_order.h"
 
-// The quad's extent around its position before scaling (only x and y of the two corners are read).
-struct QuadCorners {
-  rex::be<float> x0;  // +0
-  rex::be<float> y0;  // +4
-  uint8_t unused_8[8];
-  rex::be<float> x1;  // +16
-  rex::be<float> y1;  // +20
-  uint8_t unused_24[8];
-};
-REX_CHECK_OFFSET(QuadCorners, x1, 16);
-REX_CHECK_SIZE(QuadCorners, 32);
-
 inline constexpr uint32_t kPositionedGradient = 0x4;  // gradient strip
 inline constexpr uint32_t kPositionedHalo = 0x2;      // halo copies (axis-aligned style only)
 
 // Evaluates the tracks at their times (a time past length - 1 is taken as
 // length - 1), builds the record in the draw scratch area and queues it at the
-// position's z. The optional pointers (0 = none): appearance_override replaces
-// the texture index, render state and texture rectangle; position_offset adds
-// to x, y, z; colour_scale multiplies the colour; scale_pair multiplies the
-// two scales. A request is dropped (logged) when the scratch area is full or a
-// track does not reach the time within its length.
-void DrawListAddByPosition(uint32_t corners, uint32_t position_track, float position_time, float position_length,
+// position's z. `image` is the sheet's image entry (ShapeEntry): its corners
+// give the quad's extent around its position before scaling, and its frame and
+// part key counts bound the walks of the position and appearance tracks. The
+// optional pointers (0 = none): appearance_override replaces the texture
+// index, render state and texture rectangle; position_offset adds to x, y, z;
+// colour_scale multiplies the colour; scale_pair multiplies the two scales. A
+// request of image 0 draws nothing; one is dropped (logged) when the scratch
+// area is full or a track does not reach the time within its length and its
+// image's keys.
+void DrawListAddByPosition(uint32_t image, uint32_t position_track, float position_time, float position_length,
                            uint32_t appearance_track, float appearance_time, float appearance_length,
                            uint32_t appearance_override, uint32_t position_offset, uint32_t flags,
                            uint32_t colour_scale, uint32_t scale_pair);

@@ -77,6 +77,38 @@ TEST_F(SpriteDescTest, InitFillsTheImageAndKeepsTheOwnersWords) {
   EXPECT_EQ(d.package_param, kPackageParam);
 }
 
+TEST_F(SpriteDescTest, AnImageTheSheetLacksDrawsNothing) {
+  // A modded sheet of fewer images than the screen names, and a set without a sheet.
+  rex::GuestPtr<SpriteSheet>(sheet())->image_count = 30;
+  rex::Store<uint32_t>(sets() + 4, 0);
+  struct Case {
+    int32_t set, image;
+  };
+  for (const Case c : {Case{0, 30}, Case{0, 63}, Case{0, -1}, Case{1, 0}}) {
+    SCOPED_TRACE(c.image);
+    const uint32_t element = Element<&SpriteDescDrawTask>(0x9200, c.set, c.image);
+    EXPECT_EQ(Desc(element).entry, 0u);
+    EXPECT_EQ(Desc(element).track_a, 0u);
+    EXPECT_EQ(Desc(element).length_a, 0.0f);
+    const uint32_t anim = Task<&StubNoOp>(0x9100);
+    SpriteAnimWorkSet(anim, element, 1, 0, 0);
+    EXPECT_EQ(Anim(anim).length_a, 0.0f);
+    Frame();
+    EXPECT_EQ(gDrawList->count, 0);
+    TaskKill(anim);
+    TaskKill(element);
+  }
+  // A queued image past the sheet's images: the element switches to nothing.
+  Lengths(0, 2, 2);
+  const uint32_t element = Element<&SpriteDescDrawTask>(0x9200, 0, 0);
+  const uint32_t anim = Task<&StubNoOp>(0x9100);
+  SpriteAnimWorkSet(anim, element, -1, 0, 40);
+  Run(anim, element, 2);
+  EXPECT_EQ(Desc(element).entry, 0u);
+  Frame();
+  EXPECT_EQ(gDrawList->count, 0);
+}
+
 TEST_F(SpriteDescTest, ClocksLoopHoldOrStand) {
   struct Case {
     const char* what;

@@ -68,7 +68,9 @@ TEST_F(RelocatorsTest, FilesWithoutEntriesOrWithBadOffsetsStayUnchanged) {
   for (const Case& c : {Case{"no entries", 16, 0}, Case{"negative count", 16, 0xFFFFFFFF}, Case{"no table", 20, 0},
                         Case{"table outside", 20, 0x1000}, Case{"count past the end", 16, 1000},
                         Case{"block outside", 0x40 + 12, 0xFFFF0}, Case{"record offset outside", 0x84, 0x100},
-                        Case{"record count past the end", 24, 0x7FFFFFFF}}) {
+                        Case{"record count past the end", 24, 0x7FFFFFFF},
+                        // passes the check, and its second walk of the block meets addresses
+                        Case{"two entries naming one block", 0x50 + 12, 0x80}}) {
     const uint32_t f = EntryTableFile(9, 25);
     Words(f + c.at, {c.value});
     const auto before = Bytes(f, 256);
@@ -160,6 +162,20 @@ TEST_F(ModelFileTest, NestedFilesArePreparedAndReleasedWithTheirModelFile) {
   EXPECT_EQ(Word(f + 0x40), nested);
   EXPECT_EQ(rex::Load<uint8_t>(nested), '!');
   const uint32_t mesh = Word(nested + 40);
+  EXPECT_EQ(platform_->HolderObjects(0), std::vector<uint32_t>{mesh});
+  EXPECT_EQ(platform_->List(&RegistryLists::a), std::vector<uint32_t>{f});
+
+  PoolFree(f);
+  EXPECT_TRUE(platform_->List(&RegistryLists::a).empty());
+  EXPECT_TRUE(platform_->HolderObjects(0).empty());
+  EXPECT_EQ(platform_->HolderObjects(2), std::vector<uint32_t>{mesh});
+}
+
+TEST_F(ModelFileTest, ModelDataOfItsOwnIsReleasedWithItsBlock) {
+  const uint32_t f = NewFile(256, "MDM");
+  Words(f + 16, {1, 0x40, 0, 0, 0, 0, 0x90, 44, 0xC0, 6});
+  EXPECT_EQ(RunOnce(f), 1u);
+  const uint32_t mesh = Word(f + 40);
   EXPECT_EQ(platform_->HolderObjects(0), std::vector<uint32_t>{mesh});
   EXPECT_EQ(platform_->List(&RegistryLists::a), std::vector<uint32_t>{f});
 

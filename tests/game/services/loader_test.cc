@@ -15,6 +15,7 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/drive_until.h"
+#include "tests/support/game_data_fixture.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/lzx_file.h"
 
@@ -193,6 +194,22 @@ TEST_F(LoaderTest, ACorruptEntryFailsOnlyItsRequest) {
   EXPECT_EQ(LoadRequestAt(missing).state, kLoadFailed);
   for (uint32_t request : {bad, good, missing}) LoaderClose(request, 0);
   EXPECT_EQ(gLoader->requests.taken, 0);
+}
+
+TEST_F(LoaderTest, AnArchiveOfMoreEntriesThanItsSlotHoldsIsRefused) {
+  // The slots hold 64 entries each (the rig's limit); a mod's archive of 100 does not fit.
+  qvr1::testing::WriteAfsArchive(rig_.folder() / "many.afs", std::vector<std::vector<uint8_t>>(100, Pattern(4, 1)));
+  const uint32_t request = LoaderOpenArchive(0, GuestBuffer("dvd:many.afs"), 0);
+  ASSERT_NE(request, kLoaderNoRecord);
+  FramesUntilOut(request);
+  EXPECT_EQ(LoadRequestAt(request).state, kLoadFailed);
+  EXPECT_EQ(LoaderArchiveState(0, 0), -2);
+  LoaderClose(request, 0);
+  OpenArchive(0, "data.afs", {Pattern(10, 1)});  // the slot still opens an archive that fits
+  const uint32_t loaded = LoaderRequest(0, 0, 1);
+  FramesUntilOut(loaded);
+  EXPECT_EQ(DataOf(loaded, 10), Pattern(10, 1));
+  LoaderClose(loaded, 0);
 }
 
 TEST_F(LoaderTest, SlotsAndPathsAreChecked) {

@@ -247,6 +247,16 @@ TEST_F(EffectHelpersTest, AFightersEffectSoundsComeFromItsListAndItsCode) {
   rex::Store<int16_t>(record.address() + 44, 15);  // below the base: no sound of its own
   rex::Store<int32_t>(record.address() + 40, 7);   // a kind without a base: none at all
   EffectFighterSlotSounds(record.address());
+  for (const int32_t player : {2, -1}) {  // no player 0 or 1: no list, the own code still sounds
+    fighter.player_index = player;
+    gEffectWork->fighter_effect_count[player & 1] = 2;
+    rex::Store<int32_t>(record.address() + 40, 13);
+    rex::Store<int16_t>(record.address() + 44, 18);
+    EffectFighterSlotSounds(record.address());
+    EXPECT_EQ(sounds, std::vector<int32_t>{10});
+    sounds.clear();
+  }
+  rex::Store<int32_t>(record.address() + 40, 7);
   gEffectWork->no_manager_tasks = 1;  // outside the battle's tasks: silent
   rex::Store<int32_t>(record.address() + 40, 13);
   EffectFighterSlotSounds(record.address());

@@ -179,6 +179,33 @@ TEST_F(EffectIdGroupsTest, EveryIdOfAContactSpawnsItsMemberAndSounds) {
   EXPECT_TRUE(sounds_.empty());
 }
 
+TEST_F(EffectIdGroupsTest, AnOwnerOfNoPlayerZeroOrOneHasNoListAndKeepsItsOwnId) {
+  for (const auto group : {&EffectIdSpawnGroupA, &EffectIdSpawnGroupB, &EffectIdSpawnGroupC}) {
+    // What the own id alone makes: player 1 with an empty list.
+    EffectTaskInit();
+    sounds_.clear();
+    gEffectWork->fighter_effect_count[1] = 0;
+    Request(group, 0, 1);
+    const Strings own_made = Made();
+    const Sounds own_sounds = sounds_;
+    ASSERT_FALSE(own_made.empty());
+    for (const int32_t player : {0, 1}) {  // lists that a player index taken modulo 2 would reach
+      gEffectWork->fighter_effect_count[player] = 1;
+      gEffectWork->fighter_effect_ids[player][0] = 4;
+    }
+    for (const int32_t player : {2, 3, -1}) {
+      SCOPED_TRACE(player);
+      Fighter().player_index = player;
+      EffectTaskInit();
+      sounds_.clear();
+      Request(group, 0, 1);
+      EXPECT_EQ(Made(), own_made);
+      EXPECT_EQ(sounds_, own_sounds);
+    }
+    Fighter().player_index = 1;
+  }
+}
+
 TEST_F(EffectIdGroupsTest, GroupCPlaysItsOwnIdUnreducedByTheBase) {
   struct Case {
     const char* name;

@@ -34,12 +34,14 @@ class PositionedDrawTest : public qvr1::testing::GuestTest {
     scratch_ = sdk::crt::calloc(1, 4 * sizeof(PositionedDrawRecord));
     *gDrawScratch = {scratch_, scratch_ + 4 * sizeof(PositionedDrawRecord), scratch_,
                      scratch_ + 4 * sizeof(PositionedDrawRecord)};
-    corners_ = sdk::crt::calloc(1, sizeof(QuadCorners));
-    auto& q = *rex::GuestPtr<QuadCorners>(corners_);
-    q.x0 = -2.0f;
-    q.y0 = -3.0f;
-    q.x1 = 2.0f;
-    q.y1 = 3.0f;
+    corners_ = sdk::crt::calloc(1, sizeof(ShapeEntry));
+    auto& image = *rex::GuestPtr<ShapeEntry>(corners_);
+    image.corner0.x = -2.0f;
+    image.corner0.y = -3.0f;
+    image.corner1.x = 2.0f;
+    image.corner1.y = 3.0f;
+    image.frame_key_count = kTrackKeyLimit;  // the tracks' own bounds, unless a case sets the image's
+    image.part_key_count = kTrackKeyLimit;
   }
   void TearDown() override {
     for (uint32_t block : blocks_) sdk::crt::free(block);
@@ -66,8 +68,8 @@ class PositionedDrawTest : public qvr1::testing::GuestTest {
     }
     return track;
   }
-  uint32_t AppearanceTrack(const std::vector<int32_t>& frames) {
-    const uint32_t track = Block(static_cast<uint32_t>(frames.size() * sizeof(ShapePartKey)));
+  uint32_t AppearanceTrack(const std::vector<int32_t>& frames, size_t capacity = 0) {
+    const uint32_t track = Block(static_cast<uint32_t>(std::max(frames.size(), capacity) * sizeof(ShapePartKey)));
     auto* keys = rex::GuestPtr<ShapePartKey>(track);
     for (size_t i = 0; i < frames.size(); ++i) {
       keys[i].frame = frames[i];
@@ -167,6 +169,31 @@ TEST_F(PositionedDrawTest, RequestsThatCannotBeBuiltAreRefused) {
                         101.0f, 0, 0, 0, 0, 0);
   EXPECT_EQ(gDrawList->count, 0);
   EXPECT_EQ(gDrawScratch->cursor, scratch_) << "no scratch taken for a refused request";
+
+  // The image counts fewer keys than the length would walk: the walk stops at its last key.
+  struct Counts {
+    int32_t frame_keys, part_keys;
+  };
+  auto& image = *rex::GuestPtr<ShapeEntry>(corners_);
+  for (const Counts c : {Counts{1, 2}, Counts{2, 1}, Counts{0, 2}, Counts{2, -5}}) {
+    image.frame_key_count = c.frame_keys;
+    image.part_key_count = c.part_keys;
+    DrawListAddByPosition(corners_, PositionTrack({0, 10}, 101), 5.0f, 100.0f, AppearanceTrack({0, 10}, 101), 5.0f,
+                          100.0f, 0, 0, 0, 0, 0);
+    EXPECT_EQ(gDrawList->count, 0) << c.frame_keys << " and " << c.part_keys << " keys";
+  }
+  image.frame_key_count = 2;
+  image.part_key_count = 2;
+  DrawListAddByPosition(corners_, PositionTrack({0, 10}, 101), 5.0f, 100.0f, AppearanceTrack({0, 10}, 101), 5.0f,
+                        100.0f, 0, 0, 0, 0, 0);
+  EXPECT_EQ(gDrawList->count, 1) << "two keys reach time 5";
+  DrawListAddByPosition(0, PositionTrack({0, 10}), 5.0f, 11.0f, AppearanceTrack({0, 10}), 5.0f, 11.0f, 0, 0, 0, 0, 0);
+  EXPECT_EQ(gDrawList->count, 1) << "no image, nothing drawn";
+  DrawListClear();
+  *gDrawScratch = {scratch_, scratch_ + 4 * sizeof(PositionedDrawRecord), scratch_,
+                   scratch_ + 4 * sizeof(PositionedDrawRecord)};
+  image.frame_key_count = kTrackKeyLimit;
+  image.part_key_count = kTrackKeyLimit;
 
   for (int i = 0; i < 5; ++i) {
     DrawListAddByPosition(corners_, PositionTrack({0, 10}), 1.0f, 11.0f, AppearanceTrack({0, 10}), 1.0f, 11.0f, 0, 0, 0,

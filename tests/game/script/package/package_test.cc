@@ -63,6 +63,11 @@ std::vector<uint8_t> MakePackage(const std::vector<Entry>& entries, std::optiona
   return bytes;
 }
 
+std::vector<uint8_t> MarkedPrepared(std::vector<uint8_t> package) {
+  package[0] = '!';
+  return package;
+}
+
 bool ListCHolds(uint32_t value) {
   const GuestVector& list = SystemWorkAt(*gSystemWork).lists.c;
   for (uint32_t at = list.begin; at < list.end; at += 4) {
@@ -171,22 +176,6 @@ TEST_F(PackageTest, ALaterEntryReplacesAnEarlierOneAndSkippedEntriesGiveTheirRef
   EXPECT_EQ(HandlesTaken(), 0);
 }
 
-TEST_F(PackageTest, APackageMarkedPreparedIsDistributedButNotRegistered) {
-  // The registry's release reads a prepared package's table and data words as
-  // addresses: here they would lead outside the package.
-  std::vector<uint8_t> package = MakePackage({{7, 1}});
-  package[0] = '!';
-  LogCapture log;
-  LoadPackage(package);
-  EXPECT_EQ(Poll(), kScriptContinue);
-  EXPECT_EQ((*gEventDataSlots)[slot_][1].data, Chunk(1, 0));
-  EXPECT_FALSE(ListCHolds(data_at_));
-  EXPECT_TRUE(LogHas(log, "it is not registered"));
-  SetWords({1});
-  Run(EventCmdDataSlotRelease);
-  EXPECT_EQ(HandlesTaken(), 0);
-}
-
 TEST_F(PackageTest, APackageThatKeepsNoEntryIsDroppedAndNothingIsRegistered) {
   struct Case {
     const char* what;
@@ -199,6 +188,8 @@ TEST_F(PackageTest, APackageThatKeepsNoEntryIsDroppedAndNothingIsRegistered) {
       {"a table past the end", MakePackage({{7, 0}}, 200), "do not fit"},
       {"a table offset that wraps", MakePackage({{7, 0}}, 1, 0xFFFFFFF8), "do not fit"},
       {"only unknown kinds", MakePackage({{8, 0}, {0xFFFFFFFF, 1}}), "is unknown"},
+      // Its table and data words would be read as addresses, here outside the package.
+      {"marked prepared by no one", MarkedPrepared(MakePackage({{7, 1}})), "arrives marked as prepared"},
   };
   for (const Case& c : cases) {
     LogCapture log;

@@ -173,18 +173,22 @@ TEST_F(EventScenesTest, TheSceneRequestChoosesTheScene) {
 
 TEST_F(EventScenesTest, RequestNextPostsTheFollowingSceneAndEndsTheLoadSlot) {
   rex::Store<int16_t>(kEventSceneFollowArgsAddress + 2 * 5, -3);
+  rex::Store<int16_t>(kEventSceneFollowArgsAddress + 2 * kEventSceneFollowArgCount, 77);  // past the table
   struct Case {
     int32_t request;
+    int32_t selector;
     std::vector<StepValue> posted;  // empty: nothing posted
   };
-  const Case cases[] = {{1, {3, 0}}, {7, {8, -3}}, {4, {}}};
+  // A selector outside the table's 18 entries gets argument 0.
+  const Case cases[] = {{1, 5, {3, 0}},  {7, 5, {8, -3}}, {4, 5, {}},
+                        {7, 18, {8, 0}}, {7, -1, {8, 0}}, {7, 0x7FFFFFFF, {8, 0}}};
   for (const Case& c : cases) {
     EventSceneReset();
     qvr1::testing::StepRecorder recorder;
     recorder.otherwise = qvr1::testing::kSkip;
     StepWatchScope watch(recorder);
     *gSceneRequest = c.request;
-    gGameState->save_index = 5;
+    gGameState->save_index = c.selector;
     EventSceneRequestNext();
     if (c.posted.empty()) {
       EXPECT_EQ(recorder.Names(), qvr1::testing::Steps{}) << "request " << c.request;
