@@ -5,6 +5,7 @@
 // size forms and find every entry's bytes, the mod's or the archive's own, where
 // the table's sizes put it; anything else traps.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,13 +54,6 @@ class MemoryFile final : public File {
   std::span<const uint8_t> bytes_;
 };
 
-fs::path g_mods;
-
-void RemoveMods() {
-  std::error_code ignored;
-  fs::remove_all(g_mods, ignored);
-}
-
 uint32_t Little32(std::span<const uint8_t> bytes, size_t at) {
   return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
          uint32_t{bytes[at + 3]} << 24;
@@ -98,17 +92,20 @@ std::vector<uint8_t> ReadTable(std::span<const uint8_t> served, uint32_t count, 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rex::log::SetLevel(spdlog::level::off);
-  std::string folder = (fs::temp_directory_path() / "qvr1_fuzz_mods_XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) std::abort();
-  g_mods = folder;
-  std::atexit(RemoveMods);
+  // The script makes the folder and removes it, also after a crash.
+  const char* folder = std::getenv("QVR1_FUZZ_MODS");
+  if (folder == nullptr) {
+    std::fputs("QVR1_FUZZ_MODS names no mods folder to make\n", stderr);
+    std::abort();
+  }
+  const fs::path mods = folder;
   for (const Replacement& r : kReplacements) {
-    const fs::path file = g_mods / "mod" / "us" / "fuzz.afs" / std::to_string(r.index);
+    const fs::path file = mods / "mod" / "us" / "fuzz.afs" / std::to_string(r.index);
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     for (size_t at = 0; at < r.size; ++at) out.put(static_cast<char>(ReplacementByte(r.index, at)));
   }
-  rex::filesystem::AfsSetModsRoot(g_mods);
+  rex::filesystem::AfsSetModsRoot(mods);
   return 0;
 }
 

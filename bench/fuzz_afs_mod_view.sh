@@ -16,5 +16,7 @@ for entries in 1 4 9 301; do
   python3 "$root/tests/media/afs_pack.py" "$corpus/seed_$entries" "${args[@]}"
 done
 python3 "$root/tests/media/afs_pack.py" --first-offset 2049 "$corpus/seed_first_offset" zeros:10 zeros:3000 zeros:0
-exec "$build_dir/bench/qvr1_fuzz_afs_mod_view" -max_total_time="$seconds" -max_len=1100000 \
+mods=$(mktemp -d)
+trap 'rm -rf "$mods"' EXIT
+QVR1_FUZZ_MODS="$mods" "$build_dir/bench/qvr1_fuzz_afs_mod_view" -max_total_time="$seconds" -max_len=1100000 \
   -artifact_prefix="$build_dir/" "$corpus" "$@"
