@@ -71,6 +71,7 @@ class ModCache {
     std::lock_guard lock(mutex_);
     root_ = std::move(root);
     loaded_ = false;
+    ++generation_;
   }
   fs::path Root() {
     std::lock_guard lock(mutex_);
@@ -79,6 +80,11 @@ class ModCache {
   void Reset() {
     std::lock_guard lock(mutex_);
     loaded_ = false;
+    ++generation_;
+  }
+  uint64_t Generation() {
+    std::lock_guard lock(mutex_);
+    return generation_;
   }
 
   std::optional<fs::path> Find(std::string_view region, std::string_view archive, uint32_t index) {
@@ -100,14 +106,24 @@ class ModCache {
       if (entry.is_directory(error) && !IsDisabled(entry.path())) mods.push_back(entry.path());
     }
     std::sort(mods.begin(), mods.end());
-    for (const fs::path& mod : mods) AddMod(mod);
+    const fs::path real_root = fs::canonical(root_, error);
+    if (error) {
+      log::Core().error("mods: the mods folder {} cannot be resolved: {}", root_.string(), error.message());
+      return;
+    }
+    for (const fs::path& mod : mods) AddMod(real_root, mod);
     log::Core().info("mods: {} archive entries replaced by the mods in {}", replacements_.size(), root_.string());
   }
 
-  void AddMod(const fs::path& mod) {
+  // Every resolved path of a replacement lies inside the mods folder and its mod's
+  // folder, so a mod folder that is a link must lead to a folder in the mods folder.
+  void AddMod(const fs::path& real_root, const fs::path& mod) {
     std::error_code error;
     const fs::path real_mod = fs::canonical(mod, error);
-    if (error) return;
+    if (error || !IsInside(real_mod, real_root)) {
+      log::Core().warn("mods: refused {}: it leads outside the mods folder {}", mod.string(), real_root.string());
+      return;
+    }
     for (const fs::directory_entry& region : fs::directory_iterator(mod, error)) {
       if (!region.is_directory(error)) continue;
       for (const fs::directory_entry& archive : fs::directory_iterator(region.path(), error)) {
@@ -142,6 +158,7 @@ class ModCache {
   std::mutex mutex_;
   fs::path root_;
   bool loaded_ = false;
+  uint64_t generation_ = 0;
   std::map<EntryKey, fs::path> replacements_;
 };
 
@@ -157,6 +174,7 @@ std::filesystem::path ModsRootFor(const std::filesystem::path& game_data_root) {
 void AfsSetModsRoot(std::filesystem::path root) { ModCache::Instance().SetRoot(std::move(root)); }
 std::filesystem::path AfsModsRoot() { return ModCache::Instance().Root(); }
 void AfsResetModCache() { ModCache::Instance().Reset(); }
+uint64_t AfsModCacheGeneration() { return ModCache::Instance().Generation(); }
 
 std::optional<std::filesystem::path> AfsFindModReplacement(std::string_view region, std::string_view archive_name,
                                                            uint32_t index) {

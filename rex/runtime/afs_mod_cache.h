@@ -7,7 +7,8 @@
 // A mod is disabled when its folder name ends with ".disabled" or it holds an entry
 // named ".disabled". When two enabled mods replace one entry, the mod whose folder
 // name sorts first wins. A replacement whose real location (links followed) is
-// outside its mod's folder is refused. Archive and region names match in any case.
+// outside its mod's folder, or a mod folder that leads outside the mods folder, is
+// refused. Archive and region names match in any case.
 //
 // The mods folder is read once, at the first lookup after a reset; the shell resets
 // the cache before each launch so that mods enabled in the launcher take effect.
@@ -30,6 +31,9 @@ std::filesystem::path AfsModsRoot();
 
 // Forgets what was read; the next lookup reads the mods folder again.
 void AfsResetModCache();
+// Counts the resets (and changes of the mods folder): what was derived from the
+// replacements under another count is out of date.
+uint64_t AfsModCacheGeneration();
 
 // The host file that replaces entry `index` of `archive_name` (a file name such as
 // "data_us.afs") in the region folder `region`, or nothing.

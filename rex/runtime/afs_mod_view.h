@@ -1,10 +1,13 @@
 // Archives as the game reads them with mods in force.
 //
 // When an enabled mod replaces entries of an archive (afs_mod_cache.h), the file
-// the game opens is a view of it: the archive's bytes unchanged, except that the
-// table rows of the replaced entries name the replacements, which follow the
-// archive's own bytes, each at the next 2 KB boundary (zero bytes between). Reading
-// a replaced entry through its table row therefore yields the mod's bytes.
+// the game opens is a view of it, laid out as the game's table reader finds
+// entries: from the table's first offset on, each entry at the 2 KB boundary after
+// the one before it, so that the entries after a grown or shrunk one move with it.
+// The table's rows are rewritten to match. The view is a map of its bytes onto
+// pieces: the rewritten table, stretches of the archive file (read from it as they
+// are wanted), the replacements' files and zeros; it copies nothing. Every open of
+// an archive shares one layout until the mod cache is reset.
 #pragma once
 
 #include <memory>

@@ -3,6 +3,7 @@
 // enabled mods' replacements are served, everything else is the archive's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "tests/sdk/guest_text.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -104,25 +106,27 @@ class AfsModViewTest : public qvr1::testing::GuestTest {
 
 TEST_F(AfsModViewTest, AnEnabledModReplacesOneEntryUntilItIsDisabled) {
   const Bytes archive = ReadWhole();
+  qvr1::testing::LogCapture log;
   WriteText(mods_ / "hero" / "us" / "data_us.afs" / "1" / "model.bin", "one from the mod, longer than the original");
   rex::filesystem::AfsResetModCache();
   EXPECT_EQ(ReadEntry(1), ToBytes("one from the mod, longer than the original"));
   EXPECT_EQ(ReadEntry(0), original_[0]);
   EXPECT_EQ(ReadEntry(2), original_[2]);
 
-  // The view: the archive's bytes with entry 1's row rewritten, the mod's bytes at
-  // the next 2 KB boundary after them.
-  const Bytes view = ReadWhole();
-  const uint32_t moved_to = (static_cast<uint32_t>(archive.size()) + 0x7FF) & ~0x7FFu;
-  ASSERT_EQ(view.size(), moved_to + 42);
+  // The view: the archive's bytes with entry 1's size rewritten and the mod's bytes
+  // in its place (it still fits the entry's 2 KB, so nothing moves).
   Bytes expected = archive;
-  expected.resize(moved_to, 0);
-  for (int i = 0; i < 4; ++i) expected[16 + i] = static_cast<uint8_t>(moved_to >> (8 * i));
-  expected[20] = 42;
-  expected[21] = expected[22] = expected[23] = 0;
   const Bytes replacement = ToBytes("one from the mod, longer than the original");
-  expected.insert(expected.end(), replacement.begin(), replacement.end());
-  EXPECT_EQ(view, expected);
+  expected[20] = static_cast<uint8_t>(replacement.size());
+  std::copy(replacement.begin(), replacement.end(), expected.begin() + LittleEndian32(archive, 16));
+  EXPECT_EQ(ReadWhole(), expected);
+  const std::vector<std::string> messages = log.messages();
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                          [](const std::string& m) {
+                            return m.ends_with("data_us.afs is served with 1 of its entries replaced");
+                          }),
+            1)
+      << "once, however often the archive is opened";
 
   WriteText(mods_ / "hero" / ".disabled", "disabled\n");
   EXPECT_EQ(ReadEntry(1), replacement) << "the folder is read once until the cache is reset";
@@ -137,6 +141,7 @@ TEST_F(AfsModViewTest, AnEnabledModReplacesOneEntryUntilItIsDisabled) {
 }
 
 TEST_F(AfsModViewTest, EntryFilesArchiveNamesAndConflictsResolveByRule) {
+  const Bytes archive = ReadWhole();
   WriteText(mods_ / "b_mod" / "US" / "DATA_US.AFS" / "2", "two from b");
   WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / "2" / "entry.bin", "two from a");
   WriteText(mods_ / "a_mod" / "us" / "data_us.afs" / "0" / "first.bin", "x");
@@ -151,7 +156,7 @@ TEST_F(AfsModViewTest, EntryFilesArchiveNamesAndConflictsResolveByRule) {
   EXPECT_EQ(ReadEntry(1), original_[1]);
   const Bytes view = ReadWhole();
   EXPECT_EQ(LittleEndian32(view, 4), original_.size()) << "the table keeps its entry count";
-  EXPECT_EQ(view.size() % 0x800, 10u) << "one replacement appended";
+  EXPECT_EQ(view.size(), archive.size()) << "entry 2's replacement fits its 2 KB";
 }
 
 TEST_F(AfsModViewTest, AReplacementThatLeadsOutOfItsModFolderIsRefused) {
@@ -161,10 +166,17 @@ TEST_F(AfsModViewTest, AReplacementThatLeadsOutOfItsModFolderIsRefused) {
   fs::create_directory_symlink(folder_.path() / "outside", mods_ / "sneaky" / "us" / "data_us.afs" / "1");
   WriteText(mods_ / "sneaky" / "inner.bin", "inside");
   fs::create_symlink(mods_ / "sneaky" / "inner.bin", mods_ / "sneaky" / "us" / "data_us.afs" / "2");
+  // A mod folder that is a link: to a folder outside the mods folder, and to one inside it.
+  WriteText(folder_.path() / "outside_mod" / "us" / "data_us.afs" / "3", "from a folder outside");
+  fs::create_directory_symlink(folder_.path() / "outside_mod", mods_ / "linked");
+  WriteText(mods_ / "store" / "kept" / "us" / "data_us.afs" / "4", "kept in the mods folder");
+  fs::create_directory_symlink(mods_ / "store" / "kept", mods_ / "alias");
   rex::filesystem::AfsResetModCache();
   EXPECT_EQ(ReadEntry(0), original_[0]);
   EXPECT_EQ(ReadEntry(1), original_[1]);
   EXPECT_EQ(ReadEntry(2), ToBytes("inside")) << "a link that stays inside the mod is fine";
+  EXPECT_EQ(ReadEntry(3), original_[3]) << "a mod folder leading outside the mods folder";
+  EXPECT_EQ(ReadEntry(4), ToBytes("kept in the mods folder")) << "a mod folder linked within the mods folder";
 }
 
 TEST_F(AfsModViewTest, DamagedArchivesAndOtherFilesAreServedAsTheyAre) {

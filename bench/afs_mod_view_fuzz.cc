@@ -1,0 +1,158 @@
+// libFuzzer target for the archive mod view: the input is an archive file, and a
+// mods folder made at start replaces a fixed set of its entries (the first, with
+// an empty one, one of exactly a sector, one just past a sector, a late one).
+// Whenever a view is served, the game's table reader must read it whole in both
+// size forms and find every entry's bytes, the mod's or the archive's own, where
+// the table's sizes put it; anything else traps.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "media/file_read/afs_toc.h"
+#include "rex/filesystem/device.h"
+#include "rex/logging/log_sinks.h"
+#include "rex/runtime/afs_mod_cache.h"
+#include "rex/runtime/afs_mod_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rex::filesystem::File;
+
+struct Replacement {
+  uint32_t index;
+  uint32_t size;
+};
+constexpr Replacement kReplacements[] = {{0, 5000}, {1, 0}, {2, 2048}, {3, 1}, {7, 2049}, {300, 100}};
+
+uint8_t ReplacementByte(uint32_t index, size_t at) { return static_cast<uint8_t>(at * 7 + index); }
+
+class MemoryFile final : public File {
+ public:
+  explicit MemoryFile(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  std::optional<uint32_t> Read(uint64_t offset, void* buffer, uint32_t size) override {
+    if (offset >= bytes_.size() || size == 0) return 0u;  // an empty read may name no buffer
+    const auto count = static_cast<uint32_t>(std::min<uint64_t>(size, bytes_.size() - offset));
+    std::memcpy(buffer, bytes_.data() + offset, count);
+    return count;
+  }
+  std::optional<uint32_t> Write(uint64_t, const void*, uint32_t) override { return std::nullopt; }
+  std::optional<uint64_t> Length() override { return bytes_.size(); }
+  bool SetLength(uint64_t) override { return false; }
+  bool Flush() override { return true; }
+  bool SetWriteTime(uint64_t) override { return false; }
+  std::optional<rex::filesystem::EntryInfo> Info() override { return std::nullopt; }
+
+ private:
+  std::span<const uint8_t> bytes_;
+};
+
+uint32_t Little32(std::span<const uint8_t> bytes, size_t at) {
+  return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+         uint32_t{bytes[at + 3]} << 24;
+}
+
+uint32_t Big(std::span<const uint8_t> record, size_t at, size_t width) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < width; ++i) value = value << 8 | record[at + i];
+  return value;
+}
+
+uint64_t Sectors(uint64_t bytes) { return (bytes + kAfsSectorBytes - 1) / kAfsSectorBytes; }
+
+void Check(bool holds) {
+  if (!holds) __builtin_trap();
+}
+
+// The record the reader fills from the served bytes, fed 2048 bytes at a time; empty when it refuses them.
+std::vector<uint8_t> ReadTable(std::span<const uint8_t> served, uint32_t count, AfsSizeForm form) {
+  const uint32_t room = AfsRecordBytes(count, form);
+  std::vector<uint8_t> record(room, 0);
+  int32_t parsed = 0;
+  std::string fault;
+  for (size_t offset = 0;; offset += kAfsSectorBytes) {
+    std::vector<uint8_t> buffer(kAfsSectorBytes, 0);
+    if (offset < served.size()) {
+      std::memcpy(buffer.data(), served.data() + offset, std::min<size_t>(kAfsSectorBytes, served.size() - offset));
+    }
+    const AfsParseResult result = AfsParseBuffer(buffer, record, form, {served.size(), room}, parsed, fault);
+    if (result == AfsParseResult::kComplete) return record;
+    if (result == AfsParseResult::kFailed) return {};
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  rex::log::SetLevel(spdlog::level::off);
+  // The script makes the folder and removes it, also after a crash.
+  const char* folder = std::getenv("QVR1_FUZZ_MODS");
+  if (folder == nullptr) {
+    std::fputs("QVR1_FUZZ_MODS names no mods folder to make\n", stderr);
+    std::abort();
+  }
+  const fs::path mods = folder;
+  for (const Replacement& r : kReplacements) {
+    const fs::path file = mods / "mod" / "us" / "fuzz.afs" / std::to_string(r.index);
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    for (size_t at = 0; at < r.size; ++at) out.put(static_cast<char>(ReplacementByte(r.index, at)));
+  }
+  rex::filesystem::AfsSetModsRoot(mods);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> archive(data, size);
+  rex::filesystem::AfsResetModCache();  // a new input is a new archive of possibly the same length
+  std::unique_ptr<File> served_file =
+      rex::filesystem::ServeAfsModView("game:\\us\\fuzz.afs", std::make_unique<MemoryFile>(archive));
+  const uint64_t length = *served_file->Length();
+  std::vector<uint8_t> served(length);
+  Check(served_file->Read(0, served.data(), static_cast<uint32_t>(length)) == length);
+  if (served.size() == archive.size() && std::equal(served.begin(), served.end(), archive.begin())) return 0;
+
+  // A view: the archive's table was sound, so the view's must be for the reader.
+  const uint32_t count = Little32(served, 4);
+  Check(count > 0 && Little32(archive, 4) == count);
+  if (count > kAfsMaxEntries) return 0;
+  std::vector<uint64_t> sizes(count);
+  bool fits_sectors16 = true;
+  for (uint32_t index = 0; index < count; ++index) {
+    sizes[index] = Little32(archive, 12 + 8 * size_t{index});
+    for (const Replacement& r : kReplacements) {
+      if (r.index == index) sizes[index] = r.size;
+    }
+    fits_sectors16 = fits_sectors16 && Sectors(sizes[index]) <= kAfsMaxEntries;
+  }
+  const std::vector<uint8_t> bytes_record = ReadTable(served, count, AfsSizeForm::kBytes32);
+  Check(!bytes_record.empty());
+  const std::vector<uint8_t> sectors_record =
+      fits_sectors16 ? ReadTable(served, count, AfsSizeForm::kSectors16) : std::vector<uint8_t>{};
+  Check(!fits_sectors16 || !sectors_record.empty());
+
+  uint64_t start = Sectors(Big(bytes_record, kAfsRecordFixedBytes, 4));
+  if (fits_sectors16) Check(Big(sectors_record, kAfsRecordFixedBytes, 2) == start);
+  for (uint32_t index = 0; index < count; ++index) {
+    Check(Big(bytes_record, kAfsRecordFixedBytes + 4 * (1 + size_t{index}), 4) == sizes[index]);
+    if (fits_sectors16)
+      Check(Big(sectors_record, kAfsRecordFixedBytes + 2 * (1 + size_t{index}), 2) == Sectors(sizes[index]));
+    const uint64_t at = start * kAfsSectorBytes;
+    Check(at + sizes[index] <= served.size());
+    const bool replaced = std::any_of(std::begin(kReplacements), std::end(kReplacements),
+                                      [&](const Replacement& r) { return r.index == index; });
+    const uint32_t offset = Little32(archive, 8 + 8 * size_t{index});
+    for (uint64_t i = 0; i < sizes[index]; ++i) {
+      Check(served[at + i] == (replaced ? ReplacementByte(index, i) : archive[offset + i]));
+    }
+    start += Sectors(sizes[index]);
+  }
+  return 0;
+}
