@@ -1,0 +1,67 @@
+#include "sdk/gpu/gpu_backend.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "rex/logging/log.h"
+#include "sdk/gpu/gl/gl_backend.h"
+#include "sdk/gpu/gpu_backend_null.h"
+
+namespace sdk::gpu {
+namespace {
+
+std::atomic<GpuBackendChoice> g_choice{GpuBackendChoice::kNull};
+
+// Objects are released from worker threads too: the back end in force is
+// swapped and reached under one lock.
+std::mutex& BackendLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+std::unique_ptr<GpuBackend>& Installed() {
+  static auto* backend = new std::unique_ptr<GpuBackend>(std::make_unique<NullBackend>());
+  return *backend;
+}
+
+}  // namespace
+
+void GpuChooseBackend(GpuBackendChoice choice) { g_choice = choice; }
+
+GpuBackend& GpuActiveBackend() {
+  std::lock_guard guard(BackendLock());
+  return *Installed();
+}
+
+void GpuBackendObjectReleased(uint32_t object) {
+  std::lock_guard guard(BackendLock());
+  Installed()->ObjectReleased(object);
+}
+
+void GpuInstallBackend(std::unique_ptr<GpuBackend> backend) {
+  if (!backend) backend = std::make_unique<NullBackend>();
+  std::unique_ptr<GpuBackend> previous;
+  {
+    std::lock_guard guard(BackendLock());
+    previous = std::exchange(Installed(), std::move(backend));
+  }
+}
+
+void GpuInstallChosenBackend() {
+  if (g_choice != GpuBackendChoice::kOpenGl) {
+    GpuInstallBackend(nullptr);
+    return;
+  }
+  std::string error;
+  std::unique_ptr<GpuBackend> backend = CreateGlBackendForWindowOrHeadless(&error);
+  if (!backend) {
+    rex::log::Get("gpu").error("no OpenGL back end ({}); the null back end runs and the picture stays black", error);
+    GpuInstallBackend(nullptr);
+    return;
+  }
+  rex::log::Get("gpu").info("the device draws through {}", backend->name());
+  GpuInstallBackend(std::move(backend));
+}
+
+}  // namespace sdk::gpu
