@@ -1,7 +1,7 @@
 # The windowed application framework: SDL2 window, OpenGL 3.3 presenter,
 # Dear ImGui layer with dialogs and key binds, and the application base classes.
 find_package(SDL2 REQUIRED GLOBAL)
-find_package(OpenGL REQUIRED GLOBAL)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL GLOBAL)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET GLOBAL imgui)
 
@@ -37,4 +37,4 @@ qvr1_area_sources(rex
   window.cc
   windowed_app.cc
   windowed_app_context.cc)
-target_link_libraries(rex PUBLIC rex_imgui_backends)
+target_link_libraries(rex PUBLIC rex_imgui_backends OpenGL::EGL)
