@@ -24,6 +24,8 @@ qvr1_area_sources(rex
   framework_overlays.cc
   frame_pacer.cc
   gl_presenter.cc
+  graphics_failure.cc
+  guest_draw_stats.cc
   imgui_dialog.cc
   imgui_drawer.cc
   key_binds.cc
