@@ -1,8 +1,9 @@
-// The presenter's hand-over of guest textures: a texture made in a context that
-// shares the window's shows in the captured frame (the right way up), the frame
-// drawn stays on screen until a later one replaces it, and every frame comes
-// back on the presenter's thread, with a fence that signals when it was drawn
-// and without one when it was replaced unseen.
+// The presenter's hand-over of guest textures, with the window's context on EGL
+// (the preferred way) and on GLX (the fallback): a texture made in the guest's
+// context, which shares the window's, shows in the captured frame (the right
+// way up), the frame drawn stays on screen until a later one replaces it, and
+// every frame comes back on the presenter's thread, with a fence that signals
+// when it was drawn and without one when it was replaced unseen.
 #include "rex/ui/gl_presenter.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +93,12 @@ GLuint MakeTexture(Rgb top, Rgb bottom) {
   return texture;
 }
 
-class GLPresenterTextureTest : public ::testing::Test {
+// The parameter: whether SDL makes the window's context through EGL.
+class GLPresenterTextureTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(context_.ok()) << context_.error();
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, GetParam() ? "1" : "0", SDL_HINT_OVERRIDE);
     std::string error;
     window_ = Window::Create("presenter test", 320, 180, false, &error);
     ASSERT_TRUE(window_) << error;
@@ -109,6 +112,7 @@ class GLPresenterTextureTest : public ::testing::Test {
   void TearDown() override {
     presenter_.reset();
     guest_.Run([&] { guest_.context_.reset(); });
+    SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
   }
 
   // Hands a new two-colour texture to the presenter from the guest's thread.
@@ -166,13 +170,13 @@ class GLPresenterTextureTest : public ::testing::Test {
 
 const Rgb kRed{255, 0, 0}, kYellow{255, 255, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
-TEST_F(GLPresenterTextureTest, TheSharedContextIsTheSurfacelessEglOne) {
+TEST_P(GLPresenterTextureTest, TheSharedContextIsMadeTheWayTheWindowsIs) {
   EXPECT_TRUE(guest_.context_->shares_with_presenter());
-  EXPECT_EQ(guest_.context_->description().rfind("EGL", 0), 0u) << guest_.context_->description();
+  EXPECT_EQ(guest_.context_->description().rfind(GetParam() ? "EGL" : "SDL", 0), 0u) << guest_.context_->description();
   guest_.Run([&] { EXPECT_NE(guest_.context_->ProcAddress("glFenceSync"), nullptr); });
 }
 
-TEST_F(GLPresenterTextureTest, FramesShowAndComeBackOnceReplaced) {
+TEST_P(GLPresenterTextureTest, FramesShowAndComeBackOnceReplaced) {
   const GLuint first = Present(kRed, kYellow);
   EXPECT_TRUE(presenter_->HasNewFrame());
   EXPECT_EQ(Paint(), (std::array<Rgb, 2>{kRed, kYellow}));
@@ -200,7 +204,7 @@ TEST_F(GLPresenterTextureTest, FramesShowAndComeBackOnceReplaced) {
   EXPECT_TRUE(GuestSeesSignalled(released_[2].fence));
 }
 
-TEST_F(GLPresenterTextureTest, AnEndingPresenterReturnsItsFramesAndTakesNoMore) {
+TEST_P(GLPresenterTextureTest, AnEndingPresenterReturnsItsFramesAndTakesNoMore) {
   const GLuint shown = Present(kRed, kRed);
   Paint();
   const GLuint pending = Present(kBlue, kBlue);
@@ -215,6 +219,9 @@ TEST_F(GLPresenterTextureTest, AnEndingPresenterReturnsItsFramesAndTakesNoMore) 
   EXPECT_EQ(GLPresenter::CreateSharedGuestGlContext(&error), nullptr);
   EXPECT_FALSE(error.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowContext, GLPresenterTextureTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Egl" : "Glx"; });
 
 }  // namespace
 }  // namespace rex::ui
