@@ -25,6 +25,8 @@ qvr1_area_sources(rex
   framework_overlays.cc
   frame_pacer.cc
   gl_presenter.cc
+  graphics_failure.cc
+  guest_draw_stats.cc
   headless_gl_context.cc
   imgui_dialog.cc
   imgui_drawer.cc
