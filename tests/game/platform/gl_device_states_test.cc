@@ -253,6 +253,84 @@ TEST_P(GlDeviceStatesTest, AlphaTestAndDepthTestDropPixels) {
   }
 }
 
+TEST_P(GlDeviceStatesTest, TexturesOfEachFormatSampleAsTheirTexels) {
+  // The screen pass's copy (vertex 0, pixel 0) of a 4x4 texture onto the target's top-left corner, nearest.
+  const uint32_t records = sdk::sys::SysMemAllocDefault(16, 0);
+  rex::Store<uint32_t>(records, 'V' << 24);
+  rex::Store<uint32_t>(records + 4, 0);
+  rex::Store<uint32_t>(records + 8, 'P' << 24);
+  rex::Store<uint32_t>(records + 12, 0);
+  const uint32_t copy_vertex = gpu::GpuCreateVertexShader(records);
+  const uint32_t copy_pixel = gpu::GpuCreatePixelShader(records + 8);
+  rex::GuestLocal<gpu::GpuVertexElement[3]> elements;
+  (*elements)[0] = Element(0, kFloat2, 0);
+  (*elements)[1] = Element(8, kFloat2, 5);
+  (*elements)[2] = Element(0, 0xFFFFFFFF, 0);
+  (*elements)[2].stream = gpu::kDeclarationEndStream;
+  const uint32_t declaration = gpu::GpuCreateVertexDeclaration(elements.address());
+  rex::GuestLocal<rex::be<uint32_t>[6]> strides;
+  (*strides)[0] = sizeof(gpu::ScreenVertex);
+  gpu::GpuBindVertexShader(copy_vertex, 0, declaration, strides.address(), copy_pixel);
+  gpu::GpuSetVertexShader(device_, copy_vertex);
+  gpu::GpuSetPixelShader(device_, copy_pixel);
+  gpu::GpuSetViewportEnable(device_, 0);
+  rex::GuestLocal<gpu::ScreenVertex[3]> corners;
+  (*corners)[0] = {0.0f, 0.0f, 0.0f, 0.0f};
+  (*corners)[1] = {4.0f, 0.0f, 1.0f, 0.0f};
+  (*corners)[2] = {0.0f, 4.0f, 0.0f, 1.0f};
+
+  // Row 1 of each texture is blue, the others red (8-bit: grey 0x40).
+  const std::vector<uint8_t> colour_block = {0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0x00, 0x00};  // red, blue, indices
+  std::vector<uint8_t> bc2(8, 0xFF), bc3 = {0xFF, 0x00, 0, 0, 0, 0, 0, 0};
+  bc2.insert(bc2.end(), colour_block.begin(), colour_block.end());
+  bc3.insert(bc3.end(), colour_block.begin(), colour_block.end());
+  struct Case {
+    const char* name;
+    uint32_t format;
+    std::vector<uint8_t> rows[4];  // bytes of each row (of the one block row for block formats)
+    bool grey;
+  };
+  const std::vector<uint8_t> red_row = {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
+  const std::vector<uint8_t> blue_row = {0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF};
+  const std::vector<uint8_t> grey_row = {0x40, 0x40, 0x40, 0x40};
+  const Case cases[] = {{"32-bit colour", kColourFormat, {red_row, blue_row, red_row, red_row}, false},
+                        {"8-bit", 0x28000002, {grey_row, grey_row, grey_row, grey_row}, true},
+                        {"BC1", gpu::kFormatBc1, {colour_block}, false},
+                        {"BC2", gpu::kFormatBc2, {bc2}, false},
+                        {"BC3", gpu::kFormatBc3, {bc3}, false}};
+  for (const Case& c : cases) {
+    const uint32_t texture = gpu::GpuCreateTexture(4, 4, 1, 1, 0, c.format, 0, 0);
+    const auto* t = rex::GuestPtr<gpu::GpuTexture>(texture);
+    for (uint32_t row = 0; row < 4; ++row) {
+      for (size_t k = 0; k < c.rows[row].size(); ++k)
+        rex::Store<uint8_t>(t->header.data + row * t->pitch + k, c.rows[row][k]);
+    }
+    gpu::GpuSetTexture(device_, 0, texture, 0);
+    Clear();
+    gpu::GpuDrawVerticesUP(device_, gpu::kPrimitiveRectList, 3, corners.address(), sizeof(gpu::ScreenVertex));
+    if (c.grey) {
+      ExpectPicture([](int x, int y) { return x < 4 && y < 4; }, 0xFF404040, c.name);
+    } else {
+      const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target_);
+      for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+          const uint8_t* p = drawn.Pixel(x, y);
+          const bool blue = y == 1;
+          EXPECT_EQ(p[0], blue ? 0 : 255) << c.name << " " << x << "," << y;
+          EXPECT_EQ(p[2], blue ? 255 : 0) << c.name << " " << x << "," << y;
+        }
+      }
+      EXPECT_EQ(drawn.Pixel(4, 0)[0], 0) << c.name;
+    }
+    gpu::GpuSetTexture(device_, 0, 0, 0);
+    gpu::GpuRelease(texture);
+  }
+  gpu::GpuSetVertexShader(device_, vertex_shader_);
+  gpu::GpuSetPixelShader(device_, pixel_shader_);
+  for (const uint32_t object : {copy_vertex, copy_pixel, declaration}) gpu::GpuRelease(object);
+  sdk::sys::SysMemFreeDefault(records, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, GlDeviceStatesTest, ::testing::Values("45", "33"));
 
 }  // namespace
