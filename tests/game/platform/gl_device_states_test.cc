@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_texture.h"
+#include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/game/platform/platform_fixture.h"
 #include "tests/support/gl_context.h"
 
@@ -26,20 +28,19 @@ namespace gpu = sdk::gpu;
 
 constexpr uint32_t kTargetSize = 32;
 constexpr uint32_t kColourFormat = 0x18280186;
-constexpr uint32_t kFloat3 = 0x2A23B9, kFloat2 = 0x2C23A5, kColour = 0x182886;
+constexpr uint32_t kFloat2 = 0x2C23A5;
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
-constexpr uint32_t kScreenBatchVertex = 3, kColourPixel = 27;
 
-struct Vertex {
-  float x, y, z;  // pixels of the target, depth
-  uint32_t colour;
-};
+using qvr1::testing::Box;
+using Vertex = qvr1::testing::BoxVertex;
 
-// A rectangle in pixels (left, top, right, bottom) and whether a pixel centre lies in it.
-struct Box {
-  int left, top, right, bottom;
-  bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
+gpu::GpuVertexElement Element(uint16_t offset, uint32_t type, uint8_t usage) {
+  gpu::GpuVertexElement e{};
+  e.offset = offset;
+  e.type = type;
+  e.usage = usage;
+  return e;
+}
 
 class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -50,68 +51,23 @@ class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing:
     qvr1::testing::InstallGlBackend(GetParam());
     target_ = gpu::GpuCreatePhysicalResource(kTargetSize, kTargetSize, kColourFormat, 0, 0);
     depth_ = gpu::GpuCreatePhysicalResource(kTargetSize, kTargetSize, gpu::kDepthFormat24S8, 0, 0);
-    records_ = sdk::sys::SysMemAllocDefault(16, 0);
-    rex::Store<uint32_t>(records_, 'P' << 24);
-    rex::Store<uint32_t>(records_ + 4, kScreenBatchVertex);
-    rex::Store<uint32_t>(records_ + 8, 'V' << 24);
-    rex::Store<uint32_t>(records_ + 12, kColourPixel);
-    vertex_shader_ = gpu::GpuCreateVertexShader(records_);
-    pixel_shader_ = gpu::GpuCreatePixelShader(records_ + 8);
-    rex::GuestLocal<gpu::GpuVertexElement[4]> elements;
-    (*elements)[0] = Element(0, kFloat3, 0);
-    (*elements)[1] = Element(12, kColour, 10);
-    (*elements)[2] = Element(16, kFloat2, 5);
-    (*elements)[3] = Element(0, 0xFFFFFFFF, 0);
-    (*elements)[3].stream = gpu::kDeclarationEndStream;
-    declaration_ = gpu::GpuCreateVertexDeclaration(elements.address());
-    rex::GuestLocal<rex::be<uint32_t>[6]> strides;
-    (*strides)[0] = sizeof(Vertex);
-    gpu::GpuBindVertexShader(vertex_shader_, 0, declaration_, strides.address(), pixel_shader_);
-    // The screen matrix: pixels of the target to clip space, row vectors.
-    const float rows[16] = {2.0f / kTargetSize, 0, 0, 0, 0, -2.0f / kTargetSize, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
-    rex::GuestLocal<rex::be<float>[16]> matrix;
-    for (int k = 0; k < 16; ++k) (*matrix)[k] = rows[k];
-    gpu::GpuSetVertexShaderConstantF(device_, 0, matrix.address(), 4, 0);
-    gpu::GpuSetVertexShader(device_, vertex_shader_);
-    gpu::GpuSetPixelShader(device_, pixel_shader_);
+    boxes_.emplace(device_, kTargetSize, kTargetSize);
+    boxes_->Bind();
     gpu::GpuSetRenderTarget(device_, 0, target_);
     gpu::GpuSetCullMode(device_, 0);
     gpu::GpuSetZEnable(device_, 0);
   }
   void TearDown() override {
-    for (const uint32_t object : {vertex_shader_, pixel_shader_, declaration_, target_, depth_}) {
+    boxes_.reset();
+    for (const uint32_t object : {target_, depth_}) {
       if (object != 0) gpu::GpuRelease(object);
     }
-    if (records_ != 0) sdk::sys::SysMemFreeDefault(records_, 0);
     gpu::GpuInstallBackend(nullptr);
     PlatformTest::TearDown();
   }
-  static gpu::GpuVertexElement Element(uint16_t offset, uint32_t type, uint8_t usage) {
-    gpu::GpuVertexElement e{};
-    e.offset = offset;
-    e.type = type;
-    e.usage = usage;
-    return e;
-  }
   void Clear() { gpu::GpuClear(device_, 0, 0, 0x3F, kOpaqueBlack, 1.0f, 0); }
-  void Draw(uint32_t primitive, const std::vector<Vertex>& vertices) {
-    const uint32_t data = sdk::sys::SysMemAllocDefault(static_cast<uint32_t>(vertices.size() * sizeof(Vertex)), 0);
-    for (size_t k = 0; k < vertices.size(); ++k) {
-      const uint32_t at = data + static_cast<uint32_t>(k * sizeof(Vertex));
-      rex::Store<float>(at, vertices[k].x);
-      rex::Store<float>(at + 4, vertices[k].y);
-      rex::Store<float>(at + 8, vertices[k].z);
-      rex::Store<uint32_t>(at + 12, vertices[k].colour);
-    }
-    gpu::GpuDrawVerticesUP(device_, primitive, static_cast<uint32_t>(vertices.size()), data, sizeof(Vertex));
-    sdk::sys::SysMemFreeDefault(data, 0);
-  }
-  // A rectangle list's three corners: top-left, top-right, bottom-left.
-  void DrawBox(const Box& b, uint32_t colour, float z = 0.5f) {
-    const float l = static_cast<float>(b.left), t = static_cast<float>(b.top);
-    const float r = static_cast<float>(b.right), u = static_cast<float>(b.bottom);
-    Draw(gpu::kPrimitiveRectList, {{l, t, z, colour}, {r, t, z, colour}, {l, u, z, colour}});
-  }
+  void Draw(uint32_t primitive, const std::vector<Vertex>& vertices) { boxes_->Draw(primitive, vertices); }
+  void DrawBox(const Box& b, uint32_t colour, float z = 0.5f) { boxes_->DrawBox(b, colour, z); }
   // Every pixel of the target: `colour` where `lit` holds, the clear colour elsewhere.
   void ExpectPicture(const std::function<bool(int, int)>& lit, uint32_t colour, const std::string& what) {
     const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target_);
@@ -129,7 +85,8 @@ class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing:
     EXPECT_EQ(wrong, 0) << what;
   }
 
-  uint32_t target_ = 0, depth_ = 0, records_ = 0, vertex_shader_ = 0, pixel_shader_ = 0, declaration_ = 0;
+  uint32_t target_ = 0, depth_ = 0;
+  std::optional<qvr1::testing::ColouredBoxes> boxes_;
 };
 
 constexpr uint32_t kPureWhite = 0xFFFFFFFF, kPureRed = 0xFFFF0000, kPureGreen = 0xFF00FF00;
@@ -325,8 +282,7 @@ TEST_P(GlDeviceStatesTest, TexturesOfEachFormatSampleAsTheirTexels) {
     gpu::GpuSetTexture(device_, 0, 0, 0);
     gpu::GpuRelease(texture);
   }
-  gpu::GpuSetVertexShader(device_, vertex_shader_);
-  gpu::GpuSetPixelShader(device_, pixel_shader_);
+  boxes_->Bind();
   for (const uint32_t object : {copy_vertex, copy_pixel, declaration}) gpu::GpuRelease(object);
   sdk::sys::SysMemFreeDefault(records, 0);
 }
