@@ -51,6 +51,12 @@ struct DeviceStateBlock {
   float output[4];
 };
 
+// What the back end did in a frame, for the debug overlay.
+struct FrameStats {
+  uint32_t draws = 0;
+  double cpu_ms = 0;  // the issuing thread's time in the back end
+};
+
 float ArgbChannel(uint32_t colour, uint32_t shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; }
 
 class GlBackend final : public GpuBackend {
@@ -71,17 +77,16 @@ class GlBackend final : public GpuBackend {
   bool ShowFrame(uint32_t device) override;
   rex::ui::FrameImage LastFrame(uint32_t device) override;
   rex::ui::FrameImage ReadBack(uint32_t object) override;
-  GpuBackendFrameStats LastFrameStats() const override { return last_stats_; }
 
  private:
   // Times the back end's work on the issuing thread.
   class Timed {
    public:
-    explicit Timed(GpuBackendFrameStats& stats) : stats_(stats), start_(ThreadMilliseconds()) {}
+    explicit Timed(FrameStats& stats) : stats_(stats), start_(ThreadMilliseconds()) {}
     ~Timed() { stats_.cpu_ms += ThreadMilliseconds() - start_; }
 
    private:
-    GpuBackendFrameStats& stats_;
+    FrameStats& stats_;
     double start_;
   };
   struct FrameTexture {
@@ -130,7 +135,7 @@ class GlBackend final : public GpuBackend {
   std::optional<uint32_t> last_frame_;
   std::shared_ptr<FrameReturns> returns_ = std::make_shared<FrameReturns>();
   std::set<std::string> logged_;
-  GpuBackendFrameStats stats_, last_stats_;
+  FrameStats stats_, last_stats_;
 };
 
 GlBackend::~GlBackend() {
