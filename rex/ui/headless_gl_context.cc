@@ -15,7 +15,7 @@
 namespace rex::ui {
 namespace {
 
-bool HasExtension(const char* list, const char* name) {
+bool ListHasExtension(const char* list, const char* name) {
   if (list == nullptr) return false;
   const size_t length = std::strlen(name);
   for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + length, name)) {
@@ -26,7 +26,7 @@ bool HasExtension(const char* list, const char* name) {
   return false;
 }
 
-std::string EglErrorName(EGLint error) {
+std::string HeadlessEglErrorName(EGLint error) {
   switch (error) {
     case EGL_NOT_INITIALIZED:
       return "EGL_NOT_INITIALIZED";
@@ -70,7 +70,7 @@ class HeadlessGlContext final : public GuestGlContext {
   std::string description_;
 };
 
-EGLContext CreateCoreContext(EGLDisplay display, EGLConfig config, int major, int minor) {
+EGLContext CreateHeadlessCoreContext(EGLDisplay display, EGLConfig config, int major, int minor) {
   const EGLint attributes[] = {
       EGL_CONTEXT_MAJOR_VERSION,           major,   EGL_CONTEXT_MINOR_VERSION, minor, EGL_CONTEXT_OPENGL_PROFILE_MASK,
       EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
@@ -81,7 +81,7 @@ EGLContext CreateCoreContext(EGLDisplay display, EGLConfig config, int major, in
 
 std::unique_ptr<GuestGlContext> CreateHeadlessGuestGlContext(std::string* error) {
   const char* client_extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (!HasExtension(client_extensions, "EGL_MESA_platform_surfaceless")) {
+  if (!ListHasExtension(client_extensions, "EGL_MESA_platform_surfaceless")) {
     *error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless is missing)";
     return nullptr;
   }
@@ -94,7 +94,7 @@ std::unique_ptr<GuestGlContext> CreateHeadlessGuestGlContext(std::string* error)
   EGLDisplay display = get_platform_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   EGLint major = 0, minor = 0;
   if (display == EGL_NO_DISPLAY || eglInitialize(display, &major, &minor) != EGL_TRUE) {
-    *error = fmt::format("EGL could not initialise the surfaceless display ({})", EglErrorName(eglGetError()));
+    *error = fmt::format("EGL could not initialise the surfaceless display ({})", HeadlessEglErrorName(eglGetError()));
     return nullptr;
   }
   const auto fail = [&](std::string reason) {
@@ -102,27 +102,27 @@ std::unique_ptr<GuestGlContext> CreateHeadlessGuestGlContext(std::string* error)
     eglTerminate(display);
     return nullptr;
   };
-  if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
+  if (!ListHasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
     return fail("EGL cannot make a context current without a surface (EGL_KHR_surfaceless_context is missing)");
   }
   if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) {
-    return fail(fmt::format("EGL offers no desktop OpenGL ({})", EglErrorName(eglGetError())));
+    return fail(fmt::format("EGL offers no desktop OpenGL ({})", HeadlessEglErrorName(eglGetError())));
   }
   const EGLint config_attributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint configs = 0;
   if (eglChooseConfig(display, config_attributes, &config, 1, &configs) != EGL_TRUE || configs == 0) {
-    return fail(fmt::format("EGL has no configuration for desktop OpenGL ({})", EglErrorName(eglGetError())));
+    return fail(fmt::format("EGL has no configuration for desktop OpenGL ({})", HeadlessEglErrorName(eglGetError())));
   }
   for (const auto [want_major, want_minor] : {std::pair{4, 5}, std::pair{3, 3}}) {
-    EGLContext context = CreateCoreContext(display, config, want_major, want_minor);
+    EGLContext context = CreateHeadlessCoreContext(display, config, want_major, want_minor);
     if (context == EGL_NO_CONTEXT) continue;
     return std::make_unique<HeadlessGlContext>(
         display, context,
         fmt::format("OpenGL {}.{} core, EGL {}.{} surfaceless", want_major, want_minor, major, minor));
   }
   return fail(
-      fmt::format("EGL could make neither an OpenGL 4.5 nor a 3.3 core context ({})", EglErrorName(eglGetError())));
+      fmt::format("EGL could make neither an OpenGL 4.5 nor a 3.3 core context ({})", HeadlessEglErrorName(eglGetError())));
 }
 
 }  // namespace rex::ui

@@ -5,7 +5,11 @@
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
+#include "rex/cvar/runtime_flags.h"
 #include "rex/logging/log.h"
+#include "rex/ui/graphics_failure.h"
 #include "sdk/gpu/gl/gl_backend.h"
 #include "sdk/gpu/gpu_backend_null.h"
 
@@ -76,11 +80,14 @@ void GpuInstallChosenBackend() {
   std::string error;
   std::unique_ptr<GpuBackend> backend = CreateGlBackendForWindowOrHeadless(&error);
   if (!backend) {
-    rex::log::Get("gpu").error("no OpenGL back end ({}); the null back end runs and the picture stays black", error);
+    rex::ui::ReportGraphicsFailure(
+        fmt::format("No OpenGL back end could be made ({}); the picture stays black", error));
     GpuInstallBackend(nullptr);
     return;
   }
-  rex::log::Get("gpu").info("the device draws through {}", backend->name());
+  // Every value of gpu_backend draws through OpenGL: no other back end is built.
+  rex::log::Get("gpu").info("the device draws through {} (gpu_backend \"{}\" asked for; only OpenGL is built)",
+                            backend->name(), FLAGS_gpu_backend_storage_());
   GpuInstallBackend(std::move(backend));
 }
 

@@ -15,6 +15,8 @@
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
+#include "rex/ui/graphics_failure.h"
+#include "rex/ui/guest_draw_stats.h"
 #include "sdk/gpu/gl/gl_frame_handover.h"
 #include "sdk/gpu/gl/gl_functions.h"
 #include "sdk/gpu/gl/gl_mappings.h"
@@ -145,7 +147,8 @@ bool GlBackend::Init(std::string* error) {
   name_ = fmt::format("OpenGL ({}; {} path, {})", context_->description(), clip_control_ ? "4.5" : "3.3",
                       reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER)));
   if (!gl_.HasExtension("GL_EXT_texture_compression_s3tc")) {
-    rex::log::Get("gpu").error("the GL driver lacks GL_EXT_texture_compression_s3tc; BC1-3 textures draw black");
+    rex::ui::ReportGraphicsFailure(
+        "The GL driver lacks GL_EXT_texture_compression_s3tc; textures in BC1-3 formats draw black");
   }
   if (clip_control_) gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   state_ = std::make_unique<GlStateShadow>(gl_);
@@ -509,6 +512,7 @@ void GlBackend::FinishFrame(uint32_t device) {
   }
   last_stats_ = stats_;
   stats_ = {};
+  rex::ui::PublishGuestDrawStats(last_stats_.cpu_ms, last_stats_.draws);
 }
 
 bool GlBackend::ShowFrame(uint32_t) {

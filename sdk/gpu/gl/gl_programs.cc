@@ -6,6 +6,7 @@
 
 #include "generated/device_glsl.h"
 #include "rex/logging/log.h"
+#include "rex/ui/graphics_failure.h"
 #include "sdk/gpu/gpu_program_library.h"
 
 namespace sdk::gpu {
@@ -135,17 +136,22 @@ GLuint GlPrograms::Get(uint32_t vertex_number, std::optional<uint32_t> pixel_num
   std::string log;
   const GLuint vertex = Compile(GL_VERTEX_SHADER, *vertex_text, &log);
   if (vertex == 0) {
-    rex::log::Get("gpu").error("vertex program {} does not compile: {}", vertex_number, log);
+    rex::ui::ReportGraphicsFailure(
+        fmt::format("Vertex program {} does not compile ({}); its draws are left out", vertex_number, log));
     return program;
   }
   const GLuint pixel = Compile(GL_FRAGMENT_SHADER, *pixel_text, &log);
   if (pixel == 0) {
     gl_.DeleteShader(vertex);
-    rex::log::Get("gpu").error("pixel program {} does not compile: {}", pixel_number.value_or(0), log);
+    rex::ui::ReportGraphicsFailure(
+        fmt::format("Pixel program {} does not compile ({}); its draws are left out", pixel_number.value_or(0), log));
     return program;
   }
   program = Link(vertex, pixel, &log);
-  if (program == 0) rex::log::Get("gpu").error("the programs {} do not link: {}", name, log);
+  if (program == 0) {
+    rex::ui::ReportGraphicsFailure(
+        fmt::format("The programs {} do not link ({}); their draws are left out", name, log));
+  }
   return program;
 }
 
