@@ -97,7 +97,7 @@ class SharedSdlContext final : public GuestGlContext {
   std::string description_;
 };
 
-bool HasExtension(const char* extensions, const char* name) {
+bool ExtensionListed(const char* extensions, const char* name) {
   if (extensions == nullptr) return false;
   const size_t length = std::strlen(name);
   for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + length, name)) {
@@ -153,7 +153,7 @@ std::unique_ptr<GuestGlContext> GLPresenter::CreateSharedGuestGlContext(std::str
 std::unique_ptr<GuestGlContext> GLPresenter::MakeSharedContext(std::string* error) {
   if (egl_context_ != nullptr) {
     EGLDisplay display = egl_display_;
-    if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
+    if (!ExtensionListed(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
       *error = "the window's EGL display lacks EGL_KHR_surfaceless_context";
       return nullptr;
     }

@@ -29,6 +29,12 @@ std::unique_ptr<GpuBackend>& Installed() {
   return *backend;
 }
 
+// What makes the back ends in place of the chosen one, when set.
+std::function<std::unique_ptr<GpuBackend>()>& Factory() {
+  static auto* factory = new std::function<std::unique_ptr<GpuBackend>()>;
+  return *factory;
+}
+
 }  // namespace
 
 void GpuChooseBackend(GpuBackendChoice choice) { g_choice = choice; }
@@ -52,7 +58,21 @@ void GpuInstallBackend(std::unique_ptr<GpuBackend> backend) {
   }
 }
 
+void GpuSetBackendFactory(std::function<std::unique_ptr<GpuBackend>()> factory) {
+  std::lock_guard guard(BackendLock());
+  Factory() = std::move(factory);
+}
+
 void GpuInstallChosenBackend() {
+  std::function<std::unique_ptr<GpuBackend>()> factory;
+  {
+    std::lock_guard guard(BackendLock());
+    factory = Factory();
+  }
+  if (factory) {
+    GpuInstallBackend(factory());
+    return;
+  }
   if (g_choice != GpuBackendChoice::kOpenGl) {
     GpuInstallBackend(nullptr);
     return;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,5 +72,9 @@ void GpuBackendObjectReleased(uint32_t object);
 // Makes the chosen back end for a new device and puts it in force; a GL back
 // end that cannot be made leaves the null back end, with the reason logged.
 void GpuInstallChosenBackend();
+// Makes the back ends of new devices from now on in place of the chosen one
+// (an empty function: the chosen one again); the factory runs on the thread
+// that issues the Gpu calls. For benchmarks that look at the back end's work.
+void GpuSetBackendFactory(std::function<std::unique_ptr<GpuBackend>()> factory);
 
 }  // namespace sdk::gpu
