@@ -26,6 +26,12 @@ struct GpuResolveRegion {
   int32_t point[2];
 };
 
+// What the back end did in the last presented frame (benchmarks read it).
+struct GpuBackendFrameStats {
+  uint32_t draws = 0;
+  double cpu_ms = 0;  // the issuing thread's time in the back end
+};
+
 class GpuBackend {
  public:
   virtual ~GpuBackend() = default;
@@ -56,6 +62,7 @@ class GpuBackend {
   // The pixels a surface or texture holds now (the host's copy where the back
   // end keeps one), as RGBA; empty for anything else. For tests.
   virtual rex::ui::FrameImage ReadBack(uint32_t object) = 0;
+  virtual GpuBackendFrameStats LastFrameStats() const = 0;
 };
 
 // Which back end the next device draws through.

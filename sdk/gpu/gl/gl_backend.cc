@@ -51,12 +51,6 @@ struct DeviceStateBlock {
   float output[4];
 };
 
-// What the back end did in a frame, for the debug overlay.
-struct FrameStats {
-  uint32_t draws = 0;
-  double cpu_ms = 0;  // the issuing thread's time in the back end
-};
-
 float ArgbChannel(uint32_t colour, uint32_t shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; }
 
 class GlBackend final : public GpuBackend {
@@ -77,16 +71,17 @@ class GlBackend final : public GpuBackend {
   bool ShowFrame(uint32_t device) override;
   rex::ui::FrameImage LastFrame(uint32_t device) override;
   rex::ui::FrameImage ReadBack(uint32_t object) override;
+  GpuBackendFrameStats LastFrameStats() const override { return last_stats_; }
 
  private:
   // Times the back end's work on the issuing thread.
   class Timed {
    public:
-    explicit Timed(FrameStats& stats) : stats_(stats), start_(ThreadMilliseconds()) {}
+    explicit Timed(GpuBackendFrameStats& stats) : stats_(stats), start_(ThreadMilliseconds()) {}
     ~Timed() { stats_.cpu_ms += ThreadMilliseconds() - start_; }
 
    private:
-    FrameStats& stats_;
+    GpuBackendFrameStats& stats_;
     double start_;
   };
   struct FrameTexture {
@@ -135,7 +130,7 @@ class GlBackend final : public GpuBackend {
   std::optional<uint32_t> last_frame_;
   std::shared_ptr<FrameReturns> returns_ = std::make_shared<FrameReturns>();
   std::set<std::string> logged_;
-  FrameStats stats_, last_stats_;
+  GpuBackendFrameStats stats_, last_stats_;
 };
 
 GlBackend::~GlBackend() {
@@ -344,8 +339,12 @@ void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count
     LogOnce(fmt::format("draws of primitive type {} are left out", primitive));
     return;
   }
+  if (stride % 4 != 0) {
+    LogOnce(fmt::format("draws of vertices {} bytes apart (not whole words) are left out", stride));
+    return;
+  }
   const uint64_t size = uint64_t{count} * stride;
-  if (size == 0 || stride % 4 != 0 || data == 0 || size > uint64_t{0xFFFFFFFFu} - data ||
+  if (size == 0 || data == 0 || size > uint64_t{0xFFFFFFFFu} - data ||
       !rex::memory::GuestMemory::Instance().IsCommitted(data, static_cast<uint32_t>(size))) {
     return;  // the device record logs vertices outside guest memory
   }
