@@ -201,3 +201,22 @@ function(qvr1_write_link_table)
   endwhile()
   file(GENERATE OUTPUT "${QVR1_GENERATED_DIR}/links.txt" CONTENT "${text}")
 endfunction()
+
+# qvr1_embed_text(<target> <header> <namespace> <files...>): a header generated
+# at build time under the build folder (included as "generated/<header>") that
+# holds the files (relative to the calling folder) as string constants.
+function(qvr1_embed_text target header namespace)
+  set(files ${ARGN})
+  list(TRANSFORM files PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
+  set(output "${QVR1_GENERATED_DIR}/include/generated/${header}")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/embed_text.py" "${output}" ${namespace} ${files}
+    DEPENDS "${PROJECT_SOURCE_DIR}/tools/embed_text.py" ${files}
+    COMMENT "Embedding ${header}"
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER "${header}" header_id)
+  add_custom_target(qvr1_embed_${header_id} DEPENDS "${output}")
+  add_dependencies(${target} qvr1_embed_${header_id})
+  target_include_directories(${target} PUBLIC "${QVR1_GENERATED_DIR}/include")
+endfunction()

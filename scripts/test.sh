@@ -11,6 +11,8 @@ TIMEFORMAT='build time: %0R s wall, %0U s user + %0S s system CPU'
 time "$root/scripts/build.sh"
 built=$SECONDS
 
+# The GL read-back tests fail rather than skip where no EGL context can be made.
+export QVR1_REQUIRE_GL=1
 status=0
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" || status=$?
 echo "test time: $((SECONDS - built)) s"

@@ -1,4 +1,5 @@
-// The framework's debug overlay (F3): frame rate and a graph of recent frame times.
+// The framework's debug overlay (F3): frame rate, the GPU back end's draw time and
+// draw count for the last frame, the presenter's time and a graph of recent frame times.
 #pragma once
 
 #include <array>

@@ -2,6 +2,11 @@
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#define EGL_NO_X11 1
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstring>
 
 #include "rex/logging/log.h"
 #include "rex/ui/imgui_drawer.h"
@@ -39,12 +44,139 @@ GLuint CompileShader(GLenum type, const char* source) {
   return shader;
 }
 
+// An EGL context on the presenter's display, sharing the presenter's context,
+// current with no surface: it draws into framebuffer objects only.
+class SharedEglContext final : public GuestGlContext {
+ public:
+  SharedEglContext(EGLDisplay display, EGLContext context, std::string description)
+      : display_(display), context_(context), description_(std::move(description)) {}
+  ~SharedEglContext() override {
+    if (eglGetCurrentContext() == context_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+  }
+  bool MakeCurrent() override {
+    eglBindAPI(EGL_OPENGL_API);
+    if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) return true;
+    log::Core().error("The guest's GL context ({}) could not be made current: EGL error 0x{:04X}", description_,
+                      eglGetError());
+    return false;
+  }
+  void* ProcAddress(const char* name) override { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+  const std::string& description() const override { return description_; }
+  bool shares_with_presenter() const override { return true; }
+
+ private:
+  EGLDisplay display_;
+  EGLContext context_;
+  std::string description_;
+};
+
+// A second SDL context of the window, made with sharing on the UI thread; made
+// current on the guest's thread with the window as its drawable, which it never
+// draws into.
+class SharedSdlContext final : public GuestGlContext {
+ public:
+  SharedSdlContext(SDL_Window* window, SDL_GLContext context)
+      : window_(window), context_(context), description_("SDL context sharing the window's") {}
+  ~SharedSdlContext() override {
+    if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+  }
+  bool MakeCurrent() override {
+    if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;
+    log::Core().error("The guest's GL context ({}) could not be made current: {}", description_, SDL_GetError());
+    return false;
+  }
+  void* ProcAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
+  const std::string& description() const override { return description_; }
+  bool shares_with_presenter() const override { return true; }
+
+ private:
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  std::string description_;
+};
+
+bool ExtensionListed(const char* extensions, const char* name) {
+  if (extensions == nullptr) return false;
+  const size_t length = std::strlen(name);
+  for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + length, name)) {
+    if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+  }
+  return false;
+}
+
+// The newest core context EGL gives on the display, sharing share: 4.5, else 3.3.
+EGLContext CreateSharingEglContext(EGLDisplay display, EGLConfig config, EGLContext share, int* major, int* minor) {
+  eglBindAPI(EGL_OPENGL_API);
+  for (auto [want_major, want_minor] : {std::pair{4, 5}, std::pair{3, 3}}) {
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 want_major,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 want_minor,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, share, attributes);
+    if (context != EGL_NO_CONTEXT) {
+      *major = want_major;
+      *minor = want_minor;
+      return context;
+    }
+  }
+  return EGL_NO_CONTEXT;
+}
+
 // The presenter that receives the guest's frames, under its lock, and the last id handed out.
 std::mutex g_active_mutex;
 GLPresenter* g_active = nullptr;
 uint64_t g_last_id = 0;
 
 }  // namespace
+
+bool GLPresenter::PresentTextureToActive(GuestTextureFrame frame) {
+  std::lock_guard lock(g_active_mutex);
+  if (g_active == nullptr) return false;
+  g_active->PresentGuestTexture(std::move(frame));
+  return true;
+}
+
+std::unique_ptr<GuestGlContext> GLPresenter::CreateSharedGuestGlContext(std::string* error) {
+  std::lock_guard lock(g_active_mutex);
+  if (g_active == nullptr) {
+    *error = "no window presents frames, so no context can share its objects";
+    return nullptr;
+  }
+  return g_active->MakeSharedContext(error);
+}
+
+std::unique_ptr<GuestGlContext> GLPresenter::MakeSharedContext(std::string* error) {
+  if (egl_context_ != nullptr) {
+    EGLDisplay display = egl_display_;
+    if (!ExtensionListed(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
+      *error = "the window's EGL display lacks EGL_KHR_surfaceless_context";
+      return nullptr;
+    }
+    int major = 0;
+    int minor = 0;
+    EGLContext context = CreateSharingEglContext(display, egl_config_, egl_context_, &major, &minor);
+    if (context == EGL_NO_CONTEXT) {
+      *error =
+          fmt::format("EGL made no OpenGL 3.3 core context sharing the window's (EGL error 0x{:04X})", eglGetError());
+      return nullptr;
+    }
+    return std::make_unique<SharedEglContext>(
+        display, context, fmt::format("EGL OpenGL {}.{} core sharing the window's, surfaceless", major, minor));
+  }
+  if (spare_shared_context_ == nullptr) {
+    *error = spare_context_error_;
+    return nullptr;
+  }
+  auto context = std::make_unique<SharedSdlContext>(window_->sdl_window(), spare_shared_context_);
+  spare_shared_context_ = nullptr;
+  spare_context_error_ = "the window's one shared SDL context was handed out already";
+  return context;
+}
 
 bool GLPresenter::PresentToActive(FrameImage& frame) {
   std::lock_guard lock(g_active_mutex);
@@ -79,8 +211,44 @@ GLPresenter::GLPresenter(Window* window)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Guest textures are drawn through a sampler of the presenter's, so their own
+  // sampling state (the guest's business) stays as it is.
+  glGenSamplers(1, &sampler_);
+  glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  FindSharing();
   std::lock_guard lock(g_active_mutex);
   g_active = this;
+}
+
+void GLPresenter::FindSharing() {
+  EGLContext context = eglGetCurrentContext();
+  if (context != EGL_NO_CONTEXT) {
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLint config_id = 0;
+    EGLint found = 0;
+    EGLConfig config = nullptr;
+    if (eglQueryContext(display, context, EGL_CONFIG_ID, &config_id)) {
+      const EGLint attributes[] = {EGL_CONFIG_ID, config_id, EGL_NONE};
+      eglChooseConfig(display, attributes, &config, 1, &found);
+    }
+    if (found == 1) {
+      egl_display_ = display;
+      egl_context_ = context;
+      egl_config_ = config;
+      return;
+    }
+    log::Core().warn("The window's EGL context has no config to share with (EGL error 0x{:04X})", eglGetError());
+  }
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+  spare_shared_context_ = SDL_GL_CreateContext(window_->sdl_window());
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  if (spare_shared_context_ == nullptr) {
+    spare_context_error_ = fmt::format("SDL made no second context sharing the window's: {}", SDL_GetError());
+  }
+  window_->MakeCurrent();
 }
 
 GLPresenter::~GLPresenter() {
@@ -89,6 +257,19 @@ GLPresenter::~GLPresenter() {
     if (g_active == this) g_active = nullptr;
   }
   window_->MakeCurrent();
+  // Frames still held go back: the one drawn once its draws are done, the rest never drawn.
+  {
+    std::lock_guard lock(pending_mutex_);
+    if (pending_texture_) undrawn_.push_back(std::move(*pending_texture_));
+    pending_texture_.reset();
+  }
+  ReleaseUndrawnFrames();
+  if (shown_guest_texture_) Release(*shown_guest_texture_, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  if (spare_shared_context_) {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(spare_shared_context_));
+    window_->MakeCurrent();
+  }
+  glDeleteSamplers(1, &sampler_);
   glDeleteTextures(1, &texture_);
   glDeleteVertexArrays(1, &vertex_array_);
   glDeleteProgram(program_);
@@ -98,11 +279,44 @@ void GLPresenter::PresentGuestFrame(FrameImage frame) {
   std::function<void()> listener;
   {
     std::lock_guard lock(pending_mutex_);
+    if (pending_texture_) undrawn_.push_back(std::move(*pending_texture_));
+    pending_texture_.reset();
     pending_ = std::move(frame);
     has_pending_ = true;
     listener = new_frame_listener_;
   }
   if (listener) listener();
+}
+
+void GLPresenter::PresentGuestTexture(GuestTextureFrame frame) {
+  std::function<void()> listener;
+  {
+    std::lock_guard lock(pending_mutex_);
+    if (pending_texture_) undrawn_.push_back(std::move(*pending_texture_));
+    pending_texture_ = std::move(frame);
+    pending_ = FrameImage{};
+    has_pending_ = true;
+    listener = new_frame_listener_;
+  }
+  if (listener) listener();
+}
+
+void GLPresenter::Release(GuestTextureFrame& frame, void* done_fence) {
+  if (done_fence) glFlush();  // the fence must reach the GPU for the guest's wait on it to end
+  if (frame.released) {
+    frame.released(done_fence);
+  } else if (done_fence) {
+    glDeleteSync(static_cast<GLsync>(done_fence));
+  }
+}
+
+void GLPresenter::ReleaseUndrawnFrames() {
+  std::vector<GuestTextureFrame> undrawn;
+  {
+    std::lock_guard lock(pending_mutex_);
+    undrawn.swap(undrawn_);
+  }
+  for (GuestTextureFrame& frame : undrawn) Release(frame, nullptr);
 }
 
 void GLPresenter::SetNewFrameListener(std::function<void()> listener) {
@@ -115,15 +329,32 @@ bool GLPresenter::HasNewFrame() {
   return has_pending_;
 }
 
-void GLPresenter::UploadPendingFrame() {
+std::optional<GuestTextureFrame> GLPresenter::TakePendingFrame() {
   std::lock_guard lock(pending_mutex_);
-  if (!has_pending_) return;
+  if (!has_pending_) return std::nullopt;
   has_pending_ = false;
+  if (pending_texture_) {
+    GuestTextureFrame frame = std::move(*pending_texture_);
+    pending_texture_.reset();
+    if (frame.texture == 0 || frame.width <= 0 || frame.height <= 0) {
+      log::Core().error("Presenter: dropped a guest texture frame {} of {}x{}", frame.texture, frame.width,
+                        frame.height);
+      undrawn_.push_back(std::move(frame));
+      return std::nullopt;
+    }
+    if (frame.ready_fence) glWaitSync(static_cast<GLsync>(frame.ready_fence), 0, GL_TIMEOUT_IGNORED);
+    shown_texture_ = frame.texture;
+    shown_width_ = frame.width;
+    shown_height_ = frame.height;
+    std::optional<GuestTextureFrame> replaced = std::move(shown_guest_texture_);
+    shown_guest_texture_ = std::move(frame);
+    return replaced;
+  }
   if (pending_.width <= 0 || pending_.height <= 0 ||
       pending_.rgba.size() != static_cast<size_t>(pending_.width) * pending_.height * 4) {
     log::Core().error("Presenter: dropped a guest frame of {}x{} with {} bytes", pending_.width, pending_.height,
                       pending_.rgba.size());
-    return;
+    return std::nullopt;
   }
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -136,23 +367,31 @@ void GLPresenter::UploadPendingFrame() {
   }
   texture_width_ = pending_.width;
   texture_height_ = pending_.height;
+  shown_texture_ = texture_;
+  shown_width_ = texture_width_;
+  shown_height_ = texture_height_;
+  std::optional<GuestTextureFrame> replaced = std::move(shown_guest_texture_);
+  shown_guest_texture_.reset();
+  return replaced;
 }
 
 void GLPresenter::DrawGuestFrame(int drawable_width, int drawable_height) {
-  if (texture_width_ == 0) return;
+  if (shown_width_ == 0) return;
   // The largest rectangle of the frame's aspect that fits, centred.
-  double scale = std::min(static_cast<double>(drawable_width) / texture_width_,
-                          static_cast<double>(drawable_height) / texture_height_);
-  int width = static_cast<int>(texture_width_ * scale);
-  int height = static_cast<int>(texture_height_ * scale);
+  double scale = std::min(static_cast<double>(drawable_width) / shown_width_,
+                          static_cast<double>(drawable_height) / shown_height_);
+  int width = static_cast<int>(shown_width_ * scale);
+  int height = static_cast<int>(shown_height_ * scale);
   glViewport((drawable_width - width) / 2, (drawable_height - height) / 2, width, height);
   glUseProgram(program_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindTexture(GL_TEXTURE_2D, shown_texture_);
+  glBindSampler(0, sampler_);
   glUniform1i(glGetUniformLocation(program_, "frame"), 0);
   glBindVertexArray(vertex_array_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
+  glBindSampler(0, 0);
   glViewport(0, 0, drawable_width, drawable_height);
 }
 
@@ -171,8 +410,11 @@ void GLPresenter::Paint(ImGuiDrawer* drawer, FrameImage* capture) {
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  UploadPendingFrame();
+  ReleaseUndrawnFrames();
+  std::optional<GuestTextureFrame> replaced = TakePendingFrame();
   DrawGuestFrame(width, height);
+  // The replaced frame's last draw was in an earlier Paint; a fence made now follows it.
+  if (replaced) Release(*replaced, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
   if (drawer) drawer->Draw();
   if (capture) {
     capture->width = width;

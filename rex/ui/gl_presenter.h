@@ -2,18 +2,23 @@
 // the window (aspect kept, bars around it), draws the ImGui layer on top and
 // swaps, paced to the frame cap (to kRateWithoutVsync when there is no cap and
 // vsync does not hold the swaps). The guest side hands frames in from any thread,
-// only when its picture changed (or for a new presenter), so a frame handed in is
-// one to paint.
+// either as a CPU image (the null GPU back end) or as a texture of a context that
+// shares objects with the presenter's (the GL back end); a frame handed in is one
+// to paint.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "rex/ui/frame_image.h"
 #include "rex/ui/frame_pacer.h"
+#include "rex/ui/guest_gl_context.h"
 
 namespace rex::ui {
 
@@ -32,6 +37,8 @@ class GLPresenter {
 
   // The frame the guest presented; shown from the next Paint on. Any thread.
   void PresentGuestFrame(FrameImage frame);
+  // The texture frame the guest presented; see PresentTextureToActive. Any thread.
+  void PresentGuestTexture(GuestTextureFrame frame);
   // Called (on the guest's thread) when a frame arrives.
   void SetNewFrameListener(std::function<void()> listener);
   // A frame handed in since the last Paint, not shown yet.
@@ -40,6 +47,22 @@ class GLPresenter {
   // any, and returns true; without one it returns false and leaves the frame.
   // Any thread. The latest presenter made is the one that receives frames.
   static bool PresentToActive(FrameImage& frame);
+  // Hands a texture frame to the presenter of the window that exists and returns
+  // true; without one it returns false, and the frame stays the caller's (its
+  // released is not called). Any thread. The presenter waits on the frame's
+  // ready_fence on the GPU before its first draw of it, and keeps drawing it
+  // until a later frame has been drawn in its place; then it calls released with
+  // a fence made after its last draw of it. A frame replaced before it was drawn
+  // is released with a null fence. The presenter never deletes ready_fence.
+  static bool PresentTextureToActive(GuestTextureFrame frame);
+  // A context for the guest's thread that shares objects (textures, fences) with
+  // the active presenter's. Preferred: with SDL on EGL, an EGL context on the
+  // presenter's display made current with no surface; else a second SDL context
+  // of the window made with sharing (one per presenter), which draws into
+  // framebuffer objects only. Null with the reason in error when there is no
+  // presenter or neither can be made. Any thread; the context must be gone
+  // before the window is.
+  static std::unique_ptr<GuestGlContext> CreateSharedGuestGlContext(std::string* error);
   // A number that names the presenter receiving frames (no two presenters share
   // one), or 0 when there is none. Any thread.
   static uint64_t ActivePresenterId();
@@ -60,17 +83,44 @@ class GLPresenter {
   double shown_seconds() const;
 
  private:
-  void UploadPendingFrame();
+  // Takes the frame handed in since the last Paint (if any) as the one drawn:
+  // a CPU image is uploaded into the presenter's own texture, a texture frame is
+  // waited on. Returns the frame drawn until now when it was a texture frame
+  // that this one replaces, to be released after this Paint's draw.
+  std::optional<GuestTextureFrame> TakePendingFrame();
   void DrawGuestFrame(int drawable_width, int drawable_height);
+  // Releases the frames replaced before they were drawn (UI thread).
+  void ReleaseUndrawnFrames();
+  // Hands a frame back with the fence (null for a frame never drawn).
+  void Release(GuestTextureFrame& frame, void* done_fence);
+  // Notes how the window's context (current) can be shared (constructor).
+  void FindSharing();
+  std::unique_ptr<GuestGlContext> MakeSharedContext(std::string* error);
 
   Window* window_;
   unsigned program_ = 0;
   unsigned vertex_array_ = 0;
+  unsigned sampler_ = 0;
   unsigned texture_ = 0;
   int texture_width_ = 0;
   int texture_height_ = 0;
+  // The texture drawn, with its size: texture_ or the shown guest frame's.
+  unsigned shown_texture_ = 0;
+  int shown_width_ = 0;
+  int shown_height_ = 0;
+  std::optional<GuestTextureFrame> shown_guest_texture_;
+  // How the window's context can be shared: its EGL display, context and config
+  // when SDL runs on EGL (all null otherwise), or a spare SDL context made with
+  // sharing, handed out once.
+  void* egl_display_ = nullptr;
+  void* egl_context_ = nullptr;
+  void* egl_config_ = nullptr;
+  void* spare_shared_context_ = nullptr;
+  std::string spare_context_error_;
   std::mutex pending_mutex_;
   FrameImage pending_;
+  std::optional<GuestTextureFrame> pending_texture_;
+  std::vector<GuestTextureFrame> undrawn_;
   bool has_pending_ = false;
   std::function<void()> new_frame_listener_;
   const uint64_t id_;

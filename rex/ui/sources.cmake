@@ -1,7 +1,8 @@
 # The windowed application framework: SDL2 window, OpenGL 3.3 presenter,
-# Dear ImGui layer with dialogs and key binds, and the application base classes.
+# Dear ImGui layer with dialogs and key binds, the application base classes,
+# and the guest's headless GL context on EGL.
 find_package(SDL2 REQUIRED GLOBAL)
-find_package(OpenGL REQUIRED GLOBAL)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL GLOBAL)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET GLOBAL imgui)
 
@@ -24,6 +25,9 @@ qvr1_area_sources(rex
   framework_overlays.cc
   frame_pacer.cc
   gl_presenter.cc
+  graphics_failure.cc
+  guest_draw_stats.cc
+  headless_gl_context.cc
   imgui_dialog.cc
   imgui_drawer.cc
   key_binds.cc
@@ -37,4 +41,4 @@ qvr1_area_sources(rex
   window.cc
   windowed_app.cc
   windowed_app_context.cc)
-target_link_libraries(rex PUBLIC rex_imgui_backends)
+target_link_libraries(rex PUBLIC rex_imgui_backends OpenGL::EGL)

@@ -29,6 +29,9 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
         driver ? driver : "none");
     return nullptr;
   }
+  // On X11, SDL makes the context through EGL, so the guest's thread can have a
+  // surfaceless EGL context sharing it (Wayland uses EGL anyway).
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

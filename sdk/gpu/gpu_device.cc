@@ -10,6 +10,7 @@
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
+#include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_device_internal.h"
 #include "sdk/sys/memory.h"
 
@@ -247,10 +248,7 @@ void GpuSetRenderTarget(uint32_t device, uint32_t index, uint32_t surface) {
 void GpuSetDepthStencil(uint32_t device, uint32_t surface) { Device(device).depth_stencil = surface; }
 
 void GpuDrawVerticesUP(uint32_t device, uint32_t primitive, uint32_t vertex_count, uint32_t data, uint32_t stride) {
-  const GpuDevice& d = Device(device);
-  if (primitive == kPrimitiveRectList && vertex_count == 3 && d.states[kStateViewportEnable] == 0) {
-    DrawScreenRectangle(d, data, stride);
-  }
+  GpuActiveBackend().DrawVertices(device, primitive, vertex_count, data, stride);
   RecordCommand(device, {.kind = GpuCommand::Kind::kDraw,
                          .primitive = primitive,
                          .count = vertex_count,
@@ -258,7 +256,8 @@ void GpuDrawVerticesUP(uint32_t device, uint32_t primitive, uint32_t vertex_coun
                          .vertices = UserVertices(data, vertex_count, stride)});
 }
 
-void GpuDrawIndexedVertices(uint32_t device, uint32_t primitive, uint32_t, uint32_t, uint32_t index_count) {
+void GpuDrawIndexedVertices(uint32_t device, uint32_t primitive, uint32_t start, uint32_t base, uint32_t index_count) {
+  GpuActiveBackend().DrawIndexed(device, primitive, start, base, index_count);
   RecordCommand(device, {.kind = GpuCommand::Kind::kDrawIndexed, .primitive = primitive, .count = index_count});
 }
 

@@ -6,6 +6,7 @@
 
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_backend.h"
 #include "sdk/sys/memory.h"
 
 namespace sdk::gpu {
@@ -89,6 +90,7 @@ uint32_t GpuRelease(uint32_t object) {
     if (left == 0) LiveObjects().erase(object);
   }
   if (left == 0) {
+    GpuBackendObjectReleased(object);
     FreeObjectMemory(object);
     g_live_objects.fetch_sub(1);
   }
@@ -125,6 +127,7 @@ void GpuBindVertexShader(uint32_t vertex_shader, uint32_t, uint32_t declaration,
   shader->declaration = declaration;
   for (uint32_t k = 0; k < 6; ++k) shader->strides[k] = rex::Load<uint32_t>(strides + 4 * k);
   shader->pixel_shader = pixel_shader;
+  GpuActiveBackend().ProgramLinked(vertex_shader);
 }
 
 uint32_t GpuCreateVertexDeclaration(uint32_t elements) {

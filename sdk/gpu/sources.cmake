@@ -1,8 +1,19 @@
 # The graphics stand-in: device state, EDRAM work, presentation with its
 # vertical blank, objects, textures and the texture loader, the device
-# bindings and the matrix services of the graphics library.
+# bindings and the matrix services of the graphics library; the back-end seam
+# with the null back end and the OpenGL back end (gl/), whose device GLSL is
+# embedded by a header generated at build time.
 find_path(QVR1_STB_INCLUDE stb/stb_image.h REQUIRED)
 qvr1_area_sources(sdk
+  gl/gl_backend.cc
+  gl/gl_frame_handover.cc
+  gl/gl_functions.cc
+  gl/gl_mappings.cc
+  gl/gl_programs.cc
+  gl/gl_resources.cc
+  gl/gl_state.cc
+  gpu_backend.cc
+  gpu_backend_null.cc
   gpu_bindings.cc
   gpu_device.cc
   gpu_edram.cc
@@ -11,7 +22,16 @@ qvr1_area_sources(sdk
   gpu_matrix.cc
   gpu_objects.cc
   gpu_presentation.cc
+  gpu_program_library.cc
   gpu_rect_draw.cc
   gpu_texture.cc
   gpu_vblank.cc)
 target_include_directories(sdk PRIVATE "${QVR1_STB_INCLUDE}")
+qvr1_embed_text(sdk device_glsl.h sdk::gpu::glsl
+  gl/glsl/device_pixel_epilogue.glsl
+  gl/glsl/device_pixel_prologue.glsl
+  gl/glsl/device_vertex_epilogue.glsl
+  gl/glsl/device_vertex_prologue.glsl
+  gl/glsl/no_pixel_program.glsl
+  gl/glsl/present_pixel.glsl
+  gl/glsl/present_vertex.glsl)

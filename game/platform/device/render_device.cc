@@ -5,6 +5,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
+#include "game/platform/device/host_programs.h"
 #include "game/platform/device/video_mode.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer.h"
@@ -123,6 +124,7 @@ void CreateTargets(uint32_t renderer) {
 uint32_t RenderDeviceInit(uint32_t renderer, uint32_t aa_mode) {
   if (aa_mode > 3) rex::Fatal("the graphics device knows anti-aliasing modes 0 to 3, not {}", aa_mode);
   RenderDeviceFillReadOnlyData();
+  RegisterHostPrograms();
   Renderer* r = RendererAt(renderer);
   r->aa_mode = aa_mode;
   rex::GuestLocal<sdk::sys::VideoModeRecord> mode;

@@ -209,7 +209,7 @@ void RenderSetZEnable(uint32_t renderer, uint32_t flag) {
   gpu::GpuSetZEnable(Device(renderer), flag & 0xFF);
 }
 void RenderSetZFunc(uint32_t renderer, uint32_t index) {
-  const uint32_t value = tables::kComparison[index];
+  const uint32_t value = tables::kDepthComparison[index];
   gpu::GpuSetZFunc(Device(renderer), value);
   RendererAt(renderer)->z_func = value;
 }
@@ -271,7 +271,7 @@ void RenderSetAlphaTestEnable(uint32_t renderer, uint32_t flag) {
 }
 void RenderSetAlphaFunc(uint32_t renderer, uint32_t reference, uint32_t index) {
   gpu::GpuSetAlphaRef(Device(renderer), reference);
-  gpu::GpuSetAlphaFunc(Device(renderer), tables::kComparison[index]);
+  gpu::GpuSetAlphaFunc(Device(renderer), tables::kAlphaComparison[index]);
 }
 
 void RenderSetDrawValue(uint32_t renderer, int32_t value) { RendererAt(renderer)->draw_value = value; }

@@ -9,19 +9,33 @@ namespace render_tables {
 
 // None, clockwise, counter-clockwise.
 inline constexpr std::array<uint32_t, 3> kCull = {0, 2, 6};
-// Never, less, equal, less-or-equal, greater, not equal, greater-or-equal, always.
-inline constexpr std::array<uint32_t, 8> kComparison = {0, 1, 2, 3, 4, 5, 6, 7};
-inline constexpr std::array<uint16_t, 8> kStencilComparison = {0, 1, 2, 3, 4, 5, 6, 7};
+// The device's comparisons: 0 never, 1 less, 2 equal, 3 less-or-equal, 4 greater,
+// 5 not equal, 6 greater-or-equal, 7 always.
+// Depth by the game's index: less, always, less-or-equal (the default word's),
+// equal, greater, not equal, greater-or-equal, always.
+inline constexpr std::array<uint32_t, 8> kDepthComparison = {1, 7, 3, 2, 4, 5, 6, 7};
+// Alpha test by the game's index: always, greater (the fades' cut at zero),
+// equal, less-or-equal, greater, greater (the default word's cut-out), greater-or-equal, always.
+inline constexpr std::array<uint32_t, 8> kAlphaComparison = {7, 4, 2, 3, 4, 4, 6, 7};
+// Stencil by the game's index: index 1 (mode A, which writes the reference) is
+// always and index 4 (mode B, which draws over it) equal; the rest as the device's.
+inline constexpr std::array<uint16_t, 8> kStencilComparison = {0, 7, 2, 3, 2, 5, 6, 7};
 // Wrap, mirror, clamp, mirror once, border.
 inline constexpr std::array<uint32_t, 5> kTextureAddress = {0, 1, 2, 3, 6};
 // Point, linear, anisotropic.
 inline constexpr uint32_t kFilterAnisotropic = 4;
 inline constexpr std::array<uint32_t, 3> kTextureFilter = {0, 1, kFilterAnisotropic};
-// Add, subtract, min, max, reverse subtract.
-inline constexpr std::array<uint32_t, 5> kBlendOp = {0, 1, 2, 3, 4};
-// Zero, one, source colour and its inverse, source alpha and its inverse, destination colour,
-// its inverse, destination alpha, its inverse, source alpha saturated.
-inline constexpr std::array<uint32_t, 11> kBlendFactor = {0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 16};
+// The device's blend operations: 0 add, 1 subtract, 2 min, 3 max, 4 reverse subtract.
+// By the game's index: add, subtract (source - destination), reverse subtract
+// (destination - source), min, max.
+inline constexpr std::array<uint32_t, 5> kBlendOp = {0, 1, 4, 2, 3};
+// The device's factors: 0 zero, 1 one, 4/5 source colour and its inverse, 6/7 source
+// alpha and its inverse, 8/9 destination colour and its inverse, 10/11 destination
+// alpha and its inverse, 16 source alpha saturated.
+// By the game's index: source alpha, its inverse, one, zero, source colour, its
+// inverse, destination colour, its inverse, destination alpha, its inverse, source
+// alpha saturated.
+inline constexpr std::array<uint32_t, 11> kBlendFactor = {6, 7, 1, 0, 4, 5, 8, 9, 10, 11, 16};
 // Keep, zero, replace, increment and decrement saturated, invert, increment, decrement.
 inline constexpr std::array<uint16_t, 8> kStencilOp = {0, 1, 2, 3, 4, 5, 6, 7};
 

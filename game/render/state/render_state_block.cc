@@ -39,6 +39,9 @@ constexpr int32_t kBatchKindGlobalBlendB = 7;
 struct BlendCodes {
   uint32_t op, src, dst;
 };
+// The renderer's indices of a blend mode: 6 source - destination x source alpha,
+// 66 destination - source x source alpha, 72 additive (source x source alpha +
+// destination), and the rest (the default 68) the alpha blend.
 BlendCodes BlendFor(uint64_t mode) {
   switch (mode) {
     case 6:

@@ -1,0 +1,48 @@
+// The host programs: one GL program per (vertex number, pixel number or none),
+// compiled from the registered library between the device's prologue and
+// epilogue, linked once and kept for the run; and the present pass's program.
+#pragma once
+
+#include <GL/glcorearb.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "sdk/gpu/gl/gl_functions.h"
+#include "sdk/gpu/gl/gl_state.h"
+
+namespace sdk::gpu {
+
+// Uniform block bindings of every program.
+inline constexpr GLuint kVertexConstantsBinding = 0, kPixelConstantsBinding = 1, kDeviceStateBinding = 2;
+inline constexpr uint32_t kVertexConstantRows = 40, kPixelConstantRows = 32;
+
+class GlPrograms {
+ public:
+  // `core45` false compiles for the 3.3 path.
+  GlPrograms(const GlFunctions& gl, GlStateShadow& state, bool core45);
+  ~GlPrograms();
+  // Compiles the present pass; false with the driver's log in error.
+  bool Init(std::string* error);
+  // The program of a triple, compiled at first sight; 0 (logged once) when a
+  // number has no definition or the driver refuses it. No pixel number: depth only.
+  GLuint Get(uint32_t vertex_number, std::optional<uint32_t> pixel_number);
+  GLuint present() const { return present_; }
+
+ private:
+  GLuint Compile(GLenum stage, const std::string& text, std::string* log);
+  GLuint Link(GLuint vertex, GLuint pixel, std::string* log);
+  std::optional<std::string> ProgramSource(bool vertex, uint32_t number);
+  const GlFunctions& gl_;
+  GlStateShadow& state_;
+  const bool core45_;
+  GLuint present_ = 0;
+  std::map<std::pair<uint32_t, int64_t>, GLuint> programs_;
+  std::set<std::string> logged_;
+};
+
+}  // namespace sdk::gpu

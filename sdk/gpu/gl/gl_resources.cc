@@ -1,0 +1,330 @@
+#include "sdk/gpu/gl/gl_resources.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_objects.h"
+#include "sdk/gpu/gpu_texture.h"
+
+namespace sdk::gpu {
+namespace {
+
+// Three frames' arenas of user vertices.
+constexpr uint32_t kRingBytes = 3u << 20;
+
+bool IsDepthFormat(uint32_t format) { return format == kDepthFormat24S8 || format == kDepthFormat24FS8; }
+
+// The layouts of 64-bit pixels.
+bool IsWideColour(uint32_t format) {
+  const uint32_t layout = format & 0x3F;
+  return layout == 21 || layout == 32 || layout == 37;
+}
+
+}  // namespace
+
+GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once)
+    : gl_(gl), state_(state), mirror_once_(mirror_once) {
+  gl_.GenTextures(1, &black_);
+  state_.BindTexture(0, black_);
+  const uint8_t black[4] = {0, 0, 0, 0xFF};
+  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gl_.GenBuffers(1, &ring_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, ring_);
+  gl_.BufferData(GL_ARRAY_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
+  gl_.GenFramebuffers(1, &read_framebuffer_);
+  gl_.GenFramebuffers(1, &draw_framebuffer_);
+}
+
+GlResources::~GlResources() {
+  for (auto* map : {&textures_, &surfaces_, &depth_by_base_}) {
+    for (auto& [key, entry] : *map) gl_.DeleteTextures(1, &entry.name);
+  }
+  for (auto& [key, framebuffer] : framebuffers_) gl_.DeleteFramebuffers(1, &framebuffer);
+  for (auto& [key, sampler] : samplers_) gl_.DeleteSamplers(1, &sampler);
+  for (auto& [key, vertex_array] : vertex_arrays_) gl_.DeleteVertexArrays(1, &vertex_array);
+  gl_.DeleteFramebuffers(1, &read_framebuffer_);
+  gl_.DeleteFramebuffers(1, &draw_framebuffer_);
+  gl_.DeleteBuffers(1, &ring_);
+  gl_.DeleteTextures(1, &black_);
+}
+
+void GlResources::LogOnce(const std::string& text) {
+  if (logged_.insert(text).second) rex::log::Get("gpu").error("{}", text);
+}
+
+void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format) {
+  const std::optional<GlTextureFormat> f = TextureFormatOf(format);
+  if (entry.name == 0) gl_.GenTextures(1, &entry.name);
+  entry.width = width;
+  entry.height = height;
+  entry.format = format;
+  entry.depth = f && f->depth;
+  state_.BindTexture(0, entry.name);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  const GLint w = static_cast<GLint>(width), h = static_cast<GLint>(height);
+  entry.internal_format = f ? f->internal_format : IsWideColour(format) ? GL_RGBA16F : GL_RGBA8;
+  if (entry.depth) {
+    const GLenum type = format == kDepthFormat24S8 ? GL_UNSIGNED_INT_24_8 : GL_FLOAT_32_UNSIGNED_INT_24_8_REV;
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f->internal_format), w, h, 0, GL_DEPTH_STENCIL, type, nullptr);
+    // Read as colour, a depth texture gives (d, d, d, 1).
+    const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+    gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    return;
+  }
+  if (f && f->compressed) return;  // made by the upload
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(entry.internal_format), w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+  if (f) gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
+}
+
+bool GlResources::Upload(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t pitch,
+                         uint32_t data) {
+  const std::optional<GlTextureFormat> f = TextureFormatOf(format);
+  if (!f || f->depth) {
+    LogOnce(fmt::format("textures of format 0x{:08X} are not drawn", format));
+    return false;
+  }
+  if (entry.name == 0 || entry.width != width || entry.height != height || entry.format != format) {
+    Allocate(entry, width, height, format);
+  }
+  state_.BindTexture(0, entry.name);
+  const GLint w = static_cast<GLint>(width), h = static_cast<GLint>(height);
+  if (f->compressed) {
+    // Rows of 4x4 blocks `pitch` apart, uploaded tight.
+    const uint32_t row = GpuRowBytes(format, width), rows = GpuRowCount(format, height);
+    std::vector<uint8_t> blocks(static_cast<size_t>(row) * rows);
+    for (uint32_t y = 0; y < rows; ++y)
+      std::memcpy(blocks.data() + y * row, rex::GuestPtr<uint8_t>(data + y * pitch), row);
+    gl_.CompressedTexImage2D(GL_TEXTURE_2D, 0, f->internal_format, w, h, 0, static_cast<GLsizei>(blocks.size()),
+                             blocks.data());
+    gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
+  } else {
+    const uint32_t pixel_bytes = f->format == GL_RED ? 1 : 4;
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / pixel_bytes));
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, f->format, f->type, rex::GuestPtr<uint8_t>(data));
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+  entry.uploaded = true;
+  entry.gpu_owned = false;
+  return true;
+}
+
+GLuint GlResources::SampledTexture(uint32_t texture) {
+  if (texture == 0) return black_;
+  uint32_t record = texture;
+  if (!GpuIsLiveObject(texture, GpuKind::kTexture)) {
+    // A header over a live texture's memory shares that texture's host object.
+    const auto* header = rex::GuestPtr<GpuTextureHeader>(texture);
+    record = header->kind == GpuKind::kTexture ? GpuFindObjectByData(GpuKind::kTexture, header->data) : 0;
+    if (record == 0) return black_;
+  }
+  const auto* t = rex::GuestPtr<GpuTexture>(record);
+  GlTexture& entry = textures_[record];
+  const uint32_t flushes = t->flushes;
+  if (IsDepthFormat(t->format)) {
+    if (entry.name == 0) Allocate(entry, t->width, t->height, t->format);
+    return entry.name;
+  }
+  // A texture a resolve wrote keeps the GPU's pixels until the CPU flushes new ones.
+  if (!entry.uploaded || flushes != entry.flushes) {
+    if (!Upload(entry, t->width, t->height, t->format, t->pitch, t->header.data)) return black_;
+    entry.flushes = flushes;
+  }
+  return entry.name;
+}
+
+GlTexture* GlResources::ResolveDestination(uint32_t texture) {
+  uint32_t record = texture;
+  if (texture == 0) return nullptr;
+  if (!GpuIsLiveObject(texture, GpuKind::kTexture)) {
+    const auto* header = rex::GuestPtr<GpuTextureHeader>(texture);
+    record = header->kind == GpuKind::kTexture ? GpuFindObjectByData(GpuKind::kTexture, header->data) : 0;
+    if (record == 0) return nullptr;
+  }
+  const auto* t = rex::GuestPtr<GpuTexture>(record);
+  GlTexture& entry = textures_[record];
+  if (entry.name == 0 || entry.width != t->width || entry.height != t->height || entry.format != t->format) {
+    Allocate(entry, t->width, t->height, t->format);
+  }
+  entry.flushes = t->flushes;
+  entry.uploaded = true;
+  entry.gpu_owned = true;
+  return &entry;
+}
+
+GlTexture* GlResources::SurfaceTexture(uint32_t surface) {
+  if (!GpuIsLiveObject(surface, GpuKind::kSurface)) return nullptr;
+  const auto* s = rex::GuestPtr<GpuSurface>(surface);
+  const uint32_t format = s->format;
+  if (IsDepthFormat(format) || format == kAliasColourFormat) {
+    const uint32_t base = s->edram_offset;
+    GlTexture& entry = depth_by_base_[base];
+    if (entry.name == 0) {
+      Allocate(entry, s->width, s->height, IsDepthFormat(format) ? format : kDepthFormat24S8);
+    } else if (entry.width != s->width || entry.height != s->height) {
+      LogOnce(fmt::format("depth surfaces of {}x{} and {}x{} share EDRAM offset 0x{:X}; the first size is kept",
+                          entry.width, entry.height, uint32_t{s->width}, uint32_t{s->height}, base));
+    }
+    return &entry;
+  }
+  GlTexture& entry = surfaces_[surface];
+  if (entry.name == 0) Allocate(entry, s->width, s->height, format);
+  return &entry;
+}
+
+GlTarget GlResources::Target(uint32_t colour, uint32_t depth) {
+  GlTarget target;
+  GlTexture* colour_texture = SurfaceTexture(colour);
+  target.depth_view = colour_texture != nullptr && rex::GuestPtr<GpuSurface>(colour)->format == kAliasColourFormat;
+  GlTexture* depth_texture = target.depth_view ? colour_texture : SurfaceTexture(depth);
+  if (target.depth_view) colour_texture = nullptr;
+  const GlTexture* sized = colour_texture != nullptr ? colour_texture : depth_texture;
+  if (sized == nullptr) return target;
+  target.width = sized->width;
+  target.height = sized->height;
+  const std::pair<uint32_t, uint32_t> key{target.depth_view ? 0 : colour, target.depth_view ? colour : depth};
+  GLuint& framebuffer = framebuffers_[key];
+  if (framebuffer == 0) {
+    gl_.GenFramebuffers(1, &framebuffer);
+    state_.BindFramebuffer(framebuffer);
+    if (colour_texture != nullptr) {
+      gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_texture->name, 0);
+    } else {
+      gl_.DrawBuffer(GL_NONE);
+      gl_.ReadBuffer(GL_NONE);
+    }
+    if (depth_texture != nullptr) {
+      gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth_texture->name, 0);
+    }
+    const GLenum status = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      LogOnce(fmt::format("the render target (0x{:08X}, 0x{:08X}) is not complete for GL (status 0x{:04X})", colour,
+                          depth, status));
+    }
+  }
+  target.framebuffer = framebuffer;
+  return target;
+}
+
+GLuint GlResources::Sampler(const GlSamplerKey& key) {
+  for (const auto& [known, sampler] : samplers_) {
+    if (known == key) return sampler;
+  }
+  GLuint sampler = 0;
+  gl_.GenSamplers(1, &sampler);
+  gl_.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, key.wrap_s);
+  gl_.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, key.wrap_t);
+  gl_.SamplerParameteri(sampler, GL_TEXTURE_WRAP_R, key.wrap_r);
+  gl_.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, key.min_filter);
+  gl_.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, key.mag_filter);
+  const float border[4] = {0, 0, 0, 0};
+  gl_.SamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+  samplers_.emplace_back(key, sampler);
+  return sampler;
+}
+
+GLuint GlResources::VertexArray(uint32_t declaration, uint32_t stride, const GlVertexLayout& layout) {
+  GLuint& vertex_array = vertex_arrays_[{declaration, stride}];
+  if (vertex_array != 0) return vertex_array;
+  gl_.GenVertexArrays(1, &vertex_array);
+  state_.BindVertexArray(vertex_array);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, ring_);
+  for (const GlAttribute& a : layout.attributes) {
+    if (a.stream != 0) continue;
+    gl_.EnableVertexAttribArray(a.location);
+    const auto* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(a.offset));
+    if (a.integer) {
+      gl_.VertexAttribIPointer(a.location, a.size, a.type, static_cast<GLsizei>(stride), offset);
+    } else {
+      gl_.VertexAttribPointer(a.location, a.size, a.type, a.normalised ? GL_TRUE : GL_FALSE,
+                              static_cast<GLsizei>(stride), offset);
+    }
+  }
+  return vertex_array;
+}
+
+GLint GlResources::StreamVertices(std::span<const uint8_t> vertices, uint32_t stride) {
+  // Each draw starts at a whole vertex of the ring, so the vertex arrays never move.
+  uint32_t offset = (ring_offset_ + stride - 1) / stride * stride;
+  gl_.BindBuffer(GL_ARRAY_BUFFER, ring_);
+  if (offset + vertices.size() > kRingBytes) {
+    gl_.BufferData(GL_ARRAY_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);  // a fresh store; draws in flight keep theirs
+    offset = 0;
+  }
+  gl_.BufferSubData(GL_ARRAY_BUFFER, offset, static_cast<GLsizeiptr>(vertices.size()), vertices.data());
+  ring_offset_ = offset + static_cast<uint32_t>(vertices.size());
+  return static_cast<GLint>(offset / stride);
+}
+
+GlTexture* GlResources::TextureOf(uint32_t object) {
+  if (GpuIsLiveObject(object, GpuKind::kSurface)) return SurfaceTexture(object);
+  const GLuint name = SampledTexture(object);
+  for (auto& [record, entry] : textures_) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+std::vector<uint8_t> GlResources::ReadPixels(const GlTexture& texture) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(texture.width) * texture.height * 4);
+  if (texture.depth) return rgba;
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, read_framebuffer_);
+  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name, 0);
+  gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl_.ReadPixels(0, 0, static_cast<GLsizei>(texture.width), static_cast<GLsizei>(texture.height), GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.data());
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  state_.ForgetFramebuffer();
+  return rgba;
+}
+
+void GlResources::Released(uint32_t object) {
+  std::lock_guard guard(released_lock_);
+  released_.push_back(object);
+}
+
+void GlResources::DeleteReleased() {
+  std::vector<uint32_t> released;
+  {
+    std::lock_guard guard(released_lock_);
+    if (released_.empty()) return;
+    released.swap(released_);
+  }
+  for (const uint32_t object : released) {
+    for (auto* map : {&textures_, &surfaces_}) {
+      auto found = map->find(object);
+      if (found == map->end()) continue;
+      state_.Forget(found->second.name);
+      gl_.DeleteTextures(1, &found->second.name);
+      map->erase(found);
+    }
+    for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
+      if (it->first.first != object && it->first.second != object) {
+        ++it;
+        continue;
+      }
+      state_.ForgetFramebuffer();
+      gl_.DeleteFramebuffers(1, &it->second);
+      it = framebuffers_.erase(it);
+    }
+    for (auto it = vertex_arrays_.begin(); it != vertex_arrays_.end();) {
+      if (it->first.first != object) {
+        ++it;
+        continue;
+      }
+      state_.BindVertexArray(0);
+      gl_.DeleteVertexArrays(1, &it->second);
+      it = vertex_arrays_.erase(it);
+    }
+  }
+}
+
+}  // namespace sdk::gpu

@@ -1,0 +1,100 @@
+// The host objects of the guest records, as caches keyed by the records' guest
+// addresses: textures (uploaded at the first bind and again when the record's
+// flush counter grew; a texture a resolve wrote is GPU-owned until the CPU
+// flushes it again), surfaces, framebuffers per (colour, depth) pair, samplers
+// by key, vertex arrays per (declaration, stride) and the streaming ring of
+// user vertices. Releases may come from any thread: their host objects are
+// deleted on the GL thread at the next draw or present.
+#pragma once
+
+#include <GL/glcorearb.h>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sdk/gpu/gl/gl_functions.h"
+#include "sdk/gpu/gl/gl_mappings.h"
+#include "sdk/gpu/gl/gl_state.h"
+
+namespace sdk::gpu {
+
+struct GlTexture {
+  GLuint name = 0;
+  uint32_t width = 0, height = 0, format = 0;
+  GLenum internal_format = 0;  // of the host texture
+  uint32_t flushes = 0;
+  bool uploaded = false;   // level 0 holds the guest pixels or a resolve's output
+  bool gpu_owned = false;  // a resolve wrote it: the guest pixels are stale
+  bool depth = false;
+};
+
+// A render target as the framebuffer binds it.
+struct GlTarget {
+  GLuint framebuffer = 0;
+  uint32_t width = 0, height = 0;
+  bool depth_view = false;  // colour target 0 is a depth target's colour view: red is written as depth
+};
+
+class GlResources {
+ public:
+  GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once);
+  ~GlResources();
+
+  // The host texture a stage samples for a bound texture record (or a header
+  // over one); the 1x1 opaque black texture when there is none.
+  GLuint SampledTexture(uint32_t texture);
+  // The host texture a resolve writes into, made when missing; null for one it cannot take.
+  GlTexture* ResolveDestination(uint32_t texture);
+  // The host texture of a surface; a depth surface and the colour views at its
+  // EDRAM base share one depth texture.
+  GlTexture* SurfaceTexture(uint32_t surface);
+  // The framebuffer of a colour and a depth surface (either may be 0).
+  GlTarget Target(uint32_t colour, uint32_t depth);
+  GLuint Sampler(const GlSamplerKey& key);
+  // The vertex array reading the ring with `layout`, `stride` bytes apart.
+  GLuint VertexArray(uint32_t declaration, uint32_t stride, const GlVertexLayout& layout);
+  // Copies host-order vertices into the ring; returns the first vertex's index there.
+  GLint StreamVertices(std::span<const uint8_t> vertices, uint32_t stride);
+  // Scratch framebuffers for copies.
+  GLuint read_framebuffer() const { return read_framebuffer_; }
+  GLuint draw_framebuffer() const { return draw_framebuffer_; }
+  // The host texture of a surface or a texture record (or a header over one), if it has one.
+  GlTexture* TextureOf(uint32_t object);
+  // The pixels of a host texture, RGBA, row 0 at the top.
+  std::vector<uint8_t> ReadPixels(const GlTexture& texture);
+
+  // Any thread.
+  void Released(uint32_t object);
+  // Deletes the host objects of records released since; on the GL thread.
+  void DeleteReleased();
+
+ private:
+  bool Upload(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t pitch, uint32_t data);
+  void Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format);
+  void LogOnce(const std::string& text);
+
+  const GlFunctions& gl_;
+  GlStateShadow& state_;
+  const bool mirror_once_;
+  GLuint black_ = 0;
+  GLuint ring_ = 0;
+  uint32_t ring_offset_ = 0;
+  GLuint read_framebuffer_ = 0, draw_framebuffer_ = 0;
+  std::map<uint32_t, GlTexture> textures_;       // by texture record
+  std::map<uint32_t, GlTexture> surfaces_;       // colour surfaces by record
+  std::map<uint32_t, GlTexture> depth_by_base_;  // depth textures by EDRAM offset
+  std::map<std::pair<uint32_t, uint32_t>, GLuint> framebuffers_;
+  std::vector<std::pair<GlSamplerKey, GLuint>> samplers_;
+  std::map<std::pair<uint32_t, uint32_t>, GLuint> vertex_arrays_;
+  std::set<std::string> logged_;
+  std::mutex released_lock_;
+  std::vector<uint32_t> released_;
+};
+
+}  // namespace sdk::gpu

@@ -1,0 +1,94 @@
+#include "sdk/gpu/gpu_backend.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "rex/cvar/runtime_flags.h"
+#include "rex/logging/log.h"
+#include "rex/ui/graphics_failure.h"
+#include "sdk/gpu/gl/gl_backend.h"
+#include "sdk/gpu/gpu_backend_null.h"
+
+namespace sdk::gpu {
+namespace {
+
+std::atomic<GpuBackendChoice> g_choice{GpuBackendChoice::kNull};
+
+// Objects are released from worker threads too: the back end in force is
+// swapped and reached under one lock.
+std::mutex& BackendLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+std::unique_ptr<GpuBackend>& Installed() {
+  static auto* backend = new std::unique_ptr<GpuBackend>(std::make_unique<NullBackend>());
+  return *backend;
+}
+
+// What makes the back ends in place of the chosen one, when set.
+std::function<std::unique_ptr<GpuBackend>()>& Factory() {
+  static auto* factory = new std::function<std::unique_ptr<GpuBackend>()>;
+  return *factory;
+}
+
+}  // namespace
+
+void GpuChooseBackend(GpuBackendChoice choice) { g_choice = choice; }
+
+GpuBackend& GpuActiveBackend() {
+  std::lock_guard guard(BackendLock());
+  return *Installed();
+}
+
+void GpuBackendObjectReleased(uint32_t object) {
+  std::lock_guard guard(BackendLock());
+  Installed()->ObjectReleased(object);
+}
+
+void GpuInstallBackend(std::unique_ptr<GpuBackend> backend) {
+  if (!backend) backend = std::make_unique<NullBackend>();
+  std::unique_ptr<GpuBackend> previous;
+  {
+    std::lock_guard guard(BackendLock());
+    previous = std::exchange(Installed(), std::move(backend));
+  }
+}
+
+void GpuSetBackendFactory(std::function<std::unique_ptr<GpuBackend>()> factory) {
+  std::lock_guard guard(BackendLock());
+  Factory() = std::move(factory);
+}
+
+void GpuInstallChosenBackend() {
+  std::function<std::unique_ptr<GpuBackend>()> factory;
+  {
+    std::lock_guard guard(BackendLock());
+    factory = Factory();
+  }
+  if (factory) {
+    GpuInstallBackend(factory());
+    return;
+  }
+  if (g_choice != GpuBackendChoice::kOpenGl) {
+    GpuInstallBackend(nullptr);
+    return;
+  }
+  std::string error;
+  std::unique_ptr<GpuBackend> backend = CreateGlBackendForWindowOrHeadless(&error);
+  if (!backend) {
+    rex::ui::ReportGraphicsFailure(
+        fmt::format("No OpenGL back end could be made ({}); the picture stays black", error));
+    GpuInstallBackend(nullptr);
+    return;
+  }
+  // Every value of gpu_backend draws through OpenGL: no other back end is built.
+  rex::log::Get("gpu").info("the device draws through {} (gpu_backend \"{}\" asked for; only OpenGL is built)",
+                            backend->name(), FLAGS_gpu_backend_storage_());
+  GpuInstallBackend(std::move(backend));
+}
+
+}  // namespace sdk::gpu

@@ -1,0 +1,135 @@
+// The end of frame and the target switch drawn through the GL back end: the
+// pictures are read back from the host's textures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "game/platform/renderer/render_create_texture.h"
+#include "game/platform/renderer/render_frame.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/screen_passes.h"
+#include "rex/cpu/guest_stack.h"
+#include "sdk/gpu/gpu_backend.h"
+#include "sdk/gpu/gpu_presentation.h"
+#include "tests/game/platform/device_fixture.h"
+#include "tests/game/platform/gl_coloured_boxes.h"
+#include "tests/support/gl_context.h"
+
+namespace {
+
+using qvr1::testing::RenderDeviceTest;
+namespace gpu = sdk::gpu;
+
+constexpr uint32_t kRed = 0xFFC02010;
+constexpr uint32_t kBlue = 0xFF1020C0;
+constexpr uint32_t kFrameBlack = 0xFF000000;
+
+uint32_t Argb(const rex::ui::FrameImage& image, int x, int y) {
+  const uint8_t* p = image.Pixel(x, y);
+  return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+}
+
+class GlFrameTest : public RenderDeviceTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    RenderDeviceTest::SetUp();
+    QVR1_REQUIRE_GL_OR_SKIP();
+    gl_.emplace(GetParam());
+  }
+  void TearDown() override {
+    RenderDeviceTest::TearDown();
+    gl_.reset();
+  }
+  // A colour as the present pass shows it: each channel picks its entry of the
+  // device's gamma ramp, a 10-bit value in the entry's top bits.
+  uint32_t ThroughRamp(uint32_t colour) {
+    uint32_t shown = 0xFF000000u;
+    for (uint32_t channel = 0; channel < 3; ++channel) {
+      const uint32_t shift = 16 - 8 * channel;
+      const uint32_t entry = gpu_state().gamma_ramp[channel][(colour >> shift) & 0xFF];
+      shown |= static_cast<uint32_t>(std::lround((entry >> 6) * 255.0 / 1023.0)) << shift;
+    }
+    return shown;
+  }
+  void BeginFrame(uint32_t colour) {
+    RenderSetTarget(renderer_made_, RenderFrameSlot(renderer_made_), depth_slot(), 0);
+    RenderClear(renderer_made_, 15, colour, 1.0f, 0);
+  }
+  std::optional<qvr1::testing::ScopedGlDevices> gl_;
+};
+
+TEST_P(GlFrameTest, TheClearedFrameReachesThePresentedPictureInEveryMode) {
+  for (const uint32_t aa_mode : {0u, 3u}) {
+    SCOPED_TRACE(aa_mode);
+    ASSERT_EQ(InitDevice("640x480", aa_mode), 1u);
+    ASSERT_NE(gpu::GpuActiveBackend().name(), "null");
+    BeginFrame(kRed);
+    RenderEndFrame(renderer_made_);
+    const rex::ui::FrameImage shown = gpu::GpuLastPresentedFrame(gpu());
+    ASSERT_EQ(shown.width, 640);
+    ASSERT_EQ(shown.height, 480);
+    for (const auto [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{320, 240}, std::pair{0, 479}}) {
+      EXPECT_EQ(Argb(shown, x, y), ThroughRamp(kRed)) << x << "," << y;
+    }
+    RendererDelete(renderer_made_, 1);
+    renderer_made_ = 0;
+  }
+}
+
+TEST_P(GlFrameTest, BindingATargetAgainRestoresItsPictureFromItsTexture) {
+  ASSERT_EQ(InitDevice("640x480", 3), 1u);
+  rex::GuestLocal<SharedRef> other;
+  RenderCreateTexture(other.address(), renderer_made_, 0, 640, 480, kTextureFlagRenderTarget, 0);
+  rex::GuestLocal<SharedRef> none;
+  const uint32_t frame = frame_slot(0);
+  BeginFrame(kRed);
+  RenderSetTarget(renderer_made_, other.address(), none.address(), 0);
+  RenderClear(renderer_made_, 15, kBlue, 1.0f, 0);
+  RenderSetTarget(renderer_made_, frame, depth_slot(), kSetTargetRestoreColour);
+  const rex::ui::FrameImage other_picture = gpu::GpuActiveBackend().ReadBack(target(other.address()).texture);
+  const rex::ui::FrameImage restored = gpu::GpuActiveBackend().ReadBack(target(frame).surface);
+  ASSERT_EQ(restored.width, 640);
+  EXPECT_EQ(Argb(other_picture, 5, 5), kBlue);
+  EXPECT_EQ(Argb(restored, 5, 5), kRed);
+  EXPECT_EQ(Argb(restored, 639, 479), kRed);
+  StdSharedRelease(other->control);
+}
+
+TEST_P(GlFrameTest, TheDepthRestoreWritesTheDepthPictureBackIntoTheDepthTarget) {
+  ASSERT_EQ(InitDevice("640x480", 3), 1u);
+  const RenderTexture& depth = target(depth_slot());
+  const uint32_t frame_surface = target(frame_slot(0)).surface;
+  // The depth picture: 0.25 on the target, resolved into the depth texture; then the target is cleared to far.
+  RenderSetTarget(renderer_made_, RenderFrameSlot(renderer_made_), depth_slot(), 0);
+  RenderClear(renderer_made_, 0x3F, kFrameBlack, 0.25f, 0);
+  gpu::GpuResolve(gpu(), gpu::kResolveDepthFlag, 0, depth.texture, 0, 0, 0, 0, 0.0f, 0, 0);
+  RenderClear(renderer_made_, 0x30, kFrameBlack, 1.0f, 0);
+  qvr1::testing::ColouredBoxes boxes(gpu(), 640, 480);
+  const auto draw_boxes = [&] {
+    boxes.Bind();
+    gpu::GpuSetZEnable(gpu(), 1);
+    gpu::GpuSetZFunc(gpu(), 3);  // less-equal
+    gpu::GpuSetZWriteEnable(gpu(), 1);
+    gpu::GpuSetCullMode(gpu(), 0);
+    gpu::GpuSetAlphaBlendEnable(gpu(), 0);
+    RenderClear(renderer_made_, 0xF, kFrameBlack, 1.0f, 0);
+    boxes.DrawBox({0, 0, 640, 480}, kBlue, 0.5f);  // behind the restored depth
+    boxes.DrawBox({0, 0, 320, 480}, kRed, 0.2f);   // in front of it
+  };
+  draw_boxes();
+  const rex::ui::FrameImage before = gpu::GpuActiveBackend().ReadBack(frame_surface);
+  EXPECT_EQ(Argb(before, 500, 100), kBlue);  // nothing restored yet: the far box shows
+  RenderRestoreDepth(renderer_made_, rex::GuestPtr<SharedRef>(depth_slot())->object);
+  EXPECT_EQ(gpu_state().depth_stencil, depth.surface);
+  draw_boxes();
+  const rex::ui::FrameImage after = gpu::GpuActiveBackend().ReadBack(frame_surface);
+  EXPECT_EQ(Argb(after, 100, 100), kRed);
+  EXPECT_EQ(Argb(after, 500, 100), kFrameBlack);
+  EXPECT_EQ(Argb(after, 639, 479), kFrameBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GlFrameTest, ::testing::Values("45", "33"));
+
+}  // namespace
