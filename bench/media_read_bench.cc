@@ -12,13 +12,10 @@
 // `cat` reads into one small buffer that stays in the cache, while the media
 // path puts 256 MB into the destination, and that memory is written past the
 // caches: "PlainReads", 128 KiB reads of the archive straight into the same
-// destination, is the floor of any path that delivers the entry, and the
-// summary prints the media path against it too. With the machine loaded by
-// builds (load 10-35), plain reads took 1.3-1.75 times cat's time, and the
-// media path, whose worker spends its time in the same copy, 0-21 % more than
-// the plain reads (0-4 % with a 200 us pause in its poll: the rest is the
-// back-to-back poll's share of a loaded machine); the media path of ten days
-// before measured the same against cat on this machine.
+// destination on one thread, take 1.3-1.75 times cat's time, and the summary
+// prints the media path against them too. The unpaced media path gets past
+// them because its one large device read is shared by the worker and two
+// helper threads, each copying its own chunks.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,8 +1,9 @@
 #include "media/file/platform_requests.h"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
+#include "media/file/chunk_transfer.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -19,52 +20,24 @@ constexpr uint32_t kOpenExisting = 3;
 constexpr uint32_t kOpenAlways = 4;
 constexpr uint32_t kOverlappedNoBuffering = 0x60000000;
 
-enum class Direction { kRead, kWrite };
-
-// Moves the request's bytes chunk by chunk; an end of file while reading
-// zero-fills the rest of the chunk and is no failure.
-void Transfer(uint32_t address, Direction direction) {
+// Moves the request's bytes chunk by chunk.
+void Transfer(uint32_t address, media::TransferDirection direction) {
   auto* request = rex::GuestPtr<MediaPlatformTransferRequest>(address);
-  const int32_t bytes = request->bytes;
-  const int32_t chunks = bytes / kMediaChunkSize + (bytes % kMediaChunkSize != 0 ? 1 : 0);
+  const int32_t chunks = media::ChunksOf(request->bytes);
   rex::GuestStackAllocation transferred(4);
   const uint32_t overlapped = address + offsetof(MediaPlatformTransferRequest, overlapped);
   for (int32_t chunk = 0; chunk < chunks; ++chunk) {
     if (request->cancel != 0) break;
     const int32_t wanted = std::min<int32_t>(request->bytes, kMediaChunkSize);
     const uint32_t n = (static_cast<uint32_t>(wanted) + kMediaSectorSize - 1) & ~(kMediaSectorSize - 1);
-    // Cleared for every chunk: a platform that leaves the count alone at the end
-    // of the file must not skip the zero fill.
-    rex::Store<uint32_t>(transferred.address(), 0);
-    const uint32_t file = request->file;
-    const uint32_t buffer = request->buffer;
-    const uint32_t started = direction == Direction::kRead ? SysReadFile(file, buffer, n, 0, overlapped)
-                                                           : SysWriteFile(file, buffer, n, 0, overlapped);
-    if (started == 0) {
-      const uint32_t error = SysGetLastError();
-      const bool goes_on = error == kErrorIoIncomplete || error == kErrorIoPending ||
-                           (direction == Direction::kRead && error == kErrorHandleEof);
-      if (!goes_on) {
-        request->error = error;
-        request->status = -1;
-        return;
-      }
-    }
-    if (SysGetOverlappedResult(file, overlapped, transferred.address(), 1) == 0) {
-      if (direction == Direction::kWrite || SysGetLastError() != kErrorHandleEof) {
-        request->error = SysGetLastError();
-        request->status = -1;
-        return;
-      }
-    }
-    if (direction == Direction::kRead) {
-      const uint32_t moved = std::min(rex::Load<uint32_t>(transferred.address()), n);
-      std::memset(rex::GuestPtr(buffer + moved), 0, n - moved);
-    } else {
-      SysSetLastErrorFromStatus();
+    if (const std::optional<uint32_t> error =
+            media::TransferChunk(direction, request->file, request->buffer, n, overlapped, transferred.address())) {
+      request->error = *error;
+      request->status = -1;
+      return;
     }
     request->offset = request->offset + n;
-    request->buffer = buffer + n;
+    request->buffer = request->buffer + n;
     request->bytes = request->bytes - static_cast<int32_t>(n);
     request->overlapped.offset_low = static_cast<uint32_t>(request->offset);
     request->overlapped.offset_high = static_cast<uint32_t>(request->offset >> 32);
@@ -108,8 +81,13 @@ void MediaPlatformReqCreate(uint32_t address) {
   request->status = 0;
 }
 
-void MediaPlatformReqRead(uint32_t request) { Transfer(request, Direction::kRead); }
-void MediaPlatformReqWrite(uint32_t request) { Transfer(request, Direction::kWrite); }
+// A read of many chunks is shared with helper threads; the others move one chunk after the other.
+void MediaPlatformReqRead(uint32_t address) {
+  auto& request = *rex::GuestPtr<MediaPlatformTransferRequest>(address);
+  if (media::ChunksOf(request.bytes) >= media::kSharedReadChunks) return media::ReadChunksShared(request);
+  Transfer(address, media::TransferDirection::kRead);
+}
+void MediaPlatformReqWrite(uint32_t request) { Transfer(request, media::TransferDirection::kWrite); }
 
 void MediaPlatformReqSetSize(uint32_t address) {
   auto* request = rex::GuestPtr<MediaPlatformSizeRequest>(address);

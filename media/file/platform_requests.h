@@ -1,8 +1,9 @@
 // Requests that the platform file device's worker threads execute: open,
 // create, chunked read and write (overlapped, unbuffered, at most 128 KiB per
-// chunk, whole sectors), size change, commit and rename. A body touches only
-// its record, its file and its data buffer, takes no lock, and tells its
-// outcome through the record's status and error words.
+// chunk, whole sectors; a read of many chunks is shared with helper threads,
+// chunk_transfer.h), size change, commit and rename. A body touches only its
+// record, its file and its data buffer, takes none of the device's locks, and
+// tells its outcome through the record's status and error words.
 #pragma once
 
 #include <cstdint>

@@ -109,28 +109,36 @@ void WriteFindData(uint32_t address, const fs::EntryInfo& info) {
 
 enum class Direction { kRead, kWrite };
 
+std::optional<uint32_t> Move(Direction direction, fs::File& file, uint64_t offset, uint32_t buffer, uint32_t size) {
+  return direction == Direction::kRead ? file.Read(offset, rex::GuestPtr(buffer), size)
+                                       : file.Write(offset, rex::GuestPtr(buffer), size);
+}
+
 // One read or write: synchronous on the file's position, or an overlapped
 // request at the record's offset that completes before the call returns.
+// Overlapped reads of one file do not wait for each other (every file of the
+// file system reads at an offset without a position of its own); writes and
+// position moves take the file's lock.
 uint32_t Transfer(Direction direction, uint32_t handle, uint32_t buffer, uint32_t size, uint32_t count_address,
                   uint32_t overlapped) {
   const auto file = FileOf(handle);
   if (!file) return 0;
   if (count_address != 0) rex::Store<uint32_t>(count_address, 0);
   if (file->overlapped && overlapped == 0) return Fail(kErrorInvalidParameter);
-  auto* record = overlapped != 0 ? rex::GuestPtr<Overlapped>(overlapped) : nullptr;
-  std::lock_guard lock(file->mutex);
-  const uint64_t offset =
-      record != nullptr ? (uint64_t{record->offset_high} << 32) | record->offset_low : file->position;
-  const std::optional<uint32_t> moved = direction == Direction::kRead
-                                            ? file->file->Read(offset, rex::GuestPtr(buffer), size)
-                                            : file->file->Write(offset, rex::GuestPtr(buffer), size);
-  const bool end_of_file = direction == Direction::kRead && moved == 0u && size != 0;
-  if (record == nullptr) {
+  if (overlapped == 0) {
+    std::lock_guard lock(file->mutex);
+    const std::optional<uint32_t> moved = Move(direction, *file->file, file->position, buffer, size);
     if (!moved) return Fail(kErrorIoDevice);
-    file->position = offset + *moved;
+    file->position += *moved;
     if (count_address != 0) rex::Store<uint32_t>(count_address, *moved);
     return 1;
   }
+  auto* record = rex::GuestPtr<Overlapped>(overlapped);
+  const uint64_t offset = (uint64_t{record->offset_high} << 32) | record->offset_low;
+  std::unique_lock lock(file->mutex, std::defer_lock);
+  if (direction == Direction::kWrite) lock.lock();
+  const std::optional<uint32_t> moved = Move(direction, *file->file, offset, buffer, size);
+  const bool end_of_file = direction == Direction::kRead && moved == 0u && size != 0;
   record->transferred = moved.value_or(0);
   record->status = !moved ? kStatusUnsuccessful : end_of_file ? kStatusEndOfFile : kStatusSuccess;
   if (record->event != 0) rex::kernel::SetEvent(record->event);

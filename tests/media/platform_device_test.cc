@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "media/file/chunk_transfer.h"
 #include "media/file/media_path.h"
 #include "media/file/platform_device.h"
+#include "sdk/sys/last_error.h"
 #include "tests/media/media_fixture.h"
 
 namespace {
@@ -79,6 +81,57 @@ TEST_F(MediaPlatformDev, ReadRequestMovesChunksOfAtMost128KiB) {
   request.offset = 0;
   MediaPlatformReqRead(rex::GuestAddressOf(&request));
   EXPECT_EQ(request.offset, 0u) << "a cancelled request moves nothing";
+  MediaPlatformDevClose(handle);
+}
+
+// A read of many chunks is shared with helper threads; it must move the same
+// bytes and leave the request as the one-by-one read does.
+TEST_F(MediaPlatformDev, ALargeReadMovesItsChunksAsOneByOne) {
+  constexpr uint32_t kFileBytes = media::kSharedReadChunks * kMediaChunkSize + 50000;
+  constexpr uint32_t kStart = 5 * kMediaSectorSize;
+  const uint32_t kBytes = (media::SectorsOf(kFileBytes) + 3) * kMediaSectorSize - kStart;  // past the end of the file
+  folder_.Write("large.bin", DevicePattern(kFileBytes));
+  const uint32_t handle = Open("large.bin", 0);
+  ServeUntilIdle(handle);
+  GuestBuffer destination(kBytes + 4);
+  MediaPlatformTransferRequest& request = Record(handle).transfer_request;
+  const auto start = [&](uint32_t file, uint32_t cancel) {
+    std::memset(rex::GuestPtr(destination), 0xA5, kBytes + 4);
+    request.file = file;
+    request.offset = kStart;
+    request.overlapped.offset_low = kStart;
+    request.overlapped.offset_high = 0;
+    request.buffer = destination;
+    request.bytes = static_cast<int32_t>(kBytes);
+    request.cancel = cancel;
+    request.status = 1;
+    MediaPlatformReqRead(rex::GuestAddressOf(&request));
+  };
+  const uint32_t file = static_cast<uint32_t>(Record(handle).file);
+  start(file, 0);
+  EXPECT_EQ(request.status, 0);
+  EXPECT_EQ(request.offset, kStart + kBytes);
+  EXPECT_EQ(request.overlapped.offset_low, kStart + kBytes);
+  EXPECT_EQ(request.buffer, destination + kBytes);
+  EXPECT_EQ(request.bytes, 0);
+  const std::string read(rex::GuestPtr<const char>(destination), kBytes + 4);
+  EXPECT_TRUE(read.compare(0, kFileBytes - kStart, DevicePattern(kFileBytes).substr(kStart)) == 0);
+  EXPECT_EQ(read.substr(kFileBytes - kStart, kBytes - (kFileBytes - kStart)),
+            std::string(kBytes - (kFileBytes - kStart), '\0'))
+      << "past the end of the file the chunk is zero-filled";
+  EXPECT_EQ(read.substr(kBytes), std::string(4, '\xA5')) << "nothing is written past the last chunk";
+
+  start(file, 1);
+  EXPECT_EQ(request.status, 0);
+  EXPECT_EQ(request.offset, kStart) << "a cancelled request moves nothing";
+  EXPECT_EQ(rex::Load<uint32_t>(destination), 0xA5A5A5A5u);
+
+  start(0, 0);
+  EXPECT_EQ(request.status, -1);
+  EXPECT_EQ(request.error, sdk::sys::kErrorInvalidHandle) << "the first chunk's failure";
+  EXPECT_EQ(request.offset, kStart);
+  EXPECT_EQ(request.overlapped.offset_low, kStart);
+  EXPECT_EQ(request.bytes, static_cast<int32_t>(kBytes));
   MediaPlatformDevClose(handle);
 }
 
