@@ -46,14 +46,14 @@ TEST_F(HostProgramsTest, EveryProgramOfTheBatchAndThePassesHasADefinitionOrAName
     uint32_t number, drawn_as;
   };
   const Case cases[] = {
-      {GpuProgramTable::kVertex, 0, 0},  {GpuProgramTable::kVertex, 3, 3},  {GpuProgramTable::kVertex, 4, 4},
-      {GpuProgramTable::kVertex, 5, 5},  {GpuProgramTable::kVertex, 6, 6},  {GpuProgramTable::kVertex, 7, 7},
-      {GpuProgramTable::kVertex, 8, 8},  {GpuProgramTable::kVertex, 9, 9},  {GpuProgramTable::kPixel, 0, 0},
-      {GpuProgramTable::kPixel, 3, 3},   {GpuProgramTable::kPixel, 5, 5},   {GpuProgramTable::kPixel, 23, 23},
-      {GpuProgramTable::kPixel, 25, 25}, {GpuProgramTable::kPixel, 26, 26}, {GpuProgramTable::kPixel, 27, 27},
-      {GpuProgramTable::kPixel, 52, 52}, {GpuProgramTable::kPixel, 53, 53}, {GpuProgramTable::kPixel, 4, 27},
-      {GpuProgramTable::kPixel, 45, 27}, {GpuProgramTable::kPixel, 47, 27}, {GpuProgramTable::kPixel, 48, 27},
-      {GpuProgramTable::kPixel, 50, 27}, {GpuProgramTable::kVertex, 10, 6}, {GpuProgramTable::kVertex, 39, 30},
+      {GpuProgramTable::kVertex, 0, 0},   {GpuProgramTable::kVertex, 3, 3},  {GpuProgramTable::kVertex, 4, 4},
+      {GpuProgramTable::kVertex, 5, 5},   {GpuProgramTable::kVertex, 6, 6},  {GpuProgramTable::kVertex, 7, 7},
+      {GpuProgramTable::kVertex, 8, 8},   {GpuProgramTable::kVertex, 9, 9},  {GpuProgramTable::kPixel, 0, 0},
+      {GpuProgramTable::kPixel, 3, 3},    {GpuProgramTable::kPixel, 5, 5},   {GpuProgramTable::kPixel, 23, 23},
+      {GpuProgramTable::kPixel, 25, 25},  {GpuProgramTable::kPixel, 26, 26}, {GpuProgramTable::kPixel, 27, 27},
+      {GpuProgramTable::kPixel, 52, 52},  {GpuProgramTable::kPixel, 53, 53}, {GpuProgramTable::kPixel, 4, 27},
+      {GpuProgramTable::kPixel, 45, 27},  {GpuProgramTable::kPixel, 47, 27}, {GpuProgramTable::kPixel, 48, 27},
+      {GpuProgramTable::kPixel, 50, 27},  {GpuProgramTable::kVertex, 10, 6}, {GpuProgramTable::kVertex, 39, 30},
       {GpuProgramTable::kVertex, 25, 25}, {GpuProgramTable::kPixel, 44, 44}, {GpuProgramTable::kPixel, 51, 51}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
