@@ -498,6 +498,12 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
   x1 = std::min<int32_t>(x1, static_cast<int32_t>(destination->width) - dx);
   y1 = std::min<int32_t>(y1, static_cast<int32_t>(destination->height) - dy);
   if (x0 >= x1 || y0 >= y1) return;
+  if (clip_control_ && source->internal_format == destination->internal_format) {
+    // A copy of the texels, no pass through the rasteriser.
+    gl_.CopyImageSubData(source->name, GL_TEXTURE_2D, 0, x0, y0, 0, destination->name, GL_TEXTURE_2D, 0, x0 + dx,
+                         y0 + dy, 0, x1 - x0, y1 - y0, 1);
+    return;
+  }
   OpenWrites();
   const GLenum attachment = source->depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, resources_->read_framebuffer());

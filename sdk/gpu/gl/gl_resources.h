@@ -27,6 +27,7 @@ namespace sdk::gpu {
 struct GlTexture {
   GLuint name = 0;
   uint32_t width = 0, height = 0, format = 0;
+  GLenum internal_format = 0;  // of the host texture
   uint32_t flushes = 0;
   bool uploaded = false;   // level 0 holds the guest pixels or a resolve's output
   bool gpu_owned = false;  // a resolve wrote it: the guest pixels are stale
