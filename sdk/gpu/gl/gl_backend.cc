@@ -405,12 +405,17 @@ void GlBackend::DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start,
       GlStreamBinding{d.streams[1].buffer, d.streams[1].offset, d.streams[1].stride}};
   const std::optional<GlIndexRange> indices = buffers_->Indices(d.indices, start, count);
   if (!indices) return;
-  // Every vertex an index names must lie in each stream the declaration reads.
+  // Every vertex an index names must lie whole in each stream the declaration reads.
+  std::array<uint32_t, 2> extents = {};
   bool second_stream = false;
-  for (const GlAttribute& a : setup->layout.attributes) second_stream = second_stream || a.stream == 1;
+  for (const GlAttribute& a : setup->layout.attributes) {
+    if (a.stream >= extents.size()) continue;
+    extents[a.stream] = std::max(extents[a.stream], a.offset + a.bytes);
+    second_stream = second_stream || a.stream == 1;
+  }
   const uint64_t highest = uint64_t{indices->highest} + base;
   for (size_t s = 0; s < (second_stream ? 2u : 1u); ++s) {
-    const uint32_t held = buffers_->VertexCount(streams[s]);
+    const uint32_t held = buffers_->VertexCount(streams[s], extents[s]);
     if (highest >= held) {
       LogOnce(fmt::format("an indexed draw names vertex {} where stream {} (buffer 0x{:08X}) holds {}; left out",
                           highest, s, streams[s].buffer, held));

@@ -76,10 +76,11 @@ std::optional<GlIndexRange> GlStaticBuffers::Indices(uint32_t record, uint32_t s
   return range;
 }
 
-uint32_t GlStaticBuffers::VertexCount(const GlStreamBinding& stream) {
+uint32_t GlStaticBuffers::VertexCount(const GlStreamBinding& stream, uint32_t extent) {
   if (stream.stride == 0 || !GpuIsLiveObject(stream.buffer, GpuKind::kBuffer)) return 0;
-  const uint32_t length = rex::GuestPtr<GpuBuffer>(stream.buffer)->length;
-  return stream.offset >= length ? 0 : (length - stream.offset) / stream.stride;
+  const uint64_t length = rex::GuestPtr<GpuBuffer>(stream.buffer)->length;
+  const uint64_t first_end = uint64_t{stream.offset} + std::max(extent, 1u);
+  return first_end > length ? 0 : static_cast<uint32_t>((length - first_end) / stream.stride + 1);
 }
 
 GLuint GlStaticBuffers::VertexArray(uint32_t declaration, const GlVertexLayout& layout,

@@ -48,8 +48,9 @@ class GlStaticBuffers {
   // new; none (logged once) for a record that is not a live index buffer or a
   // range outside it.
   std::optional<GlIndexRange> Indices(uint32_t record, uint32_t start, uint32_t count);
-  // The vertices a stream holds from its offset on; 0 for no live buffer.
-  uint32_t VertexCount(const GlStreamBinding& stream);
+  // The vertices a stream holds from its offset on, each read `extent` bytes
+  // from its start; 0 for no live buffer.
+  uint32_t VertexCount(const GlStreamBinding& stream, uint32_t extent);
   // The vertex array reading the streams (stream 1 may be empty) with the
   // declaration's layout, the buffers uploaded when new; 0 when stream 0 has
   // no live buffer.
