@@ -71,8 +71,10 @@ constexpr uint32_t kHostVertices = 6, kHostStride = 32, kHostBufferBytes = 5 * k
 // The drawing tests' fixture, set up once for the whole run.
 class ModelFrameStage : public qvr1::testing::ModelDrawTest {
  public:
-  void Start() {
+  // `on_gl`: the frame draws through a GL back end into a target of its own.
+  void Start(bool on_gl) {
     SetUp();
+    if (on_gl) DrawOnGl();
     HierDrawDataInit();
     const uint32_t model = WriteModelData(file(), Nodes());
     const uint32_t motion = WriteMotionSet(file(), qvr1::testing::NodeSweepMotion(kNodes, kClipFrames));
@@ -104,7 +106,6 @@ class ModelFrameStage : public qvr1::testing::ModelDrawTest {
   }
   void TestBody() override {}
 
-  // From now on the frame draws through a GL back end into a target of its own.
   void DrawOnGl() {
     std::string error;
     std::shared_ptr<rex::ui::GuestGlContext> context = rex::ui::CreateHeadlessGuestGlContext(&error);
@@ -206,8 +207,13 @@ BENCHMARK(BM_TwoModelsDrawn)->Unit(benchmark::kMicrosecond);
 
 // Registered last: the stage draws through GL from its first run on.
 void BM_TwoModelsPosedAndDrawnOnGl(benchmark::State& state) {
-  static const bool on_gl = (g_stage->DrawOnGl(), true);
-  (void)on_gl;
+  // A stage of its own: the recording stage's programs were linked without the start-up declarations.
+  static ModelFrameStage on_gl;
+  if (g_stage != &on_gl) {
+    g_stage->Stop();
+    on_gl.Start(true);
+    g_stage = &on_gl;
+  }
   for (auto _ : state) {
     g_stage->Pose();
     g_stage->Draw();
@@ -222,7 +228,7 @@ int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
   ModelFrameStage stage;
-  stage.Start();
+  stage.Start(false);
   g_stage = &stage;
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -230,15 +236,18 @@ int main(int argc, char** argv) {
     std::printf("two 256-node models posed and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", share * 100.0,
                 kGoalShare * 100.0);
   }
-  const std::string on_gl = "BM_TwoModelsPosedAndDrawnOnGl";
+  // The median of repetitions where they ran, else the one run.
+  const std::string on_gl = reporter.Has("BM_TwoModelsPosedAndDrawnOnGl_median")
+                                ? "BM_TwoModelsPosedAndDrawnOnGl_median"
+                                : "BM_TwoModelsPosedAndDrawnOnGl";
   if (reporter.Has(on_gl)) {
     std::printf(
         "the same through the GL back end: %.2f %% of a 60 Hz frame of the issuing thread's processor time "
         "(%.2f %% in real time)\n",
         reporter.CpuTime(on_gl) * 1e3 / qvr1::bench::kFrameNanoseconds * 100.0,
-        qvr1::bench::FrameShare(reporter, on_gl) * 100.0);
+        reporter.Time(on_gl) * 1e3 / qvr1::bench::kFrameNanoseconds * 100.0);
   }
-  stage.Stop();
+  g_stage->Stop();
   benchmark::Shutdown();
   return 0;
 }
