@@ -2,8 +2,9 @@
 // back against a numpy model of the model programs: a small rasteriser that
 // takes the registers the render core loaded and computes what each program
 // family is meant to (the world and clip rows, the lit formula with one and
-// four lights, the region shade from the region pass's depth, the fog and the
-// depth cue of the tail), with the depth test. Pixels whose coverage an edge
+// four lights, a one-colour stage-0 texture from a texture set, the region
+// shade from the region pass's depth, the fog and the depth cue of the tail),
+// with back-face culling and the depth test. Pixels whose coverage an edge
 // decides are left out; the rest match within 1 per channel.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -11,13 +12,17 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/core/math/math_types.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/core/tasks/texture_set.h"
 #include "game/platform/device/host_programs.h"
 #include "game/platform/renderer/render_frame.h"
+#include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/render/model/model_mesh.h"
@@ -25,6 +30,8 @@
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_modes.h"
 #include "game/render/work/system_work.h"
+#include "game/render/work/system_work_lists.h"
+#include "game/render/work/system_work_textures.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_backend.h"
@@ -94,8 +101,13 @@ def shade(draw, a, targets):
     base, n, world, region, cue, fog = a[..., 0:4], a[..., 4:7], a[..., 7:10], a[..., 10:14], a[..., 14], a[..., 15]
     rgb = base[..., :3]
     lit = number - 7 if 7 <= number <= 22 else number - 29 if 29 <= number <= 44 else None
-    if 7 <= number <= 22 or number in (5, 6, 24, 49, 51):
-        raise ValueError('textured programs are not modelled here')
+    if 7 <= number <= 22 or number in (5, 6):
+        if draw['s0'] is None:
+            raise ValueError('a textured program without a stage-0 texture')
+        base = base * np.array(draw['s0'], f32)
+        rgb = base[..., :3]
+    elif number in (24, 49, 51):
+        raise ValueError('programs 24, 49 and 51 are not modelled here')
     if lit is not None:
         n = normalise(n)
         if lit & 1:
@@ -395,7 +407,7 @@ class GlModelDrawTest : public BatchTest, public ::testing::WithParamInterface<c
       g->second_stream = second;
       s->second_stream = 1;
     }
-    p->stage0_texture = kModelNoTexture;
+    p->stage0_texture = stage0_texture_;
     p->stage1_texture = kModelNoTexture;
     // Colour terms scale the part's colour by 1/128 (else 1/255).
     for (int k = 0; k < 3; ++k) p->colour[k] = (part_flags & kColourTerms) != 0 ? 128.0f : 255.0f;
@@ -441,6 +453,7 @@ class GlModelDrawTest : public BatchTest, public ::testing::WithParamInterface<c
     } else {
       json += "null";
     }
+    json += R"(,"s0":)" + (stage0_texel_ ? Floats(stage0_texel_->data(), 4) : std::string("null"));
     json += fmt::format(R"(,"cull":{},"depth":[{},{},{}],"c":{},"p":{}}})", uint32_t{d.states[gpu::kStateCullMode]},
                         d.states[gpu::kStateZEnable] != 0 ? 1 : 0, uint32_t{d.states[gpu::kStateZFunc]},
                         d.states[gpu::kStateZWriteEnable] != 0 ? 1 : 0, RegisterRows(d.vertex_constants, 30),
@@ -497,7 +510,34 @@ class GlModelDrawTest : public BatchTest, public ::testing::WithParamInterface<c
     gDrawContext->light_enable.slot[i] = 1;
   }
 
+  // Makes a 4x4 texture of one colour (A, R, G, B) entry 0 of the current
+  // texture set, which the parts drawn from now on take on stage 0.
+  void UseOneColourTexture(uint32_t argb) {
+    const uint32_t texture = gpu::GpuCreateTexture(4, 4, 1, 1, 0, kArgb, 0, 0);
+    objects_.push_back(texture);
+    const auto* t = rex::GuestPtr<gpu::GpuTexture>(texture);
+    for (uint32_t y = 0; y < 4; ++y) {
+      for (uint32_t x = 0; x < 4; ++x) rex::Store<uint32_t>(t->header.data + y * t->pitch + 4 * x, argb);
+    }
+    const uint32_t set = Zeroed(kTextureSetHeaderSize + 4 + sizeof(TextureEntry));
+    auto* header = rex::GuestPtr<TextureSetHeader>(set);
+    header->count = 1;
+    header->table_offset = kTextureSetHeaderSize;
+    const uint32_t entry = set + kTextureSetHeaderSize + 4;
+    rex::Store<uint32_t>(set + kTextureSetHeaderSize, entry - set);
+    const uint32_t object = RenderTextureInit(MemAlloc(sizeof(RenderTexture)));
+    rex::GuestPtr<RenderTexture>(object)->texture = texture;
+    rex::GuestPtr<TextureEntry>(entry)->texture = object;
+    SystemWorkListAddB(work_, set);
+    TaskSetCurrentData(set, 0);
+    stage0_texture_ = 0;
+    stage0_texel_ = {static_cast<float>(argb >> 16 & 0xFF) / 255.0f, static_cast<float>(argb >> 8 & 0xFF) / 255.0f,
+                     static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
+  }
+
   uint32_t target_ = 0, depth_ = 0;
+  int32_t stage0_texture_ = kModelNoTexture;
+  std::optional<std::array<float, 4>> stage0_texel_;
   std::vector<uint32_t> objects_;
   std::string draws_json_, cases_json_;
   std::vector<rex::ui::FrameImage> pictures_;
@@ -525,6 +565,22 @@ TEST_P(GlModelDrawTest, LitCubeUnderOneAndFourDirectionalLights) {
   Draw(Cube(0xFFC08040), kLighting);
   EXPECT_EQ(ProgramOf(gpu::GpuFrameCommands(device_)[0].pixel_shader), 30u) << "four lights";
   EndCase("four lights");
+  ExpectPictures();
+}
+
+TEST_P(GlModelDrawTest, TexturedLitPartTakesStageZeroFromItsTextureSet) {
+  *gSceneLightVector = Vec4{0.25f, 0.2f, 0.15f, 1.0f};
+  SystemWorkAt(work_).switches.cull_override = 1;
+  SystemWorkAt(work_).switches.cull_mode = 2;
+  SetMatrices(Multiply(Rotation({0, 1, 0}, -0.6f), Rotation({1, 0, 0}, 0.4f)), kIdentity, kOrtho);
+  SetLight(0, {0.48f, 0.6f, 0.64f}, {0.9f, 0.8f, 0.7f});
+  UseOneColourTexture(0xFF60C0A0);
+  ClearMain();
+  Draw(Cube(0xFFFFFFFF), kLighting | kColourTerms);
+  const gpu::GpuCommand& draw = gpu::GpuFrameCommands(device_)[0];
+  EXPECT_EQ(ProgramOf(draw.pixel_shader), 7u) << "lit and textured, one light";
+  EXPECT_EQ(draw.textures[0], objects_.front()) << "the set's entry 0 on stage 0";
+  EndCase("textured lit cube");
   ExpectPictures();
 }
 
