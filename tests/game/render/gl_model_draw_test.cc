@@ -201,8 +201,10 @@ constexpr uint32_t kSize = 64;
 constexpr uint32_t kArgb = 0x18280186;
 constexpr uint32_t kClear = 0xFF203040;
 constexpr uint32_t kOneStreamStride = 44, kSecondStreamStride = 48;
-// Draw flags of the parts: lighting, colour terms without a stage-0 texture, fog.
-constexpr uint32_t kLighting = 0x8, kColourTerms = 0x20, kNoStage0 = 0x10000000;
+// Draw flags of the parts: lighting, colour terms (and a stage-0 texture unless told not), the second light's level.
+constexpr uint32_t kLighting = 0x8, kColourTerms = 0x20, kLevel = 0x4000, kNoStage0 = 0x10000000;
+// The renderer's cull index of "cull clockwise" (device value 2).
+constexpr int32_t kCullClockwise = 1;
 // The mode word's depth test with comparison index 0 (less).
 constexpr uint32_t kDepthTestLess = 0x10000;
 
@@ -295,6 +297,8 @@ Rows Rotation(std::array<float, 3> axis, float angle) {
           0,
           1};
 }
+
+Rows Translation(float x, float y, float z) { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1}; }
 
 Rows Multiply(const Rows& a, const Rows& b) {
   Rows out{};
@@ -473,6 +477,11 @@ class GlModelDrawTest : public BatchTest, public ::testing::WithParamInterface<c
   }
   // Compares every case's picture with the model's, in one run of the model.
   void ExpectPictures() {
+    if (std::getenv("GR2_DUMP")) {
+      FILE* f = fopen(std::getenv("GR2_DUMP"), "w");
+      fputs(("[" + cases_json_ + "]").c_str(), f);
+      fclose(f);
+    }
     std::istringstream model(RunPythonScriptWith(QVR1_NUMPY_PYTHON, kModelReference, {"[" + cases_json_ + "]"}));
     for (size_t k = 0; k < pictures_.size(); ++k) {
       SCOPED_TRACE(names_[k]);
@@ -548,9 +557,9 @@ TEST_P(GlModelDrawTest, LitCubeUnderOneAndFourDirectionalLights) {
   *gSceneLightVector = Vec4{0.1f, 0.15f, 0.2f, 1.0f};  // the ambient term
   const Rows world = Multiply(Rotation({1, 0, 0}, 0.5f), Rotation({0, 1, 0}, 0.7f));
   SetMatrices(world, kIdentity, kOrtho);
-  // Back faces culled: the faces wind counter-clockwise on the picture seen from behind.
+  // Back faces culled: a face winds counter-clockwise on the picture seen from outside, clockwise from behind.
   SystemWorkAt(work_).switches.cull_override = 1;
-  SystemWorkAt(work_).switches.cull_mode = 2;
+  SystemWorkAt(work_).switches.cull_mode = kCullClockwise;
   const float third = 1.0f / std::sqrt(3.0f);
   SetLight(0, {third, third, third}, {0.8f, 0.6f, 0.4f});
   ClearMain();
@@ -571,7 +580,7 @@ TEST_P(GlModelDrawTest, LitCubeUnderOneAndFourDirectionalLights) {
 TEST_P(GlModelDrawTest, TexturedLitPartTakesStageZeroFromItsTextureSet) {
   *gSceneLightVector = Vec4{0.25f, 0.2f, 0.15f, 1.0f};
   SystemWorkAt(work_).switches.cull_override = 1;
-  SystemWorkAt(work_).switches.cull_mode = 2;
+  SystemWorkAt(work_).switches.cull_mode = kCullClockwise;
   SetMatrices(Multiply(Rotation({0, 1, 0}, -0.6f), Rotation({1, 0, 0}, 0.4f)), kIdentity, kOrtho);
   SetLight(0, {0.48f, 0.6f, 0.64f}, {0.9f, 0.8f, 0.7f});
   UseOneColourTexture(0xFF60C0A0);
@@ -581,6 +590,19 @@ TEST_P(GlModelDrawTest, TexturedLitPartTakesStageZeroFromItsTextureSet) {
   EXPECT_EQ(ProgramOf(draw.pixel_shader), 7u) << "lit and textured, one light";
   EXPECT_EQ(draw.textures[0], objects_.front()) << "the set's entry 0 on stage 0";
   EndCase("textured lit cube");
+  // The hemisphere colours (light colours A and B) and the second light (level 6 of the draw flags),
+  // seen from an eye 5 in front of the cube (the same picture: the projection takes the view's step back).
+  SetMatrices(Multiply(Rotation({0, 1, 0}, -0.6f), Rotation({1, 0, 0}, 0.4f)), Translation(0, 0, -5),
+              Multiply(Translation(0, 0, 5), kOrtho));
+  SystemWork& w = SystemWorkAt(work_);
+  w.switches.light_colour_switch = 1;
+  w.light_colour_a = Vec4{0.3f, 0.25f, 0.1f, 1.0f};
+  w.light_colour_b = Vec4{0.05f, 0.1f, 0.3f, 1.0f};
+  ClearMain();
+  Draw(Cube(0xFFFFFFFF), kLighting | kColourTerms | kLevel | 6u << 16);
+  EXPECT_EQ(ProgramOf(gpu::GpuFrameCommands(device_)[0].pixel_shader), 19u) << "textured, W and R";
+  EXPECT_EQ(device().pixel_constants[13][0], 0.75f) << "the second light's level";
+  EndCase("textured cube with the hemisphere and the second light");
   ExpectPictures();
 }
 
