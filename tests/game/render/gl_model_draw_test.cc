@@ -4,7 +4,8 @@
 // family is meant to (the world and clip rows, the lit formula with one and
 // four lights, a one-colour stage-0 texture from a texture set, the region
 // shade from the region pass's depth, the fog and the depth cue of the tail),
-// with back-face culling and the depth test. Pixels whose coverage an edge
+// with back-face culling, the depth test and the depth bias (the polygon
+// offset of the slope and 24-bit steps). Pixels whose coverage an edge
 // decides are left out; the rest match within 1 per channel.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -161,6 +162,13 @@ def draw_into(draw, targets, grow):
         bary = np.stack([e for e, _ in edges])
         inside = np.all([e + grow * scale >= 0 for e, scale in edges], axis=0)
         z = sum(bary[k] * ndc[t[k], 2] for k in range(3))
+        factor, offset = draw['bias']
+        if factor != 0 or offset != 0:
+            # The slope of depth across the picture, and the offset in 24-bit depth steps (one step each).
+            zs = ndc[list(t), 2]
+            dzdx = ((zs[1] - zs[0]) * (y[2] - y[0]) - (zs[2] - zs[0]) * (y[1] - y[0])) / area
+            dzdy = ((zs[2] - zs[0]) * (x[1] - x[0]) - (zs[1] - zs[0]) * (x[2] - x[0])) / area
+            z = z + f32(factor) * max(abs(dzdx), abs(dzdy)) + f32(offset)
         if enable:
             inside &= compare(func, z, target['depth'])
         if not inside.any():
@@ -458,6 +466,9 @@ class GlModelDrawTest : public BatchTest, public ::testing::WithParamInterface<c
       json += "null";
     }
     json += R"(,"s0":)" + (stage0_texel_ ? Floats(stage0_texel_->data(), 4) : std::string("null"));
+    const float bias[2] = {d.polygon_offset_front != 0 ? std::bit_cast<float>(uint32_t{d.polygon_offset[0]}) : 0.0f,
+                           d.polygon_offset_front != 0 ? std::bit_cast<float>(uint32_t{d.polygon_offset[1]}) : 0.0f};
+    json += R"(,"bias":)" + Floats(bias, 2);
     json += fmt::format(R"(,"cull":{},"depth":[{},{},{}],"c":{},"p":{}}})", uint32_t{d.states[gpu::kStateCullMode]},
                         d.states[gpu::kStateZEnable] != 0 ? 1 : 0, uint32_t{d.states[gpu::kStateZFunc]},
                         d.states[gpu::kStateZWriteEnable] != 0 ? 1 : 0, RegisterRows(d.vertex_constants, 30),
@@ -603,6 +614,24 @@ TEST_P(GlModelDrawTest, TexturedLitPartTakesStageZeroFromItsTextureSet) {
   EXPECT_EQ(ProgramOf(gpu::GpuFrameCommands(device_)[0].pixel_shader), 19u) << "textured, W and R";
   EXPECT_EQ(device().pixel_constants[13][0], 0.75f) << "the second light's level";
   EndCase("textured cube with the hemisphere and the second light");
+  ExpectPictures();
+}
+
+TEST_P(GlModelDrawTest, DepthBiasMovesCoplanarPartsTowardsOrAwayFromTheEye) {
+  // A plane turned about y, so that depth changes across the picture and the slope scale counts.
+  SetMatrices(Rotation({0, 1, 0}, 0.5f), kIdentity, kOrtho);
+  ClearMain();
+  Draw(Quad(-2.0f, -2.0f, 2.0f, 2.0f, 0.0f, 0xFFC03020), kColourTerms | kNoStage0);
+  // The same plane over the left half pushed away (hidden by "less"), over the right half pulled in front.
+  *gDrawParamA = 0.001f;  // the depth bias
+  Draw(Quad(-2.0f, -1.0f, -0.2f, 1.0f, 0.0f, 0xFF20C040), kColourTerms | kNoStage0);
+  EXPECT_NE(device().polygon_offset_front, 0) << "the bias is on";
+  *gDrawParamA = -0.001f;
+  *gDrawParamB = -1.0f;  // its slope scale
+  Draw(Quad(0.2f, -1.0f, 2.0f, 1.0f, 0.0f, 0xFF2040C0), kColourTerms | kNoStage0);
+  *gDrawParamA = 0.0f;
+  *gDrawParamB = 0.0f;
+  EndCase("depth bias");
   ExpectPictures();
 }
 
