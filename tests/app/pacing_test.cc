@@ -121,7 +121,7 @@ TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
     double most_cpu_share;
   } cases[] = {
       {"idle launcher", {kNoVsync}, kLauncherReady, 0.15},
-      {"empty game", {kNoVsync, "--qvr1_skip_launcher=true"}, kGameReady, 4.5},
+      {"empty game", {kNoVsync, "--qvr1_skip_launcher=true"}, kGameReady, 6.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

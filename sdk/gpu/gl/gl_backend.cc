@@ -321,19 +321,6 @@ void GlBackend::BindStages(const GpuDevice& d) {
 }
 
 void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
-  std::vector<uint8_t> blocks[3];
-  const auto host_rows = [](const rex::be<float>(*rows)[4], uint32_t count) {
-    std::vector<uint8_t> bytes(count * 16);
-    for (uint32_t r = 0; r < count; ++r) {
-      for (uint32_t k = 0; k < 4; ++k) {
-        const float value = rows[r][k];
-        std::memcpy(bytes.data() + 16 * r + 4 * k, &value, 4);
-      }
-    }
-    return bytes;
-  };
-  blocks[0] = host_rows(d.vertex_constants, kVertexConstantRows);
-  blocks[1] = host_rows(d.pixel_constants, kPixelConstantRows);
   DeviceStateBlock device{};
   device.target[0] = static_cast<float>(target.width);
   device.target[1] = static_cast<float>(target.height);
@@ -343,13 +330,20 @@ void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
   device.alpha_test[1] = static_cast<float>(uint32_t{d.states[kStateAlphaFunc]} & 7);
   device.alpha_test[2] = static_cast<float>(uint32_t{d.states[kStateAlphaRef]} & 0xFF);
   device.output[0] = target.depth_view ? 1.0f : 0.0f;
-  blocks[2].resize(sizeof(device));
-  std::memcpy(blocks[2].data(), &device, sizeof(device));
+  // The banks as the guest holds them (big-endian) are compared with the last
+  // upload, and swapped into host order only when they changed.
+  const std::pair<const void*, size_t> blocks[3] = {{d.vertex_constants, kVertexConstantRows * 16},
+                                                    {d.pixel_constants, kPixelConstantRows * 16},
+                                                    {&device, sizeof(device)}};
   for (int k = 0; k < 3; ++k) {
-    if (blocks[k] == last_constants_[k]) continue;
+    const auto* bytes = static_cast<const uint8_t*>(blocks[k].first);
+    std::vector<uint8_t>& last = last_constants_[k];
+    if (last.size() == blocks[k].second && std::memcmp(last.data(), bytes, last.size()) == 0) continue;
+    last.assign(bytes, bytes + blocks[k].second);
+    std::vector<uint8_t> host(last);
+    if (k < 2) SwapWords(last, host);
     gl_.BindBuffer(GL_UNIFORM_BUFFER, constant_buffers_[k]);
-    gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(blocks[k].size()), blocks[k].data());
-    last_constants_[k] = std::move(blocks[k]);
+    gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(host.size()), host.data());
   }
 }
 
@@ -390,8 +384,12 @@ void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count
     LogOnce(fmt::format("draws of primitive type {} are left out", primitive));
     return;
   }
+  if (stride % 4 != 0) {
+    LogOnce(fmt::format("draws of vertices {} bytes apart (not whole words) are left out", stride));
+    return;
+  }
   const uint64_t size = uint64_t{count} * stride;
-  if (size == 0 || stride % 4 != 0 || data == 0 || size > uint64_t{0xFFFFFFFFu} - data ||
+  if (size == 0 || data == 0 || size > uint64_t{0xFFFFFFFFu} - data ||
       !rex::memory::GuestMemory::Instance().IsCommitted(data, static_cast<uint32_t>(size))) {
     return;  // the device record logs vertices outside guest memory
   }

@@ -165,7 +165,6 @@ GlTexture* GlResources::SurfaceTexture(uint32_t surface) {
   const uint32_t format = s->format;
   if (IsDepthFormat(format) || format == kAliasColourFormat) {
     const uint32_t base = s->edram_offset;
-    surface_base_[surface] = base;
     GlTexture& entry = depth_by_base_[base];
     if (entry.name == 0) {
       Allocate(entry, s->width, s->height, IsDepthFormat(format) ? format : kDepthFormat24S8);
@@ -307,7 +306,6 @@ void GlResources::DeleteReleased() {
       gl_.DeleteTextures(1, &found->second.name);
       map->erase(found);
     }
-    surface_base_.erase(object);
     for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
       if (it->first.first != object && it->first.second != object) {
         ++it;
