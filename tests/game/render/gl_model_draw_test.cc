@@ -2,7 +2,8 @@
 // back against a numpy model of the model programs: a small rasteriser that
 // takes the registers the render core loaded and computes what each program
 // family is meant to (the world and clip rows, the lit formula with one and
-// four lights, a one-colour stage-0 texture from a texture set, the region
+// four lights, a one-colour stage-0 texture from a texture set or the effect
+// texture of the override, the region
 // shade from the region pass's depth, the fog and the depth cue of the tail),
 // with back-face culling, the depth test and the depth bias (the polygon
 // offset of the slope and 24-bit steps). Pixels whose coverage an edge
@@ -102,13 +103,15 @@ def shade(draw, a, targets):
     base, n, world, region, cue, fog = a[..., 0:4], a[..., 4:7], a[..., 7:10], a[..., 10:14], a[..., 14], a[..., 15]
     rgb = base[..., :3]
     lit = number - 7 if 7 <= number <= 22 else number - 29 if 29 <= number <= 44 else None
-    if 7 <= number <= 22 or number in (5, 6):
+    if 7 <= number <= 22 or number in (5, 6, 51):
         if draw['s0'] is None:
             raise ValueError('a textured program without a stage-0 texture')
         base = base * np.array(draw['s0'], f32)
         rgb = base[..., :3]
-    elif number in (24, 49, 51):
-        raise ValueError('programs 24, 49 and 51 are not modelled here')
+        if number == 51:
+            rgb = rgb * p[19][:3]
+    elif number in (24, 49):
+        raise ValueError('programs 24 and 49 are not modelled here')
     if lit is not None:
         n = normalise(n)
         if lit & 1:
@@ -530,29 +533,33 @@ class GlModelDrawTest : public BatchTest, public ::testing::WithParamInterface<c
     gDrawContext->light_enable.slot[i] = 1;
   }
 
-  // Makes a 4x4 texture of one colour (A, R, G, B) entry 0 of the current
-  // texture set, which the parts drawn from now on take on stage 0.
-  void UseOneColourTexture(uint32_t argb) {
+  // A texture object over a 4x4 texture of one colour (A, R, G, B), noted as the stage-0 texel of the draws.
+  uint32_t OneColourTexture(uint32_t argb) {
     const uint32_t texture = gpu::GpuCreateTexture(4, 4, 1, 1, 0, kArgb, 0, 0);
     objects_.push_back(texture);
     const auto* t = rex::GuestPtr<gpu::GpuTexture>(texture);
     for (uint32_t y = 0; y < 4; ++y) {
       for (uint32_t x = 0; x < 4; ++x) rex::Store<uint32_t>(t->header.data + y * t->pitch + 4 * x, argb);
     }
+    stage0_texel_ = {static_cast<float>(argb >> 16 & 0xFF) / 255.0f, static_cast<float>(argb >> 8 & 0xFF) / 255.0f,
+                     static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
+    const uint32_t object = RenderTextureInit(MemAlloc(sizeof(RenderTexture)));
+    rex::GuestPtr<RenderTexture>(object)->texture = texture;
+    return object;
+  }
+  // Makes a one-colour texture entry 0 of the current texture set, which the parts drawn from now on take on stage 0.
+  void UseOneColourTexture(uint32_t argb) {
+    const uint32_t object = OneColourTexture(argb);
     const uint32_t set = Zeroed(kTextureSetHeaderSize + 4 + sizeof(TextureEntry));
     auto* header = rex::GuestPtr<TextureSetHeader>(set);
     header->count = 1;
     header->table_offset = kTextureSetHeaderSize;
     const uint32_t entry = set + kTextureSetHeaderSize + 4;
     rex::Store<uint32_t>(set + kTextureSetHeaderSize, entry - set);
-    const uint32_t object = RenderTextureInit(MemAlloc(sizeof(RenderTexture)));
-    rex::GuestPtr<RenderTexture>(object)->texture = texture;
     rex::GuestPtr<TextureEntry>(entry)->texture = object;
     SystemWorkListAddB(work_, set);
     TaskSetCurrentData(set, 0);
     stage0_texture_ = 0;
-    stage0_texel_ = {static_cast<float>(argb >> 16 & 0xFF) / 255.0f, static_cast<float>(argb >> 8 & 0xFF) / 255.0f,
-                     static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
   }
 
   uint32_t target_ = 0, depth_ = 0;
@@ -614,6 +621,22 @@ TEST_P(GlModelDrawTest, TexturedLitPartTakesStageZeroFromItsTextureSet) {
   EXPECT_EQ(ProgramOf(gpu::GpuFrameCommands(device_)[0].pixel_shader), 19u) << "textured, W and R";
   EXPECT_EQ(device().pixel_constants[13][0], 0.75f) << "the second light's level";
   EndCase("textured cube with the hemisphere and the second light");
+  ExpectPictures();
+}
+
+TEST_P(GlModelDrawTest, TheEffectTextureOverrideTintsItByTheOverrideColour) {
+  SystemWork& w = SystemWorkAt(work_);
+  w.shared_stage_effect.object = OneColourTexture(0xFFE0A040);
+  w.switches.override_program = 1;
+  w.switches.override_colour1 = 0.5f;
+  w.switches.override_colour2 = 1.0f;
+  w.switches.override_colour3 = 0.25f;
+  ClearMain();
+  Draw(Quad(-1.5f, -1.5f, 1.5f, 1.5f, 0.0f, 0xFFC0C0C0), 0);
+  EXPECT_EQ(ProgramOf(gpu::GpuFrameCommands(device_)[0].pixel_shader), 51u);
+  w.switches.override_program = 0;
+  w.shared_stage_effect.object = 0;
+  EndCase("effect texture override");
   ExpectPictures();
 }
 
