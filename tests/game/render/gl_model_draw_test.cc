@@ -2,11 +2,11 @@
 // back against a numpy model of the model programs: a small rasteriser that
 // takes the registers the render core loaded and computes what each program
 // family is meant to (the world and clip rows, the lit formula with one and
-// four lights, a one-colour stage-0 texture from a texture set or the effect
-// texture of the override, the region
-// shade from the region pass's depth, the fog and the depth cue of the tail),
-// with back-face culling, the depth test and the depth bias (the polygon
-// offset of the slope and 24-bit steps). Pixels whose coverage an edge
+// four lights, the hemisphere colours and the second light, a one-colour
+// stage-0 texture from a texture set or the override's effect texture, the
+// region shade from the region pass's depth, the fog and the depth cue of the
+// tail), with back-face culling, the depth test and the depth bias (the
+// polygon offset of the slope and 24-bit steps). Pixels whose coverage an edge
 // decides are left out; the rest match within 1 per channel.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
