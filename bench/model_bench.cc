@@ -11,6 +11,14 @@
 // of a frame in four runs, 5.2 % to 6.3 % in the busiest moments; posing is a
 // quarter of it, and most of the drawing is the render core's part drawing
 // and the graphics stand-in behind it.
+//
+// The same frame then draws through the GL back end (Mesa's llvmpipe on a
+// headless context): the renderer's own indexed draw, the start-up programs
+// and declarations, a 1280x720 target with depth, and every batch a triangle
+// of one small static mesh. Its share of a 60 Hz frame counts the issuing
+// thread's processor time (the rasteriser's threads work beside it): 11.2 %
+// (median of five, pinned to one core, load average 18) against 3.0 % for the
+// recording renderer in the same run, about 2.8 us of GL work per part.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,7 +32,18 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/model/draw/mesh_draw.h"
 #include "game/model/motion/motion_playback.h"
+#include "game/platform/device/host_programs.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/render/work/prim_group.h"
+#include "game/render/work/render_resources.h"
+#include "game/render/work/system_work.h"
 #include "rex/guest_runtime.h"
+#include "rex/ui/guest_gl_context.h"
+#include "sdk/gpu/gl/gl_backend.h"
+#include "sdk/gpu/gpu_backend.h"
+#include "sdk/gpu/gpu_device.h"
+#include "sdk/gpu/gpu_objects.h"
+#include "sdk/gpu/gpu_texture.h"
 #include "tests/game/model/draw_fixture.h"
 
 namespace {
@@ -41,6 +60,10 @@ constexpr int kDeferredEvery = 8;
 constexpr int kTreeWidth = 4;
 constexpr int kTreeDepth = 5;
 constexpr double kGoalShare = 0.05;
+constexpr uint32_t kHostWidth = 1280, kHostHeight = 720;
+// The mesh of every batch on GL: a triangle of three vertices past the batch's base (3), read with the
+// test meshes' stride of 32 from a buffer long enough for the last one's 44 bytes of declaration 5.
+constexpr uint32_t kHostVertices = 6, kHostStride = 32, kHostBufferBytes = 5 * kHostStride + 44;
 
 [[noreturn]] void Die(const char* why) {
   std::fprintf(stderr, "model bench: %s\n", why);
@@ -50,8 +73,10 @@ constexpr double kGoalShare = 0.05;
 // The drawing tests' fixture, set up once for the whole run.
 class ModelFrameStage : public qvr1::testing::ModelDrawTest {
  public:
-  void Start() {
+  // `on_gl`: the frame draws through a GL back end into a target of its own.
+  void Start(bool on_gl) {
     SetUp();
+    if (on_gl) DrawOnGl();
     HierDrawDataInit();
     const uint32_t model = WriteModelData(file(), Nodes());
     const uint32_t motion = WriteMotionSet(file(), qvr1::testing::NodeSweepMotion(kNodes, kClipFrames));
@@ -65,13 +90,69 @@ class ModelFrameStage : public qvr1::testing::ModelDrawTest {
     }
     frame_.emplace(instances, kClipFrames);
   }
-  void Stop() { TearDown(); }
+  void Stop() {
+    if (host_) {
+      // The start-up resources go as the work block's destructor lets them go.
+      SystemWork& w = SystemWorkAt(work());
+      PrimOwnerRelease(rex::GuestAddressOf(&w.prim_group));
+      for (SharedRef* ref : {&w.target_320x720, &w.target_640x480, &w.region.target, &w.target_display_k3f7,
+                             &w.target_640x360, &w.target_display}) {
+        StdSharedRelease(ref->control);
+        *ref = SharedRef{};
+      }
+      PrimGroupDestroy(rex::GuestAddressOf(&w.prim_group));
+      for (const uint32_t object : host_objects_) sdk::gpu::GpuRelease(object);
+      sdk::gpu::GpuInstallBackend(nullptr);
+    }
+    TearDown();
+  }
   void TestBody() override {}
+
+  void DrawOnGl() {
+    std::string error;
+    std::shared_ptr<rex::ui::GuestGlContext> context = rex::ui::CreateHeadlessGuestGlContext(&error);
+    std::unique_ptr<sdk::gpu::GpuBackend> backend =
+        context ? sdk::gpu::CreateGlBackend(std::move(context), &error) : nullptr;
+    if (!backend) Die(("no GL back end: " + error).c_str());
+    RegisterHostPrograms();
+    sdk::gpu::GpuInstallBackend(std::move(backend));
+    host_ = true;
+    PrimGroupInit(rex::GuestAddressOf(&SystemWorkAt(work()).prim_group));  // as the work block's construction does
+    if (RenderResourcesBuild(work(), renderer_) != 1) Die("the start-up programs were refused");
+    const uint32_t slot = kRenderSlotDrawIndexed * 4;
+    rex::Store<uint32_t>(render().table + slot, rex::Load<uint32_t>(RendererTable() + slot));
+    const uint32_t device = render().device;
+    const uint32_t colour = sdk::gpu::GpuCreatePhysicalResource(kHostWidth, kHostHeight, 0x18280186, 0, 0);
+    const uint32_t depth =
+        sdk::gpu::GpuCreatePhysicalResource(kHostWidth, kHostHeight, sdk::gpu::kDepthFormat24S8, 0, 0);
+    sdk::gpu::GpuSetRenderTarget(device, 0, colour);
+    sdk::gpu::GpuSetDepthStencil(device, depth);
+    const uint32_t vertices = sdk::gpu::GpuCreateSmallObjectA(kHostBufferBytes, 0, 0);
+    const uint32_t vertex_data = sdk::gpu::GpuResourceOpA(vertices, 0, 0, 0);
+    for (uint32_t v = 0; v < kHostVertices; ++v) {
+      const float corner[3] = {0.1f * static_cast<float>(v % 3), 0.1f * static_cast<float>(v % 2), 0.0f};
+      for (uint32_t k = 0; k < 3; ++k) rex::Store<float>(vertex_data + v * kHostStride + 4 * k, corner[k]);
+    }
+    sdk::gpu::GpuBufferUnlock(vertices);
+    const uint32_t index_count = kNodes + 3;
+    const uint32_t indices = sdk::gpu::GpuCreateSmallObjectB(index_count * 2, 0, sdk::gpu::kIndexFormat16, 0);
+    const uint32_t index_data = sdk::gpu::GpuResourceOpB(indices, 0, 0, 0);
+    for (uint32_t k = 0; k < index_count; ++k) rex::Store<uint16_t>(index_data + 2 * k, static_cast<uint16_t>(k % 3));
+    sdk::gpu::GpuResourceFlush(indices, index_data, 0);
+    host_objects_ = {colour, depth, vertices, indices};
+    rex::Store<uint32_t>(rex::Load<uint32_t>(geometry() + offsetof(ModelGeometry, vertex_buffer)) + 4, vertices);
+    rex::Store<uint32_t>(rex::Load<uint32_t>(geometry() + offsetof(ModelGeometry, index_buffer)) + 4, indices);
+  }
 
   void Pose() { frame_->Pose(); }
   void Draw() {
     frame_->Draw();
-    drawn_ = TakeDrawn().size();
+    if (!host_) {
+      drawn_ = TakeDrawn().size();
+      return;
+    }
+    sdk::gpu::GpuActiveBackend().FinishFrame(render().device);
+    drawn_ = sdk::gpu::GpuActiveBackend().LastFrameStats().draws;
   }
   size_t drawn() const { return drawn_; }
 
@@ -100,6 +181,8 @@ class ModelFrameStage : public qvr1::testing::ModelDrawTest {
 
   std::optional<qvr1::bench::ModelFrame> frame_;
   size_t drawn_ = 0;
+  bool host_ = false;
+  std::vector<uint32_t> host_objects_;
 };
 
 ModelFrameStage* g_stage = nullptr;
@@ -124,13 +207,30 @@ void BM_TwoModelsDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoModelsDrawn)->Unit(benchmark::kMicrosecond);
 
+// Registered last: the stage draws through GL from its first run on.
+void BM_TwoModelsPosedAndDrawnOnGl(benchmark::State& state) {
+  // A stage of its own: the recording stage's programs were linked without the start-up declarations.
+  static ModelFrameStage on_gl;
+  if (g_stage != &on_gl) {
+    g_stage->Stop();
+    on_gl.Start(true);
+    g_stage = &on_gl;
+  }
+  for (auto _ : state) {
+    g_stage->Pose();
+    g_stage->Draw();
+  }
+  state.counters["parts_drawn"] = static_cast<double>(g_stage->drawn());
+}
+BENCHMARK(BM_TwoModelsPosedAndDrawnOnGl)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
   ModelFrameStage stage;
-  stage.Start();
+  stage.Start(false);
   g_stage = &stage;
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -138,7 +238,18 @@ int main(int argc, char** argv) {
     std::printf("two 256-node models posed and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", share * 100.0,
                 kGoalShare * 100.0);
   }
-  stage.Stop();
+  // The median of repetitions where they ran, else the one run.
+  const std::string on_gl = reporter.Has("BM_TwoModelsPosedAndDrawnOnGl_median")
+                                ? "BM_TwoModelsPosedAndDrawnOnGl_median"
+                                : "BM_TwoModelsPosedAndDrawnOnGl";
+  if (reporter.Has(on_gl)) {
+    std::printf(
+        "the same through the GL back end: %.2f %% of a 60 Hz frame of the issuing thread's processor time "
+        "(%.2f %% in real time)\n",
+        reporter.CpuTime(on_gl) * 1e3 / qvr1::bench::kFrameNanoseconds * 100.0,
+        reporter.Time(on_gl) * 1e3 / qvr1::bench::kFrameNanoseconds * 100.0);
+  }
+  g_stage->Stop();
   benchmark::Shutdown();
   return 0;
 }

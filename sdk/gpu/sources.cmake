@@ -12,6 +12,7 @@ qvr1_area_sources(sdk
   gl/gl_programs.cc
   gl/gl_resources.cc
   gl/gl_state.cc
+  gl/gl_static_buffers.cc
   gpu_backend.cc
   gpu_backend_null.cc
   gpu_bindings.cc

@@ -1,6 +1,7 @@
 #include "game/platform/device/host_programs.h"
 
-#include <array>
+#include <string>
+#include <vector>
 
 #include "generated/host_programs_glsl.h"
 #include "sdk/gpu/gpu_program_library.h"
@@ -11,32 +12,59 @@ using sdk::gpu::GpuProgramDefinition;
 using sdk::gpu::GpuProgramTable;
 namespace glsl = qvr1::programs;
 
-constexpr GpuProgramDefinition HostVertexProgram(uint32_t number, std::string_view source) {
-  return {GpuProgramTable::kVertex, number, source, number};
+// The family sources with the parts the batch's and the models' programs share put in front.
+const std::string& BatchVertex() {
+  static const std::string text = std::string(glsl::kSharedVertex) + std::string(glsl::kBatchVertex);
+  return text;
 }
-constexpr GpuProgramDefinition HostPixelProgram(uint32_t number, std::string_view source, uint32_t drawn_as) {
-  return {GpuProgramTable::kPixel, number, source, drawn_as};
+const std::string& ModelVertex() {
+  static const std::string text = std::string(glsl::kSharedVertex) + std::string(glsl::kModelVertex);
+  return text;
 }
-constexpr GpuProgramDefinition HostPixelProgram(uint32_t number, std::string_view source) {
-  return HostPixelProgram(number, source, number);
+const std::string& BatchPixel() {
+  static const std::string text = std::string(glsl::kSharedPixel) + std::string(glsl::kBatchPixel);
+  return text;
+}
+const std::string& ModelPixel() {
+  static const std::string text = std::string(glsl::kSharedPixel) + std::string(glsl::kModelPixel);
+  return text;
 }
 
-// Pixel programs 4 and 45 have no picture of their own: they draw the vertex colour, as 27.
-constexpr std::array kHostProgramLibrary = {
-    HostVertexProgram(0, glsl::kScreenVertex),   HostVertexProgram(1, glsl::kScreenVertex),
-    HostVertexProgram(2, glsl::kScreenVertex),   HostVertexProgram(3, glsl::kBatchVertex),
-    HostVertexProgram(4, glsl::kBatchVertex),    HostVertexProgram(5, glsl::kBatchVertex),
-    HostVertexProgram(6, glsl::kBatchVertex),    HostVertexProgram(7, glsl::kBatchVertex),
-    HostVertexProgram(8, glsl::kBatchVertex),    HostVertexProgram(9, glsl::kBatchVertex),
-    HostPixelProgram(0, glsl::kScreenPixel),     HostPixelProgram(1, glsl::kScreenPixel),
-    HostPixelProgram(2, glsl::kScreenPixel),     HostPixelProgram(3, glsl::kScreenPixel),
-    HostPixelProgram(4, glsl::kBatchPixel, 27),  HostPixelProgram(5, glsl::kBatchPixel),
-    HostPixelProgram(23, glsl::kBatchPixel),     HostPixelProgram(25, glsl::kBatchPixel),
-    HostPixelProgram(26, glsl::kBatchPixel),     HostPixelProgram(27, glsl::kBatchPixel),
-    HostPixelProgram(45, glsl::kBatchPixel, 27), HostPixelProgram(52, glsl::kBatchPixel),
-    HostPixelProgram(53, glsl::kBatchPixel),
-};
+// The library: a number drawn as itself, or (`drawn_as`) as the program it falls back to.
+std::vector<GpuProgramDefinition> Library() {
+  std::vector<GpuProgramDefinition> library;
+  const auto add = [&](GpuProgramTable table, uint32_t number, std::string_view source, uint32_t drawn_as) {
+    library.push_back({table, number, source, drawn_as});
+  };
+  const auto vertex = [&](uint32_t number, std::string_view source) {
+    add(GpuProgramTable::kVertex, number, source, number);
+  };
+  const auto pixel = [&](uint32_t number, std::string_view source) {
+    add(GpuProgramTable::kPixel, number, source, number);
+  };
+  for (uint32_t n = 0; n <= 2; ++n) vertex(n, glsl::kScreenVertex);
+  for (uint32_t n = 3; n <= 9; ++n) vertex(n, BatchVertex());
+  for (uint32_t n = 11; n <= 25; ++n) vertex(n, ModelVertex());
+  for (uint32_t n = 27; n <= 40; ++n) {
+    if (n != 39) vertex(n, ModelVertex());
+  }
+  // Never selected: vertex 10 draws as 6, 39 as 30.
+  add(GpuProgramTable::kVertex, 10, BatchVertex(), 6);
+  add(GpuProgramTable::kVertex, 39, ModelVertex(), 30);
+
+  for (uint32_t n = 0; n <= 3; ++n) pixel(n, glsl::kScreenPixel);
+  for (uint32_t n : {5u, 23u, 25u, 26u, 27u, 52u, 53u}) pixel(n, BatchPixel());
+  for (uint32_t n = 7; n <= 22; ++n) pixel(n, ModelPixel());
+  for (uint32_t n = 29; n <= 44; ++n) pixel(n, ModelPixel());
+  for (uint32_t n : {6u, 24u, 28u, 46u, 49u, 51u}) pixel(n, ModelPixel());
+  // Pixel programs 4, 45, 47, 48 and 50 have no picture of their own: they draw the vertex colour, as 27.
+  for (uint32_t n : {4u, 45u, 47u, 48u, 50u}) add(GpuProgramTable::kPixel, n, BatchPixel(), 27);
+  return library;
+}
 
 }  // namespace
 
-void RegisterHostPrograms() { sdk::gpu::GpuRegisterProgramLibrary(kHostProgramLibrary); }
+void RegisterHostPrograms() {
+  static const std::vector<GpuProgramDefinition> library = Library();
+  sdk::gpu::GpuRegisterProgramLibrary(library);
+}

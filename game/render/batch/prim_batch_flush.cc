@@ -139,7 +139,7 @@ void DrawBatch(uint32_t work, int32_t kind) {
   RenderOp(kRenderSlotSetVertexConstants, 0u, 4u, transform.address());
   if (programs.pixel == kLitScreenPixelProgram) SetLitScreenConstants(renderer);
   RenderOp(kRenderSlotSetVertexConstants, 13u, 1u, effect.address());
-  RenderOp(kRenderSlotSetVertexConstants, 12u, 1u, RenderGetShaderVector(renderer));
+  RenderOp(kRenderSlotSetVertexConstants, 12u, 1u, RenderOp<uint32_t>(kRenderSlotGetFogParams));
   RenderSetPixelConstants(renderer, 2, 1, colour.address());
   RenderSetPixelConstants(renderer, 3, 1, fog.address());
 

@@ -38,7 +38,7 @@ constexpr float kOverrideConstant = 1.0f;          // F16
 // Vertex constant registers.
 constexpr uint32_t kVsViewProjection = 0;
 constexpr uint32_t kVsWorld = 8;
-constexpr uint32_t kVsShaderVector = 12;
+constexpr uint32_t kVsFog = 12;
 constexpr uint32_t kVsDepthCue = 13;
 constexpr uint32_t kVsColour = 14;
 constexpr uint32_t kVsOverride = 16;
@@ -324,7 +324,7 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
   VertexConstants(d.renderer, kVsWorld, 4, world);
   VertexConstants(d.renderer, kVsViewProjection, 4, view_projection.address());
   VertexConstants(d.renderer, kVsDepthCue, 1, depth_cue.address());
-  VertexConstants(d.renderer, kVsShaderVector, 1, RenderGetShaderVector(d.renderer));
+  VertexConstants(d.renderer, kVsFog, 1, rex::GuestVirtualCall<uint32_t>(d.renderer, kRenderSlotGetFogParams));
   RenderSetPixelConstants(d.renderer, kPsColourA, 1, colour_a.address());
   RenderSetPixelConstants(d.renderer, kPsFog, 1, fog_colour.address());
 

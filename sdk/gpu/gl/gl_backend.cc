@@ -24,6 +24,7 @@
 #include "sdk/gpu/gl/gl_programs.h"
 #include "sdk/gpu/gl/gl_resources.h"
 #include "sdk/gpu/gl/gl_state.h"
+#include "sdk/gpu/gl/gl_static_buffers.h"
 #include "sdk/gpu/gpu_device_internal.h"
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_program_library.h"
@@ -66,7 +67,10 @@ class GlBackend final : public GpuBackend {
   void Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion& region, uint32_t texture) override;
   void ClearColourTarget(uint32_t device, uint32_t colour) override;
   void ProgramLinked(uint32_t vertex_shader) override;
-  void ObjectReleased(uint32_t object) override { resources_->Released(object); }
+  void ObjectReleased(uint32_t object) override {
+    resources_->Released(object);
+    buffers_->Released(object);
+  }
   void FinishFrame(uint32_t device) override;
   bool ShowFrame(uint32_t device) override;
   rex::ui::FrameImage LastFrame(uint32_t device) override;
@@ -102,8 +106,19 @@ class GlBackend final : public GpuBackend {
   // The frame texture to draw the next frame into: one the presenter does not hold.
   uint32_t NextFrameTexture();
 
+  // What every draw needs from the device record; none (logged once) when a part is missing.
+  struct DrawSetup {
+    GLuint program = 0;
+    GlTarget target;
+    uint32_t declaration = 0;
+    GlVertexLayout layout;
+  };
   void LogOnce(const std::string& text);
+  void DeleteReleased();
   std::optional<GLuint> ProgramOf(const GpuDevice& d);
+  std::optional<DrawSetup> SetUpDraw(const GpuDevice& d);
+  // Sets the state, stages, constants, program and target of a draw.
+  void Apply(const GpuDevice& d, const DrawSetup& setup);
   void ApplyState(const GpuDevice& d, const GlTarget& target);
   void BindStages(const GpuDevice& d);
   void UploadConstants(const GpuDevice& d, const GlTarget& target);
@@ -120,6 +135,7 @@ class GlBackend final : public GpuBackend {
   bool clip_control_ = false;
   std::unique_ptr<GlStateShadow> state_;
   std::unique_ptr<GlResources> resources_;
+  std::unique_ptr<GlStaticBuffers> buffers_;
   std::unique_ptr<GlPrograms> programs_;
   GLuint constant_buffers_[3] = {};
   std::vector<uint8_t> last_constants_[3];
@@ -148,6 +164,7 @@ GlBackend::~GlBackend() {
     gl_.DeleteTextures(1, &f.texture);
   }
   programs_.reset();
+  buffers_.reset();
   resources_.reset();
   gl_.DeleteBuffers(3, constant_buffers_);
   gl_.DeleteVertexArrays(1, &empty_vertex_array_);
@@ -172,6 +189,7 @@ bool GlBackend::Init(std::string* error) {
   if (clip_control_) gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   state_ = std::make_unique<GlStateShadow>(gl_);
   resources_ = std::make_unique<GlResources>(gl_, *state_, clip_control_);
+  buffers_ = std::make_unique<GlStaticBuffers>(gl_, *state_);
   programs_ = std::make_unique<GlPrograms>(gl_, *state_, clip_control_);
   if (!programs_->Init(error)) return false;
   gl_.GenBuffers(3, constant_buffers_);
@@ -195,6 +213,11 @@ bool GlBackend::Init(std::string* error) {
 
 void GlBackend::LogOnce(const std::string& text) {
   if (logged_.insert(text).second) rex::log::Get("gpu").error("{}", text);
+}
+
+void GlBackend::DeleteReleased() {
+  resources_->DeleteReleased();
+  buffers_->DeleteReleased();
 }
 
 std::optional<GLuint> GlBackend::ProgramOf(const GpuDevice& d) {
@@ -324,9 +347,37 @@ void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
   }
 }
 
+std::optional<GlBackend::DrawSetup> GlBackend::SetUpDraw(const GpuDevice& d) {
+  const std::optional<GLuint> program = ProgramOf(d);
+  if (!program) return std::nullopt;
+  DrawSetup setup;
+  setup.program = *program;
+  setup.target = resources_->Target(d.render_targets[0], d.depth_stencil);
+  if (setup.target.framebuffer == 0) {
+    LogOnce("a draw without a render target is left out");
+    return std::nullopt;
+  }
+  setup.declaration = rex::GuestPtr<GpuShader>(d.vertex_shader)->declaration;
+  if (!GpuIsLiveObject(setup.declaration, GpuKind::kVertexDeclaration)) {
+    LogOnce("a draw whose vertex shader has no declaration is left out");
+    return std::nullopt;
+  }
+  const auto* decl = rex::GuestPtr<GpuVertexDeclaration>(setup.declaration);
+  setup.layout = VertexLayoutOf(std::span<const GpuVertexElement>(decl->elements, uint32_t{decl->element_count}));
+  return setup;
+}
+
+void GlBackend::Apply(const GpuDevice& d, const DrawSetup& setup) {
+  ApplyState(d, setup.target);
+  BindStages(d);
+  UploadConstants(d, setup.target);
+  state_->UseProgram(setup.program);
+  state_->BindFramebuffer(setup.target.framebuffer);
+}
+
 void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count, uint32_t data, uint32_t stride) {
   Timed timed(stats_);
-  resources_->DeleteReleased();
+  DeleteReleased();
   const GpuDevice& d = DeviceRecord(device);
   const std::optional<GLenum> mode = PrimitiveOf(primitive);
   if (!mode) {
@@ -342,38 +393,61 @@ void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count
       !rex::memory::GuestMemory::Instance().IsCommitted(data, static_cast<uint32_t>(size))) {
     return;  // the device record logs vertices outside guest memory
   }
-  const std::optional<GLuint> program = ProgramOf(d);
-  if (!program) return;
-  const GlTarget target = resources_->Target(d.render_targets[0], d.depth_stencil);
-  if (target.framebuffer == 0) {
-    LogOnce("a draw without a render target is left out");
-    return;
-  }
-  const uint32_t declaration = rex::GuestPtr<GpuShader>(d.vertex_shader)->declaration;
-  if (!GpuIsLiveObject(declaration, GpuKind::kVertexDeclaration)) {
-    LogOnce("a draw whose vertex shader has no declaration is left out");
-    return;
-  }
-  const auto* decl = rex::GuestPtr<GpuVertexDeclaration>(declaration);
-  const GlVertexLayout layout =
-      VertexLayoutOf(std::span<const GpuVertexElement>(decl->elements, uint32_t{decl->element_count}));
+  const std::optional<DrawSetup> setup = SetUpDraw(d);
+  if (!setup) return;
   std::vector<uint8_t> vertices(static_cast<size_t>(size));
   SwapWords({rex::GuestPtr<uint8_t>(data), vertices.size()}, vertices);
-  if (primitive == kPrimitiveRectList) vertices = ExpandRectangleList(vertices, stride, layout);
+  if (primitive == kPrimitiveRectList) vertices = ExpandRectangleList(vertices, stride, setup->layout);
   if (vertices.empty()) return;
-  ApplyState(d, target);
-  BindStages(d);
-  UploadConstants(d, target);
-  state_->UseProgram(*program);
-  state_->BindFramebuffer(target.framebuffer);
+  Apply(d, *setup);
   const GLint first = resources_->StreamVertices(vertices, stride);
-  state_->BindVertexArray(resources_->VertexArray(declaration, stride, layout));
+  state_->BindVertexArray(resources_->VertexArray(setup->declaration, stride, setup->layout));
   gl_.DrawArrays(*mode, first, static_cast<GLsizei>(vertices.size() / stride));
   stats_.draws += 1;
 }
 
-void GlBackend::DrawIndexed(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
-  LogOnce("indexed draws are not drawn by the GL back end yet");
+void GlBackend::DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start, uint32_t base, uint32_t count) {
+  Timed timed(stats_);
+  DeleteReleased();
+  const GpuDevice& d = DeviceRecord(device);
+  const std::optional<GLenum> mode = PrimitiveOf(primitive);
+  if (!mode || primitive == kPrimitiveRectList) {
+    LogOnce(fmt::format("indexed draws of primitive type {} are left out", primitive));
+    return;
+  }
+  if (count == 0) return;
+  const std::optional<DrawSetup> setup = SetUpDraw(d);
+  if (!setup) return;
+  const std::array<GlStreamBinding, 2> streams = {
+      GlStreamBinding{d.streams[0].buffer, d.streams[0].offset, d.streams[0].stride},
+      GlStreamBinding{d.streams[1].buffer, d.streams[1].offset, d.streams[1].stride}};
+  const std::optional<GlIndexRange> indices = buffers_->Indices(d.indices, start, count);
+  if (!indices) return;
+  // Every vertex an index names must lie whole in each stream the declaration reads.
+  std::array<uint32_t, 2> extents = {};
+  bool second_stream = false;
+  for (const GlAttribute& a : setup->layout.attributes) {
+    if (a.stream >= extents.size()) continue;
+    extents[a.stream] = std::max(extents[a.stream], a.offset + a.bytes);
+    second_stream = second_stream || a.stream == 1;
+  }
+  const uint64_t highest = uint64_t{indices->highest} + base;
+  for (size_t s = 0; s < (second_stream ? 2u : 1u); ++s) {
+    const uint32_t held = buffers_->VertexCount(streams[s], extents[s]);
+    if (highest >= held) {
+      LogOnce(fmt::format("an indexed draw names vertex {} where stream {} (buffer 0x{:08X}) holds {}; left out",
+                          highest, s, streams[s].buffer, held));
+      return;
+    }
+  }
+  const GLuint vertex_array = buffers_->VertexArray(setup->declaration, setup->layout, streams);
+  if (vertex_array == 0) return;
+  Apply(d, *setup);
+  state_->BindVertexArray(vertex_array);
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->buffer);
+  gl_.DrawElementsBaseVertex(*mode, static_cast<GLsizei>(count), indices->type,
+                             reinterpret_cast<const void*>(indices->byte_offset), static_cast<GLint>(base));
+  stats_.draws += 1;
 }
 
 void GlBackend::OpenWrites() {
@@ -409,7 +483,7 @@ void GlBackend::ClearTarget(uint32_t device, bool colour, const float rgba[4], b
 
 void GlBackend::Clear(uint32_t device, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
   Timed timed(stats_);
-  resources_->DeleteReleased();
+  DeleteReleased();
   const float rgba[4] = {ArgbChannel(colour, 16), ArgbChannel(colour, 8), ArgbChannel(colour, 0),
                          ArgbChannel(colour, 24)};
   ClearTarget(device, (flags & 0xF) != 0, rgba, (flags & 16) != 0, std::clamp(depth, 0.0f, 1.0f), (flags & 32) != 0,
@@ -425,7 +499,7 @@ void GlBackend::ClearColourTarget(uint32_t device, uint32_t colour) {
 
 void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion& region, uint32_t texture) {
   Timed timed(stats_);
-  resources_->DeleteReleased();
+  DeleteReleased();
   const GpuDevice& d = DeviceRecord(device);
   const uint32_t surface = (flags & kResolveDepthFlag) != 0 ? d.depth_stencil : d.render_targets[0];
   GlTexture* source = resources_->SurfaceTexture(surface);
@@ -485,7 +559,7 @@ void GlBackend::UploadGammaRamp(const GpuDevice& d) {
 void GlBackend::FinishFrame(uint32_t device) {
   {
     Timed timed(stats_);
-    resources_->DeleteReleased();
+    DeleteReleased();
     const GpuDevice& d = DeviceRecord(device);
     GlTexture* back_buffer = resources_->SurfaceTexture(d.back_buffer);
     if (back_buffer != nullptr) {

@@ -50,6 +50,7 @@ namespace sdk::gpu {
   X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray) \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                             \
   X(PFNGLDRAWBUFFERPROC, DrawBuffer)                             \
+  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)     \
   X(PFNGLENABLEPROC, Enable)                                     \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)   \
   X(PFNGLFENCESYNCPROC, FenceSync)                               \
@@ -76,6 +77,7 @@ namespace sdk::gpu {
   X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                       \
   X(PFNGLREADBUFFERPROC, ReadBuffer)                             \
   X(PFNGLREADPIXELSPROC, ReadPixels)                             \
+  X(PFNGLSAMPLERPARAMETERFPROC, SamplerParameterf)               \
   X(PFNGLSAMPLERPARAMETERFVPROC, SamplerParameterfv)             \
   X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)               \
   X(PFNGLSCISSORPROC, Scissor)                                   \

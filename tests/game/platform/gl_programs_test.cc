@@ -39,7 +39,7 @@ TEST_P(GlProgramsTest, EveryPairOfTheBatchAndThePassesLinks) {
     }
   }
   // A number without a definition draws nothing.
-  EXPECT_EQ(programs.Get(10, 27), 0u);
+  EXPECT_EQ(programs.Get(42, 27), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlProgramsTest, ::testing::Values(true, false),

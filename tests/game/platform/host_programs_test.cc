@@ -1,7 +1,7 @@
 // The host program table: every shader object the device set-up makes resolves
-// by its kind and number to a registered definition; the numbers the batch and
-// the screen passes select have one, and the two without a picture of their
-// own fall back to the vertex-colour program.
+// by its kind and number to a registered definition; the numbers the batch,
+// the models and the screen passes select have one, and those without a
+// picture of their own fall back to their family's program.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -46,13 +46,15 @@ TEST_F(HostProgramsTest, EveryProgramOfTheBatchAndThePassesHasADefinitionOrAName
     uint32_t number, drawn_as;
   };
   const Case cases[] = {
-      {GpuProgramTable::kVertex, 0, 0},  {GpuProgramTable::kVertex, 3, 3},  {GpuProgramTable::kVertex, 4, 4},
-      {GpuProgramTable::kVertex, 5, 5},  {GpuProgramTable::kVertex, 6, 6},  {GpuProgramTable::kVertex, 7, 7},
-      {GpuProgramTable::kVertex, 8, 8},  {GpuProgramTable::kVertex, 9, 9},  {GpuProgramTable::kPixel, 0, 0},
-      {GpuProgramTable::kPixel, 3, 3},   {GpuProgramTable::kPixel, 5, 5},   {GpuProgramTable::kPixel, 23, 23},
-      {GpuProgramTable::kPixel, 25, 25}, {GpuProgramTable::kPixel, 26, 26}, {GpuProgramTable::kPixel, 27, 27},
-      {GpuProgramTable::kPixel, 52, 52}, {GpuProgramTable::kPixel, 53, 53}, {GpuProgramTable::kPixel, 4, 27},
-      {GpuProgramTable::kPixel, 45, 27}};
+      {GpuProgramTable::kVertex, 0, 0},   {GpuProgramTable::kVertex, 3, 3},  {GpuProgramTable::kVertex, 4, 4},
+      {GpuProgramTable::kVertex, 5, 5},   {GpuProgramTable::kVertex, 6, 6},  {GpuProgramTable::kVertex, 7, 7},
+      {GpuProgramTable::kVertex, 8, 8},   {GpuProgramTable::kVertex, 9, 9},  {GpuProgramTable::kPixel, 0, 0},
+      {GpuProgramTable::kPixel, 3, 3},    {GpuProgramTable::kPixel, 5, 5},   {GpuProgramTable::kPixel, 23, 23},
+      {GpuProgramTable::kPixel, 25, 25},  {GpuProgramTable::kPixel, 26, 26}, {GpuProgramTable::kPixel, 27, 27},
+      {GpuProgramTable::kPixel, 52, 52},  {GpuProgramTable::kPixel, 53, 53}, {GpuProgramTable::kPixel, 4, 27},
+      {GpuProgramTable::kPixel, 45, 27},  {GpuProgramTable::kPixel, 47, 27}, {GpuProgramTable::kPixel, 48, 27},
+      {GpuProgramTable::kPixel, 50, 27},  {GpuProgramTable::kVertex, 10, 6}, {GpuProgramTable::kVertex, 39, 30},
+      {GpuProgramTable::kVertex, 25, 25}, {GpuProgramTable::kPixel, 44, 44}, {GpuProgramTable::kPixel, 51, 51}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     const std::optional<gpu::GpuProgramDefinition> found = gpu::GpuFindProgram(c.table, c.number);
@@ -60,8 +62,9 @@ TEST_F(HostProgramsTest, EveryProgramOfTheBatchAndThePassesHasADefinitionOrAName
     EXPECT_EQ(found->drawn_as, c.drawn_as);
     EXPECT_FALSE(found->source.empty());
   }
-  // The two tables are apart: vertex 23 is a model program, not the environment pixel program.
-  EXPECT_FALSE(gpu::GpuFindProgram(GpuProgramTable::kVertex, 23));
+  // The two tables are apart: pixel 41 is a lit model program, vertex 41 (the effect quad) has none yet.
+  EXPECT_TRUE(gpu::GpuFindProgram(GpuProgramTable::kPixel, 41));
+  EXPECT_FALSE(gpu::GpuFindProgram(GpuProgramTable::kVertex, 41));
 }
 
 }  // namespace

@@ -85,7 +85,6 @@ class ModelPartDrawTest : public RendererTest {
     gDrawContext->light_mode = 0;
     gDrawContext->light_enable = {};
     SystemWorkAt(work_).switches.model_draw_value = -1;
-    for (auto& element : render().shader_vector) element = 9.0f;
     mesh_ = Zeroed(sizeof(ModelMeshData));
     part_ = Zeroed(sizeof(ModelPart));
     geometry_ = Zeroed(sizeof(ModelGeometry));
@@ -198,7 +197,7 @@ TEST_F(ModelPartDrawTest, OneStreamDrawReachesTheDeviceWithItsBuffersCountsAndCo
   EXPECT_EQ(Vs(14), (std::array<float, 4>{1.0f, 1.0f, 1.0f, 255.0f / 128.0f}));
   EXPECT_EQ(Vs(3), (std::array<float, 4>{1, 2, 3, 1}));  // view x identity projection
   EXPECT_EQ(Vs(13), (std::array<float, 4>{2, 0, 0, 0}));
-  EXPECT_EQ(Vs(12), (std::array<float, 4>{9, 9, 9, 9}));
+  EXPECT_EQ(Vs(12), (std::array<float, 4>{0, 0, 1, 1})) << "the fog parameters, fog off";
   EXPECT_EQ(Vs(8), (std::array<float, 4>{1, 0, 0, 0}));
   // Colour A and the fog colour of the render state block the draw built.
   rex::GuestLocal<std::array<rex::be<float>, 4>> colour;

@@ -28,8 +28,6 @@ class PrimBatchFlushTest : public qvr1::testing::BatchTest {
  protected:
   void SetUp() override {
     BatchTest::SetUp();
-    const float shader_vector[4] = {0.5f, 0.25f, 0.125f, 1.0f};
-    std::copy_n(shader_vector, 4, render().shader_vector);
     points_ = MemAlloc(16);
     *rex::GuestPtr<std::array<rex::be<float>, 4>>(points_) = {8.0f, 16.0f, 0.0f, 1.0f};
   }
@@ -94,7 +92,7 @@ TEST_F(PrimBatchFlushTest, KindAndFlagsSelectProgramsAndConstants) {
       EXPECT_EQ(VertexConstant(1), (Float4{0, -2.0f / kFrameHeight, 0, 0}));
       EXPECT_EQ(VertexConstant(3), (Float4{-1, 1, 0, 1}));
     }
-    EXPECT_EQ(VertexConstant(12), (Float4{0.5f, 0.25f, 0.125f, 1.0f}));
+    EXPECT_EQ(VertexConstant(12), (Float4{0.0f, 0.0f, 1.0f, 1.0f})) << "the fog parameters, fog off";
     EXPECT_EQ(PixelConstant(2), c.colour);
     EXPECT_EQ(device().states[gpu::kStateZWriteEnable], c.depth_write);
     EXPECT_EQ(device().states[gpu::kStateAlphaBlendEnable], c.blend);

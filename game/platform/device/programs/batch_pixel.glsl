@@ -1,11 +1,6 @@
 // The primitive batch's pixel programs: 27 the vertex colour, 5 textured, 23
 // environment, 25 mask wipe, 26 occlusion-tested, 52 and 53 drawn as 5. Each
-// ends in the tail: the constant colour p2, the depth cue and the fog colour p3.
-vec3 Tail(vec3 rgb) {
-  rgb = mix(rgb, p[2].rgb, p[2].a);
-  rgb *= 1.0 - v_cue_fog.x;
-  return mix(rgb, p[3].rgb, p[3].a * (1.0 - v_cue_fog.y));
-}
+// ends in the tail (shared_pixel.glsl).
 
 #if PROGRAM == 23
 // The sphere-map coordinate of a reflected direction.

@@ -1,7 +1,7 @@
 // The primitive batch's vertex programs. Screen kinds (3, 4, 7, 8, 9) take the
 // screen matrix c0-c3; world kinds (5, 6) the world matrix c8-c11 first, then
 // view times projection c0-c3. Every kind hands on the vertex colour, the
-// texture coordinate, the depth cue (c13) and the fog (c12) of the clip depth.
+// texture coordinate, the depth cue and the fog (shared_vertex.glsl).
 vec4 ProgramVertex() {
   vec4 point = vec4(in_position.xyz, 1.0);
 #if PROGRAM == 5 || PROGRAM == 6
@@ -17,7 +17,6 @@ vec4 ProgramVertex() {
   v_world = in_position.xyz;
   v_normal = in_normal;
 #endif
-  float depth = clip.w;
-  v_cue_fog = vec2(clamp(c[13].x + c[13].y * depth, 0.0, 1.0), clamp((c[12].x - depth) * c[12].y, c[12].z, c[12].w));
+  v_cue_fog = CueFog(clip.w);
   return clip;
 }
