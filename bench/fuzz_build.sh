@@ -8,7 +8,7 @@ build_dir=${QVR1_FUZZ_BUILD_DIR:-"$root/build-fuzz"}
 seconds=${1:-60}
 
 build_fuzz_targets() {
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVR1_WARNINGS_AS_ERRORS=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined" >/dev/null
   cmake --build "$build_dir" --parallel "${QVR1_JOBS:-$(nproc)}" --target "$@"
 }

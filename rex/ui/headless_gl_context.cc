@@ -114,7 +114,7 @@ std::unique_ptr<GuestGlContext> CreateHeadlessGuestGlContext(std::string* error)
   if (eglChooseConfig(display, config_attributes, &config, 1, &configs) != EGL_TRUE || configs == 0) {
     return fail(fmt::format("EGL has no configuration for desktop OpenGL ({})", HeadlessEglErrorName(eglGetError())));
   }
-  for (const auto [want_major, want_minor] : {std::pair{4, 5}, std::pair{3, 3}}) {
+  for (const auto& [want_major, want_minor] : {std::pair{4, 5}, std::pair{3, 3}}) {
     EGLContext context = CreateHeadlessCoreContext(display, config, want_major, want_minor);
     if (context == EGL_NO_CONTEXT) continue;
     return std::make_unique<HeadlessGlContext>(

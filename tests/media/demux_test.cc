@@ -292,7 +292,7 @@ TEST_F(DemuxTest, PackAndPacketHeaderFieldsAndCuts) {
     for (uint32_t size = 0; size <= test.header.size() + 2; ++size) {
       SCOPED_TRACE(std::string(test.what) + ", " + std::to_string(size) + " bytes");
       GuestBytes data(test.header + Bytes({0xFF, 0x55}), size % 2);
-      std::memset(&demux.packet, 0x5A, sizeof(demux.packet));
+      std::memset(static_cast<void*>(&demux.packet), 0x5A, sizeof(demux.packet));  // the record's guest bytes
       const MediaDemuxPacketInfo before = demux.packet;
       uint32_t consumed = 99;
       const media::SystemHeaderRead read = media::DemuxReadPacketHeader(demux, data.address, size, consumed);
@@ -337,7 +337,7 @@ TEST_F(DemuxTest, PackAndPacketHeaderFieldsAndCuts) {
     for (uint32_t size = 0; size <= 14; ++size) {
       SCOPED_TRACE(std::string(test.what) + ", " + std::to_string(size) + " bytes");
       GuestBytes data(test.header + Bytes({0, 0}), size % 2);
-      std::memset(&demux.pack, 0x5A, sizeof(demux.pack));
+      std::memset(static_cast<void*>(&demux.pack), 0x5A, sizeof(demux.pack));  // the record's guest bytes
       const MediaDemuxPackInfo before = demux.pack;
       uint32_t consumed = 99;
       const media::SystemHeaderRead read = media::DemuxReadPackHeader(demux, data.address, size, consumed);

@@ -1,6 +1,7 @@
 // Placing a file at its entry of an archive being written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -48,8 +48,7 @@ std::vector<uint8_t> BuildComAiDataFile(const ComAiTestData& data) {
 }
 
 ComAiLevelEntry ComAiFlatLevel(uint8_t percent) {
-  ComAiLevelEntry level;
-  std::memset(&level, 0, sizeof(level));
+  ComAiLevelEntry level{};
   for (auto& band : level.percent) {
     for (uint8_t& p : band) p = percent;
   }

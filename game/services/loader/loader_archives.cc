@@ -24,6 +24,11 @@ uint32_t DirectoryBytes(int32_t slot) {
   return rex::Load<uint32_t>(gLoader->archive_directory_bytes + 4u * static_cast<uint32_t>(slot));
 }
 
+// A slot below the loader's count: LoaderOpenArchive queues an archive request only for such a slot.
+ArchiveEntry& ArchiveSlotAt(int32_t slot) {
+  return *rex::GuestPtr<ArchiveEntry>(gLoader->archives + static_cast<uint32_t>(slot) * sizeof(ArchiveEntry));
+}
+
 // The slot forgets the archive it was opening, so that its state is -2 and it can open another.
 void ForgetOpening(ArchiveEntry& entry) {
   std::memset(entry.open_name, 0, kLoaderPathField);
@@ -34,7 +39,7 @@ void ForgetOpening(ArchiveEntry& entry) {
 
 ArchiveEntry* LoaderArchiveSlot(int32_t slot) {
   if (slot < 0 || slot >= gLoader->archive_count) return nullptr;
-  return rex::GuestPtr<ArchiveEntry>(gLoader->archives + static_cast<uint32_t>(slot) * sizeof(ArchiveEntry));
+  return &ArchiveSlotAt(slot);
 }
 
 std::optional<std::string> LoaderArchivePathText(std::string_view path) {
@@ -94,7 +99,7 @@ int32_t LoaderArchiveState(int32_t slot, uint32_t path) {
 
 bool LoaderArchiveStartOpen(uint32_t address) {
   LoadRequest& request = LoadRequestAt(address);
-  ArchiveEntry& entry = *LoaderArchiveSlot(request.file_id);
+  ArchiveEntry& entry = ArchiveSlotAt(request.file_id);
   if ((entry.flags & kArchiveOpen) && std::strncmp(entry.open_name, request.path, kLoaderPathChars) == 0) {
     request.state = kLoadDone;
     LoaderUnlink(address);
@@ -117,7 +122,7 @@ bool LoaderArchiveStartOpen(uint32_t address) {
 
 void LoaderArchiveFinishOpen(uint32_t address) {
   LoadRequest& request = LoadRequestAt(address);
-  ArchiveEntry& entry = *LoaderArchiveSlot(request.file_id);
+  ArchiveEntry& entry = ArchiveSlotAt(request.file_id);
   entry.flags = (entry.flags & ~kArchiveOpening) | kArchiveOpen;
   LoaderUnlink(address);
   if (request.bytes_done != 0) LoaderClose(address, 0);
@@ -125,7 +130,7 @@ void LoaderArchiveFinishOpen(uint32_t address) {
 
 std::string LoaderArchiveFailOpen(uint32_t address) {
   LoadRequest& request = LoadRequestAt(address);
-  ForgetOpening(*LoaderArchiveSlot(request.file_id));
+  ForgetOpening(ArchiveSlotAt(request.file_id));
   const int32_t room = static_cast<int32_t>(DirectoryBytes(request.file_id) / 2) - kArchiveDirectoryFixedEntries;
   return fmt::format("the archive does not open in slot {}, whose directory holds at most {} entries",
                      request.file_id.Get(), room);

@@ -225,7 +225,7 @@ TEST_F(ComAiDataTest, GatesAnswerForHumanFightersAndTheKindFourLock) {
     EXPECT_EQ(ComAiQueryLow(f), c.low);
   }
   rex::GuestLocal<ComAiCandidateList> list;
-  std::memset(list.get(), 0, sizeof(ComAiCandidateList));
+  *list.get() = ComAiCandidateList{};
   Work().params.battle_kind = 5;
   Fighter(0).round_state = 0;
   EXPECT_EQ(ComAiPickCommand(list.address()), kComAiPickNotNow) << "a human fighter";

@@ -34,8 +34,7 @@ void ComAiTest::TearDown() {
 
 ComAiTestData ComAiTest::DataOf(std::vector<ComAiLevelEntry> levels) {
   ComAiTestData data;
-  ComAiCharEntry c;
-  std::memset(&c, 0, sizeof(c));
+  ComAiCharEntry c{};
   c.near_bound = kComTestNear;
   c.far_bound = kComTestFar;
   data.characters = {c};

@@ -177,7 +177,9 @@ TEST_F(EffectSequenceTest, TheHitCallbackEndsFadesOrKeepsTheShot) {
     // The fighter a shot strikes picks its answer; no other contact asks it.
     const bool asked = std::ranges::count(recorder_.Names(), "FighterSelectVariant") == 1;
     EXPECT_EQ(asked, c.event == 0 && c.state != 2) << c.state << " " << c.event;
-    if (asked) EXPECT_EQ(recorder_.ArgumentsOf("FighterSelectVariant"), std::vector<StepValue>{FxFighterOf(0)});
+    if (asked) {
+      EXPECT_EQ(recorder_.ArgumentsOf("FighterSelectVariant"), std::vector<StepValue>{FxFighterOf(0)});
+    }
   }
 }
 

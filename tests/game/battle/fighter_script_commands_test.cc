@@ -122,10 +122,10 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
     uint32_t number;
     std::vector<uint32_t> words;
     std::vector<std::string> steps;
-    std::function<void()> before;  // may be empty
-    std::function<void()> check;   // may be empty
-    std::optional<int32_t> v0;
-    std::optional<float> f0;
+    std::function<void()> before = {};  // may be empty
+    std::function<void()> check = {};   // may be empty
+    std::optional<int32_t> v0 = {};
+    std::optional<float> f0 = {};
   };
   FighterWork& f0 = Fighter(0);
   FighterWork& f1 = Fighter(1);

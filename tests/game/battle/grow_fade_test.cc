@@ -61,8 +61,7 @@ class GrowFadeTest : public qvr1::testing::SceneTest {
     FxGrowFadeTask(task_);
   }
   static GrowFadeParams Params(float scale, float duration) {
-    GrowFadeParams p;
-    std::memset(&p, 0, sizeof(p));
+    GrowFadeParams p{};
     p.position = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
     p.colour[0] = p.colour[1] = p.colour[2] = 1.0f;
     p.alpha = 0.5f;

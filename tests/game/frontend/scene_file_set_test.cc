@@ -111,7 +111,9 @@ TEST_F(SceneFileSetTest, TheTakeOverKeepsSharedHandlesUntilTheReleaseBringsThemT
   for (int32_t i = 0; i < kSceneFileSetFiles; ++i) {
     EXPECT_EQ(f.requests[i], 0u) << i;
     EXPECT_EQ(f.data[i] != 0, before.requests[i] != 0) << i;
-    if (f.data[i] != 0) EXPECT_EQ(qvr1::testing::HandleReferences(f.data[i]), 1) << i;
+    if (f.data[i] != 0) {
+      EXPECT_EQ(qvr1::testing::HandleReferences(f.data[i]), 1) << i;
+    }
     held += f.data[i] != 0;
   }
   for (int32_t j = 0; j < kSceneFileSetStageFiles; ++j) EXPECT_EQ(f.stage_data[j] != 0, j != 3) << j;

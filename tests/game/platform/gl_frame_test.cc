@@ -70,7 +70,7 @@ TEST_P(GlFrameTest, TheClearedFrameReachesThePresentedPictureInEveryMode) {
     const rex::ui::FrameImage shown = gpu::GpuLastPresentedFrame(gpu());
     ASSERT_EQ(shown.width, 640);
     ASSERT_EQ(shown.height, 480);
-    for (const auto [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{320, 240}, std::pair{0, 479}}) {
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{320, 240}, std::pair{0, 479}}) {
       EXPECT_EQ(Argb(shown, x, y), ThroughRamp(kRed)) << x << "," << y;
     }
     RendererDelete(renderer_made_, 1);

@@ -228,7 +228,9 @@ TEST_F(ScreenGTest, AMissingSheetShowsNothingAndEndsAtOnce) {
   // No sprite: the opening lasts only the 30 frames the extra image adds.
   EXPECT_EQ(FramesUntil("SceneRequest"), 1 + screen_g::kExtraOpeningFrames);
   for (int32_t slot = 0; slot < screen_g::kTaskSlots; ++slot) {
-    if (slot != screen_g::kFadeSlot) EXPECT_EQ(Slot(slot), 0u) << slot;
+    if (slot != screen_g::kFadeSlot) {
+      EXPECT_EQ(Slot(slot), 0u) << slot;
+    }
   }
   EXPECT_TRUE(In<&ScreenGStateReveal>());
   EXPECT_TRUE(log.Contains("screen G: the sheet of set 0 lacks image 1; the sprite is not shown"));

@@ -307,7 +307,9 @@ TEST_F(ScreenJTest, MendsTheOversizedFixedFileAndTheSilentSoundLibrary) {
     EXPECT_EQ(rex::Load<uint32_t>(*gFixedLoadBuffer + 20), table);
     EXPECT_EQ(Lines({"SoundCommandLoadBank"}).size(), c.bank_loaded ? 1u : 0u);
     EXPECT_TRUE(Heard(Lines({"SceneRequest"}), "SceneRequest(1,0)")) << "the screen goes on";
-    if (c.logged != nullptr) EXPECT_TRUE(log.Contains(c.logged));
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(log.Contains(c.logged));
+    }
     EXPECT_EQ(qvr1::testing::RequestsTaken(), requests_before_);
   }
 }
