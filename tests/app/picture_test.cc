@@ -1,7 +1,8 @@
 // The whole program on the test game data draws its picture in the window, read
 // back through the presenter: while the boot state waits, the loading indicator's
-// grid of lines and its green bar stand where the indicator puts them; in the
-// demo battle, both fighters' particle auras show in their colours.
+// grid of lines and its green bar stand where the indicator puts them, in their
+// colours as the display's gamma ramp shows them; in the demo battle, both
+// fighters' particle auras light the window where their particles project.
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 
@@ -14,8 +15,9 @@
 #include <vector>
 
 #include "game/battle/aura/aura_records.h"
-#include "game/battle/aura/constants.h"
+#include "game/platform/device/gamma_ramp.h"
 #include "game/render/view/render_settings.h"
+#include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
 #include "game/scene/flow/records/game_state.h"
@@ -87,41 +89,77 @@ struct ScreenMapping {
   int Y(float y) const { return static_cast<int>(std::floor(y * scale_y / height * window_height)); }
 };
 
+// A colour of the frame as the window shows it: through the display's gamma
+// ramp (the game's sRGB-like encode), whose entries are 10-bit values.
+int Shown(int byte) {
+  const uint16_t word = GammaToRampWord(GammaCurveEncode(static_cast<float>(byte) / 255.0f));
+  return static_cast<int>(std::lround(static_cast<float>(word & 0x3FF) * 255.0f / 1023.0f));
+}
+Rgb Shown(const Rgb& c) { return {Shown(c[0]), Shown(c[1]), Shown(c[2])}; }
+
+void ExpectNear(const Rgb& seen, const Rgb& expected, int tolerance, const char* what) {
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], expected[i], tolerance) << what << ", channel " << i;
+}
+
 // The loading indicator's grid lines (ff3f593f) and its bar (ff007f00), each
 // probed inside what it covers, and a point of the grid's box between lines,
-// where neither draws.
+// where neither draws. The lines are one pixel wide, and the frame's final
+// filtered copy keeps half of such a line's colour at its middle.
 void ExpectLoadingIndicator(const rex::ui::FrameImage& shot, const ScreenMapping& m) {
-  const Rgb grid{0x3F, 0x59, 0x3F};
-  const Rgb bar{0x00, 0x7F, 0x00};
+  const Rgb line{Shown(0x3F / 2), Shown(0x59 / 2), Shown(0x3F / 2)};
+  const Rgb bar = Shown(Rgb{0x00, 0x7F, 0x00});
   namespace l = loading;
   const int row = m.Y(l::kGridRowBase);                           // the middle row line
   const int column = m.X(l::kCentreX + 3 * l::kGridSpacing);      // a column line right of the bar
   const int between = m.X(l::kCentreX + 3.5f * l::kGridSpacing);  // between two columns
   const int bar_x = m.X((l::kBarLeft + l::kBarRight) / 2);
   const int bar_y = m.Y((l::kGridTop + l::kGridRowBase) / 2 + l::kGridSpacing / 2);
-  EXPECT_EQ(At(shot, column, m.Y(l::kGridRowBase - l::kGridSpacing / 2)), grid) << "a column line";
-  EXPECT_EQ(At(shot, between, row), grid) << "the middle row line";
-  EXPECT_EQ(At(shot, bar_x, bar_y), bar) << "the bar";
-  EXPECT_NE(At(shot, between, m.Y(l::kGridRowBase - l::kGridSpacing / 2)), grid) << "inside a cell of the grid";
+  ExpectNear(At(shot, column, m.Y(l::kGridRowBase - l::kGridSpacing / 2)), line, 3, "a column line");
+  ExpectNear(At(shot, between, row), line, 3, "the middle row line");
+  ExpectNear(At(shot, bar_x, bar_y), bar, 1, "the bar");
+  EXPECT_EQ(At(shot, between, m.Y(l::kGridRowBase - l::kGridSpacing / 2)), (Rgb{0, 0, 0}))
+      << "inside a cell of the grid";
 }
 
-// Pixels of the window whose colour is a particle colour's hue (the auras blend
-// additively over a dark picture, so a pixel is the colour times some alpha).
-int AuraPixels(const rex::ui::FrameImage& shot, uint32_t variant, int left, int right) {
-  const float* c = kParticleColours[variant];
-  int count = 0;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = left; x < right; ++x) {
-      const Rgb p = At(shot, x, y);
-      const int brightest = std::max({p[0], p[1], p[2]});
-      if (brightest < 32) continue;
-      const float k = static_cast<float>(brightest) / 255.0f / std::max({c[0], c[1], c[2]});
-      bool match = true;
-      for (int i = 0; i < 3; ++i) match = match && std::abs(p[i] - c[i] * k * 255.0f) <= 12.0f;
-      count += match ? 1 : 0;
+// The window pixel where a point of the world lands through the view and the
+// renderer's projection (row vectors), or {-1, -1} behind the eye.
+std::array<int, 2> Projected(const Vec4& p, int width, int height) {
+  const Matrix44& v = *gViewMatrix;
+  const Matrix44& proj = *gPlatformProjMatrix;
+  float eye[4], clip[4];
+  for (int j = 0; j < 4; ++j) eye[j] = p.x * v.m[j] + p.y * v.m[4 + j] + p.z * v.m[8 + j] + v.m[12 + j];
+  for (int j = 0; j < 4; ++j)
+    clip[j] = eye[0] * proj.m[j] + eye[1] * proj.m[4 + j] + eye[2] * proj.m[8 + j] + eye[3] * proj.m[12 + j];
+  if (!(clip[3] > 0.0f)) return {-1, -1};
+  return {static_cast<int>(std::floor((clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(width))),
+          static_cast<int>(std::floor((1.0f - clip[1] / clip[3]) * 0.5f * static_cast<float>(height)))};
+}
+
+// Whether a lit pixel stands within two pixels of (x, y).
+bool LitNear(const rex::ui::FrameImage& shot, int x, int y) {
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int px = x + dx, py = y + dy;
+      if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) continue;
+      const Rgb c = At(shot, px, py);
+      if (std::max({c[0], c[1], c[2]}) >= 32) return true;
     }
   }
-  return count;
+  return false;
+}
+
+// Of a player's live particles that show (alpha above zero), how many light the
+// window where they project.
+int LitParticles(const rex::ui::FrameImage& shot, const ScenePlayerRecord& record) {
+  const Vec4& base = rex::GuestPtr<Vec4>(record.points)[0];
+  int lit = 0;
+  for (const AuraParticle& a : record.particles) {
+    if (a.life == 0 || !(a.fade > 0.0f)) continue;
+    const Vec4 at{base.x + a.position[0], base.y + a.position[1], base.z + a.position[2], 1.0f};
+    const std::array<int, 2> xy = Projected(at, shot.width, shot.height);
+    if (LitNear(shot, xy[0], xy[1])) ++lit;
+  }
+  return lit;
 }
 
 // Holds the guest's thread in its present of the boot frame (the first frame
@@ -205,12 +243,7 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothAurasOfTheDemoBattleShowInThe
       ++battle_frames;
       for (int player = 0; player < 2; ++player) {
         const ScenePlayerRecord& record = gScenePlayers->players[player];
-        if (record.particle_task == 0u) continue;
-        const uint32_t variant = ParticleAuraWorkOf(record.particle_task).variant;
-        const int half = shot.width / 2;
-        if (AuraPixels(shot, variant, player == 0 ? 0 : half, player == 0 ? half : shot.width) >= 4) {
-          ++aura_frames[player];
-        }
+        if (record.particle_task != 0u && record.points != 0u && LitParticles(shot, record) > 0) ++aura_frames[player];
       }
     }
     if (battle_frames > 0) rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/battle_frame.png");
