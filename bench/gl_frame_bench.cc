@@ -1,15 +1,16 @@
 // The GL back end on the test game data's demo battle, in the whole program
 // under an Xvfb server of its own, on llvmpipe:
 // - the whole frame: for 600 frames of the fight, the guest thread's time from
-//   the end of one present to the next frame's end with its GPU work done
-//   (glFinish), against the 16.7 ms of a 60 Hz frame;
+//   the end of one present to the next frame's end, its present pass included,
+//   with its GPU work done (glFinish), against the 16.7 ms of a 60 Hz frame;
 // - the back end's CPU cost: 600 frames of the fight are recorded (the device
 //   record and the vertices of each draw, and the GL state the back end set for
 //   it); at the end of each, its draws are issued again through the back end
 //   and through a plain GL loop that sets every state at every draw with the
 //   vertices in host order ready, the same programs, textures and constants;
 //   the issuing thread's CPU time of the two is compared (goal: at most 1.3x).
-// The figures are printed; the program always ends with 0.
+// The figures are printed; the program ends with 0 whatever they are (1 when
+// the run could not measure them).
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <spdlog/sinks/base_sink.h>
@@ -302,6 +303,7 @@ enum class Phase { kWaiting, kTiming, kRecording, kDone };
 
 struct Figures {
   std::vector<double> frame_ms;
+  double frame_backend_ms = 0;  // the back end's own CPU time in the timed frames
   double backend_ms = 0, plain_ms = 0;
   int recorded_frames = 0;
   size_t draws = 0, plain_draws = 0;
@@ -368,16 +370,18 @@ class ObservingBackend final : public gpu::GpuBackend {
   void ProgramLinked(uint32_t vertex_shader) override { inner_->ProgramLinked(vertex_shader); }
   void ObjectReleased(uint32_t object) override { inner_->ObjectReleased(object); }
   void FinishFrame(uint32_t device) override {
-    if (g_phase == Phase::kTiming) {
-      glFinish();
-      g_figures.frame_ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start_).count());
-      if (g_figures.frame_ms.size() == kTimedFrames) g_phase = Phase::kRecording;
-    } else if (g_phase == Phase::kRecording) {
+    if (g_phase == Phase::kRecording) {
       Replay(device);
       if (++g_figures.recorded_frames == kRecordedFrames) g_phase = Phase::kDone;
     }
     inner_->FinishFrame(device);
+    if (g_phase == Phase::kTiming) {
+      glFinish();
+      g_figures.frame_ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start_).count());
+      g_figures.frame_backend_ms += inner_->LastFrameStats().cpu_ms;
+      if (g_figures.frame_ms.size() == kTimedFrames) g_phase = Phase::kRecording;
+    }
   }
   bool ShowFrame(uint32_t device) override {
     const bool shown = inner_->ShowFrame(device);
@@ -537,11 +541,12 @@ int main() {
   double sum = 0;
   for (double t : times) sum += t;
   const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t > kFrameBudgetMs; });
+  const auto count = static_cast<double>(times.size());
   std::printf(
-      "whole frame, 1280x720 on llvmpipe (%s threads), %zu fight frames: mean %.2f ms, 99th %.2f ms, max %.2f "
-      "ms, %zd over %.1f ms\n",
-      std::getenv("LP_NUM_THREADS"), times.size(), sum / static_cast<double>(times.size()), Percentile(times, 0.99),
-      Percentile(times, 1.0), over, kFrameBudgetMs);
+      "whole frame, 1280x720 on llvmpipe (%s threads), %zu fight frames: mean %.2f ms (the back end's calls "
+      "%.2f ms of it), 99th %.2f ms, max %.2f ms, %zd over %.1f ms\n",
+      std::getenv("LP_NUM_THREADS"), times.size(), sum / count, g_figures.frame_backend_ms / count,
+      Percentile(times, 0.99), Percentile(times, 1.0), over, kFrameBudgetMs);
   const double frames = g_figures.recorded_frames;
   std::printf(
       "issuing a recorded fight frame (%d frames, %.1f draws a frame, %.1f reached GL): back end %.3f ms, plain "

@@ -121,8 +121,8 @@ std::unique_ptr<GuestGlContext> CreateHeadlessGuestGlContext(std::string* error)
         display, context,
         fmt::format("OpenGL {}.{} core, EGL {}.{} surfaceless", want_major, want_minor, major, minor));
   }
-  return fail(
-      fmt::format("EGL could make neither an OpenGL 4.5 nor a 3.3 core context ({})", HeadlessEglErrorName(eglGetError())));
+  return fail(fmt::format("EGL could make neither an OpenGL 4.5 nor a 3.3 core context ({})",
+                          HeadlessEglErrorName(eglGetError())));
 }
 
 }  // namespace rex::ui

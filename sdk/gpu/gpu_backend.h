@@ -26,7 +26,7 @@ struct GpuResolveRegion {
   int32_t point[2];
 };
 
-// What the back end did in the last presented frame, for the debug overlay.
+// What the back end did in the last presented frame (benchmarks read it).
 struct GpuBackendFrameStats {
   uint32_t draws = 0;
   double cpu_ms = 0;  // the issuing thread's time in the back end

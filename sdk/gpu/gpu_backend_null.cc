@@ -173,6 +173,4 @@ rex::ui::FrameImage NullBackend::ReadBack(uint32_t object) {
   return {};
 }
 
-GpuBackendFrameStats NullBackend::LastFrameStats() const { return {}; }
-
 }  // namespace sdk::gpu

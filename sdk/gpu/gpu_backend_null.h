@@ -30,7 +30,7 @@ class NullBackend final : public GpuBackend {
   bool ShowFrame(uint32_t device) override;
   rex::ui::FrameImage LastFrame(uint32_t device) override;
   rex::ui::FrameImage ReadBack(uint32_t object) override;
-  GpuBackendFrameStats LastFrameStats() const override;
+  GpuBackendFrameStats LastFrameStats() const override { return {}; }
 
  private:
   struct Shown {

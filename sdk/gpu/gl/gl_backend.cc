@@ -10,6 +10,7 @@
 #include <ctime>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "rex/logging/log.h"
@@ -31,7 +32,9 @@
 namespace sdk::gpu {
 namespace {
 
+// Frame textures: three in turn, more while the presenter holds them (a stalled paint).
 constexpr uint32_t kFrameRing = 3;
+constexpr uint32_t kMostFrameTextures = 8;
 constexpr uint32_t kStages = 4;
 // Polygon-offset units are 24-bit depth steps.
 constexpr float kDepthUnits = 16777216.0f;
@@ -86,8 +89,18 @@ class GlBackend final : public GpuBackend {
     GLuint framebuffer = 0;
     int width = 0, height = 0;
     GLsync ready = nullptr;
-    GLsync released = nullptr;  // the presenter's fence: its last read of the texture
   };
+  // The presenter's returns of the frames handed to it, shared with the
+  // callbacks it holds, which may run after the back end is gone.
+  struct FrameReturns {
+    std::mutex lock;
+    PFNGLDELETESYNCPROC delete_sync = nullptr;
+    bool backend_gone = false;
+    std::vector<bool> held;        // per frame texture: with the presenter, not returned yet
+    std::vector<GLsync> released;  // per frame texture: the presenter's fence after its last read
+  };
+  // The frame texture to draw the next frame into: one the presenter does not hold.
+  uint32_t NextFrameTexture();
 
   void LogOnce(const std::string& text);
   std::optional<GLuint> ProgramOf(const GpuDevice& d);
@@ -113,18 +126,24 @@ class GlBackend final : public GpuBackend {
   GLuint empty_vertex_array_ = 0;
   GLuint gamma_texture_ = 0;
   std::optional<uint32_t> gamma_applied_;
-  std::array<FrameTexture, kFrameRing> frames_;
+  std::vector<FrameTexture> frames_;
   std::optional<uint32_t> last_frame_;
-  std::mutex released_lock_;  // guards the frames' released fences, set on the presenter's thread
+  std::shared_ptr<FrameReturns> returns_ = std::make_shared<FrameReturns>();
   std::set<std::string> logged_;
   GpuBackendFrameStats stats_, last_stats_;
 };
 
 GlBackend::~GlBackend() {
   if (!context_->MakeCurrent()) return;
+  {
+    std::lock_guard guard(returns_->lock);
+    returns_->backend_gone = true;
+    for (GLsync fence : returns_->released) {
+      if (fence != nullptr) gl_.DeleteSync(fence);
+    }
+  }
   for (FrameTexture& f : frames_) {
     if (f.ready != nullptr) gl_.DeleteSync(f.ready);
-    if (f.released != nullptr) gl_.DeleteSync(f.released);
     gl_.DeleteFramebuffers(1, &f.framebuffer);
     gl_.DeleteTextures(1, &f.texture);
   }
@@ -165,6 +184,7 @@ bool GlBackend::Init(std::string* error) {
   }
   gl_.GenVertexArrays(1, &empty_vertex_array_);
   gl_.GenTextures(1, &gamma_texture_);
+  returns_->delete_sync = gl_.DeleteSync;
   const GLenum problem = gl_.GetError();
   if (problem != GL_NO_ERROR) {
     *error = fmt::format("the GL back end's set-up failed (GL error 0x{:04X})", problem);
@@ -278,19 +298,6 @@ void GlBackend::BindStages(const GpuDevice& d) {
 }
 
 void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
-  std::vector<uint8_t> blocks[3];
-  const auto host_rows = [](const rex::be<float>(*rows)[4], uint32_t count) {
-    std::vector<uint8_t> bytes(count * 16);
-    for (uint32_t r = 0; r < count; ++r) {
-      for (uint32_t k = 0; k < 4; ++k) {
-        const float value = rows[r][k];
-        std::memcpy(bytes.data() + 16 * r + 4 * k, &value, 4);
-      }
-    }
-    return bytes;
-  };
-  blocks[0] = host_rows(d.vertex_constants, kVertexConstantRows);
-  blocks[1] = host_rows(d.pixel_constants, kPixelConstantRows);
   DeviceStateBlock device{};
   device.target[0] = static_cast<float>(target.width);
   device.target[1] = static_cast<float>(target.height);
@@ -300,13 +307,20 @@ void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
   device.alpha_test[1] = static_cast<float>(uint32_t{d.states[kStateAlphaFunc]} & 7);
   device.alpha_test[2] = static_cast<float>(uint32_t{d.states[kStateAlphaRef]} & 0xFF);
   device.output[0] = target.depth_view ? 1.0f : 0.0f;
-  blocks[2].resize(sizeof(device));
-  std::memcpy(blocks[2].data(), &device, sizeof(device));
+  // The banks as the guest holds them (big-endian) are compared with the last
+  // upload, and swapped into host order only when they changed.
+  const std::pair<const void*, size_t> blocks[3] = {{d.vertex_constants, kVertexConstantRows * 16},
+                                                    {d.pixel_constants, kPixelConstantRows * 16},
+                                                    {&device, sizeof(device)}};
   for (int k = 0; k < 3; ++k) {
-    if (blocks[k] == last_constants_[k]) continue;
+    const auto* bytes = static_cast<const uint8_t*>(blocks[k].first);
+    std::vector<uint8_t>& last = last_constants_[k];
+    if (last.size() == blocks[k].second && std::memcmp(last.data(), bytes, last.size()) == 0) continue;
+    last.assign(bytes, bytes + blocks[k].second);
+    std::vector<uint8_t> host(last);
+    if (k < 2) SwapWords(last, host);
     gl_.BindBuffer(GL_UNIFORM_BUFFER, constant_buffers_[k]);
-    gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(blocks[k].size()), blocks[k].data());
-    last_constants_[k] = std::move(blocks[k]);
+    gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(host.size()), host.data());
   }
 }
 
@@ -319,8 +333,12 @@ void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count
     LogOnce(fmt::format("draws of primitive type {} are left out", primitive));
     return;
   }
+  if (stride % 4 != 0) {
+    LogOnce(fmt::format("draws of vertices {} bytes apart (not whole words) are left out", stride));
+    return;
+  }
   const uint64_t size = uint64_t{count} * stride;
-  if (size == 0 || stride % 4 != 0 || data == 0 || size > uint64_t{0xFFFFFFFFu} - data ||
+  if (size == 0 || data == 0 || size > uint64_t{0xFFFFFFFFu} - data ||
       !rex::memory::GuestMemory::Instance().IsCommitted(data, static_cast<uint32_t>(size))) {
     return;  // the device record logs vertices outside guest memory
   }
@@ -429,6 +447,12 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
   x1 = std::min<int32_t>(x1, static_cast<int32_t>(destination->width) - dx);
   y1 = std::min<int32_t>(y1, static_cast<int32_t>(destination->height) - dy);
   if (x0 >= x1 || y0 >= y1) return;
+  if (clip_control_ && source->internal_format == destination->internal_format) {
+    // A copy of the texels, no pass through the rasteriser.
+    gl_.CopyImageSubData(source->name, GL_TEXTURE_2D, 0, x0, y0, 0, destination->name, GL_TEXTURE_2D, 0, x0 + dx,
+                         y0 + dy, 0, x1 - x0, y1 - y0, 1);
+    return;
+  }
   OpenWrites();
   const GLenum attachment = source->depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, resources_->read_framebuffer());
@@ -465,16 +489,8 @@ void GlBackend::FinishFrame(uint32_t device) {
     const GpuDevice& d = DeviceRecord(device);
     GlTexture* back_buffer = resources_->SurfaceTexture(d.back_buffer);
     if (back_buffer != nullptr) {
-      const uint32_t next = last_frame_ ? (*last_frame_ + 1) % kFrameRing : 0;
+      const uint32_t next = NextFrameTexture();
       FrameTexture& frame = frames_[next];
-      {
-        std::lock_guard guard(released_lock_);
-        if (frame.released != nullptr) {
-          gl_.WaitSync(frame.released, 0, GL_TIMEOUT_IGNORED);
-          gl_.DeleteSync(frame.released);
-          frame.released = nullptr;
-        }
-      }
       const int width = static_cast<int>(back_buffer->width), height = static_cast<int>(back_buffer->height);
       if (frame.texture == 0 || frame.width != width || frame.height != height) {
         if (frame.texture == 0) gl_.GenTextures(1, &frame.texture);
@@ -515,19 +531,70 @@ void GlBackend::FinishFrame(uint32_t device) {
   rex::ui::PublishGuestDrawStats(last_stats_.cpu_ms, last_stats_.draws);
 }
 
+uint32_t GlBackend::NextFrameTexture() {
+  GLsync fence = nullptr;
+  uint32_t next = 0;
+  {
+    std::lock_guard guard(returns_->lock);
+    FrameReturns& r = *returns_;
+    const uint32_t count = static_cast<uint32_t>(frames_.size());
+    const uint32_t first = last_frame_ ? (*last_frame_ + 1) % std::max(count, 1u) : 0;
+    std::optional<uint32_t> free;
+    for (uint32_t k = 0; k < count && !free && count >= kFrameRing; ++k) {
+      if (!r.held[(first + k) % count]) free = (first + k) % count;
+    }
+    if (!free && count < kMostFrameTextures) {
+      frames_.emplace_back();
+      r.held.push_back(false);
+      r.released.push_back(nullptr);
+      free = count;
+    }
+    if (!free) {
+      LogOnce("the presenter holds every frame texture; the oldest is drawn over");
+      free = first;
+    }
+    next = *free;
+    fence = std::exchange(r.released[next], nullptr);
+  }
+  // The presenter's last read of the texture comes before this frame's draw.
+  if (fence != nullptr) {
+    gl_.WaitSync(fence, 0, GL_TIMEOUT_IGNORED);
+    gl_.DeleteSync(fence);
+  }
+  return next;
+}
+
 bool GlBackend::ShowFrame(uint32_t) {
   if (!last_frame_) return false;
-  FrameTexture& frame = frames_[*last_frame_];
+  const uint32_t index = *last_frame_;
+  FrameTexture& frame = frames_[index];
+  const bool as_texture = context_->shares_with_presenter();
+  if (as_texture) {
+    std::lock_guard guard(returns_->lock);
+    returns_->held[index] = true;
+  }
   rex::ui::GuestTextureFrame presented{.texture = frame.texture,
                                        .ready_fence = frame.ready,
                                        .width = frame.width,
                                        .height = frame.height,
-                                       .released = [this, &frame](void* done) {
-                                         std::lock_guard guard(released_lock_);
-                                         if (frame.released != nullptr) gl_.DeleteSync(frame.released);
-                                         frame.released = static_cast<GLsync>(done);
+                                       .released = [returns = returns_, index](void* done) {
+                                         std::lock_guard guard(returns->lock);
+                                         const auto fence = static_cast<GLsync>(done);
+                                         if (returns->backend_gone) {
+                                           if (fence != nullptr) returns->delete_sync(fence);
+                                           return;
+                                         }
+                                         if (returns->released[index] != nullptr)
+                                           returns->delete_sync(returns->released[index]);
+                                         returns->released[index] = fence;
+                                         returns->held[index] = false;
                                        }};
-  return HandOverFrame(*context_, std::move(presented), [this] { return LastFrame(0); });
+  const bool shown = HandOverFrame(*context_, std::move(presented), [this] { return LastFrame(0); });
+  if (as_texture && !shown) {
+    std::lock_guard guard(returns_->lock);
+    returns_->held[index] = false;
+  }
+  return shown;
 }
 
 rex::ui::FrameImage GlBackend::LastFrame(uint32_t) {

@@ -97,7 +97,7 @@ namespace sdk::gpu {
   X(PFNGLWAITSYNCPROC, WaitSync)
 
 // Entry points of OpenGL 4.5 only; null on a 3.3 context.
-#define QVR1_GL_45_FUNCTIONS(X) X(PFNGLCLIPCONTROLPROC, ClipControl)
+#define QVR1_GL_45_FUNCTIONS(X) X(PFNGLCLIPCONTROLPROC, ClipControl) X(PFNGLCOPYIMAGESUBDATAPROC, CopyImageSubData)
 
 struct GlFunctions {
 #define QVR1_GL_MEMBER(type, name) type name = nullptr;

@@ -18,7 +18,6 @@ namespace sdk::gpu {
 // Attribute locations by usage; rows 1-3 of stream 1 (position usage 1-3) are 6-8.
 inline constexpr GLuint kAttributePosition = 0, kAttributeNormal = 1, kAttributeColour = 2, kAttributeTexCoord = 3,
                         kAttributeBlendWeight = 4, kAttributeBlendIndices = 5, kAttributeStreamRow = 6;
-inline constexpr uint32_t kMaxAttributes = 9;
 
 struct GlAttribute {
   GLuint location = 0;

@@ -68,6 +68,7 @@ void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, ui
   state_.BindTexture(0, entry.name);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   const GLint w = static_cast<GLint>(width), h = static_cast<GLint>(height);
+  entry.internal_format = f ? f->internal_format : IsWideColour(format) ? GL_RGBA16F : GL_RGBA8;
   if (entry.depth) {
     const GLenum type = format == kDepthFormat24S8 ? GL_UNSIGNED_INT_24_8 : GL_FLOAT_32_UNSIGNED_INT_24_8_REV;
     gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f->internal_format), w, h, 0, GL_DEPTH_STENCIL, type, nullptr);
@@ -77,8 +78,8 @@ void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, ui
     return;
   }
   if (f && f->compressed) return;  // made by the upload
-  const GLenum internal = f ? f->internal_format : IsWideColour(format) ? GL_RGBA16F : GL_RGBA8;
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(entry.internal_format), w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
   if (f) gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
 }
 
@@ -164,7 +165,6 @@ GlTexture* GlResources::SurfaceTexture(uint32_t surface) {
   const uint32_t format = s->format;
   if (IsDepthFormat(format) || format == kAliasColourFormat) {
     const uint32_t base = s->edram_offset;
-    surface_base_[surface] = base;
     GlTexture& entry = depth_by_base_[base];
     if (entry.name == 0) {
       Allocate(entry, s->width, s->height, IsDepthFormat(format) ? format : kDepthFormat24S8);
@@ -306,7 +306,6 @@ void GlResources::DeleteReleased() {
       gl_.DeleteTextures(1, &found->second.name);
       map->erase(found);
     }
-    surface_base_.erase(object);
     for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
       if (it->first.first != object && it->first.second != object) {
         ++it;

@@ -27,6 +27,7 @@ namespace sdk::gpu {
 struct GlTexture {
   GLuint name = 0;
   uint32_t width = 0, height = 0, format = 0;
+  GLenum internal_format = 0;  // of the host texture
   uint32_t flushes = 0;
   bool uploaded = false;   // level 0 holds the guest pixels or a resolve's output
   bool gpu_owned = false;  // a resolve wrote it: the guest pixels are stale
@@ -88,7 +89,6 @@ class GlResources {
   std::map<uint32_t, GlTexture> textures_;       // by texture record
   std::map<uint32_t, GlTexture> surfaces_;       // colour surfaces by record
   std::map<uint32_t, GlTexture> depth_by_base_;  // depth textures by EDRAM offset
-  std::map<uint32_t, uint32_t> surface_base_;    // depth surfaces and colour views: their EDRAM offset
   std::map<std::pair<uint32_t, uint32_t>, GLuint> framebuffers_;
   std::vector<std::pair<GlSamplerKey, GLuint>> samplers_;
   std::map<std::pair<uint32_t, uint32_t>, GLuint> vertex_arrays_;

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_texture.h"
+#include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/game/platform/platform_fixture.h"
 #include "tests/support/gl_context.h"
 
@@ -26,20 +28,19 @@ namespace gpu = sdk::gpu;
 
 constexpr uint32_t kTargetSize = 32;
 constexpr uint32_t kColourFormat = 0x18280186;
-constexpr uint32_t kFloat3 = 0x2A23B9, kFloat2 = 0x2C23A5, kColour = 0x182886;
+constexpr uint32_t kFloat2 = 0x2C23A5;
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
-constexpr uint32_t kScreenBatchVertex = 3, kColourPixel = 27;
 
-struct Vertex {
-  float x, y, z;  // pixels of the target, depth
-  uint32_t colour;
-};
+using qvr1::testing::Box;
+using Vertex = qvr1::testing::BoxVertex;
 
-// A rectangle in pixels (left, top, right, bottom) and whether a pixel centre lies in it.
-struct Box {
-  int left, top, right, bottom;
-  bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
+gpu::GpuVertexElement Element(uint16_t offset, uint32_t type, uint8_t usage) {
+  gpu::GpuVertexElement e{};
+  e.offset = offset;
+  e.type = type;
+  e.usage = usage;
+  return e;
+}
 
 class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -50,68 +51,23 @@ class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing:
     qvr1::testing::InstallGlBackend(GetParam());
     target_ = gpu::GpuCreatePhysicalResource(kTargetSize, kTargetSize, kColourFormat, 0, 0);
     depth_ = gpu::GpuCreatePhysicalResource(kTargetSize, kTargetSize, gpu::kDepthFormat24S8, 0, 0);
-    records_ = sdk::sys::SysMemAllocDefault(16, 0);
-    rex::Store<uint32_t>(records_, 'P' << 24);
-    rex::Store<uint32_t>(records_ + 4, kScreenBatchVertex);
-    rex::Store<uint32_t>(records_ + 8, 'V' << 24);
-    rex::Store<uint32_t>(records_ + 12, kColourPixel);
-    vertex_shader_ = gpu::GpuCreateVertexShader(records_);
-    pixel_shader_ = gpu::GpuCreatePixelShader(records_ + 8);
-    rex::GuestLocal<gpu::GpuVertexElement[4]> elements;
-    (*elements)[0] = Element(0, kFloat3, 0);
-    (*elements)[1] = Element(12, kColour, 10);
-    (*elements)[2] = Element(16, kFloat2, 5);
-    (*elements)[3] = Element(0, 0xFFFFFFFF, 0);
-    (*elements)[3].stream = gpu::kDeclarationEndStream;
-    declaration_ = gpu::GpuCreateVertexDeclaration(elements.address());
-    rex::GuestLocal<rex::be<uint32_t>[6]> strides;
-    (*strides)[0] = sizeof(Vertex);
-    gpu::GpuBindVertexShader(vertex_shader_, 0, declaration_, strides.address(), pixel_shader_);
-    // The screen matrix: pixels of the target to clip space, row vectors.
-    const float rows[16] = {2.0f / kTargetSize, 0, 0, 0, 0, -2.0f / kTargetSize, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
-    rex::GuestLocal<rex::be<float>[16]> matrix;
-    for (int k = 0; k < 16; ++k) (*matrix)[k] = rows[k];
-    gpu::GpuSetVertexShaderConstantF(device_, 0, matrix.address(), 4, 0);
-    gpu::GpuSetVertexShader(device_, vertex_shader_);
-    gpu::GpuSetPixelShader(device_, pixel_shader_);
+    boxes_.emplace(device_, kTargetSize, kTargetSize);
+    boxes_->Bind();
     gpu::GpuSetRenderTarget(device_, 0, target_);
     gpu::GpuSetCullMode(device_, 0);
     gpu::GpuSetZEnable(device_, 0);
   }
   void TearDown() override {
-    for (const uint32_t object : {vertex_shader_, pixel_shader_, declaration_, target_, depth_}) {
+    boxes_.reset();
+    for (const uint32_t object : {target_, depth_}) {
       if (object != 0) gpu::GpuRelease(object);
     }
-    if (records_ != 0) sdk::sys::SysMemFreeDefault(records_, 0);
     gpu::GpuInstallBackend(nullptr);
     PlatformTest::TearDown();
   }
-  static gpu::GpuVertexElement Element(uint16_t offset, uint32_t type, uint8_t usage) {
-    gpu::GpuVertexElement e{};
-    e.offset = offset;
-    e.type = type;
-    e.usage = usage;
-    return e;
-  }
   void Clear() { gpu::GpuClear(device_, 0, 0, 0x3F, kOpaqueBlack, 1.0f, 0); }
-  void Draw(uint32_t primitive, const std::vector<Vertex>& vertices) {
-    const uint32_t data = sdk::sys::SysMemAllocDefault(static_cast<uint32_t>(vertices.size() * sizeof(Vertex)), 0);
-    for (size_t k = 0; k < vertices.size(); ++k) {
-      const uint32_t at = data + static_cast<uint32_t>(k * sizeof(Vertex));
-      rex::Store<float>(at, vertices[k].x);
-      rex::Store<float>(at + 4, vertices[k].y);
-      rex::Store<float>(at + 8, vertices[k].z);
-      rex::Store<uint32_t>(at + 12, vertices[k].colour);
-    }
-    gpu::GpuDrawVerticesUP(device_, primitive, static_cast<uint32_t>(vertices.size()), data, sizeof(Vertex));
-    sdk::sys::SysMemFreeDefault(data, 0);
-  }
-  // A rectangle list's three corners: top-left, top-right, bottom-left.
-  void DrawBox(const Box& b, uint32_t colour, float z = 0.5f) {
-    const float l = static_cast<float>(b.left), t = static_cast<float>(b.top);
-    const float r = static_cast<float>(b.right), u = static_cast<float>(b.bottom);
-    Draw(gpu::kPrimitiveRectList, {{l, t, z, colour}, {r, t, z, colour}, {l, u, z, colour}});
-  }
+  void Draw(uint32_t primitive, const std::vector<Vertex>& vertices) { boxes_->Draw(primitive, vertices); }
+  void DrawBox(const Box& b, uint32_t colour, float z = 0.5f) { boxes_->DrawBox(b, colour, z); }
   // Every pixel of the target: `colour` where `lit` holds, the clear colour elsewhere.
   void ExpectPicture(const std::function<bool(int, int)>& lit, uint32_t colour, const std::string& what) {
     const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target_);
@@ -129,7 +85,8 @@ class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing:
     EXPECT_EQ(wrong, 0) << what;
   }
 
-  uint32_t target_ = 0, depth_ = 0, records_ = 0, vertex_shader_ = 0, pixel_shader_ = 0, declaration_ = 0;
+  uint32_t target_ = 0, depth_ = 0;
+  std::optional<qvr1::testing::ColouredBoxes> boxes_;
 };
 
 constexpr uint32_t kPureWhite = 0xFFFFFFFF, kPureRed = 0xFFFF0000, kPureGreen = 0xFF00FF00;
@@ -251,6 +208,83 @@ TEST_P(GlDeviceStatesTest, AlphaTestAndDepthTestDropPixels) {
     EXPECT_EQ(overlap[1], func == 3 ? 0 : 255) << func;
     EXPECT_EQ(far_only[1], 255) << func;
   }
+}
+
+TEST_P(GlDeviceStatesTest, TexturesOfEachFormatSampleAsTheirTexels) {
+  // The screen pass's copy (vertex 0, pixel 0) of a 4x4 texture onto the target's top-left corner, nearest.
+  const uint32_t records = sdk::sys::SysMemAllocDefault(16, 0);
+  rex::Store<uint32_t>(records, 'V' << 24);
+  rex::Store<uint32_t>(records + 4, 0);
+  rex::Store<uint32_t>(records + 8, 'P' << 24);
+  rex::Store<uint32_t>(records + 12, 0);
+  const uint32_t copy_vertex = gpu::GpuCreateVertexShader(records);
+  const uint32_t copy_pixel = gpu::GpuCreatePixelShader(records + 8);
+  rex::GuestLocal<gpu::GpuVertexElement[3]> elements;
+  (*elements)[0] = Element(0, kFloat2, 0);
+  (*elements)[1] = Element(8, kFloat2, 5);
+  (*elements)[2] = Element(0, 0xFFFFFFFF, 0);
+  (*elements)[2].stream = gpu::kDeclarationEndStream;
+  const uint32_t declaration = gpu::GpuCreateVertexDeclaration(elements.address());
+  rex::GuestLocal<rex::be<uint32_t>[6]> strides;
+  (*strides)[0] = sizeof(gpu::ScreenVertex);
+  gpu::GpuBindVertexShader(copy_vertex, 0, declaration, strides.address(), copy_pixel);
+  gpu::GpuSetVertexShader(device_, copy_vertex);
+  gpu::GpuSetPixelShader(device_, copy_pixel);
+  gpu::GpuSetViewportEnable(device_, 0);
+  rex::GuestLocal<gpu::ScreenVertex[3]> corners;
+  (*corners)[0] = {0.0f, 0.0f, 0.0f, 0.0f};
+  (*corners)[1] = {4.0f, 0.0f, 1.0f, 0.0f};
+  (*corners)[2] = {0.0f, 4.0f, 0.0f, 1.0f};
+
+  // Row 1 of each texture is blue, the others red (8-bit: grey 0x40).
+  const std::vector<uint8_t> colour_block = {0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0x00, 0x00};  // red, blue, indices
+  std::vector<uint8_t> bc2(8, 0xFF), bc3 = {0xFF, 0x00, 0, 0, 0, 0, 0, 0};
+  bc2.insert(bc2.end(), colour_block.begin(), colour_block.end());
+  bc3.insert(bc3.end(), colour_block.begin(), colour_block.end());
+  struct Case {
+    const char* name;
+    uint32_t format;
+    std::vector<uint8_t> rows[4];  // bytes of each row (of the one block row for block formats)
+    bool grey;
+  };
+  const std::vector<uint8_t> red_row = {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
+  const std::vector<uint8_t> blue_row = {0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF};
+  const std::vector<uint8_t> grey_row = {0x40, 0x40, 0x40, 0x40};
+  const Case cases[] = {{"32-bit colour", kColourFormat, {red_row, blue_row, red_row, red_row}, false},
+                        {"8-bit", 0x28000002, {grey_row, grey_row, grey_row, grey_row}, true},
+                        {"BC1", gpu::kFormatBc1, {colour_block}, false},
+                        {"BC2", gpu::kFormatBc2, {bc2}, false},
+                        {"BC3", gpu::kFormatBc3, {bc3}, false}};
+  for (const Case& c : cases) {
+    const uint32_t texture = gpu::GpuCreateTexture(4, 4, 1, 1, 0, c.format, 0, 0);
+    const auto* t = rex::GuestPtr<gpu::GpuTexture>(texture);
+    for (uint32_t row = 0; row < 4; ++row) {
+      for (size_t k = 0; k < c.rows[row].size(); ++k)
+        rex::Store<uint8_t>(t->header.data + row * t->pitch + k, c.rows[row][k]);
+    }
+    gpu::GpuSetTexture(device_, 0, texture, 0);
+    Clear();
+    gpu::GpuDrawVerticesUP(device_, gpu::kPrimitiveRectList, 3, corners.address(), sizeof(gpu::ScreenVertex));
+    if (c.grey) {
+      ExpectPicture([](int x, int y) { return x < 4 && y < 4; }, 0xFF404040, c.name);
+    } else {
+      const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target_);
+      for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+          const uint8_t* p = drawn.Pixel(x, y);
+          const bool blue = y == 1;
+          EXPECT_EQ(p[0], blue ? 0 : 255) << c.name << " " << x << "," << y;
+          EXPECT_EQ(p[2], blue ? 255 : 0) << c.name << " " << x << "," << y;
+        }
+      }
+      EXPECT_EQ(drawn.Pixel(4, 0)[0], 0) << c.name;
+    }
+    gpu::GpuSetTexture(device_, 0, 0, 0);
+    gpu::GpuRelease(texture);
+  }
+  boxes_->Bind();
+  for (const uint32_t object : {copy_vertex, copy_pixel, declaration}) gpu::GpuRelease(object);
+  sdk::sys::SysMemFreeDefault(records, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlDeviceStatesTest, ::testing::Values("45", "33"));

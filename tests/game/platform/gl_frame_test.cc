@@ -8,10 +8,13 @@
 
 #include "game/platform/renderer/render_create_texture.h"
 #include "game/platform/renderer/render_frame.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/screen_passes.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_presentation.h"
 #include "tests/game/platform/device_fixture.h"
+#include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -21,6 +24,7 @@ namespace gpu = sdk::gpu;
 
 constexpr uint32_t kRed = 0xFFC02010;
 constexpr uint32_t kBlue = 0xFF1020C0;
+constexpr uint32_t kFrameBlack = 0xFF000000;
 
 uint32_t Argb(const rex::ui::FrameImage& image, int x, int y) {
   const uint8_t* p = image.Pixel(x, y);
@@ -91,6 +95,39 @@ TEST_P(GlFrameTest, BindingATargetAgainRestoresItsPictureFromItsTexture) {
   EXPECT_EQ(Argb(restored, 5, 5), kRed);
   EXPECT_EQ(Argb(restored, 639, 479), kRed);
   StdSharedRelease(other->control);
+}
+
+TEST_P(GlFrameTest, TheDepthRestoreWritesTheDepthPictureBackIntoTheDepthTarget) {
+  ASSERT_EQ(InitDevice("640x480", 3), 1u);
+  const RenderTexture& depth = target(depth_slot());
+  const uint32_t frame_surface = target(frame_slot(0)).surface;
+  // The depth picture: 0.25 on the target, resolved into the depth texture; then the target is cleared to far.
+  RenderSetTarget(renderer_made_, RenderFrameSlot(renderer_made_), depth_slot(), 0);
+  RenderClear(renderer_made_, 0x3F, kFrameBlack, 0.25f, 0);
+  gpu::GpuResolve(gpu(), gpu::kResolveDepthFlag, 0, depth.texture, 0, 0, 0, 0, 0.0f, 0, 0);
+  RenderClear(renderer_made_, 0x30, kFrameBlack, 1.0f, 0);
+  qvr1::testing::ColouredBoxes boxes(gpu(), 640, 480);
+  const auto draw_boxes = [&] {
+    boxes.Bind();
+    gpu::GpuSetZEnable(gpu(), 1);
+    gpu::GpuSetZFunc(gpu(), 3);  // less-equal
+    gpu::GpuSetZWriteEnable(gpu(), 1);
+    gpu::GpuSetCullMode(gpu(), 0);
+    gpu::GpuSetAlphaBlendEnable(gpu(), 0);
+    RenderClear(renderer_made_, 0xF, kFrameBlack, 1.0f, 0);
+    boxes.DrawBox({0, 0, 640, 480}, kBlue, 0.5f);  // behind the restored depth
+    boxes.DrawBox({0, 0, 320, 480}, kRed, 0.2f);   // in front of it
+  };
+  draw_boxes();
+  const rex::ui::FrameImage before = gpu::GpuActiveBackend().ReadBack(frame_surface);
+  EXPECT_EQ(Argb(before, 500, 100), kBlue);  // nothing restored yet: the far box shows
+  RenderRestoreDepth(renderer_made_, rex::GuestPtr<SharedRef>(depth_slot())->object);
+  EXPECT_EQ(gpu_state().depth_stencil, depth.surface);
+  draw_boxes();
+  const rex::ui::FrameImage after = gpu::GpuActiveBackend().ReadBack(frame_surface);
+  EXPECT_EQ(Argb(after, 100, 100), kRed);
+  EXPECT_EQ(Argb(after, 500, 100), kFrameBlack);
+  EXPECT_EQ(Argb(after, 639, 479), kFrameBlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlFrameTest, ::testing::Values("45", "33"));
