@@ -25,7 +25,6 @@ std::vector<ImageWord> BattleImageWords() {
       word(kFollowAngleKeepAddress, kTestFollowAngleKeep),
       word(kFollowAngleAddAddress, kTestFollowAngleAdd),
       word(kSideAngleAddAddress, kTestFollowAngleAdd),
-      word(kDegreesToRadiansAddress, kTestDegreesToRadians),
   };
   for (uint32_t at = 0; at < kBattleViewRecordSize; at += 4) {
     float value = 0.0f;

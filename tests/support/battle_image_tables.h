@@ -23,13 +23,12 @@ inline constexpr float kTestFreeEyeY = 150.0f;
 inline constexpr float kTestCameraTargetY = 60.0f;
 // The battle camera's view angle in radians: where it starts, its limits, and
 // the follow camera's easing (angle x keep + add, which stays at the start
-// angle), and the shared degrees-to-radians factor.
+// angle).
 inline constexpr float kTestViewAngle = 0.785398163f;
 inline constexpr float kTestViewAngleMin = 0.2f;
 inline constexpr float kTestViewAngleMax = 1.5f;
 inline constexpr float kTestFollowAngleKeep = 0.75f;
 inline constexpr float kTestFollowAngleAdd = kTestViewAngle * (1.0f - kTestFollowAngleKeep);
-inline constexpr float kTestDegreesToRadians = 0.0174532925f;
 // The size of the shown view: the image word of the event camera's size.
 inline constexpr float kTestBattleViewSize = kTestEventCameraSize;
 // The default view and light record, a whole lens: the least view extents
