@@ -19,11 +19,21 @@ std::vector<ImageWord> BattleImageWords() {
       word(kFreeEyeYAddress, kTestFreeEyeY),
       word(kCameraTargetYAddress, kTestCameraTargetY),
       word(kBattleViewSizeAddress, kTestBattleViewSize),
+      word(kDefaultViewAngleAddress, kTestViewAngle),
+      word(kViewAngleMinAddress, kTestViewAngleMin),
+      word(kViewAngleMaxAddress, kTestViewAngleMax),
+      word(kFollowAngleKeepAddress, kTestFollowAngleKeep),
+      word(kFollowAngleAddAddress, kTestFollowAngleAdd),
+      word(kSideAngleAddAddress, kTestFollowAngleAdd),
   };
   for (uint32_t at = 0; at < kBattleViewRecordSize; at += 4) {
     float value = 0.0f;
+    if (at == kBattleViewRecordExtentXAt) value = kTestBattleViewExtentX;
+    if (at == kBattleViewRecordExtentYAt) value = kTestBattleViewExtentY;
+    if (at == kBattleViewRecordFocalXAt || at == kBattleViewRecordFocalYAt) value = kTestBattleViewFocal;
     if (at == kBattleViewRecordNearAt) value = kTestBattleViewNear;
     if (at == kBattleViewRecordFarAt) value = kTestBattleViewFar;
+    if (at == kBattleViewRecordDepthAtFarAt) value = kTestBattleViewDepthAtFar;
     if (at == kBattleViewRecordScaleAt) value = kTestBattleViewScale;
     words.push_back(word(kBattleFxViewDefaultAddress + at, value));
   }

@@ -21,16 +21,37 @@ inline constexpr float kTestFollowEyeZ = -400.0f;
 inline constexpr float kTestFreeEyeSide = 300.0f;
 inline constexpr float kTestFreeEyeY = 150.0f;
 inline constexpr float kTestCameraTargetY = 60.0f;
+// The battle camera's view angle in radians: where it starts, its limits, and
+// the follow camera's easing (angle x keep + add, which stays at the start
+// angle).
+inline constexpr float kTestViewAngle = 0.785398163f;
+inline constexpr float kTestViewAngleMin = 0.2f;
+inline constexpr float kTestViewAngleMax = 1.5f;
+inline constexpr float kTestFollowAngleKeep = 0.75f;
+inline constexpr float kTestFollowAngleAdd = kTestViewAngle * (1.0f - kTestFollowAngleKeep);
 // The size of the shown view: the image word of the event camera's size.
 inline constexpr float kTestBattleViewSize = kTestEventCameraSize;
-// The default view and light record: near and far distance (+32, +36) and
-// projection scale (+60); its other words are 0.
+// The default view and light record, a whole lens: the least view extents
+// (+0, +4: half the 2D layout of a 1280 x 720 picture, 448 units high), the
+// focal lengths (+16, +20: that picture's output pixels per layout unit; the
+// camera's projection scale at +60 is the focal length in layout units), the principal point at the centre (+24, +28),
+// near and far distance (+32, +36), the depth values at the far and the near
+// plane (+40, +44) and the projection scale (+60); its other words are 0.
+inline constexpr uint32_t kBattleViewRecordExtentXAt = 0;
+inline constexpr uint32_t kBattleViewRecordExtentYAt = 4;
+inline constexpr uint32_t kBattleViewRecordFocalXAt = 16;
+inline constexpr uint32_t kBattleViewRecordFocalYAt = 20;
 inline constexpr uint32_t kBattleViewRecordNearAt = 32;
 inline constexpr uint32_t kBattleViewRecordFarAt = 36;
+inline constexpr uint32_t kBattleViewRecordDepthAtFarAt = 40;
 inline constexpr uint32_t kBattleViewRecordScaleAt = 60;
 inline constexpr uint32_t kBattleViewRecordSize = 96;
+inline constexpr float kTestBattleViewExtentX = 224.0f * 16.0f / 9.0f;
+inline constexpr float kTestBattleViewExtentY = 224.0f;
+inline constexpr float kTestBattleViewFocal = 720.0f / 448.0f;
 inline constexpr float kTestBattleViewNear = 1.0f;
 inline constexpr float kTestBattleViewFar = 10000.0f;
+inline constexpr float kTestBattleViewDepthAtFar = 1.0f;
 inline constexpr float kTestBattleViewScale = 1.0f;
 
 std::vector<ImageWord> BattleImageWords();

@@ -19,6 +19,11 @@ namespace {
 constexpr ImageConstant kConstants[] = {
     {0x820007A4, 1.0f},  // the shared constant one
     {0x820007CC, 0.0f},  // the shared constant zero
+    // The core's identity matrix, row by row (the zeros are the image's zeros).
+    {0x822A0710, 1.0f},
+    {0x822A0724, 1.0f},
+    {0x822A0738, 1.0f},
+    {0x822A074C, 1.0f},
 };
 
 constexpr uint32_t kAfsAlignment = 0x800;

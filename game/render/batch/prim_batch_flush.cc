@@ -37,7 +37,13 @@ struct Programs {
 };
 
 bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
+// The kinds of the colour constant B (the others take A).
 bool IsWorldKind(int32_t kind) { return kind == 0 || kind == 2 || kind == 4 || kind == 6; }
+// The kinds whose vertices are in the frame's 2D layout: every caller of the
+// even kinds (menus, dialogs, transitions, the loading indicator, element
+// quads) gives layout units, every caller of the odd kinds (billboards, strips,
+// sparks and trails of the effects) points of the world.
+bool IsLayoutKind(int32_t kind) { return kind % 2 == 0; }
 
 Programs Kind7Programs(uint32_t flags) {
   const bool textured_single = Has(flags, kStateTextured) && !Has(flags, kStateNoDrawSwitch);
@@ -128,13 +134,17 @@ void DrawBatch(uint32_t work, int32_t kind) {
   rex::GuestLocal<Float4> effect;
   StoreFloat4(effect.address(), w.render_state.effect_param_a, w.render_state.effect_param_b, 0.0f, 0.0f);
 
+  // The layout kinds' programs take the world matrix (c8-c11), then the screen
+  // matrix; the world kinds' programs take one matrix, world x view x projection.
   rex::GuestLocal<Matrix44> transform;
-  if (IsWorldKind(kind)) {
-    MatrixMultiply(RenderOp<uint32_t>(kRenderSlotGetView), RenderOp<uint32_t>(kRenderSlotGetProjection),
-                   transform.address());
+  if (IsLayoutKind(kind)) {
+    PrimScreenMatrix(transform.address(), *gFrameWidth, *gFrameHeight);
     RenderOp(kRenderSlotSetVertexConstants, 8u, 4u, RenderOp<uint32_t>(kRenderSlotGetWorld));
   } else {
-    PrimScreenMatrix(transform.address(), *gFrameWidth, *gFrameHeight);
+    rex::GuestLocal<Matrix44> world_view;
+    MatrixMultiply(RenderOp<uint32_t>(kRenderSlotGetWorld), RenderOp<uint32_t>(kRenderSlotGetView),
+                   world_view.address());
+    MatrixMultiply(world_view.address(), RenderOp<uint32_t>(kRenderSlotGetProjection), transform.address());
   }
   RenderOp(kRenderSlotSetVertexConstants, 0u, 4u, transform.address());
   if (programs.pixel == kLitScreenPixelProgram) SetLitScreenConstants(renderer);

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
@@ -40,6 +41,20 @@ class PrimBatchFlushTest : public qvr1::testing::BatchTest {
     EXPECT_EQ(commands.size(), 1u);
     return commands.empty() ? gpu::GpuCommand{} : commands[0];
   }
+  // Where a vertex lands through the flush's constants, as the batch programs
+  // transform it: the layout kinds' through the world matrix (c8-c11) and then
+  // c0-c3, the world kinds' through c0-c3 alone.
+  std::array<float, 4> ClipOf(int32_t kind, const std::array<float, 4>& p) {
+    auto transform = [&](const std::array<float, 4>& v, uint32_t first) {
+      std::array<float, 4> out{};
+      for (uint32_t row = 0; row < 4; ++row) {
+        const Float4 r = VertexConstant(first + row);
+        for (int j = 0; j < 4; ++j) out[j] += v[row] * r[j];
+      }
+      return out;
+    };
+    return transform(kind % 2 == 0 ? transform(p, 8) : p, 0);
+  }
   uint32_t points_ = 0;
 };
 
@@ -51,7 +66,7 @@ struct FlushCase {
   uint32_t vertex_program;
   uint32_t pixel_program;
   uint32_t vertices_drawn;  // from six vertices given
-  bool screen;              // screen matrix in c0-c3, else view x projection
+  bool screen;              // screen matrix in c0-c3, else world x view x projection
   Float4 colour;            // pixel constant 2
   uint32_t depth_write;
   uint32_t blend;
@@ -64,21 +79,30 @@ TEST_F(PrimBatchFlushTest, KindAndFlagsSelectProgramsAndConstants) {
   *gDrawAlphaB = 0x80;
   const float half = 128.0f / 255.0f;
   const FlushCase cases[] = {
-      {"world lines", 2, 0, 6, 27, 6, false, {0, 0, 0, 0}, 1, 0},
-      {"world lines, colour constant", 2, kColourConstant, 6, 27, 6, false, {0, 1, 0, half}, 1, 0},
-      {"screen lines", 3, 0, 4, 27, 6, true, {0, 0, 0, 0}, 1, 0},
-      {"screen lines, colour constant, blended", 3, kColourConstant | kBlend, 4, 27, 6, true, {0, 1, 0, 1}, 1, 1},
-      {"screen lines with normals", 3, 0x1, 9, 27, 6, true, {0, 0, 0, 0}, 1, 0},
-      {"world rectangles: three pairs, eighteen vertices", 4, 0, 6, 27, 18, false, {0, 0, 0, 0}, 1, 0},
-      {"textured world rectangles", 4, kTexturedFlag, 5, 5, 18, false, {0, 0, 0, 0}, 1, 0},
-      {"screen boxes", 5, 0, 4, 27, 6, true, {0, 0, 0, 0}, 1, 0},
-      {"textured screen boxes, colour constant", 5, kTexturedFlag | kColourConstant, 3, 5, 6, true, {0, 1, 0, 1}, 1, 0},
-      {"world triangles without depth writes", 6, kDrawFlagNoDepthWrite, 6, 27, 6, false, {0, 0, 0, 0}, 0, 0},
-      {"textured world triangles", 6, kTexturedFlag, 5, 5, 6, false, {0, 0, 0, 0}, 1, 0},
-      {"lit screen triangles", 7, kLit, 8, 27, 6, true, {0, 0, 0, 0}, 1, 0},
-      {"lit textured screen triangles", 7, kLit | kTexturedFlag, 8, 5, 6, true, {0, 0, 0, 0}, 1, 0},
-      {"unlit textured screen triangles", 7, kTexturedFlag, 8, 27, 6, true, {0, 0, 0, 0}, 1, 0},
-      {"dual-textured screen triangles without the texture", 7, kDualTexture, 8, 27, 6, true, {0, 0, 0, 0}, 1, 0},
+      {"world lines", 2, 0, 6, 27, 6, true, {0, 0, 0, 0}, 1, 0},
+      {"world lines, colour constant", 2, kColourConstant, 6, 27, 6, true, {0, 1, 0, half}, 1, 0},
+      {"screen lines", 3, 0, 4, 27, 6, false, {0, 0, 0, 0}, 1, 0},
+      {"screen lines, colour constant, blended", 3, kColourConstant | kBlend, 4, 27, 6, false, {0, 1, 0, 1}, 1, 1},
+      {"screen lines with normals", 3, 0x1, 9, 27, 6, false, {0, 0, 0, 0}, 1, 0},
+      {"world rectangles: three pairs, eighteen vertices", 4, 0, 6, 27, 18, true, {0, 0, 0, 0}, 1, 0},
+      {"textured world rectangles", 4, kTexturedFlag, 5, 5, 18, true, {0, 0, 0, 0}, 1, 0},
+      {"screen boxes", 5, 0, 4, 27, 6, false, {0, 0, 0, 0}, 1, 0},
+      {"textured screen boxes, colour constant",
+       5,
+       kTexturedFlag | kColourConstant,
+       3,
+       5,
+       6,
+       false,
+       {0, 1, 0, 1},
+       1,
+       0},
+      {"world triangles without depth writes", 6, kDrawFlagNoDepthWrite, 6, 27, 6, true, {0, 0, 0, 0}, 0, 0},
+      {"textured world triangles", 6, kTexturedFlag, 5, 5, 6, true, {0, 0, 0, 0}, 1, 0},
+      {"lit screen triangles", 7, kLit, 8, 27, 6, false, {0, 0, 0, 0}, 1, 0},
+      {"lit textured screen triangles", 7, kLit | kTexturedFlag, 8, 5, 6, false, {0, 0, 0, 0}, 1, 0},
+      {"unlit textured screen triangles", 7, kTexturedFlag, 8, 27, 6, false, {0, 0, 0, 0}, 1, 0},
+      {"dual-textured screen triangles without the texture", 7, kDualTexture, 8, 27, 6, false, {0, 0, 0, 0}, 1, 0},
   };
   for (const FlushCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,6 +121,30 @@ TEST_F(PrimBatchFlushTest, KindAndFlagsSelectProgramsAndConstants) {
     EXPECT_EQ(device().states[gpu::kStateZWriteEnable], c.depth_write);
     EXPECT_EQ(device().states[gpu::kStateAlphaBlendEnable], c.blend);
     for (int stage = 0; stage < 3; ++stage) EXPECT_EQ(device().textures[stage], 0u) << stage;
+  }
+}
+
+TEST_F(PrimBatchFlushTest, LayoutKindsMapTheFrameAndWorldKindsTheCamerasView) {
+  // The batch's world moves by (1, 2, 3); the camera scales by 2 and projects with w = -z.
+  Matrix44& current = *gMatrixCurrent;
+  for (int i = 0; i < 16; ++i) current.m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+  current.m[12] = 1.0f, current.m[13] = 2.0f, current.m[14] = 3.0f;
+  for (int i = 0; i < 16; ++i) render().view.m[i] = i % 5 == 0 ? (i == 15 ? 1.0f : 2.0f) : 0.0f;
+  for (int i = 0; i < 16; ++i) render().projection.m[i] = 0.0f;
+  render().projection.m[0] = render().projection.m[5] = render().projection.m[10] = 1.0f;
+  render().projection.m[11] = -1.0f;
+  render().projection.m[14] = -1.0f;
+  const std::array<float, 4> point{8.0f, 16.0f, -4.0f, 1.0f};
+  // The layout kinds: the frame pixel (9, 18) of the moved point, whatever the camera.
+  const std::array<float, 4> pixel{2.0f * 9.0f / kFrameWidth - 1.0f, 1.0f - 2.0f * 18.0f / kFrameHeight, -1.0f, 1.0f};
+  // The world kinds: the moved point (9, 18, -1) seen by the camera (18, 36, -2), then projected.
+  const std::array<float, 4> seen{18.0f, 36.0f, -3.0f, 2.0f};
+  for (int32_t kind = 2; kind <= 7; ++kind) {
+    SCOPED_TRACE(kind);
+    DrawSix(kind, 0);
+    const std::array<float, 4> clip = ClipOf(kind, point);
+    const std::array<float, 4>& expected = kind % 2 == 0 ? pixel : seen;
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(clip[j], expected[j], 1e-5f) << j;
   }
 }
 

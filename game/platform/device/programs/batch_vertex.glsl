@@ -1,7 +1,9 @@
-// The primitive batch's vertex programs. Screen kinds (3, 4, 7, 8, 9) take the
-// screen matrix c0-c3; world kinds (5, 6) the world matrix c8-c11 first, then
-// view times projection c0-c3. Every kind hands on the vertex colour, the
-// texture coordinate, the depth cue and the fog (shared_vertex.glsl).
+// The primitive batch's vertex programs. Programs 3, 4, 7, 8 and 9 (the kinds
+// that draw points of the world) take one matrix, c0-c3, which the flush loads
+// with world times view times projection; programs 5 and 6 (the kinds that draw
+// the 2D layout) take the world matrix c8-c11 first, then the screen matrix
+// c0-c3. Every program hands on the vertex colour, the
+// texture coordinate, the depth cue (c13) and the fog (c12) of the clip depth.
 vec4 ProgramVertex() {
   vec4 point = vec4(in_position.xyz, 1.0);
 #if PROGRAM == 5 || PROGRAM == 6

@@ -31,10 +31,25 @@ void BattleSceneCameraLoad(int32_t variant) {
   if (id != kSceneNoFile) SceneFileRequest(id, gSceneCameraPlayer->handle);
 }
 
+void SceneViewDescFill(uint32_t desc) {
+  ViewParams& v = *rex::GuestPtr<ViewParams>(desc);
+  v = {};
+  v.inputs[0] = kSceneViewExtentX;
+  v.inputs[1] = kSceneViewExtentY;
+  v.extent_x = kSceneViewFocal;
+  v.extent_y = kSceneViewFocal;
+  v.inputs_b[0] = kSceneViewCentre;
+  v.inputs_b[1] = kSceneViewCentre;
+  v.near_distance = kSceneViewNear;
+  v.far_distance = kSceneViewFar;
+  v.far_depth = kSceneViewDepthAtFar;
+  v.near_depth = kSceneViewDepthAtNear;
+  v.projection_scale = kSceneViewZoom;
+}
+
 void BattleSceneCameraBind() {
   SceneCameraPlayer& player = *gSceneCameraPlayer;
-  gSceneViewDesc->extent_x = kSceneViewFocal;
-  gSceneViewDesc->projection_scale = kSceneViewZoom;
+  SceneViewDescFill(gSceneViewDesc.address());
   player.view_desc = gSceneViewDesc.address();
   player.camera = gSceneCamera.address();
   player.view_matrix = gSceneViewMatrix.address();

@@ -60,7 +60,10 @@ void BattleSceneCameraReset();
 // Clears the player, the camera and the view matrix, hooks the player into the
 // work record and requests the variant's curve file when it has one.
 void BattleSceneCameraLoad(int32_t variant);
-// Fills the player's pointers and takes over the curve file; a file that
+// Writes the battle scene's lens into a projection description (the fields
+// the projection set-up derives left zero).
+void SceneViewDescFill(uint32_t desc);
+// Fills the player's pointers (gSceneViewDesc holding the lens) and takes over the curve file; a file that
 // fails its check is released and the player has no curve.
 void BattleSceneCameraBind();
 // Direct mode at the origin looking along z, the view built once, the task created.

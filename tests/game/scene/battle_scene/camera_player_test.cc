@@ -6,12 +6,28 @@
 #include "game/core/camera/camera_record.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/motion/track_keys.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/view/view_setup.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/camera/camera_constants.h"
 #include "game/scene/battle_scene/camera/scene_camera.h"
 #include "game/services/loader/loader_records.h"
+#include "rex/cpu/operation_table.h"
+#include "rex/cpu/registration.h"
+#include "sdk/gpu/gpu_device.h"
 #include "tests/game/scene/battle_scene/sub_module_fixture.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
+
+// The renderer's projection builder, for the lens test: the library's perspective.
+void CameraTestBuildProjection(uint32_t, uint32_t out, float l, float r, float b, float t, float n, float f) {
+  sdk::gpu::GpuPerspectiveOffCenterRH(out, l, r, b, t, n, f);
+}
+void CameraTestSetProjection(uint32_t, uint32_t) {}
+REX_FUNC(CameraTestBuildProjection);
+REX_FUNC(CameraTestSetProjection);
 
 namespace {
 
@@ -111,6 +127,46 @@ TEST_F(CameraPlayerTest, TheViewIsBuiltFromEyeAndTargetOrTheShiftedCurveAndTheCu
   EXPECT_THAT(GetMat(gSceneViewMatrix.address()), qvr1::testing::FloatsNear(curve, 1e-5f));
   EXPECT_EQ(GetMat(gMatrixCurrent.address()), current);
   EXPECT_EQ(gSceneCameraPlayer->time, 1.0f) << "the task advanced the curve after building the view";
+}
+
+TEST_F(CameraPlayerTest, TheLensProjectsWhatTheStartingCameraLooksAtIntoThePicture) {
+  qvr1::testing::GuestRegion renderer{16 + 4 * kRenderSlotCount};
+  const uint32_t table = renderer.address() + 16;
+  rex::Store<uint32_t>(renderer.address(), table);
+  rex::WriteOperationSlots(rex::GuestPtr<rex::OperationTable<kRenderSlotCount>>(table)->slots,
+                           {rex::Operation<&CameraTestBuildProjection>(kRenderSlotBuildProjection),
+                            rex::Operation<&CameraTestSetProjection>(kRenderSlotSetProjection)});
+  gSystem->renderer.object = renderer.address();
+  gScreenState->width_int = 1280;
+  gScreenState->height_int = 720;
+  *gFrameWidth = 1280.0f;
+  BattleSceneCameraBind();
+  BattleSceneCameraStart();
+  ViewSetProjection(gSceneCameraPlayer->view_desc, 0.0f, 0.0f);
+  // A point ahead of the camera, on its axis and a little to the right and up.
+  struct Case {
+    Vec4 at;
+    float x, y;  // expected, in normalised device coordinates
+  };
+  const float depth = -kSceneCameraTargetDepth;
+  const Case cases[] = {{{0.0f, 0.0f, -depth, 1.0f}, 0.0f, 0.0f},
+                        {{0.5f * depth, 0.25f * depth, -depth, 1.0f}, 0.5f, 0.25f / 0.5625f}};
+  const Matrix44& view = *gSceneViewMatrix;
+  const Matrix44& projection = *gPlatformProjMatrix;
+  for (const Case& c : cases) {
+    float eye[4], clip[4];
+    for (int j = 0; j < 4; ++j)
+      eye[j] = c.at.x * view.m[j] + c.at.y * view.m[4 + j] + c.at.z * view.m[8 + j] + view.m[12 + j];
+    for (int j = 0; j < 4; ++j)
+      clip[j] = eye[0] * projection.m[j] + eye[1] * projection.m[4 + j] + eye[2] * projection.m[8 + j] +
+                eye[3] * projection.m[12 + j];
+    ASSERT_GT(clip[3], 0.0f);
+    EXPECT_NEAR(clip[0] / clip[3], c.x, 1e-4f);
+    EXPECT_NEAR(clip[1] / clip[3], c.y, 1e-4f);
+    EXPECT_GT(clip[2] / clip[3], 0.0f) << "beyond the near plane";
+    EXPECT_LT(clip[2] / clip[3], 1.0f) << "before the far plane";
+  }
+  gSystem->renderer.object = 0u;
 }
 
 TEST_F(CameraPlayerTest, TheCurveFileIsRequestedTakenOverAndReleased) {

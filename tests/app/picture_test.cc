@@ -1,0 +1,262 @@
+// The whole program on the test game data draws its picture in the window, read
+// back through the presenter: while the boot state waits, the loading indicator's
+// grid of lines and its green bar stand where the indicator puts them, in their
+// colours as the display's gamma ramp shows them; in the demo battle, both
+// fighters' particle auras light the window where their particles project.
+#include <gtest/gtest.h>
+#include <spdlog/sinks/base_sink.h>
+
+#include <array>
+#include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "game/battle/aura/aura_records.h"
+#include "game/platform/device/gamma_ramp.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/view/view_setup.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/ui/transition/constants.h"
+#include "rex/logging/log.h"
+#include "rex/logging/log_sinks.h"
+#include "rex/ui/frame_image.h"
+#include "rex/ui/windowed_app_context.h"
+#include "src/launcher/settings/user_flags.h"
+#include "src/launcher/settings/user_settings.h"
+#include "src/main/qvr1_app.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace {
+
+// UI steps allowed (each paints one paced frame): the demo battle's fight begins
+// about 35 s into the run.
+constexpr int kStepLimit = 6000;
+// The battle frames read after the fight begins.
+constexpr int kBattleFramesRead = 120;
+
+// Whether a message was logged, while the object lives.
+class LogWatch {
+ public:
+  LogWatch() : sink_(std::make_shared<Sink>()) { rex::log::AddSink(sink_); }
+  ~LogWatch() { rex::log::RemoveSink(sink_); }
+  LogWatch(const LogWatch&) = delete;
+  LogWatch& operator=(const LogWatch&) = delete;
+  bool Contains(const std::string& text) const { return sink_->Contains(text); }
+
+ private:
+  class Sink : public spdlog::sinks::base_sink<std::mutex> {
+   public:
+    bool Contains(const std::string& text) {
+      std::lock_guard lock(mutex_);
+      for (const std::string& message : messages_) {
+        if (message == text) return true;
+      }
+      return false;
+    }
+
+   protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+      messages_.emplace_back(message.payload.data(), message.payload.size());
+    }
+    void flush_() override {}
+
+   private:
+    std::vector<std::string> messages_;
+  };
+  std::shared_ptr<Sink> sink_;
+};
+
+using Rgb = std::array<int, 3>;
+
+Rgb At(const rex::ui::FrameImage& shot, int x, int y) {
+  const uint8_t* p = shot.Pixel(x, y);
+  return {p[0], p[1], p[2]};
+}
+
+// Where a point of the game's 2D screen (after the indicator's centring offset)
+// lands in the captured window: the 2D screen covers the picture, which the
+// presenter scales to the window.
+struct ScreenMapping {
+  float offset_x, scale_x, scale_y, width, height;
+  int window_width, window_height;
+  int X(float x) const { return static_cast<int>(std::floor((x * scale_x + offset_x) / width * window_width)); }
+  int Y(float y) const { return static_cast<int>(std::floor(y * scale_y / height * window_height)); }
+};
+
+// A colour of the frame as the window shows it: through the display's gamma
+// ramp (the game's sRGB-like encode), whose entries are 10-bit values.
+int Shown(int byte) {
+  const uint16_t word = GammaToRampWord(GammaCurveEncode(static_cast<float>(byte) / 255.0f));
+  return static_cast<int>(std::lround(static_cast<float>(word & 0x3FF) * 255.0f / 1023.0f));
+}
+Rgb Shown(const Rgb& c) { return {Shown(c[0]), Shown(c[1]), Shown(c[2])}; }
+
+void ExpectNear(const Rgb& seen, const Rgb& expected, int tolerance, const char* what) {
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], expected[i], tolerance) << what << ", channel " << i;
+}
+
+// The loading indicator's grid lines (ff3f593f) and its bar (ff007f00), each
+// probed inside what it covers, and a point of the grid's box between lines,
+// where neither draws. The lines are one pixel wide, and the frame's final
+// filtered copy keeps half of such a line's colour at its middle.
+void ExpectLoadingIndicator(const rex::ui::FrameImage& shot, const ScreenMapping& m) {
+  const Rgb line{Shown(0x3F / 2), Shown(0x59 / 2), Shown(0x3F / 2)};
+  const Rgb bar = Shown(Rgb{0x00, 0x7F, 0x00});
+  namespace l = loading;
+  const int row = m.Y(l::kGridRowBase);                           // the middle row line
+  const int column = m.X(l::kCentreX + 3 * l::kGridSpacing);      // a column line right of the bar
+  const int between = m.X(l::kCentreX + 3.5f * l::kGridSpacing);  // between two columns
+  const int bar_x = m.X((l::kBarLeft + l::kBarRight) / 2);
+  const int bar_y = m.Y((l::kGridTop + l::kGridRowBase) / 2 + l::kGridSpacing / 2);
+  ExpectNear(At(shot, column, m.Y(l::kGridRowBase - l::kGridSpacing / 2)), line, 3, "a column line");
+  ExpectNear(At(shot, between, row), line, 3, "the middle row line");
+  ExpectNear(At(shot, bar_x, bar_y), bar, 1, "the bar");
+  EXPECT_EQ(At(shot, between, m.Y(l::kGridRowBase - l::kGridSpacing / 2)), (Rgb{0, 0, 0}))
+      << "inside a cell of the grid";
+}
+
+// The window pixel where a point of the world lands through the view and the
+// renderer's projection (row vectors), or {-1, -1} behind the eye.
+std::array<int, 2> Projected(const Vec4& p, int width, int height) {
+  const Matrix44& v = *gViewMatrix;
+  const Matrix44& proj = *gPlatformProjMatrix;
+  float eye[4], clip[4];
+  for (int j = 0; j < 4; ++j) eye[j] = p.x * v.m[j] + p.y * v.m[4 + j] + p.z * v.m[8 + j] + v.m[12 + j];
+  for (int j = 0; j < 4; ++j)
+    clip[j] = eye[0] * proj.m[j] + eye[1] * proj.m[4 + j] + eye[2] * proj.m[8 + j] + eye[3] * proj.m[12 + j];
+  if (!(clip[3] > 0.0f)) return {-1, -1};
+  return {static_cast<int>(std::floor((clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(width))),
+          static_cast<int>(std::floor((1.0f - clip[1] / clip[3]) * 0.5f * static_cast<float>(height)))};
+}
+
+// Whether a lit pixel stands within two pixels of (x, y).
+bool LitNear(const rex::ui::FrameImage& shot, int x, int y) {
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int px = x + dx, py = y + dy;
+      if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) continue;
+      const Rgb c = At(shot, px, py);
+      if (std::max({c[0], c[1], c[2]}) >= 32) return true;
+    }
+  }
+  return false;
+}
+
+// Of a player's live particles that show (alpha above zero), how many light the
+// window where they project.
+int LitParticles(const rex::ui::FrameImage& shot, const ScenePlayerRecord& record) {
+  const Vec4& base = rex::GuestPtr<Vec4>(record.points)[0];
+  int lit = 0;
+  for (const AuraParticle& a : record.particles) {
+    if (a.life == 0 || !(a.fade > 0.0f)) continue;
+    const Vec4 at{base.x + a.position[0], base.y + a.position[1], base.z + a.position[2], 1.0f};
+    const std::array<int, 2> xy = Projected(at, shot.width, shot.height);
+    if (LitNear(shot, xy[0], xy[1])) ++lit;
+  }
+  return lit;
+}
+
+// Holds the guest's thread in its present of the boot frame (the first frame
+// the boot state drew) until the UI thread has read that frame back.
+class BootFrameHold {
+ public:
+  // On the guest's thread, as a frame reaches the presenter.
+  void OnFrame() {
+    std::unique_lock lock(mutex_);
+    if (released_ || gGameState->boot_frames == 0) return;
+    held_ = true;
+    changed_.wait(lock, [&] { return released_; });
+  }
+  bool held() {
+    std::lock_guard lock(mutex_);
+    return held_ && !released_;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool held_ = false;
+  bool released_ = false;
+};
+
+TEST(ProgramPictureTest, TheLoadingIndicatorAndBothAurasOfTheDemoBattleShowInTheWindow) {
+  qvr1::testing::ScopedTempDir temp;
+  const std::filesystem::path root = temp.path() / "game";
+  qvr1::testing::BuildTestGameData(root);
+  LogWatch log;
+  FLAGS_qvr1_skip_launcher_storage_() = false;
+  bool boot_read = false;
+  int battle_frames = 0;
+  std::array<int, 2> aura_frames{};
+  {
+    rex::ui::WindowedAppContext context;
+    ASSERT_TRUE(context.ok()) << context.error();
+    auto app = std::make_unique<Qvr1App>(context);
+    app->SetPositionalArguments({root.string()});
+    ASSERT_TRUE(app->OnInitialize());
+    BootFrameHold hold;
+    app->presenter()->SetNewFrameListener([&] {
+      context.Wake();
+      hold.OnFrame();
+    });
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&enter);  // Play
+    rex::ui::FrameImage shot;
+    for (int step = 0; step < kStepLimit && battle_frames < kBattleFramesRead; ++step) {
+      if (hold.held()) {
+        app->StepFrame(&shot);
+        const ScreenTransform& screen = SystemWorkAt(SystemWorkBlock()).screen;
+        ASSERT_EQ(shot.width, 1280);
+        ASSERT_EQ(shot.height, 720);
+        const ScreenMapping mapping{(*gFrameWidth - loading::kLayoutWidth) * loading::kHalf,
+                                    screen.scale_x,
+                                    screen.scale_y,
+                                    *gFrameWidth,
+                                    *gFrameHeight,
+                                    shot.width,
+                                    shot.height};
+        ExpectLoadingIndicator(shot, mapping);
+        rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/boot_frame.png");
+        boot_read = true;
+        hold.Release();
+        continue;
+      }
+      const bool fighting = log.Contains("battle: round phase fight");
+      app->StepFrame(fighting ? &shot : nullptr);
+      if (!fighting) continue;
+      ++battle_frames;
+      for (int player = 0; player < 2; ++player) {
+        const ScenePlayerRecord& record = gScenePlayers->players[player];
+        if (record.particle_task != 0u && record.points != 0u && LitParticles(shot, record) > 0) ++aura_frames[player];
+      }
+    }
+    if (battle_frames > 0) rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/battle_frame.png");
+    hold.Release();
+    app->OnDestroy();
+  }
+  const std::filesystem::path settings = qvr1::settings::UserSettingsPath();
+  std::filesystem::remove(settings);
+  std::filesystem::remove(settings.string() + ".bak");
+  EXPECT_TRUE(boot_read) << "no boot frame reached the window";
+  EXPECT_EQ(battle_frames, kBattleFramesRead) << "the demo battle's fight did not begin";
+  EXPECT_GT(aura_frames[0], kBattleFramesRead / 4) << "frames showing the first fighter's aura";
+  EXPECT_GT(aura_frames[1], kBattleFramesRead / 4) << "frames showing the second fighter's aura";
+}
+
+}  // namespace
