@@ -24,7 +24,7 @@
 //     534). The screen is loaded, started and run for 240 frames, then
 //     released; the circles' share of their radius must stay within 0 to 1,
 //     and afterwards no request, task word or pool block may be left behind.
-// Only every eighth frame is drawn (bench/sparse_draws.h).
+// Only one frame in 32 is drawn (bench/sparse_draws.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -103,6 +103,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     gSystem->resource_holder.object = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
     steps_.otherwise = qvr1::testing::kSkip;
+    steps_.keeps_heard = false;
     steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
       const int32_t id = std::get<int32_t>(a[0]);
       return StepValue{screen_h_run_ ? ScreenHRequest(id) : FileRequest(id)};

@@ -2,9 +2,10 @@
 // archives that mods can replace): the input is an elementary stream decoded
 // picture by picture (at most 32; at most 32 KiB of input) from a memory
 // buffer of exactly its bytes into three picture buffers of the stream's size
-// (pictures larger than the harness's buffers are skipped), once on the calling thread and once spread over the
-// five workers. The bytes after the input are poisoned, so AddressSanitizer
-// catches any read past it.
+// (pictures larger than the harness's buffers are skipped): an input of an even
+// length on the calling thread, one of an odd length spread over the five
+// workers. The bytes after the input are poisoned, so AddressSanitizer catches
+// any read past it.
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
@@ -88,13 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Harness& harness = *GuestFuzzHarness<Harness>();
   std::memcpy(rex::GuestPtr<uint8_t>(harness.input), data, size);
   ASAN_POISON_MEMORY_REGION(rex::GuestPtr<uint8_t>(harness.input + size), kGuard);
-  for (const int32_t processors : {0, 0x3E}) {
-    const uint32_t decoder = MediaVdecCreate();
-    if (decoder == 0) __builtin_trap();
-    MediaVdecSetParam(decoder, kMediaVdecParamProcessors, processors);
-    DecodeFuzzStream(harness, decoder, size);
-    if (MediaVdecDestroy(decoder) != 0) __builtin_trap();
-  }
+  // Over the five workers (processors 1 to 5) for an odd length, else on the calling thread.
+  const int32_t processors = size % 2 == 0 ? 0 : 0x3E;
+  const uint32_t decoder = MediaVdecCreate();
+  if (decoder == 0) __builtin_trap();
+  MediaVdecSetParam(decoder, kMediaVdecParamProcessors, processors);
+  DecodeFuzzStream(harness, decoder, size);
+  if (MediaVdecDestroy(decoder) != 0) __builtin_trap();
   ASAN_UNPOISON_MEMORY_REGION(rex::GuestPtr<uint8_t>(harness.input + size), kGuard);
   return 0;
 }

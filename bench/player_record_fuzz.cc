@@ -85,6 +85,7 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.stand_ins["DialogOpen"] = qvr1::testing::Gives(int32_t{-1});
     recorder_.otherwise = qvr1::testing::kSkip;
+    recorder_.keeps_heard = false;
     scope_.emplace(recorder_);
     // A skill table with costs 1 to 7, groups with allowances and prerequisites.
     for (int32_t s = 0; s < kSkillTableEntries; ++s) {

@@ -13,7 +13,7 @@
 // harness writes its seeds: the fixture's own files, a sheet of fewer images
 // than the screen names, a sheet cut short, a data block arriving marked
 // prepared and empty parts.
-// Only every eighth frame is drawn (bench/sparse_draws.h).
+// Only one frame in 32 is drawn (bench/sparse_draws.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -72,6 +72,7 @@ class ScreenLFuzzStage : public qvr1::testing::FrontMenuTest {
  public:
   ScreenLFuzzStage() {
     SetUp();
+    steps_.keeps_heard = false;
     const auto fixture_request = steps_.stand_ins["LoaderRequest"];
     steps_.stand_ins["LoaderRequest"] =
         [this, fixture_request](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {

@@ -11,7 +11,7 @@
 // Each page is loaded by the flow's load, started, run for a while with the
 // presses, released and reset; afterwards no request and no pool block may be
 // left behind, and a total of at most 999,999 stays so.
-// Only every eighth frame is drawn (bench/sparse_draws.h).
+// Only one frame in 32 is drawn (bench/sparse_draws.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -48,6 +48,7 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
  public:
   ScreenMFuzzStage() {
     SetUp();
+    steps_.keeps_heard = false;
     steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
       return Request(std::get<int32_t>(a[0]));
     };

@@ -26,12 +26,13 @@ struct HeardStep {
   std::vector<StepValue> arguments;
 };
 
-// Records every step it hears and lets the stand-ins take theirs; a step
-// without a stand-in of its own goes to `otherwise` when there is one.
+// Records every step it hears (unless `keeps_heard` is false: a fuzz target
+// that reads none of them) and lets the stand-ins take theirs; a step without
+// a stand-in of its own goes to `otherwise` when there is one.
 class StepRecorder : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
-    heard.push_back({std::string(step.name), {step.arguments.begin(), step.arguments.end()}});
+    if (keeps_heard) heard.push_back({std::string(step.name), {step.arguments.begin(), step.arguments.end()}});
     const auto stand_in = stand_ins.find(step.name);
     if (stand_in != stand_ins.end()) return stand_in->second(step.arguments);
     return otherwise ? otherwise(step.arguments) : std::nullopt;
@@ -52,6 +53,7 @@ class StepRecorder : public StepWatcher {
   }
 
   std::vector<HeardStep> heard;
+  bool keeps_heard = true;
   std::map<std::string, StandIn, std::less<>> stand_ins;
   StandIn otherwise;
 };
