@@ -37,6 +37,7 @@ namespace {
 constexpr uint32_t kFrameRing = 3;
 constexpr uint32_t kMostFrameTextures = 8;
 constexpr uint32_t kStages = 4;
+constexpr uint32_t kGammaRampEntries = 256;
 // Polygon-offset units are 24-bit depth steps.
 constexpr float kDepthUnits = 16777216.0f;
 
@@ -140,7 +141,7 @@ class GlBackend final : public GpuBackend {
   GLuint constant_buffers_[3] = {};
   std::vector<uint8_t> last_constants_[3];
   GLuint empty_vertex_array_ = 0;
-  GLuint gamma_texture_ = 0;
+  GLuint gamma_buffer_ = 0;
   std::optional<uint32_t> gamma_applied_;
   std::vector<FrameTexture> frames_;
   std::optional<uint32_t> last_frame_;
@@ -168,7 +169,7 @@ GlBackend::~GlBackend() {
   resources_.reset();
   gl_.DeleteBuffers(3, constant_buffers_);
   gl_.DeleteVertexArrays(1, &empty_vertex_array_);
-  gl_.DeleteTextures(1, &gamma_texture_);
+  gl_.DeleteBuffers(1, &gamma_buffer_);
 }
 
 bool GlBackend::Init(std::string* error) {
@@ -201,7 +202,10 @@ bool GlBackend::Init(std::string* error) {
     gl_.BindBufferBase(GL_UNIFORM_BUFFER, bindings[k], constant_buffers_[k]);
   }
   gl_.GenVertexArrays(1, &empty_vertex_array_);
-  gl_.GenTextures(1, &gamma_texture_);
+  gl_.GenBuffers(1, &gamma_buffer_);
+  gl_.BindBuffer(GL_UNIFORM_BUFFER, gamma_buffer_);
+  gl_.BufferData(GL_UNIFORM_BUFFER, kGammaRampEntries * 16, nullptr, GL_DYNAMIC_DRAW);
+  gl_.BindBufferBase(GL_UNIFORM_BUFFER, kGammaRampBinding, gamma_buffer_);
   returns_->delete_sync = gl_.DeleteSync;
   const GLenum problem = gl_.GetError();
   if (problem != GL_NO_ERROR) {
@@ -544,16 +548,15 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
 void GlBackend::UploadGammaRamp(const GpuDevice& d) {
   if (gamma_applied_ == uint32_t{d.gamma_applied}) return;
   gamma_applied_ = d.gamma_applied;
-  std::array<uint16_t, 256 * 3> texels{};
-  for (uint32_t i = 0; i < 256; ++i) {
-    for (uint32_t channel = 0; channel < 3; ++channel) texels[i * 3 + channel] = d.gamma_ramp[channel][i];
+  // Each entry as the value shown, its top 10 bits over 1023, one row of four floats a step.
+  std::array<float, kGammaRampEntries * 4> shown{};
+  for (uint32_t i = 0; i < kGammaRampEntries; ++i) {
+    for (uint32_t channel = 0; channel < 3; ++channel) {
+      shown[i * 4 + channel] = static_cast<float>(uint32_t{d.gamma_ramp[channel][i]} >> 6) / 1023.0f;
+    }
   }
-  state_->BindTexture(1, gamma_texture_);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 2);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB16UI, 256, 1, 0, GL_RGB_INTEGER, GL_UNSIGNED_SHORT, texels.data());
+  gl_.BindBuffer(GL_UNIFORM_BUFFER, gamma_buffer_);
+  gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(shown), shown.data());
 }
 
 void GlBackend::FinishFrame(uint32_t device) {
@@ -590,8 +593,6 @@ void GlBackend::FinishFrame(uint32_t device) {
       state_->UseProgram(programs_->present());
       state_->BindTexture(0, back_buffer->name);
       state_->BindSampler(0, 0);
-      state_->BindTexture(1, gamma_texture_);
-      state_->BindSampler(1, 0);
       state_->BindVertexArray(empty_vertex_array_);
       gl_.DrawArrays(GL_TRIANGLES, 0, 3);
       if (frame.ready != nullptr) gl_.DeleteSync(frame.ready);

@@ -64,14 +64,15 @@ GLuint GlPrograms::Link(GLuint vertex, GLuint pixel, std::string* log) {
   // Blocks and stages keep fixed places, so no program needs its own set-up at a draw.
   const std::pair<const char*, GLuint> blocks[] = {{"VertexConstants", kVertexConstantsBinding},
                                                    {"PixelConstants", kPixelConstantsBinding},
-                                                   {"DeviceState", kDeviceStateBinding}};
+                                                   {"DeviceState", kDeviceStateBinding},
+                                                   {"GammaRamp", kGammaRampBinding}};
   for (const auto& [name, binding] : blocks) {
     const GLuint index = gl_.GetUniformBlockIndex(program, name);
     if (index != GL_INVALID_INDEX) gl_.UniformBlockBinding(program, index, binding);
   }
   state_.UseProgram(program);
-  const char* samplers[] = {"s0", "s1", "s2", "s3", "back_buffer", "gamma_ramp"};
-  const GLint units[] = {0, 1, 2, 3, 0, 1};
+  const char* samplers[] = {"s0", "s1", "s2", "s3", "back_buffer"};
+  const GLint units[] = {0, 1, 2, 3, 0};
   for (size_t k = 0; k < std::size(samplers); ++k) {
     const GLint location = gl_.GetUniformLocation(program, samplers[k]);
     if (location >= 0) gl_.Uniform1i(location, units[k]);

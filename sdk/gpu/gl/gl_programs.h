@@ -18,7 +18,8 @@
 namespace sdk::gpu {
 
 // Uniform block bindings of every program.
-inline constexpr GLuint kVertexConstantsBinding = 0, kPixelConstantsBinding = 1, kDeviceStateBinding = 2;
+inline constexpr GLuint kVertexConstantsBinding = 0, kPixelConstantsBinding = 1, kDeviceStateBinding = 2,
+                        kGammaRampBinding = 3;
 inline constexpr uint32_t kVertexConstantRows = 40, kPixelConstantRows = 32;
 
 class GlPrograms {

@@ -78,6 +78,20 @@ TEST_P(GlFrameTest, TheClearedFrameReachesThePresentedPictureInEveryMode) {
   }
 }
 
+TEST_P(GlFrameTest, EveryChannelValueIsShownThroughItsOwnRampEntry) {
+  ASSERT_EQ(InitDevice("640x480", 0), 1u);
+  // Each frame puts value v in red, 255 - v in green and a third walk in blue, so every
+  // entry of every channel's ramp is shown once, beside other channels' entries.
+  for (uint32_t v = 0; v < 256; ++v) {
+    const uint32_t colour = 0xFF000000u | v << 16 | (255 - v) << 8 | ((v * 7 + 3) & 0xFF);
+    BeginFrame(colour);
+    RenderEndFrame(renderer_made_);
+    const rex::ui::FrameImage shown = gpu::GpuLastPresentedFrame(gpu());
+    ASSERT_EQ(shown.width, 640);
+    ASSERT_EQ(Argb(shown, 320, 240), ThroughRamp(colour)) << std::hex << colour;
+  }
+}
+
 TEST_P(GlFrameTest, BindingATargetAgainRestoresItsPictureFromItsTexture) {
   ASSERT_EQ(InitDevice("640x480", 3), 1u);
   rex::GuestLocal<SharedRef> other;
