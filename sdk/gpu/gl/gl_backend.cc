@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <utility>
@@ -69,8 +70,8 @@ class GlBackend final : public GpuBackend {
   void ClearColourTarget(uint32_t device, uint32_t colour) override;
   void ProgramLinked(uint32_t vertex_shader) override;
   void ObjectReleased(uint32_t object) override {
-    resources_->Released(object);
-    buffers_->Released(object);
+    std::lock_guard guard(released_lock_);
+    released_.push_back(object);
   }
   void FinishFrame(uint32_t device) override;
   bool ShowFrame(uint32_t device) override;
@@ -115,6 +116,7 @@ class GlBackend final : public GpuBackend {
     GlVertexLayout layout;
   };
   void LogOnce(const std::string& text);
+  // Deletes the host objects of records released since (any thread may release).
   void DeleteReleased();
   std::optional<GLuint> ProgramOf(const GpuDevice& d);
   std::optional<DrawSetup> SetUpDraw(const GpuDevice& d);
@@ -147,6 +149,8 @@ class GlBackend final : public GpuBackend {
   std::optional<uint32_t> last_frame_;
   std::shared_ptr<FrameReturns> returns_ = std::make_shared<FrameReturns>();
   std::set<std::string> logged_;
+  std::mutex released_lock_;
+  std::vector<uint32_t> released_;
   GpuBackendFrameStats stats_, last_stats_;
 };
 
@@ -220,8 +224,16 @@ void GlBackend::LogOnce(const std::string& text) {
 }
 
 void GlBackend::DeleteReleased() {
-  resources_->DeleteReleased();
-  buffers_->DeleteReleased();
+  std::vector<uint32_t> released;
+  {
+    std::lock_guard guard(released_lock_);
+    if (released_.empty()) return;
+    released.swap(released_);
+  }
+  for (const uint32_t object : released) {
+    resources_->Forget(object);
+    buffers_->Forget(object);
+  }
 }
 
 std::optional<GLuint> GlBackend::ProgramOf(const GpuDevice& d) {

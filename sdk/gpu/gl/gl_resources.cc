@@ -286,44 +286,31 @@ std::vector<uint8_t> GlResources::ReadPixels(const GlTexture& texture) {
   return rgba;
 }
 
-void GlResources::Released(uint32_t object) {
-  std::lock_guard guard(released_lock_);
-  released_.push_back(object);
-}
-
-void GlResources::DeleteReleased() {
-  std::vector<uint32_t> released;
-  {
-    std::lock_guard guard(released_lock_);
-    if (released_.empty()) return;
-    released.swap(released_);
+void GlResources::Forget(uint32_t object) {
+  for (auto* map : {&textures_, &surfaces_}) {
+    auto found = map->find(object);
+    if (found == map->end()) continue;
+    state_.Forget(found->second.name);
+    gl_.DeleteTextures(1, &found->second.name);
+    map->erase(found);
   }
-  for (const uint32_t object : released) {
-    for (auto* map : {&textures_, &surfaces_}) {
-      auto found = map->find(object);
-      if (found == map->end()) continue;
-      state_.Forget(found->second.name);
-      gl_.DeleteTextures(1, &found->second.name);
-      map->erase(found);
+  for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
+    if (it->first.first != object && it->first.second != object) {
+      ++it;
+      continue;
     }
-    for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
-      if (it->first.first != object && it->first.second != object) {
-        ++it;
-        continue;
-      }
-      state_.ForgetFramebuffer();
-      gl_.DeleteFramebuffers(1, &it->second);
-      it = framebuffers_.erase(it);
+    state_.ForgetFramebuffer();
+    gl_.DeleteFramebuffers(1, &it->second);
+    it = framebuffers_.erase(it);
+  }
+  for (auto it = vertex_arrays_.begin(); it != vertex_arrays_.end();) {
+    if (it->first.first != object) {
+      ++it;
+      continue;
     }
-    for (auto it = vertex_arrays_.begin(); it != vertex_arrays_.end();) {
-      if (it->first.first != object) {
-        ++it;
-        continue;
-      }
-      state_.BindVertexArray(0);
-      gl_.DeleteVertexArrays(1, &it->second);
-      it = vertex_arrays_.erase(it);
-    }
+    state_.BindVertexArray(0);
+    gl_.DeleteVertexArrays(1, &it->second);
+    it = vertex_arrays_.erase(it);
   }
 }
 

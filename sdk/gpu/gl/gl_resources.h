@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <set>
 #include <span>
 #include <string>
@@ -69,10 +68,8 @@ class GlResources {
   // The pixels of a host texture, RGBA, row 0 at the top.
   std::vector<uint8_t> ReadPixels(const GlTexture& texture);
 
-  // Any thread.
-  void Released(uint32_t object);
-  // Deletes the host objects of records released since; on the GL thread.
-  void DeleteReleased();
+  // Deletes the host objects of a released record; on the GL thread.
+  void Forget(uint32_t object);
 
  private:
   bool Upload(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t pitch, uint32_t data);
@@ -93,8 +90,6 @@ class GlResources {
   std::vector<std::pair<GlSamplerKey, GLuint>> samplers_;
   std::map<std::pair<uint32_t, uint32_t>, GLuint> vertex_arrays_;
   std::set<std::string> logged_;
-  std::mutex released_lock_;
-  std::vector<uint32_t> released_;
 };
 
 }  // namespace sdk::gpu

@@ -112,34 +112,21 @@ GLuint GlStaticBuffers::VertexArray(uint32_t declaration, const GlVertexLayout& 
   return vertex_array;
 }
 
-void GlStaticBuffers::Released(uint32_t object) {
-  std::lock_guard guard(released_lock_);
-  released_.push_back(object);
-}
-
-void GlStaticBuffers::DeleteReleased() {
-  std::vector<uint32_t> released;
-  {
-    std::lock_guard guard(released_lock_);
-    if (released_.empty()) return;
-    released.swap(released_);
+void GlStaticBuffers::Forget(uint32_t object) {
+  auto found = buffers_.find(object);
+  if (found != buffers_.end()) {
+    gl_.DeleteBuffers(1, &found->second.name);
+    buffers_.erase(found);
   }
-  for (const uint32_t object : released) {
-    auto found = buffers_.find(object);
-    if (found != buffers_.end()) {
-      gl_.DeleteBuffers(1, &found->second.name);
-      buffers_.erase(found);
+  for (auto it = vertex_arrays_.begin(); it != vertex_arrays_.end();) {
+    const ArrayKey& key = it->first;
+    if (std::get<0>(key) != object && std::get<1>(key) != object && std::get<4>(key) != object) {
+      ++it;
+      continue;
     }
-    for (auto it = vertex_arrays_.begin(); it != vertex_arrays_.end();) {
-      const ArrayKey& key = it->first;
-      if (std::get<0>(key) != object && std::get<1>(key) != object && std::get<4>(key) != object) {
-        ++it;
-        continue;
-      }
-      state_.BindVertexArray(0);
-      gl_.DeleteVertexArrays(1, &it->second);
-      it = vertex_arrays_.erase(it);
-    }
+    state_.BindVertexArray(0);
+    gl_.DeleteVertexArrays(1, &it->second);
+    it = vertex_arrays_.erase(it);
   }
 }
 

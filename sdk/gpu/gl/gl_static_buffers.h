@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -56,10 +55,8 @@ class GlStaticBuffers {
   // no live buffer.
   GLuint VertexArray(uint32_t declaration, const GlVertexLayout& layout, const std::array<GlStreamBinding, 2>& streams);
 
-  // Any thread.
-  void Released(uint32_t object);
-  // Deletes the host objects of records released since; on the GL thread.
-  void DeleteReleased();
+  // Deletes the host objects of a released record; on the GL thread.
+  void Forget(uint32_t object);
 
  private:
   struct Entry {
@@ -78,8 +75,6 @@ class GlStaticBuffers {
   std::map<uint32_t, Entry> buffers_;
   std::map<ArrayKey, GLuint> vertex_arrays_;
   std::set<std::string> logged_;
-  std::mutex released_lock_;
-  std::vector<uint32_t> released_;
 };
 
 }  // namespace sdk::gpu
