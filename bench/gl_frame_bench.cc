@@ -13,7 +13,6 @@
 // the run could not measure them).
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
-#include <spdlog/sinks/base_sink.h>
 #include <time.h>
 
 #include <algorithm>
@@ -33,7 +32,6 @@
 #include "rex/cvar/runtime_flags.h"
 #include "rex/guest_runtime.h"
 #include "rex/logging/log.h"
-#include "rex/logging/log_sinks.h"
 #include "rex/ui/gl_presenter.h"
 #include "rex/ui/message_box.h"
 #include "rex/ui/windowed_app_context.h"
@@ -45,6 +43,7 @@
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/xvfb_display.h"
 
@@ -453,33 +452,6 @@ std::unique_ptr<gpu::GpuBackend> MakeObservedBackend() {
   return std::make_unique<ObservingBackend>(std::move(backend));
 }
 
-// Whether a message was logged.
-class LogWatch {
- public:
-  LogWatch() : sink_(std::make_shared<Sink>()) { rex::log::AddSink(sink_); }
-  ~LogWatch() { rex::log::RemoveSink(sink_); }
-  bool Contains(const std::string& text) { return sink_->Contains(text); }
-
- private:
-  class Sink : public spdlog::sinks::base_sink<std::mutex> {
-   public:
-    bool Contains(const std::string& text) {
-      std::lock_guard lock(mutex_);
-      return std::find(messages_.begin(), messages_.end(), text) != messages_.end();
-    }
-
-   protected:
-    void sink_it_(const spdlog::details::log_msg& message) override {
-      messages_.emplace_back(message.payload.data(), message.payload.size());
-    }
-    void flush_() override {}
-
-   private:
-    std::vector<std::string> messages_;
-  };
-  std::shared_ptr<Sink> sink_;
-};
-
 double Percentile(std::vector<double> values, double share) {
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())))];
@@ -506,7 +478,7 @@ int main() {
   });
   FLAGS_qvr1_skip_launcher_storage_() = false;
   gpu::GpuSetBackendFactory(&MakeObservedBackend);
-  LogWatch log;
+  qvr1::testing::LogCapture log;
   {
     rex::ui::WindowedAppContext context;
     if (!context.ok()) {

@@ -4,7 +4,6 @@
 // colours as the display's gamma ramp shows them; in the demo battle, both
 // fighters' particle auras light the window where their particles project.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
 
 #include <array>
 #include <cmath>
@@ -23,13 +22,13 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/ui/transition/constants.h"
 #include "rex/logging/log.h"
-#include "rex/logging/log_sinks.h"
 #include "rex/ui/frame_image.h"
 #include "rex/ui/windowed_app_context.h"
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -39,38 +38,6 @@ namespace {
 constexpr int kStepLimit = 6000;
 // The battle frames read after the fight begins.
 constexpr int kBattleFramesRead = 120;
-
-// Whether a message was logged, while the object lives.
-class LogWatch {
- public:
-  LogWatch() : sink_(std::make_shared<Sink>()) { rex::log::AddSink(sink_); }
-  ~LogWatch() { rex::log::RemoveSink(sink_); }
-  LogWatch(const LogWatch&) = delete;
-  LogWatch& operator=(const LogWatch&) = delete;
-  bool Contains(const std::string& text) const { return sink_->Contains(text); }
-
- private:
-  class Sink : public spdlog::sinks::base_sink<std::mutex> {
-   public:
-    bool Contains(const std::string& text) {
-      std::lock_guard lock(mutex_);
-      for (const std::string& message : messages_) {
-        if (message == text) return true;
-      }
-      return false;
-    }
-
-   protected:
-    void sink_it_(const spdlog::details::log_msg& message) override {
-      messages_.emplace_back(message.payload.data(), message.payload.size());
-    }
-    void flush_() override {}
-
-   private:
-    std::vector<std::string> messages_;
-  };
-  std::shared_ptr<Sink> sink_;
-};
 
 using Rgb = std::array<int, 3>;
 
@@ -196,7 +163,7 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothAurasOfTheDemoBattleShowInThe
   qvr1::testing::ScopedTempDir temp;
   const std::filesystem::path root = temp.path() / "game";
   qvr1::testing::BuildTestGameData(root);
-  LogWatch log;
+  qvr1::testing::LogCapture log;
   FLAGS_qvr1_skip_launcher_storage_() = false;
   bool boot_read = false;
   int battle_frames = 0;

@@ -22,10 +22,7 @@ class LogCapture {
 
   std::vector<std::string> messages() const { return sink_->messages(); }
   bool Contains(const std::string& message) const { return Count(message) > 0; }
-  size_t Count(const std::string& message) const {
-    const std::vector<std::string> all = messages();
-    return std::count(all.begin(), all.end(), message);
-  }
+  size_t Count(const std::string& message) const { return sink_->Count(message); }
   // Whether some message begins with the text.
   bool ContainsPrefix(const std::string& prefix) const {
     const std::vector<std::string> all = messages();
@@ -38,6 +35,10 @@ class LogCapture {
     std::vector<std::string> messages() {
       std::lock_guard lock(mutex_);
       return messages_;
+    }
+    size_t Count(const std::string& message) {
+      std::lock_guard lock(mutex_);
+      return std::count(messages_.begin(), messages_.end(), message);
     }
 
    protected:
