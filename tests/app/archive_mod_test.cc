@@ -30,8 +30,9 @@ using qvr1::testing::I16;
 using qvr1::testing::I8;
 
 // The start screen's prompt alone waits 900 paced frames (15 s); the limit leaves
-// room for a loaded machine.
-constexpr auto kRunLimit = 120s;
+// room for a loaded machine, where the software rasteriser drawing the frames
+// can hold the game to a fifth of its pace.
+constexpr auto kRunLimit = 240s;
 constexpr auto kEndLimit = 30s;
 
 constexpr const char* kFightBegins = "battle: round phase fight";

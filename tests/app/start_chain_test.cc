@@ -26,8 +26,10 @@ using namespace std::chrono_literals;
 // Each visit of the start screen waits 900 paced frames (15 s) for its prompt
 // and each demo battle 1,900 (32 s); the two loops take about 135 s. A state
 // that does not follow the one before within the limit has stalled (the
-// longest step, a demo battle, takes about 35 s on an idle machine).
-constexpr auto kStepLimit = 120s;
+// longest step, a demo battle, takes about 35 s on an idle machine; the frames
+// are drawn by the software rasteriser, so on a machine busy with other tests
+// the game can run at a fifth of its pace).
+constexpr auto kStepLimit = 300s;
 constexpr auto kEndLimit = 30s;
 constexpr int kLoops = 2;
 
