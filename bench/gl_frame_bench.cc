@@ -13,7 +13,6 @@
 // the run could not measure them).
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
-#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/decode_turns.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/guest_runtime.h"
 #include "rex/logging/log.h"
@@ -59,12 +59,6 @@ constexpr double kGoalRatio = 1.3;
 constexpr GLuint kUniformBlocks = 3;
 constexpr GLuint kStages = 4;
 constexpr GLuint kAttributes = 9;
-
-double ThreadMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 // One GL draw as the back end issued it: every state it depends on, read back
 // from GL at the draw, and its vertices as the vertex buffer held them.
@@ -401,18 +395,18 @@ class ObservingBackend final : public gpu::GpuBackend {
     for (PlainDraw& p : plain_draws_) plain_.Prepare(p);
     glFinish();
     const auto through_backend = [&] {
-      const double start = ThreadMilliseconds();
+      const double start = qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread);
       for (const RecordedDraw& draw : recorded_) {
         std::memcpy(&record, draw.device.data(), draw.device.size());
         inner_->DrawVertices(device, draw.primitive, draw.count, draw.data, draw.stride);
       }
-      g_figures.backend_ms += ThreadMilliseconds() - start;
+      g_figures.backend_ms += qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread) - start;
       glFinish();
     };
     const auto through_plain_loop = [&] {
-      const double start = ThreadMilliseconds();
+      const double start = qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread);
       plain_.Issue(plain_draws_);
-      g_figures.plain_ms += ThreadMilliseconds() - start;
+      g_figures.plain_ms += qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread) - start;
       glFinish();
     };
     if (g_figures.recorded_frames % 2 == 0) {

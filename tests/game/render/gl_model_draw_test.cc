@@ -187,12 +187,12 @@ def draw_into(draw, targets, grow):
 
 def run(case, grow):
     targets = {}
-    for name, spec in case['targets'].items():
-        w, h = spec['size']
+    for name, layout in case['targets'].items():
+        w, h = layout['size']
         colour = None
-        if spec.get('clear') is not None:
-            colour = np.tile(np.array(spec['clear'], f32) / 255, (h, w, 1))
-        targets[name] = {'colour': colour, 'depth': np.full((h, w), f32(spec.get('depth', 1)), f32)}
+        if layout.get('clear') is not None:
+            colour = np.tile(np.array(layout['clear'], f32) / 255, (h, w, 1))
+        targets[name] = {'colour': colour, 'depth': np.full((h, w), f32(layout.get('depth', 1)), f32)}
     for draw in case['draws']:
         draw_into(draw, targets, grow)
     return np.clip(np.rint(targets['main']['colour'] * 255), 0, 255).astype(int)
