@@ -4,6 +4,7 @@
 #include "media/base/media_error.h"
 #include "media/device/fs_device.h"
 #include "media/file/platform_device.h"
+#include "media/player/player_lock.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_atomic.h"
 #include "sdk/crt/text.h"
@@ -188,6 +189,23 @@ void MediaPlatformCopyListFinish() {
   list.lock.lock = 0;
 }
 
+void MediaFsLayerStart() {
+  if (rex::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, start_count), 1) != 1) return;
+  MediaPlayerLockInit();
+  MediaPlatformCopyListStart();
+}
+
+void MediaFsLayerFinish() {
+  if (rex::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, start_count), -1) != 0) return;
+  MediaPlatformCopyListFinish();
+  MediaPlayerLockFinish();
+}
+
+void MediaFsPlatformService() {
+  media::PlayerLockScope hold;
+  MediaPlatformCopyListService();
+}
+
 REX_FUNC(MediaPlatformCopyListStart);
 REX_FUNC(MediaPlatformCopyListFinish);
 REX_FUNC(MediaPlatformCopyListService);
@@ -197,3 +215,6 @@ REX_FUNC(MediaPlatformCopyTransfer);
 REX_FUNC(MediaPlatformCopyCommit);
 REX_FUNC(MediaPlatformCopyRename);
 REX_FUNC(MediaPlatformCopyReset);
+REX_FUNC(MediaFsLayerStart);
+REX_FUNC(MediaFsLayerFinish);
+REX_FUNC(MediaFsPlatformService);

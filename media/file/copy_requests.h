@@ -68,3 +68,10 @@ void MediaPlatformCopyTransfer(uint32_t request);
 void MediaPlatformCopyCommit(uint32_t request);
 void MediaPlatformCopyRename(uint32_t request);
 void MediaPlatformCopyReset(uint32_t request);
+
+// The file layer's start and finish, counted in the device state: the first
+// start sets up the player lock and the copy list, the last finish takes them
+// down. The platform service pass steps the copy list under the player lock.
+void MediaFsLayerStart();
+void MediaFsLayerFinish();
+void MediaFsPlatformService();

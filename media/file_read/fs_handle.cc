@@ -14,6 +14,7 @@
 #include "media/server/media_server.h"
 #include "media/stream/stream_buffer.h"
 #include "media/streams/media_stream.h"
+#include "media/streams/server_run.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 

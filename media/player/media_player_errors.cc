@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "media/base/media_string.h"
-#include "media/decoder/native_header.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -75,17 +74,6 @@ void MediaPlayerFormatPair(int32_t first, int32_t second, uint32_t destination, 
   rex::WriteGuestString(destination, media::PairText(first, second), size);
 }
 
-int32_t MediaAudioFindHeader(uint32_t region, int32_t length, uint32_t offset) {
-  for (int32_t at = 0; at + 1 < length; at += 2) {
-    if (rex::Load<uint16_t>(region + static_cast<uint32_t>(at)) == kNativeSignature) {
-      rex::Store<uint32_t>(offset, static_cast<uint32_t>(at));
-      return 0;
-    }
-  }
-  rex::Store<uint32_t>(offset, 0);
-  return -1;
-}
-
 void MediaPlayerErrorDetailText(const char* message, uint32_t detail) {
   GuestText text(message);
   MediaPlayerErrorDetail(text.address(), detail);
@@ -113,4 +101,3 @@ REX_FUNC(MediaPlayerError);
 REX_FUNC(MediaPlayerErrorDetail);
 REX_FUNC(MediaReportError);
 REX_FUNC(MediaPlayerFormatPair);
-REX_FUNC(MediaAudioFindHeader);

@@ -3,8 +3,7 @@
 // the 256-byte error buffer, handed to the player's own error callback when
 // one is registered, and passed on to the media library's general report
 // (MediaErrorf) as literal text. Also the two-text report of the buffer
-// families, the detail made of two numbers, and the search for the signature
-// of the native audio header.
+// families and the detail made of two numbers.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +31,6 @@ void MediaPlayerErrorDetail(uint32_t message, uint32_t detail);
 void MediaReportError(uint32_t first, uint32_t second);
 // Writes "<first> / <second>" into destination, at most size - 1 characters.
 void MediaPlayerFormatPair(int32_t first, int32_t second, uint32_t destination, uint32_t size);
-// Searches the 16-bit value 0x8000 at the even offsets of the region: 0 and
-// the offset, or -1 and offset 0. The offset is a 32-bit word, so a header
-// 64 KiB or more into the region is found where it is.
-int32_t MediaAudioFindHeader(uint32_t region, int32_t length, uint32_t offset);
 
 // MediaPlayerErrorDetail with a message of the library's own code.
 void MediaPlayerErrorDetailText(const char* message, uint32_t detail);

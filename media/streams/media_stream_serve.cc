@@ -5,6 +5,7 @@
 
 #include "media/base/server_registry.h"
 #include "media/device/fs_device.h"
+#include "media/file/copy_requests.h"
 #include "media/player/media_player_errors.h"
 #include "media/player/player_lock.h"
 #include "media/stream/buffer_calls.h"

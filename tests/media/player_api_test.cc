@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "media/decoder/native_header.h"
 #include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
 #include "rex/memory/guest_access.h"

@@ -8,6 +8,7 @@
 #include "media/stream/buffer_calls.h"
 #include "media/stream/stream_buffer.h"
 #include "media/streams/media_stream.h"
+#include "media/streams/server_run.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/player_fixture.h"
