@@ -4,7 +4,7 @@
 #include "media/base/media_error.h"
 #include "media/device/fs_device.h"
 #include "media/file/platform_device.h"
-#include "media/player/player_lock.h"
+#include "media/os/player_lock.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_atomic.h"
 #include "sdk/crt/text.h"

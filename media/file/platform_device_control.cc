@@ -7,7 +7,7 @@
 #include "media/base/guest_record.h"
 #include "media/base/media_error.h"
 #include "media/file/platform_device.h"
-#include "media/player/player_lock.h"
+#include "media/os/player_lock.h"
 #include "media/system/dir_scan.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -8,9 +8,9 @@
 
 #include "media/base/guest_record.h"
 #include "media/file_read/archive.h"
+#include "media/os/player_lock.h"
 #include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
-#include "media/player/player_lock.h"
 #include "media/server/media_server.h"
 #include "media/stream/stream_buffer.h"
 #include "media/streams/media_stream.h"

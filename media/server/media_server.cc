@@ -3,7 +3,7 @@
 
 #include "media/base/media_error.h"
 #include "media/base/server_registry.h"
-#include "media/player/player_lock.h"
+#include "media/os/player_lock.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_atomic.h"
 #include "sdk/sys/threads.h"

@@ -1,7 +1,7 @@
 #include "media/streams/server_run.h"
 
 #include "media/file_read/fs_handle.h"
-#include "media/player/player_lock.h"
+#include "media/os/player_lock.h"
 #include "media/server/media_server.h"
 #include "media/streams/media_stream.h"
 #include "rex/cpu/registration.h"

@@ -2,7 +2,7 @@
 // service step that polls the current stretch, moves on and starts the next.
 #include "media/streams/transfer.h"
 #include "media/base/guest_record.h"
-#include "media/player/player_lock.h"
+#include "media/os/player_lock.h"
 #include "media/stream/buffer_calls.h"
 #include "media/streams/media_stream.h"
 #include "rex/cpu/guest_call.h"

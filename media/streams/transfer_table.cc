@@ -2,8 +2,8 @@
 // transfer objects.
 #include "media/base/guest_record.h"
 #include "media/base/media_string.h"
+#include "media/os/player_lock.h"
 #include "media/player/media_player_errors.h"
-#include "media/player/player_lock.h"
 #include "media/streams/transfer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

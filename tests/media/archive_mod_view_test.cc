@@ -12,7 +12,7 @@
 #include "media/file_read/archive.h"
 #include "media/file_read/fs_handle.h"
 #include "media/init/media_init.h"
-#include "media/player/player_lock.h"
+#include "media/os/player_lock.h"
 #include "media/server/media_server.h"
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/runtime/afs_mod_view.h"

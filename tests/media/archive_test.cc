@@ -10,7 +10,7 @@
 #include "media/file_read/archive.h"
 #include "media/file_read/fs_handle.h"
 #include "media/init/media_init.h"
-#include "media/player/player_lock.h"
+#include "media/os/player_lock.h"
 #include "media/server/media_server.h"
 #include "tests/media/media_library_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "media/player/player_lock.h"
+#include "media/os/player_lock.h"
 
 #include "media/base/media_error.h"
 #include "rex/cpu/registration.h"
