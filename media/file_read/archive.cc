@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "media/base/media_player_errors.h"
 #include "media/base/media_string.h"
 #include "media/file_read/fs_handle.h"
 #include "media/os/player_lock.h"
-#include "media/player/media_player_errors.h"
 #include "media/streams/media_stream.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 
 #include "media/base/guest_record.h"
+#include "media/base/media_player_errors.h"
 #include "media/file_read/archive.h"
 #include "media/os/player_lock.h"
-#include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
 #include "media/server/media_server.h"
 #include "media/stream/stream_buffer.h"

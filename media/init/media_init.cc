@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "media/base/media_error.h"
+#include "media/base/media_player_errors.h"
 #include "media/base/server_registry.h"
 #include "media/device/fs_device.h"
 #include "media/file/copy_requests.h"
@@ -11,7 +12,6 @@
 #include "media/memfs/mem_device.h"
 #include "media/os/player_lock.h"
 #include "media/player/decode_slot.h"
-#include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
 #include "media/player/player_tables.h"
 #include "media/player/sound_output.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "media/base/media_player_errors.h"
 #include "media/os/player_lock.h"
 #include "media/output/output_binding.h"
 #include "media/player/decode_slot.h"
-#include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
 #include "media/stream/buffer_calls.h"
 #include "media/streams/media_stream.h"

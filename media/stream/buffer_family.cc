@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "media/base/media_player_errors.h"
 #include "media/os/media_lock.h"
-#include "media/player/media_player_errors.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

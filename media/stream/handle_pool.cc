@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "media/base/media_player_errors.h"
 #include "media/os/media_lock.h"
-#include "media/player/media_player_errors.h"
 
 namespace media {
 

@@ -3,11 +3,11 @@
 // levels of the media server run that serve the file devices and the streams.
 #include <algorithm>
 
+#include "media/base/media_player_errors.h"
 #include "media/base/server_registry.h"
 #include "media/device/fs_device.h"
 #include "media/file/copy_requests.h"
 #include "media/os/player_lock.h"
-#include "media/player/media_player_errors.h"
 #include "media/stream/buffer_calls.h"
 #include "media/streams/media_stream.h"
 #include "rex/cpu/guest_call.h"

@@ -1,9 +1,9 @@
 // The transfer table's set-up and finish, and the report routines of the
 // transfer objects.
 #include "media/base/guest_record.h"
+#include "media/base/media_player_errors.h"
 #include "media/base/media_string.h"
 #include "media/os/player_lock.h"
-#include "media/player/media_player_errors.h"
 #include "media/streams/transfer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "media/base/media_player_errors.h"
 #include "media/decoder/native_header.h"
-#include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/player_fixture.h"

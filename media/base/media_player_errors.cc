@@ -1,4 +1,4 @@
-#include "media/player/media_player_errors.h"
+#include "media/base/media_player_errors.h"
 
 #include <cstring>
 
