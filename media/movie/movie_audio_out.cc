@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "media/base/movie_helpers.h"
 #include "media/base/saturating.h"
 #include "media/constants.h"
 #include "media/init/media_init.h"
 #include "media/movie/movie_clock.h"
 #include "media/movie/movie_error.h"
-#include "media/movie/movie_helpers.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_stream_data.h"
 #include "media/movie/movie_timecode.h"

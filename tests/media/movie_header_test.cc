@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "media/base/movie_helpers.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_header.h"
-#include "media/movie/movie_helpers.h"
 #include "media/movie/movie_info.h"
 #include "media/stream/media_chunk.h"
 #include "rex/cpu/guest_call.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "media/base/movie_helpers.h"
 #include "media/movie/movie_error.h"
-#include "media/movie/movie_helpers.h"
 #include "media/movie/movie_setup.h"
 #include "media/movie/movie_timer.h"
 #include "rex/cvar/registry.h"

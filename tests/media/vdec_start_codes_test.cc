@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "media/movie/movie_helpers.h"
+#include "media/base/movie_helpers.h"
 #include "media/stream/buffer_calls.h"
 #include "media/stream/memory_buffer.h"
 #include "media/vdec/start_codes.h"

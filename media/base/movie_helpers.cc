@@ -1,4 +1,4 @@
-#include "media/movie/movie_helpers.h"
+#include "media/base/movie_helpers.h"
 
 #include <cstring>
 #include <limits>

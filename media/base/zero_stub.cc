@@ -1,4 +1,4 @@
-#include "media/movie/zero_stub.h"
+#include "media/base/zero_stub.h"
 
 #include "rex/cpu/registration.h"
 
