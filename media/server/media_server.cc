@@ -2,8 +2,8 @@
 #include "media/server/media_server.h"
 
 #include "media/base/media_error.h"
-#include "media/base/server_registry.h"
 #include "media/os/player_lock.h"
+#include "media/os/server_registry.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_atomic.h"
 #include "sdk/sys/threads.h"

@@ -7,9 +7,9 @@
 
 #include "media/base/media_error.h"
 #include "media/base/media_string.h"
-#include "media/base/server_registry.h"
 #include "media/os/media_lock.h"
 #include "media/os/media_thread.h"
+#include "media/os/server_registry.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

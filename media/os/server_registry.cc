@@ -1,4 +1,4 @@
-#include "media/base/server_registry.h"
+#include "media/os/server_registry.h"
 
 #include <cstring>
 
