@@ -9,7 +9,7 @@
 #include "media/constants.h"
 #include "media/output/output_binding.h"
 #include "media/output/output_voice.h"
-#include "media/player/sound_output.h"
+#include "media/output/sound_output.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/audio/xa2_records.h"

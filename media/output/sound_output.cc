@@ -1,4 +1,4 @@
-#include "media/player/sound_output.h"
+#include "media/output/sound_output.h"
 
 #include "media/base/media_error.h"
 #include "media/base/media_string.h"
