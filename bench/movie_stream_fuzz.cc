@@ -16,12 +16,12 @@
 #include <cstring>
 
 #include "bench/guest_fuzz.h"
-#include "media/demux/stream_stamps.h"
 #include "media/movie/movie_analysis.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_object.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_stream_data.h"
+#include "media/movie/stream_stamps.h"
 #include "media/stream/buffer_calls.h"
 #include "media/stream/memory_buffer.h"
 #include "media/stream/stream_buffer.h"

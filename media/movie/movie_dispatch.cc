@@ -5,13 +5,13 @@
 #include <limits>
 
 #include "media/demux/demux.h"
-#include "media/demux/stream_stamps.h"
 #include "media/movie/movie_analysis.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_info.h"
 #include "media/movie/movie_object.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_stream_data.h"
+#include "media/movie/stream_stamps.h"
 #include "media/stream/buffer_calls.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "media/demux/stream_stamps.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_timer.h"
 #include "media/movie/movie_timing.h"
+#include "media/movie/stream_stamps.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

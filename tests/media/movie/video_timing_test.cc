@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "media/demux/stream_stamps.h"
 #include "media/movie/movie_timecode.h"
+#include "media/movie/stream_stamps.h"
 #include "media/movie/video/video_records.h"
 #include "media/movie/video/video_timing.h"
 #include "rex/memory/guest_access.h"

@@ -1,4 +1,4 @@
-#include "media/demux/stream_stamps.h"
+#include "media/movie/stream_stamps.h"
 
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
