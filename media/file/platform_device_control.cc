@@ -8,7 +8,7 @@
 #include "media/base/media_error.h"
 #include "media/file/platform_device.h"
 #include "media/os/player_lock.h"
-#include "media/system/dir_scan.h"
+#include "media/paths/dir_scan.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/operation_table.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "media/system/dir_scan.h"
+#include "media/paths/dir_scan.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/player_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "media/file/copy_requests.h"
-#include "media/file/dir_walk.h"
 #include "media/file/platform_device.h"
+#include "media/paths/dir_walk.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "sdk/sys/threads.h"

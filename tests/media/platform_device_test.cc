@@ -6,8 +6,8 @@
 #include <string>
 
 #include "media/file/chunk_transfer.h"
-#include "media/file/media_path.h"
 #include "media/file/platform_device.h"
+#include "media/paths/media_path.h"
 #include "sdk/sys/last_error.h"
 #include "tests/media/media_fixture.h"
 

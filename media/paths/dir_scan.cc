@@ -1,10 +1,10 @@
-#include "media/system/dir_scan.h"
+#include "media/paths/dir_scan.h"
 
 #include <cstring>
 
 #include "media/base/guest_record.h"
 #include "media/base/media_error.h"
-#include "media/file/dir_walk.h"
+#include "media/paths/dir_walk.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -1,4 +1,4 @@
-#include "media/file/dir_walk.h"
+#include "media/paths/dir_walk.h"
 
 #include <cstdio>
 #include <cstring>

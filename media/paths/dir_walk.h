@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "media/file/media_path.h"
+#include "media/paths/media_path.h"
 
 inline constexpr uint32_t kMediaDirWalkBufferSize = 280;
 inline constexpr uint32_t kMediaDirWalkFiles = 1;

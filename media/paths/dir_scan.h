@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "media/file/media_path.h"
 #include "media/os/media_lock.h"
+#include "media/paths/media_path.h"
 
 inline constexpr uint32_t kMediaDirScanHeaderBytes = 304;
 inline constexpr uint32_t kMediaDirScanSmallestBuffer = 308;

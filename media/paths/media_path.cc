@@ -1,4 +1,4 @@
-#include "media/file/media_path.h"
+#include "media/paths/media_path.h"
 
 #include <algorithm>
 #include <cstring>
