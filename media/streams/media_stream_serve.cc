@@ -5,9 +5,9 @@
 
 #include "media/base/media_player_errors.h"
 #include "media/device/fs_device.h"
-#include "media/file/copy_requests.h"
 #include "media/os/player_lock.h"
 #include "media/os/server_registry.h"
+#include "media/platform_fs/copy_requests.h"
 #include "media/stream/buffer_calls.h"
 #include "media/streams/media_stream.h"
 #include "rex/cpu/guest_call.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "media/file/copy_requests.h"
-#include "media/file/platform_device.h"
 #include "media/paths/dir_walk.h"
+#include "media/platform_fs/copy_requests.h"
+#include "media/platform_fs/platform_device.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "sdk/sys/threads.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "media/file/platform_device.h"
 #include "media/file_read/fs_handle.h"
 #include "media/init/media_init.h"
+#include "media/platform_fs/platform_device.h"
 #include "media/server/media_server.h"
 #include "sdk/sys/threads.h"
 #include "tests/media/media_library_fixture.h"

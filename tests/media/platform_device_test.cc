@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "media/file/chunk_transfer.h"
-#include "media/file/platform_device.h"
 #include "media/paths/media_path.h"
+#include "media/platform_fs/chunk_transfer.h"
+#include "media/platform_fs/platform_device.h"
 #include "sdk/sys/last_error.h"
 #include "tests/media/media_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "media/device/fs_device.h"
-#include "media/file/platform_device.h"
+#include "media/platform_fs/platform_device.h"
 #include "media/player/player_handle.h"
 #include "media/stream/buffer_calls.h"
 #include "media/stream/stream_buffer.h"

@@ -1,9 +1,9 @@
-#include "media/file/platform_requests.h"
+#include "media/platform_fs/platform_requests.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "media/file/chunk_transfer.h"
+#include "media/platform_fs/chunk_transfer.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

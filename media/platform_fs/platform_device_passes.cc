@@ -1,7 +1,7 @@
 // The two server passes of the platform device: collecting finished worker
 // requests and posting waiting ones.
 #include "media/base/media_error.h"
-#include "media/file/platform_device.h"
+#include "media/platform_fs/platform_device.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "media/device/fs_device.h"
-#include "media/file/platform_requests.h"
 #include "media/os/media_lock.h"
 #include "media/os/media_thread.h"
 #include "media/paths/media_path.h"
+#include "media/platform_fs/platform_requests.h"
 
 inline constexpr char kMediaPlatformDeviceName[] = "PFS";
 inline constexpr int32_t kMediaPlatformFileCount = 80;

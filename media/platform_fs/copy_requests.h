@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "media/file/platform_requests.h"
 #include "media/os/media_lock.h"
 #include "media/paths/media_path.h"
+#include "media/platform_fs/platform_requests.h"
 #include "rex/memory/guest_access.h"
 
 enum MediaCopyStatus : uint32_t {

@@ -6,9 +6,9 @@
 
 #include "media/base/guest_record.h"
 #include "media/base/media_error.h"
-#include "media/file/platform_device.h"
 #include "media/os/player_lock.h"
 #include "media/paths/dir_scan.h"
+#include "media/platform_fs/platform_device.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/operation_table.h"

@@ -1,4 +1,4 @@
-#include "media/file/chunk_transfer.h"
+#include "media/platform_fs/chunk_transfer.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,10 +1,10 @@
-#include "media/file/copy_requests.h"
+#include "media/platform_fs/copy_requests.h"
 
 #include "media/base/guest_record.h"
 #include "media/base/media_error.h"
 #include "media/device/fs_device.h"
-#include "media/file/platform_device.h"
 #include "media/os/player_lock.h"
+#include "media/platform_fs/platform_device.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_atomic.h"
 #include "sdk/crt/text.h"

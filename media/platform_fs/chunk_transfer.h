@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "media/file/platform_requests.h"
+#include "media/platform_fs/platform_requests.h"
 
 namespace media {
 
