@@ -5,7 +5,7 @@
 #include "media/base/media_error.h"
 #include "media/base/media_player_errors.h"
 #include "media/device/fs_device.h"
-#include "media/file_read/fs_handle.h"
+#include "media/file_handle/fs_handle.h"
 #include "media/memfs/mem_device.h"
 #include "media/os/player_lock.h"
 #include "media/os/server_registry.h"

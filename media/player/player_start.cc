@@ -4,7 +4,7 @@
 #include "media/base/media_player_errors.h"
 #include "media/base/media_string.h"
 #include "media/constants.h"
-#include "media/file_read/archive.h"
+#include "media/file_handle/archive.h"
 #include "media/os/player_lock.h"
 #include "media/output/output_binding.h"
 #include "media/player/decode_slot.h"

@@ -1,6 +1,6 @@
 #include "media/streams/server_run.h"
 
-#include "media/file_read/fs_handle.h"
+#include "media/file_handle/fs_handle.h"
 #include "media/os/player_lock.h"
 #include "media/server/media_server.h"
 #include "media/streams/media_stream.h"

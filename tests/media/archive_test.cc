@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "media/file_read/archive.h"
-#include "media/file_read/fs_handle.h"
+#include "media/file_handle/archive.h"
+#include "media/file_handle/fs_handle.h"
 #include "media/init/media_init.h"
 #include "media/os/player_lock.h"
 #include "media/server/media_server.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "media/file_read/fs_handle.h"
+#include "media/file_handle/fs_handle.h"
 #include "media/init/media_init.h"
 #include "media/platform_fs/platform_device.h"
 #include "media/server/media_server.h"

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "media/file_read/afs_toc.h"
+#include "media/file_handle/afs_toc.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 

@@ -1,4 +1,4 @@
-#include "media/file_read/fs_handle.h"
+#include "media/file_handle/fs_handle.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 #include "media/base/guest_record.h"
 #include "media/base/media_player_errors.h"
-#include "media/file_read/archive.h"
+#include "media/file_handle/archive.h"
 #include "media/os/player_lock.h"
 #include "media/player/player_handle.h"
 #include "media/server/media_server.h"

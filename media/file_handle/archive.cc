@@ -1,11 +1,11 @@
-#include "media/file_read/archive.h"
+#include "media/file_handle/archive.h"
 
 #include <cstring>
 #include <string>
 
 #include "media/base/media_player_errors.h"
 #include "media/base/media_string.h"
-#include "media/file_read/fs_handle.h"
+#include "media/file_handle/fs_handle.h"
 #include "media/os/player_lock.h"
 #include "media/streams/media_stream.h"
 #include "rex/cpu/guest_stack.h"

@@ -1,4 +1,4 @@
-#include "media/file_read/afs_toc.h"
+#include "media/file_handle/afs_toc.h"
 
 #include <cstring>
 
