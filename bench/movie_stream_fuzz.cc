@@ -16,15 +16,15 @@
 #include <cstring>
 
 #include "bench/guest_fuzz.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/movie/movie_analysis.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_object.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_stream_data.h"
 #include "media/movie/stream_stamps.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
-#include "media/stream/stream_buffer.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"

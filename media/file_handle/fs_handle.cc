@@ -8,11 +8,11 @@
 
 #include "media/base/guest_record.h"
 #include "media/base/media_player_errors.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/file_handle/archive.h"
 #include "media/os/player_lock.h"
 #include "media/player/player_handle.h"
 #include "media/server/media_server.h"
-#include "media/stream/stream_buffer.h"
 #include "media/streams/media_stream.h"
 #include "media/streams/server_run.h"
 #include "rex/cpu/guest_call.h"

@@ -6,6 +6,8 @@
 
 #include "media/base/movie_helpers.h"
 #include "media/base/saturating.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/constants.h"
 #include "media/init/media_init.h"
 #include "media/movie/movie_clock.h"
@@ -16,8 +18,6 @@
 #include "media/movie/movie_timer.h"
 #include "media/movie/movie_timing.h"
 #include "media/player/player_handle.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/stream_buffer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

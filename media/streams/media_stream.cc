@@ -5,10 +5,10 @@
 
 #include "media/base/guest_record.h"
 #include "media/base/media_error.h"
+#include "media/buffer/buffer_calls.h"
 #include "media/device/fs_device.h"
 #include "media/os/player_lock.h"
 #include "media/player/player_handle.h"
-#include "media/stream/buffer_calls.h"
 #include "media/streams/server_run.h"
 #include "rex/cpu/registration.h"
 #include "rex/kernel/clock.h"

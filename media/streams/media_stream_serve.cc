@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "media/base/media_player_errors.h"
+#include "media/buffer/buffer_calls.h"
 #include "media/device/fs_device.h"
 #include "media/os/player_lock.h"
 #include "media/os/server_registry.h"
 #include "media/platform_fs/copy_requests.h"
-#include "media/stream/buffer_calls.h"
 #include "media/streams/media_stream.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -2,8 +2,8 @@
 // service step that polls the current stretch, moves on and starts the next.
 #include "media/streams/transfer.h"
 #include "media/base/guest_record.h"
+#include "media/buffer/buffer_calls.h"
 #include "media/os/player_lock.h"
-#include "media/stream/buffer_calls.h"
 #include "media/streams/media_stream.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "media/buffer/chunk_list.h"
+#include "media/buffer/memory_buffer.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/os/media_lock.h"
-#include "media/stream/chunk_list.h"
-#include "media/stream/memory_buffer.h"
-#include "media/stream/stream_buffer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "media/base/movie_helpers.h"
+#include "media/buffer/media_chunk.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_header.h"
 #include "media/movie/movie_info.h"
-#include "media/stream/media_chunk.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_stream_data.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
-#include "media/stream/stream_buffer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/device/fs_device.h"
 #include "media/platform_fs/platform_device.h"
 #include "media/player/player_handle.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/stream_buffer.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

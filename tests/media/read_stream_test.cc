@@ -4,9 +4,9 @@
 // their end callback.
 #include <gtest/gtest.h>
 
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/device/fs_device.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/stream_buffer.h"
 #include "media/streams/media_stream.h"
 #include "media/streams/server_run.h"
 #include "rex/cpu/registration.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "media/stream/buffer_calls.h"
-#include "media/stream/stream_buffer.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/streams/media_stream.h"
 #include "media/streams/transfer.h"
 #include "rex/cpu/registration.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/start_codes.h"
 #include "media/vdec/vdec_headers.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/start_codes.h"
 #include "media/vdec/vdec_headers.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"

@@ -14,8 +14,8 @@
 #include <tuple>
 #include <vector>
 
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
 #include "media/vdec/macroblock.h"
 #include "media/vdec/picture_header.h"
 #include "media/vdec/shared_tables.h"

@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "media/buffer/buffer_calls.h"
 #include "media/os/media_thread.h"
-#include "media/stream/buffer_calls.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
 #include "media/vdec/pixel_kernels.h"

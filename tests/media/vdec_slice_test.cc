@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "media/stream/buffer_calls.h"
+#include "media/buffer/buffer_calls.h"
 #include "media/vdec/macroblock.h"
 #include "media/vdec/slice_data.h"
 #include "media/vdec/vdec_init.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "media/base/movie_helpers.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
 #include "media/vdec/start_codes.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
 #include "media/movie/movie_audio_out.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
@@ -25,8 +27,6 @@
 #include "media/movie/video/video_buffers.h"
 #include "media/movie/video/video_records.h"
 #include "media/server/media_server.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
 #include "media/vdec/vdec_init.h"

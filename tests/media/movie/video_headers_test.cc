@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_setup.h"
@@ -23,9 +26,6 @@
 #include "media/movie/video/video_pictures.h"
 #include "media/movie/video/video_records.h"
 #include "media/movie/video/video_units.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
-#include "media/stream/stream_buffer.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
 #include "media/vdec/start_codes.h"

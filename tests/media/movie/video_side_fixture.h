@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_object.h"
@@ -13,9 +16,6 @@
 #include "media/movie/video/video_buffers.h"
 #include "media/movie/video/video_module.h"
 #include "media/movie/video/video_records.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
-#include "media/stream/stream_buffer.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 

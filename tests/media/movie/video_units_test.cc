@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_stream_data.h"
 #include "media/movie/video/video_records.h"
 #include "media/movie/video/video_units.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
-#include "media/stream/stream_buffer.h"
 #include "media/vdec/start_codes.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"

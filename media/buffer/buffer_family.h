@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "media/stream/media_chunk.h"
+#include "media/buffer/media_chunk.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/memory/guest_access.h"
 

@@ -1,4 +1,4 @@
-#include "media/stream/handle_pool.h"
+#include "media/buffer/handle_pool.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "media/stream/buffer_family.h"
+#include "media/buffer/buffer_family.h"
 
 #include <string>
 

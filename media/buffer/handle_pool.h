@@ -12,7 +12,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "media/stream/buffer_family.h"
+#include "media/buffer/buffer_family.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "media/stream/media_chunk.h"
+#include "media/buffer/media_chunk.h"
 
 inline constexpr int32_t kMediaMemBufCount = 48;
 

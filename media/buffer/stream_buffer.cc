@@ -1,4 +1,4 @@
-#include "media/stream/stream_buffer.h"
+#include "media/buffer/stream_buffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "media/base/media_error.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/buffer_family.h"
-#include "media/stream/handle_pool.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/buffer_family.h"
+#include "media/buffer/handle_pool.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"

@@ -1,8 +1,8 @@
-#include "media/stream/chunk_list.h"
+#include "media/buffer/chunk_list.h"
 
 #include "media/base/media_error.h"
-#include "media/stream/buffer_family.h"
-#include "media/stream/handle_pool.h"
+#include "media/buffer/buffer_family.h"
+#include "media/buffer/handle_pool.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "media/stream/media_chunk.h"
+#include "media/buffer/media_chunk.h"
 #include "rex/memory/guest_access.h"
 
 inline constexpr int32_t kMediaChunkListCount = 96;
