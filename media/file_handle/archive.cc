@@ -7,7 +7,7 @@
 #include "media/base/media_string.h"
 #include "media/file_handle/fs_handle.h"
 #include "media/os/player_lock.h"
-#include "media/streams/media_stream.h"
+#include "media/read_stream/media_stream.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

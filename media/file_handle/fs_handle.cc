@@ -12,9 +12,9 @@
 #include "media/file_handle/archive.h"
 #include "media/os/player_lock.h"
 #include "media/player/player_handle.h"
+#include "media/read_stream/media_stream.h"
+#include "media/read_stream/server_run.h"
 #include "media/server/media_server.h"
-#include "media/streams/media_stream.h"
-#include "media/streams/server_run.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 

@@ -12,8 +12,8 @@
 #include "media/output/output_binding.h"
 #include "media/player/decode_slot.h"
 #include "media/player/player_handle.h"
-#include "media/streams/media_stream.h"
-#include "media/streams/transfer.h"
+#include "media/read_stream/media_stream.h"
+#include "media/read_stream/transfer.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(MediaPlayerTable, gMediaPlayerTable);

@@ -11,7 +11,7 @@
 #include "media/output/output_binding.h"
 #include "media/player/decode_slot.h"
 #include "media/player/player_handle.h"
-#include "media/streams/media_stream.h"
+#include "media/read_stream/media_stream.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

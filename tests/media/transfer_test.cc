@@ -9,8 +9,8 @@
 
 #include "media/buffer/buffer_calls.h"
 #include "media/buffer/stream_buffer.h"
-#include "media/streams/media_stream.h"
-#include "media/streams/transfer.h"
+#include "media/read_stream/media_stream.h"
+#include "media/read_stream/transfer.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/player_fixture.h"

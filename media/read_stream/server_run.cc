@@ -1,9 +1,9 @@
-#include "media/streams/server_run.h"
+#include "media/read_stream/server_run.h"
 
 #include "media/file_handle/fs_handle.h"
 #include "media/os/player_lock.h"
+#include "media/read_stream/media_stream.h"
 #include "media/server/media_server.h"
-#include "media/streams/media_stream.h"
 #include "rex/cpu/registration.h"
 
 void MediaServerRun() {

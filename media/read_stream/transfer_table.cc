@@ -4,7 +4,7 @@
 #include "media/base/media_player_errors.h"
 #include "media/base/media_string.h"
 #include "media/os/player_lock.h"
-#include "media/streams/transfer.h"
+#include "media/read_stream/transfer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

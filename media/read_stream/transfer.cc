@@ -1,10 +1,10 @@
 // Transfer objects: creation, the entry ring, stop and destroy, and the
 // service step that polls the current stretch, moves on and starts the next.
-#include "media/streams/transfer.h"
+#include "media/read_stream/transfer.h"
 #include "media/base/guest_record.h"
 #include "media/buffer/buffer_calls.h"
 #include "media/os/player_lock.h"
-#include "media/streams/media_stream.h"
+#include "media/read_stream/media_stream.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

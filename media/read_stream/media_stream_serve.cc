@@ -9,7 +9,7 @@
 #include "media/os/player_lock.h"
 #include "media/os/server_registry.h"
 #include "media/platform_fs/copy_requests.h"
-#include "media/streams/media_stream.h"
+#include "media/read_stream/media_stream.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -1,7 +1,7 @@
 // Read-stream records: the table, allocation, set-up, control, queries and
 // the waits, which run the media server and the player server until their
 // condition holds (or give up after the table's wait limit, reported).
-#include "media/streams/media_stream.h"
+#include "media/read_stream/media_stream.h"
 
 #include "media/base/guest_record.h"
 #include "media/base/media_error.h"
@@ -9,7 +9,7 @@
 #include "media/device/fs_device.h"
 #include "media/os/player_lock.h"
 #include "media/player/player_handle.h"
-#include "media/streams/server_run.h"
+#include "media/read_stream/server_run.h"
 #include "rex/cpu/registration.h"
 #include "rex/kernel/clock.h"
 #include "sdk/sys/threads.h"
