@@ -25,7 +25,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/media/movie_header_writer.h"
+#include "tests/media/movie/movie_header_writer.h"
 
 namespace {
 

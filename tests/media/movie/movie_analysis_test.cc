@@ -24,9 +24,9 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "tests/media/movie/movie_header_writer.h"
 #include "tests/media/movie/movie_layer_fixture.h"
 #include "tests/media/movie/system_stream_writer.h"
-#include "tests/media/movie_header_writer.h"
 
 namespace {
 

@@ -33,13 +33,13 @@
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "tests/media/movie/movie_header_writer.h"
 #include "tests/media/movie/movie_layer_fixture.h"
 #include "tests/media/movie/system_stream_writer.h"
-#include "tests/media/movie_header_writer.h"
 #include "tests/media/native_stream.h"
-#include "tests/media/plane_psnr.h"
 #include "tests/media/tool_audio.h"
-#include "tests/media/vdec_input_fixture.h"
+#include "tests/media/vdec/plane_psnr.h"
+#include "tests/media/vdec/vdec_input_fixture.h"
 #include "tests/support/command_output.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "media/movie/video/video_records.h"
 #include "media/movie/video/video_server.h"
 #include "rex/memory/guest_access.h"
-#include "tests/media/movie/video_side_fixture.h"
-#include "tests/media/movie/video_slot_writer.h"
+#include "tests/media/movie/video/video_side_fixture.h"
+#include "tests/media/movie/video/video_slot_writer.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
 

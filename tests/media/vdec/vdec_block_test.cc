@@ -24,8 +24,8 @@
 #include "media/vdec/vlc_tables.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
-#include "tests/media/vdec_bit_string.h"
-#include "tests/media/vdec_block_fixture.h"
+#include "tests/media/vdec/vdec_bit_string.h"
+#include "tests/media/vdec/vdec_block_fixture.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
-#include "tests/media/vdec_bit_string.h"
-#include "tests/media/vdec_input_fixture.h"
+#include "tests/media/vdec/vdec_bit_string.h"
+#include "tests/media/vdec/vdec_input_fixture.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "media/vdec/start_codes.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
-#include "tests/media/movie/video_side_fixture.h"
-#include "tests/media/movie/video_slot_writer.h"
+#include "tests/media/movie/video/video_side_fixture.h"
+#include "tests/media/movie/video/video_slot_writer.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
 

@@ -26,7 +26,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
-#include "tests/media/vdec_input_fixture.h"
+#include "tests/media/vdec/vdec_input_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
 

@@ -14,7 +14,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/player_fixture.h"
-#include "tests/media/test_device.h"
+#include "tests/media/read_stream/test_device.h"
 
 namespace {
 int32_t g_drained = 0;

@@ -16,7 +16,7 @@
 #include "media/vdec/video_decoder.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
-#include "tests/media/vdec_bit_string.h"
+#include "tests/media/vdec/vdec_bit_string.h"
 
 namespace qvr1::testing {
 

@@ -20,7 +20,7 @@ namespace {
 
 using qvr1::testing::GuestBuffer;
 
-// The reference tables by name, from tests/media/vlc_reference.py.
+// The reference tables by name, from tests/media/vdec/vlc_reference.py.
 std::map<std::string, std::vector<uint32_t>> VlcReference() {
   std::map<std::string, std::vector<uint32_t>> tables;
   const std::string command = std::string(QVR1_PYTHON) + " '" + QVR1_VLC_REFERENCE + "'";

@@ -25,8 +25,8 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
-#include "tests/media/vdec_bit_string.h"
-#include "tests/media/vdec_block_fixture.h"
+#include "tests/media/vdec/vdec_bit_string.h"
+#include "tests/media/vdec/vdec_block_fixture.h"
 
 namespace {
 

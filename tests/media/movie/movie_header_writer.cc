@@ -1,4 +1,4 @@
-#include "tests/media/movie_header_writer.h"
+#include "tests/media/movie/movie_header_writer.h"
 
 #include <cstring>
 

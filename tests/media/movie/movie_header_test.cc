@@ -17,7 +17,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
-#include "tests/media/movie_header_writer.h"
+#include "tests/media/movie/movie_header_writer.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
-#include "tests/media/vdec_input_fixture.h"
+#include "tests/media/vdec/vdec_input_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
 

@@ -1,4 +1,4 @@
-#include "tests/media/test_device.h"
+#include "tests/media/read_stream/test_device.h"
 
 #include "media/device/fs_device.h"
 #include "rex/cpu/operation_table.h"

@@ -26,9 +26,9 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
-#include "tests/media/plane_psnr.h"
-#include "tests/media/vdec_bit_string.h"
-#include "tests/media/vdec_input_fixture.h"
+#include "tests/media/vdec/plane_psnr.h"
+#include "tests/media/vdec/vdec_bit_string.h"
+#include "tests/media/vdec/vdec_input_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/support/command_output.h"
 
