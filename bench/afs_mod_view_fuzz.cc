@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "media/file_read/afs_toc.h"
+#include "media/file_handle/afs_toc.h"
 #include "rex/filesystem/device.h"
 #include "rex/logging/log_sinks.h"
 #include "rex/runtime/afs_mod_cache.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "media/file_read/afs_toc.h"
+#include "media/file_handle/afs_toc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;

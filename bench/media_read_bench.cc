@@ -33,10 +33,10 @@
 #include <vector>
 
 #include "bench/times_reporter.h"
-#include "media/file_read/archive.h"
-#include "media/file_read/fs_handle.h"
+#include "media/file_handle/archive.h"
+#include "media/file_handle/fs_handle.h"
 #include "media/init/media_init.h"
-#include "media/player/player_lock.h"
+#include "media/os/player_lock.h"
 #include "media/server/media_server.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/filesystem/virtual_file_system.h"

@@ -55,8 +55,8 @@
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
+#include "tests/media/movie/movie_header_writer.h"
 #include "tests/media/movie/system_stream_writer.h"
-#include "tests/media/movie_header_writer.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {

@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "bench/guest_fuzz.h"
+#include "media/buffer/media_chunk.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_header.h"
 #include "media/movie/movie_info.h"
-#include "media/stream/media_chunk.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/media/movie_header_writer.h"
+#include "tests/media/movie/movie_header_writer.h"
 
 namespace {
 

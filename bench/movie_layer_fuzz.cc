@@ -33,8 +33,8 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
+#include "tests/media/movie/movie_header_writer.h"
 #include "tests/media/movie/system_stream_writer.h"
-#include "tests/media/movie_header_writer.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "bench/guest_fuzz.h"
+#include "media/buffer/memory_buffer.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_stream_data.h"
 #include "media/movie/video/video_headers.h"
@@ -20,8 +22,6 @@
 #include "media/movie/video/video_pictures.h"
 #include "media/movie/video/video_records.h"
 #include "media/movie/video/video_units.h"
-#include "media/stream/memory_buffer.h"
-#include "media/stream/stream_buffer.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/vdec_init.h"
 #include "media/vdec/video_decoder.h"

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "bench/guest_fuzz.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/start_codes.h"
 #include "media/vdec/vdec_init.h"

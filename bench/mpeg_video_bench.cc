@@ -89,7 +89,7 @@
 #include "bench/decode_turns.h"
 #include "bench/mpeg_video_clip.h"
 #include "bench/times_reporter.h"
-#include "media/stream/memory_buffer.h"
+#include "media/buffer/memory_buffer.h"
 #include "media/vdec/vdec_init.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/guest_runtime.h"

@@ -2,9 +2,9 @@
 #include "media/decoder/audio_decoder.h"
 
 #include "media/base/guest_record.h"
+#include "media/base/media_player_errors.h"
 #include "media/decoder/native_channel.h"
 #include "media/decoder/pcm_formats.h"
-#include "media/player/media_player_errors.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -1,11 +1,11 @@
 // The header phase: format recognition and the set-up of a decoder record
 // for a native stream, and the raw parameters for a stream no format knows.
+#include "media/base/media_player_errors.h"
 #include "media/decoder/audio_decoder.h"
 #include "media/decoder/native_channel.h"
 #include "media/decoder/native_header.h"
 #include "media/decoder/native_key.h"
 #include "media/decoder/pcm_formats.h"
-#include "media/player/media_player_errors.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -125,6 +125,17 @@ int32_t MediaAudioEndMarkerParse(uint32_t data, int32_t length, uint32_t marker_
   return 0;
 }
 
+int32_t MediaAudioFindHeader(uint32_t region, int32_t length, uint32_t offset) {
+  for (int32_t at = 0; at + 1 < length; at += 2) {
+    if (rex::Load<uint16_t>(region + static_cast<uint32_t>(at)) == kNativeSignature) {
+      rex::Store<uint32_t>(offset, static_cast<uint32_t>(at));
+      return 0;
+    }
+  }
+  rex::Store<uint32_t>(offset, 0);
+  return -1;
+}
+
 REX_FUNC(MediaAudioHeaderParse);
 REX_FUNC(MediaAudioGetCutoff);
 REX_FUNC(MediaAudioGetVersion);
@@ -132,3 +143,4 @@ REX_FUNC(MediaAudioGetHistories);
 REX_FUNC(MediaAudioGetLoop);
 REX_FUNC(MediaAudioFindInfoChunk);
 REX_FUNC(MediaAudioEndMarkerParse);
+REX_FUNC(MediaAudioFindHeader);

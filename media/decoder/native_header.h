@@ -62,3 +62,7 @@ int32_t MediaAudioFindInfoChunk(uint32_t data, int32_t length, uint32_t chunk_si
                                 uint32_t volume, uint32_t pan);
 // Length >= 16 and 0x8001 at 0: the marker's size (u16 at 2, plus 4) as a u16.
 int32_t MediaAudioEndMarkerParse(uint32_t data, int32_t length, uint32_t marker_size);
+// Searches the signature at the even offsets of the region: 0 and the
+// offset, or -1 and offset 0. The offset is a 32-bit word, so a header 64 KiB
+// or more into the region is found where it is.
+int32_t MediaAudioFindHeader(uint32_t region, int32_t length, uint32_t offset);

@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "media/base/media_player_errors.h"
 #include "media/base/media_string.h"
 #include "media/constants.h"
 #include "media/decoder/audio_decoder.h"
 #include "media/decoder/native_kernels.h"
-#include "media/player/media_player_errors.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

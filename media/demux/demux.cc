@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "media/base/guest_record.h"
+#include "media/base/movie_helpers.h"
 #include "media/demux/system_headers.h"
-#include "media/movie/movie_helpers.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -81,8 +81,6 @@ uint32_t MediaFsSetErrorHook(uint32_t function, uint32_t user_word);
 void MediaFsAddDevice(uint32_t name, uint32_t interface_function);
 uint32_t MediaFsDevRegister(uint32_t name, uint32_t interface_function);
 void MediaFsDevSetDefault(uint32_t name);
-void MediaFsLayerStart();
-void MediaFsLayerFinish();
 
 // Lookup and paths.
 uint32_t MediaFsDevFind(uint32_t name);
@@ -106,7 +104,6 @@ int32_t MediaFsDevSizeByPath(uint32_t path);
 // Server hooks.
 void MediaFsDevServeAll();
 void MediaFsDevIdleAll();
-void MediaFsPlatformService();
 
 // The error callback handed to every device.
 void MediaFsDevErrorForward(uint32_t user_word, uint32_t message, uint32_t detail);

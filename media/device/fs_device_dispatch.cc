@@ -1,7 +1,5 @@
 // Dispatch of the file operations to the device entries, and the server hooks.
 #include "media/device/fs_device.h"
-#include "media/file/copy_requests.h"
-#include "media/player/player_lock.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -188,11 +186,6 @@ void MediaFsDevIdleAll() {
   }
 }
 
-void MediaFsPlatformService() {
-  media::PlayerLockScope hold;
-  MediaPlatformCopyListService();
-}
-
 REX_FUNC(MediaFsDevOpen);
 REX_FUNC(MediaFsDevClose);
 REX_FUNC(MediaFsSeek);
@@ -206,4 +199,3 @@ REX_FUNC(MediaFsDevGetSize);
 REX_FUNC(MediaFsDevSizeByPath);
 REX_FUNC(MediaFsDevServeAll);
 REX_FUNC(MediaFsDevIdleAll);
-REX_FUNC(MediaFsPlatformService);

@@ -3,12 +3,9 @@
 
 #include "media/base/guest_record.h"
 #include "media/device/fs_device.h"
-#include "media/file/copy_requests.h"
-#include "media/player/player_lock.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
-#include "rex/memory/guest_atomic.h"
 
 REX_GLOBAL(MediaFsDeviceState, gMediaFs);
 
@@ -116,18 +113,6 @@ void MediaFsDevSetDefault(uint32_t name) {
                         rex::ReadGuestString(name, kMediaFsDefaultNameSize - 1), kMediaFsDefaultNameSize);
 }
 
-void MediaFsLayerStart() {
-  if (rex::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, start_count), 1) != 1) return;
-  MediaPlayerLockInit();
-  MediaPlatformCopyListStart();
-}
-
-void MediaFsLayerFinish() {
-  if (rex::GuestAtomicAdd(gMediaFs.address() + offsetof(MediaFsDeviceState, start_count), -1) != 0) return;
-  MediaPlatformCopyListFinish();
-  MediaPlayerLockFinish();
-}
-
 void MediaFsDevErrorForward(uint32_t /*user_word*/, uint32_t message, uint32_t detail) {
   if (const uint32_t hook = gMediaFs->error_hook; hook != 0) {
     rex::GuestCall(hook, static_cast<uint32_t>(gMediaFs->error_user), message, detail);
@@ -140,7 +125,5 @@ REX_FUNC(MediaFsSetErrorHook);
 REX_FUNC(MediaFsAddDevice);
 REX_FUNC(MediaFsDevRegister);
 REX_FUNC(MediaFsDevSetDefault);
-REX_FUNC(MediaFsLayerStart);
-REX_FUNC(MediaFsLayerFinish);
 REX_FUNC(MediaFsDevFind);
 REX_FUNC(MediaFsDevErrorForward);

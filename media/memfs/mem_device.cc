@@ -5,8 +5,8 @@
 #include <string>
 
 #include "media/base/guest_record.h"
-#include "media/base/server_registry.h"
 #include "media/device/fs_device.h"
+#include "media/os/server_registry.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/operation_table.h"

@@ -4,20 +4,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "media/base/movie_helpers.h"
 #include "media/base/saturating.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/constants.h"
 #include "media/init/media_init.h"
 #include "media/movie/movie_clock.h"
 #include "media/movie/movie_error.h"
-#include "media/movie/movie_helpers.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_stream_data.h"
 #include "media/movie/movie_timecode.h"
 #include "media/movie/movie_timer.h"
 #include "media/movie/movie_timing.h"
 #include "media/player/player_handle.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/stream_buffer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

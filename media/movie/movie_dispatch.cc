@@ -4,15 +4,15 @@
 #include <cstring>
 #include <limits>
 
+#include "media/buffer/buffer_calls.h"
 #include "media/demux/demux.h"
-#include "media/demux/stream_stamps.h"
 #include "media/movie/movie_analysis.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_info.h"
 #include "media/movie/movie_object.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_stream_data.h"
-#include "media/stream/buffer_calls.h"
+#include "media/movie/stream_stamps.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

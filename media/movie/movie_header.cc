@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "media/base/movie_helpers.h"
 #include "media/movie/movie_handle.h"
-#include "media/movie/movie_helpers.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "media/buffer/media_chunk.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_header.h"
-#include "media/stream/media_chunk.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

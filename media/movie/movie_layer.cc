@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "media/base/server_registry.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/movie/movie_analysis.h"
 #include "media/movie/movie_audio_out.h"
 #include "media/movie/movie_error.h"
@@ -13,8 +14,7 @@
 #include "media/movie/video/video_dispatch.h"
 #include "media/movie/video/video_module.h"
 #include "media/movie/video/video_server.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/stream_buffer.h"
+#include "media/os/server_registry.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "media/demux/stream_stamps.h"
 #include "media/movie/movie_object.h"
+#include "media/movie/stream_stamps.h"
 #include "media/movie/video/video_records.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "media/buffer/buffer_calls.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
-#include "media/stream/buffer_calls.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

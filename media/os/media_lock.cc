@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "media/base/media_error.h"
-#include "media/player/player_lock.h"
+#include "media/os/player_lock.h"
 #include "rex/cpu/registration.h"
 #include "sdk/sys/threads.h"
 

@@ -7,7 +7,7 @@
 #include "media/base/media_error.h"
 #include "media/constants.h"
 #include "media/output/output_voice.h"
-#include "media/player/sound_output.h"
+#include "media/output/sound_output.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

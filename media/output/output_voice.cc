@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "media/base/media_error.h"
+#include "media/base/zero_stub.h"
 #include "media/constants.h"
-#include "media/movie/zero_stub.h"
-#include "media/player/sound_output.h"
+#include "media/output/sound_output.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -4,8 +4,8 @@
 // step's time that makes no whole frame carries over to the next step.
 #include <algorithm>
 
+#include "media/buffer/buffer_calls.h"
 #include "media/output/output_voice.h"
-#include "media/stream/buffer_calls.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/kernel/clock.h"

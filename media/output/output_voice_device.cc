@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "media/buffer/buffer_calls.h"
 #include "media/constants.h"
 #include "media/output/output_voice.h"
-#include "media/player/sound_output.h"
-#include "media/stream/buffer_calls.h"
+#include "media/output/sound_output.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -3,8 +3,8 @@
 #include "media/player/decode_slot.h"
 
 #include "media/base/guest_record.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/decoder/audio_decoder.h"
-#include "media/stream/stream_buffer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "media/stream/media_chunk.h"
+#include "media/buffer/media_chunk.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "media/base/media_player_errors.h"
+#include "media/buffer/buffer_calls.h"
 #include "media/decoder/audio_decoder.h"
 #include "media/decoder/native_header.h"
 #include "media/player/decode_slot.h"
-#include "media/player/media_player_errors.h"
-#include "media/stream/buffer_calls.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -4,16 +4,16 @@
 #include <cstdint>
 
 #include "media/base/guest_record.h"
+#include "media/base/media_player_errors.h"
 #include "media/base/saturating.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/constants.h"
+#include "media/os/player_lock.h"
 #include "media/output/output_binding.h"
 #include "media/player/decode_slot.h"
-#include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
-#include "media/player/player_lock.h"
-#include "media/stream/stream_buffer.h"
-#include "media/streams/media_stream.h"
-#include "media/streams/transfer.h"
+#include "media/read_stream/media_stream.h"
+#include "media/read_stream/transfer.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(MediaPlayerTable, gMediaPlayerTable);

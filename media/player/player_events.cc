@@ -2,14 +2,14 @@
 // with its next stream), the loop start and every loop end of a looped stream,
 // and the read stream's end of a looped file, which sends it back to the loop
 // start's sector.
+#include "media/base/media_player_errors.h"
+#include "media/buffer/buffer_calls.h"
 #include "media/decoder/audio_decoder.h"
 #include "media/decoder/native_header.h"
 #include "media/os/media_thread.h"
 #include "media/player/decode_slot.h"
-#include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
-#include "media/stream/buffer_calls.h"
-#include "media/streams/media_stream.h"
+#include "media/read_stream/media_stream.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

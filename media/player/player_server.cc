@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "media/base/media_player_errors.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/os/player_lock.h"
 #include "media/output/output_binding.h"
 #include "media/player/decode_slot.h"
-#include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
-#include "media/player/player_lock.h"
-#include "media/stream/buffer_calls.h"
-#include "media/streams/media_stream.h"
-#include "media/streams/transfer.h"
+#include "media/read_stream/media_stream.h"
+#include "media/read_stream/transfer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

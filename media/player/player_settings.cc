@@ -3,11 +3,11 @@
 // settings. Each operation takes the player lock and checks its handle.
 #include <algorithm>
 
+#include "media/base/media_player_errors.h"
+#include "media/os/player_lock.h"
 #include "media/output/output_binding.h"
 #include "media/player/decode_slot.h"
-#include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
-#include "media/player/player_lock.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

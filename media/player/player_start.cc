@@ -1,17 +1,17 @@
 // Starting and stopping a player: on a named file or an archive entry (opened
 // in the next server pass), on data in memory, or on a stream buffer the
 // caller fills; the common start and the stop that every start runs first.
+#include "media/base/media_player_errors.h"
 #include "media/base/media_string.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
 #include "media/constants.h"
-#include "media/file_read/archive.h"
+#include "media/file_handle/archive.h"
+#include "media/os/player_lock.h"
 #include "media/output/output_binding.h"
 #include "media/player/decode_slot.h"
-#include "media/player/media_player_errors.h"
 #include "media/player/player_handle.h"
-#include "media/player/player_lock.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
-#include "media/streams/media_stream.h"
+#include "media/read_stream/media_stream.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

@@ -3,9 +3,9 @@
 #include "media/base/guest_record.h"
 #include "media/decoder/audio_decoder.h"
 #include "media/output/output_binding.h"
+#include "media/output/sound_output.h"
 #include "media/player/decode_slot.h"
 #include "media/player/player_handle.h"
-#include "media/player/sound_output.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_atomic.h"
 

@@ -1,12 +1,9 @@
-// Server set-up, the per-frame pass, the fixed levels, the MediaServerRun
-// sequence and the server clock.
+// Server set-up, the per-frame pass, the fixed levels and the server clock.
 #include "media/server/media_server.h"
 
 #include "media/base/media_error.h"
-#include "media/base/server_registry.h"
-#include "media/file_read/fs_handle.h"
-#include "media/player/player_lock.h"
-#include "media/streams/media_stream.h"
+#include "media/os/player_lock.h"
+#include "media/os/server_registry.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_atomic.h"
 #include "sdk/sys/threads.h"
@@ -88,27 +85,6 @@ void MediaServerRunAllLevels() {
   for (int32_t level : {0, 1, 2, 3, 5, 4, 6, 7}) MediaServerLevel(level);
 }
 
-void MediaServerRun() {
-  media::PlayerLockScope hold;
-  MediaServerState& server = *gMediaServer;
-  if (server.run_step == 0) {
-    server.run_step = 1;
-    server.run_step = 3;
-    MediaFsServeDevicesLocked();
-    server.run_step = 4;
-    MediaStreamServer();
-    server.run_step = 5;
-    MediaFsServer();
-    server.run_step = 6;
-    MediaStreamServer();
-    server.run_step = 7;
-    MediaFsServeDevicesLocked();
-    server.run_step = 9;
-    MediaFsPollLevel();
-    server.run_step = 0;
-  }
-}
-
 int64_t MediaServerClock() {
   media::PlayerLockScope hold;
   const uint32_t tick = sdk::sys::SysGetTickCount();
@@ -130,7 +106,6 @@ void MediaServerWaitTick() { sdk::sys::SysSleep(MediaServerTickSleep(MediaServer
 REX_FUNC(MediaServerInit);
 REX_FUNC(MediaServerFinish);
 REX_FUNC(MediaServerExec);
-REX_FUNC(MediaServerRun);
 REX_FUNC(MediaServerLevel0);
 REX_FUNC(MediaServerLevel1);
 REX_FUNC(MediaServerLevel2);

@@ -1,7 +1,7 @@
 // Who runs the server levels of the media library: three server threads
 // (levels 2, 4 and 6; 2 and 4 tick at 60 Hz, 6 is woken by 2) or the game's
-// frame loop through MediaServerExec; and MediaServerRun, the fixed sequence
-// of media passes that the level-4 server and the library's waiting loops run.
+// frame loop through MediaServerExec; and the server's clock. The run step
+// word belongs to the fixed sequence of media passes (MediaServerRun).
 //
 // Unlike the first version of this server, a failed thread start gives its
 // use back and an invalid mode leaves the server uninitialised, so start-up
@@ -48,7 +48,6 @@ int32_t MediaServerInit(int32_t mode, uint32_t parameters);
 int32_t MediaServerFinish();
 void MediaServerSetParams(uint32_t configuration);
 int32_t MediaServerExec();
-void MediaServerRun();
 uint32_t MediaServerLevel0();
 uint32_t MediaServerLevel1();
 uint32_t MediaServerLevel2();

@@ -1,8 +1,8 @@
 // The three server threads: their start with priorities and hardware threads,
 // their loops, and their stop.
 #include "media/base/media_error.h"
-#include "media/base/server_registry.h"
-#include "media/file/platform_device.h"
+#include "media/os/server_registry.h"
+#include "media/platform_fs/platform_device.h"
 #include "media/server/media_server.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
 #include "media/vdec/picture_header.h"
 #include "media/vdec/start_codes.h"
 #include "media/vdec/vdec_errors.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "media/stream/buffer_calls.h"
+#include "media/buffer/buffer_calls.h"
 #include "media/vdec/bit_reader.h"
 #include "media/vdec/block_transform.h"
 #include "media/vdec/decode_entry.h"

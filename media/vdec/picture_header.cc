@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "media/base/bounded_bits.h"
-#include "media/stream/buffer_calls.h"
+#include "media/buffer/buffer_calls.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/macroblock.h"
 #include "media/vdec/slice_data.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "media/stream/buffer_calls.h"
-#include "media/stream/media_chunk.h"
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/media_chunk.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

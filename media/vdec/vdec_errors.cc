@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "media/movie/movie_helpers.h"
+#include "media/base/movie_helpers.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/registration.h"
 

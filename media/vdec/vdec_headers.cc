@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "media/base/bounded_bits.h"
-#include "media/stream/buffer_calls.h"
+#include "media/buffer/buffer_calls.h"
 #include "media/vdec/shared_tables.h"
 #include "media/vdec/start_codes.h"
 #include "media/vdec/video_decoder.h"

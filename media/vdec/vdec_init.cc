@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "media/base/guest_record.h"
-#include "media/movie/movie_helpers.h"
+#include "media/base/movie_helpers.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
 #include "media/vdec/picture_header.h"

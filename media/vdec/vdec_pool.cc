@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "media/base/guest_record.h"
-#include "media/stream/buffer_calls.h"
+#include "media/buffer/buffer_calls.h"
 #include "media/vdec/picture_decode.h"
 #include "media/vdec/start_codes.h"
 #include "media/vdec/vdec_errors.h"

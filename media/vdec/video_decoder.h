@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "media/base/error_record.h"
-#include "media/stream/media_chunk.h"
+#include "media/buffer/media_chunk.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"

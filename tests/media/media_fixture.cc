@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "media/base/media_error.h"
-#include "media/file/platform_device.h"
+#include "media/platform_fs/platform_device.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "sdk/sys/files.h"

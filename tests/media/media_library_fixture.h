@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "media/file_read/archive.h"
+#include "media/file_handle/archive.h"
 #include "media/server/media_server.h"
 #include "sdk/sys/files.h"
 #include "tests/media/media_fixture.h"

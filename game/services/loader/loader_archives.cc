@@ -9,7 +9,7 @@
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_log.h"
 #include "game/services/loader/loader_paths.h"
-#include "media/file_read/archive.h"
+#include "media/file_handle/archive.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"

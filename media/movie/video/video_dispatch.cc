@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "media/base/movie_helpers.h"
 #include "media/movie/movie_frames.h"
 #include "media/movie/movie_handle.h"
-#include "media/movie/movie_helpers.h"
 #include "media/movie/movie_object.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_stream_data.h"

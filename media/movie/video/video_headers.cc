@@ -1,5 +1,6 @@
 #include "media/movie/video/video_headers.h"
 
+#include "media/buffer/stream_buffer.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_frames.h"
 #include "media/movie/movie_handle.h"
@@ -7,7 +8,6 @@
 #include "media/movie/video/video_buffers.h"
 #include "media/movie/video/video_picture_times.h"
 #include "media/movie/video/video_records.h"
-#include "media/stream/stream_buffer.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/start_codes.h"
 #include "rex/cpu/guest_stack.h"

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "media/demux/stream_stamps.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_frames.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_object.h"
 #include "media/movie/movie_setup.h"
 #include "media/movie/movie_slots.h"
+#include "media/movie/stream_stamps.h"
 #include "media/movie/video/video_picture_times.h"
 #include "media/movie/video/video_records.h"
 #include "media/vdec/decode_entry.h"

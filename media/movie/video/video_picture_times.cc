@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "media/demux/stream_stamps.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_timecode.h"
+#include "media/movie/stream_stamps.h"
 #include "media/movie/video/video_records.h"
 #include "media/movie/video/video_timing.h"
 #include "rex/cpu/guest_stack.h"

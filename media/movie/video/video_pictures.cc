@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "media/buffer/stream_buffer.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_frames.h"
 #include "media/movie/movie_handle.h"
@@ -12,7 +13,6 @@
 #include "media/movie/video/video_headers.h"
 #include "media/movie/video/video_picture_times.h"
 #include "media/movie/video/video_records.h"
-#include "media/stream/stream_buffer.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
 #include "media/vdec/static_picture.h"

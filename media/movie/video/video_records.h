@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "media/demux/stream_stamps.h"
 #include "media/movie/movie_handle.h"
 #include "media/movie/movie_timecode.h"
+#include "media/movie/stream_stamps.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "media/movie/movie_helpers.h"
+#include "media/base/movie_helpers.h"
 #include "media/movie/movie_timecode.h"
 #include "media/movie/video/video_records.h"
 #include "rex/cpu/registration.h"

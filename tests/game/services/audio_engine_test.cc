@@ -11,7 +11,7 @@
 #include "game/services/audio/mono_effect_registration.h"
 #include "game/services/loader/loader_records.h"
 #include "game/services/loader/loader_services.h"
-#include "media/player/sound_output.h"
+#include "media/output/sound_output.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"

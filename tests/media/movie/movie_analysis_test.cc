@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/demux/demux.h"
 #include "media/movie/movie_analysis.h"
 #include "media/movie/movie_dispatch.h"
@@ -19,14 +21,12 @@
 #include "media/movie/movie_object.h"
 #include "media/movie/movie_slots.h"
 #include "media/server/media_server.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/stream_buffer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "tests/media/movie/movie_header_writer.h"
 #include "tests/media/movie/movie_layer_fixture.h"
 #include "tests/media/movie/system_stream_writer.h"
-#include "tests/media/movie_header_writer.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/stream_buffer.h"
 #include "media/movie/movie_audio_out.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_layer.h"
@@ -16,8 +18,6 @@
 #include "media/movie/movie_timer.h"
 #include "media/player/player_handle.h"
 #include "media/server/media_server.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/stream_buffer.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

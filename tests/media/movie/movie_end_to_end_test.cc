@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "media/buffer/buffer_calls.h"
+#include "media/buffer/memory_buffer.h"
 #include "media/movie/movie_audio_out.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_handle.h"
@@ -25,21 +27,19 @@
 #include "media/movie/video/video_buffers.h"
 #include "media/movie/video/video_records.h"
 #include "media/server/media_server.h"
-#include "media/stream/buffer_calls.h"
-#include "media/stream/memory_buffer.h"
 #include "media/vdec/decode_entry.h"
 #include "media/vdec/picture_decode.h"
 #include "media/vdec/vdec_init.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "tests/media/movie/movie_header_writer.h"
 #include "tests/media/movie/movie_layer_fixture.h"
 #include "tests/media/movie/system_stream_writer.h"
-#include "tests/media/movie_header_writer.h"
 #include "tests/media/native_stream.h"
-#include "tests/media/plane_psnr.h"
 #include "tests/media/tool_audio.h"
-#include "tests/media/vdec_input_fixture.h"
+#include "tests/media/vdec/plane_psnr.h"
+#include "tests/media/vdec/vdec_input_fixture.h"
 #include "tests/support/command_output.h"
 
 namespace {

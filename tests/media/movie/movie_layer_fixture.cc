@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "media/demux/stream_stamps.h"
 #include "media/movie/movie_layer.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_stream_data.h"
+#include "media/movie/stream_stamps.h"
 #include "media/server/media_server.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

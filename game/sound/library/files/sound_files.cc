@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/sound/library/sound_lib_codes.h"
-#include "media/movie/zero_stub.h"
+#include "media/base/zero_stub.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
