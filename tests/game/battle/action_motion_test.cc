@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/action_motion.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter_core/action_data.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"

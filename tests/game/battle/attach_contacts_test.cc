@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "game/battle/fighter/action_data.h"
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_contacts.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/constants.h"
 #include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/model/instance/model_instance.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/control/battle_data_prepare.h"
-#include "game/battle/control/constants.h"
+#include "game/battle/state/battle_data_prepare.h"
+#include "game/battle/state/constants.h"
 #include "game/core/data/prepared_blocks.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"

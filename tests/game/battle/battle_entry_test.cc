@@ -10,7 +10,7 @@
 #include "game/battle/control/battle_load.h"
 #include "game/battle/control/battle_setup.h"
 #include "game/battle/control/battle_start.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
 #include "game/scene/battle_scene/battle_scene_life.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/battle/control/battle_frame_tasks.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"

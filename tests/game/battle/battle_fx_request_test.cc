@@ -16,7 +16,7 @@
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_camera/battle_fx_request.h"
 #include "game/battle/battle_tasks.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "game/battle/control/battle_load.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/character_table.h"
-#include "game/battle/control/constants.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/hud/constants.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/character_table.h"
+#include "game/battle/state/constants.h"
 #include "game/scene/flow/records/game_state.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"

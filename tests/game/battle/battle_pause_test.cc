@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/battle/control/battle_pause.h"
-#include "game/battle/control/battle_sound.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_sound.h"
+#include "game/battle/state/battle_work.h"
 #include "game/platform/system/system_object.h"
 #include "game/script/engine/script_records.h"
 #include "game/services/input/pads.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/battle_sound.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_sound.h"
+#include "game/battle/state/battle_work.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/sound/stream_channels.h"
 #include "rex/memory/guest_access.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/character_table.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/character_table.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
 #include "game/sound/sound_commands.h"

@@ -18,7 +18,7 @@
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/constants.h"
-#include "game/battle/control/node_pool.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/math/matrix_stack.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/camera_fx_fixture.h"

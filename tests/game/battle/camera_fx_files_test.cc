@@ -11,7 +11,7 @@
 #include "game/battle/camera/camera_files.h"
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/camera/constants.h"
-#include "game/battle/control/node_pool.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/steps/step_watch.h"
 #include "game/render/resources/pool.h"

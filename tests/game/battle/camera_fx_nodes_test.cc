@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/battle/camera/camera_node.h"
-#include "game/battle/control/node_pool.h"
+#include "game/battle/state/node_pool.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

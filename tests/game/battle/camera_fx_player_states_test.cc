@@ -18,7 +18,7 @@
 #include "game/battle/camera/camera_player.h"
 #include "game/battle/camera/camera_player_task.h"
 #include "game/battle/camera/constants.h"
-#include "game/battle/control/node_pool.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/battle/camera_fx_fixture.h"

@@ -12,7 +12,7 @@
 #include "game/battle/camera/camera_player.h"
 #include "game/battle/camera/camera_player_task.h"
 #include "game/battle/camera/constants.h"
-#include "game/battle/fighter/action_data.h"
+#include "game/battle/fighter_core/action_data.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
 #include "tests/game/battle/camera_fx_fixture.h"

@@ -14,7 +14,7 @@
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/camera_spray.h"
 #include "game/battle/camera/constants.h"
-#include "game/battle/control/node_pool.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/math/matrix_stack.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/crt/runtime.h"

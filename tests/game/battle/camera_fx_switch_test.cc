@@ -16,7 +16,7 @@
 #include "game/battle/camera/camera_node_draw.h"
 #include "game/battle/camera/camera_player.h"
 #include "game/battle/camera/constants.h"
-#include "game/battle/control/node_pool.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"

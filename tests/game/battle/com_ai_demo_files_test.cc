@@ -15,7 +15,7 @@
 #include "game/battle/command/com_command_step.h"
 #include "game/battle/command/command_nodes.h"
 #include "game/battle/command/command_state.h"
-#include "game/battle/control/battle_data_prepare.h"
+#include "game/battle/state/battle_data_prepare.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/com_ai_fixture.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/battle/command/command_patterns.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "rex/memory/guest_access.h"
 #include "tests/support/guest_region.h"
 

@@ -13,7 +13,7 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect_types/fx_model_fade.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/steps/step_watch.h"
 #include "game/render/state/draw_state.h"
 #include "rex/memory/guest_access.h"

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "game/battle/control/node_pool.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
+#include "game/battle/state/node_pool.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/battle/effect_fixture.h"

@@ -26,7 +26,7 @@
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/effect_fixture.h"

@@ -14,7 +14,7 @@
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect/fx_sequence_draw.h"
-#include "game/battle/fighter/battle_slot_list.h"
+#include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/state/draw_state.h"

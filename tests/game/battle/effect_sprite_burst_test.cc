@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_sub_effect.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/node_pool.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
-#include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
@@ -20,6 +19,7 @@
 #include "game/battle/effect/fx_sequence_draw.h"
 #include "game/battle/effect/fx_sequence_start.h"
 #include "game/battle/effect/fx_sprite_burst.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_context.h"
@@ -26,6 +25,7 @@
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect/fx_sub_effect.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/steps/step_watch.h"
 #include "game/render/state/draw_state.h"
 #include "rex/cpu/guest_call.h"

@@ -17,8 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
@@ -29,6 +27,8 @@
 #include "game/battle/effect_types/timeline_frame.h"
 #include "game/battle/effect_types/timeline_spawners.h"
 #include "game/battle/effect_types/timelines_ab.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/view_setup.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "game/battle/control/battle_frame_tasks.h"
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_draw.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
+#include "game/battle/fighter_core/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/model/light/scene_lights.h"
 #include "game/render/state/draw_state.h"

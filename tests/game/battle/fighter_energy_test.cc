@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "game/battle/fighter/constants.h"
-#include "game/battle/fighter/fighter_energy.h"
 #include "game/battle/fighter/fighter_load.h"
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_energy.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/guest_region.h"

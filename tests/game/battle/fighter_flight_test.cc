@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/battle/fighter/action_motion.h"
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/flight_steps.h"
+#include "game/battle/fighter_core/constants.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/step_recorder.h"

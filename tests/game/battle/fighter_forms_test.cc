@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "game/battle/fighter/constants.h"
-#include "game/battle/fighter/fighter_energy.h"
 #include "game/battle/fighter/fighter_forms.h"
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_energy.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"

@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_life.h"
-#include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/ground_contact.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
 #include "game/model/instance/model_instance.h"

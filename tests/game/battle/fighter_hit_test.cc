@@ -16,7 +16,7 @@
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/fighter/fighter_hit.h"
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/tasks/task_manager.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/battle_task_list.h"

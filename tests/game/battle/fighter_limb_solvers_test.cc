@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_life.h"
-#include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/limb_solvers.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
 #include "game/model/data/model_file.h"

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_look_at.h"
-#include "game/battle/fighter/fighter_skeleton.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/core/math/quaternion.h"
 #include "game/model/data/model_file.h"
 #include "rex/cpu/guest_stack.h"

@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_collision.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_placement.h"
-#include "game/battle/fighter/fighter_skeleton.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/vec4.h"
 #include "game/services/effects/effect_tasks.h"

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/battle_slot_list.h"
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_contacts.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_points.h"
-#include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/slot_contacts.h"
+#include "game/battle/fighter_core/battle_slot_list.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_pose.h"
 #include "game/battle/fighter/fighter_states.h"
+#include "game/battle/fighter_core/constants.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/battle/fighter_fixture.h"

@@ -11,12 +11,12 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/fighter/action_data.h"
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_contacts.h"
 #include "game/battle/fighter/fighter_control_step.h"
 #include "game/battle/fighter/fighter_reactions.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/constants.h"
 #include "game/core/constants.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/script_context.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
-#include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_round.h"
-#include "game/battle/fighter/fighter_sounds.h"
+#include "game/battle/fighter_core/fighter_sounds.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "game/battle/battle_camera/battle_fx_request.h"
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/motion_step.h"
 #include "game/battle/fighter/round_clock_commands.h"
+#include "game/battle/fighter_core/constants.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/battle/script_commands/fighter_script_commands.h"

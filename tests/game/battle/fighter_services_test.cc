@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_action_services.h"
 #include "game/battle/fighter/round_clock_commands.h"
+#include "game/battle/fighter_core/constants.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/core/tasks/task_manager.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_life.h"
-#include "game/battle/fighter/fighter_skeleton.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/step_recorder.h"

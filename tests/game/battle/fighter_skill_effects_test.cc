@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "tests/game/battle/fighter_motion_data.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/fighter_sounds.h"
+#include "game/battle/fighter_core/fighter_sounds.h"
+#include "game/battle/state/battle_work.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/fighter_motion_data.h"
 #include "tests/support/guest_region.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "game/battle/command/command_nodes.h"
-#include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/action_log.h"
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_state_handlers.h"
 #include "game/battle/fighter/fighter_states.h"
+#include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/constants.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/battle/command/command_patterns.h"
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_states.h"
+#include "game/battle/fighter_core/constants.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"

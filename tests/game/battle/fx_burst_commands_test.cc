@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"
+#include "game/battle/state/battle_work.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/dispatch.h"
 #include "game/script/engine/script_stack.h"

@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_homing.h"
 #include "game/battle/effect/fx_node.h"
@@ -23,6 +22,7 @@
 #include "game/battle/effect_script/fx_object_hooks.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/dispatch.h"

@@ -9,7 +9,7 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/camera/camera_files.h"
 #include "game/battle/command/small_effects.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/battle/hud/status_files.h"
+#include "game/battle/state/battle_work.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/hud_fixture.h"
 #include "tests/game/render/game_pool.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/control/motion_scale.h"
+#include "game/battle/state/battle_work.h"
 #include "rex/memory/guest_access.h"
 #include "tests/support/guest_test.h"
 

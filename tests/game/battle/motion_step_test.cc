@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/action_motion.h"
 #include "game/battle/fighter/motion_step.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter_core/action_data.h"
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "rex/memory/guest_access.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/action_motion.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter_core/action_data.h"
 #include "tests/game/battle/attach_list_check.h"
 #include "tests/game/battle/fighter_motion_data.h"
 #include "tests/support/log_capture.h"

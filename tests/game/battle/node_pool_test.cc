@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/battle/control/node_pool.h"
+#include "game/battle/state/node_pool.h"
 #include "rex/memory/guest_access.h"
 #include "tests/support/guest_test.h"
 

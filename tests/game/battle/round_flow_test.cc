@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/control/constants.h"
 #include "game/battle/control/round_flow.h"
 #include "game/battle/control/round_judges.h"
 #include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/hud/battle_interface.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"

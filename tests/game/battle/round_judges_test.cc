@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/control/round_judges.h"
+#include "game/battle/state/battle_work.h"
 #include "rex/memory/guest_access.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/action_data.h"
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_control_step.h"
 #include "game/battle/fighter/fighter_pose.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/state_constants.h"
 #include "game/battle/fighter/state_moves.h"
+#include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/constants.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/services/effects/effect_tasks.h"
 #include "rex/cpu/registration.h"

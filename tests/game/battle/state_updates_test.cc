@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/fighter_work.h"
 #include "game/battle/fighter/state_constants.h"
 #include "game/battle/fighter/state_updates.h"
+#include "game/battle/state/fighter_work.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/step_recorder.h"

@@ -14,11 +14,11 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"
+#include "game/battle/state/battle_work.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_stack.h"
 #include "rex/memory/guest_access.h"

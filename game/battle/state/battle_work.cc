@@ -1,4 +1,4 @@
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

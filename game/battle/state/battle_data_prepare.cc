@@ -1,11 +1,11 @@
-#include "game/battle/control/battle_data_prepare.h"
+#include "game/battle/state/battle_data_prepare.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/constants.h"
+#include "game/battle/state/constants.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/services/loader/loader.h"

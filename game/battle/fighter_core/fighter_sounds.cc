@@ -1,8 +1,8 @@
-#include "game/battle/fighter/fighter_sounds.h"
+#include "game/battle/fighter_core/fighter_sounds.h"
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/sound/sound_commands.h"

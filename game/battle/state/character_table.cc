@@ -1,7 +1,7 @@
-#include "game/battle/control/character_table.h"
+#include "game/battle/state/character_table.h"
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/constants.h"
+#include "game/battle/state/constants.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(CharacterRows, gCharacterRows);

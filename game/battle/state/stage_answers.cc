@@ -1,4 +1,4 @@
-#include "game/battle/control/stage_answers.h"
+#include "game/battle/state/stage_answers.h"
 
 #include "game/scene/flow/dispatch/scene_modules.h"
 

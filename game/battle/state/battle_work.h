@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/math_types.h"
 #include "game/sound/sound_commands.h"
 #include "rex/base/byte_order.h"

@@ -1,4 +1,4 @@
-#include "game/battle/fighter/battle_slot_list.h"
+#include "game/battle/fighter_core/battle_slot_list.h"
 
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -1,4 +1,4 @@
-#include "game/battle/control/battle_files.h"
+#include "game/battle/state/battle_files.h"
 
 #include "game/battle/battle_log.h"
 #include "game/core/data/prepared_blocks.h"

@@ -55,3 +55,9 @@ void FighterSkillBonuses(uint32_t fighter);
 void FighterSkillTick(uint32_t fighter);
 // How often `skill` stands in the fighter's skill list (0 without a list).
 int32_t FighterCountSkill(uint32_t fighter, int16_t skill);
+
+// The skill kinds the counting treats apart.
+inline constexpr int32_t kSkillKindHeldA = 7;
+inline constexpr int32_t kSkillKindHeldB = 11;
+inline constexpr int32_t kSkillKindGaugeLocked = 26;
+inline constexpr int32_t kSkillKindAllOwned = 27;

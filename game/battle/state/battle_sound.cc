@@ -1,10 +1,10 @@
-#include "game/battle/control/battle_sound.h"
+#include "game/battle/state/battle_sound.h"
 
 #include <algorithm>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/constants.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/constants.h"
 #include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/sound/sound_commands.h"

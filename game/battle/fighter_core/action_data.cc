@@ -1,4 +1,4 @@
-#include "game/battle/fighter/action_data.h"
+#include "game/battle/fighter_core/action_data.h"
 
 #include <fmt/format.h>
 

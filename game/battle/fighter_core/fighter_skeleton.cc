@@ -1,10 +1,10 @@
-#include "game/battle/fighter/fighter_skeleton.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
 
 #include <cmath>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/constants.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"

@@ -1,4 +1,4 @@
-#include "game/battle/control/node_pool.h"
+#include "game/battle/state/node_pool.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 
 #include <algorithm>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/constants.h"
-#include "game/battle/fighter/fighter_energy.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_energy.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
