@@ -5,7 +5,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/com/com_ai_view.h"
 #include "game/battle/com/constants.h"
-#include "game/battle/fighter/control_helpers.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/core/math/guest_float.h"
 #include "game/scene/flow/services/random_bits.h"

@@ -1,4 +1,5 @@
 #include "game/battle/fighter/control_helpers.h"
+#include "game/battle/fighter_core/angle_window.h"
 
 #include <algorithm>
 
@@ -67,13 +68,6 @@ void FocusEnd(BattleWork& work) {
 }
 
 }  // namespace
-
-int32_t ValueWithinWindow(uint32_t angle, float width) {
-  const float x = static_cast<float>(static_cast<int16_t>(angle & 0xFFFF)) * rex::Load<float>(kWindowAngleScaleAddress);
-  const float d = width * rex::Load<float>(kWindowWidthScaleAddress);
-  const float centre = rex::Load<float>(kWindowCentreAddress);
-  return centre - d < x && x < centre + d ? 1 : 0;
-}
 
 void FighterCameraRequest(int32_t mode, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {
   CameraSetMode(mode, ByValueWords(w0, w1), ByValueWords(w2, w3));
@@ -174,7 +168,6 @@ void FighterSettleHitCount(uint32_t fighter) {
   if (refill) f.health = float{f.max_health};
 }
 
-REX_FUNC(ValueWithinWindow);
 REX_FUNC(FighterCameraRequest);
 REX_FUNC(FighterCameraCheck);
 REX_FUNC(FighterCameraCheckMark);

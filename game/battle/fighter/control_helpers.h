@@ -1,21 +1,14 @@
 // Small services the fighter's control, its hit reactions, its state handlers
-// and the action routines share: the angle window test, the hit camera
-// requests, the end of the battle's focus mode, two hit-bookkeeping tests and
-// the hit counter behind battle events 18 and 19.
+// and the action routines share: the hit camera requests, the end of the
+// battle's focus mode, two hit-bookkeeping tests and the hit counter behind
+// battle events 18 and 19.
 #pragma once
 
 #include <cstdint>
 
-// The image's window constants: the angle scale, the width scale and the window's centre.
-inline constexpr uint32_t kWindowAngleScaleAddress = 0x82023F5C;
-inline constexpr uint32_t kWindowWidthScaleAddress = 0x820007D4;
-inline constexpr uint32_t kWindowCentreAddress = 0x8201C9BC;
 // The image's time the fighter waits after its hit count is settled.
 inline constexpr uint32_t kHitSettleTimeAddress = 0x8201CE18;
 
-// 1 when the signed low 16 bits of `angle`, scaled, lie strictly inside the
-// window around the centre whose half width is `width` times the width scale; else 0.
-int32_t ValueWithinWindow(uint32_t angle, float width);
 // Ends the fighter's hit camera mark and, while the camera gate is open (0.0
 // or more), closes it, asks for the hit camera and stops the camera cue.
 void FighterCameraCheck(uint32_t fighter);

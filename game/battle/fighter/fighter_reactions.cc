@@ -20,6 +20,7 @@
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_energy.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"

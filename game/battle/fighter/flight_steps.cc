@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/battle/fighter/action_motion.h"
-#include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_hit.h"
 #include "game/battle/fighter/fighter_reactions.h"
 #include "game/battle/fighter/fighter_states.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/battle/state/battle_work.h"

@@ -4,6 +4,7 @@
 #include "game/battle/fighter/fighter_hit.h"
 #include "game/battle/fighter/fighter_launch.h"
 #include "game/battle/fighter/fighter_states.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"

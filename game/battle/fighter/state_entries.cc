@@ -14,6 +14,7 @@
 #include "game/battle/fighter/motion_tracks.h"
 #include "game/battle/fighter/state_constants.h"
 #include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/battle/state/battle_work.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "game/battle/command/command_state.h"
-#include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/state_constants.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
