@@ -5,11 +5,11 @@
 
 #include "game/battle/battle_by_value.h"
 #include "game/battle/camera/camera_core.h"
-#include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/motion_tracks.h"
 #include "game/battle/fighter_core/fighter_energy.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
+#include "game/battle/state/battle_events.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"

@@ -4,12 +4,12 @@
 
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_tasks.h"
-#include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_energy.h"
 #include "game/battle/fighter_core/fighter_skills.h"
+#include "game/battle/state/battle_events.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"

@@ -2,10 +2,10 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/fighter_core/fighter_skills.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/hud/status_tables.h"
 #include "game/battle/state/battle_files.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/data/run_once.h"
 #include "game/render/resources/reloc_file.h"
 #include "rex/cpu/registration.h"

@@ -9,9 +9,9 @@
 
 #include "game/battle/battle_by_value.h"
 #include "game/battle/control/battle_pause.h"
-#include "game/battle/events/battle_events.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/scene_join.h"
+#include "game/battle/state/battle_events.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/battle/state/battle_work.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"

@@ -15,7 +15,7 @@
 #include "game/battle/control/battle_start.h"
 #include "game/battle/control/round_flow.h"
 #include "game/battle/control/round_judges.h"
-#include "game/battle/hud/battle_interface.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/tasks/task_manager.h"

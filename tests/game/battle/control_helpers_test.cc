@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/events/battle_events.h"
 #include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter_core/angle_window.h"
+#include "game/battle/state/battle_events.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/fighter_motion_data.h"
 

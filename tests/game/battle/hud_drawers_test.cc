@@ -7,9 +7,9 @@
 #include <array>
 #include <vector>
 
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/hud_drawers.h"
 #include "game/battle/hud/hud_resources.h"
+#include "game/battle/state/battle_interface.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/support/guest_region.h"

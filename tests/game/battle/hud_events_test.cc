@@ -7,8 +7,8 @@
 
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_tasks.h"
-#include "game/battle/events/battle_events.h"
 #include "game/battle/hud/hud_resources.h"
+#include "game/battle/state/battle_events.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/registration.h"

@@ -10,10 +10,10 @@
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/events/backdrop_tasks.h"
-#include "game/battle/events/battle_events.h"
 #include "game/battle/hud/hud_life.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/status_files.h"
+#include "game/battle/state/battle_events.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/battle/battle_event_recorder.h"

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/mode4_panels.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/battle/state/battle_work.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/memory/guest_access.h"

@@ -2,9 +2,9 @@
 // and the clock's digits, and the set-up watcher's events.
 #include <gtest/gtest.h>
 
-#include "game/battle/events/battle_events.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/hud/hud_resources.h"
+#include "game/battle/state/battle_events.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/hud_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/hud_sprite.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/events/battle_events.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/status_elements.h"
 #include "game/battle/hud/status_gauges.h"
 #include "game/battle/hud/status_tables.h"
+#include "game/battle/state/battle_events.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/hud_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
-#include "game/battle/events/battle_events.h"
 #include "game/battle/hud/hud_tasks.h"
+#include "game/battle/state/battle_events.h"
 #include "game/battle/state/battle_work.h"
 #include "game/scene/flow/records/game_state.h"
 #include "tests/game/battle/battle_event_recorder.h"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "game/battle/events/backdrop_tasks.h"
-#include "game/battle/hud/status_commands.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"
+#include "game/battle/script_commands/status_commands.h"
 #include "game/battle/state/battle_work.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_stack.h"

@@ -1,9 +1,9 @@
 // The handler of every battle event id, filled once from the registry.
 #include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/events/banner_handlers.h"
-#include "game/battle/events/battle_events.h"
 #include "game/battle/events/small_handlers.h"
 #include "game/battle/menu/battle_menu_open.h"
+#include "game/battle/state/battle_events.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 

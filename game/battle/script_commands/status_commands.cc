@@ -1,4 +1,4 @@
-#include "game/battle/hud/status_commands.h"
+#include "game/battle/script_commands/status_commands.h"
 
 #include <bit>
 
@@ -6,8 +6,8 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/events/backdrop_tasks.h"
-#include "game/battle/events/battle_events.h"
-#include "game/battle/hud/battle_interface.h"
+#include "game/battle/state/battle_events.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/script/command_helpers/command_arguments.h"

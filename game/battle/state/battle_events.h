@@ -3,7 +3,7 @@
 // menu themselves. The dispatcher records the id, drops a fixed set of ids in
 // battle mode 5 and calls the handler its table holds for the id with a
 // pointer to its own copy of the event's four words. The handler table is a
-// project table filled once from the registry (events/event_table.cc).
+// project table filled once from the registry (battle_event_table.cc).
 #pragma once
 
 #include <cstdint>

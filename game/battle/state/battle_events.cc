@@ -1,8 +1,8 @@
-#include "game/battle/events/battle_events.h"
+#include "game/battle/state/battle_events.h"
 
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_log.h"
-#include "game/battle/hud/battle_interface.h"
+#include "game/battle/state/battle_interface.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -1,4 +1,4 @@
-#include "game/battle/hud/battle_interface.h"
+#include "game/battle/state/battle_interface.h"
 
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
