@@ -1,10 +1,10 @@
 #include "game/battle/fighter/control_helpers.h"
+#include "game/battle/camera/camera_request.h"
 #include "game/battle/fighter_core/angle_window.h"
 
 #include <algorithm>
 
 #include "game/battle/battle_by_value.h"
-#include "game/battle/camera/camera_core.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/motion_tracks.h"
 #include "game/battle/fighter_core/fighter_energy.h"
@@ -68,10 +68,6 @@ void FocusEnd(BattleWork& work) {
 }
 
 }  // namespace
-
-void FighterCameraRequest(int32_t mode, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {
-  CameraSetMode(mode, ByValueWords(w0, w1), ByValueWords(w2, w3));
-}
 
 void FighterCameraCheck(uint32_t fighter) {
   FighterWork& f = HelperFighter(fighter);
@@ -168,7 +164,6 @@ void FighterSettleHitCount(uint32_t fighter) {
   if (refill) f.health = float{f.max_health};
 }
 
-REX_FUNC(FighterCameraRequest);
 REX_FUNC(FighterCameraCheck);
 REX_FUNC(FighterCameraCheckMark);
 REX_FUNC(BattleEndFocus);

@@ -12,9 +12,6 @@ inline constexpr uint32_t kHitSettleTimeAddress = 0x8201CE18;
 // Ends the fighter's hit camera mark and, while the camera gate is open (0.0
 // or more), closes it, asks for the hit camera and stops the camera cue.
 void FighterCameraCheck(uint32_t fighter);
-// Asks the camera for effect `mode` with the parameter words {w0, w1, w2, w3}
-// (two 8-byte parameters, w0 and w2 the high halves).
-void FighterCameraRequest(int32_t mode, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3);
 // While the camera gate is open: closes it, marks the fighter, resets its
 // one-frame rate and asks for the marked hit camera with its sound.
 void FighterCameraCheckMark(uint32_t fighter);

@@ -1,7 +1,7 @@
 #include "game/battle/fighter/fighter_action_services.h"
 
 #include "game/battle/battle_tasks.h"
-#include "game/battle/fighter/control_helpers.h"
+#include "game/battle/camera/camera_request.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
 #include "game/battle/state/battle_work.h"

@@ -2,12 +2,12 @@
 
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_camera/battle_fx_request.h"
+#include "game/battle/camera/camera_request.h"
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/com/com_ai_questions.h"
 #include "game/battle/command/pad_sampling.h"
 #include "game/battle/command/small_effects.h"
 #include "game/battle/effect/fx_model_effect.h"
-#include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_sounds.h"

@@ -6,6 +6,7 @@
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_camera/battle_fx_request.h"
 #include "game/battle/battle_log.h"
+#include "game/battle/camera/camera_request.h"
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/com/com_ai_questions.h"
 #include "game/battle/com/com_ai_think.h"

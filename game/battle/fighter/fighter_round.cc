@@ -9,6 +9,7 @@
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
+#include "game/battle/camera/camera_request.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/fighter/control_helpers.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/battle/battle_log.h"
+#include "game/battle/camera/camera_request.h"
 #include "game/battle/com/com_ai_decisions.h"
 #include "game/battle/fighter/action_motion.h"
 #include "game/battle/fighter/control_helpers.h"

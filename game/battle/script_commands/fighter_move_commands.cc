@@ -1,10 +1,10 @@
 // The fighter script commands that place, turn, launch and attach a fighter.
 #include "game/battle/battle_log.h"
-#include "game/battle/fighter/fighter_points.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/state_constants.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
+#include "game/battle/fighter_points/fighter_points.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/battle/script_commands/fighter_script_commands.h"
 #include "game/battle/script_commands/script_command_support.h"

@@ -1,15 +1,15 @@
-#include "game/battle/fighter/fighter_points.h"
+#include "game/battle/fighter_points/fighter_points.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
+#include "game/battle/camera/camera_request.h"
 #include "game/battle/com/com_ai_decisions.h"
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/com/com_ai_questions.h"
 #include "game/battle/command/small_effects.h"
-#include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_energy.h"
