@@ -13,9 +13,9 @@
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/hud_tasks.h"
 #include "rex/cpu/registration.h"
-#include "tests/game/battle/events/banner_files_fixture.h"
 #include "tests/game/battle/banner_fixture.h"
 #include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/events/banner_files_fixture.h"
 #include "tests/game/battle/events/object_draw_recorder.h"
 #include "tests/support/guest_region.h"
 

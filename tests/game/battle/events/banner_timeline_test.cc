@@ -10,8 +10,8 @@
 #include <string>
 
 #include "game/battle/battle_tasks.h"
-#include "tests/game/battle/events/banner_files_fixture.h"
 #include "tests/game/battle/battle_task_list.h"
+#include "tests/game/battle/events/banner_files_fixture.h"
 
 namespace {
 
