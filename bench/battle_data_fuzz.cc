@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/guarded_pool_file.h"
-#include "game/battle/control/battle_data_prepare.h"
-#include "game/battle/control/constants.h"
+#include "game/battle/state/battle_data_prepare.h"
+#include "game/battle/state/constants.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"

@@ -29,7 +29,7 @@
 #include "game/battle/camera/camera_files.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/camera_node_draw.h"
-#include "game/battle/control/node_pool.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/data/run_once.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/render/view/view_setup.h"

@@ -18,7 +18,7 @@
 #include "game/battle/com/com_ai_think.h"
 #include "game/battle/com/com_ai_update.h"
 #include "game/battle/com/com_ai_view.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "rex/memory/guest_access.h"

@@ -15,7 +15,7 @@
 #include "game/battle/command/command_nodes.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/command/command_step.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/steps/step_watch.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"

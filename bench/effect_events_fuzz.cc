@@ -14,8 +14,6 @@
 #include <optional>
 
 #include "bench/guest_fuzz.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_life.h"
@@ -23,6 +21,8 @@
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect/fx_sequence_entries.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_context.h"
@@ -15,6 +14,7 @@
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect/fx_sub_effect.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"

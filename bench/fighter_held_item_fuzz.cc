@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "bench/guarded_pool_file.h"
-#include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/fighter_draw.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"

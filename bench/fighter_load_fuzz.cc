@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "bench/guest_fuzz.h"
-#include "game/battle/fighter/constants.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
+#include "game/battle/fighter_core/constants.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/model/light/scene_lights.h"
 #include "game/platform/system/shared_registry.h"

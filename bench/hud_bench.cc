@@ -16,11 +16,11 @@
 #include <string>
 
 #include "bench/times_reporter.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/hud_tasks.h"
 #include "game/battle/hud/status_elements.h"
+#include "game/battle/state/battle_interface.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/guest_runtime.h"

@@ -10,11 +10,11 @@
 #include <optional>
 
 #include "bench/guarded_pool_file.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/player_status.h"
 #include "game/battle/hud/status_files.h"
 #include "game/battle/hud/status_tables.h"
+#include "game/battle/state/battle_interface.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/data/run_once.h"
 #include "game/render/resources/pool.h"
 #include "rex/cpu/guest_stack.h"

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "bench/guest_fuzz.h"
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_p/screen_p.h"
 #include "game/frontend/screen_p/screen_p_display.h"

@@ -20,7 +20,7 @@
 
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/frontend/hub/hub_records.h"

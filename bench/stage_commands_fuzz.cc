@@ -16,8 +16,8 @@
 
 #include "bench/guest_fuzz.h"
 #include "bench/script_command_fuzz.h"
-#include "game/battle/control/battle_work.h"
 #include "game/battle/script_commands/constants.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/dispatch.h"
 #include "game/script/engine/script_context.h"

@@ -18,7 +18,7 @@
 
 #include "bench/model_frame.h"  // FrameShare
 #include "bench/times_reporter.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/render/view/view_setup.h"
 #include "game/services/effects/effect_tasks.h"

@@ -17,14 +17,14 @@
 #include <cstdlib>
 
 #include "bench/effect_frame_bench.h"
-#include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/effect_types/timeline_spawners.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/math/guest_float.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "rex/logging/log.h"

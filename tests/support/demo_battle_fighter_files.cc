@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/battle/control/character_table.h"
-#include "game/battle/control/constants.h"
+#include "game/battle/state/character_table.h"
+#include "game/battle/state/constants.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/fighter_model_plan.h"

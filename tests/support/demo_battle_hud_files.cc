@@ -4,11 +4,11 @@
 
 #include "game/battle/aura/constants.h"
 #include "game/battle/camera/constants.h"
-#include "game/battle/control/character_table.h"
-#include "game/battle/control/constants.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/hud/constants.h"
+#include "game/battle/state/character_table.h"
+#include "game/battle/state/constants.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/start_screen_files.h"

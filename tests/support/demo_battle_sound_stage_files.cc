@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/battle/control/battle_load.h"
-#include "game/battle/control/character_table.h"
-#include "game/battle/control/constants.h"
+#include "game/battle/state/character_table.h"
+#include "game/battle/state/constants.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/scene/flow/dispatch/battle_pick.h"
 #include "tests/support/archive_entry.h"

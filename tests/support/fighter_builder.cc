@@ -4,10 +4,10 @@
 
 #include <utility>
 
-#include "game/battle/control/battle_data_prepare.h"
-#include "game/battle/control/constants.h"
-#include "game/battle/fighter/constants.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/state/battle_data_prepare.h"
+#include "game/battle/state/constants.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/data/prepared_blocks.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/services/loader_pools.h"

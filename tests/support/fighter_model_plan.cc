@@ -4,7 +4,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "game/battle/fighter/constants.h"
+#include "game/battle/fighter_core/constants.h"
 
 namespace qvr1::testing {
 namespace {

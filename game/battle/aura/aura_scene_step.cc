@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_files.h"
-#include "game/battle/control/battle_sound.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_files.h"
+#include "game/battle/state/battle_sound.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/battle_scene/battle_scene_tasks.h"

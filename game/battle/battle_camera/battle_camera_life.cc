@@ -10,7 +10,7 @@
 #include "game/battle/battle_camera/constants.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/camera/camera_record.h"
 #include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"

@@ -6,7 +6,7 @@
 #include "game/battle/battle_camera/battle_fx_event_modes.h"
 #include "game/battle/battle_camera/camera_values.h"
 #include "game/battle/battle_camera/constants.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/camera/camera_record.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"

@@ -7,7 +7,7 @@
 #include "game/battle/battle_camera/constants.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"

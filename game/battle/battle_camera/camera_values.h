@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/battle/battle_camera/constants.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "rex/memory/guest_access.h"
 
 inline float BattleFxImageFloat(uint32_t address) { return rex::Load<float>(address); }

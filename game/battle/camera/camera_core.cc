@@ -9,7 +9,7 @@
 #include "game/battle/camera/camera_single.h"
 #include "game/battle/camera/camera_spray.h"
 #include "game/battle/camera/constants.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/camera/camera_record.h"
 #include "game/core/math/vec4.h"
 #include "game/core/tasks/stub_no_op.h"

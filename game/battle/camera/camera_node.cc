@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/battle/control/node_pool.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/math/quaternion.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -8,7 +8,7 @@
 #include "game/battle/camera/camera_files.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/constants.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/camera/camera_record.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"

@@ -2,7 +2,7 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/com/com_ai_records.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/file_words.h"
 #include "game/services/loader/loader.h"

@@ -3,7 +3,7 @@
 #include "game/battle/com/com_ai_decisions.h"
 #include "game/battle/com/com_ai_view.h"
 #include "game/battle/com/constants.h"
-#include "game/battle/fighter/control_helpers.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
 #include "game/scene/flow/records/game_state.h"

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "game/battle/com/com_ai_records.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "rex/base/byte_order.h"
 
 // The computer-opponent block of a command node (the attack record of a

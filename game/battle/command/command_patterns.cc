@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

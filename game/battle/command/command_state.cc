@@ -1,7 +1,7 @@
 #include "game/battle/command/command_state.h"
 
 #include "game/battle/command/command_nodes.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

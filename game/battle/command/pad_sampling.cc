@@ -4,8 +4,8 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/command/constants.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/vec4.h"
 #include "game/services/input/pads.h"
 #include "rex/cpu/guest_stack.h"

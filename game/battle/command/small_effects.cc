@@ -3,7 +3,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/camera/camera_files.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"

@@ -6,7 +6,7 @@
 #include "game/battle/com/com_ai_life.h"
 #include "game/battle/control/constants.h"
 #include "game/battle/control/round_flow.h"
-#include "game/battle/control/stage_answers.h"
+#include "game/battle/state/stage_answers.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/math_types.h"
 #include "game/core/math/matrix_stack.h"

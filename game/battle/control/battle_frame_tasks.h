@@ -9,20 +9,8 @@
 
 #include <cstdint>
 
-#include "game/battle/control/battle_work.h"
-#include "rex/base/byte_order.h"
-
-// The stage's fog preset as the view task reads and copies it.
-struct FogPreset {
-  uint8_t colour[4];             // +0 byte 0 kept, bytes 1 to 3 dimmed
-  rex::be<float> near_distance;  // +4
-  rex::be<float> far_distance;   // +8
-  rex::be<uint32_t> word12;      // +12
-  rex::be<uint32_t> word16;      // +16
-};
-REX_CHECK_OFFSET(FogPreset, near_distance, 4);
-REX_CHECK_OFFSET(FogPreset, word12, 12);
-REX_CHECK_SIZE(FogPreset, 20);
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fog_preset.h"
 
 // The dim level after this frame: it stands still while paused, falls without
 // the focus and rises with it (one fused step each), clamped to 0..1.

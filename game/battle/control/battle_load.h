@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 
 // The arguments that load the battle-scene module's variants 0 and 1 instead of a battle.
 inline constexpr int32_t kBattleSceneVariant0 = -2;

@@ -1,9 +1,9 @@
 #include "game/battle/control/battle_pause.h"
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_sound.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/hud/battle_interface.h"
+#include "game/battle/state/battle_interface.h"
+#include "game/battle/state/battle_sound.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/steps/step_watch.h"
 #include "game/platform/system/system_object.h"
 #include "game/scene/battle_scene/battle_scene_calls.h"

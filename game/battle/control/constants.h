@@ -3,27 +3,6 @@
 
 #include <cstdint>
 
-// The type tags of the two chunk forms of the battle data.
-inline constexpr char kBattleDataTagA[] = "BDA";
-inline constexpr char kBattleDataTagB[] = "BDB";
-
-// The character table's contents: the file numbering and the defaults of every row.
-inline constexpr int32_t kCharacterFileBase = 1000;
-inline constexpr int32_t kCharacterFileStride = 64;
-inline constexpr int32_t kCharacterVariants = 4;
-inline constexpr int16_t kCharacterDefaultModelSlots = 2;
-inline constexpr int16_t kCharacterDefaultSkillCount = 3;
-
-// The start positions' x of side 0 and side 1.
-inline constexpr float kStartSideX[2] = {-150.0f, 150.0f};
-
-// The battle kinds and stage count of the preset tables.
-inline constexpr uint8_t kPresetKindA = 1;
-inline constexpr uint8_t kPresetKindB = 2;
-inline constexpr uint8_t kPresetKindC = 5;
-inline constexpr int32_t kPresetStages = 15;
-inline constexpr int32_t kPresetTimeLimit = 90 * 60;
-
 // A time limit of no limit.
 inline constexpr int32_t kNoTimeLimit = -1;
 
@@ -31,24 +10,6 @@ inline constexpr int32_t kNoTimeLimit = -1;
 inline constexpr float kCharacterMotionScales[25] = {1.0f,  0.96f, 1.04f, 0.92f, 1.08f, 1.0f,  0.88f, 1.12f, 0.98f,
                                                      1.02f, 0.9f,  1.1f,  0.95f, 1.05f, 1.0f,  0.85f, 1.15f, 0.97f,
                                                      1.03f, 0.93f, 1.07f, 0.99f, 1.01f, 0.94f, 1.06f};
-
-// The music cue table: for each battle kind 11 cues, each up to four stream
-// entry ids (variants) played on the cue channel.
-struct BattleMusicCue {
-  int32_t variants;  // 0 = the cue plays nothing
-  int16_t entries[4];
-};
-inline constexpr int32_t kBattleKinds = 8;
-inline constexpr int32_t kBattleMusicCues = 11;
-// Cue c of every kind: cues 0 to 3 have c + 1 variants from entry 200 + 10c, cue 4 is silent, the
-// others one variant each.
-constexpr BattleMusicCue BattleMusicCueOf(int32_t cue) {
-  if (cue == 4) return BattleMusicCue{0, {0, 0, 0, 0}};
-  const int16_t first = static_cast<int16_t>(200 + 10 * cue);
-  return BattleMusicCue{
-      cue < 4 ? cue + 1 : 1,
-      {first, static_cast<int16_t>(first + 1), static_cast<int16_t>(first + 2), static_cast<int16_t>(first + 3)}};
-}
 
 // The round flow's times in ticks (60 a second): the phase timer's bound (ten
 // minutes), the second entrance and the shortest decided phase, the intro's,

@@ -4,7 +4,7 @@
 // character and the entry by the motion's.
 #pragma once
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 
 // Fills the row pointers and the 25 x 25 entries of the work's table.
 void BattleMotionScaleFill(BattleWork& work);

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/memory/guest_globals.h"
 

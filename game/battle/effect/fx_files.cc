@@ -1,9 +1,9 @@
 #include "game/battle/effect/fx_files.h"
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_files.h"
 #include "game/battle/effect/constants.h"
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
+#include "game/battle/state/battle_files.h"
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"

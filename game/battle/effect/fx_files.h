@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "game/battle/control/character_table.h"
 #include "game/battle/effect/fx_context.h"
+#include "game/battle/state/character_table.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 

@@ -4,7 +4,7 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
-#include "game/battle/fighter/fighter_points.h"
+#include "game/battle/fighter_points/fighter_points.h"
 #include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

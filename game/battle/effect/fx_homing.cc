@@ -6,7 +6,7 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
-#include "game/battle/fighter/fighter_points.h"
+#include "game/battle/fighter_points/fighter_points.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
 #include "game/core/tasks/task_manager.h"

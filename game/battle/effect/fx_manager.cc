@@ -3,7 +3,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 

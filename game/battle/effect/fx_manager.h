@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/battle/control/character_table.h"
+#include "game/battle/state/character_table.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 

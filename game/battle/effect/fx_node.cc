@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/node_pool.h"
 #include "game/battle/effect/fx_context.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/math/guest_float.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_hit_callback.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence_draw.h"
-#include "game/battle/fighter/battle_slot_list.h"
+#include "game/battle/fighter_core/battle_slot_list.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "game/battle/control/character_table.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
@@ -13,6 +12,7 @@
 #include "game/battle/effect/fx_sequence_start.h"
 #include "game/battle/effect/fx_wave_entries.h"
 #include "game/battle/effect_types/timeline_spawners.h"
+#include "game/battle/state/character_table.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_call.h"

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_work.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_records.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/constants.h"
 #include "game/script/command_helpers/command_arguments.h"
 #include "rex/cpu/guest_stack.h"

@@ -7,7 +7,7 @@
 #include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect_types/timeline_blocks.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/steps/step_watch.h"

@@ -9,7 +9,7 @@
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_launch_effects.h"
 #include "game/battle/effect_types/timeline_blocks.h"
-#include "game/battle/fighter/fighter_sounds.h"
+#include "game/battle/fighter_core/fighter_sounds.h"
 #include "game/core/math/vec4.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

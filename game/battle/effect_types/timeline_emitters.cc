@@ -8,7 +8,7 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/effect_types/timeline_frame.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/vec4.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -1,10 +1,10 @@
 #include "game/battle/events/backdrop_tasks.h"
 
 #include "game/battle/events/banner_conventions.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/hud_sprite.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/registration.h"
 

@@ -1,8 +1,8 @@
 #include "game/battle/events/banner_conventions.h"
 
 #include "game/battle/events/banner_constants.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/math/guest_float.h"
 #include "game/render/view/render_settings.h"
 

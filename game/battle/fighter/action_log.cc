@@ -4,7 +4,7 @@
 #include <array>
 #include <numeric>
 
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/control_helpers.h"
-#include "game/battle/fighter/fighter_work.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter_core/action_data.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/registration.h"

@@ -1,16 +1,17 @@
 #include "game/battle/fighter/control_helpers.h"
+#include "game/battle/camera/camera_request.h"
+#include "game/battle/fighter_core/angle_window.h"
 
 #include <algorithm>
 
 #include "game/battle/battle_by_value.h"
-#include "game/battle/camera/camera_core.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/events/battle_events.h"
-#include "game/battle/fighter/fighter_energy.h"
 #include "game/battle/fighter/fighter_round.h"
-#include "game/battle/fighter/fighter_sounds.h"
-#include "game/battle/fighter/fighter_work.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter_core/fighter_energy.h"
+#include "game/battle/fighter_core/fighter_sounds.h"
+#include "game/battle/state/battle_events.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/steps/step_watch.h"
 #include "game/sound/sound_commands.h"
@@ -67,17 +68,6 @@ void FocusEnd(BattleWork& work) {
 }
 
 }  // namespace
-
-int32_t ValueWithinWindow(uint32_t angle, float width) {
-  const float x = static_cast<float>(static_cast<int16_t>(angle & 0xFFFF)) * rex::Load<float>(kWindowAngleScaleAddress);
-  const float d = width * rex::Load<float>(kWindowWidthScaleAddress);
-  const float centre = rex::Load<float>(kWindowCentreAddress);
-  return centre - d < x && x < centre + d ? 1 : 0;
-}
-
-void FighterCameraRequest(int32_t mode, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {
-  CameraSetMode(mode, ByValueWords(w0, w1), ByValueWords(w2, w3));
-}
 
 void FighterCameraCheck(uint32_t fighter) {
   FighterWork& f = HelperFighter(fighter);
@@ -174,8 +164,6 @@ void FighterSettleHitCount(uint32_t fighter) {
   if (refill) f.health = float{f.max_health};
 }
 
-REX_FUNC(ValueWithinWindow);
-REX_FUNC(FighterCameraRequest);
 REX_FUNC(FighterCameraCheck);
 REX_FUNC(FighterCameraCheckMark);
 REX_FUNC(BattleEndFocus);

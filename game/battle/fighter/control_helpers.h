@@ -1,27 +1,17 @@
 // Small services the fighter's control, its hit reactions, its state handlers
-// and the action routines share: the angle window test, the hit camera
-// requests, the end of the battle's focus mode, two hit-bookkeeping tests and
-// the hit counter behind battle events 18 and 19.
+// and the action routines share: the hit camera requests, the end of the
+// battle's focus mode, two hit-bookkeeping tests and the hit counter behind
+// battle events 18 and 19.
 #pragma once
 
 #include <cstdint>
 
-// The image's window constants: the angle scale, the width scale and the window's centre.
-inline constexpr uint32_t kWindowAngleScaleAddress = 0x82023F5C;
-inline constexpr uint32_t kWindowWidthScaleAddress = 0x820007D4;
-inline constexpr uint32_t kWindowCentreAddress = 0x8201C9BC;
 // The image's time the fighter waits after its hit count is settled.
 inline constexpr uint32_t kHitSettleTimeAddress = 0x8201CE18;
 
-// 1 when the signed low 16 bits of `angle`, scaled, lie strictly inside the
-// window around the centre whose half width is `width` times the width scale; else 0.
-int32_t ValueWithinWindow(uint32_t angle, float width);
 // Ends the fighter's hit camera mark and, while the camera gate is open (0.0
 // or more), closes it, asks for the hit camera and stops the camera cue.
 void FighterCameraCheck(uint32_t fighter);
-// Asks the camera for effect `mode` with the parameter words {w0, w1, w2, w3}
-// (two 8-byte parameters, w0 and w2 the high halves).
-void FighterCameraRequest(int32_t mode, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3);
 // While the camera gate is open: closes it, marks the fighter, resets its
 // one-frame rate and asks for the marked hit camera with its sound.
 void FighterCameraCheckMark(uint32_t fighter);

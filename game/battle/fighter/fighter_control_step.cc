@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/battle/fighter/constants.h"
-#include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_states.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/steps/step_watch.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_frame_tasks.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/stage_answers.h"
-#include "game/battle/fighter/constants.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fog_preset.h"
+#include "game/battle/state/stage_answers.h"
 #include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"

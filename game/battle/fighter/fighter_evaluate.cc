@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/constants.h"
-#include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_states.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter_core/angle_window.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"

@@ -4,10 +4,10 @@
 #include "game/battle/aura/aura_trails.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
-#include "game/battle/control/battle_files.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/battle_slot_list.h"
 #include "game/battle/fighter/fighter_load.h"
+#include "game/battle/fighter_core/battle_slot_list.h"
+#include "game/battle/state/battle_files.h"
+#include "game/battle/state/battle_work.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

@@ -41,9 +41,3 @@ void FighterInitVoiceCue(uint32_t fighter);
 void FighterClearFlagPair(uint32_t fighter);
 // Empties the fighter's action log.
 void FighterClearActionLog(uint32_t fighter);
-
-// The skill kinds the counting treats apart.
-inline constexpr int32_t kSkillKindHeldA = 7;
-inline constexpr int32_t kSkillKindHeldB = 11;
-inline constexpr int32_t kSkillKindGaugeLocked = 26;
-inline constexpr int32_t kSkillKindAllOwned = 27;

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/fighter/constants.h"
-#include "game/battle/fighter/fighter_skeleton.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/action_motion.h"
-#include "game/battle/fighter/constants.h"
-#include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_hit.h"
 #include "game/battle/fighter/fighter_reactions.h"
-#include "game/battle/fighter/fighter_skeleton.h"
 #include "game/battle/fighter/fighter_states.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter_core/angle_window.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"

@@ -1,7 +1,7 @@
 #include "game/battle/fighter/limb_solvers.h"
 
 #include "game/battle/battle_log.h"
-#include "game/battle/fighter/constants.h"
+#include "game/battle/fighter_core/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/fighter/action_data.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter_core/action_data.h"
+#include "game/battle/state/fighter_work.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_files.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/player_status.h"
 #include "game/battle/hud/status_tables.h"
+#include "game/battle/state/battle_files.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/render/resources/pool.h"
 #include "rex/memory/guest_access.h"

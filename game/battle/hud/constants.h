@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/battle/control/character_table.h"
+#include "game/battle/state/character_table.h"
 
 namespace hud_constants {
 

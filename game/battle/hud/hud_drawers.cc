@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/hud_sprite.h"
 #include "game/battle/hud/player_status.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"

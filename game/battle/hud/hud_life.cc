@@ -1,13 +1,13 @@
 #include "game/battle/hud/hud_life.h"
 
 #include "game/battle/battle_tasks.h"
-#include "game/battle/events/battle_events.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/hud_tasks.h"
 #include "game/battle/hud/player_status.h"
 #include "game/battle/hud/status_elements.h"
 #include "game/battle/hud/status_files.h"
+#include "game/battle/state/battle_events.h"
+#include "game/battle/state/battle_interface.h"
 #include "rex/cpu/registration.h"
 
 namespace {

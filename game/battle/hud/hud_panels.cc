@@ -1,9 +1,9 @@
 // Panel sprites of the fixed HUD atlas and the full-frame backdrop.
 #include <cmath>
 
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/hud/hud_sprite.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"

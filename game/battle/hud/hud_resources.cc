@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_files.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
+#include "game/battle/state/battle_files.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/data/run_once.h"
 #include "game/core/math/guest_float.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"

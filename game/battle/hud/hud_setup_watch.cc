@@ -1,6 +1,6 @@
-#include "game/battle/events/battle_events.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/hud_resources.h"
+#include "game/battle/state/battle_events.h"
+#include "game/battle/state/battle_interface.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

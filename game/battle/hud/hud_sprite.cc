@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/hud/hud_drawers.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/hud_sprite.h"
+#include "game/battle/state/battle_interface.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/batch/prim_batch.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 
 // Ties both records to the interface's set-up block and requests their files.
 void PlayerStatusInit();

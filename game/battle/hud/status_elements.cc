@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/player_status.h"
 #include "game/battle/hud/status_files.h"
 #include "game/battle/hud/status_gauges.h"
 #include "game/battle/hud/status_tables.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/math/guest_float.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "game/battle/battle_by_value.h"
-#include "game/battle/events/battle_events.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/hud/status_elements.h"
+#include "game/battle/state/battle_events.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/math/guest_float.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/control/constants.h"
 #include "game/battle/hud/constants.h"
+#include "game/battle/state/constants.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

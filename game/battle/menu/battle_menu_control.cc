@@ -1,12 +1,12 @@
 #include <cmath>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/menu/battle_menu_commands.h"
 #include "game/battle/menu/battle_menu_confirm.h"
 #include "game/battle/menu/battle_menu_draw.h"
 #include "game/battle/menu/battle_menu_state.h"
 #include "game/battle/menu/constants.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"

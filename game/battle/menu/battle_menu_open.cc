@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "game/battle/battle_tasks.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/events/battle_events.h"
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/menu/battle_menu_backdrop.h"
 #include "game/battle/menu/battle_menu_draw.h"
 #include "game/battle/menu/battle_menu_state.h"
 #include "game/battle/menu/constants.h"
+#include "game/battle/state/battle_events.h"
+#include "game/battle/state/battle_interface.h"
+#include "game/battle/state/battle_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

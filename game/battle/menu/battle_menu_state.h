@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/battle/hud/battle_interface.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/math/vec4.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/battle/hud/battle_interface.h"
+#include "game/battle/state/battle_interface.h"
 
 namespace battle_menu {
 

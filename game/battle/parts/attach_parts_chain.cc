@@ -1,10 +1,10 @@
 #include "game/battle/parts/attach_parts_chain.h"
 
-#include "game/battle/fighter/fighter_work.h"
 #include "game/battle/parts/attach_parts_life.h"
 #include "game/battle/parts/attach_parts_ops.h"
 #include "game/battle/parts/attach_parts_records.h"
 #include "game/battle/parts/constants.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/rotation_values.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "game/battle/battle_log.h"
-#include "game/battle/fighter/constants.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter_core/constants.h"
 #include "game/battle/parts/attach_parts_records.h"
 #include "game/battle/parts/constants.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_access.h"

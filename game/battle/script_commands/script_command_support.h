@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "game/battle/fighter/fighter_work.h"
 #include "game/battle/script_commands/fighter_script_commands.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"

@@ -1,8 +1,8 @@
 // A side's confirmation: the item (or a random one), its form, the variant and the set.
 #include <bit>
 
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/character_table.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/character_table.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"

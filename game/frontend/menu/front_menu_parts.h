@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/frontend/menu/front_menu.h"
 
 inline constexpr uint8_t kFrontMenuStatusLocked = 0;

@@ -1,6 +1,6 @@
 #include "game/frontend/resource_set/front_set_leave.h"
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/resource_set/constants.h"

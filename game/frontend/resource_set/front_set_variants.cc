@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "game/battle/fighter/action_data.h"
+#include "game/battle/fighter_core/action_data.h"
 #include "game/core/motion/motion_binding.h"
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/resource_set/front_set_words.h"

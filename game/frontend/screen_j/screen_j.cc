@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"

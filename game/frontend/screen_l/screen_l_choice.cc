@@ -4,7 +4,7 @@
 // connected controllers and moves, confirms or cancels.
 #include <array>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/math_types.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"

@@ -1,6 +1,6 @@
 #include "game/frontend/screen_m/screen_m_score.h"
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/script/flow/event_resources.h"
 #include "rex/cpu/registration.h"
 

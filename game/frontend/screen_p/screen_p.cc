@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_p/screen_p_display.h"
 #include "game/frontend/screen_p/screen_p_states.h"

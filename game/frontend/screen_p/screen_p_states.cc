@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/core/math/guest_float.h"

@@ -1,7 +1,7 @@
 #include "game/frontend/tournament/bracket_sides.h"
 
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/character_table.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/character_table.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/render/shapes/shape_data.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/math_types.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/scene/flow/records/save_record.h"
 #include "game/services/input/pads.h"

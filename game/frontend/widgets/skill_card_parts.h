@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/frontend/widgets/skill_card.h"
 
 inline constexpr int32_t kSkillCardEffectClose = 29;  // the effect's sprite while the card zooms out

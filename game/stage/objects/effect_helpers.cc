@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"

@@ -1,6 +1,6 @@
 #include "game/stage/system/near_fade.h"
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/vec4.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/render/state/draw_state.h"

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "game/battle/control/battle_files.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_files.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"

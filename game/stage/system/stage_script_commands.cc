@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "game/battle/control/battle_start.h"
-#include "game/battle/control/battle_work.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/fighter/fighter_hit.h"
 #include "game/battle/script_commands/battle_script_commands.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/vec4.h"
 #include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"

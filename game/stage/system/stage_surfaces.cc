@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/stage/system/constants.h"
 #include "game/stage/system/effect_data.h"
 #include "game/stage/system/stage_hits.h"

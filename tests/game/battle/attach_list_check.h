@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "game/battle/fighter/action_data.h"
-#include "game/battle/fighter/fighter_work.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter_core/action_data.h"
+#include "game/battle/state/fighter_work.h"
 #include "rex/memory/guest_access.h"
 
 namespace qvr1::testing {

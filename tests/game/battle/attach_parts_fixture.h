@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/character_table.h"
-#include "game/battle/fighter/constants.h"
-#include "game/battle/fighter/fighter_work.h"
+#include "game/battle/fighter_core/constants.h"
 #include "game/battle/parts/attach_parts_life.h"
 #include "game/battle/parts/attach_parts_records.h"
+#include "game/battle/state/character_table.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "game/battle/battle_by_value.h"
-#include "game/battle/events/battle_events.h"
-#include "game/battle/hud/battle_interface.h"
+#include "game/battle/state/battle_events.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/constants.h"
 #include "game/core/tasks/task_manager.h"
 #include "tests/game/battle/battle_task_list.h"

@@ -1,6 +1,6 @@
 #include "tests/game/battle/battle_event_recorder.h"
 
-#include "game/battle/events/battle_events.h"
+#include "game/battle/state/battle_events.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

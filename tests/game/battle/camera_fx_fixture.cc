@@ -7,7 +7,7 @@
 #include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/constants.h"
-#include "game/battle/control/node_pool.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/data/run_once.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/camera/camera_record.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/render/relocatable_files.h"

@@ -1,13 +1,13 @@
 #include "tests/game/battle/effect_fixture.h"
 
-#include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_homing.h"
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence_start.h"
-#include "game/battle/fighter/battle_slot_list.h"
+#include "game/battle/fighter_core/battle_slot_list.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/battle/control/character_table.h"
 #include "game/battle/fighter/fighter_load.h"
+#include "game/battle/state/character_table.h"
 #include "game/core/tasks/task_manager.h"
 #include "sdk/crt/allocation.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "tests/game/model/draw_fixture.h"
 #include "tests/support/fighter_builder.h"
 #include "tests/support/step_recorder.h"

@@ -3,9 +3,10 @@
 #include <bit>
 #include <cstring>
 
-#include "game/battle/fighter/action_data.h"
 #include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/model/instance/model_instance.h"
 #include "rex/memory/guest_access.h"
 #include "tests/support/test_image.h"

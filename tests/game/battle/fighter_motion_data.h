@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"

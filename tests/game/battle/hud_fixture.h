@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/battle/hud/battle_interface.h"
 #include "game/battle/hud/status_tables.h"
+#include "game/battle/state/battle_interface.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/memory/guest_access.h"
 #include "tests/support/guest_region.h"

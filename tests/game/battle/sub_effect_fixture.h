@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/node_pool.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/math/matrix_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/character_table.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/character_table.h"
 #include "game/frontend/tournament/bracket_build.h"
 #include "game/frontend/tournament/bracket_progress.h"
 #include "game/frontend/tournament/bracket_work.h"

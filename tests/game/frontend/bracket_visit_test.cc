@@ -13,8 +13,8 @@
 #include <numeric>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/character_table.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/character_table.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/frontend/tournament/bracket_build.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/widgets/panel_widget.h"

@@ -6,7 +6,7 @@
 // instead; the alternate mode draws its candidate and column at random.
 #include <gtest/gtest.h>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/resource_set/constants.h"
 #include "game/frontend/resource_set/front_set_leave.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/screen_m_pages.h"
 #include "game/frontend/screen_m/screen_m_score.h"

@@ -11,7 +11,7 @@
 #include <istream>
 #include <string>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/frontend/skill_draw.h"
 #include "rex/memory/guest_access.h"
 

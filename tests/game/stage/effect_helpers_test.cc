@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/render/view/render_settings.h"

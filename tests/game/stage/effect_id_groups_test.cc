@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/render/state/draw_state.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_helpers.h"

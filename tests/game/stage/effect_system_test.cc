@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/core/tasks/task_priorities.h"

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/control/battle_load.h"
-#include "game/battle/control/battle_work.h"
-#include "game/battle/control/character_table.h"
-#include "game/battle/control/stage_answers.h"
-#include "game/battle/fighter/fighter_skeleton.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/character_table.h"
+#include "game/battle/state/stage_answers.h"
 #include "game/scene/battle_scene/stage/scene_stage.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/scene_join.h"

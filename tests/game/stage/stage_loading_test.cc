@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"

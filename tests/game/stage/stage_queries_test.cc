@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/stage/system/constants.h"
 #include "game/stage/system/effect_data.h"
 #include "game/stage/system/stage_hit_queries.h"

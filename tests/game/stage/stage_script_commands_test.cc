@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
 #include "game/battle/fighter/fighter_hit.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
 #include "game/core/tasks/task_manager.h"

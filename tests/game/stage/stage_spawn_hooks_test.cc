@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/control/battle_work.h"
+#include "game/battle/state/battle_work.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"

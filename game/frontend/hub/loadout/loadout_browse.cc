@@ -1,6 +1,6 @@
 #include "game/frontend/hub/loadout/loadout_browse.h"
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"

@@ -1,6 +1,6 @@
 #include "game/frontend/hub/loadout/loadout_edit.h"
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/math/vec4.h"
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"

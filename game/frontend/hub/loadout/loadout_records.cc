@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/ui/hub_views.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_frame.h"
 #include "game/frontend/hub/loadout/loadout_records.h"

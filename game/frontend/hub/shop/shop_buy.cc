@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/data/run_once.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/steps/step_watch.h"

@@ -1,6 +1,6 @@
 #include "game/frontend/hub/shop/shop_card.h"
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/data/run_once.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/tasks/task_manager.h"

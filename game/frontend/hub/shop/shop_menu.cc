@@ -1,6 +1,6 @@
 #include "game/frontend/hub/shop/shop_menu.h"
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/hub_records.h"

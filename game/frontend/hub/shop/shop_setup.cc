@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/data/run_once.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"

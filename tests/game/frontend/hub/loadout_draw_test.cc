@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_gauge.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/frontend/hub/hub_records.h"

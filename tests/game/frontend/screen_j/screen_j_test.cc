@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/fighter_skills.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"

@@ -1,0 +1,122 @@
+// The test game data's files for the demo battle's computer fighters, read by
+// the battle's own readers: the command table prepares as battle data and its
+// tree is accepted, the computer opponent's data file installs for both slots
+// with the level its battle kind picks, and with them the think step steps in
+// from afar and attacks up close, where the command choice queues one of the
+// commands whose reach covers the distance.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <set>
+
+#include "game/battle/com/com_ai_life.h"
+#include "game/battle/com/com_ai_think.h"
+#include "game/battle/command/com_command_step.h"
+#include "game/battle/command/command_nodes.h"
+#include "game/battle/command/command_state.h"
+#include "game/battle/state/battle_data_prepare.h"
+#include "game/scene/flow/services/random_bits.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/battle/com/com_ai_fixture.h"
+#include "tests/game/render/game_pool.h"
+#include "tests/support/demo_battle_command_files.h"
+
+namespace {
+
+using qvr1::testing::kDemoCommandActions;
+
+constexpr int32_t kDemoSeeds = 40;
+constexpr uint32_t kDemoGroundActionAt = 24;
+
+class ComAiDemoFilesTest : public qvr1::testing::ComAiTest {
+ protected:
+  void SetUp() override {
+    ComAiTest::SetUp();
+    pool_.emplace();
+    recorder_.otherwise = {};  // every step runs
+    const std::vector<uint8_t> data = qvr1::testing::DemoComAiDataFile();
+    for (int32_t slot = 0; slot < kComAiSlots; ++slot) {
+      installed_[slot] = ComAiInstallData(slot, PlaceFile(data), static_cast<uint32_t>(data.size()));
+    }
+    ComAiStart();
+    const std::vector<uint8_t> table = qvr1::testing::DemoCommandTableFile();
+    table_ = qvr1::testing::GamePool::Block(static_cast<uint32_t>(table.size()));
+    std::memcpy(rex::GuestPtr<uint8_t>(table_), table.data(), table.size());
+    handle_ = qvr1::testing::LoaderPools::Handle(1, table_, static_cast<uint32_t>(table.size()), true);
+    BattleDataPrepare(table_);
+    root_ = CommandTableRoot(table_, true);
+    CommandState& c = Fighter(0).command;
+    c.pad_slot = -1;
+    c.command_table = table_;
+    CommandStateReset(rex::GuestAddressOf(&c));
+  }
+  void TearDown() override {
+    LoaderReleaseData(handle_);
+    pool_.reset();
+    ComAiTest::TearDown();
+  }
+
+  std::optional<qvr1::testing::GamePool> pool_;
+  bool installed_[kComAiSlots] = {};
+  uint32_t table_ = 0;  // a block of the game pool, freed with its handle
+  uint32_t handle_ = 0;
+  uint32_t root_ = 0;
+};
+
+TEST_F(ComAiDemoFilesTest, TheFilesPassTheirReaders) {
+  for (int32_t slot = 0; slot < kComAiSlots; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_TRUE(installed_[slot]);
+    EXPECT_NE(Record(slot).level_entry, 0u);
+    EXPECT_NE(Record(slot).char_entry, 0u);
+    EXPECT_EQ(Record(slot).base_level, 4) << "battle kind 5's pick table";
+  }
+  const uint32_t root = root_;
+  ASSERT_NE(root, 0u) << "the tree is accepted";
+  const CommandNode& node = *rex::GuestPtr<CommandNode>(root);
+  ASSERT_EQ(node.child_count, 3);
+  for (int32_t k = 0; k < 3; ++k) {
+    const uint32_t child = rex::Load<uint32_t>(CommandChild(root, k));
+    EXPECT_EQ(rex::Load<int16_t>(child + kDemoGroundActionAt), kDemoCommandActions[k]) << "command " << k;
+    EXPECT_EQ(rex::GuestPtr<CommandNode>(child)->child_count, 0);
+  }
+}
+
+TEST_F(ComAiDemoFilesTest, TheComputerStepsInFromAfarAndAttacksUpClose) {
+  struct Case {
+    const char* what;
+    float distance;
+    std::set<int32_t> allowed;   // the think step's answers
+    bool attacks;                // some seeds plan the commands
+    std::set<int16_t> commands;  // the actions the command choice may queue
+  };
+  const Case cases[] = {
+      {"far: stand or jump in", 400.0f, {0, 9}, false, {}},
+      {"middle: the two longer commands reach", 180.0f, {0, 1, 2, 7, 8, 9}, true, {2, 3}},
+      {"near: every command reaches", 100.0f, {0, 1, 2, 5, 6, 7, 8, 9}, true, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetDistance(c.distance);
+    bool attacked = false;
+    std::set<int16_t> queued;
+    for (uint32_t seed = 1; seed <= kDemoSeeds; ++seed) {
+      *gRandomSeed = seed * 0x9E3779B9u;
+      Record(0).hold = 0.0f;
+      const int32_t answer = ComAiThinkStep(FighterAddress(0));
+      EXPECT_TRUE(c.allowed.count(answer) != 0) << "answer " << answer;
+      if (Record(0).plan != kComAiPlanCommands) continue;
+      attacked = true;
+      CommandState& state = Fighter(0).command;
+      CommandStateReset(rex::GuestAddressOf(&state));
+      FighterComCommandStep(rex::GuestAddressOf(&state));
+      const CommandQueueEntry& e = state.queue[(state.queue_write - 1) & (kCommandQueueEntries - 1)];
+      if (e.node != 0u) queued.insert(rex::Load<int16_t>(e.node + kDemoGroundActionAt));
+    }
+    EXPECT_EQ(attacked, c.attacks);
+    EXPECT_EQ(queued, c.commands);
+  }
+}
+
+}  // namespace

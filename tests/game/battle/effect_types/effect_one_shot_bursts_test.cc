@@ -1,0 +1,268 @@
+// The one-shot bursts: the blocks each hands its spawners (against a numpy
+// reference on an image whose constants are all distinct), per colour set,
+// player, character, colour row and scale, the anchored bursts along a fixed
+// cached aim; their sounds; the hit bursts by the sequence's burst kind;
+// the entries at reference point 1; and the large burst's refused colour sets.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/battle/effect/fx_aim.h"
+#include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_hit_callback.h"
+#include "game/battle/effect/fx_launch_effects.h"
+#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect/fx_node.h"
+#include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect/fx_sprite_burst.h"
+#include "game/battle/effect_types/one_shot_bursts.h"
+#include "game/battle/state/fighter_work.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/battle/effect_fixture.h"
+#include "tests/support/step_recorder.h"
+
+namespace {
+
+using qvr1::testing::StepArguments;
+
+std::string Hex(const uint8_t* bytes, size_t n) {
+  std::string out;
+  char digits[3];
+  for (size_t i = 0; i < n; ++i) {
+    std::snprintf(digits, sizeof(digits), "%02x", bytes[i]);
+    out += digits;
+  }
+  return out;
+}
+
+// A spawner call as it was heard, in the reference's words, with the first `bytes` bytes of its block: a
+// direction equal to `axis` is "axis". The models' spawner D takes a word for its direction and no spread;
+// the single-model spawners E and F take their block alone.
+std::string HeardSpawn(const std::string& name, StepArguments a, uint32_t axis, size_t bytes) {
+  if (name == "FxSpawnE" || name == "FxSpawnF")
+    return "spawn " + name + " 1 0 none " + Hex(rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[0])), bytes);
+  const uint32_t block = std::get<uint32_t>(a[1]);
+  if (name == "FxSpawnD") {
+    return "spawn FxSpawnD " + std::to_string(std::get<int32_t>(a[0])) + " " + std::to_string(std::get<int32_t>(a[2])) +
+           " none " + Hex(rex::GuestPtr<uint8_t>(block), bytes);
+  }
+  const uint32_t direction = std::get<uint32_t>(a[2]);
+  const bool along = direction != 0u && std::memcmp(rex::GuestPtr<Vec4>(direction), rex::GuestPtr<Vec4>(axis), 16) == 0;
+  char head[96];
+  std::snprintf(head, sizeof(head), "spawn %s %d %s %08x ", name.c_str(), std::get<int32_t>(a[0]),
+                direction == 0u ? "0"
+                : along         ? "axis"
+                                : "other",
+                std::bit_cast<uint32_t>(std::get<float>(a[3])));
+  return head + Hex(rex::GuestPtr<uint8_t>(block), bytes);
+}
+
+class OneShotBurstTest : public qvr1::testing::EffectTest {
+ protected:
+  void SetUp() override {
+    EffectTest::SetUp();
+    for (uint32_t k = 0; k < 32; ++k) {
+      gFxSpawnContext->common.chunks[k] = 0xC0000000u | k;
+      for (uint32_t p = 0; p < 2; ++p)
+        FxPlayerRecordOf(static_cast<int32_t>(p)).file.chunks[k] = 0xD0000000u | p << 8 | k;
+    }
+    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD", "FxSpawnE", "FxSpawnF"}) {
+      recorder_.stand_ins[name] = [this, name](StepArguments a) -> std::optional<StepValue> {
+        heard_.push_back(HeardSpawn(name, a, axis_, bytes_.at(name)));
+        return StepValue{std::monostate{}};
+      };
+    }
+    recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments a) -> std::optional<StepValue> {
+      const FighterCue& cue = *rex::GuestPtr<FighterCue>(std::get<uint32_t>(a[0]));
+      heard_.push_back("sound " + std::to_string(uint32_t{cue.sound}) + " bank " + std::to_string(int32_t{cue.slot}));
+      return StepValue{std::monostate{}};
+    };
+  }
+  // The spawner calls and sounds of one call of `play`.
+  std::vector<std::string> Heard(const std::function<void()>& play) {
+    heard_.clear();
+    play();
+    return heard_;
+  }
+
+  // The axis the test's calls pass, which a heard direction is compared with.
+  uint32_t axis_ = 0u;
+  // The bytes of each spawner's block that are compared: the blocks the bursts' tables fill.
+  std::map<std::string, size_t> bytes_ = {{"FxSpawnA", 112}, {"FxSpawnB", 128}, {"FxSpawnC", 112},
+                                          {"FxSpawnD", 144}, {"FxSpawnE", 140}, {"FxSpawnF", 140}};
+  std::vector<std::string> heard_;
+  qvr1::testing::StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+};
+
+TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
+  std::ifstream file(QVR1_ONE_SHOT_BURST_REFERENCE);
+  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_ONE_SHOT_BURST_REFERENCE;
+  std::string line;
+  std::getline(file, line);
+  std::istringstream image(line);
+  std::string word;
+  image >> word;
+  while (image >> word) {
+    const uint32_t address = static_cast<uint32_t>(std::stoul(word, nullptr, 16));
+    rex::Store<float>(address, static_cast<float>(address - 0x82000000u));
+  }
+  rex::GuestLocal<Vec4> position;
+  *position = Vec4{10.5f, -2.25f, 3.0f, 1.0f};
+  Fighter(1).ref_points[1] = *position;
+  Fighter(1).ref_points[14] = *position;
+  rex::GuestLocal<Vec4> along;
+  *along = Vec4{0.0f, 1.0f, 0.0f, 0.0f};
+  axis_ = along.address();
+  // The anchored bursts aim along player 1's cached aim; D hands its spawner the aim reversed.
+  FxPlayerRecord& aiming = FxPlayerRecordOf(1);
+  aiming.aim = Vec4{0.25f, -0.5f, 0.75f, 1.0f};
+  aiming.aim_valid = 1;
+  rex::GuestLocal<Vec4> away;
+  *away = Vec4{-0.25f, 0.5f, -0.75f, 1.0f};
+  struct Call {
+    std::string routine;
+    int32_t arg;
+    float scale;
+    std::vector<std::string> expected;
+  };
+  std::vector<Call> calls;
+  while (std::getline(file, line)) {
+    std::istringstream in(line);
+    in >> word;
+    if (word == "call") {
+      Call c;
+      std::string scale;
+      in >> c.routine >> c.arg >> scale;
+      c.scale = std::strtof(scale.c_str(), nullptr);
+      calls.push_back(c);
+    } else {
+      ASSERT_FALSE(calls.empty());
+      calls.back().expected.push_back(word == "sound" ? line + " bank 2" : line);
+    }
+  }
+  ASSERT_EQ(calls.size(), 29u);
+  const uint32_t at = position.address();
+  const uint32_t axis = axis_;
+  for (const Call& c : calls) {
+    SCOPED_TRACE(c.routine + " " + std::to_string(c.arg) + " scale " + std::to_string(c.scale));
+    // The anchored and colour-set bursts hand on their own sprite block records, not the tables' 112 bytes.
+    const bool own =
+        std::set<std::string>{"helper_c", "helper_d", "helper_e", "helper_f", "helper_g"}.contains(c.routine);
+    bytes_["FxSpawnA"] = bytes_["FxSpawnC"] = own ? sizeof(FxSpawnAParams) : 112;
+    axis_ = own ? away.address() : axis;
+    const std::vector<std::string> heard = Heard([&] {
+      if (c.routine == "big") FxTimelineBig(at, axis, c.arg, c.scale);
+      if (c.routine == "bigb") FxTimelineBigB(at, axis, FxFighterOf(c.arg), c.scale);
+      if (c.routine == "bigc") FxTimelineBigC(at, axis, FxFighterOf(c.arg), c.scale);
+      if (c.routine == "bigd") FxTimelineBigD(at, FxFighterOf(c.arg), c.scale);
+      Fighter(1).character = static_cast<int16_t>(c.arg);
+      if (c.routine == "helper_a") FxTimelineHelperA(FxFighterOf(1));
+      if (c.routine == "helper_b") FxTimelineHelperB(FxFighterOf(1));
+      if (c.routine == "helper_j") FxTimelineHelperJ(FxFighterOf(1));
+      const uint32_t colour = 0x82308FE0u + 16u * static_cast<uint32_t>(c.arg);
+      if (c.routine == "helper_c") FxTimelineHelperC(FxFighterOf(1), 1, colour, c.scale);
+      if (c.routine == "helper_d") FxTimelineHelperD(FxFighterOf(1), 1, colour, c.scale);
+      if (c.routine == "helper_e") FxTimelineHelperE(FxFighterOf(1), 1, colour, c.scale);
+      if (c.routine == "helper_f") FxTimelineHelperF(FxFighterOf(1), 1, c.arg);
+      if (c.routine == "helper_g") FxTimelineHelperG(FxFighterOf(1), 1, c.arg);
+    });
+    ASSERT_EQ(heard.size(), c.expected.size());
+    for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], c.expected[i]) << "call " << i + 1;
+  }
+}
+
+TEST_F(OneShotBurstTest, TheLargeBurstRefusesColourSetsItHasNoRowsFor) {
+  rex::GuestLocal<Vec4> position;
+  for (const int32_t set : {-1, 3, 4}) {
+    SCOPED_TRACE(set);
+    EXPECT_TRUE(Heard([&] { FxTimelineBig(position.address(), 0u, set, 1.0f); }).empty());
+  }
+}
+
+TEST_F(OneShotBurstTest, AHitPlaysTheBurstOfTheSequencesKindAtItsPointAlongItsFlight) {
+  rex::GuestLocal<Vec4> position;
+  *position = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
+  // A floor hit bursts at the slot's position along its reversed velocity.
+  rex::GuestLocal<Vec4> reversed;
+  axis_ = reversed.address();
+  const uint32_t at = position.address();
+  const uint32_t axis = axis_;
+  const struct {
+    uint32_t kind;
+    std::function<void()> direct;
+  } cases[] = {
+      {4, [&] { FxTimelineBigB(at, axis, FxFighterOf(1), 1.0f); }},
+      {3, [&] { FxTimelineBigC(at, axis, FxFighterOf(1), 0.75f); }},
+      {0, [&] { FxTimelineBig(at, axis, 0, 0.75f); }},
+      {2, [&] { FxTimelineBig(at, axis, 2, 0.75f); }},
+      {7, [] {}},  // no colour set 7: refused
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const uint32_t node = StartSequence({.owner = 1, .position = *position, .velocity = {0.5f, 1.0f, -2.0f, 0.0f}});
+    FxSequenceSlot& s = SlotOfNode(node);
+    s.hit_kind = c.kind;
+    s.hit_scale = 0.75f;
+    *reversed = Vec4{-s.velocity.x, -s.velocity.y, -s.velocity.z, s.velocity.w};
+    const std::vector<std::string> direct = Heard(c.direct);
+    EXPECT_EQ(Heard([&] { FxSequenceHitCallback(rex::GuestAddressOf(&s), 4); }), direct);
+  }
+}
+
+TEST_F(OneShotBurstTest, TheEntriesPlayAtReferencePointOneTheSecondInTheOpponentsResources) {
+  const uint32_t fighter = FxFighterOf(0);
+  Fighter(0).ref_points[1] = Vec4{4.0f, 5.0f, 6.0f, 1.0f};
+  rex::GuestLocal<Vec4> point;
+  FighterGetRefPoint(point.address(), fighter, 1);
+  EXPECT_EQ(Heard([&] { FxEntryBigAtPoint1(fighter); }), Heard([&] { FxTimelineBig(point.address(), 0u, 2, 1.0f); }));
+  const std::vector<std::string> entry = Heard([&] { FxEntryBigDAtPoint1(fighter); });
+  EXPECT_EQ(entry, Heard([&] { FxTimelineBigD(point.address(), FxFighterOf(1), 1.0f); }));
+  EXPECT_NE(entry, Heard([&] { FxTimelineBigD(point.address(), fighter, 1.0f); }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OneShotBurstTest, TheCharacterColouredBurstsPutBackTheCallersSpawnWindow) {
+  recorder_.stand_ins.clear();
+  // A caller's window (player 0, kind 8) open around a character-coloured burst of fighter 1.
+  FxSpawnContext& context = *gFxSpawnContext;
+  for (void (*helper)(uint32_t) : {&FxTimelineHelperA, &FxTimelineHelperB}) {
+    FxListsReset();
+    context.spawn_owner = 1u;
+    context.spawn_id = 0u;
+    context.spawn_kind = 8u;
+    helper(FxFighterOf(1));
+    const std::vector<uint32_t> burst = LiveNodes();
+    ASSERT_FALSE(burst.empty());
+    for (const uint32_t node : burst) {
+      EXPECT_EQ(FxNodeAt(node).id, 1);
+      EXPECT_EQ(FxNodeAt(node).kind, kFxKindPlayerSubEffect);
+    }
+    EXPECT_EQ(uint32_t{context.spawn_owner}, 1u);
+    // The caller's next sub-effect is still its own.
+    FxTimelineHelperJ(FxFighterOf(1));
+    const std::vector<uint32_t> after = LiveNodes();
+    ASSERT_GT(after.size(), burst.size());
+    for (size_t i = burst.size(); i < after.size(); ++i) {
+      EXPECT_EQ(FxNodeAt(after[i]).id, 0);
+      EXPECT_EQ(FxNodeAt(after[i]).kind, 8);
+    }
+  }
+  context.spawn_owner = 0u;
+}
+
+}  // namespace

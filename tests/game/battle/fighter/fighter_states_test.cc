@@ -1,0 +1,227 @@
+// The control states: entering a state through the entry table (state 0
+// clears the played flag, 18 goes through the launch, others are refused),
+// the player's decision in its order of tests, and the short input patterns.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/battle/command/command_patterns.h"
+#include "game/battle/fighter/fighter_states.h"
+#include "game/battle/fighter_core/constants.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/step_recorder.h"
+
+struct StatesEntryHeard {
+  uint32_t fighter;
+  int32_t state;
+};
+std::vector<StatesEntryHeard> gStatesEntriesHeard;
+
+// A state entry that records its call.
+void StatesTestEntry(uint32_t fighter, int32_t state) { gStatesEntriesHeard.push_back({fighter, state}); }
+REX_FUNC(StatesTestEntry);
+
+namespace {
+
+class FighterStatesTest : public qvr1::testing::FighterCoreTest {
+ protected:
+  void SetUp() override {
+    FighterCoreTest::SetUp();
+    FighterStateTablesFill();
+    gStatesEntriesHeard.clear();
+  }
+  qvr1::testing::StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+};
+
+TEST_F(FighterStatesTest, EnteringAStateCallsItsEntry) {
+  const uint32_t plain = gStateEntryTable->slots[25];
+  gStateEntryTable->slots[7] = rex::GuestAddressOfFunction<&StatesTestEntry>();
+  struct EnterCase {
+    const char* what;
+    int32_t state;
+    uint8_t state_after;
+    uint8_t played_after;
+    bool through_launch;
+  };
+  const EnterCase cases[] = {
+      {"state 0 clears the played flag", 0, 0, 0, false},
+      {"another state keeps it", 25, 25, 1, false},
+      {"state 18 goes through the launch, not mirrored", 18, 18, 0, true},
+      {"a state past 33 is refused", 34, 9, 1, false},
+      {"a negative state is refused", -1, 9, 1, false},
+  };
+  for (const EnterCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FighterWork& f = Fighter(0);
+    f.action_state = 9;
+    f.state_action_played = 1;
+    recorder_.heard.clear();
+    FighterEnterState(FighterAt(0), c.state);
+    EXPECT_EQ(f.action_state, c.state_after);
+    EXPECT_EQ(f.action_state_b, c.state_after == 9 ? f.action_state_b : c.state_after);
+    EXPECT_EQ(f.state_action_played, c.played_after);
+    const bool launched = !recorder_.heard.empty() && recorder_.heard[0].name == "FighterEnterLaunch";
+    EXPECT_EQ(launched, c.through_launch);
+    if (launched) {
+      EXPECT_EQ(std::get<int32_t>(recorder_.heard[0].arguments[1]), 0) << "the launch's free flight";
+    }
+  }
+  FighterEnterState(FighterAt(1), 7);
+  ASSERT_EQ(gStatesEntriesHeard.size(), 1u);
+  EXPECT_EQ(gStatesEntriesHeard[0].fighter, FighterAt(1));
+  EXPECT_EQ(gStatesEntriesHeard[0].state, 7) << "the entry hears its state number";
+  gStateEntryTable->slots[7] = plain;
+}
+
+TEST_F(FighterStatesTest, ThePlayersDecisionTakesTheFirstAnswer) {
+  constexpr uint32_t kNoWindow = 0;
+  struct ThinkCase {
+    const char* what;
+    int8_t control;
+    bool energy_low;
+    std::vector<std::string> patterns;  // the patterns found
+    uint32_t windows;                   // image address of each window that holds the angle, or kNoWindow
+    uint32_t windows2;
+    int32_t buttons;
+    int16_t direction;
+    int8_t rule_off;
+    float apart;  // distance between the fighters
+    int32_t answer;
+  };
+  using namespace qvr1::fighter;
+  const ThinkCase cases[] = {
+      {"no control: nothing, whatever the input", 0, true, {"CommandTestHeldBackTapTap"}, 0, 0, 3, 1, 0, 500, 0},
+      {"the energy pattern with room in the gauge", 2, true, {"CommandTestHeldBackTapTap"}, 0, 0, 0, 0, 0, 500, 4},
+      {"a full gauge never asks for energy", 2, false, {"CommandTestHeldBackTapTap"}, 0, 0, 0, 0, 0, 500, 0},
+      {"energy needs control 2", 1, true, {"CommandTestHeldBackTapTap"}, 0, 0, 0, 0, 0, 500, 0},
+      {"a minus press outside the side window", 1, false, {"CommandTestSideBack"}, 0, 0, 2, 0, 0, 500, 7},
+      {"a minus press inside it",
+       1,
+       false,
+       {"CommandTestSideBack", "CommandTestSideForward"},
+       kSideWindow,
+       0,
+       2,
+       0,
+       0,
+       500,
+       8},
+      {"a plus press outside the side window", 1, false, {"CommandTestSideForward"}, 0, 0, 2, 0, 0, 500, 8},
+      {"a plus press inside it", 1, false, {"CommandTestSideForward"}, kSideWindow, 0, 2, 0, 0, 500, 7},
+      {"facing window with a direction", 1, false, {}, kFacingWindow, 0, 0, -1, 0, 500, 11},
+      {"facing window without input falls through", 1, false, {}, kFacingWindow, 0, 0, 0, 0, 500, 0},
+      {"a button", 1, false, {}, kNoWindow, 0, 1, 1, 0, 500, 1},
+      {"a button inside the button window", 1, false, {}, kButtonWindow, 0, 1, 1, 0, 500, 3},
+      {"no button rule: the direction decides", 1, false, {}, kNoWindow, 0, 1, 1, 1, 500, 2},
+      {"the near pattern far enough apart",
+       1,
+       false,
+       {"CommandTestTapTapHold", "CommandTestForwardTapTap"},
+       0,
+       0,
+       0,
+       1,
+       0,
+       500,
+       9},
+      {"the near pattern too close is not asked",
+       1,
+       false,
+       {"CommandTestTapTapHold", "CommandTestForwardTapTap"},
+       0,
+       0,
+       0,
+       1,
+       0,
+       10,
+       5},
+      {"a double tap back", 1, false, {"CommandTestBackTapTap"}, 0, 0, 0, -1, 0, 500, 6},
+      {"forward", 1, false, {}, 0, 0, 0, 1, 0, 500, 2},
+      {"back", 1, false, {}, 0, 0, 0, -1, 0, 500, 3},
+  };
+  rex::Store<float>(kSideWindow, 1.0f);
+  rex::Store<float>(kFacingWindow, 2.0f);
+  rex::Store<float>(kButtonWindow, 3.0f);
+  rex::Store<float>(kNearPatternDistanceSq, 100.0f * 100.0f);
+  for (const ThinkCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FighterWork& f = Fighter(0);
+    f.round_state = static_cast<uint8_t>(c.control);
+    f.energy = c.energy_low ? 10.0f : 300.0f;
+    f.energy_max = 300.0f;
+    f.command.button_timers[2] = c.buttons;
+    f.command.forward_history_index = 5;
+    f.command.forward_history[5].direction = c.direction;
+    f.skill_kind_count[kSkillKindButtonRuleOff] = c.rule_off;
+    f.ref_points[3] = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+    Fighter(1).ref_points[0] = Vec4{c.apart, 0.0f, 0.0f, 1.0f};
+    recorder_.stand_ins.clear();
+    for (const char* check : {"CommandTestHeldBackTapTap", "CommandTestSideBack", "CommandTestSideForward",
+                              "CommandTestTapTapHold", "CommandTestForwardTapTap", "CommandTestBackTapTap"}) {
+      const bool found = std::find(c.patterns.begin(), c.patterns.end(), check) != c.patterns.end();
+      recorder_.stand_ins[check] = qvr1::testing::Gives(int32_t{found ? 1 : 0});
+    }
+    const std::map<float, uint32_t> widths{{1.0f, kSideWindow}, {2.0f, kFacingWindow}, {3.0f, kButtonWindow}};
+    recorder_.stand_ins["ValueWithinWindow"] = [&](qvr1::testing::StepArguments arguments) {
+      const uint32_t window = widths.at(std::get<float>(arguments[1]));
+      return std::optional<StepValue>(int32_t{window == c.windows || window == c.windows2 ? 1 : 0});
+    };
+    EXPECT_EQ(FighterInputThink(FighterAt(0)), c.answer);
+  }
+}
+
+TEST_F(FighterStatesTest, TheShortPatterns) {
+  struct Entry {
+    int16_t direction, frames;
+  };
+  struct PatternCase {
+    const char* what;
+    int32_t buttons;
+    std::vector<Entry> history;  // oldest first; the newest is last
+    Entry side;
+    std::map<std::string, int32_t> answers;
+  };
+  const PatternCase cases[] = {
+      {"a double tap forward",
+       0,
+       {{1, 5}, {0, 8}, {1, 1}},
+       {0, 1},
+       {{"plus", 1}, {"minus", 0}, {"press-", 0}, {"press+", 0}}},
+      {"a double tap back", 0, {{-1, 8}, {0, 3}, {-1, 1}}, {0, 1}, {{"plus", 0}, {"minus", 1}}},
+      {"a long gap is no double tap", 0, {{1, 5}, {0, 9}, {1, 1}}, {0, 1}, {{"plus", 0}}},
+      {"a held second tap is none", 0, {{1, 5}, {0, 2}, {1, 2}}, {0, 1}, {{"plus", 0}}},
+      {"a button spoils the double tap", 1, {{1, 5}, {0, 2}, {1, 1}}, {0, 1}, {{"plus", 0}}},
+      {"a short press to the minus side", 3, {}, {-1, 6}, {{"press-", 1}, {"press+", 0}}},
+      {"a short press to the plus side", 6, {}, {1, 2}, {{"press-", 0}, {"press+", 1}}},
+      {"a side held too long", 3, {}, {1, 7}, {{"press+", 0}}},
+      {"a button held too long", 7, {}, {1, 2}, {{"press+", 0}}},
+      {"no button", 0, {}, {-1, 1}, {{"press-", 0}}},
+  };
+  CommandState& c = Fighter(0).command;
+  const uint32_t command = rex::GuestAddressOf(&c);
+  for (const PatternCase& pc : cases) {
+    SCOPED_TRACE(pc.what);
+    for (auto& entry : c.forward_history) entry = CommandHistoryEntry{};
+    c.button_timers[2] = pc.buttons;
+    // The ring wraps: the newest entry is entry 1, the older ones before it from entry 31 back.
+    c.forward_history_index = 1;
+    for (size_t k = 0; k < pc.history.size(); ++k) {
+      const int32_t at = (1 - static_cast<int32_t>(pc.history.size() - 1 - k)) & 31;
+      c.forward_history[at] = CommandHistoryEntry{pc.history[k].direction, pc.history[k].frames};
+    }
+    c.side_history_index = 30;
+    c.side_history[30] = CommandHistoryEntry{pc.side.direction, pc.side.frames};
+    const std::map<std::string, int32_t> got{{"plus", CommandTestForwardTapTap(command)},
+                                             {"minus", CommandTestBackTapTap(command)},
+                                             {"press-", CommandTestSideBack(command)},
+                                             {"press+", CommandTestSideForward(command)}};
+    for (const auto& [name, answer] : pc.answers) EXPECT_EQ(got.at(name), answer) << name;
+  }
+}
+
+}  // namespace

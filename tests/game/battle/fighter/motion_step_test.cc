@@ -1,0 +1,328 @@
+// The fighter's motion step: a fighter whose time stands is left alone; the
+// motion flags, turn floor and node patterns the tracks set; the frame's
+// motion commands under the rules that run them; skill events after effect
+// hooks; the voice stream's codes; the pose from the action motion and the
+// overlays the model holds, blended by the rising pose weight; the timers and
+// the focus point.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/battle/fighter/action_motion.h"
+#include "game/battle/fighter/motion_step.h"
+#include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter_core/action_data.h"
+#include "game/model/data/model_file.h"
+#include "game/model/instance/model_instance.h"
+#include "rex/memory/guest_access.h"
+#include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/fighter_motion_data.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using qvr1::testing::HeardEvents;
+using qvr1::testing::TestAction;
+using qvr1::testing::TestKey;
+using qvr1::testing::TestMotionModel;
+using qvr1::testing::TestMotionTable;
+
+constexpr float kGroundHeight = 40.0f;
+constexpr float kAirHeight = 25.0f;
+constexpr float kEffectLevel = 0.75f;
+constexpr float kEffectFade = 0.125f;
+
+class MotionStepTest : public qvr1::testing::FighterMotionTest {
+ protected:
+  void SetUp() override {
+    FighterMotionTest::SetUp();
+    rex::Store<float>(kFocusGroundHeightAddress, kGroundHeight);
+    rex::Store<float>(kFocusAirHeightAddress, kAirHeight);
+    rex::Store<float>(kScreenEffectLevelAddress, kEffectLevel);
+    rex::Store<float>(kScreenEffectFadeAddress, kEffectFade);
+    Work().round_phase = kRoundFight;
+    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{1});
+  }
+  // Starts action 0 of the table on fighter 0 with the model and steps once from frame `frame`.
+  void StepAt(const TestMotionTable& table, float frame) {
+    FighterWork& f = Fighter(0);
+    f.motion_table = table.address();
+    f.model_instance = model_.address();
+    f.action_word = 0;
+    FighterPlayActionMotion(FighterAddress(0));
+    f.action_time = frame;
+    recorder_.heard.clear();
+    FighterMotionStep(FighterAddress(0));
+  }
+  std::vector<std::string> Heard() const { return recorder_.Names(); }
+
+  TestMotionModel model_{std::map<int32_t, std::vector<int32_t>>{{0, {30}}, {2, {5, 5, 5}}}};
+};
+
+TEST_F(MotionStepTest, StandingTimeLeavesTheFighterAlone) {
+  const TestMotionTable table({TestAction{.tracks = {{5, {{.frame = 1, .word4 = 0x21}}}}}});
+  Fighter(0).motion_speed = 0.0f;
+  Fighter(0).state_time = 3.0f;
+  Fighter(0).camera_anchor.y = 9.0f;
+  StepAt(table, 2.0f);
+  EXPECT_EQ(Fighter(0).motion.flags, 0);
+  EXPECT_EQ(Fighter(0).look_on, 0);
+  EXPECT_EQ(Fighter(0).state_time, 3.0f);
+  EXPECT_EQ(Fighter(0).camera_anchor.y, 9.0f);
+  EXPECT_TRUE(Heard().empty());
+}
+
+TEST_F(MotionStepTest, CopiesFlagsAndTheTurnFloor) {
+  struct Case {
+    uint32_t set_mask;
+    float facing_rate, floor, after;
+    uint8_t look;
+    int16_t weights[5];
+  };
+  const Case cases[] = {
+      {0x35, 0.5f, 2.0f, 2.0f, 1, {1, 0, 1, 0, 1}},
+      {0x0A, 3.0f, 2.0f, 3.0f, 0, {0, 1, 0, 1, 0}},
+      {0x00, -1.0f, 2.0f, -1.0f, 0, {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const TestMotionTable table(
+        {TestAction{.tracks = {{5, {{.frame = 1, .word4 = c.set_mask}}},
+                               {3, {{.frame = 1, .word4 = qvr1::testing::KeyFloat(c.floor)}}}}}});
+    Fighter(0).facing_rate = c.facing_rate;
+    StepAt(table, 2.0f);
+    EXPECT_EQ(Fighter(0).look_on, c.look) << c.set_mask;
+    for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(Fighter(0).contact_weight_on[k], c.weights[k]) << c.set_mask << " " << k;
+    EXPECT_EQ(Fighter(0).facing_rate, c.after) << c.set_mask;
+  }
+}
+
+TEST_F(MotionStepTest, PatternsGoToTheReferenceNodes) {
+  // A selection of 12 switch nodes; reference points 10, 11 and 19 name nodes 3, 5 and 30 (past the selection).
+  qvr1::testing::GuestRegion selection(0x1000);
+  rex::GuestPtr<SwitchSelection>(selection.address())->count = 12;
+  for (int32_t n = 0; n < 12; ++n) SwitchSelectionEntries(selection.address())[n].selected = 77;
+  InstanceAt(model_.address()).selection = selection.address();
+  qvr1::testing::GuestRegion bones(64);
+  auto* nodes = rex::GuestPtr<rex::be<int16_t>>(bones.address());
+  nodes[10] = 3;
+  nodes[11] = 5;
+  nodes[19] = 30;
+  Fighter(0).bone_source = bones.address();
+  Fighter(0).extra_pattern_node = 7;
+  const TestMotionTable table({TestAction{.tracks = {{6,
+                                                      {{.frame = 1, .word4 = 0, .word8 = 2},
+                                                       {.frame = 1, .word4 = 1, .word8 = 0xFE},
+                                                       {.frame = 1, .word4 = 2, .word8 = 4}}}}}});
+  StepAt(table, 2.0f);
+  const SwitchSelectionEntry* entries = SwitchSelectionEntries(selection.address());
+  EXPECT_EQ(entries[3].selected, 2);
+  EXPECT_EQ(entries[5].selected, -2);
+  EXPECT_EQ(entries[7].selected, -1) << "the extra node follows pattern B's sign";
+  for (const int32_t untouched : {0, 4, 6, 11}) EXPECT_EQ(entries[untouched].selected, 77) << untouched;
+}
+
+TEST_F(MotionStepTest, MotionCommandsRunUnderTheirRulesOnly) {
+  const TestMotionTable table({TestAction{.tracks = {{7,
+                                                      {qvr1::testing::EventKeyOf(1, kMotionEventCommand, 80),
+                                                       qvr1::testing::EventKeyOf(1, kMotionEventCommand, 101),
+                                                       qvr1::testing::EventKeyOf(1, kMotionEventCommand, 102)}}}}});
+  struct Case {
+    uint8_t rule;
+    bool runs;
+  };
+  const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, false}, {5, false}, {6, true}};
+  for (const Case& c : cases) {
+    Work().round_phase = c.rule;
+    Work().focus_flag = 1;
+    Work().focus_player = 1;
+    Work().flash_level = 0.0f;
+    Fighter(0).hide_byte = 0;
+    Fighter(1).motion_speed = 0.0f;
+    StepAt(table, 2.0f);
+    EXPECT_EQ(Fighter(0).hide_byte, c.runs ? 1 : 0) << int{c.rule};
+    EXPECT_EQ(Work().flash_level, c.runs ? kEffectLevel : 0.0f) << int{c.rule};
+    EXPECT_EQ(Work().flash_decay, c.runs ? kEffectFade : 0.0f) << int{c.rule};
+    EXPECT_EQ(Work().focus_flag, c.runs ? 0 : 1) << int{c.rule};
+    EXPECT_EQ(Fighter(1).motion_speed, c.runs ? 1.0f : 0.0f) << int{c.rule};
+    Work().flash_decay = 0.0f;
+  }
+  FighterMotionCommand(FighterAddress(0), 81);
+  EXPECT_EQ(Fighter(0).hide_byte, 0);
+}
+
+TEST_F(MotionStepTest, SkillEventsCountKinds7And11) {
+  qvr1::testing::HearEveryEvent();
+  qvr1::testing::GuestRegion skills(0x4000);
+  rex::Store<uint32_t>(kSkillTableWordAddress, skills.address());
+  const auto kind_of = [&](uint32_t skill, uint8_t kind) {
+    rex::Store<uint8_t>(skills.address() + 28 * skill + 15, kind);
+  };
+  kind_of(12, 7);
+  kind_of(13, 11);
+  kind_of(14, 3);
+  for (int32_t i = 0; i < 6; ++i) {
+    FighterSkillEvent(FighterAddress(1), 12);
+    FighterSkillEvent(FighterAddress(1), 13);
+  }
+  FighterSkillEvent(FighterAddress(1), 14);
+  EXPECT_EQ(Fighter(1).skill_kind_count[7], 4);
+  EXPECT_EQ(Fighter(1).skill_kind_count[11], 4);
+  EXPECT_EQ(Fighter(1).skill_kind_count[3], 0);
+  EXPECT_EQ(Fighter(1).last_skill_kind7, 12);
+  EXPECT_EQ(Fighter(1).last_skill_kind11, 13);
+  ASSERT_EQ(HeardEvents().size(), 13u);
+  EXPECT_EQ(HeardEvents().back().id, 5);
+  EXPECT_EQ(HeardEvents().back().words[0], 1u);
+  EXPECT_EQ(HeardEvents().back().words[1], 14u);
+  qvr1::testing::LogCapture log;
+  FighterSkillEvent(FighterAddress(1), 320);
+  EXPECT_EQ(HeardEvents().size(), 13u);
+  EXPECT_TRUE(log.ContainsPrefix("FighterSkillEvent: skill 320"));
+
+  // In the step a pending skill waits for a frame with an effect hook.
+  kind_of(20, 7);
+  const TestMotionTable table({TestAction{.tracks = {{7, {qvr1::testing::EventKeyOf(3, kMotionEventHook, 9)}}}}});
+  Fighter(0).used_skill = 20;
+  StepAt(table, 2.0f);
+  EXPECT_EQ(Fighter(0).used_skill, 20);
+  Fighter(0).action_time = 3.0f;
+  FighterMotionStep(FighterAddress(0));
+  EXPECT_EQ(Fighter(0).used_skill, 0);
+  EXPECT_EQ(Fighter(0).last_skill_kind7, 20);
+}
+
+TEST_F(MotionStepTest, StreamCodesPauseResumeAndStart) {
+  qvr1::testing::GuestRegion rows(0x1000);
+  const uint32_t row7 = rows.address();
+  const uint32_t row20 = rows.address() + 0x100;
+  for (int16_t i = 0; i < 8; ++i) {
+    rex::Store<int16_t>(row7 + 2 * i, static_cast<int16_t>(700 + i));
+    rex::Store<int16_t>(row20 + 2 * i, static_cast<int16_t>(2000 + i));
+  }
+  rex::Store<uint32_t>(kFighterStreamTableAddress + 4 * 7, row7);
+  rex::Store<uint32_t>(kFighterStreamTableAddress + 4 * 20, row20);
+  struct Case {
+    int32_t player;
+    int16_t character, variant;
+    int32_t code;
+    std::vector<std::string> steps;
+    uint32_t entry;  // of StreamPlay
+  };
+  const Case cases[] = {
+      {0, 7, 0, 2005, {"StreamPause", "StreamPlay"}, 705},
+      {1, 7, 0, 1500, {"SoundCommandStopCue", "StreamPause"}, 0},
+      {1, 7, 3, 3, {"StreamStop", "SoundCommandStopCue", "StreamPlay"}, 703},
+      {0, 23, 3, 2001, {"StreamPause", "StreamPlay"}, 2001},
+      {0, 23, 0, 2001, {}, 0},  // row 23 has no entries: logged, nothing plays
+  };
+  for (const Case& c : cases) {
+    FighterWork& f = Fighter(c.player);
+    f.character = c.character;
+    f.variant = c.variant;
+    recorder_.heard.clear();
+    FighterStreamCommand(FighterAddress(c.player), c.code);
+    EXPECT_EQ(Heard(), c.steps) << c.code;
+    for (const auto& step : recorder_.heard) {
+      if (step.name == "StreamPause" || step.name == "StreamPlay" || step.name == "StreamStop") {
+        EXPECT_EQ(std::get<int32_t>(step.arguments[0]), c.player + 1) << c.code;
+      }
+      if (step.name == "StreamPause") {
+        EXPECT_EQ(std::get<int32_t>(step.arguments[1]), c.code >= 2000 ? 1 : 0) << c.code;
+      }
+      if (step.name == "StreamPlay") {
+        EXPECT_EQ(std::get<uint32_t>(step.arguments[1]), c.entry) << c.code;
+      }
+    }
+  }
+}
+
+TEST_F(MotionStepTest, ModelHasMotionWantsABoundClipWithTracks) {
+  // Slot 2 (bank 3) holds three clips; the second has track data.
+  auto& set = *InstanceAt(model_.address()).motions[2];
+  set.clips.get()[1].tracks = 0x1234;
+  struct Case {
+    uint32_t id;
+    int32_t has;
+  };
+  const Case cases[] = {{0x30001, 1}, {0x30000, 0}, {0x30003, 0}, {0x20000, 0}, {0x00001, 0}, {0x110001, 0}};
+  for (const Case& c : cases) EXPECT_EQ(ModelHasMotion(model_.address(), c.id), c.has) << std::hex << c.id;
+}
+
+TEST_F(MotionStepTest, PosesFromTheMotionAndOverlaysAndBlends) {
+  InstanceAt(model_.address()).motions[2]->clips.get()[1].tracks = 0x1234;
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int16_t overlay_a, overlay_b;
+    float blend, blend_rate, time_step, speed;
+    uint32_t root_mode;
+    std::vector<std::string> steps;
+    float weight, blend_after, state_time, after_timer;
+  };
+  const std::vector<std::string> plain = {"ModelSetMotion", "MotionUpdate", "MotionBlendPose", "ModelComputeWorld"};
+  const std::vector<std::string> with_overlay = {"ModelSetMotion", "MotionUpdate",    "ModelSetMotion",
+                                                 "MotionUpdate",   "MotionBlendPose", "ModelComputeWorld"};
+  const Case cases[] = {
+      {"half blend", 0x4, -1, -1, 0.5f, 0.25f, 1.0f, 1.0f, 0x4, plain, 0.5f, 0.75f, 1.0f, 4.0f},
+      {"faster time", 0xC, -1, -1, 0.5f, 0.25f, 1.0f, 2.0f, 0x8, plain, 0.625f, 1.0f, 2.0f, 3.0f},
+      {"new action", 0, -1, -1, 0.0f, 0.5f, 1.0f, 1.0f, 0, plain, 0.0f, 0.5f, 1.0f, 4.0f},
+      {"whole", 0, -1, -1, 1.0f, 0.5f, 1.0f, 1.0f, 0, plain, 1.0f, 1.0f, 1.0f, 4.0f},
+      {"time stands in the battle", 0, -1, -1, 0.5f, 0.5f, 0.0f, 1.0f, 0, plain, 0.0f, 0.5f, 0.0f, 5.0f},
+      {"an overlay the model holds", 0, 1, 0, 1.0f, 0.5f, 1.0f, 1.0f, 0, with_overlay, 1.0f, 1.0f, 1.0f, 4.0f},
+  };
+  for (const Case& c : cases) {
+    const TestMotionTable table({TestAction{.flags = c.flags, .overlay_a = c.overlay_a, .overlay_b = c.overlay_b}});
+    InstanceAt(model_.address()).height_mode = 0x3;
+    Work().time_step = c.time_step;
+    Fighter(0).motion_speed = c.speed;
+    Fighter(0).pose_blend = c.blend;
+    Fighter(0).pose_blend_rate = c.blend_rate;
+    Fighter(0).state_time = 0.0f;
+    Fighter(0).after_timer = 5.0f;
+    StepAt(table, 2.0f);
+    EXPECT_EQ(Heard(), c.steps) << c.what;
+    EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("ModelSetMotion")[2]), 0x10000u) << c.what;
+    EXPECT_EQ(std::get<float>(recorder_.ArgumentsOf("MotionBlendPose")[2]), c.weight) << c.what;
+    EXPECT_EQ(InstanceAt(model_.address()).height_mode, 0x3u | c.root_mode) << c.what;
+    EXPECT_EQ(Fighter(0).pose_blend, c.blend_after) << c.what;
+    EXPECT_EQ(Fighter(0).state_time, c.state_time) << c.what;
+    EXPECT_EQ(Fighter(0).after_timer, c.after_timer) << c.what;
+  }
+}
+
+TEST_F(MotionStepTest, ScriptControlFramesAndTheFocusPoint) {
+  const TestMotionTable table({TestAction{}});
+  Fighter(0).round_state = 0xFF;
+  Fighter(0).script_control_frames = 0x7FFF;
+  StepAt(table, 1.0f);
+  EXPECT_EQ(Fighter(0).script_control_frames, -0x8000);
+  Fighter(0).round_state = 2;
+  FighterMotionStep(FighterAddress(0));
+  EXPECT_EQ(Fighter(0).script_control_frames, 0);
+
+  struct Case {
+    uint8_t state, airborne;
+    float x, y, z;
+  };
+  // Position (1, 2, 3), reference point 0 (10, 20, 30).
+  const Case cases[] = {{0, 0, 1.0f, 2.0f + kGroundHeight, 3.0f},
+                        {1, 1, 1.0f, 2.0f + kAirHeight, 3.0f},
+                        {2, 0, 10.0f, 2.0f + kGroundHeight, 30.0f},
+                        {14, 0, 10.0f, 20.0f, 30.0f},
+                        {15, 1, 10.0f, 20.0f, 30.0f}};
+  for (const Case& c : cases) {
+    FighterWork& f = Fighter(0);
+    f.position = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
+    f.ref_points[0] = Vec4{10.0f, 20.0f, 30.0f, 1.0f};
+    f.action_state = c.state;
+    f.glow_points[0] = c.airborne;
+    FighterUpdateFocusPoint(FighterAddress(0));
+    EXPECT_EQ(f.camera_anchor.x, c.x) << int{c.state};
+    EXPECT_EQ(f.camera_anchor.y, c.y) << int{c.state};
+    EXPECT_EQ(f.camera_anchor.z, c.z) << int{c.state};
+    EXPECT_EQ(f.camera_anchor.w, 1.0f) << int{c.state};
+  }
+}
+
+}  // namespace

@@ -1,0 +1,566 @@
+// The fighters' points and the battle slots over the synthetic fighter: points
+// flown frame by frame through their tasks and the contact passes until they
+// hit, meet, are batted away or sent back; the slot list's limit; the passes'
+// codes and reaches; the slot hit reaction by state and level; the clash step
+// and the press contest against a Python transcription.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/battle/fighter/fighter_contacts.h"
+#include "game/battle/fighter/fighter_life.h"
+#include "game/battle/fighter/fighter_load.h"
+#include "game/battle/fighter/slot_contacts.h"
+#include "game/battle/fighter_core/battle_slot_list.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
+#include "game/battle/fighter_points/fighter_points.h"
+#include "game/core/tasks/task_manager.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+#include "sdk/crt/runtime.h"
+#include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/step_recorder.h"
+
+struct SlotCallHeard {
+  uint32_t arg;
+  int32_t code;
+};
+std::vector<SlotCallHeard> gSlotCallsHeard;
+int32_t gSlotCallAnswer = 1;
+
+// A slot's callback that records its calls and answers gSlotCallAnswer.
+int32_t PointsTestSlotCallback(uint32_t arg, int32_t code) {
+  gSlotCallsHeard.push_back({arg, code});
+  return gSlotCallAnswer;
+}
+REX_FUNC(PointsTestSlotCallback);
+
+namespace {
+
+namespace fc = qvr1::fighter;
+using qvr1::testing::Gives;
+using qvr1::testing::kSkip;
+using qvr1::testing::StepArguments;
+
+void WritePointImage() {
+  const struct {
+    uint32_t address;
+    float value;
+  } constants[] = {{fc::kPointSpeed, 20.0f},
+                   {fc::kPointSteerBase, 0.2f},
+                   {fc::kPointSteerToPoint, 0.3f},
+                   {fc::kPointSteerCap, 1.0f},
+                   {fc::kPointStraightLife, 30.0f},
+                   {fc::kPointGiveUpAge, 50.0f},
+                   {fc::kPointGiveUpSlope, 0.0f},
+                   {fc::kPointRadius, 10.0f},
+                   {fc::kPointBatTurn, 1.0f},
+                   {fc::kPointBatLift, 2.0f},
+                   {fc::kVariantEnergy, 100.0f},
+                   {fc::kVariantLevelSendBack, 5.0f},
+                   {fc::kSlotReach, 10.0f},
+                   {fc::kSlotContactShare, 0.5f},
+                   {fc::kSlotLaunchDistance, 200.0f},
+                   {fc::kSlotLaunchSpeed, 9.0f},
+                   {fc::kSlotKnockHorizontal, 3.0f},
+                   {fc::kSlotKnockVertical, 4.0f},
+                   {fc::kSlotReactKnockOutRise, 5.0f},
+                   {fc::kSlotReactFacingWindow, 90.0f},
+                   {fc::kSlotReactPushDuration, 7.0f},
+                   {fc::kSlotReactWeakDuration, 8.0f},
+                   {fc::kClashCentreShare, 0.5f},
+                   {fc::kClashLift, 10.0f}};
+  for (const auto& c : constants) rex::Store<float>(c.address, c.value);
+}
+
+class FighterPointsTest : public qvr1::testing::FighterCoreTest {
+ protected:
+  void SetUp() override {
+    FighterCoreTest::SetUp();
+    recorder_.stand_ins["StreamStop"] = kSkip;
+    RequestFighters();
+    ASSERT_EQ(FighterLoadFinish(0), 1);
+    WritePointImage();
+    for (int32_t p = 0; p < kBattlePlayers; ++p) {
+      Fighter(p).position = Vec4{p == 0 ? -100.0f : 100.0f, 0, 0, 1};
+      FighterUpdateSkeleton(FighterAt(p));
+    }
+    Work().round_phase = 2;
+    Work().fighters_engaged = 1;
+    BattleSlotListReset();
+    for (const char* step : {"FighterCameraRequest", "FighterPlaySound", "FighterPlayVoice", "FighterCameraCheck",
+                             "BattleEndFocus", "FighterEnterLaunch", "FighterStartMatrixDraw"}) {
+      recorder_.stand_ins[step] = kSkip;
+    }
+    recorder_.stand_ins["FighterApplyHit"] = [this](StepArguments args) {
+      damage_.push_back(std::get<int32_t>(args[1]));
+      return std::optional<StepValue>(int32_t{0});
+    };
+    recorder_.stand_ins["FighterStateEntryCall"] = [this](StepArguments args) {
+      entered_.push_back({FighterIndexOf(std::get<uint32_t>(args[0])), std::get<int32_t>(args[1])});
+      return std::optional<StepValue>(std::monostate{});
+    };
+    recorder_.stand_ins["EffectStageFighterUpdateC"] = Gives(-1000.0f);
+    gSlotCallsHeard.clear();
+    gSlotCallAnswer = 1;
+  }
+  void TearDown() override {
+    FighterTerm();
+    FighterCoreTest::TearDown();
+  }
+  // One frame: the point tasks, then the contact passes and the list emptied.
+  static void Frame() {
+    TaskRunAll();
+    BattleSlotGroundCheck();
+    BattleSlotPairContacts();
+    FighterSlotContacts(FighterAt(0));
+    FighterSlotContacts(FighterAt(1));
+    BattleSlotListReset();
+  }
+  static int32_t LivePoints(int32_t p) {
+    int32_t live = 0;
+    for (const FighterPoint& point : Fighter(p).points) live += point.active > 0 ? 1 : 0;
+    return live;
+  }
+  // Runs frames until `done` holds; false after `limit` frames.
+  template <typename Done>
+  static bool FramesUntil(Done done, int32_t limit = 60) {
+    for (int32_t frame = 0; frame < limit; ++frame) {
+      Frame();
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool Heard(const std::string& name) const {
+    for (const auto& step : recorder_.heard) {
+      if (step.name == name) return true;
+    }
+    return false;
+  }
+
+  struct Entered {
+    int32_t fighter;
+    int32_t state;
+    bool operator==(const Entered&) const = default;
+  };
+  std::vector<Entered> entered_;
+  std::vector<int32_t> damage_;
+  qvr1::testing::StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+};
+
+TEST_F(FighterPointsTest, APointSteersIntoTheOpponentAndHits) {
+  FighterWork& t = Fighter(1);
+  t.action_state = 5;  // takes a point: answer 2
+  t.max_health = 1000.0f;
+  t.health = 1000.0f;
+  FighterStartPointTask(FighterAt(0), 3, 0, 0, 0);
+  ASSERT_EQ(LivePoints(0), 1);
+  EXPECT_EQ(Fighter(0).points[0].kind, 0);
+  ASSERT_TRUE(FramesUntil([&] { return !entered_.empty(); }));
+  EXPECT_EQ(entered_, (std::vector<Entered>{{1, 22}})) << "a level-1 hit pushes back";
+  EXPECT_LT(float{t.health}, 1000.0f) << "the hit took meter";
+  EXPECT_EQ(Fighter(0).points[0].active, 0);
+  TaskRunAll();
+  EXPECT_EQ(static_cast<int32_t>(gBattleSlotList->count), 0) << "the ended point offers no slot";
+}
+
+TEST_F(FighterPointsTest, PointsOfTheTwoFightersMeetAndEnd) {
+  FighterStartPointTask(FighterAt(0), 1, 0, 0, 0);
+  FighterStartPointTask(FighterAt(1), 1, 1, 0, 0);
+  EXPECT_EQ(Fighter(1).points[0].kind, 1) << "aims at the opponent's steering point";
+  EXPECT_EQ(Fighter(1).points[0].target, 0);
+  ASSERT_TRUE(FramesUntil([&] { return LivePoints(0) + LivePoints(1) == 0; }));
+  EXPECT_TRUE(entered_.empty()) << "neither fighter was reached";
+  int32_t meet_sounds = 0;
+  for (const auto& step : recorder_.heard) {
+    if (step.name == "FighterPlaySound" && std::get<int32_t>(step.arguments[1]) == 42) ++meet_sounds;
+  }
+  EXPECT_EQ(meet_sounds, 1) << "equal points: player 0's plays the sound";
+}
+
+TEST_F(FighterPointsTest, ASentBackPointReturnsToItsOwner) {
+  // Fighter 1 in state 0 with a pad and no level sends the point back; fighter 0 takes it.
+  Fighter(1).command.pad_slot = 0;
+  Fighter(0).action_state = 5;
+  Work().params.battle_kind = 6;
+  FighterStartPointTask(FighterAt(0), 2, 0, 0, 0);
+  ASSERT_TRUE(FramesUntil([&] { return LivePoints(1) > 0; }));
+  EXPECT_EQ(Fighter(0).points[0].active, 0);
+  EXPECT_EQ(Fighter(1).goal_count_a, 1);
+  EXPECT_EQ(Work().goal_shown_a, 0) << "only player 0's deflections count down";
+  const FighterPoint& back = Fighter(1).points[0];
+  EXPECT_EQ(back.active, 2) << "the sent-back point keeps the life";
+  EXPECT_EQ(entered_, (std::vector<Entered>{{1, 27}})) << "the sender's state";
+  ASSERT_TRUE(FramesUntil([&] { return entered_.size() > 1; }));
+  EXPECT_EQ(entered_[1].fighter, 0) << "the point reached its owner";
+}
+
+TEST_F(FighterPointsTest, AComputerFighterAnswersAPointByItsVariantPick) {
+  // Fighter 1 is steered by the computer; under battle kind 4's lock its pick is option byte 2: send it back.
+  Fighter(1).command.pad_slot = -1;
+  Fighter(1).round_state = 2;
+  Fighter(0).action_state = 5;
+  Work().params.battle_kind = 4;
+  Work().com_option_b = 2;
+  FighterStartPointTask(FighterAt(0), 2, 0, 0, 0);
+  ASSERT_TRUE(FramesUntil([&] { return LivePoints(1) > 0; }));
+  EXPECT_EQ(Fighter(0).points[0].active, 0);
+  EXPECT_EQ(Fighter(1).points[0].active, 2) << "sent back";
+}
+
+TEST_F(FighterPointsTest, ABattedPointFliesOnStraightAndTouchesNoFighter) {
+  Fighter(1).action_state = 9;
+  Fighter(1).energy = 150.0f;  // answer 4
+  FighterStartPointTask(FighterAt(0), 2, 0, 0, 0);
+  ASSERT_TRUE(FramesUntil([&] { return Fighter(0).points[0].active == 0; }));
+  ASSERT_EQ(LivePoints(0), 1);
+  const FighterPoint& batted = Fighter(0).points[1];
+  EXPECT_EQ(batted.kind, 2);
+  EXPECT_GT(float{batted.velocity.y}, 0.0f) << "lifted";
+  TaskRunAll();
+  ASSERT_EQ(static_cast<int32_t>(gBattleSlotList->count), 1);
+  EXPECT_EQ(rex::GuestPtr<BattleSlot>(gBattleSlotList->head)->target, -1);
+  EXPECT_FALSE(Heard("FighterRewardDeflect")) << "answer 4 earns no reward";
+}
+
+TEST_F(FighterPointsTest, PointsAimAtTheOldestSteeringPoint) {
+  struct AimCase {
+    const char* what;
+    std::vector<float> ages;  // the opponent's points, kind 0 each, -1: free
+    int32_t kind, target;
+  };
+  const AimCase cases[] = {
+      {"the older one", {0.5f, 1.5f}, 1, 1},
+      {"equal ages: the lower index", {-1, 2.0f, 2.0f}, 1, 1},
+      {"none: the opponent itself", {}, 0, 0},
+  };
+  for (const AimCase& ac : cases) {
+    SCOPED_TRACE(ac.what);
+    for (FighterPoint& p : Fighter(1).points) p.active = 0;
+    for (FighterPoint& p : Fighter(0).points) p.active = 0;
+    for (size_t k = 0; k < ac.ages.size(); ++k) {
+      Fighter(1).points[k].active = ac.ages[k] < 0 ? 0 : 1;
+      Fighter(1).points[k].kind = 0;
+      Fighter(1).points[k].age = ac.ages[k];
+    }
+    FighterStartPointTask(FighterAt(0), 1, 3, 0, 0);
+    EXPECT_EQ(Fighter(0).points[0].kind, ac.kind);
+    EXPECT_EQ(Fighter(0).points[0].target, ac.target);
+  }
+}
+
+TEST_F(FighterPointsTest, PointsWaitWhileFrozenAndStartOnlyUnderTheirRules) {
+  FighterStartPointTask(FighterAt(0), 1, 2, 0, 0);
+  const FighterPoint& p = Fighter(0).points[0];
+  const Vec4 start = p.point;
+  for (const bool focus : {false, true}) {
+    Work().pause_owner = focus ? 0 : 1;
+    Work().focus_flag = focus ? 1 : 0;
+    TaskRunAll();
+    EXPECT_EQ(float{p.age}, 0.0f);
+    EXPECT_EQ(float{p.point.z}, float{start.z});
+    EXPECT_EQ(static_cast<int32_t>(gBattleSlotList->count), 0);
+  }
+  Work().pause_owner = 0;
+  Work().focus_flag = 0;
+  for (const uint8_t rule : {1, 4}) {
+    Work().round_phase = rule;
+    FighterStartPointTask(FighterAt(1), 1, 0, 0, 0);
+    EXPECT_EQ(LivePoints(1), 0) << "rule " << int{rule};
+  }
+  Work().round_phase = 2;
+  FighterStartPointTask(FighterAt(1), 0, 0, 0, 0);
+  EXPECT_EQ(LivePoints(1), 0) << "no life";
+}
+
+// A slot of the test callback at x aimed at `target`.
+BattleSlot TestSlot(float x, int16_t target, int16_t strength, uint32_t arg) {
+  BattleSlot s{};
+  s.position = Vec4{x, 50, 0, 1};
+  s.previous = s.position;
+  s.radius = 10.0f;
+  s.callback = rex::GuestAddressOfFunction<&PointsTestSlotCallback>();
+  s.owner = arg;
+  s.hit_level = 1;
+  s.target = target;
+  s.strength = strength;
+  return s;
+}
+
+void AddSlot(const BattleSlot& s) {
+  rex::GuestLocal<BattleSlot> local;
+  *local = s;
+  BattleSlotListAdd(local.address());
+}
+
+TEST_F(FighterPointsTest, TheSlotListDropsANinthSlot) {
+  for (uint32_t k = 1; k <= 9; ++k) AddSlot(TestSlot(0, -1, 1, k));
+  EXPECT_EQ(static_cast<int32_t>(gBattleSlotList->count), 8);
+  std::vector<uint32_t> order;
+  for (uint32_t at = BattleSlotListFirst(); at != 0u; at = rex::GuestPtr<BattleSlot>(at)->next) {
+    order.push_back(rex::GuestPtr<BattleSlot>(at)->owner);
+  }
+  EXPECT_EQ(order, (std::vector<uint32_t>{8, 7, 6, 5, 4, 3, 2, 1}));
+}
+
+TEST_F(FighterPointsTest, OverlappingSlotsHearTheirStrengths) {
+  struct PairCase {
+    const char* what;
+    float apart;
+    int16_t target_b;
+    int16_t strength_a, strength_b;
+    std::vector<int32_t> codes;  // a's (arg 1) then b's (arg 2)
+  };
+  const PairCase cases[] = {
+      {"equal", 5, 1, 100, 100, {1, 1}},
+      {"the first weaker", 5, 1, 50, 100, {3, 2}},
+      {"the first stronger", 5, 1, 100, 50, {2, 3}},
+      {"the same target never touches", 5, 0, 100, 100, {}},
+      {"exactly touching is no overlap", 20, 1, 100, 100, {}},
+  };
+  for (const PairCase& pc : cases) {
+    SCOPED_TRACE(pc.what);
+    BattleSlotListReset();
+    gSlotCallsHeard.clear();
+    AddSlot(TestSlot(0, 0, pc.strength_a, 1));
+    AddSlot(TestSlot(pc.apart, pc.target_b, pc.strength_b, 2));
+    BattleSlotPairContacts();
+    std::sort(gSlotCallsHeard.begin(), gSlotCallsHeard.end(),
+              [](const SlotCallHeard& x, const SlotCallHeard& y) { return x.arg < y.arg; });
+    std::vector<int32_t> codes;
+    for (const SlotCallHeard& h : gSlotCallsHeard) codes.push_back(h.code);
+    EXPECT_EQ(codes, pc.codes);
+  }
+}
+
+TEST_F(FighterPointsTest, ASlotBelowTheFloorIsAskedUntilItAnswers) {
+  recorder_.stand_ins["EffectStageFighterUpdateC"] = Gives(60.0f);
+  AddSlot(TestSlot(0, -1, 1, 7));
+  gSlotCallAnswer = 0;
+  BattleSlotGroundCheck();
+  BattleSlotGroundCheck();
+  gSlotCallAnswer = 1;
+  BattleSlotGroundCheck();
+  BattleSlotGroundCheck();
+  ASSERT_EQ(gSlotCallsHeard.size(), 3u);
+  EXPECT_EQ(gSlotCallsHeard[0].code, 4);
+}
+
+TEST_F(FighterPointsTest, ASlotReachesItsFighterAndTheAnswerSetsTheState) {
+  const Vec4 body = Fighter(1).ref_points[1];
+  struct ReachCase {
+    const char* what;
+    float off;  // from point 1 along x
+    int32_t answer;
+    uint8_t rule;
+    uint8_t engaged;
+    std::vector<Entered> entered;
+    size_t calls;
+  };
+  const ReachCase cases[] = {
+      {"exactly at reach", 20, 3, 2, 1, {{1, 26}}, 1}, {"beyond reach", 20.01f, 3, 2, 1, {}, 0},
+      {"answer 5", 0, 5, 2, 1, {{1, 27}}, 1},          {"answer 0 leaves it live", 0, 0, 2, 1, {}, 1},
+      {"rule 4 lets it pass", 0, 3, 4, 1, {}, 0},      {"no body collision", 0, 3, 2, 0, {}, 0},
+  };
+  for (const ReachCase& rc : cases) {
+    SCOPED_TRACE(rc.what);
+    BattleSlotListReset();
+    gSlotCallsHeard.clear();
+    entered_.clear();
+    Work().round_phase = rc.rule;
+    Work().fighters_engaged = rc.engaged;
+    gSlotCallAnswer = rc.answer;
+    BattleSlot s = TestSlot(float{body.x} + rc.off, 1, 100, 9);
+    s.position.y = body.y;
+    s.position.z = body.z;
+    AddSlot(s);
+    FighterSlotContacts(FighterAt(1));
+    EXPECT_EQ(entered_, rc.entered);
+    EXPECT_EQ(gSlotCallsHeard.size(), rc.calls);
+    const bool done = (rex::GuestPtr<BattleSlot>(gBattleSlotList->head)->flags & kBattleSlotDone) != 0u;
+    EXPECT_EQ(done, rc.calls > 0 && rc.answer != 0);
+  }
+}
+
+TEST_F(FighterPointsTest, ALaunchingSlotHitLaunchesNearAndKnocksBackFar) {
+  recorder_.stand_ins["FighterResolveHit"] = Gives(int32_t{18});
+  gSlotCallAnswer = 2;
+  for (const float distance : {150.0f, 250.0f}) {
+    SCOPED_TRACE(distance);
+    recorder_.stand_ins["FighterDistance"] = Gives(distance);
+    recorder_.heard.clear();
+    entered_.clear();
+    BattleSlotListReset();
+    AddSlot(TestSlot(float{Fighter(1).ref_points[1].x}, 1, 100, 9));
+    rex::GuestPtr<BattleSlot>(gBattleSlotList->head)->position = Fighter(1).ref_points[1];
+    FighterSlotContacts(FighterAt(1));
+    const bool near = distance < 200.0f;
+    EXPECT_EQ(Heard("FighterEnterLaunch"), near);
+    const std::vector<Entered> knocked = {{1, 14}};
+    EXPECT_EQ(entered_, near ? std::vector<Entered>() : knocked);
+    const auto voice = recorder_.ArgumentsOf("FighterPlayVoice");
+    EXPECT_EQ(std::get<int32_t>(voice[1]), near ? 102 : 107);
+    if (!near) {
+      EXPECT_EQ(float{Fighter(1).react_a}, 4.0f);
+    }
+  }
+}
+
+TEST_F(FighterPointsTest, TheSlotHitReactionFollowsStateAndLevel) {
+  recorder_.stand_ins["ValueWithinWindow"] = Gives(int32_t{1});
+  struct ReactCase {
+    const char* what;
+    uint8_t state;
+    int32_t level;
+    uint16_t motion_flags;
+    int8_t immune, no_damage;
+    uint8_t airborne, knocked_out;
+    int32_t answer;
+    std::vector<int32_t> damage;
+  };
+  const ReactCase cases[] = {
+      {"state 1, level 2: weakened to 1", 1, 2, 0, 0, 0, 0, 0, 22, {50}},
+      {"state 1, level 1: weakened to 0", 1, 1, 0, 0, 0, 0, 0, 23, {}},
+      {"state 13, level 3 stays", 13, 3, 0, 0, 0, 0, 0, 18, {101}},
+      {"state 13, level 2 rises", 13, 2, 0, 0, 0, 0, 0, 18, {101}},
+      {"the raise flag lifts level 1", 5, 1, 0x40, 0, 0, 0, 0, 14, {101}},
+      {"the raise flag leaves level 2", 5, 2, 0x40, 0, 0, 0, 0, 14, {101}},
+      {"immune to light hits", 5, 1, 0, 1, 0, 0, 0, -1, {}},
+      {"immunity ignores level 2", 5, 2, 0, 1, 0, 0, 0, 14, {101}},
+      {"light hits do no damage", 5, 1, 0, 0, 1, 0, 0, 22, {0}},
+      {"a knock-out flies", 5, 1, 0, 0, 0, 0, 1, 14, {101}},
+      {"state 16 on the ground", 16, 2, 0, 0, 0, 0, 0, 15, {50}},
+      {"state 16 in the air", 16, 2, 0, 0, 0, 1, 0, 14, {50}},
+      {"state 14 at level 3", 14, 3, 0, 0, 0, 0, 0, 18, {50}},
+      {"state 24 ignores it", 24, 3, 0, 0, 0, 0, 0, -1, {}},
+      {"level 4 pushes back weakly", 5, 4, 0, 0, 0, 0, 0, 23, {}},
+  };
+  FighterWork& f = Fighter(0);
+  for (const ReactCase& rc : cases) {
+    SCOPED_TRACE(rc.what);
+    damage_.clear();
+    f.action_state = rc.state;
+    f.motion.flags = rc.motion_flags;
+    f.skill_kind_count[24] = rc.immune;
+    f.skill_kind_count[23] = rc.no_damage;
+    f.glow_points[0] = rc.airborne;
+    f.round_state = rc.knocked_out != 0 ? 0xFF : 2;
+    EXPECT_EQ(FighterResolveHit(FighterAt(0), rc.level, 101), rc.answer);
+    EXPECT_EQ(damage_, rc.damage);
+    if (rc.answer == 23) {
+      EXPECT_EQ(float{f.react_duration}, 8.0f);
+    }
+    if (rc.answer == 22) {
+      EXPECT_EQ(f.react_param, 14) << "facing the hit";
+    }
+  }
+}
+
+TEST_F(FighterPointsTest, ThePressContestMatchesItsTranscription) {
+  std::ifstream file(QVR1_PRESS_CONTEST_REFERENCE);
+  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_PRESS_CONTEST_REFERENCE;
+  int32_t presses[2] = {0, 0};
+  recorder_.stand_ins["PadCountPressedButtons"] = [&](StepArguments args) {
+    return std::optional<StepValue>(presses[std::get<int32_t>(args[0])]);
+  };
+  Fighter(0).command.pad_slot = 0;
+  Fighter(1).command.pad_slot = 1;
+  std::string line;
+  int32_t lines = 0;
+  while (std::getline(file, line)) {
+    SCOPED_TRACE(line);
+    std::istringstream in(line);
+    uint32_t seed;
+    int32_t bias0, bias1, count0, count1, answer, deficit0, deficit1, after0, after1;
+    std::string dashes;
+    in >> seed >> bias0 >> bias1 >> count0 >> count1 >> presses[0] >> presses[1] >> dashes >> answer >> deficit0 >>
+        deficit1 >> after0 >> after1;
+    Fighter(0).press_bias = static_cast<int16_t>(bias0);
+    Fighter(1).press_bias = static_cast<int16_t>(bias1);
+    Fighter(0).press_count = static_cast<int16_t>(count0);
+    Fighter(1).press_count = static_cast<int16_t>(count1);
+    sdk::crt::srand(seed);
+    EXPECT_EQ(FighterComparePressCounts(), answer);
+    EXPECT_EQ(Fighter(0).press_deficit, deficit0);
+    EXPECT_EQ(Fighter(1).press_deficit, deficit1);
+    EXPECT_EQ(Fighter(0).press_count, after0);
+    EXPECT_EQ(Fighter(1).press_count, after1);
+    ++lines;
+  }
+  EXPECT_GT(lines, 0);
+  Fighter(0).command.pad_slot = -1;
+  Fighter(0).press_count = 0;
+  FighterComparePressCounts();
+  EXPECT_EQ(Fighter(0).press_count, 0) << "a computer fighter below control level 2 never presses";
+}
+
+TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) {
+  struct ClashCase {
+    const char* what;
+    uint8_t rule;
+    int32_t touch;
+    bool asked;
+    bool clash;
+    bool cut;
+  };
+  const ClashCase cases[] = {
+      {"rule 2, kind 4 on kind 4", 2, 2, true, true, false},
+      {"rule 3 cuts instead", 3, 2, true, false, true},
+      {"rule 2, kind 4 on another kind", 2, 1, true, false, true},
+      {"rule 1 never asks", 1, 2, false, false, false},
+  };
+  int32_t sparks = 0;
+  Vec4 spark_at{};
+  recorder_.stand_ins["FxSpawnD"] = [&](StepArguments args) {
+    sparks = std::get<int32_t>(args[0]);
+    spark_at = *rex::GuestPtr<Vec4>(std::get<uint32_t>(args[1]));
+    return std::optional<StepValue>(std::monostate{});
+  };
+  for (const ClashCase& cc : cases) {
+    SCOPED_TRACE(cc.what);
+    recorder_.heard.clear();
+    entered_.clear();
+    sparks = 0;
+    recorder_.stand_ins["FighterCheckKind4Contacts"] = Gives(int32_t{cc.touch});
+    recorder_.stand_ins["EffectStageFighterUpdateB"] = Gives(5.0f);
+    Work().round_phase = cc.rule;
+    Fighter(0).action_state = 0;
+    Fighter(0).position = Vec4{-40, 3, 60, 1};
+    Fighter(1).position = Vec4{20, 3, 80, 1};
+    Fighter(0).camera_point = Vec4{-8, 20, 75, 1};
+    FighterClashStep(FighterAt(0));
+    EXPECT_EQ(Heard("FighterCheckKind4Contacts"), cc.asked);
+    EXPECT_EQ(Heard("FighterCameraRequest"), cc.cut);
+    if (cc.clash) {
+      EXPECT_EQ(entered_, (std::vector<Entered>{{0, 24}, {1, 24}}));
+      EXPECT_EQ(float{Fighter(0).position.x}, -30.0f);
+      EXPECT_EQ(float{Fighter(1).position.x}, 30.0f);
+      EXPECT_EQ(float{Fighter(0).position.z}, -10.0f);
+      EXPECT_EQ(float{Fighter(0).position.y}, 15.0f) << "lifted above the stage at the centre";
+      EXPECT_EQ(Work().clock_stopped, 1);
+      EXPECT_EQ(sparks, 32) << "the sparks burst at the re-centred touch";
+      EXPECT_EQ(float{spark_at.x}, 2.0f);
+      EXPECT_EQ(float{spark_at.y}, 32.0f);
+      EXPECT_EQ(float{spark_at.z}, 5.0f);
+    } else {
+      EXPECT_TRUE(entered_.empty());
+      EXPECT_EQ(sparks, 0);
+      EXPECT_EQ(float{Fighter(0).position.x}, -40.0f);
+    }
+  }
+  Fighter(0).action_state = 24;
+  recorder_.heard.clear();
+  Work().round_phase = 2;
+  FighterClashStep(FighterAt(0));
+  EXPECT_FALSE(Heard("FighterCheckKind4Contacts")) << "a fighter in the clash is not asked again";
+}
+
+}  // namespace
