@@ -30,6 +30,7 @@
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/draw/mesh_draw.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/platform/device/host_programs.h"
@@ -44,7 +45,7 @@
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_texture.h"
-#include "tests/game/model/draw_fixture.h"
+#include "tests/game/model/draw/draw_fixture.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/model/constants.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/motion/motion_playback.h"
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/support/log_capture.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/math/matrix_stack.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/data/model_file.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/model/instance/model_instance.h"
@@ -14,7 +15,7 @@
 #include "game/render/view/view_setup.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
-#include "tests/game/model/draw_fixture.h"
+#include "tests/game/model/draw/draw_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
 #include "game/model/constants.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/hier_work_size.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/resources/pool.h"

@@ -15,7 +15,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
-#include "tests/game/model/draw_fixture.h"
+#include "tests/game/model/draw/draw_fixture.h"
 
 namespace {
 

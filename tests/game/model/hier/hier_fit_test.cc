@@ -12,6 +12,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/model/constants.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/model/hier/hier_fit.h"
 #include "game/model/instance/model_instance.h"

@@ -10,6 +10,7 @@
 
 #include "game/core/motion/track_keys.h"
 #include "game/model/constants.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/data/model_check.h"
 #include "game/model/data/model_file.h"
 #include "game/model/data/motion_check.h"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "rex/cpu/guest_stack.h"

@@ -21,7 +21,7 @@
 #include "game/render/work/system_work.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
-#include "tests/game/model/draw_fixture.h"
+#include "tests/game/model/draw/draw_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/model/pose/pose_blend.h"

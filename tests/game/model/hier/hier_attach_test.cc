@@ -11,6 +11,7 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/hier/hier_attach.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/model/instance/model_instance.h"

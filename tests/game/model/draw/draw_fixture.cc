@@ -1,4 +1,4 @@
-#include "tests/game/model/draw_fixture.h"
+#include "tests/game/model/draw/draw_fixture.h"
 
 #include <algorithm>
 

@@ -8,6 +8,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/quaternion.h"
 #include "game/model/constants.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/pose/pose_blend.h"
 #include "game/model/pose/unit_square.h"
