@@ -35,7 +35,7 @@
 #include "game/model/motion/motion_playback.h"
 #include "game/platform/device/host_programs.h"
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/render/work/prim_group.h"
+#include "game/render/effect/prim_group.h"
 #include "game/render/work/render_resources.h"
 #include "game/render/work/system_work.h"
 #include "rex/guest_runtime.h"

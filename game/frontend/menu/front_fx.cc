@@ -15,7 +15,7 @@
 #include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
-#include "game/render/work/system_work_textures.h"
+#include "game/render/resources/system_work_textures.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/file_words.h"
 #include "game/services/loader/loader_records.h"

@@ -5,7 +5,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/render/model/model_mesh.h"
+#include "game/render/resources/model_mesh.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/part_queues.h"

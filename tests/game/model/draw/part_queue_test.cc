@@ -13,7 +13,7 @@
 #include "game/model/data/model_file.h"
 #include "game/model/draw/mesh_draw.h"
 #include "game/model/draw/part_queue.h"
-#include "game/render/model/model_mesh.h"
+#include "game/render/resources/model_mesh.h"
 #include "game/render/state/draw_context.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"

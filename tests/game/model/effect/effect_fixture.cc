@@ -11,7 +11,7 @@
 #include "game/platform/renderer/vertex_builder.h"
 #include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
-#include "game/render/work/prim_group.h"
+#include "game/render/effect/prim_group.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"

@@ -3,8 +3,8 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/render/resources/pool.h"
+#include "game/render/resources/system_work_textures.h"
 #include "game/render/work/system_work.h"
-#include "game/render/work/system_work_textures.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/render_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/render/work/system_work_textures.h"
+#include "game/render/resources/system_work_textures.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "game/render/work/prim_group.h"
+#include "game/render/effect/prim_group.h"
 
 #include <algorithm>
 
