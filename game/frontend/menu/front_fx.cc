@@ -12,7 +12,7 @@
 #include "game/frontend/menu/front_menu_parts.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/resources/system_work_textures.h"

@@ -7,7 +7,7 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/renderer/render_worker.h"
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/model_mesh.h"
 #include "game/render/resources/pool.h"

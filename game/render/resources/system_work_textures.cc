@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/work/system_work_address.h"

@@ -26,7 +26,7 @@
 #include "game/frontend/scene_join.h"
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/screen_l/screen_l.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/resources/system_work_textures.h"

@@ -25,7 +25,7 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/frontend/screen_k/screen_k.h"
 #include "game/frontend/widgets/sprite_desc.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/resources/system_work_textures.h"

@@ -10,7 +10,7 @@
 #include "game/model/effect/glow_kind2.h"
 #include "game/model/effect/prim_create.h"
 #include "game/platform/renderer/renderer.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/render/effect/effect_device.h"
 #include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_group_run.h"

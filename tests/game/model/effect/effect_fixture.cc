@@ -9,7 +9,7 @@
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/texture_desc.h"
 #include "game/platform/renderer/vertex_builder.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/effect/prim_group.h"
 #include "rex/cpu/guest_call.h"

@@ -13,7 +13,7 @@
 #include "game/platform/renderer/render_frame.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/vertex_builder.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_group_run.h"

@@ -8,7 +8,7 @@
 #include "game/model/effect/blur_weights.h"
 #include "game/model/effect/glow_kind2.h"
 #include "game/model/effect/prim_create.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_group_run.h"
 #include "rex/cpu/guest_call.h"

@@ -6,7 +6,7 @@
 
 #include "game/model/effect/prim_create.h"
 #include "game/model/effect/selective_glow_kind3.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_group_run.h"
 #include "rex/cpu/guest_call.h"

@@ -5,7 +5,7 @@
 #include "game/core/data/run_once.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer.h"
-#include "game/platform/system/mesh_buffer.h"
+#include "game/platform/resources/mesh_buffer.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/relocators.h"
 #include "game/render/resources/resource_lists.h"

@@ -7,7 +7,7 @@
 #include "game/platform/device/device_holders.h"
 #include "game/platform/device/host_programs.h"
 #include "game/platform/renderer/renderer.h"
-#include "game/platform/system/res_table.h"
+#include "game/platform/renderer/res_table.h"
 #include "game/render/work/render_resources.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_objects.h"

@@ -4,7 +4,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/render/work/region_target.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"

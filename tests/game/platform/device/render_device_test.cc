@@ -6,7 +6,7 @@
 #include "game/platform/device/render_device.h"
 #include "game/platform/device/video_mode.h"
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/platform/system/res_table.h"
+#include "game/platform/renderer/res_table.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_presentation.h"

@@ -1,4 +1,4 @@
-#include "game/platform/system/res_table.h"
+#include "game/platform/renderer/res_table.h"
 
 #include <algorithm>
 #include <cstring>

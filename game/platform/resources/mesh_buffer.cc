@@ -1,9 +1,9 @@
-#include "game/platform/system/mesh_buffer.h"
+#include "game/platform/resources/mesh_buffer.h"
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/renderer/render_buffer.h"
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -1,9 +1,9 @@
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 
 #include <cstddef>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/system/mesh_buffer.h"
+#include "game/platform/resources/mesh_buffer.h"
 #include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"

@@ -1,4 +1,4 @@
-#include "game/platform/system/system_entry.h"
+#include "game/platform/startup/system_entry.h"
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/device/render_device.h"
@@ -6,9 +6,9 @@
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/vertex_builder.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/notify_listener.h"
 #include "game/platform/system/object_tables.h"
-#include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/platform/users/achievement_service.h"
 #include "game/platform/users/user_context_service.h"

@@ -8,7 +8,7 @@
 
 #include "game/platform/device/device_holders.h"
 #include "game/platform/device/render_device.h"
-#include "game/platform/system/res_table.h"
+#include "game/platform/renderer/res_table.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_program_library.h"
