@@ -1,4 +1,4 @@
-#include "game/sound/library/play/play_table.h"
+#include "game/sound/library/instances/play_table.h"
 
 #include "game/sound/library/banks/bank_records.h"
 #include "game/sound/library/sound_lib_codes.h"

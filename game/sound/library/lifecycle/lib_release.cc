@@ -1,4 +1,4 @@
-#include "game/sound/library/core/lib_release.h"
+#include "game/sound/library/lifecycle/lib_release.h"
 
 #include "game/sound/library/core/alloc_hooks.h"
 #include "game/sound/library/core/api_thread.h"

@@ -1,7 +1,7 @@
 // The table of queued starts: adding, the delay countdown that waits for an
 // awaited instance, taking the due ones, stops and lookups by id; and the
 // fade table moving an id's volume.
-#include "game/sound/library/play/play_table.h"
+#include "game/sound/library/instances/play_table.h"
 
 #include <gtest/gtest.h>
 
