@@ -20,7 +20,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_j/screen_j.h"
 #include "game/platform/renderer/renderer.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/resources/relocators.h"

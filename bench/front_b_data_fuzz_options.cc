@@ -45,7 +45,7 @@
 #include "game/frontend/screen_i/constants.h"
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/widgets/sprite_desc.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"

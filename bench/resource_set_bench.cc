@@ -49,7 +49,7 @@
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/resource_set_draw_models.h"
-#include "tests/game/model/draw_fixture.h"
+#include "tests/game/model/draw/draw_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/step_recorder.h"
 

@@ -30,7 +30,7 @@
 #include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/screen_l/screen_l.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/services/input/pads.h"

@@ -14,6 +14,7 @@
 #include "game/core/motion/motion_clip.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/data/motion_file.h"
 #include "game/model/hier/hier_attach.h"
 #include "game/model/hier/hier_draw.h"

@@ -24,6 +24,7 @@
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/model/pose/world_walk.h"

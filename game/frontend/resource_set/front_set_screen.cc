@@ -18,7 +18,7 @@
 #include "game/frontend/resource_set/front_set_words.h"
 #include "game/frontend/widgets/anim_sprite.h"
 #include "game/frontend/widgets/sprite_desc.h"
-#include "game/platform/system/system_entry.h"
+#include "game/platform/startup/system_entry.h"
 #include "game/render/model/model_part_draw.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"

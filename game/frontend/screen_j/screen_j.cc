@@ -11,7 +11,7 @@
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_j/constants.h"
-#include "game/platform/system/system_entry.h"
+#include "game/platform/startup/system_entry.h"
 #include "game/render/resources/pool.h"
 #include "game/render/resources/resource_lists.h"
 #include "game/render/state/light_set.h"

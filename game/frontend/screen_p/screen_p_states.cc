@@ -15,7 +15,7 @@
 #include "game/frontend/widgets/skill_card_parts.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/model/instance/model_instance.h"
-#include "game/platform/system/system_entry.h"
+#include "game/platform/startup/system_entry.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/render/view/screen_fade.h"

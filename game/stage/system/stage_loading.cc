@@ -10,7 +10,7 @@
 #include "game/model/effect/depth_kind1.h"
 #include "game/model/effect/glow_kind2.h"
 #include "game/model/effect/prim_create.h"
-#include "game/render/work/prim_group.h"
+#include "game/render/effect/prim_group.h"
 #include "game/render/work/system_work.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/services/loader/loader.h"

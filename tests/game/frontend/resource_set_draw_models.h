@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/frontend/resource_set/front_resource_set.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "tests/game/model/support/model_builder.h"

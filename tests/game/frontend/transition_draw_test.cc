@@ -11,6 +11,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/transition_models/transition_draw.h"
 #include "game/frontend/transition_models/transition_models.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/render/work/system_work.h"

@@ -17,7 +17,7 @@
 #include "game/render/state/draw_state.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/resource_set_draw_models.h"
-#include "tests/game/model/draw_fixture.h"
+#include "tests/game/model/draw/draw_fixture.h"
 #include "tests/support/guest_region.h"
 
 namespace {

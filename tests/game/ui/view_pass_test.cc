@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/create/instance_create.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/model/hier/hier_fit.h"
 #include "game/model/instance/model_instance.h"

@@ -27,6 +27,7 @@
 #include "game/frontend/hub/shop/shop_view.h"
 #include "game/frontend/skill_draw.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/render/shapes/shape_data.h"

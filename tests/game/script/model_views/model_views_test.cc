@@ -10,7 +10,7 @@
 
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
-#include "game/render/model/model_mesh.h"
+#include "game/render/resources/model_mesh.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/model_views/model_materials.h"
 #include "game/script/model_views/model_view_pass.h"
