@@ -18,7 +18,7 @@
 
 #include "bench/times_reporter.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/frontend/widgets/skill_card.h"
 #include "rex/cpu/registration.h"

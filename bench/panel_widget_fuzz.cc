@@ -15,7 +15,7 @@
 
 #include "bench/guest_fuzz.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -12,7 +12,9 @@ An area whose sub-folders are ordered in tiers (tools/area_tiers.txt) also
 keeps that inner order: a file of one of its sub-folders may include headers
 of its own tier and of the tiers before it only, and every sub-folder of the
 area needs a tier. Files at the area's root, tests and benchmarks may use
-every tier.
+every tier. A sub-folder of such an area may order its own sub-folders in
+tiers the same way (its lines name the sub-folder's path); a file below it
+keeps both orders.
 
 Prints one line per fault, naming the file, and fails when there is any.
 
@@ -60,7 +62,8 @@ class Layers:
 
 class Tiers:
     """The inner order of the areas that declare one: each line of the table
-    names an area's folder and the sub-folders of one tier, lowest first."""
+    names an area's folder (or a folder inside one) and the sub-folders of one
+    tier, lowest first."""
 
     def __init__(self, root, layers, faults):
         self.tier = {}  # area folder -> {sub-folder: tier number from 1}
@@ -74,8 +77,8 @@ class Tiers:
                 continue
             where = f"{TIERS_TABLE}:{number}"
             area, subs = words[0], words[1:]
-            if area not in folders:
-                faults.append(f"{where}: {area} is no area folder of tools/areas.txt")
+            if not any(area == folder or area.startswith(folder + "/") for folder in folders):
+                faults.append(f"{where}: {area} is no area folder of tools/areas.txt nor a folder inside one")
                 continue
             if not subs:
                 faults.append(f"{where}: a tier of {area} names no sub-folder")
@@ -89,16 +92,21 @@ class Tiers:
                 else:
                     tiers[sub] = rank
 
-    def place(self, layers, area, path):
-        """(area folder, sub-folder) of a file below a sub-folder of an area with
-        tiers, else None."""
+    def places(self, layers, area, path):
+        """(tiered folder, sub-folder) for each folder with tiers of the area
+        that holds the file below one of its sub-folders, outermost first."""
         if area is None or area == "<whole program>":
-            return None
+            return []
         folder = layers.folder[area]
-        if folder not in self.tier or not path.startswith(folder + "/"):
-            return None
-        parts = path[len(folder) + 1:].split("/")
-        return (folder, parts[0]) if len(parts) > 1 else None
+        if not path.startswith(folder + "/"):
+            return []
+        found = []
+        for tiered in sorted(self.tier, key=len):
+            if tiered == folder or tiered.startswith(folder + "/"):
+                parts = path[len(tiered) + 1:].split("/") if path.startswith(tiered + "/") else []
+                if len(parts) > 1:
+                    found.append((tiered, parts[0]))
+        return found
 
 
 def includes_of(root, path, cache):
@@ -120,10 +128,12 @@ def check_includes(root, layers, tiers, faults):
             if path.split("/")[0] in SOURCE_FOLDERS:
                 faults.append(f"{path}: no area of tools/areas.txt holds its folder")
             continue
-        place = tiers.place(layers, own, path)
-        if place is not None and place[1] not in tiers.tier[place[0]]:
-            faults.append(f"{path}: no tier of {place[0]} in {TIERS_TABLE} holds its folder {place[1]}")
-            place = None
+        places = []
+        for place in tiers.places(layers, own, path):
+            if place[1] in tiers.tier[place[0]]:
+                places.append(place)
+            else:
+                faults.append(f"{path}: no tier of {place[0]} in {TIERS_TABLE} holds its folder {place[1]}")
         # A file's own includes, and those of the test headers it reaches.
         seen = set()
         pending = [(path, line, target) for line, target in includes_of(root, path, cache)]
@@ -143,17 +153,19 @@ def check_includes(root, layers, tiers, faults):
                 where = f"{path}:{line}" if via == path else path
                 faults.append(f"{where}: includes {target} of area {area}, which comes after {own} "
                               f"in tools/areas.txt{through}")
-            elif place is not None and area == own and via == path:
-                check_tier(tiers, place, tiers.place(layers, area, target), f"{path}:{line}", target, faults)
+            elif places and area == own and via == path:
+                target_places = dict(tiers.places(layers, area, target))
+                for place in places:
+                    check_tier(tiers, place, target_places.get(place[0]), f"{path}:{line}", target, faults)
 
 
-def check_tier(tiers, place, target_place, where, target, faults):
-    """A fault when the target's sub-folder has a later tier of the same area."""
+def check_tier(tiers, place, target_sub, where, target, faults):
+    """A fault when the target's sub-folder has a later tier of the same folder."""
     folder, sub = place
     order = tiers.tier[folder]
-    if target_place is None or target_place[1] not in order or order[target_place[1]] <= order[sub]:
+    if target_sub is None or target_sub not in order or order[target_sub] <= order[sub]:
         return
-    faults.append(f"{where}: includes {target} of {folder}/{target_place[1]} (tier {order[target_place[1]]}), "
+    faults.append(f"{where}: includes {target} of {folder}/{target_sub} (tier {order[target_sub]}), "
                   f"which comes after {folder}/{sub} (tier {order[sub]}) in {TIERS_TABLE}")
 
 

@@ -15,6 +15,10 @@ doubles tests/game/render/doubles 0x9E000000
 TIERS = """game/render  engine
 game/render  draw shapes
 """
+# draw orders its own sub-folders too: parts below passes.
+NESTED_TIERS = TIERS + """game/render/draw  parts
+game/render/draw  passes
+"""
 
 
 class LayerCheck(unittest.TestCase):
@@ -71,9 +75,18 @@ class LayerCheck(unittest.TestCase):
         "tests/game/render/engine/core_test.cc": '#include "game/render/draw/draw.h"\n',
     }
 
+    NESTED = {
+        "game/render/draw/parts/quad.h": '#include "game/render/engine/core.h"\n',
+        "game/render/draw/passes/pass.cc": '#include "game/render/draw/parts/quad.h"\n#include "game/render/draw/draw.h"\n',
+        "game/render/draw/draw.h": '#include "game/render/draw/passes/pass.h"\n',
+    }
+
     def test_includes_down_or_across_the_tiers_of_an_area_pass(self):
-        result = self.check(self.TIERED, tiers=TIERS)
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        for name, files, tiers in [("area tiers", self.TIERED, TIERS),
+                                   ("tiers inside a sub-folder", {**self.TIERED, **self.NESTED}, NESTED_TIERS)]:
+            with self.subTest(name):
+                result = self.check(files, tiers=tiers)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def test_an_include_up_the_tiers_of_an_area_fails_naming_the_file(self):
         cases = [
@@ -87,10 +100,21 @@ class LayerCheck(unittest.TestCase):
              "tools/area_tiers.txt:3: game/render/engine already has tier 1"),
             ("tier of a missing folder", {}, TIERS + "game/render  view\n",
              "tools/area_tiers.txt:3: game/render/view is no folder"),
+            ("include up the tiers inside a sub-folder",
+             {"game/render/draw/parts/edge.cc": '#include "game/render/draw/passes/pass.h"\n'}, NESTED_TIERS,
+             "game/render/draw/parts/edge.cc:1: includes game/render/draw/passes/pass.h of game/render/draw/passes "
+             "(tier 2), which comes after game/render/draw/parts (tier 1)"),
+            ("an inner folder still keeps the area's tiers",
+             {"game/render/engine/inner/core.cc": "", "game/render/draw/parts/edge.cc": "",
+              "game/render/engine/inner/use.cc": '#include "game/render/draw/parts/edge.h"\n'},
+             NESTED_TIERS + "game/render/engine  inner\n",
+             "game/render/engine/inner/use.cc:1: includes game/render/draw/parts/edge.h of game/render/draw (tier 2)"),
+            ("sub-folder without a tier inside a tiered sub-folder", {"game/render/draw/extra/x.cc": ""},
+             NESTED_TIERS, "game/render/draw/extra/x.cc: no tier of game/render/draw"),
         ]
         for name, files, tiers, message in cases:
             with self.subTest(name):
-                result = self.check({**self.TIERED, **files}, tiers=tiers)
+                result = self.check({**self.TIERED, **self.NESTED, **files}, tiers=tiers)
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn(message, result.stdout)
 

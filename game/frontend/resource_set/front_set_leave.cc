@@ -11,7 +11,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "game/scene/flow/state/flow_signals.h"
-#include "game/stage/system/stage_loading.h"
+#include "game/stage/control/stage_loading.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "game/ui/transition/transition.h"

@@ -25,7 +25,7 @@
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
-#include "game/stage/system/effect_system.h"
+#include "game/stage/control/effect_system.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/draw_list/draw_list.h"

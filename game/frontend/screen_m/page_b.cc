@@ -13,7 +13,7 @@
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/state/flow_signals.h"
 #include "game/script/audio/constants.h"
-#include "game/stage/system/effect_system.h"
+#include "game/stage/control/effect_system.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "game/ui/transition/transition.h"

@@ -24,7 +24,7 @@
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
-#include "game/stage/system/effect_system.h"
+#include "game/stage/control/effect_system.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"

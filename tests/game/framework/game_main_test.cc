@@ -32,7 +32,7 @@
 #include "game/scene/scene_a_views.h"
 #include "game/script/event_objects/event_views.h"
 #include "game/services/loader/loader_services.h"
-#include "game/stage/system/constants.h"
+#include "game/stage/records/constants.h"
 #include "game/ui/hub_views.h"
 #include "game/ui/options_views.h"
 #include "rex/cpu/guest_call.h"

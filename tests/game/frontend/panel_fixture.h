@@ -13,7 +13,7 @@
 
 #include "game/battle/fighter/fighter_skills.h"
 #include "game/core/steps/step_watch.h"
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/scene/flow/records/save_record.h"
 #include "game/services/input/pads.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/panel_fixture.h"

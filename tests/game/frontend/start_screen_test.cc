@@ -17,11 +17,11 @@
 
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
+#include "game/frontend/hub/hub_caption.h"
 #include "game/frontend/scene_join.h"
 #include "game/frontend/start_screen/start_screen.h"
 #include "game/frontend/start_screen/start_screen_quads.h"
 #include "game/frontend/start_screen/start_screen_states.h"
-#include "game/frontend/widgets/hub_caption.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/scene/flow/dispatch/scene_dispatch.h"
 #include "game/scene/flow/records/game_state.h"

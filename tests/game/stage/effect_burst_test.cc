@@ -11,7 +11,7 @@
 #include "game/core/math/vec4.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_record.h"
-#include "game/stage/system/constants.h"
+#include "game/stage/records/constants.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"

@@ -1,4 +1,4 @@
-#include "game/stage/system/effect_data.h"
+#include "game/stage/records/effect_data.h"
 
 #include <gtest/gtest.h>
 

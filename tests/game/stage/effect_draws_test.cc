@@ -18,7 +18,7 @@
 #include "game/stage/objects/effect_param_blocks.h"
 #include "game/stage/objects/effect_record.h"
 #include "game/stage/objects/stage_spawn_hooks.h"
-#include "game/stage/system/constants.h"
+#include "game/stage/records/constants.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/render/batch_fixture.h"

@@ -9,8 +9,8 @@
 
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_record.h"
-#include "game/stage/system/constants.h"
-#include "game/stage/system/stage_records.h"
+#include "game/stage/records/constants.h"
+#include "game/stage/records/stage_records.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"

@@ -1,4 +1,4 @@
-#include "game/stage/system/effect_system.h"
+#include "game/stage/control/effect_system.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "game/core/tasks/task_priorities.h"
 #include "game/render/work/system_work.h"
 #include "game/services/effects/effect_tasks.h"
-#include "game/stage/system/stage_loading.h"
-#include "game/stage/system/stage_tasks.h"
+#include "game/stage/control/stage_loading.h"
+#include "game/stage/records/stage_tasks.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

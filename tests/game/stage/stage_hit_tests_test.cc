@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/stage/system/stage_hit_points.h"
-#include "game/stage/system/stage_hit_segments.h"
-#include "game/stage/system/stage_hits.h"
+#include "game/stage/hits/stage_hit_points.h"
+#include "game/stage/hits/stage_hit_segments.h"
+#include "game/stage/records/stage_hits.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/stage/stage_fixture.h"

@@ -20,7 +20,7 @@
 #include "game/script/model_views/model_view_pass.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_record.h"
-#include "game/stage/system/constants.h"
+#include "game/stage/records/constants.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"

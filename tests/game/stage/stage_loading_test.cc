@@ -1,4 +1,4 @@
-#include "game/stage/system/stage_loading.h"
+#include "game/stage/control/stage_loading.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@
 #include "game/scene/battle_scene/stage/scene_lighting.h"
 #include "game/scene/flow/dispatch/battle_pick.h"
 #include "game/services/effects/effect_tasks.h"
-#include "game/stage/system/constants.h"
-#include "game/stage/system/effect_fog.h"
-#include "game/stage/system/effect_system.h"
-#include "game/stage/system/stage_records.h"
-#include "game/stage/system/stage_tasks.h"
+#include "game/stage/control/effect_system.h"
+#include "game/stage/passes/effect_fog.h"
+#include "game/stage/records/constants.h"
+#include "game/stage/records/stage_records.h"
+#include "game/stage/records/stage_tasks.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/services/loader_counts.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "game/battle/control/battle_work.h"
-#include "game/stage/system/constants.h"
-#include "game/stage/system/effect_data.h"
-#include "game/stage/system/stage_hit_queries.h"
-#include "game/stage/system/stage_hits.h"
-#include "game/stage/system/stage_surfaces.h"
+#include "game/stage/hits/stage_hit_queries.h"
+#include "game/stage/hits/stage_surfaces.h"
+#include "game/stage/records/constants.h"
+#include "game/stage/records/effect_data.h"
+#include "game/stage/records/stage_hits.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -1,4 +1,4 @@
-#include "game/stage/system/near_fade.h"
+#include "game/stage/passes/near_fade.h"
 
 #include "game/battle/control/battle_work.h"
 #include "game/core/math/vec4.h"
@@ -8,8 +8,8 @@
 #include "game/stage/objects/effect_helpers.h"
 #include "game/stage/objects/effect_record.h"
 #include "game/stage/objects/stage_objects.h"
-#include "game/stage/system/constants.h"
-#include "game/stage/system/stage_records.h"
+#include "game/stage/records/constants.h"
+#include "game/stage/records/stage_records.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

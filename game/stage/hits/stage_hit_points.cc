@@ -1,12 +1,12 @@
-#include "game/stage/system/stage_hit_points.h"
+#include "game/stage/hits/stage_hit_points.h"
 
 #include <cmath>
 
 #include "game/services/loader/loader.h"
-#include "game/stage/system/constants.h"
-#include "game/stage/system/effect_data.h"
-#include "game/stage/system/stage_hits.h"
-#include "game/stage/system/stage_records.h"
+#include "game/stage/records/constants.h"
+#include "game/stage/records/effect_data.h"
+#include "game/stage/records/stage_hits.h"
+#include "game/stage/records/stage_records.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

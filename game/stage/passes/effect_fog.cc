@@ -1,8 +1,8 @@
-#include "game/stage/system/effect_fog.h"
+#include "game/stage/passes/effect_fog.h"
 
 #include "game/render/state/draw_state.h"
-#include "game/stage/system/constants.h"
-#include "game/stage/system/stage_records.h"
+#include "game/stage/records/constants.h"
+#include "game/stage/records/stage_records.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"

@@ -1,4 +1,4 @@
-#include "game/stage/system/billboard_cycle.h"
+#include "game/stage/passes/billboard_cycle.h"
 
 #include "game/core/math/matrix_stack.h"
 #include "game/model/hier/hier_draw.h"
@@ -8,8 +8,8 @@
 #include "game/stage/objects/effect_helpers.h"
 #include "game/stage/objects/effect_id_spawn.h"
 #include "game/stage/objects/effect_record.h"
-#include "game/stage/system/constants.h"
-#include "game/stage/system/stage_records.h"
+#include "game/stage/records/constants.h"
+#include "game/stage/records/stage_records.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

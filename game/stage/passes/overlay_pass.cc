@@ -1,4 +1,4 @@
-#include "game/stage/system/overlay_pass.h"
+#include "game/stage/passes/overlay_pass.h"
 
 #include <cstddef>
 #include <iterator>
@@ -26,9 +26,9 @@
 #include "game/sound/sound_commands.h"
 #include "game/stage/objects/effect_record.h"
 #include "game/stage/objects/stage_objects.h"
-#include "game/stage/system/billboard_cycle.h"
-#include "game/stage/system/constants.h"
-#include "game/stage/system/stage_records.h"
+#include "game/stage/passes/billboard_cycle.h"
+#include "game/stage/records/constants.h"
+#include "game/stage/records/stage_records.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -11,7 +11,7 @@
 #include "game/core/math/guest_float.h"
 #include "game/core/math/math_types.h"
 #include "game/services/effects/effect_tasks.h"
-#include "game/stage/system/constants.h"
+#include "game/stage/records/constants.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"

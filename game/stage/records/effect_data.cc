@@ -1,4 +1,4 @@
-#include "game/stage/system/effect_data.h"
+#include "game/stage/records/effect_data.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -11,8 +11,8 @@
 #include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
 #include "game/services/loader/loader.h"
-#include "game/stage/system/constants.h"
-#include "game/stage/system/stage_hits.h"
+#include "game/stage/records/constants.h"
+#include "game/stage/records/stage_hits.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"

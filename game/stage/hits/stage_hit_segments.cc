@@ -1,4 +1,4 @@
-#include "game/stage/system/stage_hit_segments.h"
+#include "game/stage/hits/stage_hit_segments.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "game/core/steps/step_watch.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
-#include "game/stage/system/constants.h"
-#include "game/stage/system/stage_hits.h"
+#include "game/stage/records/constants.h"
+#include "game/stage/records/stage_hits.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

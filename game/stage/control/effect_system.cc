@@ -1,4 +1,4 @@
-#include "game/stage/system/effect_system.h"
+#include "game/stage/control/effect_system.h"
 
 #include <array>
 #include <cstddef>
@@ -15,12 +15,12 @@
 #include "game/render/work/system_work.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/services/loader/loader.h"
+#include "game/stage/control/stage_loading.h"
 #include "game/stage/objects/stage_objects.h"
-#include "game/stage/system/constants.h"
-#include "game/stage/system/effect_fog.h"
-#include "game/stage/system/stage_loading.h"
-#include "game/stage/system/stage_records.h"
-#include "game/stage/system/stage_tasks.h"
+#include "game/stage/passes/effect_fog.h"
+#include "game/stage/records/constants.h"
+#include "game/stage/records/stage_records.h"
+#include "game/stage/records/stage_tasks.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

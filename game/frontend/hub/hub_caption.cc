@@ -1,4 +1,4 @@
-#include "game/frontend/widgets/hub_caption.h"
+#include "game/frontend/hub/hub_caption.h"
 
 #include "game/frontend/hub/hub_panel.h"
 #include "game/frontend/widgets/flat_quad.h"

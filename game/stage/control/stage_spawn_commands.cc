@@ -1,4 +1,4 @@
-#include "game/stage/system/stage_spawn_commands.h"
+#include "game/stage/control/stage_spawn_commands.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/objects/effect_helpers.h"
 #include "game/stage/objects/effect_param_blocks.h"
-#include "game/stage/system/constants.h"
+#include "game/stage/records/constants.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

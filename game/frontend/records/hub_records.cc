@@ -1,4 +1,4 @@
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 
 #include "rex/cpu/registration.h"
 
