@@ -1,6 +1,6 @@
 #include "game/stage/scene_join.h"
 
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/stage/control/effect_system.h"
 #include "game/stage/control/stage_loading.h"
 #include "game/stage/control/stage_script_commands.h"

@@ -23,7 +23,7 @@
 #include "game/battle/fighter/fighter_states.h"
 #include "game/core/constants.h"
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/services/input/pads.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

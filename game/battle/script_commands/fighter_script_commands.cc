@@ -19,7 +19,7 @@
 #include "game/battle/parts/attach_parts_life.h"
 #include "game/battle/script_commands/script_command_support.h"
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/services/input/pads.h"
 #include "rex/cpu/registration.h"
 

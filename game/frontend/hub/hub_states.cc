@@ -18,7 +18,7 @@
 #include "game/model/draw/screen_quads.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/audio/constants.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"

@@ -19,7 +19,7 @@
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"

@@ -11,7 +11,7 @@
 #include "game/frontend/screen_m/screen_m_tally.h"
 #include "game/render/view/screen_fade.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/audio/constants.h"
 #include "game/stage/control/effect_system.h"
 #include "game/ui/sprite/sprite_elements.h"

@@ -12,7 +12,7 @@
 #include "game/frontend/resource_set/front_set_leave.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/services/random_bits.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/services/effects/effect_tasks.h"
 #include "tests/game/frontend/resource_set_fixture.h"
 #include "tests/game/services/loader_counts.h"

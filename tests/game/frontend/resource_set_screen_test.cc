@@ -20,7 +20,7 @@
 #include "game/frontend/resource_set/front_set_states.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
 #include "game/ui/sprite/sprite_setters.h"

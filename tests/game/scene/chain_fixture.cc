@@ -5,8 +5,8 @@
 
 #include "game/core/tasks/task_create_named.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_states.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
+#include "game/scene/flow_control/flow_states.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
 

@@ -13,9 +13,9 @@
 
 #include "game/render/work/system_work.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
+#include "game/scene/flow/platform/periodic.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/services/periodic.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/scene/flow/text_menu/text_menu.h"
 #include "game/services/input/pads.h"
 #include "tests/game/scene/chain_fixture.h"

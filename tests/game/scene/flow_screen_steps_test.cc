@@ -14,7 +14,7 @@
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_setup.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/scene/flow/platform/periodic.h"
+#include "game/scene/flow/platform/platform_ops.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/services/periodic.h"
-#include "game/scene/flow/services/platform_ops.h"
 #include "game/scene/flow_screen/archives.h"
 #include "game/scene/flow_screen/unlock_check.h"
 #include "game/services/save/save_services.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/scene/flow/platform/periodic.h"
+#include "game/scene/flow/platform/platform_ops.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/services/periodic.h"
-#include "game/scene/flow/services/platform_ops.h"
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
 #include "tests/game/scene/scene_fixture.h"

@@ -5,7 +5,7 @@
 
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/log_capture.h"
 

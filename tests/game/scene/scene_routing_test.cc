@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "game/render/work/system_work.h"
-#include "game/scene/flow/dispatch/battle_pick.h"
-#include "game/scene/flow/dispatch/scene_go.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/dispatch/scene_routing.h"
+#include "game/scene/flow/platform/periodic.h"
+#include "game/scene/flow/records/battle_pick.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/services/periodic.h"
 #include "game/scene/flow/services/random_bits.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
+#include "game/scene/flow_control/scene_go.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/log_capture.h"
 

@@ -7,8 +7,8 @@
 
 #include "game/scene/flow/constants.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_words.h"
-#include "game/scene/flow/state/transition_state.h"
+#include "game/scene/flow/signals/flow_words.h"
+#include "game/scene/flow/signals/transition_state.h"
 #include "game/services/input/pads.h"
 #include "tests/game/scene/chain_fixture.h"
 

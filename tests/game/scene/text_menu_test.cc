@@ -8,7 +8,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/render/helpers/debug_text.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/scene/flow/text_menu/text_menu.h"
 #include "game/services/input/pads.h"
 #include "rex/cpu/function_table.h"

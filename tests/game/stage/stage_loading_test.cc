@@ -13,7 +13,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
-#include "game/scene/flow/dispatch/battle_pick.h"
+#include "game/scene/flow/records/battle_pick.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/control/effect_system.h"
 #include "game/stage/passes/effect_fog.h"

@@ -24,7 +24,7 @@
 #include "game/frontend/hub/shop/shop_view.h"
 #include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/menu_sound.h"
-#include "game/scene/flow/services/platform_ops.h"
+#include "game/scene/flow/platform/platform_ops.h"
 #include "game/script/audio/constants.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"

@@ -1,8 +1,8 @@
-#include "game/scene/flow/services/periodic.h"
+#include "game/scene/flow/platform/periodic.h"
 
 #include <algorithm>
 
-#include "game/scene/flow/services/platform_ops.h"
+#include "game/scene/flow/platform/platform_ops.h"
 #include "game/services/input/pads.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

@@ -8,7 +8,7 @@
 //           current scene and the pending one moves up), store the next state
 //           listed for it (none: the state stays), then release the finished scene.
 //
-// Each state first makes its checks (game/scene/flow/state/flow_states.h) and
+// Each state first makes its checks (game/scene/flow_control/flow_states.h) and
 // returns when one of them switched the scene; some states also do something
 // every frame before their step. A request without a row runs no operation; a
 // wait or switch state still moves on.

@@ -1,7 +1,7 @@
 // The flow task's states: its update function is the current scene state,
 // and a state moves the flow on by storing the next one into the task. Here
 // are the state mechanics, the idle state the task is made with and the boot
-// state; the chain's states are in game/scene/flow/chain/chain_states.h.
+// state; the chain's states are in game/scene/flow_control/chain/chain_states.h.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The top menu (scene 5): screen file K runs while the flow waits for the
 // player's choice, which leads into a game-mode branch, the start screen or
 // the large menu module; every branch comes back here with request 5.
-#include "game/scene/flow/chain/chain_operations.h"
-#include "game/scene/flow/chain/chain_states.h"
-#include "game/scene/flow/chain/flow_steps.h"
+#include "game/scene/flow_control/chain/chain_operations.h"
+#include "game/scene/flow_control/chain/chain_states.h"
+#include "game/scene/flow_control/chain/flow_steps.h"
 #include "rex/cpu/registration.h"
 
 namespace {

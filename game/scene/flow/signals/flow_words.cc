@@ -1,7 +1,7 @@
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 
-#include "game/scene/flow/dispatch/scene_modules.h"
-#include "game/scene/flow/state/transition_state.h"
+#include "game/scene/flow/records/scene_modules.h"
+#include "game/scene/flow/signals/transition_state.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(rex::be<int32_t>, gSceneRequest);

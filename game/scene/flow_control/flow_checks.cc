@@ -1,11 +1,11 @@
-#include "game/scene/flow/state/flow_checks.h"
+#include "game/scene/flow_control/flow_checks.h"
 
 #include <algorithm>
 
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/dispatch/scene_dispatch.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
+#include "game/scene/flow_control/scene_dispatch.h"
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
 #include "game/services/save/signin.h"

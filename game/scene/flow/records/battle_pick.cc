@@ -1,9 +1,9 @@
-#include "game/scene/flow/dispatch/battle_pick.h"
+#include "game/scene/flow/records/battle_pick.h"
 
 #include <algorithm>
 
-#include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/save_record.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

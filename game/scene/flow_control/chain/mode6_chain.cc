@@ -3,13 +3,13 @@
 // text screens return to the hub with request 21, the hub to the top menu
 // with request 5. The text prompt's pair of states moves on only for the
 // requests it handles (0 and 21).
-#include "game/scene/flow/chain/chain_operations.h"
-#include "game/scene/flow/chain/chain_states.h"
-#include "game/scene/flow/chain/flow_steps.h"
-#include "game/scene/flow/state/flow_signals.h"
-#include "game/scene/flow/state/flow_states.h"
-#include "game/scene/flow/state/transition_state.h"
+#include "game/scene/flow/signals/flow_signals.h"
+#include "game/scene/flow/signals/transition_state.h"
 #include "game/scene/flow/text_menu/text_menu.h"
+#include "game/scene/flow_control/chain/chain_operations.h"
+#include "game/scene/flow_control/chain/chain_states.h"
+#include "game/scene/flow_control/chain/flow_steps.h"
+#include "game/scene/flow_control/flow_states.h"
 #include "rex/cpu/registration.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // the running one posts its choice, the switch state starts it once the cover
 // has completed, and the done state releases the finished scene once the new
 // one has signalled (flow_steps.h). The boot and idle states are in
-// game/scene/flow/state/flow_states.h.
+// game/scene/flow_control/flow_states.h.
 #pragma once
 
 #include <cstdint>

@@ -2,10 +2,10 @@
 // the mode or started by number), battles, screen files P, A and G and the
 // flow's own screen, each scene posting the kind of the next. Request 5
 // returns to the top menu, request 3 to the start screen.
-#include "game/scene/flow/chain/chain_operations.h"
-#include "game/scene/flow/chain/chain_states.h"
-#include "game/scene/flow/chain/flow_steps.h"
-#include "game/scene/flow/services/platform_ops.h"
+#include "game/scene/flow/platform/platform_ops.h"
+#include "game/scene/flow_control/chain/chain_operations.h"
+#include "game/scene/flow_control/chain/chain_states.h"
+#include "game/scene/flow_control/chain/flow_steps.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "rex/cpu/registration.h"
 

@@ -1,8 +1,8 @@
 // Game modes 2 and 4: the front menu (page 2 or 4) and battles alternate.
 // Request 5 returns to the top menu, from a battle through a dispatch of scene 5.
-#include "game/scene/flow/chain/chain_operations.h"
-#include "game/scene/flow/chain/chain_states.h"
-#include "game/scene/flow/chain/flow_steps.h"
+#include "game/scene/flow_control/chain/chain_operations.h"
+#include "game/scene/flow_control/chain/chain_states.h"
+#include "game/scene/flow_control/chain/flow_steps.h"
 #include "rex/cpu/registration.h"
 
 namespace {

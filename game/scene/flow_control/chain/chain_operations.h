@@ -8,15 +8,15 @@
 #include <cstdint>
 
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/chain/chain_states.h"
-#include "game/scene/flow/chain/flow_steps.h"
 #include "game/scene/flow/dispatch/render_modes.h"
-#include "game/scene/flow/dispatch/scene_dispatch.h"
-#include "game/scene/flow/dispatch/scene_go.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/platform/periodic.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/services/periodic.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/records/scene_modules.h"
+#include "game/scene/flow/signals/flow_words.h"
+#include "game/scene/flow_control/chain/chain_states.h"
+#include "game/scene/flow_control/chain/flow_steps.h"
+#include "game/scene/flow_control/scene_dispatch.h"
+#include "game/scene/flow_control/scene_go.h"
 #include "game/services/input/pads.h"
 
 namespace chain {

@@ -1,4 +1,4 @@
-#include "game/scene/flow/chain/flow_steps.h"
+#include "game/scene/flow_control/chain/flow_steps.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_states.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
+#include "game/scene/flow_control/flow_states.h"
 #include "rex/cpu/guest_stack.h"
 
 namespace {

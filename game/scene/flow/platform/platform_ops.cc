@@ -1,12 +1,12 @@
-#include "game/scene/flow/services/platform_ops.h"
+#include "game/scene/flow/platform/platform_ops.h"
 
 #include <array>
 
 #include "game/platform/system/system_object.h"
 #include "game/platform/users/achievement_service.h"
 #include "game/platform/users/user_context_service.h"
+#include "game/scene/flow/platform/periodic.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/services/periodic.h"
 #include "game/services/save/save_services.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"

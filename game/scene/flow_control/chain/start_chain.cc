@@ -2,14 +2,14 @@
 // a demo event, and the start screen (scene-screen file A, scene 3) loops
 // through demo events (request 1) and demo battles (request 2), each ending
 // with a dispatch of scene 3.
-#include "game/scene/flow/chain/chain_operations.h"
-#include "game/scene/flow/chain/chain_states.h"
-#include "game/scene/flow/chain/flow_steps.h"
 #include "game/scene/flow/constants.h"
-#include "game/scene/flow/dispatch/battle_pick.h"
-#include "game/scene/flow/state/flow_signals.h"
-#include "game/scene/flow/state/flow_states.h"
-#include "game/scene/flow/state/transition_state.h"
+#include "game/scene/flow/records/battle_pick.h"
+#include "game/scene/flow/signals/flow_signals.h"
+#include "game/scene/flow/signals/transition_state.h"
+#include "game/scene/flow_control/chain/chain_operations.h"
+#include "game/scene/flow_control/chain/chain_states.h"
+#include "game/scene/flow_control/chain/flow_steps.h"
+#include "game/scene/flow_control/flow_states.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/registration.h"
 

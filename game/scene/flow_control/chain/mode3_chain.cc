@@ -1,9 +1,9 @@
 // Game mode 3: the front menu (page 3) leads to the voice screen, and from
 // there to battles or to screen file P. Request 5 returns to the top menu;
 // screen P returns to it whatever it posts.
-#include "game/scene/flow/chain/chain_operations.h"
-#include "game/scene/flow/chain/chain_states.h"
-#include "game/scene/flow/chain/flow_steps.h"
+#include "game/scene/flow_control/chain/chain_operations.h"
+#include "game/scene/flow_control/chain/chain_states.h"
+#include "game/scene/flow_control/chain/flow_steps.h"
 #include "rex/cpu/registration.h"
 
 namespace {

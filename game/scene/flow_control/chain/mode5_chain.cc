@@ -3,11 +3,11 @@
 // screen file M and screen file G as side steps. Request 5 on the first page
 // returns to the top menu; request 25 from a battle restarts the mode through
 // a dispatch of scene 25.
-#include "game/scene/flow/chain/chain_operations.h"
-#include "game/scene/flow/chain/chain_states.h"
-#include "game/scene/flow/chain/flow_steps.h"
-#include "game/scene/flow/state/flow_signals.h"
-#include "game/scene/flow/state/transition_state.h"
+#include "game/scene/flow/signals/flow_signals.h"
+#include "game/scene/flow/signals/transition_state.h"
+#include "game/scene/flow_control/chain/chain_operations.h"
+#include "game/scene/flow_control/chain/chain_states.h"
+#include "game/scene/flow_control/chain/flow_steps.h"
 #include "rex/cpu/registration.h"
 
 namespace {
