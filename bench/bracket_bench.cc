@@ -41,7 +41,7 @@
 #include "game/stage/control/stage_loading.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/frontend/bracket_screen_fixture.h"
+#include "tests/game/frontend/tournament/bracket_screen_fixture.h"
 #include "tests/support/stage_data_writer.h"
 #include "tests/support/stage_image_tables.h"
 

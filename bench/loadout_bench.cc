@@ -45,7 +45,7 @@
 #include "game/ui/draw_list/draw_list.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/frontend/hub_fixture.h"
+#include "tests/game/frontend/hub/hub_fixture.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"

@@ -23,7 +23,7 @@
 #include "game/frontend/widgets/skill_card.h"
 #include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"
-#include "tests/game/frontend/panel_fixture.h"
+#include "tests/game/frontend/widgets/panel_fixture.h"
 
 // The loadout rules' placement check as the bench has it: every third skill refused.
 int32_t PanelBenchPlacementCheck(int32_t /*slot*/, int32_t skill) { return skill % 3 == 0 ? 1 : 0; }

@@ -19,7 +19,7 @@
 #include "game/frontend/widgets/panel_widget.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/frontend/panel_fixture.h"
+#include "tests/game/frontend/widgets/panel_fixture.h"
 #include "tests/game/services/loader_pools.h"
 
 // The loadout rules' placement check as the fuzzer has it: refuses by the skill's low bits.

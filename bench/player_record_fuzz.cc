@@ -48,7 +48,7 @@
 #include "game/script/engine/script_context.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/frontend/hub_fixture.h"
+#include "tests/game/frontend/hub/hub_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"

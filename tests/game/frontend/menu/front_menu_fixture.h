@@ -41,7 +41,7 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
-#include "tests/game/frontend/options_fixture.h"
+#include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/ui/test_sheets.h"
