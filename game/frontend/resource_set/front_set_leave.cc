@@ -2,7 +2,7 @@
 
 #include "game/battle/control/battle_work.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/menu/front_menu.h"
+#include "game/frontend/records/front_menu_block.h"
 #include "game/frontend/resource_set/constants.h"
 #include "game/frontend/resource_set/front_set_screen.h"
 #include "game/frontend/resource_set/front_set_words.h"

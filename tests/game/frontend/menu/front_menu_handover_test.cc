@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
