@@ -5,7 +5,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/services/effects/effect_tasks.h"
-#include "game/stage/system/stage_loading.h"
+#include "game/stage/control/stage_loading.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/support/battle_image_tables.h"
