@@ -129,6 +129,7 @@ bool PathTo(AttachPartWalkPath& path, const ModelInstance& model, uint32_t insta
   }
   path.instance = instance;
   path.hier = 0u;
+  path.child_hier = 0u;
   int32_t count = 0;
   for (uint32_t n = hier; n != 0u; n = rex::GuestPtr<HierNode>(n)->parent) {
     if (++count > AttachPartWalkPath::kLevels) return false;
@@ -154,10 +155,37 @@ bool WalkOnePass(AttachPartWalkPath& path, const ModelInstance& model, uint32_t 
                                         AttachPartWalkPath::kLevels - path.first, rex::GuestPtr<uint8_t>(out));
 }
 
+// The walk of the node into out and, in the same pass, of its child (the
+// node `child` when the hierarchy puts it under the node) into the path's
+// child walk; false (the child walk not formed) where the one-pass walk is not
+// taken or the child is not the node's.
+bool WalkOnePassWithChild(AttachPartWalkPath& path, const ModelInstance& model, uint32_t instance, int32_t node,
+                          int32_t child, uint32_t out) {
+  if (!PathTo(path, model, instance, AttachAddress(HierAt(model, node))) || !path.identity_exact || path.first == 0) {
+    return false;
+  }
+  const HierNode& h = HierAt(model, child);
+  if (h.parent != path.hier) return false;
+  const int32_t first = path.first - 1;
+  SetLevel(path, first, model, h);
+  if (!qvr1::core::WalkProductRecordsWithChild(path.rotations + first, path.offsets + first,
+                                               AttachPartWalkPath::kLevels - first, rex::GuestPtr<uint8_t>(out),
+                                               path.child_walk)) {
+    return false;
+  }
+  path.child_hier = AttachAddress(h);
+  return true;
+}
+
 }  // namespace
 
 void AttachPartNodeModelMatrixOn(AttachPartWalkPath& path, uint32_t out, uint32_t instance, int32_t node) {
   const ModelInstance& model = InstanceAt(instance);
+  if (path.child_hier != 0u && path.instance == instance && path.child_hier == AttachAddress(HierAt(model, node))) {
+    std::memcpy(rex::GuestPtr<uint8_t>(out), path.child_walk, sizeof(Matrix44));
+    path.child_hier = 0u;
+    return;
+  }
   if (WalkOnePass(path, model, instance, node, out)) return;
   lanes::StoreMatrixRecord(rex::GuestPtr<uint8_t>(out), WalkProducts(model, node));
 }
@@ -300,14 +328,19 @@ void RotateNode(AttachPartNode& r, uint32_t instance, const Float4& given) {
 void RotateNodeMove(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32_t record, uint32_t instance,
                     const Float4& given, uint32_t base) {
   AttachPartNode& r = AttachNodeAt(record);
+  path.child_hier = 0u;  // the turn moves the child
   RotateNode(r, instance, given);
   if (r.child == 0u) return;
   AttachPartNode& child = AttachNodeAt(r.child);
   const uint32_t m = AttachAddress(t.model);
-  AttachPartNodeModelMatrixOn(path, m, instance, r.node);
+  // The child's model-space matrix comes in the same walk, for the child's own link.
+  const ModelInstance& model = InstanceAt(instance);
+  if (!WalkOnePassWithChild(path, model, instance, r.node, child.node, m)) {
+    AttachPartNodeModelMatrixOn(path, m, instance, r.node);
+  }
   // The model matrix under the base, moved by the child's offset: its translation.
   MatrixPreMultiplyTo(m, m, base);
-  const Float4 offset = core::LoadVec(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
+  const Float4 offset = core::LoadVec(AttachAddress(HierAt(model, child.node).translation));
   core::StoreVec(AttachAddress(child.position), core::RowOf(core::MatrixTranslated(core::LoadMatrix(m), offset), 3));
 }
 
