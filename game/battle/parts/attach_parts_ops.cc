@@ -247,14 +247,15 @@ void SetRotation(AttachPartNode& r, uint32_t instance, const qvr1::gf::SinCos (&
   const Float4 blend =
       core::QuatBlend(core::QuatOfMatrix(turned), core::LoadVec(AttachAddress(r.reference)), AttachDefAt(r.def).blend);
   const Float16 rotation = core::MatrixOrthonormalized(core::MatrixOfQuat(blend));
-  const uint32_t pose = InstanceAt(instance).pose_ptr[r.node];
-  if (pose != 0u) {
-    PoseEntry& p = *rex::GuestPtr<PoseEntry>(pose);
-    core::StoreMatrix(AttachAddress(p.matrix), rotation);
-    core::StoreVec(AttachAddress(p.translation), core::RowOf(rotation, 3));
-    core::StoreVec(AttachAddress(p.rotation), core::QuatOfMatrix(rotation));
-  }
   core::StoreMatrix(AttachAddress(r.rotation), rotation);
+  const uint32_t pose = InstanceAt(instance).pose_ptr[r.node];
+  if (pose == 0u) return;
+  // The pose takes the record's bytes as they are: the matrix, its row 3 as the translation.
+  PoseEntry& p = *rex::GuestPtr<PoseEntry>(pose);
+  p.matrix = r.rotation;
+  std::memcpy(rex::GuestPtr<uint8_t>(AttachAddress(p.translation)),
+              rex::GuestPtr<uint8_t>(AttachAddress(r.rotation.m[12])), sizeof(Vec4));
+  core::StoreVec(AttachAddress(p.rotation), core::QuatOfMatrix(rotation));
 }
 
 // The sine and cosine of every 16-bit angle n (n times the angle unit, the
