@@ -181,9 +181,16 @@ bool WalkOnePassWithChild(AttachPartWalkPath& path, const ModelInstance& model, 
 
 void AttachPartNodeModelMatrixOn(AttachPartWalkPath& path, uint32_t out, uint32_t instance, int32_t node) {
   const ModelInstance& model = InstanceAt(instance);
-  if (path.child_hier != 0u && path.instance == instance && path.child_hier == AttachAddress(HierAt(model, node))) {
+  const HierNode& h = HierAt(model, node);
+  if (path.child_hier != 0u && path.instance == instance && path.child_hier == AttachAddress(h)) {
     std::memcpy(rex::GuestPtr<uint8_t>(out), path.child_walk, sizeof(Matrix44));
     path.child_hier = 0u;
+    // The walk formed the child's level before the path's first; while the
+    // path still ends at the child's parent, it moves on to the child.
+    if (h.parent == path.hier) {
+      --path.first;
+      path.hier = AttachAddress(h);
+    }
     return;
   }
   if (WalkOnePass(path, model, instance, node, out)) return;

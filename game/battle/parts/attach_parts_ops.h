@@ -48,8 +48,9 @@ struct AttachPartTurnScratch {
 // A turn also forms the model-space matrix of the turned node's child in the
 // same walk (child_walk, for the child whose hierarchy record is child_hier; 0
 // while there is none), after it has written the node's pose: the walk of
-// that child takes it, which must come before any pose matrix on the child's
-// path changes (a chain update turns a node, then walks its child).
+// that child takes it, and the path moves on to the child, whose level the
+// walk formed. That walk must come before any pose matrix on the child's path
+// changes (a chain update turns a node, then walks its child).
 struct AttachPartWalkPath {
   static constexpr int32_t kLevels = 32;  // a deeper hierarchy is walked level by level
   uint32_t instance = 0u;

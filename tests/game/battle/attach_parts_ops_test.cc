@@ -250,10 +250,15 @@ TEST_F(AttachPartsOpsTest, ATurnFormsItsChildsWalkAsAFreshWalkDoes) {
     EXPECT_EQ(share.path().child_hier != 0u, c.formed);
     rex::GuestLocal<Matrix44[2]> m;
     Matrix44* walks = *m.get();
-    AttachPartNodeModelMatrixOn(share.path(), rex::GuestAddressOf(&walks[0]), instance_, c.node);
-    AttachPartNodeModelMatrix(rex::GuestAddressOf(&walks[1]), instance_, c.node);
     EXPECT_NE(Record().rotation.m[0], 1.0f) << "the node turned";
-    EXPECT_EQ(std::memcmp(&walks[0], &walks[1], sizeof(Matrix44)), 0);
+    // The child's walk, then (the path moved on to the child) a walk of the child after its pose
+    // entry, where it has one, turns.
+    for (const float turn : {0.0f, 0.5f}) {
+      if (InstanceAt(instance_).pose_ptr[c.node] != 0u) Pose(c.node).matrix.m[0] = std::cos(turn) * 0.8f;
+      AttachPartNodeModelMatrixOn(share.path(), rex::GuestAddressOf(&walks[0]), instance_, c.node);
+      AttachPartNodeModelMatrix(rex::GuestAddressOf(&walks[1]), instance_, c.node);
+      EXPECT_EQ(std::memcmp(&walks[0], &walks[1], sizeof(Matrix44)), 0) << "turn " << turn;
+    }
   }
 }
 
