@@ -56,18 +56,19 @@
 // Measured again before the next round, on an idle machine (load 1.6),
 // pinned to one core, five runs: 3.96 (the first, cold), 3.14, 3.25, 3.03 and
 // 3.10 %. With a turn's walk forming the child's model matrix in the same
-// pass (the child's link takes it instead of walking again: the two walks
-// share every level's loads and layout test, and their two chains of
-// products run side by side), the quaternion turn's zero column (the tip
-// delta's) taken as a single product and sum, the vector difference inline
-// and the pose entry's matrix and translation copied from the record's
-// bytes: 3.4 % fewer instructions a frame (callgrind over the 120 digested
-// frames: 3.37 to 3.26 million; the walk alone 1.6 %) and about 5 % less
-// time (eight interleaved pairs against the build before, pinned to one
-// core, each run the median of five repetitions, at a load of 70 on 15
-// cores, before the pose copies: paired ratios 0.936 to 0.962, median 0.953;
-// medians 498 against 474 us; the walk alone 476 against 464 us over six
-// pairs at a load of 18), which from the idle 3.14 % gives about 2.98 %.
+// pass (the child's link takes it instead of walking again, and the kept path
+// moves on to the child: the two walks share every level's loads and layout
+// test, and their two chains of products run side by side), the quaternion
+// turn's zero column (the tip delta's) taken as a single product and sum, the
+// vector difference inline and the pose entry's matrix and translation copied
+// from the record's bytes: 4.0 % fewer instructions a frame (callgrind over
+// the 120 digested frames: 3.37 to 3.24 million; the walk alone 1.6 %) and
+// 5 % less time (eight interleaved pairs against the build before, pinned to
+// one core, each run the median of five repetitions, at a load of 75 to 115
+// on 15 cores: paired ratios of the processor times 0.944 to 0.956, median
+// 0.948; medians 477 against 453 us; the wall clock's 0.953 over another
+// eight pairs before the pose copies and the path's move), which from the
+// idle 3.14 % gives about 2.98 %.
 // Tried and not kept: the turn's math and the parts' code built for AVX2
 // and FMA (the four core math files and the chain and operation files):
 // the same digest and 5 % less time (477 against 452 us, three pairs at a
