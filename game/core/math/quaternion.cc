@@ -85,9 +85,10 @@ namespace lanes = qvr1::core::lanes;
 // Rows 0 to 2: r[i][0] times row 0 in single precision, then rows 1 to 3
 // fused in; row 3 (with pos): row 3 plus r[3][0] to r[3][2] times rows 0 to
 // 2, each fused in. The rows are formed four elements at a time. R's column 3
-// is the image's zero; when that is a zero, the fused step of row 3 is its
-// single-precision product and sum: the product is a zero or NaN and its sum
-// with a single is exact, so the rounding to double first changes nothing.
+// is the image's zero; while it holds zeros, the last fused step of rows 0 to
+// 2 (the one by c's row 3) is taken as a single-precision product and sum:
+// the product is a zero or a NaN, whose sum with a single needs no rounding,
+// so rounding to double first changes nothing.
 lanes::Rows Rotated(const lanes::Rows& c, const Float4& q, uint32_t pos) {
   const Float16 r = RotationOf(q, pos);
   const auto element = [&](int i, int k) { return _mm_set1_ps(r.m[4 * i + k]); };
