@@ -49,6 +49,7 @@
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_device_internal.h"
 #include "sdk/gpu/gpu_program_library.h"
+#include "sdk/gpu/gpu_texture.h"
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
@@ -312,6 +313,7 @@ struct Figures {
   int recorded_frames = 0;
   size_t draws = 0, plain_draws = 0;
   std::map<std::string, double> profile_ms;  // by kind of call, over the profiled frames
+  std::map<std::string, int> profile_calls;
   double profiled_frames_ms = 0;
   int profiled_frames = 0;
 };
@@ -421,6 +423,7 @@ class ObservingBackend final : public gpu::GpuBackend {
     glFinish();
     g_figures.profile_ms[kind] +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    g_figures.profile_calls[kind] += 1;
   }
   static std::string DrawKind(uint32_t device) {
     if (g_phase != Phase::kProfiling) return {};
@@ -428,7 +431,12 @@ class ObservingBackend final : public gpu::GpuBackend {
     const auto number = [](uint32_t shader) {
       return shader == 0 ? std::string("none") : std::to_string(gpu::GpuShaderProgramNumber(shader));
     };
-    return fmt::format("draws of vertex {} with pixel {}", number(d.vertex_shader), number(d.pixel_shader));
+    const uint32_t target = d.render_targets[0];
+    const std::string size = target == 0 ? std::string("no colour target")
+                                         : fmt::format("{}x{}", uint32_t{rex::GuestPtr<gpu::GpuSurface>(target)->width},
+                                                       uint32_t{rex::GuestPtr<gpu::GpuSurface>(target)->height});
+    return fmt::format("draws of vertex {} with pixel {} into {}", number(d.vertex_shader), number(d.pixel_shader),
+                       size);
   }
 
   // The frame's draws again, through the back end and through the plain loop,
@@ -585,7 +593,9 @@ int main() {
   std::sort(kinds.rbegin(), kinds.rend());
   std::printf("where a frame's time goes, each call bracketed by glFinish (%d frames, %.2f ms a frame):\n",
               g_figures.profiled_frames, g_figures.profiled_frames_ms / profiled);
-  for (const auto& [ms, kind] : kinds) std::printf("  %6.2f ms  %s\n", ms, kind.c_str());
+  for (const auto& [ms, kind] : kinds) {
+    std::printf("  %6.2f ms  %s (%.1f a frame)\n", ms, kind.c_str(), g_figures.profile_calls[kind] / profiled);
+  }
   std::printf("  %6.2f ms  the rest (the game's own work on its thread)\n",
               g_figures.profiled_frames_ms / profiled - accounted);
   std::vector<double> ratios;

@@ -52,7 +52,6 @@ struct DeviceStateBlock {
   float target[4];
   float alpha_test[4];
   float output[4];
-  float stage0[4];
 };
 
 float ArgbChannel(uint32_t colour, uint32_t shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; }
@@ -347,11 +346,6 @@ void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
   device.alpha_test[1] = static_cast<float>(uint32_t{d.states[kStateAlphaFunc]} & 7);
   device.alpha_test[2] = static_cast<float>(uint32_t{d.states[kStateAlphaRef]} & 0xFF);
   device.output[0] = target.depth_view ? 1.0f : 0.0f;
-  const auto& words = d.fetch_constants[0];
-  const GlSamplerKey stage0 = SamplerKeyOf(words[0], words[3], words[4], clip_control_);
-  device.stage0[0] = static_cast<float>(stage0.wrap_s);
-  device.stage0[1] = static_cast<float>(stage0.wrap_t);
-  device.stage0[2] = stage0.mag_filter == GL_LINEAR ? 1.0f : 0.0f;
   // The banks as the guest holds them (big-endian) are compared with the last
   // upload, and swapped into host order only when they changed.
   const std::pair<const void*, size_t> blocks[3] = {{d.vertex_constants, kVertexConstantRows * 16},

@@ -7,7 +7,6 @@ layout(std140) uniform DeviceState {
   vec4 device_target;      // width, height, viewport off (1), row flip for the 3.3 path (1)
   vec4 device_alpha_test;  // enabled (1), function 0-7, reference 0-255
   vec4 device_output;      // x: the target is a depth view (the red output is written as depth)
-  vec4 device_stage0;      // stage 0's address modes (GL wrap values, s and t) and linear magnifying (1)
 };
 
 layout(location = 0) in vec4 in_position;
