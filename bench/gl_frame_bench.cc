@@ -17,6 +17,22 @@
 //   median and spread (10th to 90th percentile) of the frames' paired ratios.
 // The figures are printed with the load average before and after; the program
 // ends with 0 whatever they are (1 when the run could not measure them).
+//
+// Measured (15 cores shared with other builds and test runs, 2 llvmpipe threads,
+// two runs at loads of 19-75 and 68-30):
+// - issuing: back end 0.28 and 0.24 ms against the plain loop's 0.25 and 0.21
+//   ms a frame (9 draws); ratio of the sums 1.12 and 1.14; the frames' paired
+//   ratios a median of 1.11 and 1.13, 10th-90th percentile 1.02-1.22 and
+//   1.02-1.25: within the 1.3x goal;
+// - the whole frame: a median of 67 and 50 ms, every frame over 16.7 ms: the
+//   goal is not met, and the back end's own costs cannot meet it. A frame with
+//   every call bracketed by glFinish (96 and 60 ms): the filtered copy 21 and
+//   14 ms (four bilinear taps over 1280x720; 26-28 ms of llvmpipe CPU alone),
+//   the present pass 12 and 6.3 ms (the gamma ramp over 1280x720; 11.5 ms of
+//   CPU alone), one full-screen vertex-colour quad 11 and 6.5 ms, four
+//   resolves 5.4 and 6.1 ms, four clears 8.9 and 5.7 ms, the other draws 5.6
+//   and 1.8 ms, and the game's own work on its thread 32 and 19 ms. The two
+//   passes over the whole picture alone need 19-21 ms of the two threads.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <fmt/format.h>
