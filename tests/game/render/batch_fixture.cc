@@ -12,6 +12,7 @@
 #include "game/platform/system/object_tables.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/effect/prim_group.h"
+#include "game/render/resources/system_work_textures.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
@@ -19,7 +20,6 @@
 #include "game/render/work/render_resources.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
-#include "game/render/work/system_work_textures.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_objects.h"
 
