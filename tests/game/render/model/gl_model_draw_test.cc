@@ -477,11 +477,6 @@ class GlModelDrawTest : public BatchTest, public ::testing::WithParamInterface<c
   }
   // Compares every case's picture with the model's, in one run of the model.
   void ExpectPictures() {
-    if (std::getenv("GR2_DUMP")) {
-      FILE* f = fopen(std::getenv("GR2_DUMP"), "w");
-      fputs(("[" + cases_json_ + "]").c_str(), f);
-      fclose(f);
-    }
     std::istringstream model(RunPythonScriptWith(QVR1_NUMPY_PYTHON, kModelReference, {"[" + cases_json_ + "]"}));
     for (size_t k = 0; k < pictures_.size(); ++k) {
       SCOPED_TRACE(names_[k]);
