@@ -1,6 +1,5 @@
 #include "game/scene/flow_control/flow_init.h"
 
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/model/light/scene_lights.h"
 #include "game/render/view/render_settings.h"
@@ -31,7 +30,7 @@ void CreateFlowTask() {
 void SetDefaultSettings() {
   gGameState->settings = GameSettings{};
   GameSettingsWriteDefaults(gGameState.address(), true);
-  QVR1_STEP(RenderSetScaledParam, kFlowScaledParam);
+  RenderSetScaledParam(kFlowScaledParam);
 }
 
 }  // namespace
@@ -45,13 +44,13 @@ void FlowInit() {
   FlowResetGameData(gGameState.address());
   SetDefaultSettings();
   QVR1_SCENE_MODULE(ScreenTransitionInit);
-  QVR1_STEP(SceneLightPoolInit);
+  SceneLightPoolInit();
   QVR1_SCENE_MODULE(BattlePlatformSetup);
   QVR1_SCENE_MODULE(ScriptContextsInit);
-  QVR1_STEP(FlowOpenArchives, kFlowArchiveMode);
+  FlowOpenArchives(kFlowArchiveMode);
   gGameState->boot_frames = 0;
   FlowSetState(rex::GuestAddressOfFunction<&FlowBootWait>());
-  QVR1_STEP(PlatformNotifyStart);
+  PlatformNotifyStart();
 }
 
 REX_FUNC(FlowInit);

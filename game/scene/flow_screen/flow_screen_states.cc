@@ -37,7 +37,7 @@ constexpr std::array<int16_t, 8> kRewrittenArguments = {0, 1, 2, 3, 4, 5, 6, 7};
 void Bind() {
   FlowScreenTakeFiles();
   for (const rex::be<uint32_t>& block : gFlowScreen->data) {
-    if (block != 0) QVR1_STEP(RunOnce, static_cast<uint32_t>(block));
+    if (block != 0) RunOnce(static_cast<uint32_t>(block));
   }
   for (const rex::be<uint32_t>& sheet : gFlowScreen->sheets) {
     QVR1_SCENE_MODULE(SpriteSheetRelocate, static_cast<uint32_t>(sheet));

@@ -5,7 +5,6 @@
 
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/draw/screen_quads.h"
@@ -72,8 +71,8 @@ void EffectManagerFrameTask(uint32_t /*task*/) {
   ApplyVariantFog(fog ? variant : nullptr);
   DrawSwapStateFlag(0, 1);
   rex::GuestLocal<Vec4> clear;
-  QVR1_STEP(ScreenFillQuad, kScreenClearFlags, clear.address(), -1, 0u, 0u, 0.0f);
-  QVR1_STEP(PrimFlush);
+  ScreenFillQuad(kScreenClearFlags, clear.address(), -1, 0u, 0u, 0.0f);
+  PrimFlush();
   DrawSwapStateFlag(0, 0);
   if (fog) ApplyVariantFog(variant);
   if (SystemWorkBlock() != 0) SystemWorkAt(SystemWorkBlock()).switches.region_enable_draw = 1;

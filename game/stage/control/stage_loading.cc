@@ -5,7 +5,6 @@
 #include "game/battle/state/battle_files.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/effect/depth_kind1.h"
 #include "game/model/effect/glow_kind2.h"
@@ -105,17 +104,17 @@ void StagePrimitivesCreate(int32_t stage) {
   if (SystemWorkBlock() == 0) return;
   const uint32_t holder = PrimHolder();
   const PrimGroup& group = *rex::GuestPtr<PrimGroup>(holder);
-  QVR1_STEP(PrimCreate, holder, kPrimColourKind);
-  QVR1_STEP(PrimCreate, holder, kPrimDepthKind);
-  QVR1_STEP(PrimSetParam, holder, kPrimDepthKind, 1u);
+  PrimCreate(holder, kPrimColourKind);
+  PrimCreate(holder, kPrimDepthKind);
+  PrimSetParam(holder, kPrimDepthKind, 1u);
   if (group.slots[kPrimDepthKind] != 0) {
     auto& depth = *rex::GuestPtr<PrimObjectKind1>(group.slots[kPrimDepthKind]);
     const uint32_t params = qvr1::stage::kStagePrimParams + static_cast<uint32_t>(stage) * 8u;
     depth.depth_param_a = rex::Load<float>(params);
     depth.depth_param_b = rex::Load<float>(params + 4);
   }
-  QVR1_STEP(PrimCreate, holder, kPrimGlowKind);
-  QVR1_STEP(PrimSetParam, holder, kPrimGlowKind, 0u);
+  PrimCreate(holder, kPrimGlowKind);
+  PrimSetParam(holder, kPrimGlowKind, 0u);
   if (group.slots[kPrimGlowKind] != 0) {
     auto& glow = *rex::GuestPtr<PrimObjectKind2>(group.slots[kPrimGlowKind]);
     glow.composite[0] = qvr1::stage::ImageFloat(qvr1::stage::kMinusOne);
@@ -127,7 +126,7 @@ void StagePrimitivesCreate(int32_t stage) {
 }  // namespace
 
 void StagePrimitivesDestroy() {
-  if (SystemWorkBlock() != 0) QVR1_STEP(PrimDestroyAll, PrimHolder());
+  if (SystemWorkBlock() != 0) PrimDestroyAll(PrimHolder());
 }
 
 void StageFilesRequest(uint32_t address, int32_t stage, int32_t mode) {

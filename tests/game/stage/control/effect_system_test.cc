@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,11 +32,21 @@ std::vector<std::string>& StageFrameLog() {
   static std::vector<std::string> log;
   return log;
 }
+// Notes "clear" in the log when the device drew since the last entry: the
+// frame begin's screen fill is the only drawing of these frames.
+std::function<void()>& NoteDraws() {
+  static std::function<void()> note;
+  return note;
+}
+void Note(std::string event) {
+  NoteDraws()();
+  StageFrameLog().push_back(std::move(event));
+}
 
 }  // namespace
 
-void StgTestDraw(uint32_t record) { StageFrameLog().push_back(rex::ReadGuestString(record, 16)); }
-void StgTestUpdate(uint32_t record) { StageFrameLog().push_back("update " + rex::ReadGuestString(record, 16)); }
+void StgTestDraw(uint32_t record) { Note(rex::ReadGuestString(record, 16)); }
+void StgTestUpdate(uint32_t record) { Note("update " + rex::ReadGuestString(record, 16)); }
 REX_FUNC(StgTestDraw);
 REX_FUNC(StgTestUpdate);
 
@@ -46,13 +57,21 @@ class EffectSystemTest : public StageTest {
  protected:
   void SetUp() override {
     StageTest::SetUp();
-    StageFrameLog().clear();
     InstallStage(0);
-    recorder_.stand_ins["ScreenFillQuad"] = [](StepArguments) {
-      StageFrameLog().push_back("clear");
-      return std::optional<StepValue>(std::monostate{});
+    TakeDrawnBatches();
+    StageFrameLog().clear();
+    NoteDraws() = [this] {
+      if (!TakeDrawnBatches().empty()) StageFrameLog().push_back("clear");
     };
-    recorder_.stand_ins["PrimFlush"] = kSkip;
+  }
+  void TearDown() override {
+    NoteDraws() = nullptr;
+    StageTest::TearDown();
+  }
+  // What the frames did since the log was last cleared.
+  static std::vector<std::string> FrameLog() {
+    NoteDraws()();
+    return StageFrameLog();
   }
 
   static uint32_t Record(const std::string& name, uint32_t priority, uint32_t passes, bool draws = true) {
@@ -90,7 +109,7 @@ TEST_F(EffectSystemTest, OneFrameBeginsThenDrawsThePassesAroundTheUpdates) {
   Record("effect", 0x90000000, 0, false);
   SystemWorkAt(SystemWorkBlock()).switches.region_enable_draw = 0;
   TaskRunAll();
-  EXPECT_EQ(StageFrameLog(),
+  EXPECT_EQ(FrameLog(),
             (std::vector<std::string>{"clear", "main", "pass 1", "pass 2", "pass 4", "update effect", "pass 8"}));
   EXPECT_EQ(SystemWorkAt(SystemWorkBlock()).switches.region_enable_draw, 1);
   EXPECT_EQ(gEffectWork->spawn_marker, 0);  // consumed by the main pass
@@ -99,7 +118,7 @@ TEST_F(EffectSystemTest, OneFrameBeginsThenDrawsThePassesAroundTheUpdates) {
   gEffectWork->flags = gEffectWork->flags & ~1u;  // draw passes off: the updates go on
   gEffectWork->spawn_marker = 1;
   TaskRunAll();
-  EXPECT_EQ(StageFrameLog(), (std::vector<std::string>{"clear", "update effect"}));
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"clear", "update effect"}));
   EXPECT_EQ(gEffectWork->spawn_marker, 0);
 
   StageFrameLog().clear();
@@ -108,7 +127,7 @@ TEST_F(EffectSystemTest, OneFrameBeginsThenDrawsThePassesAroundTheUpdates) {
   EffectFrameBegin();
   EffectTasksDrawMain();
   EffectTasksDrawLayers();
-  EXPECT_EQ(StageFrameLog(), (std::vector<std::string>{"update effect", "clear", "main", "pass 1", "pass 2"}));
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"update effect", "clear", "main", "pass 1", "pass 2"}));
 }
 
 TEST_F(EffectSystemTest, TheTimeStepComesFromTheBattleOrIsOne) {

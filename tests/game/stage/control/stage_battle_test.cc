@@ -52,12 +52,8 @@ TEST_F(StageBattleTest, TheBattlesSetUpLoadsTheStageTheSceneInstallsItAndAFighte
   for (const auto& request : stage_bank.files) EXPECT_NE(uint32_t{request}, 0u) << "the stage's battle files";
 
   DriveUntil([] { LoaderRig::Frame(); }, [] { return BattleStageLoadCheck() == 1; }, "the stage's files");
-  // The battle scene's bind asks for the install; it runs here where the
-  // fixture leaves out the stage's primitive objects (there is no renderer).
-  recorder_.stand_ins["EffectStageInstall"] = kSkip;
+  // The battle scene's bind installs the stage through the stage's module entry.
   BattleSceneStageBind();
-  ASSERT_EQ(recorder_.Names().back(), "EffectStageInstall");
-  EffectStageInstall();
   EXPECT_EQ(gEffectWork->installed.stage, 0);
   EXPECT_NE(gEffectWork->installed.entries, 0u);
   EXPECT_EQ(BattleStageFogPreset(),

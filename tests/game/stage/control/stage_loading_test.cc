@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -11,7 +12,13 @@
 
 #include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/effect/depth_kind1.h"
+#include "game/model/effect/prim_create.h"
+#include "game/render/effect/prim_group.h"
+#include "game/render/effect/prim_object.h"
 #include "game/render/state/draw_state.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
 #include "game/scene/flow/records/battle_pick.h"
 #include "game/services/effects/effect_tasks.h"
@@ -33,6 +40,12 @@ namespace {
 
 using StageLoadingTest = StageTest;
 
+// The primitive group's effect kinds the stage uses.
+constexpr uint32_t kDepthKind = 1;
+constexpr uint32_t kGlowKind = 2;
+constexpr uint32_t kSelectiveGlowKind = 3;
+constexpr uint32_t kColourKind = 4;
+
 size_t Mentions(const LogCapture& log, std::string_view text) {
   const std::vector<std::string> all = log.messages();
   return static_cast<size_t>(
@@ -44,6 +57,8 @@ const StageVariant& VariantEntry(uint32_t index) {
 }
 
 TEST_F(StageLoadingTest, AStageGoesFromItsRequestThroughTheInstallToARunningSystem) {
+  const uint32_t group = SystemWorkBlock() + offsetof(SystemWork, prim_group);
+  PrimCreate(group, kSelectiveGlowKind);  // an effect an earlier scene left
   EffectStageRequest(0);
   EXPECT_EQ(gEffectWork->stage_active, 1u);
   EXPECT_EQ(gEffectWork->pending.last_request, gEffectWork->pending.requests[3]);  // D is requested last
@@ -80,8 +95,21 @@ TEST_F(StageLoadingTest, AStageGoesFromItsRequestThroughTheInstallToARunningSyst
   EXPECT_EQ(base.flags, 8u);
   EXPECT_EQ(work.spawn_marker, 1);
   EXPECT_EQ(work.fighter_effect_ids[1][6], -1);
-  EXPECT_EQ(recorder_.Names(),
-            (Steps{"PrimDestroyAll", "PrimCreate", "PrimCreate", "PrimSetParam", "PrimCreate", "PrimSetParam"}));
+  // The install ends every effect of the group and makes the stage's three: the depth pass enabled, the
+  // three-level glow and the colour filter disabled, the depth pass with the stage's parameters.
+  const PrimGroup& effects = *rex::GuestPtr<PrimGroup>(group);
+  const auto enabled = [&](uint32_t kind) { return rex::GuestPtr<PrimObject>(effects.slots[kind])->enabled; };
+  EXPECT_EQ(effects.slots[0], 0u);
+  EXPECT_EQ(effects.slots[kSelectiveGlowKind], 0u);
+  ASSERT_NE(effects.slots[kDepthKind], 0u);
+  ASSERT_NE(effects.slots[kGlowKind], 0u);
+  ASSERT_NE(effects.slots[kColourKind], 0u);
+  EXPECT_EQ(enabled(kDepthKind), 1u);
+  EXPECT_EQ(enabled(kGlowKind), 0u);
+  EXPECT_EQ(enabled(kColourKind), 0u);
+  const auto& depth = *rex::GuestPtr<PrimObjectKind1>(effects.slots[kDepthKind]);
+  EXPECT_EQ(depth.depth_param_a, rex::Load<float>(stage::kStagePrimParams));
+  EXPECT_EQ(depth.depth_param_b, rex::Load<float>(stage::kStagePrimParams + 4));
 }
 
 class TestGameDataStageTest : public StageTest {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,11 +98,7 @@ int32_t RunLine(const ReferenceLine& line, uint32_t contact, uint32_t normal) {
 
 TEST_F(StageHitTestsTest, PointAndSegmentTestsMatchTheReference) {
   gEffectWork->stage_active = 1;
-  int32_t markers = 0;
-  recorder_.stand_ins["StageConeMarkerDraw"] = [&markers](StepArguments) {
-    ++markers;
-    return std::optional<StepValue>(std::monostate{});
-  };
+  TakeDrawnBatches();
   const std::vector<ReferenceLine> lines = ReadReference();
   ASSERT_GT(lines.size(), 30u) << "no reference at " << QVR1_HIT_REFERENCE;
   int32_t cone_hits = 0;
@@ -122,7 +117,10 @@ TEST_F(StageHitTestsTest, PointAndSegmentTestsMatchTheReference) {
     const std::array<float, 6> got = {(*out)[0].x, (*out)[0].y, (*out)[0].z, (*out)[1].x, (*out)[1].y, (*out)[1].z};
     EXPECT_EQ(got, line.answer) << where;
   }
-  EXPECT_EQ(markers, 3 * cone_hits);  // every cone hit draws its three marker lines
+  // Every cone hit draws its three marker lines, each a line of two vertices.
+  const std::vector<DrawnBatch> markers = TakeDrawnBatches();
+  EXPECT_EQ(markers.size(), static_cast<size_t>(3 * cone_hits));
+  for (const DrawnBatch& marker : markers) EXPECT_EQ(marker.vertices.size(), 2u);
 
   gEffectWork->stage_active = 0;  // no stage requested: no test hits
   for (const ReferenceLine& line : lines) {

@@ -76,8 +76,6 @@ class StageSpawnHooksTest : public StageTest {
           st::kTintPairBlockOther, st::kCyclePairBlock, st::kFocusPairBlock}) {
       for (uint32_t i = 0; i < 32; i += 4) rex::Store<float>(block + i, static_cast<float>(block & 0xFFF));
     }
-    system_work_ = sdk::crt::calloc(1, sizeof(SystemWork));
-    *gSystemWork = system_work_;
     recorder_.stand_ins["SoundCommandSetBankVolume"] = [this](StepArguments arguments) {
       volumes_.push_back(std::get<float>(arguments[1]));
       return std::optional<StepValue>(std::monostate{});
@@ -90,8 +88,6 @@ class StageSpawnHooksTest : public StageTest {
   }
   void TearDown() override {
     EffectSystemShutdown();
-    *gSystemWork = 0;
-    sdk::crt::free(system_work_);
     StageTest::TearDown();
   }
   static float PairMark() { return SystemWorkAt(*gSystemWork).light_colour_b.w; }
@@ -119,7 +115,6 @@ class StageSpawnHooksTest : public StageTest {
     StageObjectsRespawn();
   }
 
-  uint32_t system_work_ = 0;
   std::vector<float> volumes_;
   std::vector<int32_t> sounds_;
 };
