@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "rex/logging/log.h"
@@ -286,7 +287,7 @@ GlTexture* GlResources::TextureOf(uint32_t object) {
 
 std::vector<uint8_t> GlResources::ReadPixels(const GlTexture& texture) {
   std::vector<uint8_t> rgba(static_cast<size_t>(texture.width) * texture.height * 4);
-  if (texture.depth) return rgba;
+  if (texture.depth) return ReadDepthAsGrey(texture);
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, read_framebuffer_);
   gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name, 0);
   gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -295,6 +296,28 @@ std::vector<uint8_t> GlResources::ReadPixels(const GlTexture& texture) {
                  GL_UNSIGNED_BYTE, rgba.data());
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   state_.ForgetFramebuffer();
+  return rgba;
+}
+
+std::vector<uint8_t> GlResources::ReadDepthAsGrey(const GlTexture& texture) {
+  const size_t count = static_cast<size_t>(texture.width) * texture.height;
+  std::vector<float> depth(count);
+  // The scratch framebuffer holds only the depth texture while it is read (a colour texture left on it would bound it).
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, read_framebuffer_);
+  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, texture.name, 0);
+  gl_.ReadBuffer(GL_NONE);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.ReadPixels(0, 0, static_cast<GLsizei>(texture.width), static_cast<GLsizei>(texture.height), GL_DEPTH_COMPONENT,
+                 GL_FLOAT, depth.data());
+  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  state_.ForgetFramebuffer();
+  std::vector<uint8_t> rgba(count * 4, 0xFF);
+  for (size_t k = 0; k < count; ++k) {
+    const auto grey = static_cast<uint8_t>(std::lround(std::clamp(depth[k], 0.0f, 1.0f) * 255.0f));
+    std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(4 * k), 3, grey);
+  }
   return rgba;
 }
 

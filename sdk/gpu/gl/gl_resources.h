@@ -67,7 +67,8 @@ class GlResources {
   GLuint draw_framebuffer() const { return draw_framebuffer_; }
   // The host texture of a surface or a texture record (or a header over one), if it has one.
   GlTexture* TextureOf(uint32_t object);
-  // The pixels of a host texture, RGBA, row 0 at the top.
+  // The pixels of a host texture, RGBA, row 0 at the top; a depth texture's
+  // depth d as the grey round(255 d), alpha 255.
   std::vector<uint8_t> ReadPixels(const GlTexture& texture);
 
   // Deletes the host objects of a released record; on the GL thread.
@@ -76,6 +77,7 @@ class GlResources {
  private:
   // Uploads every level of a texture record.
   bool Upload(GlTexture& entry, const GpuTexture& texture);
+  std::vector<uint8_t> ReadDepthAsGrey(const GlTexture& texture);
   void Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels = 1);
   void LogOnce(const std::string& text);
 

@@ -41,9 +41,11 @@ std::vector<uint8_t> LevelledDds() {
     const uint32_t c = kLevelColours[level];
     const uint8_t pixel[4] = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16),
                               255};
-    for (uint32_t k = 0; k < (kLevelledSize >> level) * (kLevelledSize >> level); ++k) pixels.insert(pixels.end(), pixel, pixel + 4);
+    for (uint32_t k = 0; k < (kLevelledSize >> level) * (kLevelledSize >> level); ++k)
+      pixels.insert(pixels.end(), pixel, pixel + 4);
   }
-  return qvr1::testing::Dds(kLevelledSize, kLevelledSize, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, pixels, kLevelCount);
+  return qvr1::testing::Dds(kLevelledSize, kLevelledSize, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, pixels,
+                            kLevelCount);
 }
 
 class GlTextureLevelsTest : public RenderDeviceTest, public ::testing::WithParamInterface<const char*> {
@@ -105,8 +107,8 @@ TEST_P(GlTextureLevelsTest, EachSquareShowsTheLevelItsScaleOrTheFilterWordChoose
     int32_t x;
     uint32_t size, mip, level;
   };
-  const Square squares[] = {{0, 16, kMipNearest, 0},  {18, 8, kMipNearest, 1},   {28, 4, kMipNearest, 2},
-                            {34, 2, kMipNearest, 3},  {38, 8, kMipLevelZero, 0}, {48, 4, kMipLevelZero, 0}};
+  const Square squares[] = {{0, 16, kMipNearest, 0}, {18, 8, kMipNearest, 1},   {28, 4, kMipNearest, 2},
+                            {34, 2, kMipNearest, 3}, {38, 8, kMipLevelZero, 0}, {48, 4, kMipLevelZero, 0}};
   for (const Square& s : squares) DrawSquare(s.x, s.size, s.mip);
   const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target(canvas_).surface);
   ASSERT_EQ(drawn.width, static_cast<int>(kCanvasWidth));
@@ -121,7 +123,8 @@ TEST_P(GlTextureLevelsTest, EachSquareShowsTheLevelItsScaleOrTheFilterWordChoose
         ASSERT_EQ(rgb(s.x + static_cast<int>(x), static_cast<int>(y)), kLevelColours[s.level]) << x << ", " << y;
       }
     }
-    EXPECT_EQ(rgb(s.x, static_cast<int>(s.size)), kLevelCanvasGrey & 0xFFFFFF);  // the row below the square is untouched
+    EXPECT_EQ(rgb(s.x, static_cast<int>(s.size)),
+              kLevelCanvasGrey & 0xFFFFFF);  // the row below the square is untouched
   }
 }
 
