@@ -55,8 +55,8 @@ constexpr uint32_t kQuadStride = 44;  // the one-stream model declaration
 // x and y, -1..1 over the fitted box, become pixels 40 +- 40 of the 1024-pixel
 // view target, and z 0..-200 depth 0..1. The quad's silhouette then begins
 // inside the pass's square and runs past its far edges.
-constexpr std::array<float, 16> kSilhouetteProjection = {
-    0.078125f, 0, 0, 0, 0, 0.078125f, 0, 0, 0, 0, -0.005f, 0, -0.921875f, 0.921875f, 0, 1};
+constexpr std::array<float, 16> kSilhouetteProjection = {0.078125f, 0, 0,       0, 0,          0.078125f, 0, 0,
+                                                         0,         0, -0.005f, 0, -0.921875f, 0.921875f, 0, 1};
 
 using Rows = std::array<float, 16>;
 
@@ -128,7 +128,8 @@ class GlViewPassTest : public qvr1::testing::BatchTest, public ::testing::WithPa
     const uint32_t data = gpu::GpuResourceOpA(vertices, 0, 0, 0);
     for (uint32_t k = 0; k < 4; ++k) {
       const float words[11] = {corners[k][0], corners[k][1], 0, 1, 0, 0, 0, 1, 0, 0, 0};
-      for (uint32_t w = 0; w < 11; ++w) rex::Store<uint32_t>(data + k * kQuadStride + 4 * w, std::bit_cast<uint32_t>(words[w]));
+      for (uint32_t w = 0; w < 11; ++w)
+        rex::Store<uint32_t>(data + k * kQuadStride + 4 * w, std::bit_cast<uint32_t>(words[w]));
       rex::Store<uint32_t>(data + k * kQuadStride + 16, 0);            // blend indices
       rex::Store<uint32_t>(data + k * kQuadStride + 32, 0xFFFFFFFFu);  // colour
     }
@@ -178,7 +179,8 @@ TEST_P(GlViewPassTest, TheModelsSilhouetteLandsInTheViewTargetWhereTheStoredView
   });
   EXPECT_EQ(drawn, 1) << "the quad's one batch";
   const gpu::GpuDevice& d = device();
-  EXPECT_EQ(uint32_t{d.render_targets[0]}, rex::GuestPtr<RenderTexture>(rex::GuestPtr<SharedRef>(main_)->object)->surface)
+  EXPECT_EQ(uint32_t{d.render_targets[0]},
+            rex::GuestPtr<RenderTexture>(rex::GuestPtr<SharedRef>(main_)->object)->surface)
       << "the main target is bound again";
   const rex::ui::FrameImage main = gpu::GpuActiveBackend().ReadBack(d.render_targets[0]);
   for (int y = 0; y < static_cast<int>(kMainSize); ++y) {
@@ -208,7 +210,9 @@ TEST_P(GlViewPassTest, TheModelsSilhouetteLandsInTheViewTargetWhereTheStoredView
   for (int y = 0; y < static_cast<int>(kSilhouetteCanvas); ++y) {
     for (int x = 0; x < static_cast<int>(kSilhouetteCanvas); ++x) {
       const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
-      const auto near_edge = [](float c, float low, float high) { return std::abs(c - low) < 1 || std::abs(c - high) < 1; };
+      const auto near_edge = [](float c, float low, float high) {
+        return std::abs(c - low) < 1 || std::abs(c - high) < 1;
+      };
       if (near_edge(cx, left, right) || near_edge(cy, top, bottom)) continue;
       const bool covered = cx > std::max(left, square_low) && cx < std::min(right, square_high) &&
                            cy > std::max(top, square_low) && cy < std::min(bottom, square_high);
