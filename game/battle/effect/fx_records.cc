@@ -23,7 +23,7 @@
 #include "game/model/pose/pose_blend.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_state.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

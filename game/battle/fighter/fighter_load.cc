@@ -30,7 +30,7 @@
 #include "game/model/pose/world_walk.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/proc_mesh.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_records.h"

@@ -9,7 +9,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/menu/front_menu.h"
+#include "game/frontend/records/front_menu_block.h"
 #include "game/frontend/resource_set/constants.h"
 #include "game/frontend/resource_set/front_set_model_chain.h"
 #include "game/frontend/resource_set/front_set_pictures.h"

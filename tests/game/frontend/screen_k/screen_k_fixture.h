@@ -39,7 +39,7 @@
 #include "game/ui/draw_list/draw_list.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/crt/allocation.h"
-#include "tests/game/frontend/options_fixture.h"
+#include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/step_recorder.h"

@@ -1,5 +1,6 @@
-// Every pair of the batch's and the screen passes' host programs compiles and
-// links on both GL paths (a pixel program left out draws depth only).
+// Every pair of the batch's, the screen passes' and the post effects' host
+// programs compiles and links on both GL paths (a pixel program left out draws
+// depth only).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,6 +39,8 @@ TEST_P(GlProgramsTest, EveryPairOfTheBatchAndThePassesLinks) {
       EXPECT_NE(programs.Get(vertex, pixel), 0u) << vertex << " with " << pixel.value_or(~0u);
     }
   }
+  // The post effects' quad with the effects' programs.
+  for (const uint32_t pixel : {54u, 55u}) EXPECT_NE(programs.Get(41, pixel), 0u) << "41 with " << pixel;
   // A number without a definition draws nothing.
   EXPECT_EQ(programs.Get(42, 27), 0u);
 }

@@ -54,7 +54,8 @@ TEST_F(HostProgramsTest, EveryProgramOfTheBatchAndThePassesHasADefinitionOrAName
       {GpuProgramTable::kPixel, 52, 52},  {GpuProgramTable::kPixel, 53, 53}, {GpuProgramTable::kPixel, 4, 27},
       {GpuProgramTable::kPixel, 45, 27},  {GpuProgramTable::kPixel, 47, 27}, {GpuProgramTable::kPixel, 48, 27},
       {GpuProgramTable::kPixel, 50, 27},  {GpuProgramTable::kVertex, 10, 6}, {GpuProgramTable::kVertex, 39, 30},
-      {GpuProgramTable::kVertex, 25, 25}, {GpuProgramTable::kPixel, 44, 44}, {GpuProgramTable::kPixel, 51, 51}};
+      {GpuProgramTable::kVertex, 25, 25}, {GpuProgramTable::kPixel, 44, 44}, {GpuProgramTable::kPixel, 51, 51},
+      {GpuProgramTable::kVertex, 41, 41}, {GpuProgramTable::kPixel, 54, 54}, {GpuProgramTable::kPixel, 55, 55}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     const std::optional<gpu::GpuProgramDefinition> found = gpu::GpuFindProgram(c.table, c.number);
@@ -62,9 +63,13 @@ TEST_F(HostProgramsTest, EveryProgramOfTheBatchAndThePassesHasADefinitionOrAName
     EXPECT_EQ(found->drawn_as, c.drawn_as);
     EXPECT_FALSE(found->source.empty());
   }
-  // The two tables are apart: pixel 41 is a lit model program, vertex 41 (the effect quad) has none yet.
-  EXPECT_TRUE(gpu::GpuFindProgram(GpuProgramTable::kPixel, 41));
-  EXPECT_FALSE(gpu::GpuFindProgram(GpuProgramTable::kVertex, 41));
+  // The two tables are apart: pixel 41 is a lit model program, vertex 41 the effects' quad.
+  const std::optional<gpu::GpuProgramDefinition> pixel = gpu::GpuFindProgram(GpuProgramTable::kPixel, 41);
+  const std::optional<gpu::GpuProgramDefinition> vertex = gpu::GpuFindProgram(GpuProgramTable::kVertex, 41);
+  ASSERT_TRUE(pixel && vertex);
+  EXPECT_NE(pixel->source, vertex->source);
+  // The post effects' other pixel programs have none yet.
+  EXPECT_FALSE(gpu::GpuFindProgram(GpuProgramTable::kPixel, 56));
 }
 
 }  // namespace

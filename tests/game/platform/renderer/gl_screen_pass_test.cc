@@ -12,7 +12,9 @@
 
 #include "game/platform/renderer/render_create_texture.h"
 #include "game/platform/renderer/render_frame.h"
+#include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/screen_passes.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "tests/game/platform/device_fixture.h"
@@ -26,19 +28,28 @@ namespace gpu = sdk::gpu;
 
 // The passes as the device draws them, in float32: `blit` copies the nearest
 // texel of each pixel centre; `tent` averages four bilinear taps half a texel
-// to each corner, the sampler wrapping (0) or clamping (2) as fetch word 0 says.
+// to each corner, the sampler addressing the texels beyond the edge as fetch
+// word 0 says: wrapping (0), mirrored (1), clamped (2), mirrored once (3; on
+// the 3.3 path clamped) or the zero border (6).
 constexpr const char* kScreenPassModel = R"(
 import sys
 import numpy as np
 mode, size, canvas, ox, oy, wrap, clear = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6]), int(sys.argv[7], 16)
 texels = np.array([int(w, 16) for w in sys.argv[8:]], dtype=np.uint32).reshape(size, size)
 rgb = np.stack([(texels >> s) & 0xFF for s in (16, 8, 0)], axis=-1).astype(np.float32) / np.float32(255)
-def texel(ix, iy):
+def address(i):
     if wrap == 0:
-        ix, iy = ix % size, iy % size
-    else:
-        ix, iy = np.clip(ix, 0, size - 1), np.clip(iy, 0, size - 1)
-    return rgb[iy, ix]
+        return i % size
+    if wrap == 1:
+        period = i % (2 * size)
+        return period if period < size else 2 * size - 1 - period
+    if wrap == 3:
+        return min(-1 - i if i < 0 else i, size - 1)
+    return min(max(i, 0), size - 1)
+def texel(ix, iy):
+    if wrap == 6 and not (0 <= ix < size and 0 <= iy < size):
+        return np.zeros(3, np.float32)
+    return rgb[address(iy), address(ix)]
 def bilinear(u, v):
     x, y = u * size - np.float32(0.5), v * size - np.float32(0.5)
     x0, y0 = int(np.floor(x)), int(np.floor(y))
@@ -104,6 +115,8 @@ class GlScreenPassTest : public RenderDeviceTest, public ::testing::WithParamInt
 
   // The canvas's pixels (R, G, B) after the pass, read back, and the model's.
   void ExpectCanvas(const std::string& mode, int ox, int oy, int tolerance) {
+    uint32_t wrap = gpu_state().fetch_constants[0][0] >> 10 & 7;
+    if (wrap == 3 && std::string(GetParam()) == "33") wrap = 2;  // no mirrored-once addressing on the 3.3 path
     const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target(canvas_).surface);
     ASSERT_EQ(drawn.width, static_cast<int>(kCanvas));
     std::vector<std::string> arguments = {mode,
@@ -111,7 +124,7 @@ class GlScreenPassTest : public RenderDeviceTest, public ::testing::WithParamInt
                                           std::to_string(kCanvas),
                                           std::to_string(ox),
                                           std::to_string(oy),
-                                          std::to_string(gpu_state().fetch_constants[0][0] >> 10 & 7),
+                                          std::to_string(wrap),
                                           "404040"};
     for (const uint32_t texel : texels_) arguments.push_back(fmt::format("{:08x}", texel));
     std::istringstream model(qvr1::testing::RunPythonScriptWith(QVR1_NUMPY_PYTHON, kScreenPassModel, arguments));
@@ -136,9 +149,15 @@ TEST_P(GlScreenPassTest, ThePlainBlitCopiesTheNearestTexelsAtItsOffset) {
   ExpectCanvas("blit", 5, 3, 0);
 }
 
-TEST_P(GlScreenPassTest, TheFilteredBlitIsATentOfFourBilinearTaps) {
-  RenderBlitTextureFiltered(renderer_made_, rex::GuestPtr<SharedRef>(picture_)->object, 4, 6);
-  ExpectCanvas("tent", 4, 6, 1);
+TEST_P(GlScreenPassTest, TheFilteredBlitIsATentOfFourBilinearTapsAddressedAsTheSamplerSays) {
+  // The renderer's address indices: wrap, mirror, clamp, mirror once, border.
+  for (uint32_t index = 0; index < 5; ++index) {
+    SCOPED_TRACE(index);
+    RenderClear(renderer_made_, 15, kGrey, 1.0f, 0);
+    rex::GuestVirtualCall(renderer_made_, kRenderSlotSetTextureAddress, 0u, index, index, 0u);
+    RenderBlitTextureFiltered(renderer_made_, rex::GuestPtr<SharedRef>(picture_)->object, 4, 6);
+    ExpectCanvas("tent", 4, 6, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlScreenPassTest, ::testing::Values("45", "33"));

@@ -42,6 +42,7 @@
 #include "sdk/gpu/gpu_texture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/json_numbers.h"
 #include "tests/support/python_script.h"
 
 namespace qvr1::testing {
@@ -239,21 +240,6 @@ constexpr Rows kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr Rows kOrtho = {0.4f, 0, 0, 0, 0, 0.4f, 0, 0, 0, 0, -0.125f, 0, 0, 0, 0.5f, 1};
 // Looking down -z: clip (x, y, -z / 10, -z).
 constexpr Rows kPerspective = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -0.1f, -1, 0, 0, 0, 0};
-
-std::string Floats(const float* values, size_t count) {
-  std::string out = "[";
-  for (size_t k = 0; k < count; ++k) out += fmt::format("{}{:.9g}", k == 0 ? "" : ",", values[k]);
-  return out + "]";
-}
-
-std::string RegisterRows(const rex::be<float> (*rows)[4], uint32_t count) {
-  std::string out = "[";
-  for (uint32_t r = 0; r < count; ++r) {
-    const float row[4] = {rows[r][0], rows[r][1], rows[r][2], rows[r][3]};
-    out += (r == 0 ? "" : ",") + Floats(row, 4);
-  }
-  return out + "]";
-}
 
 // The faces of a cube of half-side 1, four vertices and two triangles each.
 Mesh Cube(uint32_t colour) {
@@ -457,25 +443,25 @@ class GlModelDrawTest : public BatchTest, public ::testing::WithParamInterface<c
                                     static_cast<float>(v.colour >> 8 & 0xFF) / 255.0f,
                                     static_cast<float>(v.colour & 0xFF) / 255.0f,
                                     static_cast<float>(v.colour >> 24) / 255.0f};
-      json += (k == 0 ? "" : ",") + Floats(attributes, 10);
+      json += (k == 0 ? "" : ",") + JsonFloats(attributes, 10);
     }
     json += R"(],"rows":)";
     if (mesh.two_streams) {
       json += "[";
       for (size_t k = 0; k < mesh.vertices.size(); ++k)
-        json += (k == 0 ? "" : ",") + Floats(mesh.vertices[k].rows.data(), 12);
+        json += (k == 0 ? "" : ",") + JsonFloats(mesh.vertices[k].rows.data(), 12);
       json += "]";
     } else {
       json += "null";
     }
-    json += R"(,"s0":)" + (stage0_texel_ ? Floats(stage0_texel_->data(), 4) : std::string("null"));
+    json += R"(,"s0":)" + (stage0_texel_ ? JsonFloats(stage0_texel_->data(), 4) : std::string("null"));
     const float bias[2] = {d.polygon_offset_front != 0 ? std::bit_cast<float>(uint32_t{d.polygon_offset[0]}) : 0.0f,
                            d.polygon_offset_front != 0 ? std::bit_cast<float>(uint32_t{d.polygon_offset[1]}) : 0.0f};
-    json += R"(,"bias":)" + Floats(bias, 2);
+    json += R"(,"bias":)" + JsonFloats(bias, 2);
     json += fmt::format(R"(,"cull":{},"depth":[{},{},{}],"c":{},"p":{}}})", uint32_t{d.states[gpu::kStateCullMode]},
                         d.states[gpu::kStateZEnable] != 0 ? 1 : 0, uint32_t{d.states[gpu::kStateZFunc]},
-                        d.states[gpu::kStateZWriteEnable] != 0 ? 1 : 0, RegisterRows(d.vertex_constants, 30),
-                        RegisterRows(d.pixel_constants, 21));
+                        d.states[gpu::kStateZWriteEnable] != 0 ? 1 : 0, JsonRegisterRows(d.vertex_constants, 30),
+                        JsonRegisterRows(d.pixel_constants, 21));
     draws_json_ += (draws_json_.empty() ? "" : ",") + json;
   }
   // Closes the case: its targets and draws as the model reads them.
@@ -491,11 +477,6 @@ class GlModelDrawTest : public BatchTest, public ::testing::WithParamInterface<c
   }
   // Compares every case's picture with the model's, in one run of the model.
   void ExpectPictures() {
-    if (std::getenv("GR2_DUMP")) {
-      FILE* f = fopen(std::getenv("GR2_DUMP"), "w");
-      fputs(("[" + cases_json_ + "]").c_str(), f);
-      fclose(f);
-    }
     std::istringstream model(RunPythonScriptWith(QVR1_NUMPY_PYTHON, kModelReference, {"[" + cases_json_ + "]"}));
     for (size_t k = 0; k < pictures_.size(); ++k) {
       SCOPED_TRACE(names_[k]);
@@ -549,16 +530,7 @@ class GlModelDrawTest : public BatchTest, public ::testing::WithParamInterface<c
   }
   // Makes a one-colour texture entry 0 of the current texture set, which the parts drawn from now on take on stage 0.
   void UseOneColourTexture(uint32_t argb) {
-    const uint32_t object = OneColourTexture(argb);
-    const uint32_t set = Zeroed(kTextureSetHeaderSize + 4 + sizeof(TextureEntry));
-    auto* header = rex::GuestPtr<TextureSetHeader>(set);
-    header->count = 1;
-    header->table_offset = kTextureSetHeaderSize;
-    const uint32_t entry = set + kTextureSetHeaderSize + 4;
-    rex::Store<uint32_t>(set + kTextureSetHeaderSize, entry - set);
-    rex::GuestPtr<TextureEntry>(entry)->texture = object;
-    SystemWorkListAddB(work_, set);
-    TaskSetCurrentData(set, 0);
+    UseTextureSet(OneColourTexture(argb));
     stage0_texture_ = 0;
   }
 
