@@ -60,7 +60,8 @@ class GpuBackend {
   // The last finished frame as an RGBA image, for inspection.
   virtual rex::ui::FrameImage LastFrame(uint32_t device) = 0;
   // The pixels a surface or texture holds now (the host's copy where the back
-  // end keeps one), as RGBA; empty for anything else. For tests.
+  // end keeps one), as RGBA; the GL back end gives a depth target's depth d as
+  // the grey round(255 d). Empty for anything else. For tests.
   virtual rex::ui::FrameImage ReadBack(uint32_t object) = 0;
   virtual GpuBackendFrameStats LastFrameStats() const = 0;
 };

@@ -1,6 +1,7 @@
 // The texture loader: makes a texture from an image file held in guest memory.
 // DDS files (32-bit and 24-bit uncompressed with any channel masks, and the
-// BC1, BC2 and BC3 block formats) keep their level 0; PNG, JPEG, TGA, BMP and
+// BC1, BC2 and BC3 block formats) keep every level they carry (a file whose
+// level count is more than its size has is refused); PNG, JPEG, TGA, BMP and
 // the other formats stb_image reads become 32-bit colour. Colour texels are
 // stored as big-endian words 0xAARRGGBB.
 #pragma once

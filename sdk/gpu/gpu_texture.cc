@@ -1,14 +1,19 @@
 #include "sdk/gpu/gpu_texture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
+#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
 namespace sdk::gpu {
 namespace {
 
 constexpr uint32_t kPitchAlignment = 128;
+constexpr uint32_t kLevelAlignment = 4096;
+
+uint32_t AlignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
 
 uint32_t BlockBytes(uint32_t format) { return (format & 0x3F) == kFormatBc1 ? 8 : 16; }
 
@@ -30,19 +35,46 @@ uint32_t GpuRowBytes(uint32_t format, uint32_t width) {
 
 uint32_t GpuRowCount(uint32_t format, uint32_t height) { return GpuIsBlockFormat(format) ? (height + 3) / 4 : height; }
 
+uint32_t GpuFullLevelCount(uint32_t width, uint32_t height) {
+  return static_cast<uint32_t>(std::bit_width(std::max({width, height, 1u})));
+}
+
+GpuLevelLayout GpuLevelLayoutOf(uint32_t format, uint32_t width, uint32_t height, uint32_t level) {
+  GpuLevelLayout layout{width, height, AlignUp(GpuRowBytes(format, width), kPitchAlignment), 0};
+  for (uint32_t k = 1; k <= level; ++k) {
+    const uint32_t end = layout.offset + layout.pitch * GpuRowCount(format, layout.height);
+    layout.width = std::max(1u, layout.width / 2);
+    layout.height = std::max(1u, layout.height / 2);
+    layout.pitch = AlignUp(GpuRowBytes(format, layout.width), kPitchAlignment);
+    layout.offset = AlignUp(end, kLevelAlignment);
+  }
+  return layout;
+}
+
+uint32_t GpuLevelsBytes(uint32_t format, uint32_t width, uint32_t height, uint32_t levels) {
+  const GpuLevelLayout last = GpuLevelLayoutOf(format, width, height, levels - 1);
+  return last.offset + last.pitch * GpuRowCount(format, last.height);
+}
+
 uint32_t GpuCreateTexture(uint32_t width, uint32_t height, uint32_t, uint32_t levels, uint32_t, uint32_t format,
                           uint32_t, uint32_t) {
   if (width == 0 || height == 0 || width > 8192 || height > 8192) return 0;
-  const uint32_t pitch = (GpuRowBytes(format, width) + kPitchAlignment - 1) & ~(kPitchAlignment - 1);
+  if (levels == 0) levels = 1;
+  if (levels > GpuFullLevelCount(width, height)) {
+    rex::log::Get("gpu").error("GpuCreateTexture: a {}x{} texture has at most {} levels, not {}", width, height,
+                               GpuFullLevelCount(width, height), levels);
+    return 0;
+  }
   const uint32_t texture =
-      GpuAllocateObject(GpuKind::kTexture, sizeof(GpuTexture), pitch * GpuRowCount(format, height));
+      GpuAllocateObject(GpuKind::kTexture, sizeof(GpuTexture), GpuLevelsBytes(format, width, height, levels));
   if (texture == 0) return 0;
   auto* record = rex::GuestPtr<GpuTexture>(texture);
   record->width = width;
   record->height = height;
-  record->levels = levels == 0 ? 1 : levels;
+  record->levels = levels;
   record->format = format;
-  record->pitch = pitch;
+  record->pitch = GpuLevelLayoutOf(format, width, height, 0).pitch;
+  record->mip_data = levels > 1 ? record->header.data + GpuLevelLayoutOf(format, width, height, 1).offset : 0;
   return texture;
 }
 
@@ -61,10 +93,11 @@ int32_t GpuGetLevelDesc(uint32_t texture, uint32_t level, uint32_t desc) {
 
 int32_t GpuLockRect(uint32_t texture, uint32_t level, uint32_t locked, uint32_t, uint32_t) {
   const auto* record = rex::GuestPtr<GpuTexture>(texture);
-  if (level != 0) return -1;  // the stand-in keeps level 0 only
+  if (level >= record->levels) return -1;
+  const GpuLevelLayout layout = GpuLevelLayoutOf(record->format, record->width, record->height, level);
   auto* out = rex::GuestPtr<GpuLockedRect>(locked);
-  out->pitch = static_cast<int32_t>(static_cast<uint32_t>(record->pitch));
-  out->bits = record->header.data;
+  out->pitch = static_cast<int32_t>(layout.pitch);
+  out->bits = record->header.data + layout.offset;
   return 0;
 }
 
@@ -94,13 +127,14 @@ uint32_t GpuCreatePhysicalResource(uint32_t width, uint32_t height, uint32_t for
 
 int32_t GpuXgTextureLayout(uint32_t texture, uint32_t level, uint32_t layout) {
   const auto* record = rex::GuestPtr<GpuTexture>(texture);
-  if (level != 0) return -1;
+  if (level >= record->levels) return -1;
+  const GpuLevelLayout level_layout = GpuLevelLayoutOf(record->format, record->width, record->height, level);
   auto* out = rex::GuestPtr<GpuTextureLayout>(layout);
-  out->width = record->width;
-  out->height = record->height;
+  out->width = level_layout.width;
+  out->height = level_layout.height;
   out->format = record->format;
-  out->pitch = record->pitch;
-  out->data = record->header.data;
+  out->pitch = level_layout.pitch;
+  out->data = record->header.data + level_layout.offset;
   return 0;
 }
 

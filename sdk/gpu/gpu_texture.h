@@ -1,7 +1,9 @@
-// Textures and EDRAM surfaces of the graphics stand-in. A texture keeps level 0
-// in guest memory right after its record (rows of `pitch` bytes; block formats
-// keep rows of 4x4 blocks); a surface is a piece of EDRAM with real pixel memory
-// of its own, which clears write and resolves copy into textures.
+// Textures and EDRAM surfaces of the graphics stand-in. A texture keeps its
+// levels in guest memory after its record: level 0 at the data address (rows of
+// `pitch` bytes; block formats keep rows of 4x4 blocks), the smaller levels from
+// the next 4 KiB boundary on (`mip_data`), each at a 4 KiB boundary of its own
+// with rows aligned like level 0's. A surface is a piece of EDRAM with real
+// pixel memory of its own, which clears write and resolves copy into textures.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +31,7 @@ struct GpuTexture {
   rex::be<uint32_t> format;
   rex::be<uint32_t> pitch;  // bytes per row of level 0 (per row of blocks for block formats)
   rex::be<uint32_t> flushes;
+  rex::be<uint32_t> mip_data;  // level 1's memory; 0 for a texture of one level
 };
 
 // The surface header: the twelfth word holds the EDRAM byte offset of the surface.
@@ -76,12 +79,23 @@ uint32_t GpuRowBytes(uint32_t format, uint32_t width);
 uint32_t GpuRowCount(uint32_t format, uint32_t height);
 bool GpuIsBlockFormat(uint32_t format);
 
-// 0 for a zero size or no memory.
+// The levels from `width` x `height` down to 1 x 1.
+uint32_t GpuFullLevelCount(uint32_t width, uint32_t height);
+// Where a level lies in a texture's memory: its size, the bytes between its rows
+// and its offset from the texture's data address.
+struct GpuLevelLayout {
+  uint32_t width, height, pitch, offset;
+};
+GpuLevelLayout GpuLevelLayoutOf(uint32_t format, uint32_t width, uint32_t height, uint32_t level);
+// The bytes the texture's levels 0 to levels - 1 take.
+uint32_t GpuLevelsBytes(uint32_t format, uint32_t width, uint32_t height, uint32_t levels);
+
+// 0 for a zero size, more levels than the size has (logged) or no memory; 0 levels make one.
 uint32_t GpuCreateTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
                           uint32_t format, uint32_t pool, uint32_t resource_type);
 // Returns 0 and fills the description; a negative value for a level the texture lacks.
 int32_t GpuGetLevelDesc(uint32_t texture, uint32_t level, uint32_t desc);
-// Fills {pitch, bits} of level 0; negative for another level.
+// Fills {pitch, bits} of the level; negative for a level the texture lacks.
 int32_t GpuLockRect(uint32_t texture, uint32_t level, uint32_t locked, uint32_t rect, uint32_t flags);
 void GpuTextureFlush(uint32_t texture, uint32_t level);
 

@@ -702,7 +702,7 @@ rex::ui::FrameImage GlBackend::ImageOf(const GlTexture& texture) {
 
 rex::ui::FrameImage GlBackend::ReadBack(uint32_t object) {
   GlTexture* texture = resources_->TextureOf(object);
-  if (texture == nullptr || texture->depth) return {};
+  if (texture == nullptr) return {};
   return ImageOf(*texture);
 }
 

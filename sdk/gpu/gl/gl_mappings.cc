@@ -181,12 +181,23 @@ GlSamplerKey SamplerKeyOf(uint32_t word0, uint32_t word3, uint32_t word4, bool m
     }
   };
   const auto filter = [](uint32_t bits) -> GLint { return (bits & 1) != 0 ? GL_LINEAR : GL_NEAREST; };
+  // Between levels: 0 the nearest level, 1 a blend of the two nearest; 2 (and 3) level 0 only.
+  const auto min_filter = [](bool linear, uint32_t mip) -> GLint {
+    switch (mip) {
+      case 0:
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+      case 1:
+        return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+      default:
+        return linear ? GL_LINEAR : GL_NEAREST;
+    }
+  };
   GlSamplerKey key;
   key.wrap_s = wrap(10);
   key.wrap_t = wrap(13);
   key.wrap_r = wrap(16);
   key.mag_filter = filter(word3 >> 19);
-  key.min_filter = filter(word3 >> 21);
+  key.min_filter = min_filter(((word3 >> 21) & 1) != 0, (word3 >> 23) & 3);
   key.anisotropic = (word4 & (3u << 10)) != 0;
   return key;
 }

@@ -52,7 +52,9 @@ std::vector<uint8_t> ExpandRectangleList(std::span<const uint8_t> vertices, uint
 // The GL primitive of a device primitive; none for one GL cannot draw as given.
 std::optional<GLenum> PrimitiveOf(uint32_t primitive);
 
-// A sampler as fetch-constant words 0, 3 and 4 choose it.
+// A sampler as fetch-constant words 0, 3 and 4 choose it: the address modes
+// (word 0), the filters within a level and between levels (word 3) and the
+// anisotropy bits (word 4).
 struct GlSamplerKey {
   GLint wrap_s = GL_REPEAT, wrap_t = GL_REPEAT, wrap_r = GL_REPEAT;
   GLint min_filter = GL_NEAREST, mag_filter = GL_NEAREST;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "rex/logging/log.h"
@@ -58,15 +59,16 @@ void GlResources::LogOnce(const std::string& text) {
   if (logged_.insert(text).second) rex::log::Get("gpu").error("{}", text);
 }
 
-void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format) {
+void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels) {
   const std::optional<GlTextureFormat> f = TextureFormatOf(format);
   if (entry.name == 0) gl_.GenTextures(1, &entry.name);
   entry.width = width;
   entry.height = height;
   entry.format = format;
+  entry.levels = levels;
   entry.depth = f && f->depth;
   state_.BindTexture(0, entry.name);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
   const GLint w = static_cast<GLint>(width), h = static_cast<GLint>(height);
   entry.internal_format = f ? f->internal_format : IsWideColour(format) ? GL_RGBA16F : GL_RGBA8;
   if (entry.depth) {
@@ -78,39 +80,49 @@ void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, ui
     return;
   }
   if (f && f->compressed) return;  // made by the upload
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(entry.internal_format), w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+  for (uint32_t level = 0; level < levels; ++level) {
+    const GpuLevelLayout layout = GpuLevelLayoutOf(format, width, height, level);
+    gl_.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(entry.internal_format),
+                   static_cast<GLint>(layout.width), static_cast<GLint>(layout.height), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+  }
   if (f) gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
 }
 
-bool GlResources::Upload(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t pitch,
-                         uint32_t data) {
+bool GlResources::Upload(GlTexture& entry, const GpuTexture& texture) {
+  const uint32_t format = texture.format, width = texture.width, height = texture.height, levels = texture.levels;
   const std::optional<GlTextureFormat> f = TextureFormatOf(format);
   if (!f || f->depth) {
     LogOnce(fmt::format("textures of format 0x{:08X} are not drawn", format));
     return false;
   }
-  if (entry.name == 0 || entry.width != width || entry.height != height || entry.format != format) {
-    Allocate(entry, width, height, format);
+  if (entry.name == 0 || entry.width != width || entry.height != height || entry.format != format ||
+      entry.levels != levels) {
+    Allocate(entry, width, height, format, levels);
   }
   state_.BindTexture(0, entry.name);
-  const GLint w = static_cast<GLint>(width), h = static_cast<GLint>(height);
-  if (f->compressed) {
-    // Rows of 4x4 blocks `pitch` apart, uploaded tight.
-    const uint32_t row = GpuRowBytes(format, width), rows = GpuRowCount(format, height);
-    std::vector<uint8_t> blocks(static_cast<size_t>(row) * rows);
-    for (uint32_t y = 0; y < rows; ++y)
-      std::memcpy(blocks.data() + y * row, rex::GuestPtr<uint8_t>(data + y * pitch), row);
-    gl_.CompressedTexImage2D(GL_TEXTURE_2D, 0, f->internal_format, w, h, 0, static_cast<GLsizei>(blocks.size()),
-                             blocks.data());
-    gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
-  } else {
-    const uint32_t pixel_bytes = f->format == GL_RED ? 1 : 4;
-    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / pixel_bytes));
-    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, f->format, f->type, rex::GuestPtr<uint8_t>(data));
-    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  for (uint32_t level = 0; level < levels; ++level) {
+    const GpuLevelLayout layout = GpuLevelLayoutOf(format, width, height, level);
+    const uint32_t data = texture.header.data + layout.offset;
+    const GLint w = static_cast<GLint>(layout.width), h = static_cast<GLint>(layout.height);
+    if (f->compressed) {
+      // Rows of 4x4 blocks `pitch` apart, uploaded tight.
+      const uint32_t row = GpuRowBytes(format, layout.width), rows = GpuRowCount(format, layout.height);
+      std::vector<uint8_t> blocks(static_cast<size_t>(row) * rows);
+      for (uint32_t y = 0; y < rows; ++y)
+        std::memcpy(blocks.data() + y * row, rex::GuestPtr<uint8_t>(data + y * layout.pitch), row);
+      gl_.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), f->internal_format, w, h, 0,
+                               static_cast<GLsizei>(blocks.size()), blocks.data());
+    } else {
+      const uint32_t pixel_bytes = f->format == GL_RED ? 1 : 4;
+      gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(layout.pitch / pixel_bytes));
+      gl_.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, f->format, f->type,
+                        rex::GuestPtr<uint8_t>(data));
+      gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
   }
+  if (f->compressed) gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
   entry.uploaded = true;
   entry.gpu_owned = false;
   return true;
@@ -134,7 +146,7 @@ GLuint GlResources::SampledTexture(uint32_t texture) {
   }
   // A texture a resolve wrote keeps the GPU's pixels until the CPU flushes new ones.
   if (!entry.uploaded || flushes != entry.flushes) {
-    if (!Upload(entry, t->width, t->height, t->format, t->pitch, t->header.data)) return black_;
+    if (!Upload(entry, *t)) return black_;
     entry.flushes = flushes;
   }
   return entry.name;
@@ -150,8 +162,9 @@ GlTexture* GlResources::ResolveDestination(uint32_t texture) {
   }
   const auto* t = rex::GuestPtr<GpuTexture>(record);
   GlTexture& entry = textures_[record];
-  if (entry.name == 0 || entry.width != t->width || entry.height != t->height || entry.format != t->format) {
-    Allocate(entry, t->width, t->height, t->format);
+  if (entry.name == 0 || entry.width != t->width || entry.height != t->height || entry.format != t->format ||
+      entry.levels != t->levels) {
+    Allocate(entry, t->width, t->height, t->format, t->levels);
   }
   entry.flushes = t->flushes;
   entry.uploaded = true;
@@ -274,7 +287,7 @@ GlTexture* GlResources::TextureOf(uint32_t object) {
 
 std::vector<uint8_t> GlResources::ReadPixels(const GlTexture& texture) {
   std::vector<uint8_t> rgba(static_cast<size_t>(texture.width) * texture.height * 4);
-  if (texture.depth) return rgba;
+  if (texture.depth) return ReadDepthAsGrey(texture);
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, read_framebuffer_);
   gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name, 0);
   gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -283,6 +296,28 @@ std::vector<uint8_t> GlResources::ReadPixels(const GlTexture& texture) {
                  GL_UNSIGNED_BYTE, rgba.data());
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   state_.ForgetFramebuffer();
+  return rgba;
+}
+
+std::vector<uint8_t> GlResources::ReadDepthAsGrey(const GlTexture& texture) {
+  const size_t count = static_cast<size_t>(texture.width) * texture.height;
+  std::vector<float> depth(count);
+  // The scratch framebuffer holds only the depth texture while it is read (a colour texture left on it would bound it).
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, read_framebuffer_);
+  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, texture.name, 0);
+  gl_.ReadBuffer(GL_NONE);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.ReadPixels(0, 0, static_cast<GLsizei>(texture.width), static_cast<GLsizei>(texture.height), GL_DEPTH_COMPONENT,
+                 GL_FLOAT, depth.data());
+  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  state_.ForgetFramebuffer();
+  std::vector<uint8_t> rgba(count * 4, 0xFF);
+  for (size_t k = 0; k < count; ++k) {
+    const auto grey = static_cast<uint8_t>(std::lround(std::clamp(depth[k], 0.0f, 1.0f) * 255.0f));
+    std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(4 * k), 3, grey);
+  }
   return rgba;
 }
 

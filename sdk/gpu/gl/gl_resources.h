@@ -20,15 +20,17 @@
 #include "sdk/gpu/gl/gl_functions.h"
 #include "sdk/gpu/gl/gl_mappings.h"
 #include "sdk/gpu/gl/gl_state.h"
+#include "sdk/gpu/gpu_texture.h"
 
 namespace sdk::gpu {
 
 struct GlTexture {
   GLuint name = 0;
   uint32_t width = 0, height = 0, format = 0;
+  uint32_t levels = 1;
   GLenum internal_format = 0;  // of the host texture
   uint32_t flushes = 0;
-  bool uploaded = false;   // level 0 holds the guest pixels or a resolve's output
+  bool uploaded = false;   // the levels hold the guest pixels, or level 0 a resolve's output
   bool gpu_owned = false;  // a resolve wrote it: the guest pixels are stale
   bool depth = false;
 };
@@ -65,15 +67,18 @@ class GlResources {
   GLuint draw_framebuffer() const { return draw_framebuffer_; }
   // The host texture of a surface or a texture record (or a header over one), if it has one.
   GlTexture* TextureOf(uint32_t object);
-  // The pixels of a host texture, RGBA, row 0 at the top.
+  // The pixels of a host texture, RGBA, row 0 at the top; a depth texture's
+  // depth d as the grey round(255 d), alpha 255.
   std::vector<uint8_t> ReadPixels(const GlTexture& texture);
 
   // Deletes the host objects of a released record; on the GL thread.
   void Forget(uint32_t object);
 
  private:
-  bool Upload(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t pitch, uint32_t data);
-  void Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format);
+  // Uploads every level of a texture record.
+  bool Upload(GlTexture& entry, const GpuTexture& texture);
+  std::vector<uint8_t> ReadDepthAsGrey(const GlTexture& texture);
+  void Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels = 1);
   void LogOnce(const std::string& text);
 
   const GlFunctions& gl_;

@@ -132,9 +132,10 @@ TEST(GlRectangleList, TheFourthCornerIsV1PlusV2MinusV0AndBothTrianglesWindAsTheF
   EXPECT_GT(area(v[3], v[4], v[5]), 0.0f);
 }
 
-TEST(GlSamplerKey, FetchConstantWordsChooseWrapFiltersAndAnisotropy) {
+TEST(GlSamplerKey, FetchConstantWordsChooseWrapFiltersLevelsAndAnisotropy) {
   const auto word0 = [](uint32_t u, uint32_t v, uint32_t w) { return u << 10 | v << 13 | w << 16; };
-  const auto word3 = [](uint32_t mag, uint32_t min) { return mag << 19 | min << 21 | 2u << 23; };
+  // Mip filter 2, the renderer's, samples level 0 only.
+  const auto word3 = [](uint32_t mag, uint32_t min, uint32_t mip = 2) { return mag << 19 | min << 21 | mip << 23; };
   struct Case {
     uint32_t w0, w3, w4;
     bool mirror_once;
@@ -149,9 +150,14 @@ TEST(GlSamplerKey, FetchConstantWordsChooseWrapFiltersAndAnisotropy) {
        {GL_CLAMP_TO_BORDER, GL_MIRROR_CLAMP_TO_EDGE, GL_MIRROR_CLAMP_TO_EDGE, GL_NEAREST, GL_LINEAR}},
       {word0(3, 0, 0), word3(0, 1), 0, false, {GL_CLAMP_TO_EDGE, GL_REPEAT, GL_REPEAT, GL_LINEAR, GL_NEAREST}},
       {0, word3(1, 1), 1u << 11, true, {GL_REPEAT, GL_REPEAT, GL_REPEAT, GL_LINEAR, GL_LINEAR, true}},
+      {0, word3(0, 0, 0), 0, true, {GL_REPEAT, GL_REPEAT, GL_REPEAT, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST}},
+      {0, word3(0, 1, 0), 0, true, {GL_REPEAT, GL_REPEAT, GL_REPEAT, GL_LINEAR_MIPMAP_NEAREST, GL_NEAREST}},
+      {0, word3(1, 0, 1), 0, true, {GL_REPEAT, GL_REPEAT, GL_REPEAT, GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR}},
+      {0, word3(0, 1, 1), 0, true, {GL_REPEAT, GL_REPEAT, GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST}},
+      {0, word3(0, 1, 3), 0, true, {GL_REPEAT, GL_REPEAT, GL_REPEAT, GL_LINEAR, GL_NEAREST}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.w0);
+    SCOPED_TRACE(::testing::Message() << std::hex << c.w0 << " " << c.w3);
     EXPECT_EQ(SamplerKeyOf(c.w0, c.w3, c.w4, c.mirror_once), c.key);
   }
 }

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_image.h"
 #include "sdk/gpu/gpu_objects.h"
@@ -8,6 +11,7 @@
 #include "sdk/sys/memory.h"
 #include "tests/support/dds_file.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -59,13 +63,85 @@ TEST_F(GpuImageTest, BlockCompressedDdsKeepsItsBlocks) {
   GpuRelease(texture);
 }
 
-TEST_F(GpuImageTest, DamagedFilesAreRefused) {
+TEST_F(GpuImageTest, EveryLevelOfADdsFileIsKeptWhereTheRecordSaysItLies) {
+  // 40x6 pixels of 32 bits in three levels: 40x6, 20x3 and 10x1, each pixel's blue byte its level.
+  std::vector<uint8_t> pixels;
+  for (uint32_t level = 0; level < 3; ++level) {
+    const uint32_t count = std::max(1u, 40u >> level) * std::max(1u, 6u >> level);
+    for (uint32_t k = 0; k < count; ++k) pixels.insert(pixels.end(), {static_cast<uint8_t>(level), 0, 0, 255});
+  }
+  const uint32_t texture = Load(Dds(40, 6, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, pixels, 3));
+  ASSERT_NE(texture, 0u);
+  const auto* t = rex::GuestPtr<GpuTexture>(texture);
+  EXPECT_EQ(t->levels, 3u);
+  struct Level {
+    uint32_t width, height, pitch, offset;
+  };
+  // Rows 128-byte aligned; level 1 from the next 4 KiB boundary, level 2 from the one after it.
+  const Level levels[] = {{40, 6, 256, 0}, {20, 3, 128, 4096}, {10, 1, 128, 8192}};
+  for (uint32_t level = 0; level < 3; ++level) {
+    SCOPED_TRACE(level);
+    rex::GuestLocal<GpuLockedRect> locked;
+    ASSERT_EQ(GpuLockRect(texture, level, locked.address(), 0, 0), 0);
+    EXPECT_EQ(static_cast<uint32_t>(int32_t{locked->pitch}), levels[level].pitch);
+    EXPECT_EQ(uint32_t{locked->bits}, t->header.data + levels[level].offset);
+    rex::GuestLocal<GpuTextureLayout> layout;
+    ASSERT_EQ(GpuXgTextureLayout(texture, level, layout.address()), 0);
+    EXPECT_EQ(layout->width, levels[level].width);
+    EXPECT_EQ(layout->height, levels[level].height);
+    EXPECT_EQ(layout->data, locked->bits);
+    rex::GuestLocal<GpuLevelDesc> desc;
+    ASSERT_EQ(GpuGetLevelDesc(texture, level, desc.address()), 0);
+    EXPECT_EQ(desc->width, levels[level].width);
+    const uint32_t last_row = locked->bits + (levels[level].height - 1) * levels[level].pitch;
+    EXPECT_EQ(rex::Load<uint32_t>(last_row + 4 * (levels[level].width - 1)), 0xFF000000u | level);
+  }
+  EXPECT_EQ(t->mip_data, t->header.data + 4096);
+  rex::GuestLocal<GpuLockedRect> locked;
+  EXPECT_LT(GpuLockRect(texture, 3, locked.address(), 0, 0), 0);
+  GpuRelease(texture);
+}
+
+TEST_F(GpuImageTest, DamagedFilesAreRefusedWithTheirReason) {
   const uint32_t live = GpuLiveObjectCount();
-  int32_t code = 0;
-  EXPECT_EQ(Load(Dds(64, 64, 0x40, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0}, std::vector<uint8_t>(100)), &code), 0u);
-  EXPECT_LT(code, 0);
-  EXPECT_EQ(Load(Dds(4, 4, 0x4, 0x12345678, 0, {}, std::vector<uint8_t>(64))), 0u);
-  EXPECT_EQ(Load({'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}), 0u);
+  const std::vector<uint32_t> masks = {0xFF0000, 0xFF00, 0xFF, 0};
+  struct Case {
+    std::vector<uint8_t> file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {Dds(64, 64, 0x40, 0, 32, masks, std::vector<uint8_t>(100)), "shorter than the pixels of its level 0"},
+      {Dds(4, 4, 0x4, 0x12345678, 0, {}, std::vector<uint8_t>(64)), "pixel format not supported"},
+      // An 8x4 picture has four levels, 8x4 to 1x1.
+      {Dds(8, 4, 0x40, 0, 32, masks, std::vector<uint8_t>(1024), 5), "8x4 says it has 5 levels; that size has 4"},
+      {Dds(8, 4, 0x40, 0, 32, masks, std::vector<uint8_t>(4 * (32 + 8 + 2)), 4), "pixels of its level 3 (of 4)"},
+      {{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    qvr1::testing::LogCapture log;
+    int32_t code = 0;
+    EXPECT_EQ(Load(c.file, &code), 0u);
+    EXPECT_LT(code, 0);
+    const std::vector<std::string> messages = log.messages();
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                            [&](const std::string& m) { return m.find(c.reason) != std::string::npos; }));
+  }
+  EXPECT_EQ(GpuLiveObjectCount(), live);
+}
+
+TEST_F(GpuImageTest, ATextureOfMoreLevelsThanItsSizeHasIsNotMade) {
+  const uint32_t live = GpuLiveObjectCount();
+  qvr1::testing::LogCapture log;
+  EXPECT_EQ(GpuCreateTexture(16, 2, 1, 6, 0, kFormatArgb8, 0, 3), 0u);
+  EXPECT_TRUE(log.Contains("GpuCreateTexture: a 16x2 texture has at most 5 levels, not 6"));
+  const uint32_t texture = GpuCreateTexture(16, 2, 1, 5, 0, kFormatArgb8, 0, 3);
+  ASSERT_NE(texture, 0u);
+  rex::GuestLocal<GpuLevelDesc> desc;
+  ASSERT_EQ(GpuGetLevelDesc(texture, 4, desc.address()), 0);
+  EXPECT_EQ(desc->width, 1u);
+  EXPECT_EQ(desc->height, 1u);
+  GpuRelease(texture);
   EXPECT_EQ(GpuLiveObjectCount(), live);
 }
 

@@ -61,10 +61,10 @@ uint32_t WriteMesh(GuestFile& file, const MeshPlan& plan) {
       batch.part_index = b.part;
       batch.region_receive = b.draw_hidden;
       batch.primitive_kind = kModelPrimitiveList;
-      batch.stream0_word = 32;
+      batch.stream0_word = b.stride;
       batch.range_first = b.id;
-      batch.range_second = 3;
-      batch.range_third = 1;
+      batch.range_second = b.base_vertex;
+      batch.range_third = b.triangles;
       rex::WriteGuestString(rex::GuestAddressOf(&batch.name), b.name, sizeof(batch.name));
     }
   }

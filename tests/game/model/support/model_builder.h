@@ -23,6 +23,10 @@ struct BatchPlan {
   uint16_t draw_hidden = 0;
   uint32_t id = 0;     // written to the batch's first draw range word, to tell draws apart
   std::string name{};  // the batch's material name
+  // The rest of the draw: the vertex added to every index, the triangles and the vertex stride.
+  uint32_t base_vertex = 3;
+  uint32_t triangles = 1;
+  uint32_t stride = 32;
 };
 
 struct MeshPlan {
