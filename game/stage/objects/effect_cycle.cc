@@ -2,7 +2,6 @@
 
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/records/game_state.h"
@@ -130,9 +129,9 @@ float EffectCycleStep(uint32_t work_address) {
       qvr1::gf::Fms(static_cast<float>(sdk::crt::rand()), st::ImageFloat(st::kCycleSoundFraction), level);
   work.sound_threshold =
       qvr1::gf::Fma(fraction, st::ImageFloat(st::kCycleSoundScale), st::ImageFloat(st::kCycleSoundOffset));
-  QVR1_STEP(SoundCommandSetBankVolume, kCycleSoundBank,
-            static_cast<float>(gGameState->settings.volumes[kCycleSoundVolume]) * level);
-  if (const int32_t sound = CycleSoundOf(level)) QVR1_STEP(SoundCommandPlay, kCycleSoundSlot, 0, sound, 0);
+  SoundCommandSetBankVolume(kCycleSoundBank,
+                            static_cast<float>(gGameState->settings.volumes[kCycleSoundVolume]) * level);
+  if (const int32_t sound = CycleSoundOf(level)) SoundCommandPlay(kCycleSoundSlot, 0, sound, 0);
   return step;
 }
 

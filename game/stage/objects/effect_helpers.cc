@@ -7,7 +7,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/state/draw_state.h"
@@ -124,9 +123,9 @@ void ScreenProjectPoint(uint32_t out, uint32_t in, uint32_t view) {
 }
 
 void EffectSoundPlay(int32_t id) {
-  QVR1_STEP(SoundCommandSetBankVolume, static_cast<int32_t>(kEffectSoundBank),
-            static_cast<float>(gGameState->settings.volumes[kEffectSoundVolume]));
-  QVR1_STEP(SoundCommandPlay, static_cast<int32_t>(kEffectSoundBank), 0, id, 0);
+  SoundCommandSetBankVolume(static_cast<int32_t>(kEffectSoundBank),
+                            static_cast<float>(gGameState->settings.volumes[kEffectSoundVolume]));
+  SoundCommandPlay(static_cast<int32_t>(kEffectSoundBank), 0, id, 0);
 }
 
 int32_t EffectIdBase(int32_t point) {

@@ -292,7 +292,7 @@ void StageAmbientSoundUpdate(uint32_t task) {
   work.timer = 0.0f;
   work.threshold = qvr1::gf::Fma(static_cast<float>(sdk::crt::rand()), st::ImageFloat(st::kAmbientSoundSpread),
                                  st::ImageFloat(st::kAmbientSoundBase));
-  QVR1_STEP(SoundCommandPlay, kAmbientSoundSlot, 0, kAmbientSound, 0);
+  SoundCommandPlay(kAmbientSoundSlot, 0, kAmbientSound, 0);
 }
 
 REX_FUNC_AT(StageSpawnHookOverlayA, 0x820BE7C8);

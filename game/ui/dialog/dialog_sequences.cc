@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "game/core/steps/step_watch.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/record_seal.h"
@@ -79,8 +78,8 @@ void DialogSetMessageThen(int32_t message, uint32_t next) {
 }
 
 void DialogPlaySound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, kEffectBank, static_cast<float>(gGameState->settings.volumes[kEffectVolume]));
-  QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
+  SoundCommandSetBankVolume(kEffectBank, static_cast<float>(gGameState->settings.volumes[kEffectVolume]));
+  SoundCommandPlay(0, 0, sound, 0);
 }
 
 void DialogJump(uint32_t state) {

@@ -25,6 +25,8 @@ inline constexpr int32_t kStageArchiveBattleFiles[3] = {4, 5, 6};
 inline constexpr int32_t kStageArchiveDamagedA = 7;
 inline constexpr int32_t kStageWithoutFileD = 1;
 inline constexpr int32_t kStageDamaged = 2;
+// The driver slot of the stage's and the effects' sounds.
+inline constexpr int32_t kEffectSoundSlot = 1;
 
 class StageTest : public BatchTest {
  protected:

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "game/core/tasks/task_manager.h"
@@ -29,11 +30,10 @@
 #include "sdk/sys/users.h"
 #include "tests/game/services/save_fixture.h"
 #include "tests/game/ui/dialog_fixture.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
-
-using qvr1::testing::kSkip;
 
 constexpr int32_t kSaveKind = 2;
 constexpr int32_t kLoadKind = 1;
@@ -48,12 +48,12 @@ class DialogSaveTest : public qvr1::testing::DialogFixture, protected qvr1::test
     DialogFixture::SetUp();
     StartSaveLayer();
     gSaveState->active_user = 0;
-    recorder_.stand_ins["SoundCommandPlay"] = kSkip;
-    recorder_.stand_ins["SoundCommandSetBankVolume"] = kSkip;
+    sound_.emplace(std::initializer_list<int32_t>{0});  // the bank of the dialog's sounds
     ASSERT_EQ(SaveBeginDeviceSelect(kSaveDataSize), 1u);
     ASSERT_EQ(RunFrames(), 1);
   }
   void TearDown() override {
+    sound_.reset();
     StopSaveLayer();
     DialogFixture::TearDown();
   }
@@ -117,6 +117,7 @@ class DialogSaveTest : public qvr1::testing::DialogFixture, protected qvr1::test
   static bool In(uint32_t state) { return rex::GuestPtr<TaskRecord>(gDialog->task)->update == state; }
 
   qvr1::testing::StepRecorder recorder_;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
 };
 
 TEST_F(DialogSaveTest, ASaveLoadsBackAndAWriteKilledBeforeItsFileClosedLeavesTheOldSave) {

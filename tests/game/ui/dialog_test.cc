@@ -28,11 +28,13 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/ui/dialog_fixture.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
-using qvr1::testing::kSkip;
+constexpr int32_t kDialogSoundBank = 0;  // the bank of the dialog's sounds
+constexpr int32_t kEffectVolumeSetting = 1;
 
 using qvr1::testing::A;
 
@@ -43,13 +45,10 @@ class DialogTest : public qvr1::testing::DialogFixture {
     record_ = sdk::crt::calloc(1, kSaveRecordSize);
     gSaveState->active_user = 0;
     gSaveState->device = 1;
-    recorder_.stand_ins["SoundCommandPlay"] = [this](qvr1::testing::StepArguments args) {
-      sounds_.push_back(std::get<int32_t>(args[2]));
-      return std::optional<StepValue>(std::monostate{});
-    };
-    recorder_.stand_ins["SoundCommandSetBankVolume"] = kSkip;
+    sound_.emplace(std::initializer_list<int32_t>{kDialogSoundBank});
   }
   void TearDown() override {
+    sound_.reset();
     sdk::crt::free(record_);
     DialogFixture::TearDown();
   }
@@ -60,6 +59,7 @@ class DialogTest : public qvr1::testing::DialogFixture {
     for (int frame = 0; frame < limit && gDialog->kind != kDialogNone; ++frame) {
       gPadBlock->records[0].pressed = 0x4000;
       TaskRunAll();
+      sound_->Tick(1);
       const int32_t message = gDialog->message;
       if (message >= 0 && (messages_.empty() || messages_.back() != message)) messages_.push_back(message);
       if (until == message) break;
@@ -75,7 +75,9 @@ class DialogTest : public qvr1::testing::DialogFixture {
 
   qvr1::testing::StepRecorder recorder_;
   std::vector<int32_t> messages_;
-  std::vector<int32_t> sounds_;
+  // The dialog's sounds play on the started driver; what a case started is what the bank's voices play.
+  std::vector<int32_t> Sounds() const { return sound_->Sounds(kDialogSoundBank); }
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   uint32_t record_ = 0;
 };
 
@@ -85,7 +87,7 @@ TEST_F(DialogTest, KindsLeadThroughTheirStatesToTheirOutcome) {
     int32_t kind;
     std::deque<int32_t> results;  // of the operations in the order they start
     std::vector<int32_t> messages;
-    std::vector<int32_t> sounds;
+    std::vector<int32_t> sounds;  // heard: a sound repeated within three frames of its start is dropped
     int32_t outcome;
     bool stays_open;
     int32_t user = 0;           // not signed in: 3
@@ -98,7 +100,7 @@ TEST_F(DialogTest, KindsLeadThroughTheirStatesToTheirOutcome) {
        5,
        {1, 9, 4, 0},
        {106, 111, 115, 34, 114},
-       {3, 3, 5},
+       {3, 5},
        2,
        false},
       {"8: written, the dialog stays open", 8, {1, 9, 1}, {106, 111}, {}, 1, true},
@@ -114,12 +116,12 @@ TEST_F(DialogTest, KindsLeadThroughTheirStatesToTheirOutcome) {
        {3},
        1,
        false},
-      {"0: damaged data there, overwrite refused, play on refused", 0, {1, 1, 3}, {106, 21, 2}, {5, 5}, 2, false},
+      {"0: damaged data there, overwrite refused, play on refused", 0, {1, 1, 3}, {106, 21, 2}, {5}, 2, false},
       {"0: the new record's write finds the device full, reselect refused",
        0,
        {1, 1, 9, 4},
        {106, 111, 115, 117, 2},
-       {3, 3, 5},
+       {3, 5},
        2,
        false},
       {"0: not signed in, asked, the sign-in fails", 0, {2}, {108, 2}, {3, 5}, 2, false, 3},
@@ -128,14 +130,14 @@ TEST_F(DialogTest, KindsLeadThroughTheirStatesToTheirOutcome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     messages_.clear();
-    sounds_.clear();
+    sound_->Clear();
     gDialog->message = kDialogNone;  // the closed window keeps its last message
     gGameState->save_user = 0;       // kind 4's save slot
     std::fill_n(gGameState->identity, kIdentityBytes, static_cast<uint8_t>(c.has_identity ? 1 : 0));
     ASSERT_EQ(DialogOpen(c.kind, 0, 0, c.user, record_, 0, 0, 0, 0, 34), 1);
     Run(c.results);
     EXPECT_EQ(messages_, c.messages);
-    EXPECT_EQ(sounds_, c.sounds);
+    EXPECT_EQ(Sounds(), c.sounds);
     EXPECT_EQ(gDialog->outcome, c.outcome);
     EXPECT_EQ(gDialog->kind != kDialogNone, c.stays_open);
     DialogClose();
@@ -246,10 +248,10 @@ TEST_F(DialogTest, PromptsTakeCancelBeforeConfirmAndMoveOnlyOnOneDirection) {
     pad.pressed = c.pressed;
     pad.repeat = c.repeat;
     pad.stick_repeat = c.stick_repeat;
-    sounds_.clear();
+    sound_->Clear();
     rex::GuestCall(c.prompt, d.task.Get());
     EXPECT_EQ(d.cursor, c.cursor_after);
-    EXPECT_EQ(sounds_, c.sounds);
+    EXPECT_EQ(Sounds(), c.sounds);
     EXPECT_EQ(d.answer, c.answer);
     if (c.next == 0) {
       EXPECT_EQ(task.update, c.prompt);
@@ -279,7 +281,9 @@ TEST_F(DialogTest, PlayingOnWithoutSavingTakesTheNewRecordWithNoSlotAndNoDevice)
     const StepWatchScope scope(recorder_);
     DialogStateAskPlayUnsaved(gDialog->task);
   }
-  EXPECT_EQ(sounds_, std::vector<int32_t>{3});
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{3});
+  EXPECT_EQ(sound_->Volume(kDialogSoundBank), gGameState->settings.volumes[kEffectVolumeSetting])
+      << "at the settings' effect volume";
   EXPECT_EQ(gGameState->progress_248, made) << "the record made at opening is in the game state";
   EXPECT_EQ(gGameState->save_user, kNoSaveUser);
   EXPECT_EQ(gSaveState->device, 0u);
@@ -402,7 +406,7 @@ TEST_F(DialogTest, AnExhaustedPoolEndsWhatNeedsARecordAndNothingElse) {
   gDialog->cursor = 0;
   Run({});
   EXPECT_EQ(messages_, std::vector<int32_t>{0});
-  EXPECT_EQ(sounds_, std::vector<int32_t>{3});
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{3});
   EXPECT_EQ(gDialog->outcome, kDialogSecond) << "creating was chosen but there is no room";
 
   messages_.clear();
@@ -499,10 +503,10 @@ TEST_F(DialogTest, NoticesAcknowledgeOnNewPressesOfTheirButtons) {
     d.phase = 1;
     gPadBlock->records[0].pressed = c.pressed;
     gPadBlock->records[0].held = c.held;
-    sounds_.clear();
+    sound_->Clear();
     rex::GuestCall(c.notice, d.task.Get());
     EXPECT_EQ(task.update, c.waits_for == 0 ? c.notice : c.waits_for);
-    EXPECT_EQ(sounds_, c.waits_for == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{3});
+    EXPECT_EQ(Sounds(), c.waits_for == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{3});
     if (c.waits_for != 0) {
       EXPECT_EQ(d.next_state, c.next);
     }

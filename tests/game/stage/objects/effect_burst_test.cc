@@ -17,6 +17,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/stage/stage_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace qvr1::testing {
 namespace {
@@ -45,11 +46,11 @@ class EffectBurstTest : public StageTest {
          }) {
       rex::Store<float>(address, value);
     }
-    recorder_.stand_ins["SoundCommandSetBankVolume"] = kSkip;
-    recorder_.stand_ins["SoundCommandPlay"] = [this](StepArguments arguments) {
-      sounds_.push_back(std::get<int32_t>(arguments[2]));
-      return std::optional<StepValue>(std::monostate{});
-    };
+    sound_.emplace(std::initializer_list<int32_t>{kEffectSoundSlot});
+  }
+  void TearDown() override {
+    sound_.reset();
+    StageTest::TearDown();
   }
 
   static BurstStreakWork& Streak(uint32_t i) {
@@ -60,7 +61,9 @@ class EffectBurstTest : public StageTest {
   }
   static float Speed(uint32_t i) { return VecLength(rex::GuestAddressOf(&Streak(i).velocity)); }
 
-  std::vector<int32_t> sounds_;
+  // The sounds the effects started on the driver, in order.
+  std::vector<int32_t> Started() const { return sound_->Sounds(kEffectSoundSlot); }
+  std::optional<SoundDriverRig> sound_;
 };
 
 TEST_F(EffectBurstTest, BothFormsSpawnTenStreaksAndADiscWithTheirSpeeds) {
@@ -86,7 +89,7 @@ TEST_F(EffectBurstTest, BothFormsSpawnTenStreaksAndADiscWithTheirSpeeds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EffectTaskInit();
-    sounds_.clear();
+    sound_->Clear();
     (*block)[1] = c.direction;
     if (c.form_b) {
       EffectSpawnTwoPartB(block.address(), block.address() + 16);
@@ -104,7 +107,7 @@ TEST_F(EffectBurstTest, BothFormsSpawnTenStreaksAndADiscWithTheirSpeeds) {
     const BurstDiscWork& disc = Disc(10);
     EXPECT_EQ(disc.colour.w, kTop);
     EXPECT_EQ(disc.lifetime, 4.0f);
-    EXPECT_EQ(sounds_, std::vector<int32_t>{40});
+    EXPECT_EQ(Started(), std::vector<int32_t>{40});
   }
   // Form A's disc turns +z onto the aim (+y): a quarter turn about -x.
   EffectTaskInit();
@@ -121,11 +124,11 @@ TEST_F(EffectBurstTest, ABlockWithoutAnAimRecordSpawnsNothingAndSilentBurstsStil
   EffectSpawnTwoPart(block.address());
   EXPECT_EQ(gEffectTaskList->live_count, 0u);
   EXPECT_EQ(log.messages().size(), 1u);
-  EXPECT_TRUE(sounds_.empty());
+  EXPECT_TRUE(Started().empty());
   gEffectWork->no_manager_tasks = 1;
   EffectSpawnTwoPartB(block.address(), block.address() + 16);
   EXPECT_EQ(gEffectTaskList->live_count, 11u);
-  EXPECT_TRUE(sounds_.empty());
+  EXPECT_TRUE(Started().empty());
 }
 
 TEST_F(EffectBurstTest, ThePiecesCycleFadeAndEndPastTheirLifetimes) {

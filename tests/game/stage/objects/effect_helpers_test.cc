@@ -21,6 +21,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/stage/stage_fixture.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/stage_image_tables.h"
 
 namespace qvr1::testing {
@@ -226,12 +227,7 @@ TEST_F(EffectHelpersTest, TheHelpersGiveTheSinglePrecisionModelsBits) {
 }
 
 TEST_F(EffectHelpersTest, AFightersEffectSoundsComeFromItsListAndItsCode) {
-  std::vector<int32_t> sounds;
-  recorder_.stand_ins["SoundCommandSetBankVolume"] = kSkip;
-  recorder_.stand_ins["SoundCommandPlay"] = [&sounds](StepArguments arguments) {
-    sounds.push_back(std::get<int32_t>(arguments[2]));
-    return std::optional<StepValue>(std::monostate{});
-  };
+  const SoundDriverRig sound({kEffectSoundSlot});
   FighterWork& fighter = gBattleWorkBlock->fighters[0];
   fighter.player_index = 1;
   gEffectWork->fighter_effect_count[1] = 2;
@@ -242,8 +238,8 @@ TEST_F(EffectHelpersTest, AFightersEffectSoundsComeFromItsListAndItsCode) {
   rex::Store<int32_t>(record.address() + 40, 13);  // base 16
   rex::Store<int16_t>(record.address() + 44, 18);
   EffectFighterSlotSounds(record.address());
-  EXPECT_EQ(sounds, (std::vector<int32_t>{3, 18, 10}));
-  sounds.clear();
+  EXPECT_EQ(sound.Sounds(kEffectSoundSlot), (std::vector<int32_t>{3, 18, 10}));
+  sound.Clear();
   rex::Store<int16_t>(record.address() + 44, 15);  // below the base: no sound of its own
   rex::Store<int32_t>(record.address() + 40, 7);   // a kind without a base: none at all
   EffectFighterSlotSounds(record.address());
@@ -253,14 +249,14 @@ TEST_F(EffectHelpersTest, AFightersEffectSoundsComeFromItsListAndItsCode) {
     rex::Store<int32_t>(record.address() + 40, 13);
     rex::Store<int16_t>(record.address() + 44, 18);
     EffectFighterSlotSounds(record.address());
-    EXPECT_EQ(sounds, std::vector<int32_t>{10});
-    sounds.clear();
+    EXPECT_EQ(sound.Sounds(kEffectSoundSlot), std::vector<int32_t>{10});
+    sound.Clear();
   }
   rex::Store<int32_t>(record.address() + 40, 7);
   gEffectWork->no_manager_tasks = 1;  // outside the battle's tasks: silent
   rex::Store<int32_t>(record.address() + 40, 13);
   EffectFighterSlotSounds(record.address());
-  EXPECT_TRUE(sounds.empty());
+  EXPECT_TRUE(sound.Sounds(kEffectSoundSlot).empty());
 }
 
 }  // namespace

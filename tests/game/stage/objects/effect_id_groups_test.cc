@@ -29,6 +29,7 @@
 #include "sdk/crt/runtime.h"
 #include "tests/game/stage/stage_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace qvr1::testing {
 namespace {
@@ -55,11 +56,7 @@ class EffectIdGroupsTest : public StageTest {
     }
     rex::Store<double>(st::kEffectIdCurveD1, kCurveD1);
     rex::Store<double>(st::kEffectIdCurveD2, 1.0);
-    recorder_.stand_ins["SoundCommandSetBankVolume"] = kSkip;
-    recorder_.stand_ins["SoundCommandPlay"] = [this](StepArguments arguments) {
-      sounds_.push_back(std::get<int32_t>(arguments[2]));
-      return std::optional<StepValue>(std::monostate{});
-    };
+    sound_.emplace(std::initializer_list<int32_t>{kEffectSoundSlot});
     spawn_.emplace();
     ref_.emplace();
     Fighter().player_index = 1;
@@ -73,6 +70,7 @@ class EffectIdGroupsTest : public StageTest {
     spawn()->triangle = triangle()->address();
   }
   void TearDown() override {
+    sound_.reset();
     triangle_.reset();
     ref_.reset();
     spawn_.reset();
@@ -119,7 +117,9 @@ class EffectIdGroupsTest : public StageTest {
   std::optional<rex::GuestLocal<EffectIdSpawnRecord>> spawn_;
   std::optional<rex::GuestLocal<EffectModelRef>> ref_;
   std::optional<rex::GuestLocal<std::array<Vec4, 2>>> triangle_;
-  std::vector<int32_t> sounds_;
+  // The sounds the effects started on the driver, in order.
+  std::vector<int32_t> Started() const { return sound_->Sounds(kEffectSoundSlot); }
+  std::optional<SoundDriverRig> sound_;
 };
 
 using Strings = std::vector<std::string>;
@@ -137,7 +137,7 @@ TEST_F(EffectIdGroupsTest, EveryIdOfAContactSpawnsItsMemberAndSounds) {
     Ids list;
     int16_t own_id;
     Strings made;
-    Sounds sounds;
+    Sounds sounds;  // started: a sound again in the same frame falls within the driver's repeat filter
   };
   const Case cases[] = {
       {"A, point 13, own id base + 2", a, 13, {}, 18, {"ModelDrawB LinearUpdateB", "ParticleDrawB*5"}, {10}},
@@ -152,7 +152,7 @@ TEST_F(EffectIdGroupsTest, EveryIdOfAContactSpawnsItsMemberAndSounds) {
        1,
        {"ModelDrawA CurveUpdateA", "ParticleDrawA*5", "ModelDrawD LinearUpdateA*2", "ModelDrawA CurveUpdateA",
         "ParticleDrawA*5"},
-       {1, 17, 1}},
+       {1, 17}},
       {"A, base + 3", a, 14, {}, 67, {"ModelDrawC CurveUpdateB", "ParticleDrawC*5"}, {12}},
       {"B, base + 1", b, 14, {}, 65, {"ModelDrawA CurveUpdateC", "ParticleDrawD*5"}, {1}},
       {"B, base + 2", b, 0, {}, 2, {"ModelDrawE LinearUpdateB", "ParticleDrawE*10"}, {10}},
@@ -163,31 +163,31 @@ TEST_F(EffectIdGroupsTest, EveryIdOfAContactSpawnsItsMemberAndSounds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EffectTaskInit();
-    sounds_.clear();
+    sound_->Clear();
     gEffectWork->fighter_effect_count[1] = static_cast<int16_t>(c.list.size());
     for (size_t i = 0; i < c.list.size(); ++i) gEffectWork->fighter_effect_ids[1][i] = c.list[i];
     Request(c.group, c.point, c.own_id);
     EXPECT_EQ(Made(), c.made);
-    EXPECT_EQ(sounds_, c.sounds);
+    EXPECT_EQ(Started(), c.sounds);
   }
   // Outside the battle's tasks the same records come, without a sound.
   EffectTaskInit();
-  sounds_.clear();
+  sound_->Clear();
   gEffectWork->no_manager_tasks = 1;
   Request(a, 13, 18);
   EXPECT_EQ(Made(), (Strings{"ModelDrawB LinearUpdateB", "ParticleDrawB*5"}));
-  EXPECT_TRUE(sounds_.empty());
+  EXPECT_TRUE(Started().empty());
 }
 
 TEST_F(EffectIdGroupsTest, AnOwnerOfNoPlayerZeroOrOneHasNoListAndKeepsItsOwnId) {
   for (const auto group : {&EffectIdSpawnGroupA, &EffectIdSpawnGroupB, &EffectIdSpawnGroupC}) {
     // What the own id alone makes: player 1 with an empty list.
     EffectTaskInit();
-    sounds_.clear();
+    sound_->Clear();
     gEffectWork->fighter_effect_count[1] = 0;
     Request(group, 0, 1);
     const Strings own_made = Made();
-    const Sounds own_sounds = sounds_;
+    const Sounds own_sounds = Started();
     ASSERT_FALSE(own_made.empty());
     for (const int32_t player : {0, 1}) {  // lists that a player index taken modulo 2 would reach
       gEffectWork->fighter_effect_count[player] = 1;
@@ -197,10 +197,10 @@ TEST_F(EffectIdGroupsTest, AnOwnerOfNoPlayerZeroOrOneHasNoListAndKeepsItsOwnId) 
       SCOPED_TRACE(player);
       Fighter().player_index = player;
       EffectTaskInit();
-      sounds_.clear();
+      sound_->Clear();
       Request(group, 0, 1);
       EXPECT_EQ(Made(), own_made);
-      EXPECT_EQ(sounds_, own_sounds);
+      EXPECT_EQ(Started(), own_sounds);
     }
     Fighter().player_index = 1;
   }
@@ -239,12 +239,12 @@ TEST_F(EffectIdGroupsTest, GroupCPlaysItsOwnIdUnreducedByTheBase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EffectTaskInit();
-    sounds_.clear();
+    sound_->Clear();
     gEffectWork->fighter_effect_count[1] = static_cast<int16_t>(c.list.size());
     for (size_t i = 0; i < c.list.size(); ++i) gEffectWork->fighter_effect_ids[1][i] = c.list[i];
     Request(&EffectIdSpawnGroupC, c.point, c.own_id);
     EXPECT_EQ(Made(), c.made);
-    EXPECT_EQ(sounds_, c.sounds);
+    EXPECT_EQ(Started(), c.sounds);
   }
   EXPECT_EQ(rex::GuestAddressOfFunction<&EffectIdSpawnGroupC>(), 0x820B9950u);
 }
@@ -347,7 +347,7 @@ TEST_F(EffectIdGroupsTest, AContactOnATriggeringSurfaceReachesTheGroupThroughThe
   // Two triangles under the point fire: one member each.
   EXPECT_EQ(Made(),
             (Strings{"ModelDrawC CurveUpdateB", "ParticleDrawF*10", "ModelDrawC CurveUpdateB", "ParticleDrawF*10"}));
-  EXPECT_EQ(sounds_, (Sounds{12, 12}));
+  EXPECT_EQ(Started(), (Sounds{12})) << "the second member's sound in the same frame is a repeat the driver drops";
   const auto& model = *rex::GuestPtr<EffectIdModelWork>(EffectWorkArea(gEffectTaskList->slots[0].address()));
   EXPECT_EQ(model.spawn.position.x, 50.0f);
   EXPECT_EQ(model.spawn.position.y, 5.0f);
@@ -368,7 +368,7 @@ TEST_F(EffectIdGroupsTest, ARequestThatMeetsTheFullListStopsThere) {
   gEffectWork->fighter_effect_ids[1][0] = 2;
   Request(&EffectIdSpawnGroupB, 0, 1);  // the list's member takes six records and needs eleven
   EXPECT_EQ(gEffectTaskList->live_count, kEffectTaskCapacity);
-  EXPECT_TRUE(sounds_.empty()) << "neither the member's sound nor the own id's member";
+  EXPECT_TRUE(Started().empty()) << "neither the member's sound nor the own id's member";
   Request(&EffectIdSpawnGroupB, 0, 3);
   const std::vector<std::string> messages = log.messages();
   EXPECT_EQ(

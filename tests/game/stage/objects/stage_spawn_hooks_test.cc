@@ -31,6 +31,7 @@
 #include "sdk/crt/allocation.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/stage/stage_fixture.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace qvr1::testing {
 namespace {
@@ -76,17 +77,11 @@ class StageSpawnHooksTest : public StageTest {
           st::kTintPairBlockOther, st::kCyclePairBlock, st::kFocusPairBlock}) {
       for (uint32_t i = 0; i < 32; i += 4) rex::Store<float>(block + i, static_cast<float>(block & 0xFFF));
     }
-    recorder_.stand_ins["SoundCommandSetBankVolume"] = [this](StepArguments arguments) {
-      volumes_.push_back(std::get<float>(arguments[1]));
-      return std::optional<StepValue>(std::monostate{});
-    };
-    recorder_.stand_ins["SoundCommandPlay"] = [this](StepArguments arguments) {
-      sounds_.push_back(std::get<int32_t>(arguments[2]));
-      return std::optional<StepValue>(std::monostate{});
-    };
+    sound_.emplace(std::initializer_list<int32_t>{kEffectSoundSlot});
     InstallStage(0);
   }
   void TearDown() override {
+    sound_.reset();
     EffectSystemShutdown();
     StageTest::TearDown();
   }
@@ -115,8 +110,9 @@ class StageSpawnHooksTest : public StageTest {
     StageObjectsRespawn();
   }
 
-  std::vector<float> volumes_;
-  std::vector<int32_t> sounds_;
+  // The sounds the effects started on the driver, in order.
+  std::vector<int32_t> Started() const { return sound_->Sounds(kEffectSoundSlot); }
+  std::optional<SoundDriverRig> sound_;
 };
 
 TEST_F(StageSpawnHooksTest, EachHookSpawnsItsListsAndEffectsAndSetsItsStageVectorPair) {
@@ -201,11 +197,12 @@ TEST_F(StageSpawnHooksTest, TheFlashCountsDownFlashesWithItsSoundFadesAndCountsD
   for (const Frame& f : frames) {
     gEffectWork->time_step = f.step;
     EffectFlashUpdate(flash);
+    sound_->Tick();  // past the driver's repeat filter: each flash's sound is a voice of its own
     EXPECT_EQ(work.countdown, f.countdown) << f.step;
     EXPECT_EQ(work.intensity, f.intensity) << f.step;
-    EXPECT_EQ(sounds_.size(), f.sounds) << f.step;
+    EXPECT_EQ(Started().size(), f.sounds) << f.step;
   }
-  EXPECT_EQ(sounds_, (std::vector<int32_t>{43, 43}));
+  EXPECT_EQ(Started(), (std::vector<int32_t>{43, 43}));
 }
 
 TEST_F(StageSpawnHooksTest, AnAmbientModelWaitsARandomWhileAndStartsAgainWithOneOfItsSounds) {
@@ -232,7 +229,7 @@ TEST_F(StageSpawnHooksTest, AnAmbientModelWaitsARandomWhileAndStartsAgainWithOne
 
   // Each update while it waits draws k and m: it starts again once the wait passes m + 4 / k.
   gEffectWork->time_step = 1.0f;
-  for (int frame = 0; frame < 200 && sounds_.empty(); ++frame) {
+  for (int frame = 0; frame < 200 && Started().empty(); ++frame) {
     const float wait = work.wait + 1.0f;
     sdk::crt::srand(100 + frame);
     const int32_t k = sdk::crt::rand() % 5;
@@ -244,10 +241,10 @@ TEST_F(StageSpawnHooksTest, AnAmbientModelWaitsARandomWhileAndStartsAgainWithOne
     EXPECT_EQ(work.wait, restart ? 0.0f : wait) << frame;
     EXPECT_EQ(binding->time, restart ? 0.0f : 5.0f) << frame;
     if (restart) {
-      EXPECT_EQ(sounds_, std::vector<int32_t>{sound});
+      EXPECT_EQ(Started(), std::vector<int32_t>{sound});
     }
   }
-  EXPECT_EQ(sounds_.size(), 1u) << "the model started again within 200 updates";
+  EXPECT_EQ(Started().size(), 1u) << "the model started again within 200 updates";
 }
 
 TEST_F(StageSpawnHooksTest, TheCycleScrollsSoundsAndTurnsAtItsBoundsAfterItsHolds) {
@@ -275,10 +272,12 @@ TEST_F(StageSpawnHooksTest, TheCycleScrollsSoundsAndTurnsAtItsBoundsAfterItsHold
     EXPECT_EQ(work.sound_timer, 0.0f);
   }
   // The first update fires the sound event at once: at the floor, below the first step, no sound.
+  constexpr float kUnsetVolume = 2.0f;
+  sound_->driver().slots[kEffectSoundSlot].volume = kUnsetVolume;
   gEffectWork->time_step = 1.0f;
   update(1.0f);
-  EXPECT_EQ(volumes_.size(), 1u);
-  EXPECT_TRUE(sounds_.empty());
+  EXPECT_NE(sound_->Volume(kEffectSoundSlot), kUnsetVolume) << "the sound event sets the bank's volume";
+  EXPECT_TRUE(Started().empty());
   EXPECT_EQ(work.u, 0.5f);
   EXPECT_EQ(work.v, 1.0f) << "below 0.0 becomes 1.0";
   EXPECT_EQ(work.intensity, kCycleFloor + kCycleRate);
@@ -326,10 +325,11 @@ TEST_F(StageSpawnHooksTest, TheCycleSoundFollowsTheIntensity) {
       work->intensity = c.level;
       gEffectWork->no_manager_tasks = 0;
       gEffectWork->time_step = 1.0f;
-      sounds_.clear();
+      sound_->Clear();
       sdk::crt::srand(seed);
       EffectCycleStep(work.address());
-      heard.insert(heard.end(), sounds_.begin(), sounds_.end());
+      const std::vector<int32_t> started = Started();
+      heard.insert(heard.end(), started.begin(), started.end());
     }
     EXPECT_EQ(heard, c.sounds) << c.level;
   }
@@ -351,7 +351,7 @@ TEST_F(StageSpawnHooksTest, TheBillboardCyclesWithoutManagerTasksButItsOffsetsSt
   BillboardCycleRise(billboard);
   EXPECT_EQ(work.u, 0.5f);
   EXPECT_EQ(work.intensity, 1.0f);
-  EXPECT_TRUE(sounds_.empty());
+  EXPECT_TRUE(Started().empty());
   EffectTaskInit();
   BillboardCycleSpawn();
   EXPECT_EQ(FirstOf(kCyclePriority), 0u) << "not spawned without the manager tasks";

@@ -41,6 +41,7 @@
 #include "sdk/sys/memory.h"
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -77,6 +78,8 @@ namespace qvr1::testing {
 namespace {
 
 namespace st = qvr1::stage;
+
+constexpr int32_t kEffectSoundSlot = 1;  // the driver slot of the stage's and effects' sounds
 
 constexpr float kColour3 = 3.0f;
 constexpr float kColourA = 1.5f;
@@ -128,13 +131,11 @@ class OverlayPassTest : public ModelTest {
       }
       return std::optional<StepValue>(std::monostate{});
     };
-    recorder_.stand_ins["SoundCommandPlay"] = [this](StepArguments arguments) {
-      sounds_.push_back(std::get<int32_t>(arguments[2]));
-      return std::optional<StepValue>(std::monostate{});
-    };
+    sound_.emplace(std::initializer_list<int32_t>{kEffectSoundSlot});
     OvlSeen() = OvlSeenState{};
   }
   void TearDown() override {
+    sound_.reset();
     PrimDestroy(Holder(), 0);
     SharedRegistryDestroy(registry_, 1);
     gSystem->resource_holder.object = 0;
@@ -202,7 +203,9 @@ class OverlayPassTest : public ModelTest {
   uint32_t model_file_ = 0;
   uint32_t selection_ = 0;
   uint32_t registry_ = 0;
-  std::vector<int32_t> sounds_;
+  // The sounds the effects started on the driver, in order.
+  std::vector<int32_t> Started() const { return sound_->Sounds(kEffectSoundSlot); }
+  std::optional<SoundDriverRig> sound_;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
@@ -423,14 +426,15 @@ TEST_F(OverlayPassTest, TheAmbientSoundPlaysAtOnceThenAfterEachRandomWait) {
   update();
   gEffectWork->time_step = -1.0f;
   update();
-  EXPECT_TRUE(sounds_.empty()) << "no time goes by";
+  EXPECT_TRUE(Started().empty()) << "no time goes by";
   gEffectWork->time_step = 1.0f;
   update();
-  EXPECT_EQ(sounds_, std::vector<int32_t>{43}) << "timer and threshold start at 0";
+  EXPECT_EQ(Started(), std::vector<int32_t>{43}) << "timer and threshold start at 0";
   const float wait = static_cast<float>(first) * kSoundSpread + kSoundBase;
   EXPECT_EQ(rex::GuestPtr<OverlayAmbientSoundWork>(EffectWorkArea(tasks[0]))->threshold, wait);
   int32_t frames = 0;
-  while (sounds_.size() == 1 && frames < 100) {
+  while (Started().size() == 1 && frames < 100) {
+    sound_->Tick();  // past the driver's repeat filter: the next sound is a voice of its own
     update();
     ++frames;
   }
