@@ -53,6 +53,28 @@
 // 3.0 % at that load). Tried and dropped: the parent's matrix under the base
 // formed on host values and handed to the tip delta (0.7 % more
 // instructions: the host product costs more than the record kernel's).
+// Measured again before the next round, on an idle machine (load 1.6),
+// pinned to one core, five runs: 3.96 (the first, cold), 3.14, 3.25, 3.03 and
+// 3.10 %. With a turn's walk forming the child's model matrix in the same
+// pass (the child's link takes it instead of walking again, and the kept path
+// moves on to the child: the two walks share every level's loads and layout
+// test, and their two chains of products run side by side), the quaternion
+// turn's zero column (the tip delta's) taken as a single product and sum, the
+// vector difference inline and the pose entry's matrix and translation copied
+// from the record's bytes: 4.0 % fewer instructions a frame (callgrind over
+// the 120 digested frames: 3.37 to 3.24 million; the walk alone 1.6 %) and
+// 5 % less time (eight interleaved pairs against the build before, pinned to
+// one core, each run the median of five repetitions, at a load of 75 to 115
+// on 15 cores: paired ratios of the processor times 0.944 to 0.956, median
+// 0.948; medians 477 against 453 us; the wall clock's 0.953 over another
+// eight pairs before the pose copies and the path's move), which from the
+// idle 3.14 % gives about 2.98 %.
+// Tried and not kept: the turn's math and the parts' code built for AVX2
+// and FMA (the four core math files and the chain and operation files):
+// the same digest and 5 % less time (477 against 452 us, three pairs at a
+// load of 15), but the game code must run on baseline x86-64, and a build
+// chosen at run time for code of that size is a question of the
+// distribution's baseline, not of this bench.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t table = rex::Load<uint32_t>(file.address() + (form_b ? 20 : 8));
   if (table < file.address() || table - file.address() > size) __builtin_trap();
   const std::vector<uint8_t> prepared = BytesOf(file, size);
-  if (BattleDataPrepare(file.address(), static_cast<uint32_t>(size)) != 0 || BytesOf(file, size) != prepared) __builtin_trap();
+  if (BattleDataPrepare(file.address(), static_cast<uint32_t>(size)) != 0 || BytesOf(file, size) != prepared)
+    __builtin_trap();
   return 0;
 }

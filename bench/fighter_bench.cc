@@ -38,7 +38,7 @@
 #include "game/model/light/scene_lights.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/render/state/draw_setup.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"

@@ -27,7 +27,7 @@
 #include "game/battle/fighter_core/constants.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/model/light/scene_lights.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/relocators.h"
 #include "game/sound/sound_commands.h"

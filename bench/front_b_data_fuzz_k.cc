@@ -17,7 +17,7 @@
 #include "bench/sparse_draws.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_k/screen_k.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/services/loader/loader_records.h"

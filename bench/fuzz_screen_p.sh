@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs it for a while on seed
 # inputs: a drawn skill outside game mode 1 with the dialog, a given unlocking
 # skill in game mode 1, and a hostile argument and skill record, each with a
-# bare file and with a sprite sheet of thirty images.
+# bare file, with a sprite sheet of thirty images and with one of 29 images,
+# one short of the card's highest.
 #   bench/fuzz_screen_p.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
@@ -28,12 +29,14 @@ for name, (arg, mode, counts, flags, pad_a, pad_b, mask, variant, kind, weight, 
     record = struct.pack('>IBBBBBB', mask, variant, 0, kind, 0, weight, cap) + bytes(18)
     data = struct.pack('>iBBBBB', arg, mode, counts, flags, pad_a, pad_b) + record
     open(f"{sys.argv[1]}/seed_{name}", 'wb').write(data + b'#SHP' + bytes(60))
-    # The same with a sprite sheet of thirty images, one frame and one part key each.
-    sheet = bytearray(2064)
-    sheet[0] = ord('#')
-    struct.pack_into('>iI', sheet, 8, 30, 64)
-    for i in range(30):
-        struct.pack_into('>iiIIiIiI', sheet, 64 + 64 * i + 32, 4, 2, 0, 0, 1, 1984, 1, 2016)
-    open(f"{sys.argv[1]}/seed_{name}_sheet", 'wb').write(data + bytes(sheet))
+    # The same with a sprite sheet of thirty images (the card's highest is image 29), one frame and one part
+    # key each, and with a sheet one image short of it, which the card must not be given.
+    for suffix, images in (('sheet', 30), ('sheet_one_short', 29)):
+        sheet = bytearray(2064)
+        sheet[0] = ord('#')
+        struct.pack_into('>iI', sheet, 8, images, 64)
+        for i in range(images):
+            struct.pack_into('>iiIIiIiI', sheet, 64 + 64 * i + 32, 4, 2, 0, 0, 1, 1984, 1, 2016)
+        open(f"{sys.argv[1]}/seed_{name}_{suffix}", 'wb').write(data + bytes(sheet))
 PY
 exec "$build_dir/bench/qvr1_fuzz_screen_p" -max_total_time="$seconds" -max_len=4200 -artifact_prefix="$build_dir/" "$corpus" "$@"

@@ -3,16 +3,39 @@
 // - the whole frame: for 600 frames of the fight, the guest thread's time from
 //   the end of one present to the next frame's end, its present pass included,
 //   with its GPU work done (glFinish), against the 16.7 ms of a 60 Hz frame;
+// - where a frame's time goes: for 120 frames every call of the back end is
+//   bracketed by glFinish and its time (its GPU work on llvmpipe and its own
+//   issuing) added to its kind (each draw by its pixel program, the clears,
+//   the resolves, the present pass); the rest of the frame is the game's;
 // - the back end's CPU cost: 600 frames of the fight are recorded (the device
 //   record and the vertices of each draw, and the GL state the back end set for
 //   it); at the end of each, its draws are issued again through the back end
 //   and through a plain GL loop that sets every state at every draw with the
-//   vertices in host order ready, the same programs, textures and constants;
-//   the issuing thread's CPU time of the two is compared (goal: at most 1.3x).
-// The figures are printed; the program ends with 0 whatever they are (1 when
-// the run could not measure them).
+//   vertices in host order ready, the same programs, textures and constants,
+//   the two in turns which goes first; the issuing thread's CPU time of the two
+//   is compared (goal: at most 1.3x) as the ratio of the sums, and as the
+//   median and spread (10th to 90th percentile) of the frames' paired ratios.
+// The figures are printed with the load average before and after; the program
+// ends with 0 whatever they are (1 when the run could not measure them).
+//
+// Measured (15 cores shared with other builds and test runs, 2 llvmpipe threads,
+// two runs at loads of 19-75 and 68-30):
+// - issuing: back end 0.28 and 0.24 ms against the plain loop's 0.25 and 0.21
+//   ms a frame (9 draws); ratio of the sums 1.12 and 1.14; the frames' paired
+//   ratios a median of 1.11 and 1.13, 10th-90th percentile 1.02-1.22 and
+//   1.02-1.25: within the 1.3x goal;
+// - the whole frame: a median of 67 and 50 ms, every frame over 16.7 ms: the
+//   goal is not met, and the back end's own costs cannot meet it. A frame with
+//   every call bracketed by glFinish (96 and 60 ms): the filtered copy 21 and
+//   14 ms (four bilinear taps over 1280x720; 26-28 ms of llvmpipe CPU alone),
+//   the present pass 12 and 6.3 ms (the gamma ramp over 1280x720; 11.5 ms of
+//   CPU alone), one full-screen vertex-colour quad 11 and 6.5 ms, four
+//   resolves 5.4 and 6.1 ms, four clears 8.9 and 5.7 ms, the other draws 5.6
+//   and 1.8 ms, and the game's own work on its thread 32 and 19 ms. The two
+//   passes over the whole picture alone need 19-21 ms of the two threads.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +49,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/decode_turns.h"
@@ -39,6 +64,8 @@
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_device_internal.h"
+#include "sdk/gpu/gpu_program_library.h"
+#include "sdk/gpu/gpu_texture.h"
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
@@ -52,6 +79,7 @@ namespace {
 namespace gpu = sdk::gpu;
 
 constexpr int kTimedFrames = 600;
+constexpr int kProfiledFrames = 120;
 constexpr int kRecordedFrames = 600;
 constexpr int kStepLimit = 20000;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
@@ -292,14 +320,18 @@ class PlainLoop {
   std::map<std::vector<GLint>, GLuint> layouts_;
 };
 
-enum class Phase { kWaiting, kTiming, kRecording, kDone };
+enum class Phase { kWaiting, kTiming, kProfiling, kRecording, kDone };
 
 struct Figures {
   std::vector<double> frame_ms;
-  double frame_backend_ms = 0;  // the back end's own CPU time in the timed frames
-  double backend_ms = 0, plain_ms = 0;
+  double frame_backend_ms = 0;               // the back end's own CPU time in the timed frames
+  std::vector<double> backend_ms, plain_ms;  // per recorded frame
   int recorded_frames = 0;
   size_t draws = 0, plain_draws = 0;
+  std::map<std::string, double> profile_ms;  // by kind of call, over the profiled frames
+  std::map<std::string, int> profile_calls;
+  double profiled_frames_ms = 0;
+  int profiled_frames = 0;
 };
 
 std::atomic<Phase> g_phase{Phase::kWaiting};
@@ -347,19 +379,21 @@ class ObservingBackend final : public gpu::GpuBackend {
       recorded_.push_back({{record, record + sizeof(gpu::GpuDevice)}, primitive, count, data, stride});
       g_plain_capture = &plain_draws_;
     }
-    inner_->DrawVertices(device, primitive, count, data, stride);
+    Profiled(DrawKind(device), [&] { inner_->DrawVertices(device, primitive, count, data, stride); });
     g_plain_capture = nullptr;
   }
   void DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start, uint32_t base, uint32_t count) override {
-    inner_->DrawIndexed(device, primitive, start, base, count);
+    Profiled(DrawKind(device), [&] { inner_->DrawIndexed(device, primitive, start, base, count); });
   }
   void Clear(uint32_t device, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) override {
-    inner_->Clear(device, flags, colour, depth, stencil);
+    Profiled("clears", [&] { inner_->Clear(device, flags, colour, depth, stencil); });
   }
   void Resolve(uint32_t device, uint32_t flags, const gpu::GpuResolveRegion& region, uint32_t texture) override {
-    inner_->Resolve(device, flags, region, texture);
+    Profiled("resolves", [&] { inner_->Resolve(device, flags, region, texture); });
   }
-  void ClearColourTarget(uint32_t device, uint32_t colour) override { inner_->ClearColourTarget(device, colour); }
+  void ClearColourTarget(uint32_t device, uint32_t colour) override {
+    Profiled("clears", [&] { inner_->ClearColourTarget(device, colour); });
+  }
   void ProgramLinked(uint32_t vertex_shader) override { inner_->ProgramLinked(vertex_shader); }
   void ObjectReleased(uint32_t object) override { inner_->ObjectReleased(object); }
   void FinishFrame(uint32_t device) override {
@@ -367,13 +401,19 @@ class ObservingBackend final : public gpu::GpuBackend {
       Replay(device);
       if (++g_figures.recorded_frames == kRecordedFrames) g_phase = Phase::kDone;
     }
-    inner_->FinishFrame(device);
+    Profiled("the present pass", [&] { inner_->FinishFrame(device); });
+    const double frame_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start_).count();
+    if (g_phase == Phase::kProfiling) {
+      g_figures.profiled_frames_ms += frame_ms;
+      if (++g_figures.profiled_frames == kProfiledFrames) g_phase = Phase::kRecording;
+    }
     if (g_phase == Phase::kTiming) {
       glFinish();
       g_figures.frame_ms.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start_).count());
       g_figures.frame_backend_ms += inner_->LastFrameStats().cpu_ms;
-      if (g_figures.frame_ms.size() == kTimedFrames) g_phase = Phase::kRecording;
+      if (g_figures.frame_ms.size() == kTimedFrames) g_phase = Phase::kProfiling;
     }
   }
   bool ShowFrame(uint32_t device) override {
@@ -386,6 +426,35 @@ class ObservingBackend final : public gpu::GpuBackend {
   gpu::GpuBackendFrameStats LastFrameStats() const override { return inner_->LastFrameStats(); }
 
  private:
+  // While profiling, the call's time with its GPU work done, added to its kind.
+  template <typename Call>
+  void Profiled(const std::string& kind, Call call) {
+    if (g_phase != Phase::kProfiling) {
+      call();
+      return;
+    }
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    glFinish();
+    g_figures.profile_ms[kind] +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    g_figures.profile_calls[kind] += 1;
+  }
+  static std::string DrawKind(uint32_t device) {
+    if (g_phase != Phase::kProfiling) return {};
+    const gpu::GpuDevice& d = gpu::DeviceRecord(device);
+    const auto number = [](uint32_t shader) {
+      return shader == 0 ? std::string("none") : std::to_string(gpu::GpuShaderProgramNumber(shader));
+    };
+    const uint32_t target = d.render_targets[0];
+    const std::string size = target == 0 ? std::string("no colour target")
+                                         : fmt::format("{}x{}", uint32_t{rex::GuestPtr<gpu::GpuSurface>(target)->width},
+                                                       uint32_t{rex::GuestPtr<gpu::GpuSurface>(target)->height});
+    return fmt::format("draws of vertex {} with pixel {} into {}", number(d.vertex_shader), number(d.pixel_shader),
+                       size);
+  }
+
   // The frame's draws again, through the back end and through the plain loop,
   // in turns which goes first; the device record is left as the frame left it.
   void Replay(uint32_t device) {
@@ -400,13 +469,13 @@ class ObservingBackend final : public gpu::GpuBackend {
         std::memcpy(&record, draw.device.data(), draw.device.size());
         inner_->DrawVertices(device, draw.primitive, draw.count, draw.data, draw.stride);
       }
-      g_figures.backend_ms += qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread) - start;
+      g_figures.backend_ms.push_back(qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread) - start);
       glFinish();
     };
     const auto through_plain_loop = [&] {
       const double start = qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread);
       plain_.Issue(plain_draws_);
-      g_figures.plain_ms += qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread) - start;
+      g_figures.plain_ms.push_back(qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread) - start);
       glFinish();
     };
     if (g_figures.recorded_frames % 2 == 0) {
@@ -451,6 +520,22 @@ double Percentile(std::vector<double> values, double share) {
   return values[std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())))];
 }
 
+double Sum(const std::vector<double>& values) {
+  double sum = 0;
+  for (const double v : values) sum += v;
+  return sum;
+}
+
+// The one-minute load average, as /proc/loadavg gives it.
+std::string LoadAverage() {
+  std::FILE* file = std::fopen("/proc/loadavg", "r");
+  if (file == nullptr) return "unknown";
+  double load = 0;
+  const bool read = std::fscanf(file, "%lf", &load) == 1;
+  std::fclose(file);
+  return read ? fmt::format("{:.1f}", load) : "unknown";
+}
+
 }  // namespace
 
 int main() {
@@ -472,6 +557,7 @@ int main() {
   });
   FLAGS_qvr1_skip_launcher_storage_() = false;
   gpu::GpuSetBackendFactory(&MakeObservedBackend);
+  const std::string load_before = LoadAverage();
   qvr1::testing::LogCapture log;
   {
     rex::ui::WindowedAppContext context;
@@ -504,21 +590,42 @@ int main() {
   }
   gpu::GpuSetBackendFactory({});
   const std::vector<double>& times = g_figures.frame_ms;
-  double sum = 0;
-  for (double t : times) sum += t;
   const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t > kFrameBudgetMs; });
   const auto count = static_cast<double>(times.size());
+  std::printf("load average %s before the run, %s after it (%u cores)\n", load_before.c_str(), LoadAverage().c_str(),
+              std::thread::hardware_concurrency());
   std::printf(
-      "whole frame, 1280x720 on llvmpipe (%s threads), %zu fight frames: mean %.2f ms (the back end's calls "
-      "%.2f ms of it), 99th %.2f ms, max %.2f ms, %zd over %.1f ms\n",
-      std::getenv("LP_NUM_THREADS"), times.size(), sum / count, g_figures.frame_backend_ms / count,
-      Percentile(times, 0.99), Percentile(times, 1.0), over, kFrameBudgetMs);
+      "whole frame, 1280x720 on llvmpipe (%s threads), %zu fight frames: mean %.2f ms, median %.2f ms (the back "
+      "end's calls %.2f ms of it), 99th %.2f ms, max %.2f ms, %zd over %.1f ms\n",
+      std::getenv("LP_NUM_THREADS"), times.size(), Sum(times) / count, Percentile(times, 0.5),
+      g_figures.frame_backend_ms / count, Percentile(times, 0.99), Percentile(times, 1.0), over, kFrameBudgetMs);
+  const double profiled = g_figures.profiled_frames;
+  std::vector<std::pair<double, std::string>> kinds;
+  double accounted = 0;
+  for (const auto& [kind, ms] : g_figures.profile_ms) {
+    kinds.emplace_back(ms / profiled, kind);
+    accounted += ms / profiled;
+  }
+  std::sort(kinds.rbegin(), kinds.rend());
+  std::printf("where a frame's time goes, each call bracketed by glFinish (%d frames, %.2f ms a frame):\n",
+              g_figures.profiled_frames, g_figures.profiled_frames_ms / profiled);
+  for (const auto& [ms, kind] : kinds) {
+    std::printf("  %6.2f ms  %s (%.1f a frame)\n", ms, kind.c_str(), g_figures.profile_calls[kind] / profiled);
+  }
+  std::printf("  %6.2f ms  the rest (the game's own work on its thread)\n",
+              g_figures.profiled_frames_ms / profiled - accounted);
+  std::vector<double> ratios;
+  for (size_t k = 0; k < g_figures.backend_ms.size() && k < g_figures.plain_ms.size(); ++k) {
+    ratios.push_back(g_figures.backend_ms[k] / g_figures.plain_ms[k]);
+  }
   const double frames = g_figures.recorded_frames;
   std::printf(
       "issuing a recorded fight frame (%d frames, %.1f draws a frame, %.1f reached GL): back end %.3f ms, plain "
-      "GL loop %.3f ms, ratio %.2f (goal at most %.1f)\n",
+      "GL loop %.3f ms, ratio of the sums %.2f; the frames' paired ratios: median %.2f, 10th-90th percentile "
+      "%.2f-%.2f (goal at most %.1f)\n",
       g_figures.recorded_frames, static_cast<double>(g_figures.draws) / frames,
-      static_cast<double>(g_figures.plain_draws) / frames, g_figures.backend_ms / frames, g_figures.plain_ms / frames,
-      g_figures.backend_ms / g_figures.plain_ms, kGoalRatio);
+      static_cast<double>(g_figures.plain_draws) / frames, Sum(g_figures.backend_ms) / frames,
+      Sum(g_figures.plain_ms) / frames, Sum(g_figures.backend_ms) / Sum(g_figures.plain_ms), Percentile(ratios, 0.5),
+      Percentile(ratios, 0.1), Percentile(ratios, 0.9), kGoalRatio);
   return 0;
 }

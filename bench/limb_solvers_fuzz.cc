@@ -24,6 +24,7 @@
 #include "bench/guest_fuzz.h"
 #include "game/battle/fighter/limb_solvers.h"
 #include "game/battle/fighter_core/constants.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/pose/world_walk.h"
 #include "game/render/resources/pool.h"

@@ -30,11 +30,12 @@
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/draw/mesh_draw.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/platform/device/host_programs.h"
 #include "game/platform/renderer/renderer_slots.h"
-#include "game/render/work/prim_group.h"
+#include "game/render/effect/prim_group.h"
 #include "game/render/work/render_resources.h"
 #include "game/render/work/system_work.h"
 #include "rex/guest_runtime.h"
@@ -44,7 +45,7 @@
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_texture.h"
-#include "tests/game/model/draw_fixture.h"
+#include "tests/game/model/draw/draw_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // benchmark measures it: each instance's first motion player advances a frame
 // through its clip (wrapping at the clip's end) and the instance is posed;
 // then each instance is drawn with HierDrawC into the recording renderer of the
-// model drawing tests (tests/game/model/draw_fixture.h) and the part queue is
+// model drawing tests (tests/game/model/draw/draw_fixture.h) and the part queue is
 // flushed. The benchmarks that set up the recording renderer hold one, and
 // print a benchmark's time as its share of a 60 Hz frame.
 #pragma once

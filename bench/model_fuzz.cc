@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/guest_fuzz.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/hier/hier_fit.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"

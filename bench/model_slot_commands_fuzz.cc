@@ -15,6 +15,7 @@
 #include "bench/guest_fuzz.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/render/resources/pool.h"

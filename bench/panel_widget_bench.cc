@@ -18,12 +18,12 @@
 
 #include "bench/times_reporter.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/frontend/widgets/skill_card.h"
 #include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"
-#include "tests/game/frontend/panel_fixture.h"
+#include "tests/game/frontend/widgets/panel_fixture.h"
 
 // The loadout rules' placement check as the bench has it: every third skill refused.
 int32_t PanelBenchPlacementCheck(int32_t /*slot*/, int32_t skill) { return skill % 3 == 0 ? 1 : 0; }

@@ -15,11 +15,11 @@
 
 #include "bench/guest_fuzz.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/frontend/panel_fixture.h"
+#include "tests/game/frontend/widgets/panel_fixture.h"
 #include "tests/game/services/loader_pools.h"
 
 // The loadout rules' placement check as the fuzzer has it: refuses by the skill's low bits.

@@ -20,7 +20,7 @@
 #include "game/core/data/run_once.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/renderer/renderer.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/resources/relocators.h"

@@ -48,8 +48,8 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/frontend/resource_set_draw_models.h"
-#include "tests/game/model/draw_fixture.h"
+#include "tests/game/frontend/resource_set/resource_set_draw_models.h"
+#include "tests/game/model/draw/draw_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/step_recorder.h"
 

@@ -15,7 +15,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/options/pad_page.h"
 #include "game/frontend/options/stored_settings.h"
-#include "game/scene/flow/dispatch/battle_pick.h"
+#include "game/scene/flow/records/battle_pick.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/record_seal.h"
 #include "game/scene/flow/records/save_record.h"

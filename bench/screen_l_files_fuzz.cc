@@ -13,7 +13,8 @@
 // harness writes its seeds: the fixture's own files, a sheet of fewer images
 // than the screen names, a sheet cut short, a data block arriving marked
 // prepared and empty parts.
-// Only one frame in 32 is drawn (bench/sparse_draws.h).
+// Only one frame in 32 is drawn (bench/sparse_draws.h); the effect module's
+// mask file is made once and copied at each load.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -27,10 +28,11 @@
 #include "bench/sparse_draws.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/screen_l/screen_l.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/services/input/pads.h"
@@ -79,8 +81,12 @@ class ScreenLFuzzStage : public qvr1::testing::FrontMenuTest {
       const int32_t id = std::get<int32_t>(arguments[0]);
       if (id == 923 || id == 549) return Finished(0, (input_->head[0] & 0x10) != 0);
       if (id == 922 || id == 548) return Finished(1, false);
+      if (id == 901) return MaskCopy();
       return fixture_request(arguments);
     };
+    for (uint32_t i = 0; i < mask_bytes_; ++i) {
+      mask_.push_back(MaskByte(i / front_fx::kMaskRowBytes, i % front_fx::kMaskRowBytes));
+    }
   }
   void TestBody() override {}
 
@@ -188,7 +194,18 @@ class ScreenLFuzzStage : public qvr1::testing::FrontMenuTest {
     return request;
   }
 
+  // The fixture's mask file from the bytes made once: the menu's effect module reads it at every load.
+  uint32_t MaskCopy() const {
+    const uint32_t block = PoolAlloc(static_cast<uint32_t>(mask_.size()), 0, 0, 0);
+    if (block == 0) return qvr1::testing::LoaderPools::Finished();
+    std::memcpy(rex::GuestPtr(block), mask_.data(), mask_.size());
+    const uint32_t request = qvr1::testing::LoaderPools::FinishedOwning(block);
+    LoadRequestAt(request).total_bytes = static_cast<int32_t>(mask_.size());
+    return request;
+  }
+
   const ScreenLFuzzInput* input_ = nullptr;
+  std::vector<uint8_t> mask_;
 };
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/flow/event_resources.h"
 #include "game/services/loader/loader.h"
-#include "tests/game/frontend/screen_m_fixture.h"
+#include "tests/game/frontend/screen_m/screen_m_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/step_recorder.h"
 

@@ -1,17 +1,63 @@
-// Screen fuzzers draw only some of their frames: a frame the renderer need not
-// draw runs with the draw scratch area full, so the elements queue nothing,
-// and with the draw list full of requests of the empty routine, so the
-// elements' own requests are dropped and the list's pass draws nothing, while
-// every task runs as in a drawn frame. The drawing is most of a frame's work,
-// and a screen's opening alone takes a hundred frames or more.
+// Screen fuzzers draw only some of their frames: in a frame the renderer need
+// not draw, the tasks that draw the draw list (the sprite list task, the
+// widgets' list task and screen H's) are parked for the frame, so every other
+// task runs as in a drawn frame, queueing its requests and positioned records,
+// and nothing draws them; the frame ends with the list and the first part
+// queue emptied, as the parked pass would have left them. The drawing is most
+// of a frame's work, and a screen's opening alone takes a hundred frames or
+// more.
 #pragma once
 
-#include "game/core/tasks/stub_no_op.h"
+#include <cstdint>
+#include <vector>
+
+#include "game/core/tasks/task_manager.h"
+#include "game/frontend/screen_h/screen_h.h"
+#include "game/frontend/widgets/sprite_draw_tasks.h"
+#include "game/model/draw/part_queue.h"
 #include "game/render/state/draw_setup.h"
+#include "game/render/view/part_queues.h"
 #include "game/ui/draw_list/draw_list.h"
+#include "game/ui/draw_list/draw_list_task.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/memory/guest_access.h"
 
 inline constexpr int kFuzzFramesPerDraw = 32;
+
+// Parks every live task whose update draws the draw list, and gives each its update back on destruction unless
+// the frame killed it or gave it another.
+class ParkedListPasses {
+ public:
+  ParkedListPasses() {
+    const uint32_t passes[] = {rex::GuestAddressOfFunction<&SpriteDrawListTask>(),
+                               rex::GuestAddressOfFunction<&DrawListDrawTask>(),
+                               rex::GuestAddressOfFunction<&ScreenHDrawListTask>()};
+    const uint32_t tail = rex::GuestAddressOf(&gTaskList->tail);
+    for (uint32_t task = gTaskList->head.next; task != tail; task = rex::GuestPtr<TaskRecord>(task)->next) {
+      TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
+      for (const uint32_t pass : passes) {
+        if (record.update != pass) continue;
+        parked_.push_back({task, pass});
+        record.update = kTaskIdle;
+      }
+    }
+  }
+  ~ParkedListPasses() {
+    for (const Parked& parked : parked_) {
+      TaskRecord& record = *rex::GuestPtr<TaskRecord>(parked.task);
+      if (record.update == kTaskIdle) record.update = parked.update;
+    }
+  }
+  ParkedListPasses(const ParkedListPasses&) = delete;
+  ParkedListPasses& operator=(const ParkedListPasses&) = delete;
+
+ private:
+  struct Parked {
+    uint32_t task;
+    uint32_t update;
+  };
+  std::vector<Parked> parked_;
+};
 
 // Runs one frame through `frame`, drawn when `index` is a multiple of kFuzzFramesPerDraw.
 template <typename Frame>
@@ -20,13 +66,11 @@ void FuzzSparseFrame(int index, Frame&& frame) {
     frame();
     return;
   }
-  DrawList& list = *gDrawList;
-  for (DrawListEntry& entry : list.entries) entry = {0, rex::GuestAddressOfFunction<&StubNoOp>(), 0, 0};
-  list.count = kDrawListCapacity;
-  const uint32_t limit = gDrawScratch->limit;
   gDrawScratch->cursor = gDrawScratch->start;
-  gDrawScratch->limit = gDrawScratch->start;
-  frame();
-  gDrawScratch->limit = limit;
-  list.count = 0;
+  {
+    const ParkedListPasses parked;
+    frame();
+  }
+  DrawListClear();
+  gPartQueues->queue[kModelQueueFirst].count = 0;
 }

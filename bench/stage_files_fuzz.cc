@@ -12,7 +12,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bench/guest_fuzz.h"
@@ -23,11 +22,11 @@
 #include "game/render/work/system_work.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/services/loader/loader.h"
-#include "game/stage/system/effect_system.h"
-#include "game/stage/system/stage_hit_queries.h"
-#include "game/stage/system/stage_hits.h"
-#include "game/stage/system/stage_loading.h"
-#include "game/stage/system/stage_surfaces.h"
+#include "game/stage/control/effect_system.h"
+#include "game/stage/control/stage_loading.h"
+#include "game/stage/hits/stage_hit_queries.h"
+#include "game/stage/hits/stage_surfaces.h"
+#include "game/stage/records/stage_hits.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
@@ -48,12 +47,10 @@ constexpr uint32_t kSizeBytes = 6;
 const char* const kStageFileTags[3] = {qvr1::testing::kTestStageTagKind1, qvr1::testing::kTestStageTagKind3,
                                        qvr1::testing::kTestStageTagKind2};
 
-// The drawing of the stage's steps needs a renderer the harness does not have: the steps that draw are taken over.
+// The cone test's marker lines need a renderer the harness does not have: their drawing is taken over.
 struct StageDrawingSkipped : StepWatcher {
   std::optional<StepValue> Hear(const StepCall& step) override {
-    for (const std::string_view drawing : {"StageConeMarkerDraw", "ScreenFillQuad", "PrimFlush"}) {
-      if (step.name == drawing) return StepValue{};
-    }
+    if (step.name == "StageConeMarkerDraw") return StepValue{};
     return std::nullopt;
   }
 };

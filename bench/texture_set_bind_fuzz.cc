@@ -19,8 +19,8 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/core/tasks/texture_set.h"
 #include "game/render/batch/prim_batch.h"
+#include "game/render/resources/system_work_textures.h"
 #include "game/render/work/system_work.h"
-#include "game/render/work/system_work_textures.h"
 #include "rex/memory/guest_access.h"
 
 namespace {

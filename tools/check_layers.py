@@ -12,7 +12,8 @@ An area whose sub-folders are ordered in tiers (tools/area_tiers.txt) also
 keeps that inner order: a file of one of its sub-folders may include headers
 of its own tier and of the tiers before it only, and every sub-folder of the
 area needs a tier. Files at the area's root, tests and benchmarks may use
-every tier.
+every tier. A sub-folder of such an area may order its own sub-folders in
+tiers the same way, inside the tier it holds.
 
 Prints one line per fault, naming the file, and fails when there is any.
 
@@ -59,11 +60,12 @@ class Layers:
 
 
 class Tiers:
-    """The inner order of the areas that declare one: each line of the table
-    names an area's folder and the sub-folders of one tier, lowest first."""
+    """The inner order of the folders that declare one: each line of the table
+    names an area's folder, or a folder inside it, and the sub-folders of one
+    tier, lowest first."""
 
     def __init__(self, root, layers, faults):
-        self.tier = {}  # area folder -> {sub-folder: tier number from 1}
+        self.tier = {}  # tiered folder -> {sub-folder: tier number from 1}
         table = root / TIERS_TABLE
         if not table.is_file():
             return
@@ -73,32 +75,36 @@ class Tiers:
             if not words:
                 continue
             where = f"{TIERS_TABLE}:{number}"
-            area, subs = words[0], words[1:]
-            if area not in folders:
-                faults.append(f"{where}: {area} is no area folder of tools/areas.txt")
+            folder, subs = words[0], words[1:]
+            if folder not in folders and not (any(folder.startswith(area + "/") for area in folders)
+                                              and (root / folder).is_dir()):
+                faults.append(f"{where}: {folder} is no area folder of tools/areas.txt nor a folder inside one")
                 continue
             if not subs:
-                faults.append(f"{where}: a tier of {area} names no sub-folder")
-            tiers = self.tier.setdefault(area, {})
+                faults.append(f"{where}: a tier of {folder} names no sub-folder")
+            tiers = self.tier.setdefault(folder, {})
             rank = max(tiers.values(), default=0) + 1
             for sub in subs:
                 if sub in tiers:
-                    faults.append(f"{where}: {area}/{sub} already has tier {tiers[sub]}")
-                elif not (root / area / sub).is_dir():
-                    faults.append(f"{where}: {area}/{sub} is no folder")
+                    faults.append(f"{where}: {folder}/{sub} already has tier {tiers[sub]}")
+                elif not (root / folder / sub).is_dir():
+                    faults.append(f"{where}: {folder}/{sub} is no folder")
                 else:
                     tiers[sub] = rank
 
-    def place(self, layers, area, path):
-        """(area folder, sub-folder) of a file below a sub-folder of an area with
-        tiers, else None."""
+    def places(self, layers, area, path):
+        """{tiered folder: sub-folder} for every tiered folder of the area that
+        holds the file below one of its sub-folders."""
         if area is None or area == "<whole program>":
-            return None
-        folder = layers.folder[area]
-        if folder not in self.tier or not path.startswith(folder + "/"):
-            return None
-        parts = path[len(folder) + 1:].split("/")
-        return (folder, parts[0]) if len(parts) > 1 else None
+            return {}
+        area_folder = layers.folder[area]
+        found = {}
+        for folder in self.tier:
+            if (folder == area_folder or folder.startswith(area_folder + "/")) and path.startswith(folder + "/"):
+                parts = path[len(folder) + 1:].split("/")
+                if len(parts) > 1:
+                    found[folder] = parts[0]
+        return found
 
 
 def includes_of(root, path, cache):
@@ -120,10 +126,11 @@ def check_includes(root, layers, tiers, faults):
             if path.split("/")[0] in SOURCE_FOLDERS:
                 faults.append(f"{path}: no area of tools/areas.txt holds its folder")
             continue
-        place = tiers.place(layers, own, path)
-        if place is not None and place[1] not in tiers.tier[place[0]]:
-            faults.append(f"{path}: no tier of {place[0]} in {TIERS_TABLE} holds its folder {place[1]}")
-            place = None
+        places = tiers.places(layers, own, path)
+        for folder, sub in list(places.items()):
+            if sub not in tiers.tier[folder]:
+                faults.append(f"{path}: no tier of {folder} in {TIERS_TABLE} holds its folder {sub}")
+                del places[folder]
         # A file's own includes, and those of the test headers it reaches.
         seen = set()
         pending = [(path, line, target) for line, target in includes_of(root, path, cache)]
@@ -143,17 +150,18 @@ def check_includes(root, layers, tiers, faults):
                 where = f"{path}:{line}" if via == path else path
                 faults.append(f"{where}: includes {target} of area {area}, which comes after {own} "
                               f"in tools/areas.txt{through}")
-            elif place is not None and area == own and via == path:
-                check_tier(tiers, place, tiers.place(layers, area, target), f"{path}:{line}", target, faults)
+            elif places and area == own and via == path:
+                target_places = tiers.places(layers, area, target)
+                for folder, sub in places.items():
+                    check_tier(tiers, folder, sub, target_places.get(folder), f"{path}:{line}", target, faults)
 
 
-def check_tier(tiers, place, target_place, where, target, faults):
-    """A fault when the target's sub-folder has a later tier of the same area."""
-    folder, sub = place
+def check_tier(tiers, folder, sub, target_sub, where, target, faults):
+    """A fault when the target's sub-folder of the tiered folder has a later tier."""
     order = tiers.tier[folder]
-    if target_place is None or target_place[1] not in order or order[target_place[1]] <= order[sub]:
+    if target_sub is None or target_sub not in order or order[target_sub] <= order[sub]:
         return
-    faults.append(f"{where}: includes {target} of {folder}/{target_place[1]} (tier {order[target_place[1]]}), "
+    faults.append(f"{where}: includes {target} of {folder}/{target_sub} (tier {order[target_sub]}), "
                   f"which comes after {folder}/{sub} (tier {order[sub]}) in {TIERS_TABLE}")
 
 

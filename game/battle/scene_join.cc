@@ -16,7 +16,7 @@
 #include "game/battle/state/battle_interface.h"
 #include "game/render/state/light_set.h"
 #include "game/scene/battle_scene/battle_scene_calls.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/operation_table.h"
 
 void BattleJoinSceneFlow() {

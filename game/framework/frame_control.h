@@ -12,7 +12,7 @@ REX_DECLARE_GLOBAL(uint8_t, gFrameReady);
 REX_DECLARE_GLOBAL(uint8_t, gFramePending);
 // Bit 13 of gPlatformStatus, copied at start-up and whenever a pending
 // frame-sync request is taken; the stage's effect objects read it at its
-// address (game/stage/system/constants.h).
+// address (game/stage/records/constants.h).
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gStageFieldFlag);
 // A status word of the image that no code writes; 0 here.
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gPlatformStatus);

@@ -27,7 +27,7 @@
 #include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
 #include "game/scene/flow/services/draw_hooks.h"
-#include "game/scene/flow/state/flow_init.h"
+#include "game/scene/flow_control/flow_init.h"
 #include "game/services/input/pads.h"
 #include "game/services/input/vibration.h"
 #include "game/services/loader/loader_services.h"

@@ -4,7 +4,7 @@
 #include "game/framework/constants.h"
 #include "game/frontend/front_b_views.h"
 #include "game/render/view/render_settings.h"
-#include "game/scene/flow/state/flow_init.h"
+#include "game/scene/flow_control/flow_init.h"
 #include "game/scene/scene_a_views.h"
 #include "game/script/event_objects/event_views.h"
 #include "game/ui/hub_views.h"

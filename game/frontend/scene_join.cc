@@ -19,7 +19,7 @@
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/frontend/widgets/skill_card.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/operation_table.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include "game/stage/scene_join.h"
 
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
+#include "game/stage/control/effect_system.h"
+#include "game/stage/control/stage_loading.h"
+#include "game/stage/control/stage_script_commands.h"
+#include "game/stage/hits/stage_hit_queries.h"
+#include "game/stage/hits/stage_surfaces.h"
 #include "game/stage/objects/effect_burst.h"
 #include "game/stage/objects/effect_helpers.h"
-#include "game/stage/system/effect_fog.h"
-#include "game/stage/system/effect_system.h"
-#include "game/stage/system/stage_hit_queries.h"
-#include "game/stage/system/stage_loading.h"
-#include "game/stage/system/stage_script_commands.h"
-#include "game/stage/system/stage_surfaces.h"
+#include "game/stage/passes/effect_fog.h"
 #include "rex/cpu/operation_table.h"
 
 void StageJoinSceneFlow() {

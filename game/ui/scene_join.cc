@@ -2,7 +2,7 @@
 
 #include "game/model/hier/hier_attach.h"
 #include "game/render/state/light_set.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "game/ui/draw_list/positioned_draw.h"

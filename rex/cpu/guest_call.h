@@ -34,6 +34,14 @@ inline Result GuestCall(uint32_t address, Args... args) {
   if constexpr (!std::is_void_v<Result>) return detail::ReadSlot<Result>(*context, 0);
 }
 
+// GuestCall through a function word that may be empty: a word of 0 holds no
+// function, and the call then does nothing and gives Result{}.
+template <typename Result = void, GuestValue... Args>
+inline Result GuestCallIfSet(uint32_t address, Args... args) {
+  if (address == 0) return Result();
+  return GuestCall<Result>(address, args...);
+}
+
 // The address in slot `index` of a guest object's table of function addresses
 // (the table's address is the object's first word).
 inline uint32_t GuestVirtualFunction(uint32_t object, uint32_t index) {

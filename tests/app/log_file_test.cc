@@ -70,6 +70,8 @@ TEST(LogFileTest, TheTerminalIsToldWhereTheLogGoesOrWhyThereIsNone) {
     qvr1::testing::ProgramRun run(c.command.front(), arguments, /*display=*/"", folder.path());
     const std::optional<int> status = run.WaitForExit(kExitLimit);
     ASSERT_TRUE(status.has_value()) << "still running\n" << run.output();
+    // The exit can come before the reader has taken the program's last lines.
+    ASSERT_TRUE(run.WaitForOutputEnd(kExitLimit)) << "a process the program started outlived it";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status << "\n" << run.output();
     const std::string output = run.output();
     const std::vector<fs::path> files = FilesIn(logs);

@@ -24,6 +24,8 @@ TEST(NoDisplayTest, WithoutADisplayTheProgramSaysSoAndExitsWithCodeOne) {
                                 /*display=*/"", folder.path());
   const std::optional<int> status = run.WaitForExit(60s);
   ASSERT_TRUE(status.has_value()) << "still running\n" << run.output();
+  // The exit can come before the reader has taken the program's last lines.
+  ASSERT_TRUE(run.WaitForOutputEnd(60s)) << "a process the program started outlived it";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status << "\n" << run.output();
   constexpr const char* kSaid = "No display to open the window on";
   EXPECT_NE(run.output().find(kSaid), std::string::npos) << run.output();

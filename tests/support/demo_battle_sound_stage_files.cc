@@ -8,7 +8,7 @@
 #include "game/battle/state/character_table.h"
 #include "game/battle/state/constants.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
-#include "game/scene/flow/dispatch/battle_pick.h"
+#include "game/scene/flow/records/battle_pick.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/sound_bank_builder.h"
 #include "tests/support/stage_data_writer.h"

@@ -37,17 +37,24 @@ inline bool GlRequired() {
   return required != nullptr && *required != '\0' && std::string(required) != "0";
 }
 
-// Puts a GL back end on a new headless context in force for the device already
-// made; `path` "33" forces the 3.3 path (QVR1_GL_PATH). Fails the test when the
-// back end cannot be made.
-inline void InstallGlBackend(const char* path = "45") {
+// A GL back end on a new headless context; `path` "33" forces the 3.3 path
+// (QVR1_GL_PATH). Fails the test (and returns null) when it cannot be made.
+inline std::unique_ptr<sdk::gpu::GpuBackend> MakeGlBackend(const char* path = "45") {
   ForceSoftwareGl();
   setenv("QVR1_GL_PATH", path, 1);
   std::string error;
   std::shared_ptr<rex::ui::GuestGlContext> context = rex::ui::CreateHeadlessGuestGlContext(&error);
   std::unique_ptr<sdk::gpu::GpuBackend> backend =
       context ? sdk::gpu::CreateGlBackend(std::move(context), &error) : nullptr;
-  ASSERT_NE(backend, nullptr) << error;
+  EXPECT_NE(backend, nullptr) << error;
+  return backend;
+}
+
+// Puts a GL back end on a new headless context in force for the device already
+// made, on the given path. Fails the test when the back end cannot be made.
+inline void InstallGlBackend(const char* path = "45") {
+  std::unique_ptr<sdk::gpu::GpuBackend> backend = MakeGlBackend(path);
+  ASSERT_NE(backend, nullptr);
   sdk::gpu::GpuInstallBackend(std::move(backend));
 }
 

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "game/stage/system/constants.h"
+#include "game/stage/records/constants.h"
 
 namespace qvr1::testing {
 

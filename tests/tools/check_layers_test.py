@@ -71,9 +71,20 @@ class LayerCheck(unittest.TestCase):
         "tests/game/render/engine/core_test.cc": '#include "game/render/draw/draw.h"\n',
     }
 
+    # draw orders its own sub-folders too: base below passes.
+    NESTED_TIERS = TIERS + "game/render/draw  base\ngame/render/draw  passes\n"
+    NESTED = {
+        "game/render/draw/base/target.h": '#include "game/render/engine/core.h"\n',
+        "game/render/draw/passes/blur.cc": '#include "game/render/draw/base/target.h"\n'
+                                           '#include "game/render/shapes/quad.h"\n',
+    }
+
     def test_includes_down_or_across_the_tiers_of_an_area_pass(self):
-        result = self.check(self.TIERED, tiers=TIERS)
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        for name, files, tiers in [("area", self.TIERED, TIERS),
+                                   ("folder inside an area", {**self.TIERED, **self.NESTED}, self.NESTED_TIERS)]:
+            with self.subTest(name):
+                result = self.check(files, tiers=tiers)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def test_an_include_up_the_tiers_of_an_area_fails_naming_the_file(self):
         cases = [
@@ -88,9 +99,22 @@ class LayerCheck(unittest.TestCase):
             ("tier of a missing folder", {}, TIERS + "game/render  view\n",
              "tools/area_tiers.txt:3: game/render/view is no folder"),
         ]
-        for name, files, tiers, message in cases:
+        nested = [
+            ("up the tiers of a folder inside an area",
+             {"game/render/draw/base/target.cc": '#include "game/render/draw/passes/blur.h"\n'}, self.NESTED_TIERS,
+             "game/render/draw/base/target.cc:1: includes game/render/draw/passes/blur.h of game/render/draw/passes "
+             "(tier 2), which comes after game/render/draw/base (tier 1)"),
+            ("into a later tier of the area from inside a tiered folder",
+             {"game/render/engine/core.cc": '#include "game/render/draw/base/target.h"\n'}, self.NESTED_TIERS,
+             "game/render/engine/core.cc:1: includes game/render/draw/base/target.h of game/render/draw (tier 2)"),
+            ("sub-folder of a tiered folder without a tier", {"game/render/draw/stage/smoke.cc": ""},
+             self.NESTED_TIERS, "game/render/draw/stage/smoke.cc: no tier of game/render/draw"),
+            ("tiers of a folder outside every area", {"game/other/x/a.h": ""}, TIERS + "game/other  x\n",
+             "tools/area_tiers.txt:3: game/other is no area folder"),
+        ]
+        for name, files, tiers, message in cases + nested:
             with self.subTest(name):
-                result = self.check({**self.TIERED, **files}, tiers=tiers)
+                result = self.check({**self.TIERED, **self.NESTED, **files}, tiers=tiers)
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn(message, result.stdout)
 

@@ -17,7 +17,7 @@
 #include "game/render/state/light_set.h"
 #include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

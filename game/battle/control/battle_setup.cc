@@ -19,7 +19,7 @@
 #include "game/battle/state/battle_work.h"
 #include "game/model/light/scene_lights.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/script/engine/script_context.h"
 #include "game/services/input/pads.h"
 #include "game/services/input/vibration.h"

@@ -14,6 +14,7 @@
 #include "game/core/motion/motion_clip.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/data/motion_file.h"
 #include "game/model/hier/hier_attach.h"
 #include "game/model/hier/hier_draw.h"
@@ -22,7 +23,7 @@
 #include "game/model/pose/pose_blend.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_state.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

@@ -7,7 +7,7 @@
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/services/effects/effect_tasks.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

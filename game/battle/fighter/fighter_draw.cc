@@ -27,7 +27,7 @@
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/script/engine/constants.h"
 #include "game/script/model_views/model_view_pass.h"
 #include "game/ui/view/view_pass.h"

@@ -32,7 +32,7 @@
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/script/engine/script_context.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -24,7 +24,7 @@
 #include "game/battle/state/battle_work.h"
 #include "game/core/constants.h"
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/services/input/pads.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

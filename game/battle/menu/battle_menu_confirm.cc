@@ -7,8 +7,8 @@
 #include "game/core/steps/step_watch.h"
 #include "game/model/message/message_window.h"
 #include "game/render/work/system_work_address.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 

@@ -129,6 +129,7 @@ bool PathTo(AttachPartWalkPath& path, const ModelInstance& model, uint32_t insta
   }
   path.instance = instance;
   path.hier = 0u;
+  path.child_hier = 0u;
   int32_t count = 0;
   for (uint32_t n = hier; n != 0u; n = rex::GuestPtr<HierNode>(n)->parent) {
     if (++count > AttachPartWalkPath::kLevels) return false;
@@ -154,10 +155,44 @@ bool WalkOnePass(AttachPartWalkPath& path, const ModelInstance& model, uint32_t 
                                         AttachPartWalkPath::kLevels - path.first, rex::GuestPtr<uint8_t>(out));
 }
 
+// The walk of the node into out and, in the same pass, of its child (the
+// node `child` when the hierarchy puts it under the node) into the path's
+// child walk; false (the child walk not formed) where the one-pass walk is not
+// taken or the child is not the node's.
+bool WalkOnePassWithChild(AttachPartWalkPath& path, const ModelInstance& model, uint32_t instance, int32_t node,
+                          int32_t child, uint32_t out) {
+  if (!PathTo(path, model, instance, AttachAddress(HierAt(model, node))) || !path.identity_exact || path.first == 0) {
+    return false;
+  }
+  const HierNode& h = HierAt(model, child);
+  if (h.parent != path.hier) return false;
+  const int32_t first = path.first - 1;
+  SetLevel(path, first, model, h);
+  if (!qvr1::core::WalkProductRecordsWithChild(path.rotations + first, path.offsets + first,
+                                               AttachPartWalkPath::kLevels - first, rex::GuestPtr<uint8_t>(out),
+                                               path.child_walk)) {
+    return false;
+  }
+  path.child_hier = AttachAddress(h);
+  return true;
+}
+
 }  // namespace
 
 void AttachPartNodeModelMatrixOn(AttachPartWalkPath& path, uint32_t out, uint32_t instance, int32_t node) {
   const ModelInstance& model = InstanceAt(instance);
+  const HierNode& h = HierAt(model, node);
+  if (path.child_hier != 0u && path.instance == instance && path.child_hier == AttachAddress(h)) {
+    std::memcpy(rex::GuestPtr<uint8_t>(out), path.child_walk, sizeof(Matrix44));
+    path.child_hier = 0u;
+    // The walk formed the child's level before the path's first; while the
+    // path still ends at the child's parent, it moves on to the child.
+    if (h.parent == path.hier) {
+      --path.first;
+      path.hier = AttachAddress(h);
+    }
+    return;
+  }
   if (WalkOnePass(path, model, instance, node, out)) return;
   lanes::StoreMatrixRecord(rex::GuestPtr<uint8_t>(out), WalkProducts(model, node));
 }
@@ -219,14 +254,15 @@ void SetRotation(AttachPartNode& r, uint32_t instance, const qvr1::gf::SinCos (&
   const Float4 blend =
       core::QuatBlend(core::QuatOfMatrix(turned), core::LoadVec(AttachAddress(r.reference)), AttachDefAt(r.def).blend);
   const Float16 rotation = core::MatrixOrthonormalized(core::MatrixOfQuat(blend));
-  const uint32_t pose = InstanceAt(instance).pose_ptr[r.node];
-  if (pose != 0u) {
-    PoseEntry& p = *rex::GuestPtr<PoseEntry>(pose);
-    core::StoreMatrix(AttachAddress(p.matrix), rotation);
-    core::StoreVec(AttachAddress(p.translation), core::RowOf(rotation, 3));
-    core::StoreVec(AttachAddress(p.rotation), core::QuatOfMatrix(rotation));
-  }
   core::StoreMatrix(AttachAddress(r.rotation), rotation);
+  const uint32_t pose = InstanceAt(instance).pose_ptr[r.node];
+  if (pose == 0u) return;
+  // The pose takes the record's bytes as they are: the matrix, its row 3 as the translation.
+  PoseEntry& p = *rex::GuestPtr<PoseEntry>(pose);
+  p.matrix = r.rotation;
+  std::memcpy(rex::GuestPtr<uint8_t>(AttachAddress(p.translation)),
+              rex::GuestPtr<uint8_t>(AttachAddress(r.rotation.m[12])), sizeof(Vec4));
+  core::StoreVec(AttachAddress(p.rotation), core::QuatOfMatrix(rotation));
 }
 
 // The sine and cosine of every 16-bit angle n (n times the angle unit, the
@@ -300,14 +336,19 @@ void RotateNode(AttachPartNode& r, uint32_t instance, const Float4& given) {
 void RotateNodeMove(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32_t record, uint32_t instance,
                     const Float4& given, uint32_t base) {
   AttachPartNode& r = AttachNodeAt(record);
+  path.child_hier = 0u;  // the turn moves the child
   RotateNode(r, instance, given);
   if (r.child == 0u) return;
   AttachPartNode& child = AttachNodeAt(r.child);
   const uint32_t m = AttachAddress(t.model);
-  AttachPartNodeModelMatrixOn(path, m, instance, r.node);
+  // The child's model-space matrix comes in the same walk, for the child's own link.
+  const ModelInstance& model = InstanceAt(instance);
+  if (!WalkOnePassWithChild(path, model, instance, r.node, child.node, m)) {
+    AttachPartNodeModelMatrixOn(path, m, instance, r.node);
+  }
   // The model matrix under the base, moved by the child's offset: its translation.
   MatrixPreMultiplyTo(m, m, base);
-  const Float4 offset = core::LoadVec(AttachAddress(HierAt(InstanceAt(instance), child.node).translation));
+  const Float4 offset = core::LoadVec(AttachAddress(HierAt(model, child.node).translation));
   core::StoreVec(AttachAddress(child.position), core::RowOf(core::MatrixTranslated(core::LoadMatrix(m), offset), 3));
 }
 

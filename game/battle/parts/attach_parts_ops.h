@@ -44,15 +44,24 @@ struct AttachPartTurnScratch {
 // was formed. The pose matrices are read at every walk; the hierarchy, the
 // pose entries' addresses and the identity record must not change while a
 // path is kept (they do not during a chain update).
+//
+// A turn also forms the model-space matrix of the turned node's child in the
+// same walk (child_walk, for the child whose hierarchy record is child_hier; 0
+// while there is none), after it has written the node's pose: the walk of
+// that child takes it, and the path moves on to the child, whose level the
+// walk formed. That walk must come before any pose matrix on the child's path
+// changes (a chain update turns a node, then walks its child).
 struct AttachPartWalkPath {
   static constexpr int32_t kLevels = 32;  // a deeper hierarchy is walked level by level
   uint32_t instance = 0u;
   uint32_t hier = 0u;
   int32_t first = kLevels;
   bool identity_exact = false;
+  uint32_t child_hier = 0u;
   const uint8_t* rotations[kLevels];
   const uint8_t* offsets[kLevels];
   alignas(16) uint8_t rest[kLevels][sizeof(Matrix44)];
+  alignas(16) uint8_t child_walk[sizeof(Matrix44)];
 };
 
 // What the links of one chain update share: the sphere centres under its

@@ -19,7 +19,7 @@
 #include "game/battle/state/battle_events.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/steps/step_watch.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/services/input/pads.h"
 #include "rex/cpu/registration.h"
 

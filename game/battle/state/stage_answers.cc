@@ -1,6 +1,6 @@
 #include "game/battle/state/stage_answers.h"
 
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 
 int32_t BattleStageLoadCheck() {
   if (QVR1_SCENE_MODULE_FUNCTION(EffectStageLoadCheck) == 0) return 1;

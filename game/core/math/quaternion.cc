@@ -1,5 +1,7 @@
 #include "game/core/math/quaternion.h"
 
+#include <bit>
+
 #include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_access.h"
@@ -82,15 +84,22 @@ namespace lanes = qvr1::core::lanes;
 // The product R x c with R built from q and pos; element 15 of R counts as 1.
 // Rows 0 to 2: r[i][0] times row 0 in single precision, then rows 1 to 3
 // fused in; row 3 (with pos): row 3 plus r[3][0] to r[3][2] times rows 0 to
-// 2, each fused in. The rows are formed four elements at a time.
+// 2, each fused in. The rows are formed four elements at a time. R's column 3
+// is the image's zero; while it holds zeros, the last fused step of rows 0 to
+// 2 (the one by c's row 3) is taken as a single-precision product and sum:
+// the product is a zero or a NaN, whose sum with a single needs no rounding,
+// so rounding to double first changes nothing.
 lanes::Rows Rotated(const lanes::Rows& c, const Float4& q, uint32_t pos) {
   const Float16 r = RotationOf(q, pos);
   const auto element = [&](int i, int k) { return _mm_set1_ps(r.m[4 * i + k]); };
+  const auto magnitude = [&](int k) { return std::bit_cast<uint32_t>(r.m[k]) & 0x7FFFFFFFu; };
+  const bool zero_column = (magnitude(3) | magnitude(7) | magnitude(11)) == 0u;
   lanes::Rows out = c;
   for (int i = 0; i < 3; ++i) {
     __m128 sum = _mm_mul_ps(element(i, 0), c.row[0]);
-    for (int k = 1; k < 4; ++k) sum = lanes::Fused(element(i, k), c.row[k], sum);
-    out.row[i] = sum;
+    for (int k = 1; k < 3; ++k) sum = lanes::Fused(element(i, k), c.row[k], sum);
+    const __m128 last = element(i, 3);
+    out.row[i] = zero_column ? _mm_add_ps(_mm_mul_ps(last, c.row[3]), sum) : lanes::Fused(last, c.row[3], sum);
   }
   if (pos != 0) {
     __m128 sum = c.row[3];

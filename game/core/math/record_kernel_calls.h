@@ -34,4 +34,12 @@ inline bool WalkProductRecords(const uint8_t* const* rotations, const uint8_t* c
   return finite;
 }
 
+inline bool WalkProductRecordsWithChild(const uint8_t* const* rotations, const uint8_t* const* offsets, int count,
+                                        uint8_t* out, uint8_t* child_out) {
+  bool finite = false;
+  WithHostBuild(
+      [&]<KernelIsa isa>() { finite = WalkProductRecordsWithChild<isa>(rotations, offsets, count, out, child_out); });
+  return finite;
+}
+
 }  // namespace qvr1::core

@@ -28,5 +28,12 @@ void NlerpQuatRecords(const uint8_t* a, const uint8_t* b, float t, float zero, f
 // needed.
 template <KernelIsa>
 bool WalkProductRecords(const uint8_t* const* rotations, const uint8_t* const* offsets, int count, uint8_t* out);
+// The walks of a node and of its child at once, over count >= 2 levels: level
+// 0 the child's own, levels 1 on the node's walk; out takes the node's product
+// and child_out the child's, each as WalkProductRecords forms it; false (both
+// untouched) when a value of either is not finite.
+template <KernelIsa>
+bool WalkProductRecordsWithChild(const uint8_t* const* rotations, const uint8_t* const* offsets, int count,
+                                 uint8_t* out, uint8_t* child_out);
 
 }  // namespace qvr1::core

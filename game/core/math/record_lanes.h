@@ -199,6 +199,126 @@ inline bool RigidRotationRecord(const uint8_t* record) {
   return ((word(3) | word(7) | word(11) | word(12) | word(13) | word(14)) & kMagnitude) == 0u && word(15) == kOne;
 }
 
+#if defined(__AVX2__)
+// A walk's product in registers, two rows to a register, and one level of it:
+// its rotation's rows (each in both halves), its offset (in both halves) and
+// whether the rotation has a rigid transform's layout.
+struct WalkRows {
+  __m256 rows01;
+  __m256 rows23;
+};
+struct WalkLevel {
+  __m256 b[4];
+  __m256 t;
+  bool rigid;
+};
+
+inline __m256 WalkXyz() { return _mm256_castsi256_ps(_mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0)); }
+inline __m256 WalkWTimes(__m256 a, __m256 t) { return _mm256_mul_ps(_mm256_permute_ps(a, 0xFF), t); }
+inline __m256 WalkOffsetRows(__m256 a, __m256 t) {
+  return _mm256_add_ps(_mm256_and_ps(a, WalkXyz()), WalkWTimes(a, t));
+}
+inline __m256 WalkTimesXyz(__m256 a, const __m256 (&b)[4]) {
+  __m256 sum = _mm256_mul_ps(_mm256_permute_ps(a, 0x00), b[0]);
+  sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_permute_ps(a, 0x55), b[1]));
+  return _mm256_add_ps(sum, _mm256_mul_ps(_mm256_permute_ps(a, 0xAA), b[2]));
+}
+
+// The identity times a level's rotation, times its offset matrix.
+[[gnu::always_inline]] inline WalkRows StartWalk(const uint8_t* rotation, const uint8_t* offset) {
+  const __m256 t = LoadRecord4Twice(offset);
+  return {WalkOffsetRows(LoadRecord8(rotation), t), WalkOffsetRows(LoadRecord8(rotation + 32), t)};
+}
+
+[[gnu::always_inline]] inline WalkLevel LoadWalkLevel(const uint8_t* rotation, const uint8_t* offset) {
+  return {{LoadRecord4Twice(rotation), LoadRecord4Twice(rotation + 16), LoadRecord4Twice(rotation + 32),
+           LoadRecord4Twice(rotation + 48)},
+          LoadRecord4Twice(offset),
+          RigidRotationRecord(rotation)};
+}
+
+// The product so far times the level's rotation, times its offset matrix.
+[[gnu::always_inline]] inline void StepWalk(WalkRows& w, const WalkLevel& level) {
+  if (level.rigid) {
+    w.rows01 = _mm256_add_ps(WalkTimesXyz(w.rows01, level.b), WalkWTimes(w.rows01, level.t));
+    w.rows23 = _mm256_add_ps(WalkTimesXyz(w.rows23, level.b), WalkWTimes(w.rows23, level.t));
+    return;
+  }
+  const auto times = [&](__m256 a) { return _mm256_add_ps(WalkTimesXyz(a, level.b), WalkWTimes(a, level.b[3])); };
+  w.rows01 = WalkOffsetRows(times(w.rows01), level.t);
+  w.rows23 = WalkOffsetRows(times(w.rows23), level.t);
+}
+
+// The product plus +0; whether every element is finite.
+[[gnu::always_inline]] inline bool EndWalk(WalkRows& w) {
+  const __m256 zero = _mm256_setzero_ps();
+  w.rows01 = _mm256_add_ps(w.rows01, zero);
+  w.rows23 = _mm256_add_ps(w.rows23, zero);
+  const __m256i exponent = _mm256_set1_epi32(0x7F800000);
+  const auto full = [&](__m256 rows) {
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(rows), exponent), exponent);
+  };
+  return _mm256_movemask_epi8(_mm256_or_si256(full(w.rows01), full(w.rows23))) == 0;
+}
+
+[[gnu::always_inline]] inline void StoreWalk(uint8_t* out, const WalkRows& w) {
+  StoreRecord8(out, w.rows01);
+  StoreRecord8(out + 32, w.rows23);
+}
+#else
+// A walk's product in registers, and one level of it: its rotation's rows,
+// its offset and whether the rotation has a rigid transform's layout.
+struct WalkRows {
+  Rows m;
+};
+struct WalkLevel {
+  Rows b;
+  __m128 t;
+  bool rigid;
+};
+
+inline __m128 WalkOffsetRow(__m128 a, __m128 t) {
+  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  return _mm_add_ps(_mm_and_ps(a, xyz), _mm_mul_ps(Splat<3>(a), t));
+}
+inline __m128 WalkTimesXyz(__m128 a, const Rows& b) {
+  __m128 sum = _mm_mul_ps(Splat<0>(a), b.row[0]);
+  sum = _mm_add_ps(sum, _mm_mul_ps(Splat<1>(a), b.row[1]));
+  return _mm_add_ps(sum, _mm_mul_ps(Splat<2>(a), b.row[2]));
+}
+
+// The identity times a level's rotation, times its offset matrix.
+[[gnu::always_inline]] inline WalkRows StartWalk(const uint8_t* rotation, const uint8_t* offset) {
+  WalkRows w{LoadMatrixRecord(rotation)};
+  const __m128 t = LoadRecord4(offset);
+  for (__m128& row : w.m.row) row = WalkOffsetRow(row, t);
+  return w;
+}
+
+[[gnu::always_inline]] inline WalkLevel LoadWalkLevel(const uint8_t* rotation, const uint8_t* offset) {
+  return {LoadMatrixRecord(rotation), LoadRecord4(offset), RigidRotationRecord(rotation)};
+}
+
+// The product so far times the level's rotation, times its offset matrix.
+[[gnu::always_inline]] inline void StepWalk(WalkRows& w, const WalkLevel& level) {
+  for (__m128& row : w.m.row) {
+    if (level.rigid) {
+      row = _mm_add_ps(WalkTimesXyz(row, level.b), _mm_mul_ps(Splat<3>(row), level.t));
+    } else {
+      row = WalkOffsetRow(_mm_add_ps(WalkTimesXyz(row, level.b), _mm_mul_ps(Splat<3>(row), level.b.row[3])), level.t);
+    }
+  }
+}
+
+// The product plus +0; whether every element is finite.
+[[gnu::always_inline]] inline bool EndWalk(WalkRows& w) {
+  for (__m128& row : w.m.row) row = _mm_add_ps(row, _mm_setzero_ps());
+  return AllFinite(w.m);
+}
+
+[[gnu::always_inline]] inline void StoreWalk(uint8_t* out, const WalkRows& w) { StoreMatrixRecord(out, w.m); }
+#endif
+
 // The product of a walk of count >= 1 levels: the identity times rotation
 // record 0, times the offset matrix of offset record 0 (the identity with
 // the offset as row 3), times rotation record 1, and so on, with the
@@ -221,79 +341,33 @@ inline bool RigidRotationRecord(const uint8_t* record) {
 // returned, and the caller forms the full products.
 inline bool WalkProductRecords(const uint8_t* const* rotations, const uint8_t* const* offsets, int count,
                                uint8_t* out) {
-#if defined(__AVX2__)
-  // Two rows to a register.
-  const __m256 xyz = _mm256_castsi256_ps(_mm256_setr_epi32(-1, -1, -1, 0, -1, -1, -1, 0));
-  const auto w_times = [](__m256 a, __m256 t) { return _mm256_mul_ps(_mm256_permute_ps(a, 0xFF), t); };
-  const auto times_xyz = [](__m256 a, const __m256(&b)[4]) {
-    __m256 sum = _mm256_mul_ps(_mm256_permute_ps(a, 0x00), b[0]);
-    sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_permute_ps(a, 0x55), b[1]));
-    return _mm256_add_ps(sum, _mm256_mul_ps(_mm256_permute_ps(a, 0xAA), b[2]));
-  };
-  const auto times = [&](__m256 a, const __m256(&b)[4]) {
-    return _mm256_add_ps(times_xyz(a, b), _mm256_mul_ps(_mm256_permute_ps(a, 0xFF), b[3]));
-  };
-  __m256 t = LoadRecord4Twice(offsets[0]);
-  __m256 rows01 = LoadRecord8(rotations[0]);
-  __m256 rows23 = LoadRecord8(rotations[0] + 32);
-  rows01 = _mm256_add_ps(_mm256_and_ps(rows01, xyz), w_times(rows01, t));
-  rows23 = _mm256_add_ps(_mm256_and_ps(rows23, xyz), w_times(rows23, t));
-  for (int k = 1; k < count; ++k) {
-    const uint8_t* r = rotations[k];
-    const __m256 b[4] = {LoadRecord4Twice(r), LoadRecord4Twice(r + 16), LoadRecord4Twice(r + 32),
-                         LoadRecord4Twice(r + 48)};
-    t = LoadRecord4Twice(offsets[k]);
-    if (RigidRotationRecord(r)) {
-      rows01 = _mm256_add_ps(times_xyz(rows01, b), w_times(rows01, t));
-      rows23 = _mm256_add_ps(times_xyz(rows23, b), w_times(rows23, t));
-    } else {
-      rows01 = times(rows01, b);
-      rows23 = times(rows23, b);
-      rows01 = _mm256_add_ps(_mm256_and_ps(rows01, xyz), w_times(rows01, t));
-      rows23 = _mm256_add_ps(_mm256_and_ps(rows23, xyz), w_times(rows23, t));
-    }
-  }
-  const __m256 zero = _mm256_setzero_ps();
-  rows01 = _mm256_add_ps(rows01, zero);
-  rows23 = _mm256_add_ps(rows23, zero);
-  const __m256i exponent = _mm256_set1_epi32(0x7F800000);
-  const auto full = [&](__m256 rows) {
-    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(rows), exponent), exponent);
-  };
-  if (_mm256_movemask_epi8(_mm256_or_si256(full(rows01), full(rows23))) != 0) return false;
-  StoreRecord8(out, rows01);
-  StoreRecord8(out + 32, rows23);
+  WalkRows w = StartWalk(rotations[0], offsets[0]);
+  for (int k = 1; k < count; ++k) StepWalk(w, LoadWalkLevel(rotations[k], offsets[k]));
+  if (!EndWalk(w)) return false;
+  StoreWalk(out, w);
   return true;
-#else
-  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  const auto offset_row = [&](__m128 a, __m128 t) {
-    return _mm_add_ps(_mm_and_ps(a, xyz), _mm_mul_ps(Splat<3>(a), t));
-  };
-  const auto times_xyz = [](__m128 a, const Rows& b) {
-    __m128 sum = _mm_mul_ps(Splat<0>(a), b.row[0]);
-    sum = _mm_add_ps(sum, _mm_mul_ps(Splat<1>(a), b.row[1]));
-    return _mm_add_ps(sum, _mm_mul_ps(Splat<2>(a), b.row[2]));
-  };
-  Rows product = LoadMatrixRecord(rotations[0]);
-  __m128 t = LoadRecord4(offsets[0]);
-  for (__m128& row : product.row) row = offset_row(row, t);
-  for (int k = 1; k < count; ++k) {
-    const Rows b = LoadMatrixRecord(rotations[k]);
-    t = LoadRecord4(offsets[k]);
-    const bool rigid = RigidRotationRecord(rotations[k]);
-    for (__m128& row : product.row) {
-      if (rigid) {
-        row = _mm_add_ps(times_xyz(row, b), _mm_mul_ps(Splat<3>(row), t));
-      } else {
-        row = offset_row(_mm_add_ps(times_xyz(row, b), _mm_mul_ps(Splat<3>(row), b.row[3])), t);
-      }
-    }
+}
+
+// The walks of a node and of its child at once, over count >= 2 levels:
+// level 0 is the child's own, levels 1 on the node's walk. out takes the
+// node's product (levels 1 on) and child_out the child's (levels 0 on), each
+// with the bits WalkProductRecords gives it; the two share every level's
+// loads and layout test. False, both left alone, when either is not finite.
+inline bool WalkProductRecordsWithChild(const uint8_t* const* rotations, const uint8_t* const* offsets, int count,
+                                        uint8_t* out, uint8_t* child_out) {
+  WalkRows child = StartWalk(rotations[0], offsets[0]);
+  WalkRows node = StartWalk(rotations[1], offsets[1]);
+  StepWalk(child, LoadWalkLevel(rotations[1], offsets[1]));
+  for (int k = 2; k < count; ++k) {
+    const WalkLevel level = LoadWalkLevel(rotations[k], offsets[k]);
+    StepWalk(child, level);
+    StepWalk(node, level);
   }
-  for (__m128& row : product.row) row = _mm_add_ps(row, _mm_setzero_ps());
-  if (!AllFinite(product)) return false;
-  StoreMatrixRecord(out, product);
+  const bool child_finite = EndWalk(child);
+  if (!EndWalk(node) || !child_finite) return false;
+  StoreWalk(out, node);
+  StoreWalk(child_out, child);
   return true;
-#endif
 }
 
 // The product of two matrix records stored as a record; every input is

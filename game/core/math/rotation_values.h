@@ -46,7 +46,7 @@ float Dot(const Float4& a, const Float4& b);
 // VecCross of a and b (w taken from a).
 Float4 Cross(const Float4& a, const Float4& b);
 // VecSubTo of a and b (w taken from a).
-Float4 Difference(const Float4& a, const Float4& b);
+inline Float4 Difference(const Float4& a, const Float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w}; }
 // VecDistance of a and b.
 float Distance(const Float4& a, const Float4& b);
 // VecDistance of each of the four points from p, side by side.

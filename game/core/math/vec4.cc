@@ -56,8 +56,6 @@ Float4 Cross(const Float4& p, const Float4& q) {
   return {Fma(p.y, q.z, -(p.z * q.y)), Fma(p.z, q.x, -(p.x * q.z)), Fma(p.x, q.y, -(p.y * q.x)), p.w};
 }
 
-Float4 Difference(const Float4& p, const Float4& q) { return {p.x - q.x, p.y - q.y, p.z - q.z, p.w}; }
-
 float Distance(const Float4& p, const Float4& q) { return Length(Difference(p, q)); }
 
 void Distances(const Float4 (&points)[4], const Float4& p, float (&out)[4]) {

@@ -27,7 +27,7 @@ constexpr std::array kSwitchedRanges = {
     TaskPriorityRange{kTaskPriorityDispatchLow, kTaskPriorityDispatchHigh, "screens and battle tasks"},
 };
 
-// The stage and effect system's eight tasks (game/stage/system/stage_tasks.h),
+// The stage and effect system's eight tasks (game/stage/records/stage_tasks.h),
 // which interleave with the battle's.
 constexpr std::array kStageRanges = {
     TaskPriorityRange{0x2100, 0x2100, "effect frame begin"}, TaskPriorityRange{0x2110, 0x2110, "effect main pass"},

@@ -10,7 +10,7 @@
 #include "game/frontend/hub/constants.h"
 #include "game/frontend/hub/hub_frame.h"
 #include "game/frontend/hub/hub_panel.h"
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
 #include "game/render/shapes/shape_data.h"

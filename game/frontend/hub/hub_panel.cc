@@ -2,7 +2,7 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/constants.h"
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"

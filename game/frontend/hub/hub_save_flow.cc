@@ -7,7 +7,7 @@
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/record_seal.h"
 #include "game/scene/flow/records/save_record.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "rex/logging/log.h"

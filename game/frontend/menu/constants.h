@@ -14,11 +14,10 @@ inline constexpr int32_t kBackSound = 5;    // going back or leaving
 // Items 0..24 have an unlock bit each; item 25 is the random cell's.
 inline constexpr int32_t kItems = 25;
 inline constexpr uint8_t kRandomItem = 25;
-// Grid positions: 21 item cells and the random cell; cell tasks also cover the two decorations.
+// Grid positions: 21 item cells and the random cell.
 inline constexpr int32_t kItemCells = 21;
 inline constexpr int32_t kRandomPosition = 21;
 inline constexpr int32_t kPositions = 22;
-inline constexpr int32_t kCellTasks = 24;
 
 // The item at each grid position: every item but the two other forms of item 1 (2 and 24) and
 // items 22 and 23, which have no cell; position 3 is the form cell; the random cell holds item 25.

@@ -3,6 +3,7 @@
 
 #include "game/core/math/math_types.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"

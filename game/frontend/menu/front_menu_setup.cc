@@ -1,5 +1,6 @@
 // The selection's set-up and upkeep, and the side panels.
 #include "game/core/math/math_types.h"
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_parts.h"

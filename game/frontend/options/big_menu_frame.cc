@@ -16,7 +16,7 @@
 #include "game/render/batch/prim_vertex.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/dialog/dialog.h"

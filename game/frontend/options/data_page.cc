@@ -12,7 +12,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/record_seal.h"
 #include "game/scene/flow/records/save_record.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/save/save_services.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/dialog/dialog.h"

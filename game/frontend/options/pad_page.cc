@@ -13,6 +13,7 @@
 #include "game/frontend/options/constants.h"
 #include "game/frontend/options/pad_page_elements.h"
 #include "game/frontend/options/stored_settings.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/data/binding_check.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/message/message_window.h"

@@ -11,6 +11,7 @@
 #include "game/frontend/resource_set/front_set_variants.h"
 #include "game/frontend/resource_set/front_set_words.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/data/binding_check.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"

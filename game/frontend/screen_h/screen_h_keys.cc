@@ -15,7 +15,7 @@
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/ui/dialog/dialog.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"

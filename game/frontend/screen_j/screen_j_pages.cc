@@ -12,7 +12,7 @@
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/batch/screen_offset_scope.h"
 #include "game/render/view/render_settings.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/services/input/pads.h"

@@ -12,7 +12,7 @@
 #include "game/frontend/widgets/sprite_draw_tasks.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"

@@ -11,7 +11,7 @@
 #include "game/frontend/widgets/menu_sound.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/scenes/event_scenes.h"
 #include "game/services/input/pads.h"
 #include "rex/cpu/registration.h"

@@ -18,7 +18,7 @@
 #include "game/frontend/screen_m/screen_m_tally.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/audio/constants.h"
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_records.h"

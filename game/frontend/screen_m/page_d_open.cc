@@ -17,7 +17,7 @@
 #include "game/render/state/light_set.h"
 #include "game/render/view/view_setup.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/audio/constants.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/transition/transition.h"

@@ -10,7 +10,7 @@
 #include "game/frontend/screen_m/constants.h"
 #include "game/frontend/screen_m/screen_m_page.h"
 #include "game/frontend/screen_m/screen_m_pages.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/audio/constants.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"

@@ -5,7 +5,7 @@
 #include "game/frontend/start_screen/start_screen.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/loader/file_words.h"
 #include "rex/cpu/registration.h"
 

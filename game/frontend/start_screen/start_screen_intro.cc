@@ -6,7 +6,7 @@
 #include "game/model/message/message_window.h"
 #include "game/render/work/system_work_address.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"

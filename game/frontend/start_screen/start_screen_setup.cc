@@ -15,7 +15,7 @@
 #include "game/render/work/system_work_address.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"

@@ -1,13 +1,13 @@
 #include <algorithm>
 
 #include "game/core/steps/step_watch.h"
+#include "game/frontend/hub/hub_caption.h"
 #include "game/frontend/start_screen/constants.h"
 #include "game/frontend/start_screen/start_screen_elements.h"
 #include "game/frontend/start_screen/start_screen_states.h"
-#include "game/frontend/widgets/hub_caption.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/save/save_services.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"

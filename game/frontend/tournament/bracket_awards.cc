@@ -12,7 +12,7 @@
 #include "game/frontend/tournament/points_popup.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow_screen/unlock_check.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/stream_channels.h"

@@ -13,7 +13,7 @@
 #include "game/render/view/screen_fade.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"

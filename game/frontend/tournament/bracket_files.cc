@@ -11,7 +11,7 @@
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/file_words.h"
-#include "game/stage/system/effect_system.h"
+#include "game/stage/control/effect_system.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "rex/cpu/registration.h"
 

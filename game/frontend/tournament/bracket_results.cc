@@ -14,7 +14,7 @@
 #include "game/scene/flow/services/random_bits.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/stream_channels.h"
-#include "game/stage/system/stage_loading.h"
+#include "game/stage/control/stage_loading.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "game/ui/sprite/sprite_setters.h"

@@ -7,6 +7,7 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/model/pose/pose_blend.h"

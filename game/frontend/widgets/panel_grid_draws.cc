@@ -4,7 +4,7 @@
 // panel's kind tests its entries.
 #include "game/core/math/guest_float.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/constants.h"
 #include "game/frontend/widgets/panel_parts.h"
 #include "game/frontend/widgets/panel_widget.h"

@@ -6,7 +6,7 @@
 
 #include "game/core/math/guest_float.h"
 #include "game/core/tasks/stub_no_op.h"
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/constants.h"
 #include "game/frontend/widgets/panel_parts.h"
 #include "game/frontend/widgets/panel_widget.h"

@@ -1,6 +1,6 @@
 // What the panel reads of the hub's player records, the skill table, its page
 // tables and the pad.
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/constants.h"
 #include "game/frontend/widgets/panel_parts.h"
 #include "rex/memory/guest_access.h"

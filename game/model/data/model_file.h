@@ -3,14 +3,14 @@
 // file holds a switch tree of alternatives and, as its first nested file, the
 // ModelData: the node tree with its rest transforms, meshes and node names.
 // The mesh records the render core's part drawing reads are declared there
-// (game/render/model/model_mesh.h): the mesh's extension [MeshExtension] is
+// (game/render/resources/model_mesh.h): the mesh's extension [MeshExtension] is
 // ModelMeshData, a batch [MeshBatch] is ModelSubset, and ModelPart.
 #pragma once
 
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
-#include "game/render/model/model_mesh.h"
+#include "game/render/resources/model_mesh.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
 

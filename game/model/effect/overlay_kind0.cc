@@ -5,7 +5,7 @@
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/texture_desc.h"
 #include "game/render/effect/effect_device.h"
-#include "game/render/work/prim_group.h"
+#include "game/render/effect/prim_group.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -9,7 +9,7 @@
 #include "game/model/effect/overlay_kind0.h"
 #include "game/model/effect/selective_glow_kind3.h"
 #include "game/model/model_log.h"
-#include "game/render/work/prim_group.h"
+#include "game/render/effect/prim_group.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

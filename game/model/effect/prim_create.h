@@ -1,6 +1,6 @@
 // The slot operations of the primitive group through which the stage and
 // effect code makes, switches and removes the post effects (the destruction
-// of effects is the group's, game/render/work/prim_group.h).
+// of effects is the group's, game/render/effect/prim_group.h).
 #pragma once
 
 #include <cstdint>

@@ -99,16 +99,6 @@ REX_CHECK_SIZE(ModelInstance, 9392);
 
 inline ModelInstance& InstanceAt(uint32_t instance) { return *rex::GuestPtr<ModelInstance>(instance); }
 
-// The switch selection the next ModelInstanceCreate takes [gModelFile].
-REX_DECLARE_GLOBAL(rex::be<uint32_t>, gModelFile);
-
-// Builds an instance of the ModelData in `buffer` (at least HierWorkSize bytes)
-// or, when null, in a block of the game memory pool; returns its address, or 0
-// when the model data is refused or no block can be had (nothing written then).
-uint32_t ModelInstanceCreate(uint32_t model, uint32_t flags, uint32_t buffer);
-// The same for the ModelData of the selection's file; the instance keeps the
-// selection. 0 when the file is refused.
-uint32_t ModelInstanceFromFile(uint32_t selection, uint32_t flags, uint32_t buffer);
 // Puts every node state of the player into the rest pose.
 void MotionPlayerInit(uint32_t instance, uint32_t player);
 // The switch selection of a model file: the file, its switch count and one

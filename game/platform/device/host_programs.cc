@@ -51,8 +51,10 @@ std::vector<GpuProgramDefinition> Library() {
   // Never selected: vertex 10 draws as 6, 39 as 30.
   add(GpuProgramTable::kVertex, 10, BatchVertex(), 6);
   add(GpuProgramTable::kVertex, 39, ModelVertex(), 30);
+  vertex(41, glsl::kEffectVertex);
 
   for (uint32_t n = 0; n <= 3; ++n) pixel(n, glsl::kScreenPixel);
+  for (uint32_t n : {54u, 55u}) pixel(n, glsl::kEffectPixel);
   for (uint32_t n : {5u, 23u, 25u, 26u, 27u, 52u, 53u}) pixel(n, BatchPixel());
   for (uint32_t n = 7; n <= 22; ++n) pixel(n, ModelPixel());
   for (uint32_t n = 29; n <= 44; ++n) pixel(n, ModelPixel());

@@ -4,7 +4,7 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/render/batch/prim_batch.h"
-#include "game/render/batch/prim_batch_platform.h"
+#include "game/render/helpers/prim_batch_platform.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/state/light_modes.h"
 #include "game/render/view/render_settings.h"

@@ -8,10 +8,10 @@
 
 #include "game/core/math/guest_float.h"
 #include "game/render/batch/prim_batch.h"
-#include "game/render/batch/prim_batch_platform.h"
+#include "game/render/helpers/prim_batch_platform.h"
+#include "game/render/resources/system_work_textures.h"
 #include "game/render/state/draw_colour.h"
 #include "game/render/work/system_work.h"
-#include "game/render/work/system_work_textures.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

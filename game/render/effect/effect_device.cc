@@ -6,7 +6,7 @@
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/vertex_builder.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

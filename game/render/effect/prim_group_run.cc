@@ -2,8 +2,8 @@
 
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_object.h"
-#include "game/render/work/prim_group.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -1,7 +1,7 @@
 #include "game/render/effect/prim_object.h"
 
 #include "game/core/memory/deleting_destructor.h"
-#include "game/render/work/prim_group.h"
+#include "game/render/effect/prim_group.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 

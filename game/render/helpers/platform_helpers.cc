@@ -3,7 +3,7 @@
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/system_object.h"
-#include "game/render/batch/prim_batch_platform.h"
+#include "game/render/helpers/prim_batch_platform.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"

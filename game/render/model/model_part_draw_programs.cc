@@ -1,6 +1,6 @@
 #include "game/render/model/model_part_draw_programs.h"
 
-#include "game/render/model/model_mesh.h"
+#include "game/render/resources/model_mesh.h"
 
 namespace {
 

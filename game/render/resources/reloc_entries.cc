@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/platform/system/mesh_buffer.h"
+#include "game/platform/resources/mesh_buffer.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/reloc_file.h"
 #include "game/render/resources/relocators.h"

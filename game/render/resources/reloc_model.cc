@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "game/core/data/run_once.h"
-#include "game/platform/system/mesh_buffer.h"
+#include "game/platform/resources/mesh_buffer.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/reloc_file.h"
 #include "game/render/resources/relocators.h"

@@ -4,7 +4,7 @@
 
 #include "game/core/math/math_types.h"
 #include "game/render/state/draw_state.h"
-#include "game/render/state/render_state_record.h"
+#include "game/render/work/render_state_record.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/render/state/render_state_record.h"
+#include "game/render/work/render_state_record.h"
 
 // Read-only values of the build and the upload.
 inline constexpr uint32_t kAlphaFuncTable[8] = {0, 1, 2, 3, 4, 5, 6, 7};  // comparison codes

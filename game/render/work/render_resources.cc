@@ -8,7 +8,7 @@
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/effect/effect_device.h"
-#include "game/render/work/prim_group.h"
+#include "game/render/effect/prim_group.h"
 #include "game/render/work/region_target.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_call.h"

@@ -2,10 +2,10 @@
 
 #include "game/core/steps/step_watch.h"
 #include "game/render/state/draw_state.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
-#include "game/scene/flow/state/transition_state.h"
+#include "game/scene/flow/records/scene_modules.h"
+#include "game/scene/flow/signals/flow_signals.h"
+#include "game/scene/flow/signals/transition_state.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/scene/flow_screen/positioned_draw_record.h"

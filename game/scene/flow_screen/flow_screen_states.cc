@@ -3,12 +3,12 @@
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"
 #include "game/scene/flow/constants.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
-#include "game/scene/flow/state/flow_words.h"
-#include "game/scene/flow/state/transition_state.h"
+#include "game/scene/flow/records/scene_modules.h"
+#include "game/scene/flow/signals/flow_signals.h"
+#include "game/scene/flow/signals/flow_words.h"
+#include "game/scene/flow/signals/transition_state.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/services/loader/loader_records.h"
@@ -37,7 +37,7 @@ constexpr std::array<int16_t, 8> kRewrittenArguments = {0, 1, 2, 3, 4, 5, 6, 7};
 void Bind() {
   FlowScreenTakeFiles();
   for (const rex::be<uint32_t>& block : gFlowScreen->data) {
-    if (block != 0) QVR1_STEP(RunOnce, static_cast<uint32_t>(block));
+    if (block != 0) RunOnce(static_cast<uint32_t>(block));
   }
   for (const rex::be<uint32_t>& sheet : gFlowScreen->sheets) {
     QVR1_SCENE_MODULE(SpriteSheetRelocate, static_cast<uint32_t>(sheet));

@@ -2,7 +2,7 @@
 
 #include "game/core/math/vec4.h"
 #include "game/render/shapes/shape_data.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"

@@ -1,7 +1,7 @@
 #include "game/scene/flow_screen/unlock_check.h"
 
+#include "game/scene/flow/platform/platform_ops.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/services/platform_ops.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "game/core/steps/step_watch.h"
-#include "game/platform/system/system_entry.h"
+#include "game/platform/startup/system_entry.h"
 #include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_stack.h"

@@ -1,6 +1,6 @@
 #include "game/script/command_helpers/empty_slot.h"
 
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_records.h"
 

@@ -3,7 +3,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/script/scenes/event_scenes.h"

@@ -1,6 +1,6 @@
 #include "game/script/flow/scene_join.h"
 
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/flow/event_resources.h"
 #include "game/script/scenes/event_scenes.h"

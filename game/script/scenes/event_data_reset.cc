@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/render/work/prim_group.h"
+#include "game/render/effect/prim_group.h"
 #include "game/render/work/system_work.h"
 #include "game/script/event_objects/event_objects.h"
 #include "game/script/event_objects/event_views.h"

@@ -6,7 +6,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/model_views/model_views.h"
 #include "game/script/scenes/scene_bank.h"

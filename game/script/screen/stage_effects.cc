@@ -1,6 +1,6 @@
 #include "game/script/screen/stage_effects.h"
 
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/script/screen/screen_objects.h"

@@ -3,7 +3,7 @@
 // without its manager tasks and release it, and the run methods of the two
 // stage effect object kinds, which advance and draw the effects once a frame.
 // The stage and effect system is reached through the scene flow's module
-// table (game/scene/flow/dispatch/scene_modules.h).
+// table (game/scene/flow/records/scene_modules.h).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "game/core/data/run_once.h"
 #include "game/core/motion/motion_binding.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/data/binding_check.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"

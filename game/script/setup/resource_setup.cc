@@ -4,7 +4,6 @@
 
 #include "game/core/camera/camera_record.h"
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/light/scene_lights.h"
 #include "game/script/engine/constants.h"
 #include "game/script/resources/slot_tables.h"
@@ -50,7 +49,7 @@ void Replace(rex::be<uint32_t>& handle_word, rex::be<uint32_t>& data_word, uint3
 // Replace for a relocatable block, which is prepared once.
 void ReplaceBlock(rex::be<uint32_t>& handle_word, rex::be<uint32_t>& data_word, uint32_t handle, uint32_t data) {
   Replace(handle_word, data_word, handle, data);
-  QVR1_STEP(RunOnce, data);
+  RunOnce(data);
 }
 
 // A camera or light track plays from its first entry at time 0, one frame per frame.
@@ -102,7 +101,7 @@ void EventCameraSetup(int32_t c, int32_t s, uint32_t handle, uint32_t data) {
   EventCameraSlot* slot = RecordOf(*gEventCameraSlots, "camera slot", c, s, handle);
   if (slot == nullptr) return;
   ReplaceBlock(slot->handle, slot->track, handle, data);
-  QVR1_STEP(CameraInit, rex::GuestAddressOf(&slot->camera));
+  CameraInit(rex::GuestAddressOf(&slot->camera));
   RestartTrack(*slot);
 }
 REX_FUNC_AT(EventCameraSetup, 0x8214F838);
@@ -114,7 +113,7 @@ void EventLightSetup(int32_t c, int32_t n, uint32_t handle, uint32_t data) {
   const uint32_t old_light = entry->scene_light;
   Replace(entry->handle, entry->track, handle, data);
   if (old_light != 0) SceneLightFree(old_light);
-  QVR1_STEP(RunOnce, data);
+  RunOnce(data);
   entry->scene_light = SceneLightAlloc();
   RestartTrack(*entry);
 }

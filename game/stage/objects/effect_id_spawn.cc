@@ -8,7 +8,7 @@
 #include "game/render/view/view_setup.h"
 #include "game/stage/objects/effect_helpers.h"
 #include "game/stage/objects/effect_record.h"
-#include "game/stage/system/stage_records.h"
+#include "game/stage/records/stage_records.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"

@@ -13,7 +13,7 @@
 #include "game/stage/objects/effect_helpers.h"
 #include "game/stage/objects/effect_id_spawn.h"
 #include "game/stage/objects/effect_record.h"
-#include "game/stage/system/constants.h"
+#include "game/stage/records/constants.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

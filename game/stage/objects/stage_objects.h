@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/stage/system/stage_records.h"
+#include "game/stage/records/stage_records.h"
 
 // A list of the current variant: its first slot and its count, both inside the slot array.
 struct StageList {

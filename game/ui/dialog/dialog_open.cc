@@ -5,7 +5,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/save_record.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/save/save_services.h"
 #include "game/ui/dialog/constants.h"
 #include "game/ui/dialog/dialog.h"

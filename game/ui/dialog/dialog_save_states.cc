@@ -5,8 +5,8 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/services/save/save_services.h"
 #include "game/services/save/signin.h"
 #include "game/ui/dialog/dialog.h"

@@ -4,7 +4,7 @@
 // lets the dialog go on instead.
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
 #include "game/services/save/signin.h"

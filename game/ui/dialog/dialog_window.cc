@@ -1,6 +1,6 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
-#include "game/scene/flow/state/flow_signals.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/ui/dialog/constants.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_drawing.h"

@@ -12,7 +12,7 @@
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/screen_fade.h"
-#include "game/scene/flow/state/transition_state.h"
+#include "game/scene/flow/signals/transition_state.h"
 #include "game/ui/transition/constants.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"

@@ -9,7 +9,7 @@
 #include "game/render/batch/screen_offset_scope.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/screen_fade.h"
-#include "game/scene/flow/state/transition_state.h"
+#include "game/scene/flow/signals/transition_state.h"
 #include "game/ui/transition/constants.h"
 #include "game/ui/transition/star_wipe_layouts.h"
 #include "rex/cpu/guest_stack.h"

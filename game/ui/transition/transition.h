@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "game/scene/flow/state/transition_state.h"
+#include "game/scene/flow/signals/transition_state.h"
 
 inline constexpr uint32_t kTransitionPriority = 0xFF00;
 inline constexpr uint32_t kTransitionClassBits = 1;

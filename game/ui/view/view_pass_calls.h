@@ -5,13 +5,12 @@
 // set, the second light-set routine, the texture matrix and the second light
 // matrix stay 0, as the light half of a light description and the texture
 // matrix's form are given nowhere. A function word of 0 does nothing, an
-// address of 0 is skipped. Every call is a step named after the entry
-// (game/core/steps/step_watch.h).
+// address of 0 is skipped.
 #pragma once
 
 #include <cstdint>
 
-#include "game/core/steps/step_watch.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/memory/guest_globals.h"
 
@@ -28,5 +27,6 @@ enum ViewPassLink : uint32_t {
 using ViewPassLinkTable = rex::OperationTable<kViewPassLinkCount>;
 REX_DECLARE_GLOBAL(ViewPassLinkTable, gViewPassLinks);
 
+// Calls the function in the word of the entry Name with the arguments.
 #define QVR1_VIEW_PASS_CALL(Name, ...) \
-  QVR1_STEP_THROUGH(Name, gViewPassLinks->slots[kLink##Name] __VA_OPT__(, ) __VA_ARGS__)
+  rex::GuestCallIfSet(gViewPassLinks->slots[kLink##Name] __VA_OPT__(, ) __VA_ARGS__)

@@ -17,6 +17,7 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/pose/world_walk.h"
 #include "rex/cpu/guest_call.h"

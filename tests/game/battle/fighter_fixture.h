@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/battle/state/battle_work.h"
-#include "tests/game/model/draw_fixture.h"
+#include "tests/game/model/draw/draw_fixture.h"
 #include "tests/support/fighter_builder.h"
 #include "tests/support/step_recorder.h"
 

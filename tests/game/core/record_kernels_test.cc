@@ -1,5 +1,5 @@
 // The lane kernels of the matrix product, the point transform, the
-// quaternion blend and the walk product against the scalar definitions they replace, for the
+// quaternion blend and the walk product (alone and with a child's) against the scalar definitions they replace, for the
 // baseline, the AVX and the AVX2/FMA build, on 100 000 random inputs each: ordinary values,
 // every special value (signed zeros, subnormals, infinities, NaN, huge values)
 // and raw bit patterns. Every output must match to the bit; a NaN result need
@@ -247,9 +247,29 @@ Floats ReferenceWalk(const Walk& walk) {
   return product;
 }
 
+bool AllFinite(const Floats& m) {
+  return std::all_of(m.begin(), m.end(), [](float x) { return std::isfinite(x); });
+}
+
+// Whether a walk's record holds the reference's bits; the first failure is
+// added with the case in full.
+bool SameWalk(const Record16& result, const Floats& expected, const std::string& name, int count) {
+  float ours[16];
+  Decode<16>(result, ours);
+  bool same = true;
+  for (int j = 0; j < 16; ++j) same = same && SameBits(ours[j], expected[j]);
+  if (!same) {
+    ADD_FAILURE() << name << " (" << count << " levels)\n ours:      " << Hex(ours, 16)
+                  << "\n reference: " << Hex(expected.data(), 16);
+  }
+  return same;
+}
+
 // The kernel leaves the ones and zeros out: it must give the reference's bits
-// whenever the result is finite and report every case where it is not.
-// Returns whether it did, the first failure added with the case in full.
+// whenever the result is finite and report every case where it is not. With
+// two levels or more, the walk with the child (level 0 the child's) must give
+// the same bits for the whole walk and for the walk from level 1, and report
+// a value that is not finite in either. Returns whether both did.
 bool WalkMatches(KernelIsa isa, const Walk& walk, const std::string& name) {
   const int count = static_cast<int>(walk.rotations.size());
   std::vector<Record16> rotations;
@@ -264,22 +284,35 @@ bool WalkMatches(KernelIsa isa, const Walk& walk, const std::string& name) {
     offset_records.push_back(offsets[level].data());
   }
   const Floats expected = ReferenceWalk(walk);
-  const bool expected_finite = std::all_of(expected.begin(), expected.end(), [](float x) { return std::isfinite(x); });
   Record16 result{};
   bool finite = false;
   WithBuild(isa, [&](auto build) {
     finite = qvr1::core::WalkProductRecords<build.value>(rotation_records.data(), offset_records.data(), count,
                                                          result.data());
   });
-  float ours[16];
-  Decode<16>(result, ours);
-  bool same = finite == expected_finite;
-  for (int j = 0; j < 16 && finite; ++j) same = same && SameBits(ours[j], expected[j]);
-  if (!same) {
-    ADD_FAILURE() << name << " (" << count << " levels): finite " << finite << ", expected " << expected_finite
-                  << "\n ours:      " << Hex(ours, 16) << "\n reference: " << Hex(expected.data(), 16);
+  bool same = finite == AllFinite(expected);
+  if (!same) ADD_FAILURE() << name << " (" << count << " levels): finite " << finite;
+  if (same && finite) same = SameWalk(result, expected, name, count);
+  if (count < 2) return same;
+
+  const Walk above{{walk.rotations.begin() + 1, walk.rotations.end()}, {walk.offsets.begin() + 1, walk.offsets.end()}};
+  const Floats expected_node = ReferenceWalk(above);
+  Record16 node{}, child{};
+  WithBuild(isa, [&](auto build) {
+    finite = qvr1::core::WalkProductRecordsWithChild<build.value>(rotation_records.data(), offset_records.data(), count,
+                                                                  node.data(), child.data());
+  });
+  const std::string with_child = name + ", with the child";
+  if (finite != (AllFinite(expected) && AllFinite(expected_node))) {
+    ADD_FAILURE() << with_child << " (" << count << " levels): finite " << finite;
+    return false;
   }
-  return same;
+  if (!finite) {
+    const bool untouched = node == Record16{} && child == Record16{};
+    if (!untouched) ADD_FAILURE() << with_child << " (" << count << " levels) wrote a walk it reports not finite";
+    return same && untouched;
+  }
+  return SameWalk(child, expected, with_child, count) && SameWalk(node, expected_node, with_child, count) && same;
 }
 
 // Half the cases draw only finite values below 1e8 in size (signed zeros and

@@ -9,7 +9,7 @@
 
 #include "game/framework/scene_flow_join.h"
 #include "game/scene/battle_scene/battle_scene_calls.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/ui/view/view_pass_calls.h"
 #include "rex/cpu/function_table.h"
 #include "tests/support/guest_test.h"

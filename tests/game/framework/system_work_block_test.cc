@@ -11,7 +11,7 @@
 #include "game/framework/system_work_block.h"
 #include "game/model/message/message_window.h"
 #include "game/render/effect/copy_pass.h"
-#include "game/render/work/prim_group.h"
+#include "game/render/effect/prim_group.h"
 #include "game/render/work/region_target.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"

@@ -9,7 +9,7 @@
 
 #include "game/core/data/prepared_blocks.h"
 #include "game/frontend/scene_join.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/ui/draw_list/draw_list.h"

@@ -15,7 +15,7 @@
 #include "game/services/save/save_services.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/draw_list/draw_list.h"
-#include "tests/game/frontend/options_fixture.h"
+#include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/save_fixture.h"
 

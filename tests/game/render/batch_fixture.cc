@@ -5,17 +5,21 @@
 #include <cstring>
 
 #include "game/core/math/matrix_stack.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/core/tasks/texture_set.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/vertex_builder.h"
 #include "game/platform/system/object_tables.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/effect/prim_group.h"
+#include "game/render/resources/system_work_textures.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/view_setup.h"
-#include "game/render/work/prim_group.h"
 #include "game/render/work/render_resources.h"
 #include "game/render/work/system_work.h"
+#include "game/render/work/system_work_lists.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_objects.h"
 
@@ -126,6 +130,20 @@ uint32_t BatchTest::TextureObject(uint32_t id) {
   std::fill_n(rex::GuestPtr(texture), sizeof(RenderTexture), uint8_t{0});
   rex::GuestPtr<RenderTexture>(texture)->texture = id;
   return texture;
+}
+
+void BatchTest::UseTextureSet(uint32_t texture_object) {
+  const uint32_t bytes = kTextureSetHeaderSize + 4 + sizeof(TextureEntry);
+  const uint32_t set = MemAlloc(bytes);
+  std::fill_n(rex::GuestPtr(set), bytes, uint8_t{0});
+  auto* header = rex::GuestPtr<TextureSetHeader>(set);
+  header->count = 1;
+  header->table_offset = kTextureSetHeaderSize;
+  const uint32_t entry = set + kTextureSetHeaderSize + 4;
+  rex::Store<uint32_t>(set + kTextureSetHeaderSize, entry - set);
+  rex::GuestPtr<TextureEntry>(entry)->texture = texture_object;
+  SystemWorkListAddB(work_, set);
+  TaskSetCurrentData(set, 0);
 }
 
 void BatchTest::SetScreen(float scale_x, float scale_y, float offset_x, float offset_y) {

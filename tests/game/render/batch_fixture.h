@@ -45,6 +45,9 @@ class BatchTest : public RendererTest {
   std::array<float, 4> PixelConstant(uint32_t r);
   // A loaded texture object of the renderer whose device texture is `id`.
   uint32_t TextureObject(uint32_t id);
+  // Makes the texture object entry 0 of a new current texture set, which
+  // texture index 0 of the draws from now on binds.
+  void UseTextureSet(uint32_t texture_object);
   void SetScreen(float scale_x, float scale_y, float offset_x, float offset_y);
 
   static constexpr float kFrameWidth = 640.0f;

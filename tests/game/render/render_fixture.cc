@@ -4,8 +4,8 @@
 #include <array>
 
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/guest_vector.h"
-#include "game/platform/system/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/work/system_work.h"

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/platform/resources/shared_registry.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/resources/pool.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/services/effects/effect_tasks.h"
-#include "game/stage/system/stage_loading.h"
+#include "game/stage/control/stage_loading.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/support/battle_image_tables.h"
@@ -16,8 +20,12 @@
 
 namespace qvr1::testing {
 
+namespace {
+constexpr uint32_t kPoolBytes = 8 << 20;
+}  // namespace
+
 void StageTest::SetUp() {
-  GuestTest::SetUp();
+  BatchTest::SetUp();
   TestImage image;
   for (const ImageWord& word : BattleImageWords()) image.Word(word.address, word.value);
   for (const ImageWord& word : StageImageWords()) image.Word(word.address, word.value);
@@ -29,8 +37,13 @@ void StageTest::SetUp() {
   bytes.Word(32, 0x100000);  // the variant table far past the end
   entries.push_back(bytes.bytes);
   if (with_test_game_data_) PutDemoBattleSoundStageFiles(entries);
-  // Room for a battle set-up's requests beside the stage's, and for every entry of the archive.
-  loader_.Start(32, 32, std::max<int32_t>(16, static_cast<int32_t>(entries.size())));
+  // The loader's records on the renderer's heap and its files in a pool of the fixture's own; room for a
+  // battle set-up's requests beside the stage's, and for every entry of the archive.
+  PoolCreate(kPoolBytes);
+  // The effects' render targets join the renderer's registry.
+  registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
+  gSystem->resource_holder.object = registry_;
+  loader_.Start(32, 32, std::max<int32_t>(16, static_cast<int32_t>(entries.size())), false);
   TaskSystemInit(64, 64);
   EffectTaskInit();
   loader_.OpenArchive(0, "stage.afs", entries);
@@ -41,16 +54,17 @@ void StageTest::SetUp() {
   }
   (*gStageInfo)[kStageWithoutFileD].files[3] = -1;
   (*gStageInfo)[kStageDamaged].files[0] = kStageArchiveDamagedA;
-  for (const char* skipped : {"PrimCreate", "PrimSetParam", "PrimDestroyAll", "ScreenFillQuad", "PrimFlush"}) {
-    recorder_.stand_ins[skipped] = kSkip;
-  }
 }
 
 void StageTest::TearDown() {
   sdk::crt::free(gTaskList->records);
   sdk::crt::free(gTaskList->free_ring);
   loader_.Stop();
-  GuestTest::TearDown();
+  sdk::crt::free(gPoolState->buffer);
+  StagePrimitivesDestroy();  // the effects hand their targets back to the registry while it lives
+  gSystem->resource_holder.object = 0u;
+  SharedRegistryDestroy(registry_, 1);
+  BatchTest::TearDown();
 }
 
 void StageTest::LoadUntilChecked() {

@@ -3,18 +3,18 @@
 // holds the synthetic stage's files (entries 0 to 3), three small battle files
 // (4 to 6) and a second file A whose variant table lies outside the file (7),
 // and for a fixture that asks for them the test game data's stage and sound
-// files at their entries.
+// files at their entries, over the render core's recording renderer with a
+// system work block, whose primitive group holds the stage's effects.
 // Stage 0's row names entries 0 to 3, stage 1's the same without file D and
-// stage 2's the damaged file A. The stage's primitive effects and the frame
-// begin's screen clear are taken over.
+// stage 2's the damaged file A.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "game/core/steps/step_watch.h"
+#include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/guest_test.h"
 #include "tests/support/live_tasks.h"
 #include "tests/support/stage_data_writer.h"
 #include "tests/support/step_recorder.h"
@@ -26,7 +26,7 @@ inline constexpr int32_t kStageArchiveDamagedA = 7;
 inline constexpr int32_t kStageWithoutFileD = 1;
 inline constexpr int32_t kStageDamaged = 2;
 
-class StageTest : public GuestTest {
+class StageTest : public BatchTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -41,6 +41,7 @@ class StageTest : public GuestTest {
   bool with_test_game_data_ = false;
   StageFiles files_ = WriteSyntheticStage();
   LoaderRig loader_;
+  uint32_t registry_ = 0;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };

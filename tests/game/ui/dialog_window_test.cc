@@ -14,7 +14,7 @@
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/save_record.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
 #include "game/ui/dialog/constants.h"
 #include "game/ui/dialog/dialog.h"

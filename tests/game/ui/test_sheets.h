@@ -11,7 +11,7 @@
 #include <span>
 
 #include "game/render/resources/pool.h"
-#include "game/render/work/system_work_textures.h"
+#include "game/render/resources/system_work_textures.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/memory/guest_access.h"
 

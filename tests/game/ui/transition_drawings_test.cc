@@ -8,7 +8,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/render/batch/screen_offset.h"
 #include "game/render/view/render_settings.h"
-#include "game/scene/flow/state/transition_state.h"
+#include "game/scene/flow/signals/transition_state.h"
 #include "game/ui/transition/screen_split.h"
 #include "game/ui/transition/star_wipe.h"
 #include "game/ui/transition/transition.h"

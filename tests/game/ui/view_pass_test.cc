@@ -1,8 +1,8 @@
 // The view silhouette pass over a real renderer, the render core's view slot
 // and the model code's camera fit: the claim of the off-screen target once per
 // reset, the blocks it is given, the fit by each block's first object into the
-// target record and the render state it leaves. What it still reaches through
-// the words of gViewPassLinks (all 0 here) is heard as steps.
+// target record and the render state it leaves. The words of gViewPassLinks
+// hold the test's own functions, which note what the pass reaches through them.
 #include "game/ui/view/view_pass.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/create/instance_create.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/model/hier/hier_fit.h"
 #include "game/model/instance/model_instance.h"
@@ -19,6 +20,8 @@
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
+#include "game/ui/view/view_pass_calls.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
@@ -27,17 +30,35 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/step_recorder.h"
 
 using VpTestScratch = uint8_t[kDrawScratchBytes];
 REX_GLOBAL(VpTestScratch, gVpTestScratch);
+
+namespace {
+std::vector<std::string>& LinkCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+}  // namespace
+
+void VpTestLightSetMakeDefault(uint32_t /*light*/) { LinkCalls().push_back("LightSetMakeDefault"); }
+void VpTestLightSetApply(uint32_t /*light*/, float /*a*/, float /*b*/) { LinkCalls().push_back("LightSetApply"); }
+void VpTestLightSetApplyB(uint32_t /*light*/, float /*a*/, float /*b*/) { LinkCalls().push_back("LightSetApplyB"); }
+void VpTestViewTextureMatrix(uint32_t /*destination*/, uint32_t /*view*/) {
+  LinkCalls().push_back("ViewTextureMatrix");
+}
+void VpTestHierDrawD(uint32_t /*object*/) { LinkCalls().push_back("HierDrawD"); }
+REX_FUNC(VpTestLightSetMakeDefault);
+REX_FUNC(VpTestLightSetApply);
+REX_FUNC(VpTestLightSetApplyB);
+REX_FUNC(VpTestViewTextureMatrix);
+REX_FUNC(VpTestHierDrawD);
 
 namespace {
 
 using qvr1::testing::GuestFile;
 using qvr1::testing::MeshPlan;
 using qvr1::testing::NodePlan;
-using qvr1::testing::StepRecorder;
 using Box = std::array<float, 4>;  // min x, min y, max x, max y
 
 class ViewPassTest : public qvr1::testing::BatchTest {
@@ -53,8 +74,15 @@ class ViewPassTest : public qvr1::testing::BatchTest {
     file_.emplace(0x4000);
     point_ = Block(sizeof(Vec4));
     *rex::GuestPtr<Vec4>(point_) = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
+    auto& links = gViewPassLinks->slots;
+    links[kLinkLightSetMakeDefault] = rex::GuestAddressOfFunction<&VpTestLightSetMakeDefault>();
+    links[kLinkLightSetApply] = rex::GuestAddressOfFunction<&VpTestLightSetApply>();
+    links[kLinkLightSetApplyB] = rex::GuestAddressOfFunction<&VpTestLightSetApplyB>();
+    links[kLinkViewTextureMatrix] = rex::GuestAddressOfFunction<&VpTestViewTextureMatrix>();
+    links[kLinkHierDrawD] = rex::GuestAddressOfFunction<&VpTestHierDrawD>();
   }
   void TearDown() override {
+    *gViewPassLinks = ViewPassLinkTable{};
     file_.reset();
     loader_.reset();
     sdk::crt::free(gPoolState->buffer);
@@ -68,11 +96,11 @@ class ViewPassTest : public qvr1::testing::BatchTest {
     for (size_t i = 0; i < blocks.size(); ++i) rex::Store<uint32_t>(array + 4 * static_cast<uint32_t>(i), blocks[i]);
     return array;
   }
-  std::vector<std::string> Pass(uint32_t array, int32_t count) {
-    StepRecorder recorder;
-    StepWatchScope watch(recorder);
+  // What one pass reached through the link words.
+  static std::vector<std::string> Pass(uint32_t array, int32_t count) {
+    LinkCalls().clear();
     ViewRender3D(array, count);
-    return recorder.Names();
+    return LinkCalls();
   }
   // A block of a bare node tree (an invalid one: its fit and drawing are refused, logged).
   uint32_t TreeBlock() { return ViewParamBlockCreateA(point_, point_); }

@@ -2,7 +2,6 @@
 
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/steps/step_watch.h"
-#include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_edit.h"
 #include "game/frontend/hub/loadout/loadout_frame.h"
@@ -10,6 +9,7 @@
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/loadout/loadout_reload.h"
 #include "game/frontend/hub/player_record.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/menu_sound.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/frontend/widgets/sprite_desc.h"

@@ -2,7 +2,6 @@
 
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_browse.h"
 #include "game/frontend/hub/loadout/loadout_edit.h"
@@ -12,6 +11,7 @@
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/loadout/loadout_slots.h"
 #include "game/frontend/hub/player_record.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/menu_sound.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/frontend/widgets/skill_card.h"

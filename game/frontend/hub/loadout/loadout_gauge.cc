@@ -4,9 +4,9 @@
 
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/math/vec4.h"
-#include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/ui/draw_list/draw_list.h"

@@ -1,10 +1,10 @@
 #include "game/frontend/hub/loadout/loadout_info.h"
 
-#include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_panel.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/player_record.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "game/ui/draw_list/sprite_sheet.h"

@@ -3,8 +3,8 @@
 #include <unordered_set>
 
 #include "game/battle/fighter_core/fighter_skills.h"
-#include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/ui/hub_views.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

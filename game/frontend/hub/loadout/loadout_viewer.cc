@@ -15,6 +15,7 @@
 #include "game/frontend/hub/loadout/loadout_gauge.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/data/model_file.h"
 #include "game/model/data/motion_file.h"
 #include "game/model/draw/part_queue.h"

@@ -2,9 +2,9 @@
 
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/hub/hub_caption.h"
 #include "game/frontend/hub/hub_panel.h"
 #include "game/frontend/hub/shop/constants.h"
-#include "game/frontend/widgets/hub_caption.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"

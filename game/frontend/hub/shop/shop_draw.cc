@@ -2,9 +2,9 @@
 
 #include <bit>
 
-#include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/player_record.h"
 #include "game/frontend/hub/shop/constants.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/skill_draw.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

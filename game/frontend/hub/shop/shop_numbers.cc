@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/core/steps/step_watch.h"
-#include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/player_record.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/render/state/draw_state.h"

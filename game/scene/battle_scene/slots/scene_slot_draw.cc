@@ -14,7 +14,7 @@
 #include "game/scene/battle_scene/slots/scene_slots.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 

@@ -6,7 +6,7 @@
 #include "game/scene/battle_scene/module_clock.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
 #include "game/scene/battle_scene/sub_module_task.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

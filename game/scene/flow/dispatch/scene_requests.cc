@@ -1,7 +1,7 @@
 #include "game/scene/flow/dispatch/scene_requests.h"
 
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 

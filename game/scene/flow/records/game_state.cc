@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state_defaults.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(GameState, gGameState);

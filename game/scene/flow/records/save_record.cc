@@ -5,7 +5,7 @@
 
 #include "game/core/math/guest_float.h"
 #include "game/scene/flow/constants.h"
-#include "game/scene/flow/dispatch/battle_pick.h"
+#include "game/scene/flow/records/battle_pick.h"
 #include "game/scene/flow/records/game_state_defaults.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "rex/cpu/registration.h"

@@ -11,7 +11,7 @@
 #include "game/sound/library/config/duck_state.h"
 #include "game/sound/library/config/sound_settings.h"
 #include "game/sound/library/instances/instance_records.h"
-#include "game/sound/library/play/play_table.h"
+#include "game/sound/library/instances/play_table.h"
 #include "game/sound/library/resources.h"
 #include "game/sound/library/sound_lib_constants.h"
 #include "rex/base/byte_order.h"

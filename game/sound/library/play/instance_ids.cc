@@ -4,7 +4,7 @@
 #include "game/sound/library/core/sound_lib.h"
 #include "game/sound/library/core/sound_lib_state.h"
 #include "game/sound/library/instances/instances.h"
-#include "game/sound/library/play/play_table.h"
+#include "game/sound/library/instances/play_table.h"
 #include "game/sound/library/play/sound_play.h"
 #include "game/sound/library/sound_lib_codes.h"
 #include "rex/cpu/registration.h"

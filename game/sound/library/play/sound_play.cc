@@ -6,7 +6,7 @@
 #include "game/sound/library/banks/slot_table.h"
 #include "game/sound/library/core/api_thread.h"
 #include "game/sound/library/core/sound_lib_state.h"
-#include "game/sound/library/play/play_table.h"
+#include "game/sound/library/instances/play_table.h"
 #include "game/sound/library/play/sound_play.h"
 #include "game/sound/library/play/start_requests.h"
 #include "game/sound/library/sound_lib_codes.h"

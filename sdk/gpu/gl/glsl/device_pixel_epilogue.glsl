@@ -1,18 +1,12 @@
 vec4 ProgramPixel();
 
+// The function's bits: 1 passes below the reference, 2 at it, 4 above it.
 bool AlphaPasses(float alpha) {
   int a = int(round(clamp(alpha, 0.0, 1.0) * 255.0));
   int reference = int(device_alpha_test.z);
-  switch (int(device_alpha_test.y)) {
-    case 0: return false;
-    case 1: return a < reference;
-    case 2: return a == reference;
-    case 3: return a <= reference;
-    case 4: return a > reference;
-    case 5: return a != reference;
-    case 6: return a >= reference;
-    default: return true;
-  }
+  int function = int(device_alpha_test.y);
+  return ((function & 1) != 0 && a < reference) || ((function & 2) != 0 && a == reference) ||
+         ((function & 4) != 0 && a > reference);
 }
 
 void main() {

@@ -16,6 +16,7 @@
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/camera/constants.h"
 #include "game/core/data/run_once.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/view_setup.h"

@@ -22,7 +22,7 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/relocators.h"
 #include "game/render/shapes/proc_mesh.h"

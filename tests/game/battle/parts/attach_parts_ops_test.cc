@@ -3,8 +3,8 @@
 // with its sign flip) and the push out of a sphere (shortest arc) against a
 // numpy model, each within a few units in the last place; the position
 // history; the model-space matrix with a node without pose entry and with
-// an infinite pose element, and its path kept from walk to walk; a chain
-// share's frame inverses; the restoring vector.
+// an infinite pose element, its path kept from walk to walk and the child's
+// walk a turn forms; a chain share's frame inverses; the restoring vector.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "game/core/math/matrix_access.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
+#include "game/model/create/instance_create.h"
 #include "tests/game/battle/attach_parts_fixture.h"
 #include "tests/support/reference_lines.h"
 
@@ -219,6 +220,46 @@ TEST_F(AttachPartsOpsTest, AKeptPathWalksAsAFreshOne) {
     AttachPartNodeModelMatrixOn(path, rex::GuestAddressOf(&kept[0]), walks[i].instance, walks[i].node);
     AttachPartNodeModelMatrix(rex::GuestAddressOf(&kept[1]), walks[i].instance, walks[i].node);
     EXPECT_EQ(std::memcmp(&kept[0], &kept[1], sizeof(Matrix44)), 0) << "walk " << i;
+  }
+}
+
+TEST_F(AttachPartsOpsTest, ATurnFormsItsChildsWalkAsAFreshWalkDoes) {
+  // The turned record's child on t (under n in the hierarchy) with and without a pose entry, and
+  // on Hips (above n): after the turn, the walk of the child's node through the share's path
+  // must give a fresh walk's bits, taking the child's walk the turn formed where it is n's child.
+  AttachPartNode& child = gAttachPartWork->blocks[0].nodes[1];
+  Record().child = rex::GuestAddressOf(&child);
+  Record().position = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  Def().upper = Def().lower = Vec4{3.0f, 3.0f, 3.0f, 0.0f};
+  const uint32_t t_pose = InstanceAt(instance_).pose_ptr[2];
+  Pose(2).matrix.m[0] = Pose(2).matrix.m[5] = 0.8f, Pose(2).matrix.m[1] = 0.6f, Pose(2).matrix.m[4] = -0.6f;
+  const struct {
+    const char* name;
+    int32_t node;
+    bool pose;
+    bool formed;
+  } cases[] = {{"t posed", 2, true, true}, {"t at rest", 2, false, true}, {"Hips", 0, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    child = AttachPartNode{};
+    child.node = c.node;
+    InstanceAt(instance_).pose_ptr[2] = c.pose ? t_pose : 0u;
+    Record().rotation = *gMatrixIdentity;
+    AttachPartChainShare share;
+    AttachPartTurnBetween(share, RecordAddress(), instance_, {1.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.5f, 0.0f},
+                          gMatrixIdentity.address(), gMatrixIdentity.address(), 0u);
+    EXPECT_EQ(share.path().child_hier != 0u, c.formed);
+    rex::GuestLocal<Matrix44[2]> m;
+    Matrix44* walks = *m.get();
+    EXPECT_NE(Record().rotation.m[0], 1.0f) << "the node turned";
+    // The child's walk, then (the path moved on to the child) a walk of the child after its pose
+    // entry, where it has one, turns.
+    for (const float turn : {0.0f, 0.5f}) {
+      if (InstanceAt(instance_).pose_ptr[c.node] != 0u) Pose(c.node).matrix.m[0] = std::cos(turn) * 0.8f;
+      AttachPartNodeModelMatrixOn(share.path(), rex::GuestAddressOf(&walks[0]), instance_, c.node);
+      AttachPartNodeModelMatrix(rex::GuestAddressOf(&walks[1]), instance_, c.node);
+      EXPECT_EQ(std::memcmp(&walks[0], &walks[1], sizeof(Matrix44)), 0) << "turn " << turn;
+    }
   }
 }
 

@@ -26,7 +26,7 @@
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/script/engine/script_context.h"
 #include "game/ui/dialog/dialog_globals.h"
-#include "tests/game/frontend/hub_fixture.h"
+#include "tests/game/frontend/hub/hub_fixture.h"
 #include "tests/game/script/script_assembler.h"
 #include "tests/support/script_image_tables.h"
 

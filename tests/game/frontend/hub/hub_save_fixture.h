@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/frontend/hub/hub_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/scene/flow/records/save_record.h"
 #include "game/services/input/pads.h"
 #include "game/ui/dialog/dialog_globals.h"

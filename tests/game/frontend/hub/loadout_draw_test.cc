@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/battle/fighter_core/fighter_skills.h"
-#include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_gauge.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/scene/flow/records/save_record.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/sdk/guest_text.h"

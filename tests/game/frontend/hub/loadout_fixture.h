@@ -22,7 +22,7 @@
 #include "game/frontend/hub/player_record.h"
 #include "game/frontend/hub_screens.h"
 #include "game/ui/dialog/dialog_globals.h"
-#include "tests/game/frontend/hub_fixture.h"
+#include "tests/game/frontend/hub/hub_fixture.h"
 #include "tests/sdk/guest_text.h"
 
 namespace qvr1::testing {

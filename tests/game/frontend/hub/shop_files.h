@@ -11,7 +11,7 @@
 #include "game/render/resources/pool.h"
 #include "game/services/loader/loader_records.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/frontend/hub_fixture.h"
+#include "tests/game/frontend/hub/hub_fixture.h"
 #include "tests/game/services/loader_pools.h"
 
 namespace qvr1::testing {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "game/core/data/prepared_blocks.h"
-#include "game/frontend/hub/hub_records.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_numbers.h"
 #include "game/frontend/hub/shop/shop_records.h"
+#include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/save_record.h"

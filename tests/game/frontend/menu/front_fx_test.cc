@@ -14,7 +14,7 @@
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
 #include "game/platform/renderer/render_texture.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
 #include "game/render/batch/texture_set_entry.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/render/work/system_work.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/battle/state/character_table.h"
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/resource_set/front_resource_set.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/screen_l/constants.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/save_record.h"

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/frontend/menu/constants.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
 
 namespace qvr1::testing {

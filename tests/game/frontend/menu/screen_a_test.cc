@@ -22,7 +22,7 @@
 #include "game/services/loader/loader.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/menu/screen_a_script.h"
-#include "tests/game/frontend/options_fixture.h"
+#include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/ui/test_sheets.h"

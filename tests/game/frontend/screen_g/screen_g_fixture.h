@@ -28,7 +28,7 @@
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "rex/cpu/guest_call.h"
-#include "tests/game/frontend/options_fixture.h"
+#include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/step_recorder.h"

@@ -9,8 +9,8 @@
 
 #include "game/core/tasks/stub_no_op.h"
 #include "game/frontend/scene_join.h"
-#include "game/scene/flow/dispatch/scene_go.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
+#include "game/scene/flow/records/scene_modules.h"
+#include "game/scene/flow_control/scene_go.h"
 #include "tests/game/frontend/screen_g/screen_g_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/log_capture.h"

@@ -12,7 +12,7 @@
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "tests/game/frontend/screen_i/screen_i_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/log_capture.h"

@@ -31,7 +31,7 @@
 #include "game/ui/draw_list/draw_list.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
-#include "tests/game/frontend/options_fixture.h"
+#include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"

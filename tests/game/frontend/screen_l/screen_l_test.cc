@@ -12,7 +12,7 @@
 #include "game/frontend/screen_l/constants.h"
 #include "game/frontend/screen_l/screen_l.h"
 #include "game/render/resources/pool.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
 #include "tests/game/services/loader_counts.h"

@@ -6,9 +6,9 @@
 
 #include "game/model/effect/prim_create.h"
 #include "game/model/effect/selective_glow_kind3.h"
-#include "game/platform/system/shared_registry.h"
+#include "game/platform/resources/shared_registry.h"
+#include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_group_run.h"
-#include "game/render/work/prim_group.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

@@ -15,8 +15,8 @@
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/camera/scene_camera.h"
 #include "game/scene/battle_scene/slots/scene_slots.h"
-#include "game/scene/flow/dispatch/scene_modules.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/services/loader/loader_records.h"
 #include "tests/game/scene/battle_scene/sub_module_fixture.h"
 

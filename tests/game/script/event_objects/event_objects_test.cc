@@ -10,8 +10,8 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_object.h"
-#include "game/render/work/prim_group.h"
 #include "game/render/work/system_work.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_stack.h"

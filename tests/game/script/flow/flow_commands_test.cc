@@ -10,8 +10,8 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_signals.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_signals.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/script/scenes/event_scenes.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"

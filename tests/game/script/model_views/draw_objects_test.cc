@@ -5,6 +5,7 @@
 // draw-flag override of each blend mode; and the single restart of a context
 // whose model view meets an empty slot.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <algorithm>
 #include <cstring>
@@ -40,6 +41,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/model_views/event_model.h"
+#include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
@@ -77,6 +79,7 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
+    links_.emplace(recorder_);
     gDeleted.clear();
     MemHeapConstruct(gGlobalHeap.address());
     MemGlobalHeapCreate(heap_.address(), kHeapBytes, 0);
@@ -103,6 +106,10 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
     slot_ = ScriptContextAlloc(-1);
     context_ = ScriptContextAddress(slot_);
     work_ = Spawn();
+  }
+  void TearDown() override {
+    links_.reset();
+    ScriptTest::TearDown();
   }
 
   // The work area of one more thread of the context, which only waits (its post hook runs every frame).
@@ -133,6 +140,7 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
   std::vector<int32_t> rendered_;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ViewLinksNoted> links_;  // filled once the fixture has set up guest memory
   int32_t slot_ = 0;
   uint32_t context_ = 0;
   uint32_t work_ = 0;

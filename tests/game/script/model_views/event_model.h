@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/render/model/model_mesh.h"
+#include "game/render/resources/model_mesh.h"
 #include "game/script/resources/slot_tables.h"
 #include "tests/support/guest_region.h"
 

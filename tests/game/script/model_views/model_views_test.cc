@@ -3,6 +3,7 @@
 // check and the one-time material toggling of a newly bound model, the pass's
 // render values set only around the render, and the material switches by name.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <cstring>
 #include <string>
@@ -10,7 +11,7 @@
 
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
-#include "game/render/model/model_mesh.h"
+#include "game/render/resources/model_mesh.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/model_views/model_materials.h"
 #include "game/script/model_views/model_view_pass.h"
@@ -18,7 +19,9 @@
 #include "game/script/resources/slot_tables.h"
 #include "game/ui/view/view_pass.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/script/command_test_support.h"
 #include "tests/game/script/model_views/event_model.h"
+#include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
@@ -43,6 +46,7 @@ class ModelViewsTest : public qvr1::testing::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
+    links_.emplace(recorder_);
     for (int n = 0; n < 7; ++n) PutString(kNameAddresses[n], NameOf(n + 1));
     PutString(kPrefixAddress, "XBAS");
     rex::Store<float>(0x8201B208, 0.25f);  // the draw parameter's default
@@ -56,6 +60,10 @@ class ModelViewsTest : public qvr1::testing::ScriptTest {
       render_a_during_ = gRenderStateParams->a;
       return std::monostate{};
     };
+  }
+  void TearDown() override {
+    links_.reset();
+    ScriptTest::TearDown();
   }
   StepValue NextBlock() { return StepValue{blocks_.address() + 128 * static_cast<uint32_t>(made_++)}; }
   // Binds model slot m of context 0 to view m with the kind.
@@ -80,6 +88,7 @@ class ModelViewsTest : public qvr1::testing::ScriptTest {
   float render_a_during_ = -1.0f;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ViewLinksNoted> links_;  // filled once the fixture has set up guest memory
 };
 
 TEST_F(ModelViewsTest, ViewOperationsFollowBindShowHideAndClear) {

@@ -6,6 +6,7 @@
 // blend mode 3, draw data, pose blend); the mirrored draw; and the single
 // restart of a context whose view meets an empty slot.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/script/command_test_support.h"
+#include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/script_image_tables.h"
@@ -128,6 +130,7 @@ class TrailViewsTest : public BatchTest {
  protected:
   void SetUp() override {
     BatchTest::SetUp();
+    links_.emplace(recorder_);
     WriteScriptTestImage();
     Matrix44& identity = *gMatrixIdentity;
     identity = Matrix44{};
@@ -153,6 +156,10 @@ class TrailViewsTest : public BatchTest {
       }
       return std::monostate{};
     };
+  }
+  void TearDown() override {
+    links_.reset();
+    BatchTest::TearDown();
   }
 
   struct Moving {
@@ -208,6 +215,7 @@ class TrailViewsTest : public BatchTest {
 
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ViewLinksNoted> links_;  // filled once the fixture has set up guest memory
   std::vector<Moving> moving_;
   int32_t slot_ = 0;
   uint32_t thread_work_ = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/create/instance_create.h"
 #include "game/model/data/motion_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"

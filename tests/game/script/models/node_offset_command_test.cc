@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/create/instance_create.h"
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/script/engine/constants.h"

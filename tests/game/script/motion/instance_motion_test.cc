@@ -8,6 +8,7 @@
 #include <bit>
 #include <vector>
 
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/script/clock/time_cursor.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/script/scenes/event_scenes.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/services/loader_rig.h"

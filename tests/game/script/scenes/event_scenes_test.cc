@@ -10,7 +10,7 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/state/flow_words.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_stack.h"
 #include "game/script/scenes/event_scenes.h"

@@ -39,6 +39,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/script/command_test_support.h"
+#include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/script_image_tables.h"
@@ -208,7 +209,7 @@ TEST_F(ScreenObjectsTest, MaskPolygonDrawsItsVerticesAtTheFarDistanceWithinTheSt
 
 TEST_F(ScreenObjectsTest, MaskPolygonCommandMovesTheEventViewToItsViewPoint) {
   StepRecorder recorder;
-  StepWatchScope watch{recorder};
+  const qvr1::testing::ViewLinksNoted links{recorder};
   gScreenState->width_int = 641;
   gScreenState->height_int = 480;
   // n = 3: vertices in words 1-6, the view point y word 7, x word 8.

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "game/core/camera/camera_record.h"
+#include "game/core/data/prepared_blocks.h"
+#include "game/core/data/run_once.h"
 #include "game/model/light/scene_lights.h"
 #include "game/script/audio/sound_file_commands.h"
 #include "game/script/engine/script_context.h"
@@ -24,12 +26,31 @@
 #include "game/script/setup/resource_setup.h"
 #include "game/services/loader/loader.h"
 #include "game/sound/sound_commands.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/step_recorder.h"
+
+namespace {
+
+// The files the run-once registry handed to the test's preparation function, in order.
+std::vector<uint32_t>& Prepared() {
+  static std::vector<uint32_t> files;
+  return files;
+}
+
+}  // namespace
+
+// The preparation function of the test's files: it accepts every file it is given.
+void RsTestPrepare(uint32_t file) {
+  Prepared().push_back(file);
+  PreparedBlockRecord(file);
+}
+REX_FUNC(RsTestPrepare);
 
 namespace {
 
@@ -39,6 +60,7 @@ using qvr1::testing::Steps;
 constexpr int32_t kHandles = 32;
 constexpr uint32_t kBlockBytes = 16;
 constexpr float kAnchorX = 640.0f, kAnchorY = 360.0f, kAnchorScale = 0.5f;
+constexpr char kTestTag[4] = "TST";
 
 struct File {
   uint32_t handle;
@@ -58,16 +80,26 @@ class ResourceSetupTest : public qvr1::testing::ScriptTest {
     slot_ = ScriptContextAlloc(-1);  // context 1, so that context 0 shows what must not change
     work_ = ScriptTaskSpawn(ScriptContextAddress(slot_), 0, 0) + kScriptTaskWorkOffset;
     thread_ = ScriptWorkAt(work_).thread;
+    // The test's files carry a tag of their own, which the run-once registry hands to RsTestPrepare.
+    RunOnceTable& table = *gRunOnceTable;
+    table = RunOnceTable{};
+    table.count = -1;
+    table.entries[0].function = rex::GuestAddressOfFunction<&RsTestPrepare>();
+    std::copy_n(kTestTag, sizeof(kTestTag), table.entries[0].tag);
+    PreparedBlocksForget(blocks_.address(), kHandles * kBlockBytes);
+    Prepared().clear();
   }
   void TearDown() override {
     loader_.reset();
     ScriptTest::TearDown();
   }
 
-  // A loaded, prepared file whose handle holds `references` references, taken from the loader's pool.
+  // A loaded, stored file of the test's tag whose handle holds `references` references, taken from the loader's
+  // pool.
   File Load(int32_t references = 1) {
     const uint32_t data = blocks_.address() + kBlockBytes * (loads_++ % kHandles);
-    rex::Store<uint8_t>(data, '!');
+    rex::Store<uint8_t>(data, kFileStored);
+    std::copy_n(kTestTag, sizeof(kTestTag), rex::GuestPtr<char>(data + 1));
     return {qvr1::testing::LoaderPools::Handle(references, data), data};
   }
   static int32_t References(const File& file) { return qvr1::testing::HandleReferences(file.handle); }
@@ -101,10 +133,6 @@ class ResourceSetupTest : public qvr1::testing::ScriptTest {
   uint32_t work_ = 0;
   uint32_t thread_ = 0;
 };
-
-std::string Step(const char* name, uint32_t argument) {
-  return std::string(name) + "(" + std::to_string(argument) + ")";
-}
 
 // Every set-up: handle at +0 and data at +4 of its record; the sound files also the size word at +8.
 struct SetupCase {
@@ -161,8 +189,8 @@ TEST_F(ResourceSetupTest, EverySetupTakesOverTheNewFileAndDropsTheReplacedOneOnc
     if (c.sized) {
       EXPECT_EQ(rex::Load<uint32_t>(record + 8), 0x222u);
     }
-    const Steps heard = Heard();
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), Step("RunOnce", second.data)), c.prepared ? 1 : 0);
+    EXPECT_EQ(std::count(Prepared().begin(), Prepared().end(), second.data), c.prepared ? 1 : 0);
+    EXPECT_EQ(rex::Load<uint8_t>(second.data), c.prepared ? kFilePrepared : kFileStored);
     EXPECT_EQ(rex::Load<uint32_t>(c.record(0, s)), 0u) << "the other context's record is kept";
 
     const File refused = Load(3);
@@ -244,10 +272,10 @@ TEST_F(ResourceSetupTest, LightSetupReplacesItsSceneLightAndNeverTouchesTheCamer
   lights[1].time = 9.0f;
   lights[1].time_step = 0.5f;
   lights[1].play_count = 1;
-  recorder_.heard.clear();
+  Prepared().clear();
   EventLightSetup(slot_, 0, second.handle, second.data);
 
-  EXPECT_EQ(Heard(), (Steps{Step("RunOnce", second.data)}));
+  EXPECT_EQ(Prepared(), std::vector<uint32_t>{second.data}) << "the new track is prepared once";
   EXPECT_EQ(References(first), -1) << "the replaced file is released";
   EXPECT_EQ(gSceneLightPool->count, 1) << "one scene light per loaded light: the old one freed, a new one taken";
   EXPECT_NE(lights[1].scene_light, 0u);

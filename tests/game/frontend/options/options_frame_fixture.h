@@ -1,0 +1,126 @@
+// The large menu module's frame over a real renderer, sprite group and task
+// manager, its files handed over as finished loads (a stored layout sheet, a
+// texture package, blocks for the rest): it loads, starts and runs the module
+// to its top menu, and presses player 0's buttons for a frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/steps/step_watch.h"
+#include "game/frontend/options/big_menu_frame.h"
+#include "game/frontend/options/big_menu_top.h"
+#include "game/frontend/options/big_menu_work.h"
+#include "game/services/input/pads.h"
+#include "game/services/loader/loader.h"
+#include "game/services/loader/loader_records.h"
+#include "game/ui/sprite/sprite_group.h"
+#include "game/ui/sprite/sprite_records.h"
+#include "rex/cpu/guest_call.h"
+#include "tests/game/frontend/options/options_fixture.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/game/services/loader_pools.h"
+#include "tests/support/step_recorder.h"
+
+namespace qvr1::testing {
+
+inline const std::vector<int32_t> kOptionsFrameFiles = {1695, 1697, 1696, 1700, 1699, 2573, 1328,   1277,
+                                                        1278, 2572, 1698, 1750, 1751, 1749, 0x20005};
+
+class OptionsFrameFixture : public OptionsFixture<BatchTest> {
+ protected:
+  void SetUp() override {
+    OptionsFixture<BatchTest>::SetUp();
+    pools_ = std::make_unique<LoaderPools>(32, 16);
+    steps_.otherwise = kSkip;
+    steps_.stand_ins["StreamPlay"] = Gives(0);
+    steps_.stand_ins["StreamPlayMemory"] = Gives(0);
+    steps_.stand_ins["DialogOpen"] = Gives(1);
+    steps_.stand_ins["SaveGetActiveUser"] = [this](StepArguments) { return StepValue(user_); };
+    steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
+      const int32_t id = std::get<int32_t>(a[0]);
+      requested_.push_back(id);
+      uint32_t data;
+      if (id == 1697)
+        data = TexturePackage();
+      else if (id == 1696)
+        data = StoredLayoutSheet();
+      else
+        data = Block();
+      const uint32_t request = LoaderPools::FinishedOwning(data);
+      LoadRequestAt(request).total_bytes = 64;
+      LoadRequestAt(request).file_id = id;
+      return StepValue(request);
+    };
+    blocks_before_ = gPoolState->live_blocks;
+  }
+  void TearDown() override {
+    BigMenuRelease();
+    pools_.reset();
+    OptionsFixture<BatchTest>::TearDown();
+  }
+
+  // Loads and starts the module and runs it to its top menu.
+  void RunToTopMenu() {
+    StepWatchScope watch(steps_);
+    BigMenuLoad();
+    BigMenuStart();
+    for (int frame = 0; frame < 200 && Main().update != rex::GuestAddressOfFunction<&BigMenuTopMenu>(); ++frame)
+      Frame();
+    ASSERT_EQ(Main().update, rex::GuestAddressOfFunction<&BigMenuTopMenu>());
+  }
+  void Frame() {
+    DrawListClear();
+    gDrawScratch->cursor = gDrawScratch->start;
+    TaskRunAll();
+    TakeDrawnBatches();
+  }
+  // One frame with player 0's pad reporting `pressed` and `repeat`.
+  void Press(uint16_t pressed, uint16_t repeat = 0) {
+    PadRecord& pad = gPadBlock->records[gPadBlock->player_map[0]];
+    pad.pressed = pressed;
+    pad.repeat = repeat;
+    StepWatchScope watch(steps_);
+    Frame();
+    pad.pressed = 0;
+    pad.repeat = 0;
+  }
+  // From the top menu: moves to `item`, confirms it and runs frames until the main task is in `state`.
+  void EnterPage(int32_t item, uint32_t state) {
+    while (gBigMenuWork->cursor != item) Press(0, PadBtnDown);
+    Press(PadBtnBottom);
+    RunUntil(state);
+  }
+  void RunUntil(uint32_t state, int frames = 100) {
+    StepWatchScope watch(steps_);
+    for (int frame = 0; frame < frames && Main().update != state; ++frame) Frame();
+    ASSERT_EQ(Main().update, state);
+  }
+  static TaskRecord& Main() { return *rex::GuestPtr<TaskRecord>(gBigMenuWork->main_task); }
+  // The image a top-menu plate shows.
+  static int32_t ImageOf(int32_t element) {
+    const uint32_t slot = SpriteSlotOf(gBigMenuWork->group, element, "options test");
+    const uint32_t task = SpriteSlotAt(slot).task;
+    if (task == 0) return -1;
+    const uint32_t entry = rex::GuestPtr<SpriteTask>(task)->entry;
+    const uint32_t table = rex::GuestPtr<SpriteSheet>(gBigMenuWork->layout_sheet)->image_table;
+    return static_cast<int32_t>((entry - table) / sizeof(ShapeEntry));
+  }
+  std::vector<int32_t> Sounds() const {
+    std::vector<int32_t> sounds;
+    for (const auto& step : steps_.heard)
+      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
+    return sounds;
+  }
+
+  std::unique_ptr<LoaderPools> pools_;
+  StepRecorder steps_;
+  std::vector<int32_t> requested_;
+  int32_t user_ = 0;
+  int32_t blocks_before_ = 0;
+};
+
+}  // namespace qvr1::testing

@@ -1,0 +1,197 @@
+// Screen file M's pages through the scene flow's loads and the real scene
+// dispatcher: page D hands the series' points to the battle, a hard switch
+// resets the blocks and the pool, and page B still counts the points the
+// battle added; page C records the position's points, builds the progress row
+// for every position and starts the position's second stream at its frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/battle/state/battle_work.h"
+#include "game/frontend/options_module.h"
+#include "game/frontend/screen_m/screen_m_pages.h"
+#include "game/frontend/screen_m/screen_m_score.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow_control/scene_dispatch.h"
+#include "game/script/flow/event_resources.h"
+#include "rex/cpu/registration.h"
+#include "tests/game/frontend/screen_m/screen_m_fixture.h"
+
+namespace {
+
+using qvr1::testing::Gives;
+using qvr1::testing::StepArguments;
+
+const qvr1::testing::StandIn kScreenMRun = [](StepArguments) { return std::optional<StepValue>{}; };
+
+class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
+ protected:
+  void SetUp() override {
+    ScreenMFixture::SetUp();
+    steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
+    steps_.stand_ins["LoaderCloseParked"] = Gives(int32_t{0});
+    for (const char* reset : {"EventResourcesReset", "EventSceneBlockReset", "ScreenMReset", "PoolReset",
+                              "TaskKillPriorityRange", "ScreenM2Load", "ScreenMLoad"})
+      steps_.stand_ins[reset] = kScreenMRun;
+  }
+
+  // Page D from the flow's load to its opening's scene request, then the battle's points and a hard switch.
+  void PageDThenBattle(int32_t pending, int32_t total) {
+    {
+      StepWatchScope watch(steps_);
+      EventResourcesRequestB();
+      ScreenMPageDStart();
+    }
+    const uint32_t page_d = ScreenM2Block().head.page_task;
+    ASSERT_TRUE(RunUntil(page_d, rex::GuestAddressOfFunction<&ScreenMPageDStateIntro>()));
+    ASSERT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(27,0)"});
+    // The battle reaches the record through its word only.
+    ASSERT_EQ(*gScreenMPoints, gScreenMScore.address());
+    rex::Store<int32_t>(*gScreenMPoints, pending);
+    rex::Store<int32_t>(*gScreenMPoints + 4, total);
+    StepWatchScope watch(steps_);
+    SceneDispatch(4);
+    EXPECT_EQ(Update(page_d), kTaskDead);
+    EXPECT_EQ(ScreenM2Block().head.page_task, 0u) << "the dispatcher's reset forgets the page";
+  }
+};
+
+TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwitch) {
+  struct Case {
+    const char* name;
+    int32_t pending, total;
+    bool press;  // A in the tally's first frame
+    int32_t frames;
+    int32_t ticks;
+    int32_t final_total;
+  };
+  const Case cases[] = {
+      {"33 a frame", 100, 0, false, 4, 0, 100},
+      {"a tick every tenth frame", 700, 5, false, 22, 2, 705},
+      {"held at 999,999", 50, 999990, false, 2, 0, 999999},
+      {"A moves the rest at once", 700, 0, true, 1, 0, 700},
+      {"nothing to count", 0, 42, false, 1, 0, 42},
+      {"negative points leave the total at 0", -2000000000, -2000000000, false, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    steps_.heard.clear();
+    PageDThenBattle(c.pending, c.total);
+    {
+      StepWatchScope watch(steps_);
+      ScreenM2Load();
+      ScreenMPageBStart();
+    }
+    const uint32_t page_b = ScreenM2Block().head.page_task;
+    ASSERT_TRUE(RunUntil(page_b, rex::GuestAddressOfFunction<&ScreenMPageBStateTally>()));
+    EXPECT_EQ(gScreenMScore->pending, c.pending) << "the points survived the switch";
+    steps_.heard.clear();
+    std::vector<int32_t> totals;
+    if (c.press) {
+      Press(PadBtnBottom);
+      totals.push_back(gScreenMScore->total);
+    }
+    {
+      StepWatchScope watch(steps_);
+      while (Update(page_b) == rex::GuestAddressOfFunction<&ScreenMPageBStateTally>() && totals.size() < 100) {
+        Frame();
+        totals.push_back(gScreenMScore->total);
+      }
+    }
+    EXPECT_EQ(static_cast<int32_t>(totals.size()), c.frames);
+    EXPECT_EQ(gScreenMScore->total, c.final_total);
+    EXPECT_EQ(gScreenMScore->pending, 0);
+    const std::vector<std::string> sounds = Heard("SoundCommandPlay");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SoundCommandPlay(0,0,14,0)"), c.ticks);
+    EXPECT_EQ(sounds.back(), "SoundCommandPlay(0,0,15,0)");
+    if (c.frames > 1 && !c.press) {
+      EXPECT_EQ(totals[0], std::min(999999, c.total + std::min(33, c.pending)));
+    }
+    StepWatchScope release(steps_);
+    ScreenM2Release();
+    ScreenM3Release();
+  }
+}
+
+TEST_F(ScreenMPagesTest, PageCBuildsTheRowForEveryPositionAndStartsItsSecondStreamAtItsFrame) {
+  const int32_t second_frames[] = {500, 700, 700, 650, 500, 750, 830, 700, 890, 730};
+  for (int32_t p = 1; p <= 10; ++p) {
+    SCOPED_TRACE("position " + std::to_string(p));
+    steps_.heard.clear();
+    for (int32_t row = 0; row < 10; ++row) {
+      rex::Store<uint32_t>(screen_m::kStreamTable + 8 * static_cast<uint32_t>(row), 3000u + static_cast<uint32_t>(row));
+      rex::Store<uint32_t>(screen_m::kStreamTable + 8 * static_cast<uint32_t>(row) + 4,
+                           4000u + static_cast<uint32_t>(row));
+    }
+    gGameState->win_counter = p;
+    *gScreenMScore = ScreenMScore{};
+    gScreenMScore->pending = 30 + p;
+    {
+      StepWatchScope watch(steps_);
+      ScreenMLoad();
+      ScreenMPageCStart();
+    }
+    const ScreenMRes& block = *gScreenMRes;
+    const uint32_t page_c = block.head.page_task;
+    ASSERT_TRUE(RunUntil(page_c, rex::GuestAddressOfFunction<&ScreenMPageCStateRowIn>()));
+    EXPECT_EQ(gScreenMScore->position_points[p - 1], 30 + p) << "the pending points are the position's";
+    EXPECT_EQ(gScreenMScore->total, 30 + p);
+    for (uint32_t handle : block.stage_handles) EXPECT_NE(handle, 0u);
+    for (uint32_t handle : block.table_handles) EXPECT_NE(handle, 0u);
+    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(28," + std::to_string(p) + ")"});
+    EXPECT_EQ(block.pair_images[0], static_cast<uint32_t>(2 * p - 2));
+    EXPECT_EQ(block.pair_images[1], static_cast<uint32_t>(2 * p - 1));
+    const uint32_t group = block.head.group;
+    for (int32_t i = 0; i < 11; ++i) {
+      EXPECT_EQ(ImageOf(group, 16 + i), i < p ? 60 + i : 70 + i) << "row element " << i;
+      EXPECT_EQ(ImageOf(group, 29 + i), i < p ? 81 : -1) << "mark " << i;
+    }
+    EXPECT_EQ(ImageOf(group, 27), 60 + p);
+    EXPECT_EQ(ImageOf(group, 28), 49 + p);
+
+    ASSERT_TRUE(RunUntil(page_c, rex::GuestAddressOfFunction<&ScreenMPageCStateWaitInput>()));
+    EXPECT_EQ(ImageOf(group, 16 + p), -1) << "the current position's row element gives way to element 27";
+    EXPECT_EQ(Heard("StreamPlay").back(), "StreamPlay(1," + std::to_string(3000 + p - 1) + ",0)");
+    steps_.heard.clear();
+    int32_t frames = 0;
+    {
+      StepWatchScope watch(steps_);
+      while (Heard("StreamPlay").empty() && frames < 1000) {
+        Frame();
+        ++frames;
+      }
+    }
+    EXPECT_EQ(frames, second_frames[p - 1]);
+    EXPECT_EQ(Heard("StreamPlay"), std::vector<std::string>{"StreamPlay(1," + std::to_string(4000 + p - 1) + ",0)"});
+    Press(PadBtnStart);
+    EXPECT_EQ(Update(page_c), rex::GuestAddressOfFunction<&ScreenMPageCStateIdle>());
+    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
+    StepWatchScope release(steps_);
+    ScreenMRelease();
+    ScreenMReset();
+  }
+}
+
+TEST_F(ScreenMPagesTest, PageCRefusesAPositionOutsideItsTablesButStillMovesTheFlowOn) {
+  for (int32_t p : {0, 11, -3}) {
+    SCOPED_TRACE(p);
+    steps_.heard.clear();
+    gGameState->win_counter = p;
+    {
+      StepWatchScope watch(steps_);
+      ScreenMLoad();
+      ScreenMPageCStart();
+    }
+    const uint32_t page_c = gScreenMRes->head.page_task;
+    ASSERT_TRUE(RunUntil(page_c, kTaskIdle));
+    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(28," + std::to_string(p) + ")"});
+    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
+    StepWatchScope release(steps_);
+    ScreenMRelease();
+    ScreenMReset();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The tournament bracket screen over the real loader, task manager, draw list
+// and a recording renderer: an archive written at test time holds the
+// screen's files, the match announcement's, the points pop-up's and the save dialog's (the images as image sets of 80
+// images of 16 x 16 without textures, their sheets as stored layout sheets of
+// kSheetImages images, image i at (4i, 2i)), and every step but the loader's
+// is heard and skipped, so sounds, streams, transitions and the match
+// services are read from the recorder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/data/run_once.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/steps/step_watch.h"
+#include "game/frontend/tournament/bracket_screen.h"
+#include "game/frontend/tournament/bracket_work.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/services/input/pads.h"
+#include "game/services/loader/file_words.h"
+#include "rex/cpu/guest_call.h"
+#include "tests/game/frontend/options/options_fixture.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/game/services/loader_rig.h"
+#include "tests/game/ui/test_sheets.h"
+#include "tests/support/drive_until.h"
+#include "tests/support/lzx_file.h"
+#include "tests/support/step_recorder.h"
+
+namespace qvr1::testing {
+
+void BracketTestPrepare(uint32_t file);
+// An image set as a file of the suite's own type, prepared by BracketTestPrepare.
+std::vector<uint8_t> BracketTestImages();
+
+class BracketScreenTest : public OptionsFixture<BatchTest> {
+ protected:
+  static constexpr int32_t kArchiveEntries = 2573;  // up to the save dialog's file 2572
+  static constexpr int32_t kSheetImages = 90;
+
+  void SetUp() override {
+    OptionsFixture<BatchTest>::SetUp();
+    rig_.Start(16, 16, kArchiveEntries, false);
+    RunOnceTable& table = *gRunOnceTable;
+    table = RunOnceTable{};
+    table.count = -1;
+    table.entries[0].function = rex::GuestAddressOfFunction<&BracketTestPrepare>();
+    std::copy_n("TST", 3, table.entries[0].tag);
+    for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
+    *gBracketWork = BracketWork{};
+    *gBracketDialogFiles = BracketDialogFiles{};
+    for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
+    steps_.otherwise = kSkip;
+    for (const char* name : {"LoaderRequest", "LoaderCloseParked", "DecompressWorkerWait"})
+      steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
+    steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
+  }
+  void TearDown() override {
+    {
+      StepWatchScope watch(steps_);
+      SceneScreenBRelease();
+    }
+    rig_.Stop();
+    OptionsFixture<BatchTest>::TearDown();
+  }
+
+  // The archive, written at the first visit; entry `failed_file_` (when set)
+  // a compressed file whose blocks are missing, so that its load fails.
+  void OpenArchive() {
+    if (archive_open_) return;
+    archive_open_ = true;
+    std::vector<std::vector<uint8_t>> entries(kArchiveEntries);
+    for (const int32_t id : {899, 927, 929, 931, 1104, 1328, 2572}) entries[id] = BracketTestImages();
+    for (const int32_t id : {898, 926, 928, 930, 1103}) entries[id] = BlockBytes(StoredLayoutSheet(kSheetImages));
+    if (failed_file_ >= 0) {
+      entries[failed_file_] = TruncatedCompressedFile();
+    }
+    rig_.OpenArchive(0, "data.afs", entries);
+  }
+  static std::vector<uint8_t> BlockBytes(uint32_t block) {
+    std::vector<uint8_t> bytes(rex::GuestPtr<uint8_t>(block), rex::GuestPtr<uint8_t>(block) + PoolBlockSize(block));
+    PoolFree(block);
+    return bytes;
+  }
+
+  // The scene flow's request 16: the load with the scene argument, then the
+  // start; `rounds` is the game state's rounds-played word.
+  void Visit(int32_t rounds, int32_t argument) {
+    OpenArchive();
+    gGameState->short_list_word = rounds;
+    StepWatchScope watch(steps_);
+    SceneFilesLoadB(argument);
+    SceneVoiceScreenStart();
+  }
+  // One frame of the tasks (under the recorder) and of the loader.
+  void Frame() {
+    {
+      StepWatchScope watch(steps_);
+      auto& arena = render().frame_arena[render().frame_index & 1];
+      arena.top = arena.base;
+      gDrawScratch->cursor = gDrawScratch->start;
+      TaskRunAll();
+      TakeDrawnBatches();
+    }
+    LoaderRig::Frame();
+  }
+  // The state of the task in `task` (0 for none); the bracket screen's state task by default.
+  static uint32_t UpdateOf(const rex::be<uint32_t>& task) {
+    return task == 0 ? 0 : static_cast<uint32_t>(rex::GuestPtr<TaskRecord>(task)->update);
+  }
+  static uint32_t MainUpdate() { return UpdateOf(gBracketWork->main_task); }
+  template <auto State>
+  static bool In(const rex::be<uint32_t>& task = gBracketWork->main_task) {
+    return UpdateOf(task) == rex::GuestAddressOfFunction<State>();
+  }
+  // Runs frames until the load step is over.
+  void RunLoad() {
+    DriveUntil([this] { Frame(); }, [] { return !In<&BracketLoadState>(); }, "the bracket screen's files");
+  }
+  // Runs frames until the state task is in `State`; the frames it took.
+  template <auto State>
+  int32_t FramesUntil(const rex::be<uint32_t>& task = gBracketWork->main_task, int32_t limit = 1000) {
+    int32_t frames = 0;
+    while (!In<State>(task) && frames < limit) {
+      Frame();
+      ++frames;
+    }
+    EXPECT_TRUE(In<State>(task));
+    return frames;
+  }
+  // Runs frames until the state task is in `State`, waiting on a deadline for files still loading.
+  template <auto State>
+  void DriveTo(const char* what) {
+    DriveUntil([this] { Frame(); }, [] { return In<State>(); }, what);
+  }
+  void FrameWith(uint16_t pressed, uint16_t held = 0) {
+    PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(gGameState->screen_param.Get()))];
+    pad.pressed = pressed;
+    pad.held = held;
+    Frame();
+    pad.pressed = 0;
+    pad.held = 0;
+  }
+  // The heard steps named `name`, as name(arguments).
+  std::vector<std::string> Heard(const std::string& name) const {
+    return HeardLines(steps_, [&](std::string_view heard) { return heard == name; });
+  }
+
+  LoaderRig rig_;
+  StepRecorder steps_;
+  bool archive_open_ = false;
+  int32_t failed_file_ = -1;
+};
+
+}  // namespace qvr1::testing

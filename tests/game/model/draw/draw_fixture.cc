@@ -1,0 +1,102 @@
+#include "tests/game/model/draw/draw_fixture.h"
+
+#include <algorithm>
+
+#include "game/core/math/matrix_stack.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/platform/renderer/renderer_slots.h"
+#include "game/render/resources/model_mesh.h"
+#include "game/render/state/draw_setup.h"
+#include "game/render/state/draw_state.h"
+#include "game/render/view/part_queues.h"
+#include "game/render/view/view_frustum.h"
+#include "game/render/view/view_setup.h"
+#include "game/render/work/system_work.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
+
+namespace {
+
+std::vector<qvr1::testing::DrawnPart> g_drawn;
+
+}  // namespace
+
+void ModelDrawTestDrawIndexed(uint32_t renderer, uint32_t, uint32_t, uint32_t first, uint32_t, uint32_t) {
+  g_drawn.push_back({first, qvr1::testing::MatrixAt(renderer + offsetof(Renderer, world)), *gDrawFlagMask, *gFogEnable,
+                     *gTaskCurData, *gFogColor, *gFogAuxA, *gFogAuxB});
+}
+REX_FUNC(ModelDrawTestDrawIndexed);
+
+namespace qvr1::testing {
+
+void ModelDrawTest::SetUp() {
+  RendererTest::SetUp();
+  g_drawn.clear();
+  SetUpMathImage();
+  files_.emplace();
+  file_.emplace(0x40000);
+
+  UseAsSystemRenderer();
+  constexpr uint32_t kTableBytes = kRenderSlotCount * 4;
+  const uint32_t table = MemAlloc(kTableBytes);
+  std::copy_n(rex::GuestPtr(render().table), kTableBytes, rex::GuestPtr(table));
+  rex::Store(table + kRenderSlotDrawIndexed * 4, rex::GuestAddressOfFunction<&ModelDrawTestDrawIndexed>());
+  render().table = table;
+
+  work_ = *gSystemWork;
+  SystemWorkAt(work_).switches.model_draw_value = -1;
+  geometry_ = Zeroed(sizeof(ModelGeometry));
+  for (uint32_t holder_at : {offsetof(ModelGeometry, vertex_buffer), offsetof(ModelGeometry, index_buffer)}) {
+    rex::Store<uint32_t>(geometry_ + holder_at, Zeroed(8));
+  }
+
+  DrawStateDataInit();
+  DrawInit(Zeroed(kDrawScratchBytes), 0);
+  for (int i = 0; i < 2; ++i) {
+    gPartQueueCapacity->capacity[i] = kQueueCapacity;
+    gPartQueues->queue[i].entries = Zeroed(kQueueCapacity * kPartQueueEntrySize);
+  }
+
+  *gViewMatrix = *gMatrixIdentity;
+  ViewParams& view = *gViewCurrent;
+  view = {};
+  view.near_distance = 1.0f;
+  view.far_distance = 100.0f;
+  view.cull_scale_x = 1.0f;
+  view.cull_scale_y = 1.0f;
+  view.radius_factor = 1.0f;
+  ViewFrustumPlanesBuild(work_, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, 100.0f);
+}
+
+void ModelDrawTest::TearDown() {
+  file_.reset();
+  files_.reset();
+  RendererTest::TearDown();
+}
+
+std::vector<DrawnPart> ModelDrawTest::TakeDrawn() { return std::exchange(g_drawn, {}); }
+
+std::vector<uint32_t> ModelDrawTest::TakeDrawnIds() {
+  std::vector<uint32_t> ids;
+  for (const DrawnPart& part : TakeDrawn()) ids.push_back(part.id);
+  return ids;
+}
+
+Floats16 MatrixAt(uint32_t address) {
+  Floats16 value;
+  for (int i = 0; i < 16; ++i) value[i] = rex::Load<float>(address + 4u * i);
+  return value;
+}
+
+void StoreMatrix(uint32_t address, const Floats16& value) {
+  for (int i = 0; i < 16; ++i) rex::Store<float>(address + 4u * i, value[i]);
+}
+
+uint32_t ModelDrawTest::Zeroed(uint32_t size) {
+  const uint32_t block = MemAlloc(size);
+  std::fill_n(rex::GuestPtr(block), size, uint8_t{0});
+  return block;
+}
+
+}  // namespace qvr1::testing
