@@ -41,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!input) return 0;
   const GuardedPoolFile& file = *input;
   uint8_t* chunk = rex::GuestPtr<uint8_t>(file.address());
-  qvr1::testing::LoaderPools::Handle(1, file.address(), static_cast<uint32_t>(size));
+  const uint32_t handle = qvr1::testing::LoaderPools::Handle(1, file.address(), static_cast<uint32_t>(size));
   const bool form_b = (data[0] & 1) != 0;
   const bool marked = (data[0] & 2) != 0;
   chunk[0] = marked ? '!' : '#';
   std::memcpy(chunk + 1, form_b ? kBattleDataTagB : kBattleDataTagA, kHeaderBytes - 1);
   const std::vector<uint8_t> before = BytesOf(file, size);
-  const int32_t result = BattleDataPrepare(file.address());
+  const int32_t result = BattleDataPrepareLoaded(handle);
   file.CheckGuard();
   const bool known = PreparedBlockKnown(file.address());
   LoaderReset(0);
@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t table = rex::Load<uint32_t>(file.address() + (form_b ? 20 : 8));
   if (table < file.address() || table - file.address() > size) __builtin_trap();
   const std::vector<uint8_t> prepared = BytesOf(file, size);
-  if (BattleDataPrepare(file.address()) != 0 || BytesOf(file, size) != prepared) __builtin_trap();
+  if (BattleDataPrepare(file.address(), static_cast<uint32_t>(size)) != 0 || BytesOf(file, size) != prepared)
+    __builtin_trap();
   return 0;
 }

@@ -88,7 +88,8 @@ void RunCommandTree(const GuardedPoolFile& file, uint32_t file_size, const uint8
   c.fighter_index = 0;
   c.view_x = 10.0f;
   c.opponent_view_x = static_cast<float>(data[3]) - 128.0f;
-  c.command_table = file.address();
+  // The table is installed as the fighter's file takeover installs it: only when its tree is sound.
+  c.command_table = CommandTableAccepted(file.address(), LoaderHandleExtent(handle)) ? file.address() : 0u;
   const uint32_t command = rex::GuestAddressOf(&c);
   CommandStateResetAll(command);
   PadRecord& pad = gPadBlock->records[0];

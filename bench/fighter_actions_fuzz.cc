@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   chunk[0] = '#';
   std::memcpy(chunk + 1, kBattleDataTagB, 3);
   const uint8_t flags = data[0];
-  if ((flags & 3) == 1) BattleDataPrepare(file.address());
+  if ((flags & 3) == 1) BattleDataPrepareLoaded(handle);
   if ((flags & 3) == 2) MoveWordsBlindly(file, file_size);
 
   BattleWork& work = *gBattleWorkBlock;

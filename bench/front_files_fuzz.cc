@@ -133,7 +133,7 @@ class FrontFuzzStage : public qvr1::testing::FrontMenuTest {
       keys[0].frame = static_cast<int8_t>(in.head[1]);
       keys[1].frame = static_cast<int8_t>(in.head[2]);
     }
-    gGameState->settings.setting_92 = in.head[0] & 1;
+    gGameState->settings.rules_switch = in.head[0] & 1;
     FrontFxLoad();
     FrontFxStart();
     for (int f = 0; f < kFrontFuzzFxFrames; ++f) {

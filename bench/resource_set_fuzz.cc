@@ -76,7 +76,7 @@ class ResourceSetFuzzStage : public qvr1::testing::GuestTest {
     *gFrontSetLastVariant = static_cast<int32_t>(ResourceSetFuzzWord(data));
     gFrontResourceSet->level = static_cast<int32_t>(ResourceSetFuzzWord(data + 4));
     gGameState->stage_count = static_cast<int32_t>(ResourceSetFuzzWord(data + 8));
-    gGameState->settings.setting_92 = data[12] & 1;
+    gGameState->settings.rules_switch = data[12] & 1;
     gDialog->flags_a = data[13];
     gDialog->record_area[180] = data[14];
     const int32_t level_before = gFrontResourceSet->level;
@@ -114,7 +114,7 @@ class ResourceSetFuzzStage : public qvr1::testing::GuestTest {
 
   // The screen over the set's files: its states up to the selection, then a selection step per pad byte pair.
   void RunScreen(const uint8_t* data) {
-    gGameState->settings.setting_92 = 0;
+    gGameState->settings.rules_switch = 0;
     FrontResourceSetLoad();
     ResourceSetScreenStart();
     const uint32_t task = gFrontResourceSet->tasks[kFrontSetScreenTask];

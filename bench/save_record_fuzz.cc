@@ -50,7 +50,7 @@ class SaveRecordFuzzSteps : public StepWatcher {
 bool SaveRecordFuzzSettingsValid(const GameState& state) {
   const GameSettings& s = state.settings;
   if (!Within(s.values[0], 0, 4) || !Within(s.values[1], 0, 4)) return false;
-  if (!Within(s.setting_92, 0, 1) || !Within(s.setting_68, 0, 1) || !Within(s.byte_setting, 0, 255)) return false;
+  if (!Within(s.rules_switch, 0, 1) || !Within(s.output_mode, 0, 1) || !Within(s.byte_setting, 0, 255)) return false;
   for (const auto& word : s.words)
     if (!Within(word, -532, 532)) return false;
   for (const auto& volume : s.volumes)

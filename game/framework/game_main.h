@@ -13,7 +13,7 @@ struct BuiltInResourcePackage {
   uint8_t header[16];
   uint8_t entry_count[4];  // +16
   uint8_t entry_table[4];  // +20
-  uint8_t unused[8];
+  uint8_t unused_24[8];
 };
 REX_DECLARE_GLOBAL(BuiltInResourcePackage, gBuiltInResourcePackage);
 

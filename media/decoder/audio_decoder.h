@@ -46,7 +46,7 @@ struct MediaAudioDecoder {
   rex::be<uint32_t> sample_rate;        // +20
   rex::be<uint32_t> sample_count;       // +24, per channel
   rex::be<uint16_t> cutoff;             // +28
-  rex::be<uint16_t> reserved30;
+  rex::be<uint16_t> unused_30;
   rex::be<int32_t> loop_word0;          // +32
   rex::be<uint16_t> loop_flag;          // +36
   rex::be<uint16_t> loop_word3;         // +38
@@ -81,7 +81,7 @@ struct MediaAudioDecoder {
   rex::be<int16_t> codec;               // +152, MediaAudioCodec
   rex::be<int16_t> forced_codec;        // +154
   rex::be<int16_t> layout;              // +156
-  rex::be<uint16_t> reserved158;
+  rex::be<uint16_t> unused_158;
   rex::be<uint16_t> key[3];              // +160, supplied key: state, multiplier, increment
   rex::be<uint16_t> saved_key[3];        // +166
   rex::be<uint32_t> player_flag;         // +172
@@ -96,7 +96,7 @@ struct MediaAudioDecoder {
   rex::be<int16_t> info_pan[2];          // +218
   uint8_t version;                       // +222
   uint8_t flags;                         // +223
-  rex::be<uint32_t> reserved224;
+  rex::be<uint32_t> unused_224;
   rex::be<int32_t> notified_bytes;          // +228
   rex::be<uint32_t> reserved232;            // +232, cleared by each feed
   rex::be<uint32_t> notification;           // +236, (argument, bytes used since the last call, bytes produced)

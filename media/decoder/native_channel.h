@@ -49,7 +49,7 @@ REX_CHECK_SIZE(MediaAudioHistory, 4);
 struct MediaAudioChannel {
   rex::be<uint32_t> in_use;             // +0
   rex::be<int32_t> index;               // +4, in the pool
-  rex::be<uint32_t> reserved8;          // +8
+  rex::be<uint32_t> unused_8;           // +8
   rex::be<uint32_t> request_state;      // +12, MediaAudioRequestState
   rex::be<int32_t> result;              // +16, blocks the last request decoded
   rex::be<uint32_t> layout;             // +20, MediaAudioRequestLayout
@@ -60,7 +60,7 @@ struct MediaAudioChannel {
   MediaAudioHistory history[2];         // +40 channel 0, +44 channel 1
   MediaAudioCoefficients coefficients;  // +48
   MediaAudioKey key;                    // +52
-  rex::be<uint16_t> reserved58;
+  rex::be<uint16_t> unused_58;
 };
 REX_CHECK_OFFSET(MediaAudioChannel, request_state, 12);
 REX_CHECK_OFFSET(MediaAudioChannel, result, 16);

@@ -22,11 +22,11 @@ struct MediaAudioLibrarySettings {
   rex::be<int32_t> downmix;
   rex::be<int32_t> key_mode;
   rex::be<uint16_t> key_state;
-  rex::be<uint16_t> reserved0;
+  rex::be<uint16_t> unused_10;
   rex::be<uint16_t> key_multiplier;
-  rex::be<uint16_t> reserved1;
+  rex::be<uint16_t> unused_14;
   rex::be<uint16_t> key_increment;
-  rex::be<uint16_t> reserved2;
+  rex::be<uint16_t> unused_18;
 };
 REX_CHECK_SIZE(MediaAudioLibrarySettings, 20);
 REX_DECLARE_GLOBAL(MediaAudioLibrarySettings, gMediaAudioSettings);

@@ -93,13 +93,13 @@ struct MediaDemux {
   MediaDemuxSystemHeader system_header;                         // +36
   MediaDemuxSystemHeader stream_slots[kMediaDemuxStreamSlots];  // +68: audio, video, other
   MediaDemuxPacketInfo packet;                                  // +164
-  rex::be<uint32_t> reserved_204;                               // +204
+  rex::be<uint32_t> unused_204;                                 // +204
   rex::be<uint32_t> parse_function;                             // +208, guest function with MediaDemuxParse's arguments
-  rex::be<uint32_t> reserved_212[3];
+  rex::be<uint32_t> unused_212[3];
   MediaDemuxCallback system_header_callback;  // +224, (user, MediaDemuxSystemHeaderInfo address)
   MediaDemuxCallback pack_callback;           // +232, kept only: no step calls it
   MediaDemuxCallback packet_callback;         // +240, (user, stream_id, PTS as a signed 64-bit value)
-  uint8_t reserved_248[56];
+  uint8_t unused_248[56];
 };
 REX_CHECK_OFFSET(MediaDemux, pack, 20);
 REX_CHECK_OFFSET(MediaDemux, stream_slots, 68);

@@ -29,7 +29,7 @@ struct MediaMemFsHandle {
   rex::be<int32_t> transferred;
   rex::be<int32_t> last_read;
   char name[kMediaMemFsNameSize];
-  uint8_t pad2[2];
+  uint8_t unused_46[2];
   rex::be<int32_t> transfer_offset;
   rex::be<int32_t> transfer_bytes;
 };

@@ -101,7 +101,7 @@ struct MovieStreamSlot {
   rex::be<int32_t> position_base;  // +52, negative = not counting
   MediaStampRing stamps;           // +56
   rex::be<int32_t> handler_set;    // +76
-  uint8_t unknown_80[36];
+  uint8_t unused_80[36];
 };
 REX_CHECK_OFFSET(MovieStreamSlot, reader, 20);
 REX_CHECK_OFFSET(MovieStreamSlot, mark_address, 40);
@@ -125,7 +125,7 @@ struct MovieHandlerSet {
   rex::be<int32_t> second_output;
   rex::be<int32_t> third_output;
   rex::be<int32_t> end_position;  // +32, set 1: where the end code was found (negative = not yet)
-  uint8_t unknown_36[32];
+  uint8_t unused_36[32];
 };
 REX_CHECK_OFFSET(MovieHandlerSet, input_slot, 16);
 REX_CHECK_OFFSET(MovieHandlerSet, end_position, 32);
@@ -136,7 +136,7 @@ struct MovieAudioSub {
   rex::be<int32_t> run_state;  // 1 = running
   rex::be<int32_t> output_kind;
   rex::be<uint32_t> interface;  // table whose entry 10 sets the level
-  uint8_t unknown_12[24];
+  uint8_t unused_12[24];
   rex::be<uint32_t> player;  // +36, a MediaPlayerHandle
 };
 REX_CHECK_OFFSET(MovieAudioSub, player, 36);
@@ -199,7 +199,7 @@ struct MovieFrameRecord {
   rex::be<int32_t> order_key_d;     // [decoder word 6]
   rex::be<int32_t> final;           // +260, 1: may be shown as the only ready frame
   rex::be<uint16_t> value_c;        // +264
-  uint8_t unknown_266[14];
+  uint8_t unused_266[14];
 };
 REX_CHECK_OFFSET(MovieFrameRecord, order_key_a, 84);
 REX_CHECK_OFFSET(MovieFrameRecord, stamp_a, 96);
@@ -299,20 +299,20 @@ inline constexpr int32_t kMovieHandlerSetCount = 9;
 inline constexpr int32_t kMovieFrameRecordCount = 16;
 
 struct MovieHandle {
-  uint8_t unknown_0[48];
+  uint8_t unused_0[48];
   rex::be<int32_t> buffer_count;  // +48, the buffer area needs at least this + 3 buffers
-  uint8_t unknown_52[24];
+  uint8_t unused_52[24];
   rex::be<uint32_t> flag_word;  // +76, non-zero: the last ready frame is never held back
-  uint8_t unknown_80[16];
+  uint8_t unused_80[16];
   rex::be<uint32_t> linked;    // +96, handle that also receives the audio level [object]
   rex::be<uint32_t> activity;  // +100
   rex::be<int32_t> state;      // +104, 0 closed, N > 0 a state, -N failed in state N
-  uint8_t unknown_108[4];
+  uint8_t unused_108[4];
   rex::be<uint32_t> hold_a;  // +112
-  uint8_t unknown_116[8];
+  uint8_t unused_116[8];
   rex::be<int32_t> numbering_mode;       // +124, 2: frames handed out carry their display number
   rex::be<int32_t> next_display_number;  // +128
-  uint8_t unknown_132[24];
+  uint8_t unused_132[24];
   MediaMovieInfo info;             // +156
   rex::be<int32_t> layout_width;   // +2352, the frame buffers' layout, made once from the first sequence header
   rex::be<int32_t> layout_height;  // +2356
@@ -325,52 +325,52 @@ struct MovieHandle {
   rex::be<int32_t> audio_stream_count;  // +2388, copies of the header's counts
   rex::be<int32_t> video_stream_count;
   rex::be<int32_t> summary_count3;
-  uint8_t unknown_2400[16];
+  uint8_t unused_2400[16];
   rex::be<uint32_t> decoded_pictures;  // +2416, the counter pair
   rex::be<uint32_t> skipped_pictures;  // +2420
-  uint8_t unknown_2424[24];
+  uint8_t unused_2424[24];
   rex::be<uint32_t> hold_b;  // +2448
-  uint8_t unknown_2452[2584 - 2452];
+  uint8_t unused_2452[2584 - 2452];
   MovieErrorHook error_hook;  // +2584
-  uint8_t unknown_2596[8];
+  uint8_t unused_2596[8];
   rex::be<int32_t> params[kMovieParamCount];  // +2604
-  uint8_t unknown_2968[3404 - 2968];
+  uint8_t unused_2968[3404 - 2968];
   rex::be<uint32_t> header_callback;  // +3404, called as callback(user, sector, size)
   rex::be<uint32_t> header_user;      // +3408
-  uint8_t unknown_3412[3452 - 3412];
+  uint8_t unused_3412[3452 - 3412];
   rex::be<uint32_t> decoded_callback;  // +3452
   rex::be<uint32_t> decoded_user;
   rex::be<uint32_t> skipped_callback;  // +3460
   rex::be<uint32_t> skipped_user;
   rex::be<uint32_t> size_callback;  // +3468, callback(user, width, height); non-zero rejects
   rex::be<uint32_t> size_user;
-  uint8_t unknown_3476[20];
+  uint8_t unused_3476[20];
   MovieSyncRecord sync;  // +3496, the presentation timing's record
-  uint8_t unknown_3756[4128 - 3756];
+  uint8_t unused_3756[4128 - 3756];
   rex::be<int32_t> last_presented_ticks;  // +4128, -5 = none
   rex::be<int32_t> last_presented_rate;   // +4132
-  uint8_t unknown_4136[4228 - 4136];
+  uint8_t unused_4136[4228 - 4136];
   rex::be<uint32_t> clock_callback;  // +4228, callback(user, out ticks, out frequency)
-  uint8_t unknown_4232[16];
+  uint8_t unused_4232[16];
   rex::be<uint32_t> clock_user;  // +4248
-  uint8_t unknown_4252[4];
+  uint8_t unused_4252[4];
   MovieClock clock;  // +4256
-  uint8_t unknown_4736[5016 - 4736];
+  uint8_t unused_4736[5016 - 4736];
   rex::be<int32_t> limiter_numerator;  // +5016
   rex::be<int32_t> limiter_denominator;
   rex::be<int32_t> limiter_passed;
   rex::be<int32_t> limiter_seen;
-  uint8_t unknown_5032[5072 - 5032];
+  uint8_t unused_5032[5072 - 5032];
   MovieStreamSlot stream_slots[kMovieStreamSlotCount];     // +5072 [channels]
   MoviePictureSlot picture_slots[kMoviePictureSlotCount];  // +6000
   MovieHandlerSet handler_sets[kMovieHandlerSetCount];     // +8304 [modules]
-  uint8_t unknown_8916[10064 - 8916];
+  uint8_t unused_8916[10064 - 8916];
   rex::be<int32_t> skip_window_enabled;  // +10064
-  uint8_t unknown_10068[4];
+  uint8_t unused_10068[4];
   rex::be<int32_t> decode_limit;  // +10072
-  uint8_t unknown_10076[12];
+  uint8_t unused_10076[12];
   rex::be<int32_t> skip_count;  // +10088
-  uint8_t unknown_10092[10320 - 10092];
+  uint8_t unused_10092[10320 - 10092];
   uint8_t setup_header[36];                         // +10320, the set-up block's copy
   uint8_t setup_pair[8];                            // +10356
   uint8_t setup_entries[64];                        // +10364

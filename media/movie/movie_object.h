@@ -72,7 +72,7 @@ struct MovieAnalysis {
   rex::be<uint32_t> route_callback;          // called as callback(user, stream id) after a routed write
   rex::be<uint32_t> route_user;
   rex::be<int32_t> unit_carry;  // bytes after an end code's unit taken without counting them (-1 = none)
-  rex::be<int32_t> reserved_348;
+  rex::be<int32_t> unused_348;
 };
 REX_CHECK_OFFSET(MovieAnalysis, first_video_stamp, 16);
 REX_CHECK_OFFSET(MovieAnalysis, routes, 64);
@@ -137,7 +137,7 @@ struct MovieLayerWords {
   rex::be<int32_t> info_video_value;
   rex::be<int32_t> info_first_stream;
   rex::be<int32_t> info_second_stream;  // +32
-  rex::be<int32_t> reserved_36;
+  rex::be<int32_t> unused_36;
   rex::be<uint64_t> analysis_counters[3];  // +40: input received, parsed, skipped
   rex::be<uint64_t> audio_counters[5];     // +64: audio input in, out, reported, stream buffer in, out
   rex::be<int32_t> demux_pairs[2][2];      // +104: the system-header and the pack callback (function, user)

@@ -17,7 +17,7 @@ inline constexpr int32_t kMediaBindingFetchCap = 8224;
 
 struct MediaOutputBinding {
   rex::be<uint32_t> in_use;     // +0
-  rex::be<uint32_t> reserved4;  // +4
+  rex::be<uint32_t> unused_4;   // +4
   rex::be<int32_t> channels;    // +8
   rex::be<int32_t> volume;      // +12, player units
   rex::be<int32_t> pitch;       // +16, coarse x 100 + fine
@@ -26,7 +26,7 @@ struct MediaOutputBinding {
   rex::be<uint32_t> voice;      // +36, MediaOutputVoice; 0 = none
   rex::be<int32_t> pan_lock;    // +40, nonzero: pans are stored, not applied
 };
-REX_CHECK_OFFSET(MediaOutputBinding, reserved4, 4);
+REX_CHECK_OFFSET(MediaOutputBinding, unused_4, 4);
 REX_CHECK_OFFSET(MediaOutputBinding, channels, 8);
 REX_CHECK_OFFSET(MediaOutputBinding, volume, 12);
 REX_CHECK_OFFSET(MediaOutputBinding, pitch, 16);
@@ -43,15 +43,15 @@ struct MediaOutputBindingTable {
 REX_DECLARE_GLOBAL(MediaOutputBindingTable, gMediaOutputBindingTable);
 
 struct MediaChannelSet {
-  uint8_t reserved0;
+  uint8_t unused_0;
   uint8_t state;    // +1: 0 idle, 2 reset
   int8_t channels;  // +2
-  uint8_t reserved3;
+  uint8_t unused_3;
   rex::be<uint32_t> groups[2][2];  // +4 first group, +12 second group, one buffer per channel
   rex::be<int32_t> counters[2];    // +20
-  rex::be<uint32_t> reserved28;
+  rex::be<uint32_t> unused_28;
   rex::be<int32_t> mark;  // +32
-  rex::be<uint32_t> reserved36[2];
+  rex::be<uint32_t> unused_36[2];
   rex::be<int32_t> counter;  // +44
 };
 REX_CHECK_OFFSET(MediaChannelSet, state, 1);

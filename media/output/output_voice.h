@@ -50,7 +50,7 @@ struct MediaOutputVoice {
   rex::be<int32_t> applied_rate;                                 // 0x20038
   rex::be<float> applied_pitch;                                  // 0x2003C
   rex::be<int32_t> bits;                                         // 0x20040
-  rex::be<uint32_t> reserved44;                                  // 0x20044
+  rex::be<uint32_t> unused_131140;                               // 0x20044
   rex::be<int64_t> submitted;                                    // 0x20048, buffers (clock: blocks discarded)
   rex::be<int64_t> submission_limit;                             // 0x20050
   rex::be<uint32_t> inputs[2];                                   // 0x20058
@@ -67,7 +67,7 @@ struct MediaOutputVoice {
   rex::be<float> matrix[2 * kMediaVoiceLevelChannels];           // 0x200C8, destination x 2 + source
   rex::be<uint32_t> paused;                                      // 0x200F8
   rex::be<uint32_t> end_of_input;                                // 0x200FC
-  rex::be<uint32_t> reserved100[2];                              // 0x20100
+  rex::be<uint32_t> unused_131328[2];                            // 0x20100
   rex::be<int64_t> clock_frequency;                              // 0x20108
   rex::be<int64_t> clock_last;                                   // 0x20110
   rex::be<uint64_t> frames_played;                               // 0x20118
@@ -83,7 +83,7 @@ REX_CHECK_OFFSET(MediaOutputVoice, end_of_stream_submitted, 0x20034);
 REX_CHECK_OFFSET(MediaOutputVoice, applied_rate, 0x20038);
 REX_CHECK_OFFSET(MediaOutputVoice, applied_pitch, 0x2003C);
 REX_CHECK_OFFSET(MediaOutputVoice, bits, 0x20040);
-REX_CHECK_OFFSET(MediaOutputVoice, reserved44, 0x20044);
+REX_CHECK_OFFSET(MediaOutputVoice, unused_131140, 0x20044);
 REX_CHECK_OFFSET(MediaOutputVoice, submitted, 0x20048);
 REX_CHECK_OFFSET(MediaOutputVoice, submission_limit, 0x20050);
 REX_CHECK_OFFSET(MediaOutputVoice, inputs, 0x20058);
@@ -100,7 +100,7 @@ REX_CHECK_OFFSET(MediaOutputVoice, mono_levels, 0x200C0);
 REX_CHECK_OFFSET(MediaOutputVoice, matrix, 0x200C8);
 REX_CHECK_OFFSET(MediaOutputVoice, paused, 0x200F8);
 REX_CHECK_OFFSET(MediaOutputVoice, end_of_input, 0x200FC);
-REX_CHECK_OFFSET(MediaOutputVoice, reserved100, 0x20100);
+REX_CHECK_OFFSET(MediaOutputVoice, unused_131328, 0x20100);
 REX_CHECK_OFFSET(MediaOutputVoice, clock_frequency, 0x20108);
 REX_CHECK_OFFSET(MediaOutputVoice, clock_last, 0x20110);
 REX_CHECK_OFFSET(MediaOutputVoice, frames_played, 0x20118);

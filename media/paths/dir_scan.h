@@ -25,7 +25,7 @@ struct MediaDirScan {
   rex::be<int32_t> capacity;      // +16, bytes from the object to the buffer's end
   rex::be<int32_t> used;          // +20, the next free handle slot's offset
   rex::be<uint32_t> state;        // +24, 1 while walking, 2 ready
-  rex::be<uint32_t> reserved28;   // +28
+  rex::be<uint32_t> unused_28;    // +28
   char path[kMediaPathSize];      // +32, no trailing backslash
   rex::be<int32_t> path_length;   // +292
   rex::be<int32_t> depth;         // +296, separators a covered path may have after the directory; -1: any
@@ -37,7 +37,7 @@ REX_CHECK_OFFSET(MediaDirScan, allocated, 12);
 REX_CHECK_OFFSET(MediaDirScan, capacity, 16);
 REX_CHECK_OFFSET(MediaDirScan, used, 20);
 REX_CHECK_OFFSET(MediaDirScan, state, 24);
-REX_CHECK_OFFSET(MediaDirScan, reserved28, 28);
+REX_CHECK_OFFSET(MediaDirScan, unused_28, 28);
 REX_CHECK_OFFSET(MediaDirScan, path, 32);
 REX_CHECK_OFFSET(MediaDirScan, path_length, 292);
 REX_CHECK_OFFSET(MediaDirScan, depth, 296);

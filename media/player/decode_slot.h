@@ -46,12 +46,12 @@ struct MediaDecodeSlot {
   rex::be<uint32_t> event_user;                // +76
   rex::be<uint32_t> header_callback;           // +80, (user, codec, channels, rate, total samples)
   rex::be<uint32_t> header_user;               // +84
-  rex::be<uint32_t> reserved88[2];             // +88
+  rex::be<uint32_t> unused_88[2];              // +88
   uint8_t header_copy[kMediaHeaderCopyBytes];  // +96
   rex::be<int32_t> header_size;                // +160
   rex::be<int32_t> chain;                      // +164
   rex::be<int32_t> reserved168[2];             // +168
-  rex::be<uint32_t> reserved176;               // +176
+  rex::be<uint32_t> unused_176;                // +176
 };
 REX_CHECK_OFFSET(MediaDecodeSlot, status, 1);
 REX_CHECK_OFFSET(MediaDecodeSlot, channels, 2);
@@ -72,12 +72,12 @@ REX_CHECK_OFFSET(MediaDecodeSlot, event_callback, 72);
 REX_CHECK_OFFSET(MediaDecodeSlot, event_user, 76);
 REX_CHECK_OFFSET(MediaDecodeSlot, header_callback, 80);
 REX_CHECK_OFFSET(MediaDecodeSlot, header_user, 84);
-REX_CHECK_OFFSET(MediaDecodeSlot, reserved88, 88);
+REX_CHECK_OFFSET(MediaDecodeSlot, unused_88, 88);
 REX_CHECK_OFFSET(MediaDecodeSlot, header_copy, 96);
 REX_CHECK_OFFSET(MediaDecodeSlot, header_size, 160);
 REX_CHECK_OFFSET(MediaDecodeSlot, chain, 164);
 REX_CHECK_OFFSET(MediaDecodeSlot, reserved168, 168);
-REX_CHECK_OFFSET(MediaDecodeSlot, reserved176, 176);
+REX_CHECK_OFFSET(MediaDecodeSlot, unused_176, 176);
 REX_CHECK_SIZE(MediaDecodeSlot, 180);
 
 struct MediaDecodeSlotTable {

@@ -66,41 +66,41 @@ struct MediaPlayerHandle {
   rex::be<int16_t> read_request_sectors;      // +62
   rex::be<int16_t> volume;                    // +64
   rex::be<int16_t> pan[2];                    // +66, -15..15 or -128 (automatic)
-  rex::be<int16_t> reserved70;                // +70
+  rex::be<int16_t> unused_70;                 // +70
   rex::be<int32_t> feed_unit;                 // +72, samples one decode step may produce
   rex::be<int32_t> loop_passes;               // +76
   rex::be<int32_t> loop_tail_bytes;           // +80, of the loop-end sector after the loop end
-  rex::be<uint32_t> reserved84[3];            // +84
+  rex::be<uint32_t> unused_84[3];             // +84
   rex::be<int16_t> error_code;                // +96
-  rex::be<uint16_t> reserved98;               // +98
-  rex::be<uint32_t> reserved100;              // +100
-  rex::be<int16_t> reserved104[2];            // +104
+  rex::be<uint16_t> unused_98;                // +98
+  rex::be<uint32_t> unused_100;               // +100
+  rex::be<int16_t> unused_104[2];             // +104
   uint8_t loop_enable;                        // +108
   uint8_t user_flag;                          // +109
-  rex::be<uint16_t> reserved110;              // +110
-  uint8_t reserved112;                        // +112
+  rex::be<uint16_t> unused_110;               // +110
+  uint8_t unused_112;                         // +112
   uint8_t prebuffered;                        // +113
-  uint8_t reserved114;                        // +114
-  uint8_t reserved115;                        // +115
+  uint8_t unused_114;                         // +114
+  uint8_t unused_115;                         // +115
   rex::be<uint32_t> reserved116;              // +116
-  rex::be<uint32_t> reserved120[4];           // +120
+  rex::be<uint32_t> unused_120[4];            // +120
   rex::be<int32_t> position_base;             // +136
   rex::be<int32_t> wrap_sectors;              // +140, looped file: sectors read before the stream wraps
   rex::be<int32_t> loop_event_samples;        // +144
   rex::be<uint32_t> transfer;                 // +148, MediaTransfer
   uint8_t chain;                              // +152
-  uint8_t reserved153[3];                     // +153
+  uint8_t unused_153[3];                      // +153
   rex::be<int32_t> time_base[2];              // +156
   rex::be<int32_t> chained_samples;           // +164
   uint8_t open_pending;                       // +168
   uint8_t ready;                              // +169
-  rex::be<uint16_t> reserved170;              // +170
+  rex::be<uint16_t> unused_170;               // +170
   rex::be<uint32_t> name_buffer;              // +172
   rex::be<uint32_t> open_name;                // +176
   rex::be<uint32_t> device_word;              // +180
   rex::be<int32_t> first_sector;              // +184
   rex::be<int32_t> source_sectors;            // +188
-  rex::be<int32_t> reserved192;               // +192
+  rex::be<int32_t> unused_192;                // +192
 };
 REX_CHECK_OFFSET(MediaPlayerHandle, status, 1);
 REX_CHECK_OFFSET(MediaPlayerHandle, source_kind, 2);
@@ -122,41 +122,41 @@ REX_CHECK_OFFSET(MediaPlayerHandle, input_sectors, 60);
 REX_CHECK_OFFSET(MediaPlayerHandle, read_request_sectors, 62);
 REX_CHECK_OFFSET(MediaPlayerHandle, volume, 64);
 REX_CHECK_OFFSET(MediaPlayerHandle, pan, 66);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved70, 70);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_70, 70);
 REX_CHECK_OFFSET(MediaPlayerHandle, feed_unit, 72);
 REX_CHECK_OFFSET(MediaPlayerHandle, loop_passes, 76);
 REX_CHECK_OFFSET(MediaPlayerHandle, loop_tail_bytes, 80);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved84, 84);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_84, 84);
 REX_CHECK_OFFSET(MediaPlayerHandle, error_code, 96);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved98, 98);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved100, 100);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved104, 104);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_98, 98);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_100, 100);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_104, 104);
 REX_CHECK_OFFSET(MediaPlayerHandle, loop_enable, 108);
 REX_CHECK_OFFSET(MediaPlayerHandle, user_flag, 109);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved110, 110);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved112, 112);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_110, 110);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_112, 112);
 REX_CHECK_OFFSET(MediaPlayerHandle, prebuffered, 113);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved114, 114);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved115, 115);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_114, 114);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_115, 115);
 REX_CHECK_OFFSET(MediaPlayerHandle, reserved116, 116);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved120, 120);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_120, 120);
 REX_CHECK_OFFSET(MediaPlayerHandle, position_base, 136);
 REX_CHECK_OFFSET(MediaPlayerHandle, wrap_sectors, 140);
 REX_CHECK_OFFSET(MediaPlayerHandle, loop_event_samples, 144);
 REX_CHECK_OFFSET(MediaPlayerHandle, transfer, 148);
 REX_CHECK_OFFSET(MediaPlayerHandle, chain, 152);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved153, 153);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_153, 153);
 REX_CHECK_OFFSET(MediaPlayerHandle, time_base, 156);
 REX_CHECK_OFFSET(MediaPlayerHandle, chained_samples, 164);
 REX_CHECK_OFFSET(MediaPlayerHandle, open_pending, 168);
 REX_CHECK_OFFSET(MediaPlayerHandle, ready, 169);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved170, 170);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_170, 170);
 REX_CHECK_OFFSET(MediaPlayerHandle, name_buffer, 172);
 REX_CHECK_OFFSET(MediaPlayerHandle, open_name, 176);
 REX_CHECK_OFFSET(MediaPlayerHandle, device_word, 180);
 REX_CHECK_OFFSET(MediaPlayerHandle, first_sector, 184);
 REX_CHECK_OFFSET(MediaPlayerHandle, source_sectors, 188);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved192, 192);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_192, 192);
 REX_CHECK_SIZE(MediaPlayerHandle, 196);
 
 // The player layer's state: the handles, the tick rate new handles take, and

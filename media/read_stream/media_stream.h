@@ -58,13 +58,13 @@ struct MediaStream {
   uint8_t stop_pending;              // +76 [stop request]
   uint8_t file_open;                 // +77, open or being opened [opening or open]
   uint8_t discard_read;              // +78, a restart came while a read was in flight: it is dropped when it settles
-  uint8_t reserved79;                // +79
+  uint8_t unused_79;                 // +79
   rex::be<int32_t> retries;          // +80, failed reads retried since the last good one
   rex::be<uint32_t> name;            // +84, owned by the caller
   rex::be<uint32_t> open_argument;   // +88, 0 for a plain file [mode]
   rex::be<int32_t> position;         // +92, sectors delivered from the first sector [read position]
   rex::be<int32_t> sector_limit;     // +96, the stream finishes after this many sectors since its start
-  rex::be<uint32_t> reserved100;     // +100
+  rex::be<uint32_t> unused_100;      // +100
 };
 REX_CHECK_OFFSET(MediaStream, status, 1);
 REX_CHECK_OFFSET(MediaStream, reading, 2);
@@ -97,7 +97,7 @@ REX_CHECK_OFFSET(MediaStream, name, 84);
 REX_CHECK_OFFSET(MediaStream, open_argument, 88);
 REX_CHECK_OFFSET(MediaStream, position, 92);
 REX_CHECK_OFFSET(MediaStream, sector_limit, 96);
-REX_CHECK_OFFSET(MediaStream, reserved100, 100);
+REX_CHECK_OFFSET(MediaStream, unused_100, 100);
 REX_CHECK_SIZE(MediaStream, 104);
 
 // The table and its configuration: the allocation ranges (first index and

@@ -55,9 +55,9 @@ struct MediaTransfer {
   uint8_t entry_started;                              // +2
   uint8_t loop;                                       // +3
   uint8_t hold;                                       // +4
-  uint8_t reserved5[3];                               // +5
+  uint8_t unused_5[3];                                // +5
   rex::be<uint32_t> buffer;                           // +8
-  uint8_t reserved12[8];                              // +12
+  uint8_t unused_12[8];                               // +12
   rex::be<int32_t> fill_target;                       // +20, capacity x 8 / 10
   rex::be<int32_t> capacity;                          // +24
   rex::be<int32_t> write_index;                       // +28
@@ -65,7 +65,7 @@ struct MediaTransfer {
   rex::be<int32_t> count;                             // +36
   rex::be<uint32_t> stream;                           // +40, the bound read stream
   rex::be<int32_t> entry_sectors;                     // +44
-  uint8_t reserved48[8];                              // +48
+  uint8_t unused_48[8];                               // +48
   MediaTransferEntry entries[kMediaTransferEntries];  // +56
 };
 REX_CHECK_OFFSET(MediaTransfer, state, 1);

@@ -67,7 +67,7 @@ REX_DECLARE_GLOBAL(MediaVdecPool, gMediaVdecPool);
 struct MediaVdecThreadPriorityEntry {
   rex::be<int32_t> first;
   rex::be<int32_t> priority;
-  rex::be<int32_t> unused;
+  rex::be<int32_t> unused_8;
 };
 struct MediaVdecThreadPriorities {
   MediaVdecThreadPriorityEntry entries[kMediaVdecPoolThreadCount];
@@ -86,7 +86,7 @@ struct MediaVdecWorkRequest {
   rex::be<uint32_t> sum_a;
   rex::be<uint32_t> sum_b;
   rex::be<uint16_t> slice_count;
-  uint8_t unused[2];
+  uint8_t unused_22[2];
 };
 
 // Reference-counted start and stop of the pool's threads and lock.

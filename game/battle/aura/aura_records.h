@@ -69,20 +69,20 @@ struct ScenePlayerRecord {
   rex::be<uint32_t> word8;
   rex::be<uint32_t> instance;  // the fighter's model instance, kept
   rex::be<uint32_t> layered;   // 1 while the layered aura exists
-  uint8_t reserved20[12];
+  uint8_t unused_20[12];
   Matrix44 layered_matrix;
   AuraLayerEntry layered_layers[kAuraLayers];
   rex::be<uint32_t> particle_word;  // 1 once the particle aura started
-  uint8_t reserved164[76];
+  uint8_t unused_164[76];
   rex::be<uint32_t> points;  // the followed fighter's 20 reference points
   rex::be<float> gauge;
-  uint8_t reserved248[8];
+  uint8_t unused_248[8];
   AuraParticle particles[kAuraParticleSlots];
   rex::be<uint32_t> particle_task;   // 0: none
   rex::be<uint32_t> particle_state;  // kAuraParticles*
-  uint8_t reserved968[8];
+  uint8_t unused_968[8];
   rex::be<uint32_t> burst;  // 1 while the burst exists
-  uint8_t reserved980[12];
+  uint8_t unused_980[12];
   Matrix44 burst_matrix;
   AuraLayerEntry burst_layers[kAuraLayers];
 };

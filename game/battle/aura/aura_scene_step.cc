@@ -23,11 +23,11 @@ constexpr std::string_view kSceneSoundBankName = "BsSoundBanks";
 // apart, and every word the step touches lies in them.
 struct SoundBankSetView {
   SoundCue cue;
-  uint8_t unknown20[12];
+  uint8_t unused_20[12];
   rex::be<int32_t> cue2_slot;
   rex::be<uint32_t> cue2_size;
   rex::be<uint32_t> cue2_address;
-  uint8_t unknown44[4];
+  uint8_t unused_44[4];
   rex::be<uint32_t> files[3];
 };
 static_assert(sizeof(SoundBankSetView) == sizeof(BattleSceneFileEntry));

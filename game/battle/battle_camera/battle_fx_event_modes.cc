@@ -33,7 +33,7 @@ constexpr int32_t kFocusPoint = 19;
 struct StageHit {
   Vec4 point;   // +0
   Vec4 normal;  // +16
-  uint8_t unread32[64];
+  uint8_t unused_32[64];
 };
 REX_CHECK_SIZE(StageHit, 96);
 

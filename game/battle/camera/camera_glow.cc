@@ -35,7 +35,7 @@ struct CameraGlowWork {
   rex::be<uint32_t> glow;       // +48 its CameraGlow record
   rex::be<float> clock;         // +52
   rex::be<float> clock_before;  // +56 the clock of the frame before
-  rex::be<uint32_t> unused;     // +60
+  rex::be<uint32_t> unused_12;  // +60
 };
 REX_CHECK_SIZE(CameraGlowWork, 16);
 

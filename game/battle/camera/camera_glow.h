@@ -22,12 +22,12 @@ struct CameraGlow {
   Vec4 previous[kCameraGlowPoints];           // +32 the points of the frame before
   Vec4 directions[kCameraGlowPoints];         // +64 the rings' axes
   Vec4 colour;                                // +96
-  uint8_t pad112[32];                         // +112
+  uint8_t unused_112[32];                     // +112
   rex::be<uint32_t> fighter;                  // +144 the fighter's FighterWork
   rex::be<int16_t> nodes[kCameraGlowPoints];  // +148 model node of each point
-  uint8_t pad152[2];                          // +152
+  uint8_t unused_152[2];                      // +152
   uint8_t hide;                               // +154 the fighter's hide byte as last seen
-  uint8_t pad155[5];                          // +155
+  uint8_t unused_155[5];                      // +155
 };
 REX_CHECK_OFFSET(CameraGlow, colour, 96);
 REX_CHECK_OFFSET(CameraGlow, fighter, 144);

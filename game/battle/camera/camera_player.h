@@ -14,13 +14,13 @@ struct CameraPlayer {
   rex::be<int16_t> player;        // +0 0 or 1; 2 after the stop
   rex::be<int16_t> value;         // +2 the last accepted command's value; 20 after start and stop
   rex::be<int16_t> phase;         // +4 0 idle, 1 after command 1, 3 after command 3
-  uint8_t pad6[2];                // +6
+  uint8_t unused_6[2];            // +6
   rex::be<uint32_t> fighter;      // +8 the player's FighterWork; 0 after the stop
   rex::be<float> timer;           // +12 time since the command
   rex::be<float> previous_timer;  // +16
   rex::be<float> end_time;        // +20
   rex::be<float> sweep;           // +24
-  uint8_t pad28[4];               // +28
+  uint8_t unused_28[4];           // +28
   Vec4 point_now;                 // +32
   Vec4 point_last;                // +48
   Vec4 origin;                    // +64

@@ -12,7 +12,7 @@
 struct ComAiCandidateList {
   rex::be<int16_t> candidate_count;  // +0 the current node's child count
   rex::be<int16_t> accepted_count;   // +2
-  uint8_t unknown4[2];
+  uint8_t unused_4[2];
   uint8_t player;               // +6 the fighter's player index
   uint8_t follow_up;            // +7 1 below the root
   rex::be<uint32_t> children;   // +8 the current node's child pointers

@@ -22,7 +22,7 @@ inline constexpr int32_t kComAiRingSize = 32;
 // The file's header; every offset word holds a pointer once the file is relocated.
 struct ComAiDataFile {
   uint8_t mark;  // +0 '#' as stored, '!' once relocated
-  uint8_t unknown1[3];
+  uint8_t unused_1[3];
   rex::be<int32_t> character_count;                 // +4
   rex::be<uint32_t> character_table;                // +8 one word per character entry
   rex::be<int32_t> level_count;                     // +12
@@ -62,7 +62,7 @@ inline constexpr int32_t kComAiRows = 8;
 struct ComAiLevelEntry {
   uint8_t percent[kComAiBands]
                  [kComAiColumns];  // +0 columns 0..5 the think step's candidates, 6..8 the column decisions
-  uint8_t unknown27;
+  uint8_t unused_27;
   rex::be<uint16_t> factor[kComAiRows][kComAiColumns];  // +28 the row from the row table
   rex::be<uint16_t> guard_held9;                        // +172 candidate 1 while the own action is 9
   rex::be<uint16_t> guard_own23;                        // +174 candidate 1 in own state 23
@@ -111,7 +111,7 @@ struct ComAiLevelEntry {
   uint8_t plan7_leave;                                  // +252
   uint8_t plan9_near;                                   // +253
   uint8_t plan9_far;                                    // +254
-  uint8_t unknown255;
+  uint8_t unused_255;
   rex::be<uint16_t> column7_by_state[4];  // +256 opponent in state 13, 1, 23, 14
   rex::be<uint16_t> variant_low;          // +264
   rex::be<uint16_t> variant_far;          // +266
@@ -151,7 +151,7 @@ struct ComAiRecord {
   uint8_t character;              // +20
   uint8_t base_level;             // +21
   int8_t level;                   // +22 raised and decayed toward the base level, at most 15
-  uint8_t unknown23;
+  uint8_t unused_23;
   rex::be<float> level_timer;             // +24
   rex::be<int16_t> plan;                  // +28
   rex::be<int16_t> action;                // +30 the action state the think step answered last

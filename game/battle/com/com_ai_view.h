@@ -15,12 +15,12 @@
 // The computer-opponent block of a command node (the attack record of a
 // fighter in state 13, or a candidate of the command choice).
 struct ComAiNode {
-  uint8_t unknown0[4];
+  uint8_t unused_0[4];
   rex::be<int16_t> window_start;  // +4
   rex::be<int16_t> window_end;    // +6 also a pick's delay span
-  uint8_t unknown8[6];
+  uint8_t unused_8[6];
   rex::be<uint16_t> child_count;  // +14
-  uint8_t unknown16[16];
+  uint8_t unused_16[16];
   rex::be<uint32_t> flags;          // +32 kComAiNode*
   rex::be<uint16_t> base_weight;    // +36
   rex::be<uint16_t> row7_factor;    // +38
@@ -36,7 +36,7 @@ struct ComAiNode {
   uint8_t side_share;               // +56 percent of the side-step candidate against it
   uint8_t step_share;               // +57 percent of the step candidate against it
   uint8_t down_hold;                // +58
-  uint8_t unknown59[5];
+  uint8_t unused_59[5];
 };
 REX_CHECK_OFFSET(ComAiNode, flags, 32);
 REX_CHECK_OFFSET(ComAiNode, reach, 42);

@@ -1,13 +1,11 @@
 #include "game/battle/command/command_nodes.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "game/battle/battle_log.h"
-#include "game/services/loader/loader.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -23,12 +21,6 @@ constexpr int16_t kBuiltinShape[kCommandBuiltinCount][2] = {
     {kCommandForward, 5}, {kCommandBack, 5}, {kCommandNoDirection, 5}, {kCommandNoDirection, 4}};
 // A tree whose walk visits more nodes than this is refused (shared subtrees count each time).
 constexpr int32_t kCommandTreeVisits = 65536;
-
-// The verdict on each table checked so far.
-std::unordered_map<uint32_t, bool>& TreeVerdicts() {
-  static std::unordered_map<uint32_t, bool> verdicts;
-  return verdicts;
-}
 
 // Empty when the tree under `root` may be walked inside [start, start + size); else why not.
 std::string TreeFault(uint32_t root, uint32_t start, uint32_t size) {
@@ -57,8 +49,9 @@ std::string TreeFault(uint32_t root, uint32_t start, uint32_t size) {
   return {};
 }
 
-bool TreeAccepted(uint32_t table) {
-  const LoadedExtent file = LoaderDataAround(table);
+}  // namespace
+
+bool CommandTableAccepted(uint32_t table, const LoadedExtent& file) {
   std::string fault;
   if (file.size == 0) {
     fault = "no loaded file holds it";
@@ -72,8 +65,6 @@ bool TreeAccepted(uint32_t table) {
                     fault);
   return false;
 }
-
-}  // namespace
 
 uint32_t CommandBuiltinNode(int32_t k) { return rex::GuestAddressOf(&gCommandBuiltinNodes->nodes[k]); }
 
@@ -90,13 +81,6 @@ void FighterPairRecordsInit() {
   }
 }
 
-uint32_t CommandTableRoot(uint32_t table, bool recheck) {
-  if (table == 0u) return 0u;
-  auto& verdicts = TreeVerdicts();
-  if (recheck) verdicts.erase(table);
-  auto found = verdicts.find(table);
-  if (found == verdicts.end()) found = verdicts.emplace(table, TreeAccepted(table)).first;
-  return found->second ? rex::Load<uint32_t>(table + kCommandTableRoot) : 0u;
-}
+uint32_t CommandTableRoot(uint32_t table) { return table == 0u ? 0u : rex::Load<uint32_t>(table + kCommandTableRoot); }
 
 REX_FUNC(FighterPairRecordsInit);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/services/loader/loader.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
@@ -66,10 +67,13 @@ uint32_t CommandBuiltinNode(int32_t k);
 // Writes the four built-in nodes; once per battle.
 void FighterPairRecordsInit();
 
-// The root of the command table, or 0 when there is no table or its tree is
-// refused. A tree is walked only inside the loaded file that holds the table:
-// every node and its child pointers must lie in it, no child count may be
-// negative, and no chain may be deeper than kCommandTreeDepth (so a cycle is
-// refused). The verdict is kept per table; `recheck` forgets it first.
+// Whether the tree of the command table may be walked inside `file`, the loaded
+// file that holds the table: every node and its child pointers must lie in it,
+// no child count may be negative, and no chain may be deeper than
+// kCommandTreeDepth (so a cycle is refused). Checked once, where the table is
+// taken over; a refused table is not installed (logged), so the fighter
+// recognises no command.
 inline constexpr int32_t kCommandTreeDepth = 32;
-uint32_t CommandTableRoot(uint32_t table, bool recheck = false);
+bool CommandTableAccepted(uint32_t table, const LoadedExtent& file);
+// The root of an installed command table, or 0 when there is none.
+uint32_t CommandTableRoot(uint32_t table);

@@ -28,8 +28,6 @@ void CommandStateSetLimits(uint32_t command) {
 }
 
 void CommandStateResetAll(uint32_t command) {
-  // A fighter being prepared may hold a new table at an address an earlier one had.
-  CommandTableRoot(CommandStateAt(command).command_table, true);
   CommandStateReset(command);
   CommandStateSetLimits(command);
 }

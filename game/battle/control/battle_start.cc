@@ -263,7 +263,7 @@ void BattleMainTask(uint32_t task) {
   if (work->data_file != 0u) {
     const uint32_t data = BattleFileTake(work->data_file);
     work->data_file_data = data;
-    if (data != 0) BattleDataPrepare(data);
+    if (data != 0) BattleDataPrepareLoaded(work->data_file);
   }
   UncoverTransition(work->params.battle_kind);
   StartMusic(*work);

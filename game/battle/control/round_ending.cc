@@ -28,7 +28,7 @@ struct ResultViewBlock {
   Vec4 eye;
   Vec4 target;
   rex::be<float> duration;
-  uint8_t unused[28];
+  uint8_t unused_36[28];
 };
 REX_CHECK_SIZE(ResultViewBlock, kBattleFxParamsSize);
 

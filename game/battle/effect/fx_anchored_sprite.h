@@ -14,7 +14,7 @@
 struct FxSpawnGBlock {
   rex::be<uint32_t> anchor;  // +0 the fighter whose reference point carries the sprite, 0 the fixed point
   rex::be<int32_t> point;    // +4 the reference point
-  uint8_t unused8[8];
+  uint8_t unused_8[8];
   Vec4 fixed_point;           // +16
   rex::be<float> size;        // +32
   rex::be<float> size_speed;  // +36
@@ -24,7 +24,7 @@ struct FxSpawnGBlock {
   Vec4 colour_b;              // +64
   rex::be<float> life;        // +80
   rex::be<float> life_rate;   // +84
-  uint8_t unused88[8];
+  uint8_t unused_88[8];
   Vec4 texture_rect;               // +96 the batch's texture rectangle
   rex::be<uint32_t> data_block;    // +112
   rex::be<uint32_t> data_param;    // +116

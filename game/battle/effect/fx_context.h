@@ -32,12 +32,12 @@ struct FxSpawnContext {
   Vec4 view_position;        // +0 copied each frame from the Vec4 BattleWork +516 points to
   rex::be<float> time_step;  // +16 [timeStep] copied each frame
   rex::be<uint16_t> freeze;  // +20 low half of the battle's freeze word
-  uint8_t unknown22[2];
+  uint8_t unused_22[2];
   rex::be<uint32_t> spawn_owner;  // +24 non-zero: sub-effects take the id and kind below
   rex::be<uint32_t> spawn_id;     // +28
   rex::be<uint32_t> spawn_kind;   // +32 [spawnFlags]
   FxFileTables common;            // +36 the common effect file
-  uint8_t unknown428[4];
+  uint8_t unused_428[4];
 };
 REX_CHECK_OFFSET(FxSpawnContext, time_step, 16);
 REX_CHECK_OFFSET(FxSpawnContext, freeze, 20);
@@ -55,7 +55,7 @@ struct FxPlayerRecord {
   rex::be<int16_t> hit_value;     // +14 [tier]
   Vec4 aim;                       // +16 [cached anchor]
   FxFileTables file;              // +32 the player's effect file
-  uint8_t unknown424[8];
+  uint8_t unused_424[8];
 };
 REX_CHECK_OFFSET(FxPlayerRecord, effect_skill, 8);
 REX_CHECK_OFFSET(FxPlayerRecord, hit_value, 14);

@@ -25,10 +25,8 @@ constexpr int16_t kNoEffectSkillA = 22;
 constexpr int16_t kNoEffectSkillB = 23;
 
 // Whether the file's header, chunk table and every chunk's head lie inside the
-// loaded file, which holds `size` bytes from `data`.
-bool EffectFileAccepted(uint32_t data, int32_t& count, uint32_t& size) {
-  const LoadedExtent extent = LoaderDataAround(data);
-  size = extent.size == 0 ? 0u : static_cast<uint32_t>(uint64_t{extent.start} + extent.size - data);
+// `size` bytes its handle loaded from `data`.
+bool EffectFileAccepted(uint32_t data, uint32_t size, int32_t& count) {
   if (size < kFxFileHeaderBytes) {
     BattleLog().error("effects: the effect file at {:#x} is shorter than its header", data);
     return false;
@@ -59,13 +57,13 @@ void EffectFilePrepare(FxFileTables& t) {
   if (t.file == 0u) return;
   const uint32_t data = BattleFileTake(t.file);
   if (data == 0u) return;
+  const uint32_t handle = t.file;
+  const uint32_t size = LoaderHandleExtent(handle).size;
   int32_t count = 0;
-  uint32_t size = 0;
-  if (!EffectFileAccepted(data, count, size) || count <= 0) {
+  if (!EffectFileAccepted(data, size, count) || count <= 0) {
     BattleFileDrop(t.file);
     return;
   }
-  const uint32_t handle = t.file;
   QVR1_STEP(SystemWorkListAddC, SystemWorkBlock(), data);
   t.data = data;
   // One reference of the file for each chunk: the loader's own and count - 1 more.

@@ -17,7 +17,7 @@ struct FxModelParams {
   Vec4 direction;             // +16 D reads it only when asked to
   rex::be<float> lifetime;    // +32 the node's lifetime, 0 none
   rex::be<float> spin_speed;  // +36 degrees per unit of time (D, E)
-  uint8_t unknown40[8];
+  uint8_t unused_40[8];
   Vec4 scale;                 // +48
   Vec4 scale_speed;           // +64
   Vec4 colour_a;              // +80
@@ -26,10 +26,10 @@ struct FxModelParams {
   rex::be<float> life_rate;   // +116
   rex::be<uint32_t> word120;  // +120 D, E: the model's frame word; F: the first scroll speed's bits
   rex::be<uint32_t> word124;  // +124 E: flags in the high half; F: the second scroll speed's bits
-  uint8_t unknown128[4];
+  uint8_t unused_128[4];
   rex::be<int16_t> blend;   // +132 D
   rex::be<uint16_t> flags;  // +134 D
-  uint8_t unknown136[2];
+  uint8_t unused_136[2];
   rex::be<uint16_t> flags_f;  // +138 F
 };
 REX_CHECK_OFFSET(FxModelParams, scale, 48);
@@ -38,34 +38,44 @@ REX_CHECK_OFFSET(FxModelParams, blend, 132);
 REX_CHECK_OFFSET(FxModelParams, flags_f, 138);
 REX_CHECK_SIZE(FxModelParams, 140);
 
-// The work area of a model node (node +32).
+// The work area of a model node (node +32): the sub-effects D, E and F, the
+// wave entries' ring and the fading model. Offsets are from the work area.
 struct FxModelWork {
-  uint8_t unused32[16];
-  Vec4 position;                  // +48
-  Vec4 direction;                 // +64
-  Vec4 scale;                     // +80
-  Vec4 scale_speed;               // +96
-  Vec4 colour_a;                  // +112
-  Vec4 colour_b;                  // +128
-  rex::be<float> life;            // +144
-  rex::be<float> life_rate;       // +148
-  rex::be<float> scroll_speed_u;  // +152 F
-  rex::be<float> scroll_speed_v;  // +156 F
-  rex::be<float> scroll_u;        // +160 F, kept in [0, 1]
-  rex::be<float> scroll_v;        // +164 F, kept in [0, 1]
-  rex::be<float> angle;           // +168 D, E: degrees
-  rex::be<float> spin_speed;      // +172 D, E
-  rex::be<uint32_t> frame;        // +176 D, E: the model's frame word
-  rex::be<int16_t> blend;         // +180 D
-  rex::be<uint16_t> flags;        // +182
-  rex::be<uint32_t> model;        // +184 D: the common file's model 6
-  rex::be<uint32_t> data_block;   // +188 D: the common file's chunk 7
-  rex::be<uint32_t> data_param;   // +192 D
+  uint8_t unused_0[16];
+  Vec4 position;                  // +16
+  Vec4 direction;                 // +32 D, E, F
+  Vec4 scale;                     // +48
+  Vec4 scale_speed;               // +64 per unit of time
+  Vec4 colour_a;                  // +80 D, E, F
+  Vec4 colour_b;                  // +96 D, E, F
+  rex::be<float> life;            // +112 [alpha] the draw's alpha; the node ends below 0
+  rex::be<float> life_rate;       // +116 per unit of time
+  rex::be<float> scroll_speed_u;  // +120 F, the ring and the fading model
+  rex::be<float> scroll_speed_v;  // +124
+  rex::be<float> scroll_u;        // +128 kept in [0, 1]
+  rex::be<float> scroll_v;        // +132 kept in [0, 1]
+  rex::be<float> angle;           // +136 D, E: degrees
+  rex::be<float> spin_speed;      // +140 D, E
+  rex::be<uint32_t> frame;        // +144 D, E: the model's frame word
+  rex::be<int16_t> blend;         // +148 D
+  rex::be<uint16_t> flags;        // +150 D, E, F
+  rex::be<uint32_t> model;        // +152 0: nothing to draw
+  rex::be<uint32_t> data_block;   // +156 the data the model is drawn with
+  rex::be<uint32_t> data_param;   // +160
 };
 REX_CHECK_OFFSET(FxModelWork, position, 16);
+REX_CHECK_OFFSET(FxModelWork, direction, 32);
+REX_CHECK_OFFSET(FxModelWork, scale, 48);
+REX_CHECK_OFFSET(FxModelWork, scale_speed, 64);
+REX_CHECK_OFFSET(FxModelWork, colour_a, 80);
 REX_CHECK_OFFSET(FxModelWork, life, 112);
+REX_CHECK_OFFSET(FxModelWork, scroll_speed_u, 120);
+REX_CHECK_OFFSET(FxModelWork, scroll_v, 132);
 REX_CHECK_OFFSET(FxModelWork, angle, 136);
+REX_CHECK_OFFSET(FxModelWork, blend, 148);
+REX_CHECK_OFFSET(FxModelWork, model, 152);
 REX_CHECK_OFFSET(FxModelWork, data_param, 160);
+REX_CHECK_SIZE(FxModelWork, 164);
 
 FxModelWork& FxModelWorkOf(uint32_t node);
 

@@ -22,7 +22,7 @@ inline constexpr uint32_t kFxRecordFirstMotion = 0x00010000;
 
 // [FxScriptObject]
 struct FxRecord {
-  uint8_t unknown0[8];
+  uint8_t unused_0[8];
   rex::be<uint32_t> data_block;    // +8 selected before drawing, 0 = none
   rex::be<uint32_t> model_chunk;   // +12 the instance's motion
   rex::be<uint32_t> bind_chunk;    // +16 the binding's motion
@@ -31,7 +31,7 @@ struct FxRecord {
   MotionBinding binding;           // +28
   rex::be<uint32_t> draw_mode;     // +8288 stored into the model-draw mode before drawing
   rex::be<uint32_t> draw_param;    // +8292 TaskSetCurrentData's parameter
-  uint8_t unknown8296[40];
+  uint8_t unused_8296[40];
   Matrix44 placement;               // +8336 identity after a reset
   rex::be<float> model_time;        // +8400
   rex::be<float> model_time_start;  // +8404 not read
@@ -47,14 +47,14 @@ struct FxRecord {
   rex::be<float> scroll_rate_b;     // +8444
   rex::be<float> scroll_a;          // +8448 kept in [0, 1]
   rex::be<float> scroll_b;          // +8452
-  uint8_t unknown8456[8];
+  uint8_t unused_8456[8];
   Vec4 colour;                // +8464 red, green, blue, then a 1.0 not read
   rex::be<float> alpha;       // +8480 kept in [0, 1]
   rex::be<float> alpha_rate;  // +8484
   rex::be<float> size;        // +8488
   rex::be<float> size_rate;   // +8492
   rex::be<uint32_t> flags;    // +8496
-  uint8_t unknown8500[12];
+  uint8_t unused_8500[12];
 };
 REX_CHECK_OFFSET(FxRecord, data_block, 8);
 REX_CHECK_OFFSET(FxRecord, instance, 24);

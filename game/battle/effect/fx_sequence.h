@@ -30,7 +30,7 @@ struct FxSequenceSlot {
   rex::be<int16_t> mode;   // +32 1 hold, 2 home, 3 fall, else straight
   rex::be<int16_t> state;  // +34 0 free, 1 fading, 2..7 flying (its kind), -1 ended
   rex::be<int16_t> owner;  // +36 player index
-  uint8_t unknown38[2];
+  uint8_t unused_38[2];
   rex::be<float> home_speed;   // +40 kept while homing
   rex::be<float> home_blend;   // +44 shrinking every frame
   rex::be<float> hit_value;    // +48 posted as an integer
@@ -39,7 +39,7 @@ struct FxSequenceSlot {
   rex::be<float> lifetime;     // +60
   rex::be<uint32_t> hit_kind;  // +64 the hit burst's kind
   rex::be<float> hit_scale;    // +68
-  uint8_t unknown72[8];
+  uint8_t unused_72[8];
 };
 REX_CHECK_OFFSET(FxSequenceSlot, mode, 32);
 REX_CHECK_OFFSET(FxSequenceSlot, state, 34);
@@ -66,7 +66,7 @@ REX_CHECK_OFFSET(FxVecPool, items, 512);
 struct FxSequenceWork {
   rex::be<uint32_t> slot;       // +0
   rex::be<int16_t> head_frame;  // +4 the first head pass shows frame value + 1
-  uint8_t unknown6[2];
+  uint8_t unused_6[2];
   rex::be<float> head_size;     // +8
   rex::be<float> ribbon_width;  // +12
   rex::be<float> width_factor;  // +16 per trail point
@@ -78,7 +78,7 @@ struct FxSequenceWork {
   rex::be<float> phase_a;       // +40 kept in [0, 1]
   rex::be<float> phase_b;       // +44
   rex::be<uint32_t> blend;      // +48 index into the blend table
-  uint8_t unknown52[12];
+  uint8_t unused_52[12];
   Vec4 colour_a;                           // +64 head and outer ribbon
   Vec4 colour_b;                           // +80 inner ribbon
   rex::be<uint32_t> ring[kFxTrailPoints];  // +96 pool vectors, 0 = not yet used

@@ -22,7 +22,7 @@ struct FxSpawnAParams {
   rex::be<float> size;          // +32
   rex::be<float> size_speed;    // +36
   rex::be<float> size_accel;    // +40
-  uint8_t unknown44[4];
+  uint8_t unused_44[4];
   Vec4 colour_a;                   // +48 [color]
   Vec4 colour_b;                   // +64 [colorEnd]
   rex::be<float> life;             // +80 [alpha]
@@ -48,7 +48,7 @@ struct FxSpriteBurstWork {
   rex::be<float> size;                      // +172
   rex::be<float> size_speed;                // +176
   rex::be<float> size_accel;                // +180
-  uint8_t unused184[8];
+  uint8_t unused_152[8];
   Vec4 colour_a;                   // +192
   Vec4 colour_b;                   // +208
   rex::be<float> life;             // +224

@@ -25,7 +25,7 @@ struct FxSpawnBParams {
   rex::be<float> far_accel;        // +40
   rex::be<float> near_half_width;  // +44
   rex::be<float> far_half_width;   // +48
-  uint8_t unknown52[12];
+  uint8_t unused_52[12];
   Vec4 colour_a;                 // +64 the near end
   Vec4 colour_b;                 // +80 the far end
   rex::be<float> life;           // +96
@@ -34,7 +34,7 @@ struct FxSpawnBParams {
   rex::be<uint32_t> data_param;  // +108
   rex::be<int32_t> blend;        // +112 its low half is the row of the blend table
   rex::be<uint16_t> flags;       // +116
-  uint8_t unknown118[2];
+  uint8_t unused_118[2];
 };
 REX_CHECK_OFFSET(FxSpawnBParams, colour_a, 64);
 REX_CHECK_OFFSET(FxSpawnBParams, blend, 112);
@@ -50,7 +50,7 @@ struct FxSpawnCParams {
   rex::be<float> length_accel;     // +32
   rex::be<float> near_half_width;  // +36 at the origin
   rex::be<float> far_half_width;   // +40
-  uint8_t unknown44[4];
+  uint8_t unused_44[4];
   Vec4 colour_a;                 // +48 the origin end
   Vec4 colour_b;                 // +64 the far end
   rex::be<float> life;           // +80
@@ -100,7 +100,7 @@ struct FxSpinStreakWork {
   rex::be<float> length_accel;         // +96
   rex::be<float> near_half_width;      // +100
   rex::be<float> far_half_width;       // +104
-  uint8_t unused108[4];
+  uint8_t unused_76[4];
   Vec4 colour_a;                 // +112
   Vec4 colour_b;                 // +128
   rex::be<float> life;           // +144

@@ -8,6 +8,7 @@
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_launch_effects.h"
 #include "game/battle/effect/fx_manager.h"
+#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect/fx_sequence_entries.h"
@@ -143,8 +144,6 @@ float RingWrap(float offset) {
 
 }  // namespace
 
-FxWaveRingWork& FxWaveRingWorkOf(uint32_t node) { return *rex::GuestPtr<FxWaveRingWork>(FxNodePayload(node)); }
-
 void FxWaveEntriesInstall() {
   FxCharEventHandlers& tables = *gFxCharEventHandlers;
   tables.handlers[kRingCharacterA][kFxWaveEntryHandlerSlot] = rex::GuestAddressOfFunction<&FxSequenceWaveEntryA>();
@@ -180,12 +179,12 @@ void FxSpawnWaveRing(uint32_t fighter) {
   n.exit = 0u;
   n.update = rex::GuestAddressOfFunction<&FxWaveRingTask>();
   n.lifetime = fx::kSpinWaveNodeLifetime;
-  FxWaveRingWork& w = FxWaveRingWorkOf(node);
+  FxModelWork& w = FxModelWorkOf(node);
   FighterGetRefPoint(rex::GuestAddressOf(&w.position), fighter, kWavePoint);
   w.scale = Vec4{fx::kWaveRingScale, fx::kWaveRingScale, fx::kWaveRingScale, 1.0f};
-  w.growth = Vec4{fx::kWaveRingGrowth, fx::kWaveRingGrowth, fx::kWaveRingGrowth, 1.0f};
-  w.alpha = 1.0f;
-  w.alpha_rate = fx::kWaveRingAlphaRate;
+  w.scale_speed = Vec4{fx::kWaveRingGrowth, fx::kWaveRingGrowth, fx::kWaveRingGrowth, 1.0f};
+  w.life = 1.0f;
+  w.life_rate = fx::kWaveRingAlphaRate;
   w.scroll_speed_u = fx::kWaveRingScrollU;
   w.scroll_speed_v = fx::kWaveRingScrollV;
   const FighterWork& f = FxFighterAt(fighter);
@@ -199,26 +198,26 @@ void FxSpawnWaveRing(uint32_t fighter) {
 
 void FxWaveRingTask(uint32_t node) {
   using qvr1::gf::Fma;
-  FxWaveRingWork& w = FxWaveRingWorkOf(node);
+  FxModelWork& w = FxModelWorkOf(node);
   if (!FxFrozen() && FxNodeIsFocused(node) == 0) {
     const float s = gFxSpawnContext->time_step;
-    w.alpha = Fma(w.alpha_rate, s, w.alpha);
-    if (w.alpha > 1.0f) w.alpha = 1.0f;
-    if (w.alpha < 0.0f) {
+    w.life = Fma(w.life_rate, s, w.life);
+    if (w.life > 1.0f) w.life = 1.0f;
+    if (w.life < 0.0f) {
       FxNodeKillOne(node);
       return;
     }
     w.scroll_u = RingWrap(Fma(w.scroll_speed_u, s, w.scroll_u));
     w.scroll_v = RingWrap(Fma(w.scroll_speed_v, s, w.scroll_v));
-    w.scale.x = w.scale.x + w.growth.x * s;
-    w.scale.y = w.scale.y + w.growth.y * s;
-    w.scale.z = w.scale.z + w.growth.z * s;
+    w.scale.x = w.scale.x + w.scale_speed.x * s;
+    w.scale.y = w.scale.y + w.scale_speed.y * s;
+    w.scale.z = w.scale.z + w.scale_speed.z * s;
   }
   // A character without a ring model has nothing to draw.
   if (w.model == 0u) return;
   *gModelDrawMode = 0u;
   TaskSetCurrentData(w.data_block, w.data_param);
-  DrawSetGlobalColor(1.0f, 1.0f, 1.0f, w.alpha);
+  DrawSetGlobalColor(1.0f, 1.0f, 1.0f, w.life);
   *gTextureScrollU = float{w.scroll_u};
   *gTextureScrollV = float{w.scroll_v};
   MatrixPush(gMatrixIdentity.address());

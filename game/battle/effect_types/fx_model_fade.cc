@@ -47,12 +47,12 @@ constexpr uint32_t kFadeBlend = 0x300;
 constexpr uint32_t kFadeDrawMode = 72;
 
 // The frame's move; false when the alpha fell below 0 and the node ended.
-bool FadeMove(uint32_t node, FxModelFadeWork& w) {
+bool FadeMove(uint32_t node, FxModelWork& w) {
   using qvr1::gf::Fma;
   const float step = gFxSpawnContext->time_step;
-  w.alpha = Fma(w.alpha_speed, step, w.alpha);
-  if (w.alpha > 1.0f) w.alpha = 1.0f;
-  if (w.alpha < 0.0f) {
+  w.life = Fma(w.life_rate, step, w.life);
+  if (w.life > 1.0f) w.life = 1.0f;
+  if (w.life < 0.0f) {
     FxNodeKillOne(node);
     return false;
   }
@@ -64,7 +64,7 @@ bool FadeMove(uint32_t node, FxModelFadeWork& w) {
   return true;
 }
 
-void FadeDraw(const FxModelFadeWork& w) {
+void FadeDraw(const FxModelWork& w) {
   rex::GuestLocal<Matrix44> m;
   MatrixSaveCurrent(gMatrixIdentity.address());
   MatrixTranslate(rex::GuestAddressOf(&w.position));
@@ -72,12 +72,12 @@ void FadeDraw(const FxModelFadeWork& w) {
   MatrixGetCurrent(m.address());
   MatrixRestoreSaved();
   *gModelDrawMode = 0u;
-  TaskSetCurrentData(w.resource, w.resource_param);
+  TaskSetCurrentData(w.data_block, w.data_param);
   DrawSwapStateFlag(0, 1);
   DrawModifyFlags(kFadeEffectBit, 0, 0, kFadeEffectBit, 0);
   DrawModifyFlags(kFadeBlendBits, 0, 0, kFadeBlend, 0);
   DrawSwapModeQword(0, kFadeDrawMode);
-  DrawSetGlobalColor(1.0f, 1.0f, 1.0f, w.alpha);
+  DrawSetGlobalColor(1.0f, 1.0f, 1.0f, w.life);
   *gTextureScrollU = float{w.scroll_u};
   *gTextureScrollV = float{w.scroll_v};
   MatrixPush(m.address());
@@ -100,9 +100,9 @@ uint32_t FxSpawnModelFade(uint32_t fighter) {
   n.update = rex::GuestAddressOfFunction<&FxModelFadeNode>();
   n.lifetime = fx::FxImageFloat(fx::kImageMinusOne);
   const uint32_t work = FxNodePayload(node);
-  FxModelFadeWork& w = *rex::GuestPtr<FxModelFadeWork>(work);
-  w.alpha = 1.0f;
-  w.alpha_speed = fx::FxImageFloat(kFadeAlphaSpeed);
+  FxModelWork& w = *rex::GuestPtr<FxModelWork>(work);
+  w.life = 1.0f;
+  w.life_rate = fx::FxImageFloat(kFadeAlphaSpeed);
   w.scroll_speed_u = fx::FxImageFloat(kFadeScrollSpeedU);
   w.scroll_speed_v = fx::FxImageFloat(kFadeScrollSpeedV);
   const float scale = fx::FxImageFloat(kFadeScale);
@@ -114,14 +114,14 @@ uint32_t FxSpawnModelFade(uint32_t fighter) {
   if (f.character == kFadeCharacterA || f.character == kFadeCharacterB) {
     const int32_t player = f.player_index;
     w.model = FxGetModelHandle(kFadeModel, player);
-    w.resource = FxGetResource(kFadeData, player);
-    w.resource_param = f.character == kFadeCharacterA ? kFadeParamA : kFadeParamB;
+    w.data_block = FxGetResource(kFadeData, player);
+    w.data_param = f.character == kFadeCharacterA ? kFadeParamA : kFadeParamB;
   }
   return work;
 }
 
 void FxModelFadeNode(uint32_t node) {
-  FxModelFadeWork& w = *rex::GuestPtr<FxModelFadeWork>(FxNodePayload(node));
+  FxModelWork& w = *rex::GuestPtr<FxModelWork>(FxNodePayload(node));
   if (gFxSpawnContext->freeze == 0 && FxNodeIsFocused(node) == 0 && !FadeMove(node, w)) return;
   // A character without the model has nothing to draw.
   if (w.model != 0u) FadeDraw(w);

@@ -20,9 +20,9 @@ inline constexpr uint16_t kFxKindTimelineM = 0x0020;
 // A timeline node's work area (node +32).
 struct TimelineWork {
   rex::be<uint32_t> fighter;  // +0 the FighterWork the effect belongs to
-  uint8_t unknown4[12];
+  uint8_t unused_4[12];
   Vec4 spawn_vec;  // +16 L, M, N: the colour given to the spawner
-  uint8_t unknown32[16];
+  uint8_t unused_32[16];
   rex::be<int32_t> spawn_word;  // +48 L, M: the point given; I, P: 15
   rex::be<float> spawn_float;   // +52 N: the value given
 };

@@ -18,7 +18,7 @@ struct StageProbe {
   Vec4 centre;            // +0
   rex::be<float> radius;  // +16
   rex::be<float> second;  // +20
-  uint8_t unknown24[8];
+  uint8_t unused_24[8];
 };
 REX_CHECK_OFFSET(StageProbe, radius, 16);
 REX_CHECK_OFFSET(StageProbe, second, 20);
@@ -27,7 +27,7 @@ REX_CHECK_OFFSET(StageProbe, second, 20);
 struct StageContact {
   Vec4 point;      // +0
   Vec4 direction;  // +16 the push out of the part (x and z)
-  uint8_t unknown32[64];
+  uint8_t unused_32[64];
 };
 REX_CHECK_OFFSET(StageContact, direction, 16);
 REX_CHECK_SIZE(StageContact, 96);

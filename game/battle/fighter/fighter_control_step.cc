@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/battle/command/command_nodes.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
@@ -15,9 +16,6 @@ namespace {
 constexpr uint32_t kQueueRestart = 0x1;
 constexpr uint32_t kQueueByState = 0x2;
 constexpr int32_t kQueueActionState = 13;
-constexpr uint32_t kQueueFirstFrame = 4;
-constexpr uint32_t kQueueLastFrame = 6;
-constexpr uint32_t kQueueRequiredState = 13;
 
 int32_t RingIndex(int32_t index) { return index & (kCommandQueueEntries - 1); }
 
@@ -40,11 +38,12 @@ void FighterRunComQueue(uint32_t fighter) {
     action = e->node;
   }
   if (action == 0u) return;
+  const CommandNode& node = *rex::GuestPtr<CommandNode>(action);
   if ((e->flags & kQueueByState) != 0u) {
-    if (rex::Load<uint8_t>(action + kQueueRequiredState) != f.action_state_b) return;
+    if ((node.context & 0xFFu) != f.action_state_b) return;
   } else if (!restart) {
-    const auto a = static_cast<float>(rex::Load<int16_t>(action + kQueueFirstFrame));
-    const auto b = static_cast<float>(rex::Load<int16_t>(action + kQueueLastFrame));
+    const auto a = static_cast<float>(int16_t{node.window_start});
+    const auto b = static_cast<float>(int16_t{node.window_end});
     const float frame = f.action_time;
     if (!(frame > a) || frame > std::max(a + 1.0f, b)) return;
   }

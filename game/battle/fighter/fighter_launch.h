@@ -17,12 +17,12 @@ inline constexpr int32_t kLaunchByHit = 2;
 // What the stage's contact query gives of the first part met on a segment.
 struct LaunchContact {
   rex::be<int32_t> kind;  // +0 kLaunchContactPart: a part whose numbers the fighter keeps
-  uint8_t unread4[12];
+  uint8_t unused_4[12];
   Vec4 point;                  // +16
   Vec4 normal;                 // +32
   rex::be<int32_t> part;       // +48 its low 16 bits are kept
   rex::be<int32_t> part_data;  // +52
-  uint8_t unread56[8];
+  uint8_t unused_56[8];
 };
 static_assert(sizeof(LaunchContact) == 64);
 inline constexpr int32_t kLaunchContactPart = 2;

@@ -5,6 +5,7 @@
 #include "game/battle/aura/aura_records.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/com/com_ai_life.h"
+#include "game/battle/command/command_nodes.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_round.h"
@@ -75,7 +76,7 @@ uint32_t FighterTableTake(rex::be<uint32_t>& word, int32_t player, const char* w
     BattleLog().error("battle: fighter {} has no {}", player, what);
     return 0;
   }
-  BattleDataPrepare(data);
+  BattleDataPrepareLoaded(word);
   return data;
 }
 
@@ -122,9 +123,11 @@ bool FighterFilesAdopt(FighterWork& f) {
     if (f.motion_banks[k] != 0u) RunOnce(f.motion_banks[k]);
   }
   f.motion_table = FighterTableTake(f.file_b, player, "motion table");
-  f.command.command_table = FighterTableTake(f.file_a, player, "second table");
+  const uint32_t commands = FighterTableTake(f.file_a, player, "second table");
+  const bool commands_sound = commands != 0u && CommandTableAccepted(commands, LoaderHandleExtent(f.file_a));
+  f.command.command_table = commands_sound ? commands : 0u;
   f.script_bank = FighterScriptTake(f.file_c, player);
-  return f.motion_table != 0u && f.command.command_table != 0u && f.script_bank != 0u;
+  return f.motion_table != 0u && commands != 0u && f.script_bank != 0u;
 }
 
 // The low byte of the node named by the image string at `name` in model 0 (0 without a model 0).

@@ -16,7 +16,7 @@ struct FighterWork;
 struct StageStartRecord {
   Vec4 base;
   rex::be<int32_t> use_opponent_offset;
-  uint8_t unread20[12];
+  uint8_t unused_20[12];
 };
 static_assert(sizeof(StageStartRecord) == 32);
 

@@ -13,10 +13,10 @@
 struct MotionTable {
   uint8_t marker;                     // +0
   char type_tag[3];                   // +1
-  uint8_t unread4[12];                // +4
+  uint8_t unused_4[12];               // +4
   rex::be<int32_t> action_count;      // +16 entries of the action list
   rex::be<uint32_t> actions;          // +20 ActionEntry pointers by action number, 0 = none
-  rex::be<uint32_t> unread24;         // +24
+  rex::be<uint32_t> unused_24;        // +24
   rex::be<uint32_t> reaction_blocks;  // +28
 };
 REX_CHECK_OFFSET(MotionTable, action_count, 16);
@@ -33,12 +33,12 @@ struct ActionEntry {
   rex::be<int16_t> clip;         // +0 clip number inside the motion slot
   rex::be<int16_t> slot;         // +2 motion slot of the model instance
   rex::be<int32_t> frame_limit;  // +4 ends the motion early when 0 < limit < the clip's frames
-  uint8_t unread8[8];            // +8
+  uint8_t unused_8[8];           // +8
   rex::be<uint32_t> flags;       // +16
-  uint8_t unread20[4];           // +20
+  uint8_t unused_20[4];          // +20
   rex::be<uint32_t> overlay_a;   // +24 low 16 bits: clip of overlay A in slot 2, negative = none
   rex::be<uint32_t> overlay_b;   // +28 the same for overlay B
-  uint8_t unread32[8];           // +32
+  uint8_t unused_32[8];          // +32
   rex::be<int32_t> track_count;  // +40
   rex::be<uint32_t> tracks;      // +44 track_count EventTrack records
 };
@@ -72,7 +72,7 @@ struct EventKey {
   uint8_t on;               // +3 types 0, 1, 2: non-zero sets or opens
   rex::be<uint32_t> word4;  // +4
   rex::be<uint32_t> word8;  // +8
-  uint8_t unread12[4];      // +12
+  uint8_t unused_12[4];     // +12
 };
 REX_CHECK_OFFSET(EventKey, id, 2);
 REX_CHECK_OFFSET(EventKey, on, 3);

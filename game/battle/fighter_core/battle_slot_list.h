@@ -15,18 +15,18 @@ inline constexpr uint32_t kBattleSlotDone = 0x1;
 
 // [FxHitRecord]
 struct BattleSlot {
-  Vec4 position;               // +0 now
-  Vec4 previous;               // +16 one frame before
-  rex::be<float> radius;       // +32
-  rex::be<uint32_t> callback;  // +36 callback(owner, code); 0 = none
-  rex::be<uint32_t> owner;     // +40 [callbackArg]
-  rex::be<int16_t> hit_level;  // +44
-  rex::be<int16_t> word46;     // +46
-  rex::be<int16_t> target;     // +48 player the slot can touch; -1 none
-  rex::be<int16_t> strength;   // +50 [hit value]
-  rex::be<uint32_t> flags;     // +52 kBattleSlotDone; cleared when added
-  rex::be<uint32_t> next;      // +56 the next slot of the list; 0 ends it
-  rex::be<uint32_t> unused60;  // +60
+  Vec4 position;                // +0 now
+  Vec4 previous;                // +16 one frame before
+  rex::be<float> radius;        // +32
+  rex::be<uint32_t> callback;   // +36 callback(owner, code); 0 = none
+  rex::be<uint32_t> owner;      // +40 [callbackArg]
+  rex::be<int16_t> hit_level;   // +44
+  rex::be<int16_t> word46;      // +46
+  rex::be<int16_t> target;      // +48 player the slot can touch; -1 none
+  rex::be<int16_t> strength;    // +50 [hit value]
+  rex::be<uint32_t> flags;      // +52 kBattleSlotDone; cleared when added
+  rex::be<uint32_t> next;       // +56 the next slot of the list; 0 ends it
+  rex::be<uint32_t> unused_60;  // +60
 };
 REX_CHECK_OFFSET(BattleSlot, radius, 32);
 REX_CHECK_OFFSET(BattleSlot, callback, 36);

@@ -24,9 +24,9 @@ struct SkillRecord {
   uint8_t kind;    // +15 the skill's effect, 0..27 counted by the fighter
   int8_t param_p;  // +16
   int8_t param_q;  // +17
-  uint8_t unknown18;
+  uint8_t unused_18;
   uint8_t use_sound_off;  // +19 0: sound 39 plays when a queued action uses the skill
-  uint8_t unknown20[4];
+  uint8_t unused_20[4];
   rex::be<uint32_t> price;  // +24 in the shop's points, 0 for the price of its colour class
 };
 REX_CHECK_OFFSET(SkillRecord, variant_bits, 4);

@@ -24,11 +24,11 @@ struct HudResources {
   rex::be<uint32_t> group_b_override_colour;  // +16
   rex::be<float> group_b_time;                // +20
   rex::be<int16_t> group_c_override;          // +24
-  uint8_t unused26[2];
+  uint8_t unused_26[2];
   rex::be<uint32_t> group_c_override_colour;  // +28
   rex::be<float> group_c_time;                // +32
   rex::be<int16_t> centre_override;           // +36
-  uint8_t unused38[2];
+  uint8_t unused_38[2];
   rex::be<uint32_t> centre_override_colour;  // +40
   rex::be<uint32_t> req_sprites;             // +44 request of the sprite sheet; 0 once bound
   rex::be<uint32_t> req_shapes;              // +48
@@ -42,7 +42,7 @@ struct HudResources {
   uint8_t has_group_b;                       // +71
   uint8_t has_group_c;                       // +72
   uint8_t has_centre;                        // +73
-  uint8_t unused74[2];
+  uint8_t unused_74[2];
 };
 REX_CHECK_OFFSET(HudResources, clock_minutes, 8);
 REX_CHECK_OFFSET(HudResources, group_b_override_colour, 16);

@@ -15,13 +15,13 @@ struct HudNumber {
   rex::be<int16_t> style;   // +0 a digit style
   rex::be<uint16_t> flags;  // +2 kNumberLeftAligned, kNumberMode68, kNumberMode72
   rex::be<int32_t> value;   // +4 negative shows 0
-  uint8_t unused8[24];
+  uint8_t unused_8[24];
   rex::be<float> x;  // +32 anchor
   rex::be<float> y;  // +36 top of the digits
   uint8_t unused40[8];
   rex::be<float> advance;  // +48 width of a digit cell
   rex::be<float> height;   // +52
-  uint8_t unused56[8];
+  uint8_t unused_56[8];
   Vec4 colour;  // +64
 };
 REX_CHECK_OFFSET(HudNumber, value, 4);

@@ -16,13 +16,13 @@ struct BattleMenuState {
   rex::be<int16_t> command_count;   // +32
   rex::be<int16_t> command_select;  // +34 -1 none
   rex::be<int16_t> command_row;     // +36
-  uint8_t unused38[2];
+  uint8_t unused_38[2];
   rex::be<int32_t> command_rows;         // +40 min(command_count, 4)
   rex::be<int16_t> command_scroll;       // +44 0 fits, 1 at rest, 2 up, 3 down
   rex::be<int16_t> command_settled;      // +46
   rex::be<float> command_scroll_left;    // +48
   rex::be<float> command_scroll_offset;  // +52
-  uint8_t unused56[8];
+  uint8_t unused_56[8];
   Vec4 list_origin;                  // +64
   Vec4 window_top_left;              // +80
   Vec4 window_bottom_right;          // +96
@@ -43,14 +43,14 @@ struct BattleMenuState {
   rex::be<int16_t> visible;          // +220
   rex::be<int16_t> dim_mode;         // +222 0 fading, 1 normal, 2 idle-dimmed
   rex::be<int16_t> idle_frames;      // +224
-  uint8_t unused226[2];
+  uint8_t unused_226[2];
   rex::be<float> dim_level;     // +228
   rex::be<float> dim_speed;     // +232
   rex::be<uint32_t> draw_task;  // +236
   rex::be<uint32_t> dim_task;   // +240
   rex::be<uint32_t> pad_task;   // +244 0 when both pads drive the menu
   uint8_t pad_notice_busy;      // +248
-  uint8_t unused249[7];
+  uint8_t unused_249[7];
 };
 REX_CHECK_OFFSET(BattleMenuState, command_count, 32);
 REX_CHECK_OFFSET(BattleMenuState, command_rows, 40);

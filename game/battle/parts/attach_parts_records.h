@@ -41,7 +41,7 @@ struct AttachPartSphere {
   char node[kAttachPartNameBytes];  // the body node carrying the sphere
   Vec4 centre;                      // +32 in that node's space
   rex::be<float> radius;            // +48
-  uint8_t unused[12];
+  uint8_t unused_52[12];
 };
 REX_CHECK_OFFSET(AttachPartSphere, radius, 48);
 REX_CHECK_SIZE(AttachPartSphere, 64);

@@ -36,7 +36,7 @@ struct FxConfigureBlock {
   Vec4 from;
   Vec4 to;
   Vec4 kept;
-  Vec4 unused;
+  Vec4 unused_48;
 };
 static_assert(sizeof(FxConfigureBlock) == kBattleFxParamsSize);
 

@@ -26,17 +26,14 @@ constexpr uint32_t kFormBPairBytes = 8;
 // read and every relocated offset of a chunk must stay inside them.
 class ChunkSpan {
  public:
-  explicit ChunkSpan(uint32_t chunk) : base_(chunk) {
-    const LoadedExtent extent = LoaderDataAround(chunk);
-    if (extent.size != 0) size_ = extent.start + extent.size - chunk;
-  }
+  ChunkSpan(uint32_t chunk, uint32_t bytes) : base_(chunk), size_(bytes) {}
   uint32_t base() const { return base_; }
   // `length` bytes at chunk offset `at` lie inside.
   bool Holds(uint64_t at, uint64_t length) const { return at <= size_ && length <= size_ - at; }
 
  private:
   uint32_t base_;
-  uint32_t size_ = 0;
+  uint32_t size_;
 };
 
 // Collects the chunk offset of every offset word of the chunk and returns
@@ -105,8 +102,8 @@ using FormWalk = bool (*)(const ChunkSpan&, OffsetWords&);
 
 // The walk stays inside the file and names no offset word twice: a word
 // relocated twice would leave the file.
-bool Sound(uint32_t chunk, FormWalk walk, OffsetWords& offset_words) {
-  if (!walk(ChunkSpan(chunk), offset_words)) return false;
+bool Sound(const ChunkSpan& span, FormWalk walk, OffsetWords& offset_words) {
+  if (!walk(span, offset_words)) return false;
   OffsetWords sorted = offset_words;
   std::sort(sorted.begin(), sorted.end());
   return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
@@ -114,10 +111,10 @@ bool Sound(uint32_t chunk, FormWalk walk, OffsetWords& offset_words) {
 
 // Checks the whole chunk first, then relocates it and records it as
 // prepared, so a damaged chunk is left as it was and stays unknown.
-void Relocate(const char* handler, uint32_t chunk, FormWalk walk) {
+void Relocate(const char* handler, uint32_t chunk, uint32_t bytes, FormWalk walk) {
   if (!PreparedBlockAdmit(handler, chunk)) return;
   OffsetWords offset_words;
-  if (!Sound(chunk, walk, offset_words)) {
+  if (!Sound(ChunkSpan(chunk, bytes), walk, offset_words)) {
     BattleLog().error("{}: the chunk at 0x{:08X} has counts or offsets outside its file", handler, chunk);
     return;
   }
@@ -135,8 +132,8 @@ void FillTags() {
 }
 
 // The handler of the chunk's tag, comparing the registered tag's own length only; 0 for none.
-uint32_t HandlerOf(uint32_t chunk) {
-  const ChunkSpan span(chunk);
+uint32_t HandlerOf(const ChunkSpan& span) {
+  const uint32_t chunk = span.base();
   for (const BattleDataTag& entry : gBattleDataTags->entries) {
     if (entry.handler == 0) break;
     const size_t length = strnlen(entry.tag, kBattleDataTagLength);
@@ -149,17 +146,23 @@ uint32_t HandlerOf(uint32_t chunk) {
 
 }  // namespace
 
-int32_t BattleDataPrepare(uint32_t chunk) {
+int32_t BattleDataPrepare(uint32_t chunk, uint32_t bytes) {
   FillTags();
-  if (!ChunkSpan(chunk).Holds(0, 1)) {
+  const ChunkSpan span(chunk, bytes);
+  if (!span.Holds(0, 1)) {
     BattleLog().error("BattleDataPrepare: the chunk at 0x{:08X} lies in no loaded file", chunk);
     return 0;
   }
-  return static_cast<int32_t>(RunOnceWith("BattleDataPrepare", chunk, HandlerOf));
+  return static_cast<int32_t>(RunOnceWith("BattleDataPrepare", chunk, HandlerOf(span), bytes));
 }
 
-void BattleDataRelocateA(uint32_t chunk) { Relocate("BattleDataRelocateA", chunk, WalkFormA); }
-void BattleDataRelocateB(uint32_t chunk) { Relocate("BattleDataRelocateB", chunk, WalkFormB); }
+int32_t BattleDataPrepareLoaded(uint32_t handle) {
+  const LoadedExtent file = LoaderHandleExtent(handle);
+  return BattleDataPrepare(file.start, file.size);
+}
+
+void BattleDataRelocateA(uint32_t chunk, uint32_t bytes) { Relocate("BattleDataRelocateA", chunk, bytes, WalkFormA); }
+void BattleDataRelocateB(uint32_t chunk, uint32_t bytes) { Relocate("BattleDataRelocateB", chunk, bytes, WalkFormB); }
 
 REX_FUNC(BattleDataPrepare);
 REX_FUNC(BattleDataRelocateA);

@@ -42,12 +42,12 @@ struct HudDrawState {
   rex::be<uint32_t> cached_draw_state;      // +8 the last value of HudSetDrawStateCached
   rex::be<uint32_t> sprite_override_on;     // +12
   rex::be<uint32_t> sprite_override_value;  // +16
-  uint8_t unused20[12];
+  uint8_t unused_20[12];
   Vec4 backdrop_corner;                      // +32 far corner of the full-frame backdrop
   rex::be<uint32_t> backdrop_ready;          // +48 bit 0: backdrop_corner is built
   rex::be<float> backdrop_built_for;         // +52 the screen width the corner was built for
   rex::be<float> backdrop_built_for_height;  // +56 and the height
-  uint8_t unused60[4];
+  uint8_t unused_60[4];
 };
 REX_CHECK_OFFSET(HudDrawState, sprite_override_value, 16);
 REX_CHECK_OFFSET(HudDrawState, backdrop_corner, 32);
@@ -59,12 +59,12 @@ REX_CHECK_SIZE(HudDrawState, 64);
 struct HudSetupBlock {
   PlayerSkillRecord players[kHudPlayers];  // +0, +64 [PlayerSetupBlock]
   rex::be<int16_t> round_timer;            // +128 frames; -1 unlimited, -2 or less none
-  uint8_t unknown130[8];
+  uint8_t unused_130[8];
   rex::be<int16_t> group_c;  // +138
   rex::be<int16_t> group_b;  // +140
-  uint8_t unknown142[2];
+  uint8_t unused_142[2];
   rex::be<int32_t> clock;  // +144 frames; -1 or less none
-  uint8_t unknown148[12];
+  uint8_t unused_148[12];
 };
 REX_CHECK_OFFSET(HudSetupBlock, round_timer, 128);
 REX_CHECK_OFFSET(HudSetupBlock, group_c, 138);
@@ -74,7 +74,7 @@ REX_CHECK_SIZE(HudSetupBlock, 160);
 
 struct BattleInterface {
   rex::be<uint32_t> setup;  // +0x00 the HudSetupBlock given to BattleInterfaceInit
-  uint8_t unused4[12];
+  uint8_t unused_4[12];
   PlayerSkillRecord player_block[kHudPlayers];      // +0x10 last frame's copy of the set-up's player blocks
   uint8_t setup_tail[32];                           // +0x90 copy of set-up bytes 128..159
   rex::be<uint32_t> resources;                      // +0xb0 gHudResources while the HUD is set up
@@ -85,13 +85,13 @@ struct BattleInterface {
   rex::be<int16_t> hud_shown;                       // +0xc8 the main HUD drawing draws while non-zero
   rex::be<int16_t> menu_pause;                      // +0xca set while the battle menu holds the battle
   rex::be<int16_t> menu_choice;                     // +0xcc kBattleMenuOpen, or the choice the menu left
-  uint8_t unused206[2];
+  uint8_t unused_206[2];
   rex::be<float> hud_offset_x[3];   // +0xd0 player 0, player 1, centre
   rex::be<float> hud_offset_y[3];   // +0xdc
   rex::be<int16_t> option[6];       // +0xe8 battle-mode-4 options; entry 5 set by HudLoadResources
   rex::be<int32_t> banner_mode;     // +0xf4 the timed backdrop's mode
   rex::be<float> banner_values[4];  // +0xf8 [0] the backdrop's elapsed frames, [1] its duration
-  uint8_t unused264[8];
+  uint8_t unused_264[8];
   Vec4 banner_vector;  // +0x110
 };
 REX_CHECK_OFFSET(BattleInterface, player_block, 0x10);
@@ -120,7 +120,7 @@ struct BattleMenuStorage {
 // One record of a player's command list, as in the command list file.
 struct CommandRecord {
   rex::be<int32_t> skill_id;  // +0 -1: the placeholder record
-  uint8_t unused4;
+  uint8_t unused_4;
   uint8_t inputs[7];             // +5 input codes ended by kCommandInputEnd
   rex::be<int32_t> entry_index;  // +12 in a list: the set-up entry holding the skill
 };
@@ -145,10 +145,10 @@ struct PlayerStatus {
   rex::be<int16_t> sprite_base;             // +28
   rex::be<int16_t> portrait_tone;           // +30 0 to 255
   rex::be<int16_t> slot0_override;          // +32
-  uint8_t unused34[2];
+  uint8_t unused_34[2];
   rex::be<uint32_t> slot0_override_colour;  // +36
   rex::be<int16_t> third_override;          // +40
-  uint8_t unused42[2];
+  uint8_t unused_42[2];
   rex::be<uint32_t> third_override_colour;  // +44
   rex::be<int16_t> life_shown;              // +48
   rex::be<int16_t> life_trail;              // +50
@@ -156,22 +156,22 @@ struct PlayerStatus {
   int8_t trail_segments;                    // +53
   rex::be<int16_t> meter_shown;             // +54 0 to 700
   rex::be<int16_t> meter_override;          // +56
-  uint8_t unused58[2];
+  uint8_t unused_58[2];
   rex::be<uint32_t> meter_override_colour;  // +60
   rex::be<int16_t> meter_frame;             // +64 0 to 2
   rex::be<int16_t> meter_timer;             // +66 0 to 9
   rex::be<int16_t> entry_skill;             // +68
   rex::be<int16_t> entry_state;             // +70 -1 off, 0 idle, 1 scrolling, 2 picking
   rex::be<int16_t> entry_target;            // +72
-  uint8_t unused74[2];
+  uint8_t unused_74[2];
   rex::be<float> entry_scroll;     // +76
   rex::be<float> entry_spacing;    // +80
   rex::be<float> entry_width[7];   // +84
   rex::be<int16_t> command_count;  // +112
-  uint8_t unused114[2];
+  uint8_t unused_114[2];
   rex::be<uint32_t> command_list;     // +116 pool block of command_count records, 0 when empty
   rex::be<int16_t> counter_override;  // +120
-  uint8_t unused122[2];
+  uint8_t unused_122[2];
   rex::be<uint32_t> counter_override_colour;  // +124
   rex::be<float> counter_offset_y;            // +128
   rex::be<int32_t> stats_a;                   // +132 battle mode 4 statistics
@@ -184,7 +184,7 @@ struct PlayerStatus {
   rex::be<int16_t> shown_command;             // +184 -1 none
   rex::be<int16_t> shown_command_row;         // +186
   rex::be<int16_t> shown_from_placeholder;    // +188
-  uint8_t unused190[4];
+  uint8_t unused_190[4];
   rex::be<int16_t> word194;         // +194
   rex::be<uint32_t> portrait_file;  // +196 request, then handle
   rex::be<uint32_t> command_file;   // +200 request, then handle; 0 once the list is built
@@ -204,7 +204,7 @@ struct PlayerStatus {
   uint8_t char_flag_a;              // +223
   uint8_t char_flag_b;              // +224
   uint8_t char_flag_c;              // +225
-  uint8_t unused226[2];
+  uint8_t unused_226[2];
 };
 REX_CHECK_OFFSET(PlayerStatus, opponent, 8);
 REX_CHECK_OFFSET(PlayerStatus, character, 18);

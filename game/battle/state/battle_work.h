@@ -44,7 +44,7 @@ struct FighterParams {
   uint8_t extra_byte;                       // +20
   uint8_t side_byte;                        // +21 becomes the fighter's side
   uint8_t count_byte;                       // +22 2 or more: shown in the player's skill record
-  uint8_t reserved23;                       // +23
+  uint8_t unused_23;                        // +23
   rex::be<int16_t> value_a;                 // +24
   rex::be<int16_t> value_b;                 // +26
   rex::be<int16_t> value_c;                 // +28
@@ -72,7 +72,7 @@ struct BattleParams {
   int8_t music_number;                           // +114 negative = no music
   uint8_t option_byte;                           // +115
   rex::be<int32_t> time_limit;                   // +116 frames; -1 none, -2 preset battles
-  uint8_t reserved120[8];                        // +120
+  uint8_t unused_120[8];                         // +120
 };
 REX_CHECK_OFFSET(BattleParams, fighter_params, 16);
 REX_CHECK_OFFSET(BattleParams, battle_kind, 112);
@@ -86,13 +86,13 @@ REX_CHECK_SIZE(BattleParams, 128);
 // the three file words (requests, then handles).
 struct SoundBankSet {
   SoundCue cue;  // +0
-  uint8_t unknown20[12];
+  uint8_t unused_20[12];
   rex::be<int32_t> cue2_slot;      // +32
   rex::be<uint32_t> cue2_size;     // +36 size of file 2
   rex::be<uint32_t> cue2_address;  // +40 data address of file 2
-  uint8_t unknown44[4];
+  uint8_t unused_44[4];
   rex::be<uint32_t> files[3];  // +48
-  uint8_t unknown60[4];
+  uint8_t unused_60[4];
 };
 REX_CHECK_OFFSET(SoundBankSet, cue2_slot, 32);
 REX_CHECK_OFFSET(SoundBankSet, cue2_size, 36);
@@ -113,10 +113,10 @@ struct PlayerSkillRecord {
   rex::be<int16_t> word18;       // +18 [energyDisplay] the fighter's energy, truncated
   rex::be<int16_t> character;    // +20
   rex::be<int16_t> player_form;  // +22 the form last set
-  uint8_t unknown24[2];
+  uint8_t unused_24[2];
   rex::be<int16_t> count_shown;  // +26 [playerEvalLeft] -1 = not shown
   rex::be<int16_t> wins_shown;   // +28 -1 = not shown
-  uint8_t unknown30[4];
+  uint8_t unused_30[4];
   rex::be<int16_t> skill_count;          // +34
   PlayerSkillEntry skills[kSkillSlots];  // +36
 };
@@ -151,9 +151,9 @@ struct BattleWork {
   Vec4 camera_anchors[kBattlePlayers];  // +160
   Vec4 follow_eye_prev;                 // +192 the follow camera's eye before this frame's follow mode
   uint8_t camera_records[3][64];        // +208 event, follow and free camera records
-  uint8_t unknown400[4];
+  uint8_t unused_400[4];
   rex::be<int32_t> camera_selection;  // +404 [camera debug level] 2 and more show the free camera
-  uint8_t unknown408[8];
+  uint8_t unused_408[8];
   rex::be<int16_t> fx_request[8];    // +416 the current camera request; value 1 is the mode index
   uint8_t fx_params[64];             // +432 the current event parameter block
   rex::be<float> event_timer;        // +496 battle time since the event camera took the view
@@ -167,7 +167,7 @@ struct BattleWork {
   Vec4 reference_point;              // +528 the stage's vector, taken when a fighter script starts
   rex::be<uint32_t> data_file_data;  // +544
   rex::be<uint32_t> data_file;       // +548 request, then handle
-  uint8_t unknown552[8];
+  uint8_t unused_552[8];
   FighterWork fighters[kBattlePlayers];            // +560
   uint8_t button_layouts[kBattlePlayers][8];       // +85808
   rex::be<int16_t> layout_values[kBattlePlayers];  // +85824
@@ -175,18 +175,18 @@ struct BattleWork {
   uint8_t untouched86084[12];
   PlayerSkillRecord player_records[kBattlePlayers];  // +86096
   rex::be<int16_t> time_left_shown;                  // +86224 negative = not shown
-  uint8_t unknown86226[4];
+  uint8_t unused_86226[4];
   rex::be<int16_t> count_shown_a;  // +86230
   rex::be<int16_t> count_shown_b;  // +86232
   rex::be<int16_t> goal_shown_b;   // +86234 the countdown of battle kind 7
   rex::be<int16_t> goal_shown_a;   // +86236 [deflectsLeft]
-  uint8_t unknown86238[2];
+  uint8_t unused_86238[2];
   rex::be<int32_t> time_elapsed_shown;  // +86240 negative = not shown
-  uint8_t unknown86244[12];
+  uint8_t unused_86244[12];
   BattleMenuRequest menu_request;  // +86256
-  uint8_t unknown86262[2];
+  uint8_t unused_86262[2];
   uint8_t stream_pause_marks[kStreamChannels];  // +86264 0 playing, 1 paused, 2 left out
-  uint8_t unknown86268[4];
+  uint8_t unused_86268[4];
   rex::be<int16_t> stream_pause_entries[kStreamChannels];  // +86272 the last entry each channel paused
   rex::be<int16_t> stream_pause_rows[kStreamChannels];     // +86280 the last row each channel paused
   rex::be<float> flash_level;                              // +86288 [screenEffectLevel]

@@ -26,9 +26,9 @@ inline constexpr int32_t kCharacterSoundFileOf = kCharacterTableFileOf + 3;
 inline constexpr int32_t kCharacterExtraFileOf = 58;
 
 struct CharacterRow {
-  uint8_t unknown0[46];
+  uint8_t unused_0[46];
   rex::be<int16_t> model_slots;  // +46 model slots per variant, at most 4
-  uint8_t unknown48[64];
+  uint8_t unused_48[64];
   rex::be<int32_t> model_files_a[kCharacterModelFiles];  // +112 by variant x slots + slot
   rex::be<int32_t> model_files_b[kCharacterModelFiles];  // +208
   rex::be<int32_t> extra_files[kCharacterExtraFiles];    // +304
@@ -36,7 +36,7 @@ struct CharacterRow {
   rex::be<int32_t> file_b;                               // +324
   rex::be<int32_t> file_c;                               // +328
   rex::be<int32_t> sound_files[kCharacterSoundFiles];    // +332
-  uint8_t unknown344[204];
+  uint8_t unused_344[204];
   rex::be<int16_t> skill_count;             // +548 default skill count
   rex::be<int16_t> skill_ids[kSkillSlots];  // +550 default skill ids
 };

@@ -90,7 +90,7 @@ struct MotionEventState {
   int8_t pattern_a;                                 // +428
   int8_t pattern_b;                                 // +429
   int8_t pattern_c;                                 // +430
-  uint8_t unknown431;
+  uint8_t unused_431;
   rex::be<float> rate;                                // +432 [motionRate] 1.0 after a start
   rex::be<float> facing_rate_min;                     // +436 turn floor
   rex::be<float> time;                                // +440 motion frame reached by the previous run
@@ -111,7 +111,7 @@ struct MotionEventState {
   rex::be<int16_t> effects[kMotionEventSlots];        // +522
   rex::be<int16_t> stream_count;                      // +536
   rex::be<int16_t> stream_code;                       // +538
-  uint8_t unknown540[4];
+  uint8_t unused_540[4];
 };
 REX_CHECK_OFFSET(MotionEventState, free_nodes, 384);
 REX_CHECK_OFFSET(MotionEventState, attach_head, 416);
@@ -192,7 +192,7 @@ struct CommandState {
   rex::be<int32_t> queue_write;                                 // +864
   rex::be<int32_t> queue_read;                                  // +868
   rex::be<int32_t> reset_word;                                  // +872 cleared by the reset, read by no step
-  uint8_t unknown876[4];
+  uint8_t unused_876[4];
   rex::be<float> com_delay_offset;                  // +880 taken from a command's delay span by the computer
   rex::be<int32_t> suspend_count;                   // +884 recognition runs while it is 0 or less
   rex::be<int32_t> frame_counter_a;                 // +888 [counterA]
@@ -252,7 +252,7 @@ REX_CHECK_SIZE(ScoreLogEntry, 24);
 // The ring of the last eight awards.
 inline constexpr int32_t kScoreLogEntries = 8;
 struct ScoreLog {
-  uint8_t unknown0[4];
+  uint8_t unused_0[4];
   rex::be<int16_t> read;                    // +4 [scoreLogRead] oldest entry 0..7
   rex::be<int16_t> write;                   // +6 [scoreLogWrite] next entry 0..7
   ScoreLogEntry entries[kScoreLogEntries];  // +8
@@ -293,7 +293,7 @@ struct FighterWork {
   rex::be<uint32_t> bone_source;            // +2260 [boneTable] the active model's entry of bone_tables
   rex::be<uint32_t> model_loaded[kFighterModelSlots];    // +2264 track state of each model, 0 = none
   rex::be<uint32_t> slot_instances[kFighterModelSlots];  // +2280 [modelInstances] 0 = no model in the slot
-  uint8_t unknown2296[33040];
+  uint8_t unused_2296[33040];
   rex::be<uint32_t> model_data[kFighterModelSlots];     // +35336 data addresses of the model files
   rex::be<uint32_t> motion_banks[kFighterMotionBanks];  // +35352 data addresses of the motion bank files
   rex::be<uint32_t> motion_table;                       // +35384
@@ -306,7 +306,7 @@ struct FighterWork {
   rex::be<uint32_t> file_c;                             // +35448 [scriptFile] file of character row +328
   FighterCue voice_cue;                                 // +35452
   FighterCue camera_cue;                                // +35468 cue of the camera-moment sounds
-  uint8_t unknown35484[4];
+  uint8_t unused_35484[4];
   CommandState command;             // +35488
   rex::be<uint32_t> queued_action;  // +36400 [executing node] the node the move matcher started last
   rex::be<uint32_t> action_task;    // +36404 task bound to the current action, 0 = none
@@ -327,7 +327,7 @@ struct FighterWork {
   rex::be<float> action_time;           // +36616 [motionFrame] play time of the current action
   rex::be<uint32_t> root_motion_flags;  // +36620 bits 0x1, 0x2, 0x4, 0x8; cleared every frame
   rex::be<int16_t> motion_ended;        // +36624
-  uint8_t unknown36626[2];
+  uint8_t unused_36626[2];
   rex::be<float> motion_frames_left;                         // +36628
   rex::be<int16_t> overlay_clip_a;                           // +36632 negative = none
   rex::be<int16_t> overlay_clip_b;                           // +36634
@@ -421,13 +421,13 @@ struct FighterWork {
   uint8_t extra_pattern_node;                                // +42567 [the node the spin sequence draws]
   uint8_t held_item;                                         // +42568
   int8_t held_item_slot;                                     // +42569
-  uint8_t unknown42570;
+  uint8_t unused_42570;
   uint8_t side;                // +42571
   uint8_t action_state_c;      // +42572 [comQueueHold] [command lock]
   uint8_t state6_repeats;      // +42573
   uint8_t queued_action_paid;  // +42574
   uint8_t option_node;         // +42575
-  uint8_t unknown42576[2];
+  uint8_t unused_42576[2];
   uint8_t form;                           // +42578
   uint8_t form_available[kFighterForms];  // +42579
   int8_t recovery;                        // +42584 [evalCode] [counter]
@@ -437,7 +437,7 @@ struct FighterWork {
   // 26 gaugeLocked, 27 allSkillsOwned.
   int8_t skill_kind_count[kFighterSkillKinds];  // +42585
   int8_t eval_stat[kFighterEvalTargets];        // +42613
-  uint8_t unknown42616[8];
+  uint8_t unused_42616[8];
 };
 REX_CHECK_OFFSET(FighterWork, ref_points, 16);
 REX_CHECK_OFFSET(FighterWork, ref_points_prev, 336);

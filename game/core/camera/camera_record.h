@@ -29,7 +29,7 @@ inline constexpr uint32_t kCameraOrientationStale = 1;
 struct CameraCurveFile {
   uint8_t marker;
   char type_tag[3];
-  uint8_t unread_4[12];
+  uint8_t unused_4[12];
   rex::be<int32_t> clip_count;  // +16
   rex::be<uint32_t> clips;      // +20 MotionClip records
 };

@@ -1,7 +1,6 @@
 #include "game/core/data/run_once.h"
 
 #include "game/core/data/prepared_blocks.h"
-#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -35,19 +34,21 @@ uint32_t RunOnceTagFunction(uint32_t file) {
 
 uint32_t RunOncePreparer(uint32_t file) { return PreparedBlockAwaited(file) ? RunOnceTagFunction(file) : 0; }
 
-uint32_t RunOnceWith(const char* caller, uint32_t file, uint32_t (*preparer_of)(uint32_t file)) {
-  if (!PreparedBlockAdmit(caller, file)) return 0;
-  const uint32_t preparer = preparer_of(file);
+bool RunOnceAdmit(const char* caller, uint32_t file, uint32_t preparer) {
+  if (!PreparedBlockAdmit(caller, file)) return false;
   if (preparer == 0) {
     rex::log::Cpu().error("{}: no preparation function for the type tag of the file at 0x{:08X}", caller, file);
-    return 0;
+    return false;
   }
-  rex::GuestCall(preparer, file);
+  return true;
+}
+
+uint32_t RunOnceRecord(uint32_t file) {
   if (!PreparedBlockKnown(file)) return 0;  // refused, and logged, by the preparation function
   rex::Store<uint8_t>(file, kFilePrepared);
   return 1;
 }
 
-uint32_t RunOnce(uint32_t file) { return RunOnceWith("RunOnce", file, RunOnceTagFunction); }
+uint32_t RunOnce(uint32_t file) { return RunOnceWith("RunOnce", file, RunOnceTagFunction(file)); }
 
 REX_FUNC(RunOnce);

@@ -8,6 +8,7 @@
 
 #include "game/core/data/prepared_blocks.h"
 #include "rex/base/byte_order.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_globals.h"
 
 inline constexpr uint8_t kFileStored = '#';
@@ -32,13 +33,25 @@ REX_DECLARE_GLOBAL(RunOnceTable, gRunOnceTable);
 // when it is refused: it arrives marked '!' though this run never prepared it,
 // its tag names no entry, or its preparation function refused it (each logged).
 uint32_t RunOnce(uint32_t file);
-// RunOnce's steps for a registry of the caller's own, whose preparation
-// function for a file `preparer_of` answers (0 when there is none). `caller`
-// names the log lines.
-uint32_t RunOnceWith(const char* caller, uint32_t file, uint32_t (*preparer_of)(uint32_t file));
+// RunOnce's steps for a registry of the caller's own: its preparation function
+// for the file, `preparer` (0 when its tag names none), is called with the file
+// and `arguments`. `caller` names the log lines.
+template <typename... Arguments>
+uint32_t RunOnceWith(const char* caller, uint32_t file, uint32_t preparer, Arguments... arguments);
+// The steps before and after the call: whether the file is to be prepared now
+// (refusals logged), and 1 with the file marked when its function accepted it.
+bool RunOnceAdmit(const char* caller, uint32_t file, uint32_t preparer);
+uint32_t RunOnceRecord(uint32_t file);
 // The preparation function that RunOnce would call for the file now; 0 when
 // RunOnce would call none.
 uint32_t RunOncePreparer(uint32_t file);
 // The preparation function registered for the file's type tag, whether or not
 // the file is prepared; 0 for none.
 uint32_t RunOnceTagFunction(uint32_t file);
+
+template <typename... Arguments>
+uint32_t RunOnceWith(const char* caller, uint32_t file, uint32_t preparer, Arguments... arguments) {
+  if (!RunOnceAdmit(caller, file, preparer)) return 0;
+  rex::GuestCall(preparer, file, arguments...);
+  return RunOnceRecord(file);
+}

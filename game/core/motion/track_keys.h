@@ -9,7 +9,7 @@
 
 // The header of a keyed track; its keys follow it in ascending time. [MotionTrack]
 struct TrackHeader {
-  rex::be<uint32_t> unread_0;
+  rex::be<uint32_t> unused_0;
   rex::be<uint32_t> interpolation;  // +4 of a motion's translation and scale tracks: 0 or 1 linear, above: hold
   rex::be<int32_t> key_count;       // +8
 };

@@ -41,7 +41,7 @@ REX_CHECK_SIZE(TaskRecord, 64);
 // What follows a record's user area.
 struct TaskTrailer {
   rex::be<uint32_t> guard;          // +0
-  rex::be<uint32_t> unused;         // +4
+  rex::be<uint32_t> unused_4;       // +4
   rex::be<int32_t> last_run_ms;     // +8 time taken by the last update call
   rex::be<int32_t> longest_run_ms;  // +12 largest last run time since TaskCreate
 };

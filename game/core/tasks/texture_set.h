@@ -13,7 +13,7 @@ inline constexpr uint32_t kTextureSetHeaderSize = 32;
 struct TextureSetHeader {
   char tag[4];
   uint8_t kind;
-  uint8_t unused[11];
+  uint8_t unused_5[11];
   rex::be<uint32_t> count;         // +16 entries in the table
   rex::be<uint32_t> table_offset;  // +20 from the set to its table of entry offsets [section table]
   rex::be<uint32_t> first_index;   // +24 the index of the table's first entry

@@ -17,7 +17,7 @@ struct HubCaptionWork {
   rex::be<int32_t> shown;        // +56 the image shown, -1 = none
   rex::be<int32_t> next;         // +60 the image that follows, -1 = none
   rex::be<int32_t> fade;         // +64 fade counter
-  uint8_t unused_68[12];
+  uint8_t unused_20[12];
   Vec4 centre;  // +80
 };
 REX_CHECK_OFFSET(HubCaptionWork, shown, 8);

@@ -32,7 +32,7 @@ namespace {
 constexpr std::string_view kFrontFxFileOwner = "front-end effects";
 
 // The rules switch of the stored settings: 0 gives the slots their panels.
-bool FrontFxWithPanels() { return gGameState->settings.setting_92 == 0; }
+bool FrontFxWithPanels() { return gGameState->settings.rules_switch == 0; }
 
 // Takes the finished file in `request` over into `data`, prepared by its run-once entry.
 void FrontFxTakePrepared(rex::be<uint32_t>& request, rex::be<uint32_t>& data, int32_t file) {

@@ -20,9 +20,9 @@ inline constexpr int32_t kFrontFxReady = 3;
 struct FrontFxSlot {
   rex::be<int16_t> previous_id;  // +0 the id shown before the last change (-1 = none)
   rex::be<int16_t> current_id;   // +2 the id now shown (-1 = none)
-  uint8_t reserved_4[4];
+  uint8_t unused_4[4];
   rex::be<uint32_t> label_task;  // +8 0 = none
-  uint8_t reserved_12[20];
+  uint8_t unused_12[20];
   rex::be<uint32_t> panel_task;  // +32 0 = none
 };
 REX_CHECK_OFFSET(FrontFxSlot, current_id, 2);
@@ -80,7 +80,7 @@ struct FrontFxPanelWork {
   rex::be<int32_t> slot;       // +0
   rex::be<int32_t> countdown;  // +4 the wipe: 32 when it starts, 0 when none runs
   rex::be<int32_t> echoes;     // +8 echoes sent since the snap
-  uint8_t reserved_12[12];
+  uint8_t unused_12[12];
   rex::be<float> slide;  // +24 0 while shown, growing during the slide-out
 };
 REX_CHECK_OFFSET(FrontFxPanelWork, echoes, 8);

@@ -48,7 +48,7 @@ REX_CHECK_SIZE(ScreenALineCue, 8);
 // A show object's work area, from the task's +48 on.
 struct ScreenAObjectWork {
   rex::be<int32_t> counter;  // +0 ticks into the current cue
-  uint8_t reserved_4[8];
+  uint8_t unused_4[8];
   rex::be<uint32_t> layer_cue;  // +12 the layer object's current cue
   rex::be<uint32_t> cue;        // +16 the picture and line objects' current cue
   rex::be<uint32_t> next;       // +20 their look-ahead: the cue after the current one

@@ -53,7 +53,7 @@ struct BigMenuWork {
   rex::be<float> press_level;            // +0xCC the layout view's press level
   rex::be<uint32_t> request_1698;        // +0xD0 display page sheet
   rex::be<uint32_t> data_1698;           // +0xD4
-  uint8_t unused_d8[8];                  // +0xD8
+  uint8_t unused_216[8];                 // +0xD8
   rex::be<int32_t> pad_files_ready;      // +0xE0 1 once the controller page's files are installed
   rex::be<uint32_t> model_tasks[2];      // +0xE4 the sides' model display tasks
   rex::be<uint32_t> vibration_tests[2];  // +0xEC the vibration tests of players 0 and 1

@@ -40,10 +40,10 @@ constexpr const char* kPadPageUser = "controller page";  // the file checks' nam
 
 // The display task's work: side, motion id, end time.
 struct PadModelWork {
-  rex::be<int32_t> side;     // +0x30
-  rex::be<uint32_t> motion;  // +0x34
-  rex::be<uint32_t> unused;  // +0x38
-  rex::be<float> end_time;   // +0x3C
+  rex::be<int32_t> side;       // +0x30
+  rex::be<uint32_t> motion;    // +0x34
+  rex::be<uint32_t> unused_8;  // +0x38
+  rex::be<float> end_time;     // +0x3C
 };
 PadModelWork& PadModelWorkOf(uint32_t task) { return *rex::GuestPtr<PadModelWork>(task + 48); }
 

@@ -44,8 +44,8 @@ void RulesTimeStore(int32_t index) {
   RulesSettings().values[options::kRulesTime] = kRulesTimes[static_cast<size_t>(index)];
 }
 int32_t RulesTimeText(int32_t index) { return 34 + index; }
-int32_t RulesSwitchIndex() { return RulesSettings().setting_92 != 0 ? 1 : 0; }
-void RulesSwitchStore(int32_t index) { RulesSettings().setting_92 = index; }
+int32_t RulesSwitchIndex() { return RulesSettings().rules_switch != 0 ? 1 : 0; }
+void RulesSwitchStore(int32_t index) { RulesSettings().rules_switch = index; }
 int32_t RulesSwitchText(int32_t index) { return index == 0 ? 40 : 39; }
 
 // Rules A and B run from 0 to 4; the stored value is their position.

@@ -44,10 +44,10 @@ constexpr SettingsPage kSoundPage = {
 
 GameSettings& SoundSettings() { return gGameState->settings; }
 
-int32_t SoundModeIndex() { return SoundSettings().setting_68 != 0 ? 1 : 0; }
+int32_t SoundModeIndex() { return SoundSettings().output_mode != 0 ? 1 : 0; }
 // The driver takes a new output mode at once; the master effect runs in mode 0.
 void SoundModeStore(int32_t index) {
-  SoundSettings().setting_68 = index;
+  SoundSettings().output_mode = index;
   QVR1_STEP(SoundCommandSetOutputMode, index);
   QVR1_STEP(SoundMasterEffectEnable, static_cast<uint8_t>(index == 0 ? 1 : 0));
 }
@@ -235,7 +235,7 @@ void BigMenuSoundPageFadeOut(uint32_t task) { SettingsPageFadeOut(task, kSoundPa
 void BigMenuSoundPageReset(uint32_t answer) {
   if (answer == 0) return;
   GameSettings& s = SoundSettings();
-  if (s.setting_68 != 1) {
+  if (s.output_mode != 1) {
     SoundModeStore(1);  // the driver takes the reset mode as it takes a stepped one
     if (gBigMenuWork->cursor == kSoundModeRow) {
       SettingsArrowLook(true, kSoundModeRow, kSoundModeRowDesc.right_anchor, SettingsArrow::kOnBound);

@@ -59,8 +59,8 @@ void SettingsClampWord(rex::be<int32_t>& word, const char* what, int32_t low, in
 void SettingsClampLoaded(GameSettings& s) {
   SettingsClampWord(s.values[options::kRulesA], "rules value A", 0, 4);
   SettingsClampWord(s.values[options::kRulesB], "rules value B", 0, 4);
-  SettingsClampWord(s.setting_92, "rules switch", 0, 1);
-  SettingsClampWord(s.setting_68, "output mode", 0, 1);
+  SettingsClampWord(s.rules_switch, "rules switch", 0, 1);
+  SettingsClampWord(s.output_mode, "output mode", 0, 1);
   SettingsClampWord(s.byte_setting, "display level", 0, 255);
   for (size_t i = 0; i < kSettingsWordBounds.size(); ++i)
     SettingsClampWord(s.words[i], kSettingsWordNames[i], kSettingsWordBounds[i].low, kSettingsWordBounds[i].high);
@@ -97,7 +97,7 @@ void SettingsApply(uint32_t block) {
   std::ranges::fill(s.volumes, kDefaultVolume);
   std::ranges::copy(kDefaultSettingValues, s.values);
   for (uint32_t i = 2; i < std::size(s.words); ++i) s.words[i] = 0;  // layout positions B, C and D
-  s.setting_92 = 0;
+  s.rules_switch = 0;
   if (block != gGameState.address()) std::ranges::fill(gGameState->settings.volumes, kDefaultVolume);
   QVR1_STEP(StreamSetVolume, 0, kDefaultVolume);
   QVR1_STEP(StreamSetVolume, 1, kDefaultVolume);
@@ -111,7 +111,7 @@ void SettingsApply(uint32_t block) {
   s.words[options::kScreenOffsetX] = 0;
   s.words[options::kScreenOffsetY] = 0;
   QVR1_STEP(RenderSetPlatformPair, 0u, 0u);
-  s.setting_68 = 1;
+  s.output_mode = 1;
   QVR1_STEP(SoundMasterEffectEnable, static_cast<uint8_t>(0));
   QVR1_STEP(SoundCommandSetOutputMode, 1);
 }
@@ -122,8 +122,8 @@ void SettingsApplyLoaded() {
   QVR1_STEP(RenderSetScaledParam, static_cast<float>(255 - s.byte_setting) * options::kLevelFraction);
   QVR1_STEP(RenderSetPlatformPair, static_cast<uint32_t>(s.words[options::kScreenOffsetX].Get()),
             static_cast<uint32_t>(s.words[options::kScreenOffsetY].Get()));
-  QVR1_STEP(SoundMasterEffectEnable, static_cast<uint8_t>(s.setting_68 == 0 ? 1 : 0));
-  QVR1_STEP(SoundCommandSetOutputMode, s.setting_68 != 0 ? 1 : 0);
+  QVR1_STEP(SoundMasterEffectEnable, static_cast<uint8_t>(s.output_mode == 0 ? 1 : 0));
+  QVR1_STEP(SoundCommandSetOutputMode, s.output_mode != 0 ? 1 : 0);
   QVR1_STEP(FrontMenuStateReset);
   BigMenuPadConfigApply();
 }

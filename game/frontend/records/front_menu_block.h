@@ -53,14 +53,14 @@ struct FrontMenuSideWork {
   uint8_t pad_index;                 // +4 0 player 0's pad, 1 the merged pads of 1-3, kFrontMenuSideInactive
   uint8_t slot;                      // +5 selection slot
   uint8_t side;                      // +6 0 left, 1 right
-  uint8_t reserved_7;                // +7
+  uint8_t unused_7;                  // +7
   rex::be<uint32_t> cursor_element;  // +8 1 + task index
   rex::be<uint32_t> return_state;    // +12 input state to go back to
   rex::be<uint32_t> next_state;      // +16 state after a confirmed choice
   rex::be<float> slide_step;         // +20
   rex::be<float> slide_t;            // +24 0..1
   rex::be<float> slide_from[2];      // +28
-  uint8_t reserved_36[4];            // +36
+  uint8_t unused_36[4];              // +36
   rex::be<float> slide_to[2];        // +40
 };
 REX_CHECK_OFFSET(FrontMenuSideWork, pad_index, 4);

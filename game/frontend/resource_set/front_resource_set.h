@@ -65,7 +65,7 @@ struct FrontResourceSet {
   uint8_t alt_mode;                              // +24924 [altMode] 1 while variant 9 is selected
   uint8_t menu_choice;                           // +24925 [menuChoice] the front-end menu's arrangement
   int8_t sub_choice;                             // +24926 [subChoice] the stage table's column
-  uint8_t reserved_24927;
+  uint8_t unused_24927;
   Matrix44 view;           // +24928 the model draw's view
   rex::be<int32_t> level;  // +24992 number of selectable variants, 1 to 9
 };

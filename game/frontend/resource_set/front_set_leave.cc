@@ -68,7 +68,7 @@ void FrontSetStateLeave(uint32_t task) {
   const int32_t stage = (*gFrontSetStageTable)[pick.variant][pick.column];
   FlowSetStageId(stage);
   gBattleWorkBlock->params.stage = static_cast<uint8_t>(stage);
-  if (gGameState->settings.setting_92 != 0) {
+  if (gGameState->settings.rules_switch != 0) {
     EffectStageFilesLoad(stage);
     return;
   }

@@ -146,7 +146,7 @@ void ChainWait(uint32_t task, ChainColumn column) {
 }  // namespace
 
 void FrontSetModelReload() {
-  if (gGameState->settings.setting_92 != 0) return;
+  if (gGameState->settings.rules_switch != 0) return;
   FrontResourceSet& set = *gFrontResourceSet;
   FrontSetCloseRequest(set.chain_request);
   FrontSetFreeModelSlots();

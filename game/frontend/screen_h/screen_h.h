@@ -44,7 +44,7 @@ struct ScreenHRowWork {
   rex::be<int32_t> row;         // +48 the page row; for the new-entry mark the row it marks
   rex::be<int32_t> next_image;  // +52 at the end of the frames: 2 or more switch to it, -2 or less hold
   rex::be<int32_t> counter;     // +56 frames left of a transition
-  uint8_t unused_60[8];         //
+  uint8_t unused_12[8];         //
   rex::be<uint32_t> entry;      // +68
   rex::be<float> length_a;      // +72
   rex::be<float> clock_a;       // +76

@@ -41,7 +41,7 @@ REX_DECLARE_GLOBAL(ScreenKItemPartRecords, gScreenKItemParts);
 // The main task's work area (task +48); the timeline keeps an animation task's layout.
 struct ScreenKMainWork {
   rex::be<int32_t> last_key;  // +48 the timeline key whose event fired last
-  uint8_t unused_52[4];
+  uint8_t unused_4[4];
   rex::be<int32_t> counter;     // +56 the uncover countdown, then the turn and exit counters
   rex::be<int32_t> selection;   // +60
   rex::be<int32_t> item_count;  // +64
@@ -60,11 +60,11 @@ REX_CHECK_SIZE(ScreenKMainWork, 48);
 
 // An item task's work area (task +48).
 struct ScreenKItemWork {
-  uint8_t unused_48[8];
+  uint8_t unused_0[8];
   rex::be<int32_t> remaining;  // +56 frames left of the movement
   rex::be<int32_t> slot;       // +60 ring slot, 0 in front
   rex::be<int32_t> direction;  // +64 +1 or -1 during a turn
-  uint8_t unused_68[28];
+  uint8_t unused_20[28];
   rex::be<uint32_t> element;  // +96 the item's draw task
   rex::be<float> radius;      // +100
   rex::be<float> tilt;        // +104 of the item's circle
@@ -82,7 +82,7 @@ struct ScreenKPreviewWork {
   rex::be<int32_t> shown;        // +56 picture shown, -1 = none yet
   rex::be<int32_t> wanted;       // +60 the selection
   rex::be<int32_t> fade;         // +64 0 steady, 10 to 1 fading in, -1 to -10 fading out
-  uint8_t unused_68[12];
+  uint8_t unused_20[12];
   Vec4 place;  // +80 x and y: the picture's centre
 };
 REX_CHECK_OFFSET(ScreenKPreviewWork, fade, 16);

@@ -265,8 +265,8 @@ void ScreenKFirstState(uint32_t task) {
                        ScreenKItemCount());
   }
   const int32_t count = ScreenKItemCount();
-  if (gGameState->word_60 >= count || gGameState->word_60 < 0) gGameState->word_60 = 0;
-  const int32_t stored = gGameState->word_60;
+  if (gGameState->screen_k_item >= count || gGameState->screen_k_item < 0) gGameState->screen_k_item = 0;
+  const int32_t stored = gGameState->screen_k_item;
   ScreenKOpeningCreate(stored + 1);
 
   ScreenKTaskCreate(rex::GuestAddressOfFunction<&DrawListClearTask>(), screen_k::kClearPriority, "K list clear");

@@ -58,7 +58,7 @@ void ScreenKCarouselBuild(uint32_t task, int32_t approach_frames) {
   using namespace screen_k;
   ScreenKMainWork& main = ScreenKMainOf(task);
   const int32_t count = ScreenKItemCount();
-  const int32_t stored = std::clamp<int32_t>(gGameState->word_60, 0, count - 1);
+  const int32_t stored = std::clamp<int32_t>(gGameState->screen_k_item, 0, count - 1);
   main.selection = stored;
   main.item_count = count;
   for (int32_t i = 0; i < kMaxItems; ++i) ScreenKElementKill((*gScreenKTasks)[kFirstItemSlot + i]);

@@ -40,7 +40,7 @@ bool ScreenKPostItemScene(int32_t item) {
 
 void ScreenKConfirm(uint32_t task, int32_t selection) {
   using namespace screen_k;
-  gGameState->word_60 = selection;
+  gGameState->screen_k_item = selection;
   if (!ScreenKPostItemScene(selection)) return;
   if (selection == 0 || selection == 2 || selection == 3) QVR1_STEP(FlowSetScreenParam, 0);
   MenuSoundPlay(kConfirmSound);
@@ -141,7 +141,7 @@ void ScreenKMenuState(uint32_t task) {
   const PadRecord& pad = PadRecordOfPlayer(0);
   if ((pad.pressed & kConfirmButton) != 0) return ScreenKConfirm(task, selection);
   if ((pad.pressed & kBackButton) != 0) {
-    gGameState->word_60 = selection;
+    gGameState->screen_k_item = selection;
     QVR1_STEP(SceneRequest, kBackScene, 0);
     QVR1_STEP(FlowTransitionCover, kCoverType, 0u);
     TaskKill(task);

@@ -19,7 +19,7 @@ struct ScreenLBlock {
   rex::be<uint32_t> requests[2];  // +0 [gScreenLRequests] the data block's file, then the sheet's
   rex::be<uint32_t> data[2];      // +8 [gScreenLData] the group's data block, the relocated sheet
   rex::be<uint32_t> task;         // +16 [gScreenLTask] the main task, 0 once it has ended
-  uint8_t reserved_20[12];        // +20
+  uint8_t unused_20[12];          // +20
   rex::be<int32_t> scene_arg;     // +32 [gScreenLSceneArg] written by FrontMenuLoad; 1 = show the stored choice
   rex::be<uint32_t> group;        // +36 [gScreenLGroup] the screen's element group
 };
@@ -54,10 +54,10 @@ struct ScreenLChoiceWork {
   uint8_t selection;               // +49 0 to 3
   uint8_t counter_low;             // +50
   uint8_t option_count;            // +51 4
-  uint8_t reserved_52[4];          // +52
+  uint8_t unused_4[4];             // +52
   rex::be<int32_t> slide_element;  // +56 the cursor, 12
   rex::be<uint32_t> return_state;  // +60 ScreenLStateSelect
-  uint8_t reserved_64[4];          // +64
+  uint8_t unused_16[4];            // +64
   rex::be<float> slide_step;       // +68
   rex::be<float> slide_t;          // +72
   rex::be<float> slide_from[3];    // +76 the old option's place

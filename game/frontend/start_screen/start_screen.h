@@ -59,7 +59,7 @@ struct SceneAMainWork {
   rex::be<int32_t> counter;      // +56
   rex::be<int32_t> cursor;       // +60 menu item under the cursor
   rex::be<int32_t> item_count;   // +64 2 or 3
-  uint8_t unused_68[28];
+  uint8_t unused_20[28];
   rex::be<uint32_t> partner;  // +96 the logo animator, then the fade quad task
 };
 REX_CHECK_OFFSET(SceneAMainWork, counter, 8);

@@ -29,7 +29,7 @@ void SceneAConfirmWaitState(uint32_t task) {
   if (!pressed && !SceneACountToZero(task)) return;
   QVR1_STEP(TransitionStartCover, -1, 0u, 0u);
   SceneAMain(task).counter = ss::kExitFrames;
-  gGameState->word_60 = 0;
+  gGameState->screen_k_item = 0;
   gGameState->save_index = 0;
   SceneASwitchTo<&SceneAExitCountdownState>(task);
 }

@@ -42,7 +42,7 @@ void SceneADialogOneWaitState(uint32_t task) {
   QVR1_STEP(TransitionStartCover, -1, 0u, 0u);
   SceneAMain(task).counter = ss::kExitFrames;
   GameState& state = *gGameState;
-  state.word_60 = 0;
+  state.screen_k_item = 0;
   if (state.variants_enabled != 0) state.save_index = 0;
   SceneASwitchTo<&SceneAExitCountdownState>(task);
 }

@@ -38,7 +38,7 @@ namespace tn = tournament;
 constexpr std::string_view kAnnounceOwner = "match announcement";
 constexpr int32_t kQueueIdle = 0;
 
-bool RoundAnnounced() { return gGameState->settings.setting_92 == 0; }
+bool RoundAnnounced() { return gGameState->settings.rules_switch == 0; }
 
 void AnnounceVoice(uint32_t line) { BracketQueueVoice(gAnnounceWork->voice_queue, line); }
 

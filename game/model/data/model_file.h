@@ -18,7 +18,7 @@ struct HierNode;
 
 // A mesh's bounding sphere.
 struct MeshSphere {
-  uint8_t unread_0[32];
+  uint8_t unused_0[32];
   Vec4 centre;            // +32 in the node's space; x, y, z are used
   rex::be<float> radius;  // +48
 };
@@ -28,7 +28,7 @@ REX_CHECK_SIZE(MeshSphere, 52);
 // A mesh's batch table: the count, then ModelSubset records from +16.
 struct MeshBatchTable {
   rex::be<int32_t> count;
-  uint8_t unread_4[12];
+  uint8_t unused_4[12];
 };
 REX_CHECK_SIZE(MeshBatchTable, 16);
 
@@ -41,7 +41,7 @@ inline ModelSubset* MeshBatchAt(uint32_t table, int32_t index) {
 struct NodeMesh {
   rex::be<uint32_t> id;               // +0 member id
   rex::gptr<MeshBatchTable> batches;  // +4 0: nothing to draw
-  uint8_t unread_8[4];
+  uint8_t unused_8[4];
   rex::gptr<MeshSphere> sphere;        // +12 0: none
   rex::gptr<ModelMeshData> extension;  // +16 [MeshExtension]
 };
@@ -63,10 +63,10 @@ struct HierNode {
   rex::gptr<HierNode> child;    // +56 first child, 0: none
   rex::gptr<HierNode> sibling;  // +60 next sibling, 0: none
   rex::gptr<HierNode> parent;   // +64 0: none
-  uint8_t unread_68[4];
+  uint8_t unused_68[4];
   rex::be<int16_t> index;         // +72 the node's index, depth-first pre-order
   rex::be<int16_t> fighter_mark;  // +74 1 once a fighter has moved this bone
-  uint8_t unread_76[4];
+  uint8_t unused_76[4];
 };
 REX_CHECK_OFFSET(HierNode, flags, 48);
 REX_CHECK_OFFSET(HierNode, child, 56);
@@ -78,10 +78,10 @@ REX_CHECK_SIZE(HierNode, 80);
 struct ModelData {
   uint8_t marker;
   char type_tag[3];
-  uint8_t unread_4[12];
+  uint8_t unused_4[12];
   rex::be<int32_t> node_count;  // +16 1 to 256
   rex::gptr<HierNode> nodes;    // +20 node array, the root first
-  uint8_t unread_24[4];
+  uint8_t unused_24[4];
   rex::be<uint32_t> names;  // +28 node names, 32 bytes each; 0: none
 };
 REX_CHECK_OFFSET(ModelData, node_count, 16);
@@ -89,9 +89,9 @@ REX_CHECK_OFFSET(ModelData, names, 28);
 
 // An alternative of a switch node (16 bytes).
 struct SwitchAlternative {
-  uint8_t unread_0[8];
+  uint8_t unused_0[8];
   rex::gptr<HierNode> node;  // +8 the node shown for it, 0: none
-  uint8_t unread_12[4];
+  uint8_t unused_12[4];
 };
 REX_CHECK_SIZE(SwitchAlternative, 16);
 
@@ -102,7 +102,7 @@ struct SwitchNode {
   rex::gptr<SwitchAlternative> alternatives;  // +4 the file's alternative count of them
   rex::gptr<SwitchNode> child;                // +8
   rex::gptr<SwitchNode> sibling;              // +12
-  uint8_t unread_16[16];
+  uint8_t unused_16[16];
 };
 REX_CHECK_OFFSET(SwitchNode, child, 8);
 REX_CHECK_SIZE(SwitchNode, 32);
@@ -110,7 +110,7 @@ REX_CHECK_SIZE(SwitchNode, 32);
 struct ModelFile {
   uint8_t marker;
   char type_tag[3];  // +1
-  uint8_t unread_4[12];
+  uint8_t unused_4[12];
   rex::be<int32_t> switch_count;       // +16 switch nodes
   rex::gptr<SwitchNode> switch_root;   // +20
   rex::be<int32_t> nested_count;       // +24 nested files

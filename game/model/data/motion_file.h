@@ -17,7 +17,7 @@ inline constexpr uint32_t kClipScale = 0x10;  // only together with kClipRotatio
 struct MotionSet {
   uint8_t marker;
   char type_tag[3];
-  uint8_t unread_4[12];
+  uint8_t unused_4[12];
   rex::be<int32_t> clip_count;    // +16
   rex::gptr<MotionClip> clips;    // +20
   rex::be<int32_t> track_count;   // +24

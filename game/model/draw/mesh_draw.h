@@ -20,9 +20,9 @@ struct MeshBatchInfo {
   rex::be<float> radius;          // +28
   Vec4 part_vector_b;             // +32 the part's vector at +16
   Vec4 part_vector_a;             // +48 and at +0
-  uint8_t reserved_64[80];
+  uint8_t unused_64[80];
   rex::be<uint32_t> batch;  // +144
-  uint8_t reserved_148[12];
+  uint8_t unused_148[12];
 };
 REX_CHECK_OFFSET(MeshBatchInfo, part_vector_a, 48);
 REX_CHECK_OFFSET(MeshBatchInfo, batch, 144);

@@ -36,12 +36,12 @@ struct ModelQueueItem {
   rex::be<uint32_t> state_word_c;   // +76 gDrawColorA [gDrawStateWordC]
   rex::be<uint32_t> state_word_d;   // +80 gDrawAlphaA [gDrawStateWordD]
   rex::be<uint32_t> mode_words[2];  // +84
-  uint8_t reserved_92[20];
+  uint8_t unused_92[20];
   rex::be<uint64_t> mode_qwords[2];  // +112
   Vec4 global_colour;                // +128
   DrawContextBlock context;          // +144 with the part's world matrix and the queue's matrix
   rex::be<uint32_t> hook_words[2];   // +624 the capture hook's, for the apply hook
-  uint8_t reserved_632[8];
+  uint8_t unused_632[8];
 };
 REX_CHECK_OFFSET(ModelQueueItem, fog_enable, 48);
 REX_CHECK_OFFSET(ModelQueueItem, mode_words, 84);

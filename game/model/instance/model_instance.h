@@ -51,7 +51,7 @@ struct MotionPlayer {
   rex::be<float> time;               // frames; the owner's to set
   rex::be<float> evaluated_time;     // of the last evaluation; kNoTime forces one
   rex::gptr<NodeMotionState> nodes;  // 0: the player has no node states
-  rex::be<uint32_t> unused[3];
+  rex::be<uint32_t> unused_20[3];
 };
 REX_CHECK_SIZE(MotionPlayer, 32);
 

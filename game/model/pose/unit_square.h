@@ -11,7 +11,7 @@
 // [owned by the UI services].
 struct View3DRecord {
   Matrix44 matrix;  // +0
-  uint8_t unread_64[88];
+  uint8_t unused_64[88];
   rex::be<float> extent_x;  // +152 (word 38)
   rex::be<float> extent_y;  // +156 (word 39)
 };

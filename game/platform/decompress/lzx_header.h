@@ -14,12 +14,12 @@ struct LzxHeader {
   rex::be<uint32_t> magic;
   uint8_t major_version;
   uint8_t minor_version;
-  uint8_t reserved_a[2];
+  uint8_t unused_6[2];
   rex::be<uint32_t> context_flags;
   sdk::sys::LzxCodecParameters codec_parameters;
   rex::be<uint32_t> uncompressed_size_high;
   rex::be<uint32_t> uncompressed_size;
-  uint8_t reserved_b[8];
+  uint8_t unused_32[8];
   rex::be<uint32_t> block_size;  // the most one block may produce
   uint8_t reserved_c[4];
 };

@@ -21,7 +21,7 @@ REX_CHECK_SIZE(LightEnableBytes, 4);
 struct DrawContextBlock {
   rex::be<int32_t> light_mode;    // +0 [gLightMode]
   LightEnableBytes light_enable;  // +4 [gLightEnable]
-  uint8_t reserved_8[8];          // +8
+  uint8_t unused_8[8];            // +8
   Matrix44 model_world_matrix;    // +16 [gModelWorldMatrix, gPartWorldMatrix]
   Matrix44 light_single_matrix;   // +80 mode-0 source [gLightSingleMatrix]
   Matrix44 light_dir_table;       // +144 mode-1 source: column i = scaled direction of slot i
@@ -29,7 +29,7 @@ struct DrawContextBlock {
   Matrix44 light_dir_matrix;      // +272 live [gLightDirMatrix]
   Matrix44 light_color_matrix;    // +336 live colours of mode 1 [gLightColorMatrix]
   Matrix44 mesh_aux_matrix;       // +400 [gMeshAuxMatrix]
-  uint8_t reserved_464[16];       // +464
+  uint8_t unused_464[16];         // +464
 };
 REX_CHECK_OFFSET(DrawContextBlock, light_enable, 4);
 REX_CHECK_OFFSET(DrawContextBlock, model_world_matrix, 16);

@@ -22,7 +22,7 @@ struct DisplayConfig {
   uint8_t flag_a;                        // +34
   uint8_t flag_b;                        // +35
   uint8_t format;                        // +36 pixel format code
-  uint8_t unread_37;                     // +37
+  uint8_t unused_37;                     // +37
   rex::be<int16_t> width;                // +38
   rex::be<int16_t> height;               // +40
 };

@@ -27,8 +27,8 @@ struct ViewParams {
   rex::be<float> projection_scale;  // +60 [zoom]
   rex::be<float> depth_factor_a;    // +64 depth(z) = a / z + b
   rex::be<float> depth_factor_b;    // +68
-  rex::be<float> reserved_a;        // +72
-  rex::be<float> reserved_b;        // +76
+  rex::be<float> unused_72;         // +72
+  rex::be<float> unused_76;         // +76
   rex::be<float> half_focal_x;      // +80 focal x zoom x 0.5
   rex::be<float> half_focal_y;      // +84 (the effective vertical focal length)
   rex::be<float> reserved_c;        // +88

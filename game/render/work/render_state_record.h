@@ -15,7 +15,7 @@
 struct RenderStateBlock {
   rex::be<uint32_t> flags;  // resolved draw flags (+0x1000 in stencil mode B)
   uint8_t blend_enable;
-  uint8_t pad_5[3];
+  uint8_t unused_5[3];
   rex::be<uint32_t> blend_op;
   rex::be<uint32_t> blend_src;
   rex::be<uint32_t> blend_dst;
@@ -23,11 +23,11 @@ struct RenderStateBlock {
   rex::be<uint32_t> blend_src_alpha;
   rex::be<uint32_t> blend_dst_alpha;
   uint8_t alpha_test_enable;  // +32
-  uint8_t pad_33[3];
+  uint8_t unused_33[3];
   rex::be<uint32_t> alpha_ref;
   rex::be<uint32_t> alpha_func;
   uint8_t depth_enable;  // +44
-  uint8_t pad_45[3];
+  uint8_t unused_45[3];
   rex::be<uint32_t> depth_func;
   uint8_t depth_write;         // +52
   uint8_t cull_enable;         // +53 [override A]
@@ -35,7 +35,7 @@ struct RenderStateBlock {
   uint8_t work_switch_a;       // +55 copy of switches.view_pass_active [override default]
   uint8_t program_override_a;  // +56 copy of switches.pixel_override
   uint8_t program_override_b;  // +57
-  uint8_t pad_58[2];
+  uint8_t unused_58[2];
   rex::be<uint32_t> stencil_write_mask;  // +60
   rex::be<uint32_t> stencil_enable;
   rex::be<uint32_t> stencil_func;
@@ -45,18 +45,18 @@ struct RenderStateBlock {
   rex::be<uint32_t> stencil_depth_fail_op;
   rex::be<uint32_t> stencil_pass_op;
   uint8_t stage0_enable;  // +92
-  uint8_t pad_93[3];
+  uint8_t unused_93[3];
   rex::be<uint32_t> stage0_mode[4];  // +96: A, B, C, D
   uint8_t stage1_enable;             // +112
-  uint8_t pad_113[3];
+  uint8_t unused_113[3];
   rex::be<uint32_t> stage1_mode[4];  // +116: A, B, C, D
   uint8_t effect_enable;             // +132
-  uint8_t pad_133[3];
+  uint8_t unused_133[3];
   rex::be<float> effect_param_a;  // +136 [depth cue]
   rex::be<float> effect_param_b;  // +140
   uint8_t lighting_enable;        // +144
   uint8_t level_enable;           // +145 [second light]
-  uint8_t pad_146[2];
+  uint8_t unused_146[2];
   rex::be<float> level;  // +148 [second light scale]
 };
 REX_CHECK_OFFSET(RenderStateBlock, blend_enable, 4);

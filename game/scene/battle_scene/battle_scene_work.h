@@ -16,16 +16,16 @@ inline constexpr int32_t kBattleSceneInterfaceParts = 2;
 
 // One player part of the battle interface record.
 struct BattleInterfacePart {
-  uint8_t reserved_0[16];
+  uint8_t unused_0[16];
   rex::be<int16_t> gauge;         // +16 100 at load
   rex::be<int16_t> second_value;  // +18
   rex::be<int16_t> fighter_id;    // +20
   rex::be<int16_t> word_22;       // +22
   rex::be<int16_t> word_24;       // +24 -1 at load
   rex::be<int16_t> word_26;       // +26 -1 at load
-  uint8_t reserved_28[4];
+  uint8_t unused_28[4];
   rex::be<int16_t> word_32;  // +32
-  uint8_t reserved_34[30];
+  uint8_t unused_34[30];
 };
 REX_CHECK_OFFSET(BattleInterfacePart, gauge, 16);
 REX_CHECK_OFFSET(BattleInterfacePart, word_24, 24);
@@ -36,12 +36,12 @@ REX_CHECK_SIZE(BattleInterfacePart, 64);
 struct BattleInterfaceRecord {
   BattleInterfacePart parts[kBattleSceneInterfaceParts];  // +0
   rex::be<int16_t> time_display;                          // +128 900 at load
-  uint8_t reserved_130[8];
+  uint8_t unused_130[8];
   rex::be<int16_t> word_138;  // +138
   rex::be<int16_t> word_140;  // +140
-  uint8_t reserved_142[2];
+  uint8_t unused_142[2];
   rex::be<int32_t> word_144;  // +144 -1 at load
-  uint8_t reserved_148[12];
+  uint8_t unused_148[12];
 };
 REX_CHECK_OFFSET(BattleInterfaceRecord, time_display, 128);
 REX_CHECK_OFFSET(BattleInterfaceRecord, word_138, 138);
@@ -94,14 +94,14 @@ struct BattleSceneWork {
   uint8_t last_directions[3];               // +110
   uint8_t clockwise;                        // +113
   uint8_t anticlockwise;                    // +114
-  uint8_t reserved_115;
+  uint8_t unused_115;
   rex::be<int16_t> frames_since_rotation;  // +116
-  uint8_t reserved_118[2];
+  uint8_t unused_118[2];
   rex::be<int32_t> ready;                  // +120 1 once the sound banks are loaded
   rex::be<uint32_t> last_file_request;     // +124 LoadRequest of the last file requested
   BattleInterfaceRecord interface_record;  // +128
   uint8_t vibration_program[8];            // +288 six program bytes and two spare
-  uint8_t reserved_296[8];
+  uint8_t unused_296[8];
 };
 REX_CHECK_OFFSET(BattleSceneWork, exit_code, 16);
 REX_CHECK_OFFSET(BattleSceneWork, camera_player, 20);

@@ -19,7 +19,7 @@ inline constexpr uint8_t kSpriteSheetRelocated = kShapeTagRelocated;
 
 struct SpriteSheet {
   uint8_t marker;  // +0
-  uint8_t reserved_1[7];
+  uint8_t unused_1[7];
   rex::be<int32_t> image_count;         // +8 entries of the image table
   rex::be<uint32_t> image_table;        // +12 ShapeEntry records
   rex::be<int32_t> image_offset_count;  // +16 entries of the image offset table
@@ -34,10 +34,10 @@ REX_CHECK_SIZE(SpriteSheet, 28);
 
 // An image record that the image offset table points to.
 struct SpriteImageRecord {
-  uint8_t reserved_0[8];
+  uint8_t unused_0[8];
   rex::be<int16_t> second_width;   // +8
   rex::be<int16_t> second_height;  // +10
-  uint8_t reserved_12[4];
+  uint8_t unused_12[4];
   rex::be<int16_t> width;   // +16
   rex::be<int16_t> height;  // +18
 };

@@ -23,11 +23,11 @@ inline constexpr int32_t kScriptStateRestarting = 4;
 
 // The bank header words the engine reads.
 struct ScriptBankHeader {
-  uint8_t reserved0[12];
+  uint8_t unused_0[12];
   rex::be<uint32_t> owner;  // +12 written by the bank's loader
-  uint8_t reserved1[4];
+  uint8_t unused_16[4];
   uint8_t code_offset[4];  // +20 little-endian offset of the code area
-  uint8_t reserved2[4];
+  uint8_t unused_24[4];
   rex::be<uint32_t> length;  // +28 written by the bank's loader
   uint8_t entries[4];        // +32 little-endian entry offsets, 4 bytes each, from here on
 };

@@ -51,14 +51,14 @@ struct EffectWork {
       flags;  // +80 [effectFlags] 0x01 draw passes on, 0x20 stage fog on; bit 1 cleared by the clash set-up
   rex::be<int16_t> fighter_effect_count[kEffectPlayers];                   // +84
   rex::be<int16_t> fighter_effect_ids[kEffectPlayers][kFighterEffectIds];  // +88
-  uint8_t unread_116[12];
+  uint8_t unused_116[12];
   uint8_t last_hit_event[kStageHitEventSize];  // +128 [lastHitEvent] the last nearest hit's event block
-  uint8_t unread_176[4];
+  uint8_t unused_176[4];
   rex::be<int32_t> spawn_marker;                         // +180 set when the stage objects are spawned
   rex::be<int32_t> no_manager_tasks;                     // +184 the caller drives the system itself
   rex::be<uint32_t> manager_tasks[kEffectManagerTasks];  // +188 0 = not running
   StageDataBlock pending;                                // +216 the stage being loaded
-  uint8_t unread_284[4];
+  uint8_t unused_284[4];
 };
 REX_CHECK_OFFSET(EffectWork, installed, 0);
 REX_CHECK_OFFSET(EffectWork, current_index, 0x44);

@@ -46,7 +46,7 @@ struct PadActuator {
   rex::be<uint32_t> pad;      // +0
   rex::be<uint32_t> zero[2];  // +4
   rex::be<uint32_t> link[2];  // +12 cleared whenever the controller does not answer
-  uint8_t unused[12];         // +20
+  uint8_t unused_20[12];      // +20
   uint8_t bytes[8];           // +32 [0] fast on-byte, [1] slow level, [2..5] kept only
   rex::be<uint32_t> buffer;   // +40 this pad's 1,024-byte buffer
 };

@@ -38,7 +38,7 @@ struct VibrationRequest {
   rex::be<int32_t> repeat;          // +16 repeats left; kVibrationRepeatEndless, kVibrationRepeatDefault
   rex::be<uint32_t> hold;           // +20 1: kept at the front, waits when its repeats run out
   rex::be<float> step;              // +24 time added per frame
-  rex::be<uint32_t> unused28;       // +28
+  rex::be<uint32_t> unused_28;      // +28
   // Kept by this layer.
   rex::gptr<VibrationProgram> program;  // +32
   rex::be<uint32_t> state;              // +36 VibrationState
@@ -46,7 +46,7 @@ struct VibrationRequest {
   rex::be<float> time;                  // +44
   uint8_t fast;                         // +48 fast motor on-byte of the current key
   uint8_t slow;                         // +49 slow motor level
-  uint8_t unused50[6];                  // +50
+  uint8_t unused_50[6];                 // +50
   rex::gptr<VibrationRequest> prev;     // +56
   rex::gptr<VibrationRequest> next;     // +60
 };
@@ -63,7 +63,7 @@ struct PortRecord {
   rex::be<uint32_t> mixer_mode;  // +132 index into gVibrationMixers
   uint8_t last_fast;             // +136 last values handed to the pad layer
   uint8_t last_slow;             // +137
-  uint8_t unused[6];
+  uint8_t unused_138[6];
 };
 REX_CHECK_OFFSET(PortRecord, head, 4);
 REX_CHECK_OFFSET(PortRecord, tail, 68);
@@ -72,7 +72,7 @@ REX_CHECK_SIZE(PortRecord, 144);
 
 // Loaded data of the event scripts; only the program array is read here.
 struct VibrationBank {
-  uint8_t unused[12];
+  uint8_t unused_0[12];
   rex::gptr<VibrationProgram> programs;  // +12 table of programs
 };
 REX_CHECK_SIZE(VibrationBank, 16);
@@ -82,7 +82,7 @@ struct VibrationKey;
 struct VibrationProgram {
   rex::be<uint16_t> key_add;        // +0 added to a request's key
   rex::be<int16_t> default_repeat;  // +2
-  uint8_t unused[4];
+  uint8_t unused_4[4];
   rex::be<uint32_t> key_count;   // +8
   rex::gptr<VibrationKey> keys;  // +12 key_count keys
 };
@@ -93,7 +93,7 @@ struct VibrationKey {
   rex::be<int32_t> time;   // +4 in steps, ascending
   uint8_t fast;            // +8 fast motor on-byte
   uint8_t slow;            // +9 slow motor level
-  uint8_t unused[6];
+  uint8_t unused_10[6];
 };
 REX_CHECK_SIZE(VibrationKey, 16);
 

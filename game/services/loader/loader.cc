@@ -364,12 +364,18 @@ uint32_t LoaderTakeHandle(uint32_t request) {
   return handle;
 }
 
+LoadedExtent LoaderHandleExtent(uint32_t handle) {
+  if (handle == 0) return {};
+  const LoadedData& loaded = LoadedDataAt(handle);
+  if (loaded.count <= 0 || loaded.state != kLoadDone || loaded.total_bytes <= 0) return {};
+  return {loaded.data, static_cast<uint32_t>(loaded.total_bytes.Get())};
+}
+
 LoadedExtent LoaderDataAround(uint32_t address) {
   for (int32_t i = 0; i < gLoader->handles.count; ++i) {
-    const LoadedData& handle = LoadedDataAt(gLoader->handles.records + static_cast<uint32_t>(i) * sizeof(LoadedData));
-    if (handle.count <= 0 || handle.state != kLoadDone || handle.total_bytes <= 0) continue;
-    const uint32_t size = static_cast<uint32_t>(handle.total_bytes.Get());
-    if (address >= handle.data && address - handle.data < size) return {handle.data, size};
+    const uint32_t handle = gLoader->handles.records + static_cast<uint32_t>(i) * sizeof(LoadedData);
+    const LoadedExtent extent = LoaderHandleExtent(handle);
+    if (extent.size != 0 && address >= extent.start && address - extent.start < extent.size) return extent;
   }
   return {};
 }

@@ -32,6 +32,10 @@ struct LoadedExtent {
   uint32_t start = 0;
   uint32_t size = 0;
 };
+// The loaded file of a handle: its data and byte count once its load is done;
+// empty for handle 0, a released handle or a load still running. Every reader of a loaded file
+// bounds its reads by the extent of the handle it was given.
+LoadedExtent LoaderHandleExtent(uint32_t handle);
 // The loaded file that holds `address`: the data of a handle in use whose load
 // is done; empty when no loaded file holds it. Loaded files do not overlap.
 LoadedExtent LoaderDataAround(uint32_t address);

@@ -36,7 +36,7 @@ struct LoadRequest {
   uint8_t type;
   uint8_t allocate;  // 1: the loader allocated the buffer at `data` and owns it
   uint8_t mode;
-  uint8_t unused_a;
+  uint8_t unused_3;
   rex::be<uint16_t> state;
   char path[kLoaderPathField];
   rex::gptr<LoadedData> handle;  // 0 none wanted, kLoaderHandleWanted, or the file's loaded data
@@ -65,7 +65,7 @@ struct LoadedData {
   rex::be<int32_t> bytes_done;
   rex::be<uint32_t> data;
   rex::be<int32_t> state;
-  rex::be<uint32_t> unused;
+  rex::be<uint32_t> unused_216;
 };
 REX_CHECK_OFFSET(LoadedData, count, 188);
 REX_CHECK_OFFSET(LoadedData, data, 208);

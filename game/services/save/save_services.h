@@ -17,7 +17,7 @@ struct SigninTable {
   rex::be<uint32_t> pending_tick;     // when the deferred re-read was scheduled
   uint8_t system_ui_shown;            // non-zero while the console's own interface covers the game
   uint8_t reread_pending;
-  uint8_t unused[2];
+  uint8_t unused_54[2];
 };
 REX_CHECK_SIZE(SigninTable, 56);
 

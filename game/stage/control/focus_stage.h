@@ -12,7 +12,7 @@
 #include "rex/base/byte_order.h"
 
 struct FocusFollowerWork {
-  Vec4 unread_0;
+  Vec4 unused_0;
   rex::be<uint32_t> focus;   // +16 the focus point record's work area
   rex::be<uint32_t> scroll;  // +20 its scroll entry (the scrolling object only)
   rex::be<float> u;          // +24

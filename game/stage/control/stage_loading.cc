@@ -75,7 +75,7 @@ bool StageDataBuild(uint32_t address) {
   }
   for (const uint32_t file : {1u, 2u, 0u}) {
     if (block.files[file] == 0) continue;
-    const uint32_t size = static_cast<uint32_t>(LoadedDataAt(block.handles[file]).total_bytes);
+    const uint32_t size = LoaderHandleExtent(block.handles[file]).size;
     if (EffectDataPrepare(block.files[file], size) == EffectDataOutcome::kRefused) {
       StageLog().error("stage {}: data file {} is refused; the stage is not installed",
                        static_cast<int32_t>(block.stage), static_cast<char>('A' + file));

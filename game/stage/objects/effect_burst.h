@@ -15,10 +15,10 @@ inline constexpr uint32_t kBurstPriority = 0x91000000;
 struct BurstStreakWork {
   uint8_t block[48];   // +48 the spawn block; +48 the block's origin
   rex::be<float> age;  // +96
-  uint8_t unread_100[12];
+  uint8_t unused_52[12];
   Vec4 start;     // +112
   Vec4 velocity;  // +128
-  uint8_t unread_144[32];
+  uint8_t unused_96[32];
 };
 REX_CHECK_OFFSET(BurstStreakWork, start, 64);
 REX_CHECK_SIZE(BurstStreakWork, 128);
@@ -26,12 +26,12 @@ REX_CHECK_SIZE(BurstStreakWork, 128);
 struct BurstDiscWork {
   uint8_t block[48];   // +48 the spawn block; +48 the disc's centre
   rex::be<float> age;  // +96
-  uint8_t unread_100[12];
+  uint8_t unused_52[12];
   Vec4 colour;              // +112 the centre's r, g, b cycling, alpha fading
   rex::be<float> lifetime;  // +128
-  uint8_t unread_132[12];
+  uint8_t unused_84[12];
   Quat aim;  // +144 from +z to the aim direction
-  uint8_t unread_160[16];
+  uint8_t unused_112[16];
 };
 REX_CHECK_OFFSET(BurstDiscWork, lifetime, 80);
 REX_CHECK_OFFSET(BurstDiscWork, aim, 96);

@@ -11,15 +11,15 @@
 
 // The drift particle's work area (from record +48).
 struct EffectDriftParticleWork {
-  uint8_t unread_48[32];
+  uint8_t unused_0[32];
   Vec4 velocity;  // +80 per time unit
   Vec4 position;  // +96
   Vec4 colour;    // +112 w: the alpha
-  uint8_t unread_128[16];
+  uint8_t unused_80[16];
   rex::be<float> age;     // +144
   rex::be<float> width;   // +148
   rex::be<float> height;  // +152
-  uint8_t unread_156[20];
+  uint8_t unused_108[20];
 };
 REX_CHECK_OFFSET(EffectDriftParticleWork, velocity, 32);
 REX_CHECK_OFFSET(EffectDriftParticleWork, age, 96);

@@ -23,7 +23,7 @@ struct EffectIdSpawnRecord {
   rex::be<uint32_t> fighter;   // +36 the owner's FighterWork
   rex::be<int32_t> point;      // +40 0 or 12 to 15
   rex::be<int16_t> own_id;     // +44
-  rex::be<int16_t> unread_46;
+  rex::be<int16_t> unused_46;
 };
 REX_CHECK_OFFSET(EffectIdSpawnRecord, triangle, 32);
 REX_CHECK_OFFSET(EffectIdSpawnRecord, own_id, 44);
@@ -41,7 +41,7 @@ struct EffectIdModelWork {
   EffectIdSpawnRecord spawn;    // +48
   rex::be<uint32_t> model_ref;  // +96 the EffectModelRef, kept by pointer
   rex::be<float> age;           // +100
-  uint8_t unread_104[8];
+  uint8_t unused_56[8];
   Vec4 offset;    // +112 y: the vertical offset
   Vec4 scale;     // +128 x: the scale
   Vec4 fade;      // +144 w: the alpha
@@ -55,7 +55,7 @@ REX_CHECK_SIZE(EffectIdModelWork, 128);
 // The work area of a particle record (from record +48); its position follows from its age.
 struct EffectIdParticleWork {
   rex::be<float> age;  // +48
-  uint8_t unread_52[12];
+  uint8_t unused_4[12];
   Vec4 colour;     // +64 w: the alpha
   Vec4 start;      // +80
   Vec4 direction;  // +96

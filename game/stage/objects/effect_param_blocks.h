@@ -30,7 +30,7 @@ struct EffectParamBlockA {
   rex::be<float> spin_phase;   // +0x50 the spawner's
   rex::be<float> elapsed;      // +0x54
   rex::be<int32_t> mesh_kind;  // +0x58 0: mesh 15, else mesh 18
-  uint8_t unread_5c[4];
+  uint8_t unused_92[4];
 };
 REX_CHECK_OFFSET(EffectParamBlockA, start, 0x40);
 REX_CHECK_OFFSET(EffectParamBlockA, mesh_kind, 0x58);
@@ -45,7 +45,7 @@ struct EffectParamBlockB {
   rex::be<float> elapsed;       // +0x50
   rex::be<float> lifetime;      // +0x54
   rex::be<int32_t> size_class;  // +0x58 4 to 7: the mesh; outside: a larger or smaller scale
-  uint8_t unread_5c[36];
+  uint8_t unused_92[36];
 };
 REX_CHECK_OFFSET(EffectParamBlockB, elapsed, 0x50);
 REX_CHECK_SIZE(EffectParamBlockB, 128);
@@ -60,7 +60,7 @@ struct EffectParamBlockC {
   rex::be<float> size;      // +0x60
   rex::be<float> elapsed;   // +0x64
   rex::be<float> lifetime;  // +0x68
-  uint8_t unread_6c[4];
+  uint8_t unused_108[4];
 };
 REX_CHECK_OFFSET(EffectParamBlockC, size, 0x60);
 REX_CHECK_SIZE(EffectParamBlockC, 112);
@@ -75,7 +75,7 @@ struct EffectParamBlockD {
   rex::be<int32_t> mesh;      // +0x3C for every node
   Vec4 start;                 // +0x40
   rex::be<float> elapsed;     // +0x50
-  uint8_t unread_54[12];
+  uint8_t unused_84[12];
 };
 REX_CHECK_OFFSET(EffectParamBlockD, elapsed, 0x50);
 REX_CHECK_SIZE(EffectParamBlockD, 96);

@@ -6,6 +6,7 @@
 #include "game/core/motion/motion_binding.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/data/motion_file.h"
 #include "game/model/hier/hier_attach.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/model/instance/model_instance.h"
@@ -87,11 +88,12 @@ void DrawSlot(uint32_t record) {
   if (states != 0) HierDrawB(states);
 }
 
-// The frame count of entry `entry` of a motion (its 16-byte entries from word +20); 0 for none.
+// The frame count of clip `entry` of a motion set; 0 for none.
 float EntryFrames(uint32_t motion, int32_t entry) {
-  if (motion == 0 || entry < 0 || entry >= rex::Load<int32_t>(motion + 16)) return 0.0f;
-  return static_cast<float>(
-      rex::Load<int32_t>(rex::Load<uint32_t>(motion + 20) + 16u * static_cast<uint32_t>(entry) + 8));
+  if (motion == 0) return 0.0f;
+  const MotionSet& set = *rex::GuestPtr<MotionSet>(motion);
+  if (entry < 0 || entry >= set.clip_count) return 0.0f;
+  return static_cast<float>(int32_t{set.clips.get()[entry].frame_count});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
+#include "game/model/data/model_file.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/model/instance/model_instance.h"
 #include "game/services/effects/effect_tasks.h"
@@ -26,8 +27,6 @@ namespace st = qvr1::stage;
 constexpr uint32_t kRotatorFlags = kStageMarkListC;  // main pass
 constexpr uint32_t kRotatorSlot = 1;
 constexpr uint32_t kVariantItemSlot = 0;
-constexpr uint32_t kModelNodesAt = 20;
-constexpr uint32_t kModelNodeSize = 32;
 
 uint32_t SlotOfRecord(uint32_t record) { return EffectRecordAt(record).parameter; }
 
@@ -103,9 +102,9 @@ void VariantItemUpdate(uint32_t record) {
 void VariantItemDraw(uint32_t record) {
   const auto& work = *rex::GuestPtr<VariantItemWork>(EffectWorkArea(record));
   if (work.node < 0) return;
-  const uint32_t file = rex::Load<uint32_t>(rex::GuestPtr<StageModelSlot>(SlotOfRecord(record))->states);
-  const uint32_t node = rex::Load<uint32_t>(file + kModelNodesAt) + kModelNodeSize * static_cast<uint32_t>(work.node);
-  const uint32_t root = rex::Load<uint32_t>(rex::Load<uint32_t>(node + 4) + 8);
+  const auto& selection = *rex::GuestPtr<SwitchSelection>(rex::GuestPtr<StageModelSlot>(SlotOfRecord(record))->states);
+  const SwitchNode& node = selection.file->switch_root.get()[work.node];
+  const uint32_t root = node.alternatives->node.address();  // the node its first alternative shows
   MatrixPush(0);
   MatrixTranslate(rex::GuestAddressOf(&work.offset));
   HierDrawA(root);

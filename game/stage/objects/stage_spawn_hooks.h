@@ -25,7 +25,7 @@ struct AmbientModelWork {
   rex::be<float> offset_z;  // +56
   rex::be<float> offset_w;  // +60 0
   rex::be<float> wait;      // +64
-  uint8_t unread_68[12];
+  uint8_t unused_20[12];
 };
 REX_CHECK_SIZE(AmbientModelWork, 32);
 

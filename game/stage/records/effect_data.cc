@@ -10,10 +10,8 @@
 #include "game/core/data/run_once.h"
 #include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
-#include "game/services/loader/loader.h"
 #include "game/stage/records/constants.h"
 #include "game/stage/records/stage_hits.h"
-#include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/text.h"
@@ -313,14 +311,3 @@ EffectDataOutcome EffectDataPrepare(uint32_t file, uint32_t size) {
   walk.Apply();
   return EffectDataOutcome::kRelocated;
 }
-
-int32_t EffectDataRelocate(uint32_t file) {
-  const LoadedExtent extent = LoaderDataAround(file);
-  if (extent.start != file) {
-    rex::log::Get("stage").error("EffectDataRelocate: 0x{:08X} is not the start of a loaded file; refused", file);
-    return 0;
-  }
-  return EffectDataPrepare(file, extent.size) == EffectDataOutcome::kRelocated ? 1 : 0;
-}
-
-REX_FUNC(EffectDataRelocate);

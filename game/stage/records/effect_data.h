@@ -61,8 +61,5 @@ enum class EffectDataOutcome {
   kRefused,          // logged; the file is unchanged
 };
 
-// Relocates the file of `size` bytes at `file` once.
+// Relocates once the file of `size` bytes at `file`, the byte count its loader handle holds.
 EffectDataOutcome EffectDataPrepare(uint32_t file, uint32_t size);
-// The guest entry: the file is the loaded file that starts at `file`. 1 when
-// relocated now, 0 when relocated before or refused.
-int32_t EffectDataRelocate(uint32_t file);

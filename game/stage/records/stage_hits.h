@@ -18,15 +18,15 @@
 
 struct StageHitArea {
   Vec4 centre;  // +0
-  uint8_t unread_16[8];
+  uint8_t unused_16[8];
   rex::be<float> offset_factor;  // +0x18
-  uint8_t unread_28[4];
+  uint8_t unused_28[4];
   rex::be<float> reach;             // +0x20 squared radius
   rex::be<int32_t> form_a;          // +0x24 equal to form_b: one circle
   rex::be<int32_t> form_b;          // +0x28
   rex::be<int32_t> shape_count;     // +0x2C
   rex::be<int32_t> triangle_count;  // +0x30 [the cell's triangle count]
-  uint8_t unread_52[16];
+  uint8_t unused_52[16];
   rex::be<uint32_t> next;       // +0x44
   rex::be<uint32_t> shapes;     // +0x48 StageHitShapeRef pointers
   rex::be<uint32_t> triangles;  // +0x4C StageHitTriangleRef pointers
@@ -41,19 +41,19 @@ REX_CHECK_SIZE(StageHitArea, 80);
 // A cell of the stage's cell tree (the same node record).
 struct StageCellRecord {
   rex::be<float> split_x;  // +0
-  uint8_t unread_4[4];
+  uint8_t unused_4[4];
   rex::be<float> split_z;  // +8
-  uint8_t unread_12[24];
+  uint8_t unused_12[24];
   rex::be<int32_t> axis_a;  // +36 equal to axis_b: split on x
   rex::be<int32_t> axis_b;  // +40
-  uint8_t unread_44[4];
+  uint8_t unused_44[4];
   rex::be<int32_t> triangle_count;  // +48
-  uint8_t unread_52[4];
+  uint8_t unused_52[4];
   rex::be<uint32_t> not_below;  // +56 child for coordinates not below the split
   rex::be<uint32_t> below;      // +60
   rex::be<uint32_t> link_a;     // +64
   rex::be<uint32_t> link_b;     // +68
-  uint8_t unread_72[4];
+  uint8_t unused_72[4];
   rex::be<uint32_t> triangles;  // +76
 };
 REX_CHECK_OFFSET(StageCellRecord, axis_a, 36);
@@ -74,9 +74,9 @@ REX_CHECK_SIZE(HitCircle, 24);
 struct StageHitShapeRef {
   rex::be<uint32_t> shape;     // +0
   rex::be<uint32_t> expected;  // +4 gate value
-  uint8_t unread_8[4];
+  uint8_t unused_8[4];
   rex::be<uint32_t> gate;  // +0xC
-  uint8_t unread_16[4];
+  uint8_t unused_16[4];
   rex::be<uint32_t> gate_table;  // +0x14
 };
 REX_CHECK_OFFSET(StageHitShapeRef, gate, 0xC);
@@ -84,13 +84,13 @@ REX_CHECK_SIZE(StageHitShapeRef, 0x18);
 
 struct StageHitTriangleRef {
   rex::be<uint32_t> triangle;  // +0
-  uint8_t unread_4[4];
+  uint8_t unused_4[4];
   rex::be<uint32_t> mesh;  // +8 its word +4 is the vertex block
-  uint8_t unread_12[4];
+  uint8_t unused_12[4];
   rex::be<uint32_t> expected;  // +0x10
   uint8_t unread_20[4];
   rex::be<uint32_t> gate;  // +0x18
-  uint8_t unread_28[4];
+  uint8_t unused_28[4];
   rex::be<uint32_t> gate_table;  // +0x20
 };
 REX_CHECK_OFFSET(StageHitTriangleRef, expected, 0x10);
@@ -104,7 +104,7 @@ struct StageHitGate {
 
 struct StageHitShape {
   rex::be<uint32_t> kind;  // +0 0 sphere, 1 capsule, 2 cone
-  uint8_t unread_4[4];
+  uint8_t unused_4[4];
   rex::be<uint32_t> geometry;  // +8
   rex::be<int32_t> area;       // +0xC negative = none
 };
@@ -169,7 +169,7 @@ REX_CHECK_SIZE(StageHitRecord, 96);
 
 struct StageHitResult {
   rex::be<int32_t> status;  // +0 0 none, 1 hit, 2 hit with an effect index
-  uint8_t unread_4[12];
+  uint8_t unused_4[12];
   Vec4 contact;                   // +16
   Vec4 normal;                    // +32
   rex::be<int32_t> effect_index;  // +48

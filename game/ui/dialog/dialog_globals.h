@@ -37,7 +37,7 @@ struct DialogGlobals {
   uint8_t save_busy;             // [gDialogSaveBusy]
   uint8_t device_asked;          // [gDialogDeviceAsked]
   uint8_t read_miss;             // [gDialogReadMiss]
-  uint8_t reserved_18[2];
+  uint8_t unused_18[2];
   Vec4 colour;                                                // [gDialogColour]
   rex::be<uint32_t> next_state;                               // [gDialogNextState] guest function
   rex::be<int32_t> message;                                   // [gDialogMessage] -1 = none

@@ -44,7 +44,7 @@ struct SpriteSlot {
   rex::be<float> depth;        // +224
   rex::be<float> colour[4];    // +228 colour quad, in the order of the object's colour
   rex::be<float> tex_rect[4];  // +244 u0, v0, u1, v1
-  uint8_t reserved_260[12];
+  uint8_t unused_260[12];
 };
 // The sprite slot at `slot`.
 inline SpriteSlot& SpriteSlotAt(uint32_t slot) { return *rex::GuestPtr<SpriteSlot>(slot); }
@@ -99,7 +99,7 @@ struct SpriteTask {
   rex::be<int32_t> texture_index;   // +96
   rex::be<float> width;             // +100
   rex::be<float> height;            // +104
-  rex::be<uint32_t> unread_108;     // +108
+  rex::be<uint32_t> unused_108;     // +108
 };
 REX_CHECK_OFFSET(SpriteTask, group, 48);
 REX_CHECK_OFFSET(SpriteTask, entry, 52);
@@ -116,7 +116,7 @@ REX_CHECK_OFFSET(SpriteTask, texture_param, 92);
 REX_CHECK_OFFSET(SpriteTask, texture_index, 96);
 REX_CHECK_OFFSET(SpriteTask, width, 100);
 REX_CHECK_OFFSET(SpriteTask, height, 104);
-REX_CHECK_OFFSET(SpriteTask, unread_108, 108);
+REX_CHECK_OFFSET(SpriteTask, unused_108, 108);
 REX_CHECK_SIZE(SpriteTask, 112);
 
 // Line word bit (SpriteLineTask::line_word).

@@ -43,7 +43,7 @@ struct VideoInfoBlock {
   uint8_t decoder_bytes_a[6];
   uint8_t decode_order;  // +95, 1: the sequence's pictures are shown in decoding order
   uint8_t decoder_bytes_b[5];
-  uint8_t reserved_101[3];
+  uint8_t unused_101[3];
   rex::be<int32_t> decoder_word6;  // +104
   uint8_t unused_108[20];
 };
@@ -139,7 +139,7 @@ struct MovieVideoSide {
   MediaCounter counter;         // +736, the display-number counter
   rex::be<int32_t> display_number;
   rex::be<int32_t> relative_number;
-  rex::be<int32_t> reserved_756;
+  rex::be<int32_t> unused_756;
   VideoInfoBlock info;                          // +760, the decoder's information block after the last header
   MediaVdecPictureBuffer reference_buffers[2];  // +888, the two reference frames outside play mode 3
   rex::be<int32_t> dropped_b;                   // +920, B and P pictures the decoder's drop test dropped
@@ -161,7 +161,7 @@ struct MovieVideoSide {
   rex::be<int32_t> pre_roll_limit;  // upper bound of that target, -1 = none
   rex::be<uint32_t> header_buf;     // stream header bytes decoded once before the feed, 0 = none
   rex::be<uint32_t> header_len;
-  rex::be<int32_t> reserved_996;
+  rex::be<int32_t> unused_996;
 };
 REX_CHECK_OFFSET(MovieVideoSide, bytes_in, 24);
 REX_CHECK_OFFSET(MovieVideoSide, timing, 88);
@@ -187,13 +187,13 @@ struct PictureInfo {
   rex::be<int32_t> decoder_word2, decoder_word3;
   rex::be<int32_t> reserved_76;
   rex::be<int32_t> decoder_flag;  // +80, 1 when decoder word 2 is not 0, else 2
-  rex::be<int32_t> reserved_84;
+  rex::be<int32_t> unused_84;
   rex::be<int64_t> stamp_time;  // +88, ticks of the picture's own new stamp, -1 = none
   rex::be<int32_t> picture_structure;
   rex::be<int32_t> decoder_word1, decoder_word4, decoder_word5;
   rex::be<int16_t> decoder_half1, decoder_half2;  // +112
   uint8_t decoder_bytes[15];  // +116: bytes 1 and 2, the time-code start, bytes A, the decoding order, bytes B
-  uint8_t reserved_131;
+  uint8_t unused_131;
   rex::be<int16_t> value_c;  // +132
   uint8_t unused_134[2];
 };

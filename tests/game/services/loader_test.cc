@@ -147,11 +147,12 @@ TEST_F(LoaderTest, HandlesAreSharedInEverySlotAndFreedAtZero) {
   EXPECT_EQ(gLoader->handles.taken, 0);
 }
 
-TEST_F(LoaderTest, ALoadedFileIsFoundByTheBytesItWasLoadedWithOnlyWhileItsHandleHoldsItWhole) {
-  const auto around = [](uint32_t address) {
-    const LoadedExtent extent = LoaderDataAround(address);
-    return std::pair{extent.start, extent.size};
+TEST_F(LoaderTest, AHandlesExtentIsTheBytesItWasLoadedWithOnlyWhileItHoldsThemWhole) {
+  const auto extent = [](uint32_t handle) {
+    const LoadedExtent loaded = LoaderHandleExtent(handle);
+    return std::pair{loaded.start, loaded.size};
   };
+  EXPECT_EQ(extent(0), std::pair(0u, 0u)) << "no handle";
   const std::vector<uint8_t> payload = Pattern(5000, 9);
   OpenArchive(0, "data.afs", {qvr1::testing::CompressedFile(payload, 0x8000), Pattern(0x80001, 3)});
   const uint32_t packed = LoaderRequest(0, 0, 1);
@@ -159,26 +160,23 @@ TEST_F(LoaderTest, ALoadedFileIsFoundByTheBytesItWasLoadedWithOnlyWhileItsHandle
   const uint32_t handle = LoadRequestAt(packed).handle;
   const uint32_t data = LoadedDataAt(handle).data;
   ASSERT_GT(PoolBlockSize(data), 5000u) << "the pool block runs past the decompressed bytes";
-  EXPECT_EQ(around(data), std::pair(data, 5000u));
-  EXPECT_EQ(around(data + 4999), std::pair(data, 5000u));
-  EXPECT_EQ(around(data + 5000), std::pair(0u, 0u));
-  EXPECT_EQ(around(data - 1), std::pair(0u, 0u));
+  EXPECT_EQ(extent(handle), std::pair(data, 5000u));
   LoadRequestAt(packed).handle = 0;
   LoaderClose(packed, 0);
   LoaderReleaseData(handle);
-  EXPECT_EQ(around(data), std::pair(0u, 0u)) << "released";
+  EXPECT_EQ(extent(handle), std::pair(0u, 0u)) << "released";
 
   // The next file takes the released handle, which still counts the last file's bytes while it loads.
   const uint32_t plain = LoaderRequest(1, 0, 1);
   Frame();
   ASSERT_EQ(LoadRequestAt(plain).state, kLoadIssued);
-  const uint32_t reading = LoadedDataAt(LoadRequestAt(plain).handle).data;
-  EXPECT_EQ(around(reading), std::pair(0u, 0u)) << "a file still loading";
+  EXPECT_EQ(extent(LoadRequestAt(plain).handle), std::pair(0u, 0u)) << "a file still loading";
   FramesUntilOut(plain);
-  const uint32_t loaded = LoadedDataAt(LoadRequestAt(plain).handle).data;  // moved out of the temporary block
-  EXPECT_EQ(around(loaded + 0x80000), std::pair(loaded, 0x80800u)) << "whole sectors";
+  const uint32_t plain_handle = LoadRequestAt(plain).handle;
+  const uint32_t loaded = LoadedDataAt(plain_handle).data;  // moved out of the temporary block
+  EXPECT_EQ(extent(plain_handle), std::pair(loaded, 0x80800u)) << "whole sectors";
   LoaderClose(plain, 0);
-  EXPECT_EQ(around(loaded), std::pair(0u, 0u));
+  EXPECT_EQ(extent(plain_handle), std::pair(0u, 0u)) << "closed with its request";
 }
 
 TEST_F(LoaderTest, ACorruptEntryFailsOnlyItsRequest) {

@@ -25,7 +25,7 @@ struct StageLightRecord {
   Vec4 direction;         // +16 light direction (silhouettes, light A)
   Vec4 colour;            // +32 colour of the module's lights
   Vec4 point_colour;      // +48 colour of the battle's point light
-  uint8_t unread_64[16];  // read by the fighters
+  uint8_t unused_64[16];  // read by the fighters
 };
 REX_CHECK_OFFSET(StageLightRecord, direction, 16);
 REX_CHECK_OFFSET(StageLightRecord, colour, 32);
@@ -51,7 +51,7 @@ REX_CHECK_OFFSET(StageVariantCell, speeds, 24);
 REX_CHECK_SIZE(StageVariantCell, 28);
 
 struct StageInfo {
-  uint8_t unread_0[64];
+  uint8_t unused_0[64];
   rex::be<int32_t> files[4];                  // +64 file ids of data files A to D; D negative = none
   rex::be<int32_t> battle_files[3];           // +80 requested by the battle's stage load only
   rex::be<int32_t> default_variant;           // +92

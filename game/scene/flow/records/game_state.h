@@ -40,7 +40,7 @@ struct SceneParams {
   rex::be<int32_t> save_index;      // +40 [selection word] index of FlowSaveOperationByIndex and periodic state 4
   rex::be<int32_t> stage_count;     // +44 [progress word] stages in play
   uint8_t fighters[kFighterCount];  // +48 [unlock bytes] non-zero = fighter available
-  uint8_t reserved_73[3];
+  uint8_t unused_73[3];
   uint8_t progress[kProgressRawBytes];  // +76 [byte table] raw progress bytes
 };
 REX_CHECK_SIZE(SceneParams, 356);
@@ -56,12 +56,12 @@ struct GameSettings {
   uint8_t pad_maps[2][kPadMapBytes];     // +12 button maps of players 1 and 2 [padConfigEdit]
   rex::be<int32_t> words[8];             // +32 [ScreenOffset x, y; LayoutPositionB, C, D as x, y]
   rex::be<int32_t> byte_setting;         // +64 saved as an unsigned byte [displayLevel]
-  rex::be<int32_t> setting_68;           // +68 [outputMode]
+  rex::be<int32_t> output_mode;          // +68 [outputMode]
   rex::be<float> volumes[kVolumeCount];  // +72 1.0 = full; the second is the system dialog's [musicVolume,
                                          // effectVolume, streamVolume]
   rex::be<int32_t> archive_mode;         // +84 stored by FlowOpenArchives
   rex::be<int32_t> archive_flag;         // +88 the byte FlowOpenArchives derives from its mode
-  rex::be<int32_t> setting_92;           // +92 [rulesSwitch]
+  rex::be<int32_t> rules_switch;         // +92 [rulesSwitch]
 };
 REX_CHECK_SIZE(GameSettings, 96);
 REX_CHECK_OFFSET(GameSettings, words, 32);
@@ -82,15 +82,16 @@ struct GameState {
   rex::be<int32_t> fighters[2];         // +36 of player slots 1 and 2
   rex::be<int32_t> variants[2];         // +44 0 or 1
   rex::be<int32_t> side_set_source[2];  // +52 [sideSetSource] where the side's set comes from (1: its saved set)
-  rex::be<int32_t> word_60;             // +60 cleared when the start screen starts the game
-  rex::be<int32_t> save_index;          // +64 mirrors gSceneParams +40
-  rex::be<int32_t> screen_param;        // +68 [gFlowScreenParam]
-  rex::be<int32_t> save_user;           // +72 user whose save data is in use, kNoSaveUser = none
+  rex::be<int32_t> screen_k_item;  // +60 the ring item screen K last confirmed and opens on; cleared when the start
+                                   // screen starts the game
+  rex::be<int32_t> save_index;     // +64 mirrors gSceneParams +40
+  rex::be<int32_t> screen_param;   // +68 [gFlowScreenParam]
+  rex::be<int32_t> save_user;      // +72 user whose save data is in use, kNoSaveUser = none
   rex::be<int32_t> progress_committed;  // +76 1 once FlowSaveSceneParams ran
   rex::be<int32_t> start_choice;        // +80 0, 1 or 2
   rex::be<int32_t> after_reset;         // +84 1 after a reset and the dispatch of scene 0
   rex::be<int32_t> demo_event_index;    // +88 0 to 3
-  uint8_t reserved_92[4];
+  uint8_t unused_92[4];
   rex::be<int32_t> demo_battle_frames;         // +96
   rex::be<int32_t> queue_count;                // +100 entries counted, the one in force included
   rex::be<int32_t> queue_tail;                 // +104 slot the next push writes
@@ -101,7 +102,7 @@ struct GameState {
   rex::be<int32_t> flow_flag;                  // +184 [gFlowFlag]
   rex::be<int32_t> interrupt;                  // +188 [gFlowInterrupt] non-zero: a switch is pending
   rex::be<int32_t> interrupt_scene;            // +192 [gFlowInterruptScene]
-  uint8_t reserved_196[12];
+  uint8_t unused_196[12];
   uint8_t identity[kIdentityBytes];             // +208 the save identity in use (+208 and +216: the player's)
   rex::be<int32_t> progress_244;                // +244 plus 1: the entry count of the text menu's short list
                                                 // [screen I's highest item that may be chosen]
@@ -114,16 +115,16 @@ struct GameState {
   uint8_t default_pad_maps[2][kPadMapBytes];    // +944 [padConfigActive]
   GameSettings settings;                        // +964
   rex::be<int32_t> first_visit;  // +1060 0 until the first showing of the hub's page viewer has been left
-  uint8_t reserved_1064[8];
+  uint8_t unused_1064[8];
   rex::be<int32_t> boot_frames;  // +1072 [gFlowBootFrames]
   uint8_t reset_request;         // +1076 [gFlowResetRequest]
-  uint8_t reserved_1077[3];
+  uint8_t unused_1077[3];
   rex::be<int32_t> language_flag;  // +1080 written by FlowOpenArchives
-  uint8_t reserved_1084[4];
+  uint8_t unused_1084[4];
   rex::be<int32_t> dispatch_word;  // +1088 cleared by every SceneDispatch
-  uint8_t reserved_1092[24];
+  uint8_t unused_1092[24];
   rex::gptr<TaskRecord> task_a;  // +1116 [gSceneTaskA]
-  uint8_t reserved_1120[16];
+  uint8_t unused_1120[16];
   rex::gptr<TaskRecord> task_b;  // +1136 [gSceneTaskB]
 };
 REX_CHECK_SIZE(GameState, 1140);
@@ -135,7 +136,7 @@ REX_CHECK_OFFSET(GameState, fighters, 36);
 REX_CHECK_OFFSET(GameState, variants, 44);
 REX_CHECK_OFFSET(GameState, side_set_source, 52);
 REX_CHECK_OFFSET(GameState, save_index, 64);
-REX_CHECK_OFFSET(GameState, word_60, 60);
+REX_CHECK_OFFSET(GameState, screen_k_item, 60);
 REX_CHECK_OFFSET(GameState, save_user, 72);
 REX_CHECK_OFFSET(GameState, after_reset, 84);
 REX_CHECK_OFFSET(GameState, demo_battle_frames, 96);

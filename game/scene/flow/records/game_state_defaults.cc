@@ -10,13 +10,13 @@ void GameSettingsWriteDefaults(uint32_t block, bool archive_words) {
   std::ranges::copy(kDefaultSettingValues, settings.values);
   std::ranges::fill(settings.words, 0);
   settings.byte_setting = kDefaultByteSetting;
-  settings.setting_68 = kDefaultSetting68;
+  settings.output_mode = kDefaultOutputMode;
   std::ranges::fill(settings.volumes, kDefaultVolume);
   if (archive_words) {
     settings.archive_mode = kDefaultArchiveMode;
     settings.archive_flag = kDefaultArchiveFlag;
   }
-  settings.setting_92 = 0;
+  settings.rules_switch = 0;
   for (uint32_t player = 0; player < 2; ++player) {
     std::ranges::copy(kDefaultPadMap, settings.pad_maps[player]);
     std::ranges::copy(kDefaultPadMap, state.default_pad_maps[player]);

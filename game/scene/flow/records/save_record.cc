@@ -60,11 +60,11 @@ void FlowRandomRecordA(uint32_t record, uint32_t state) {
   r.byte_setting = static_cast<uint8_t>(settings.byte_setting);
   std::memcpy(r.pad_maps, settings.pad_maps, sizeof(r.pad_maps));
   std::ranges::copy(settings.words, r.setting_words);
-  r.setting_68 = LowByte(settings.setting_68);
+  r.output_mode = LowByte(settings.output_mode);
   for (uint32_t i = 0; i < kVolumeCount; ++i) r.volumes[i] = VolumeByte(settings.volumes[i]);
   r.archive_mode = LowByte(settings.archive_mode);
   r.archive_flag = LowByte(settings.archive_flag);
-  r.setting_92 = LowByte(settings.setting_92);
+  r.rules_switch = LowByte(settings.rules_switch);
   r.progress_244 = LowByte(s.progress_244);
   r.progress_248 = LowByte(s.progress_248);
   for (int i = 0; i < 9; ++i) r.params_words[i] = static_cast<uint16_t>(s.params_saved.words[i]);
@@ -87,9 +87,9 @@ void FlowApplySaveRecord(uint32_t state, uint32_t record) {
   settings.byte_setting = r.byte_setting;
   std::memcpy(settings.pad_maps, r.pad_maps, sizeof(settings.pad_maps));
   std::ranges::copy(r.setting_words, settings.words);
-  settings.setting_68 = r.setting_68;
+  settings.output_mode = r.output_mode;
   for (uint32_t i = 0; i < kVolumeCount; ++i) settings.volumes[i] = VolumeLevel(r.volumes[i]);
-  settings.setting_92 = r.setting_92;
+  settings.rules_switch = r.rules_switch;
   s.progress_244 = Clamped("text-menu entry", r.progress_244, 0, kTextMenuCountMax - 1);
   s.progress_248 = r.progress_248;
   SceneParams& saved = s.params_saved;

@@ -44,11 +44,11 @@ struct SaveRecord {
   uint8_t byte_setting;                         // +99
   uint8_t pad_maps[2][kPadMapBytes];            // +100
   rex::be<int32_t> setting_words[8];            // +120
-  int8_t setting_68;                            // +152
+  int8_t output_mode;                           // +152
   int8_t volumes[kVolumeCount];                 // +153 in steps of 10
   int8_t archive_mode;                          // +156 not applied
   int8_t archive_flag;                          // +157 not applied
-  int8_t setting_92;                            // +158
+  int8_t rules_switch;                          // +158
   int8_t progress_244;                          // +159
   int8_t progress_248;                          // +160
   uint8_t zero_161;                             // +161

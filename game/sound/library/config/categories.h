@@ -28,7 +28,7 @@ struct SoundLibCategory {
   rex::be<int32_t> integer;  // added along the chain [integer pitch offset]
   rex::be<int32_t> link;     // categories -1; buses an index of the published effect presets [id]
   uint8_t state;             // SoundCategoryState [active byte]
-  uint8_t unused21[3];
+  uint8_t unused_21[3];
   rex::be<int32_t> ramp_time;
   rex::be<float> ramp_target;
   rex::be<float> ramp_step;

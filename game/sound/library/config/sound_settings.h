@@ -28,7 +28,7 @@ struct SoundLibConfigData {
   uint8_t marker;         // must be 0
   uint8_t version_major;  // must be 2
   uint8_t version_minor;  // must be 3
-  uint8_t unread7[5];
+  uint8_t unused_7[5];
   rex::be<uint32_t> general_offset;  // the 32-byte general block
   struct Table {
     rex::be<uint32_t> count;

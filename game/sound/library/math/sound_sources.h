@@ -12,13 +12,13 @@ inline constexpr uint32_t kSoundSourceCapacity = 8;
 inline constexpr uint32_t kSoundSourceLevelValid = 7;
 
 struct SoundLibSource {
-  uint8_t unread80[80];
+  uint8_t unused_0[80];
   rex::be<int16_t> group;
-  uint8_t unread82[50];
+  uint8_t unused_82[50];
   rex::be<uint32_t> state;  // kSoundSourceLevelValid: the level is valid
-  uint8_t unread136[488];
+  uint8_t unused_136[488];
   rex::be<float> level;
-  uint8_t unread628[1128];
+  uint8_t unused_628[1128];
 };
 REX_CHECK_OFFSET(SoundLibSource, group, 80);
 REX_CHECK_OFFSET(SoundLibSource, state, 132);

@@ -44,8 +44,9 @@ class ComAiDemoFilesTest : public qvr1::testing::ComAiTest {
     table_ = qvr1::testing::GamePool::Block(static_cast<uint32_t>(table.size()));
     std::memcpy(rex::GuestPtr<uint8_t>(table_), table.data(), table.size());
     handle_ = qvr1::testing::LoaderPools::Handle(1, table_, static_cast<uint32_t>(table.size()), true);
-    BattleDataPrepare(table_);
-    root_ = CommandTableRoot(table_, true);
+    BattleDataPrepareLoaded(handle_);
+    ASSERT_TRUE(CommandTableAccepted(table_, LoaderHandleExtent(handle_)));
+    root_ = CommandTableRoot(table_);
     CommandState& c = Fighter(0).command;
     c.pad_slot = -1;
     c.command_table = table_;

@@ -70,8 +70,10 @@ class CommandInputTest : public qvr1::testing::FighterCoreTest {
     for (int32_t k = 0; k < 4; ++k) Pad().hold[8 + k] = timers[k];
   }
 
-  // A command table in a loaded file whose tree is `nodes` (node 0 the root); returns the table.
-  uint32_t Tree(const std::vector<TreeNodePlan>& nodes) {
+  // A command table in a loaded file whose tree is `nodes` (node 0 the root),
+  // then `damage`d, installed as the fighter's table when it is accepted; returns the table.
+  using Damage = void (*)(const std::vector<uint32_t>& nodes);
+  uint32_t Tree(const std::vector<TreeNodePlan>& nodes, Damage damage = nullptr) {
     file_ = std::make_unique<qvr1::testing::GuestFile>(0x1000);
     const uint32_t table = file_->Take(16);
     nodes_.clear();
@@ -90,7 +92,9 @@ class CommandInputTest : public qvr1::testing::FighterCoreTest {
       }
     }
     rex::Store<uint32_t>(table + kCommandTableRoot, nodes_[0]);
-    State().command_table = table;
+    if (damage != nullptr) damage(nodes_);
+    const bool accepted = CommandTableAccepted(table, LoaderHandleExtent(file_->handle()));
+    State().command_table = accepted ? table : 0u;
     CommandStateResetAll(StateAt());
     return table;
   }
@@ -466,7 +470,7 @@ TEST_F(CommandInputTest, ADamagedTreeIsRefused) {
   struct TreeCase {
     const char* what;
     std::vector<TreeNodePlan> nodes;
-    void (*damage)(const std::vector<uint32_t>& nodes);
+    Damage damage;
   };
   const TreeCase cases[] = {
       {"a cycle", {{0, 0, {1}}, {0, 1, {0}}}, nullptr},
@@ -482,16 +486,14 @@ TEST_F(CommandInputTest, ADamagedTreeIsRefused) {
   };
   for (const TreeCase& tc : cases) {
     SCOPED_TRACE(tc.what);
-    const uint32_t table = Tree(tc.nodes);
-    if (tc.damage != nullptr) {
-      tc.damage(nodes_);
-      CommandStateResetAll(StateAt());
-    }
+    qvr1::testing::LogCapture log;
+    Tree(tc.nodes, tc.damage);
+    EXPECT_EQ(State().command_table, 0u) << "not installed";
+    EXPECT_TRUE(log.ContainsPrefix("battle: the command table at")) << "the refusal is logged";
     EXPECT_EQ(State().current_node, 0u);
     Press(1, 0, 0, 0);
     FighterCommandStep(StateAt());
     EXPECT_EQ(State().queue_write, 1) << "nothing is recognised";
-    EXPECT_EQ(CommandTableRoot(table), 0u);
   }
   Tree({{0, 0, {1}}, {0, 1, {}}});
   EXPECT_EQ(State().current_node, nodes_[0]) << "a sound tree is walked";

@@ -96,11 +96,11 @@ TEST_F(WaveEntriesTest, AThrowStartsAGrowingWaveAndARingWhereItWasThrown) {
     ASSERT_EQ(rings.size(), 1u);
     EXPECT_EQ(FxNodeAt(rings[0]).id, -1);
     EXPECT_EQ(FxNodeAt(rings[0]).kind, kFxKindAll);
-    const FxWaveRingWork& r = FxWaveRingWorkOf(rings[0]);
+    const FxModelWork& r = FxModelWorkOf(rings[0]);
     EXPECT_EQ(r.model, ring_model_.address());
     EXPECT_EQ(r.data_block, ring_data_.address());
     EXPECT_EQ(r.data_param, c.ring_param);
-    EXPECT_EQ(r.alpha, 1.0f);
+    EXPECT_EQ(r.life, 1.0f);
   }
 }
 
@@ -111,16 +111,16 @@ TEST_F(WaveEntriesTest, TheRingFadesAndEndsAndARingWithoutAModelDrawsNothing) {
   FxSpawnWaveRing(FighterAt(0));
   const std::vector<uint32_t> rings = LiveNodes();
   ASSERT_EQ(rings.size(), 2u);
-  EXPECT_EQ(FxWaveRingWorkOf(rings[0]).model, 0u);
+  EXPECT_EQ(FxModelWorkOf(rings[0]).model, 0u);
   // Alpha 0.75, 0.5, 0.25 and 0 are drawn; -0.25 ends the ring.
-  for (uint32_t ring : rings) FxWaveRingWorkOf(ring).alpha_rate = -0.25f;
+  for (uint32_t ring : rings) FxModelWorkOf(ring).life_rate = -0.25f;
   const int32_t frames = 4;
   for (int32_t frame = 0; frame < frames; ++frame) {
     for (uint32_t ring : rings) FxWaveRingTask(ring);
   }
   // Only the ring with a model was drawn, once a frame; its offsets stayed in [0, 1].
   EXPECT_EQ(Heard("HierDrawB"), static_cast<size_t>(frames));
-  const FxWaveRingWork& r = FxWaveRingWorkOf(rings[1]);
+  const FxModelWork& r = FxModelWorkOf(rings[1]);
   EXPECT_TRUE(r.scroll_u >= 0.0f && r.scroll_u <= 1.0f && r.scroll_v >= 0.0f && r.scroll_v <= 1.0f);
   EXPECT_GT(float{r.scale.x}, fx::kWaveRingScale);
   EXPECT_EQ(FxNodeAt(rings[1]).update, rex::GuestAddressOfFunction<&FxWaveRingTask>());

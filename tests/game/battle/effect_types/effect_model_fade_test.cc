@@ -11,6 +11,7 @@
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect_types/fx_model_fade.h"
 #include "game/battle/state/fighter_work.h"
@@ -71,10 +72,10 @@ TEST_F(ModelFadeTest, TheModelScrollsGrowsAndFadesUntilItsAlphaGoesBelowZero) {
   const uint32_t node = Nodes().at(0);
   EXPECT_EQ(FxNodeAt(node).id, -1);
   EXPECT_EQ(FxNodeAt(node).kind, 0xFFFF);
-  const FxModelFadeWork& w = *rex::GuestPtr<FxModelFadeWork>(work);
+  const FxModelWork& w = *rex::GuestPtr<FxModelWork>(work);
   EXPECT_EQ(w.position.z, 3.0f);  // where reference point 1 was
-  EXPECT_EQ(w.resource, data_.address());
-  EXPECT_EQ(w.resource_param, 0x13700u);
+  EXPECT_EQ(w.data_block, data_.address());
+  EXPECT_EQ(w.data_param, 0x13700u);
   // Each frame: alpha 1 - 0.25 n, the scrolls brought back into 0 to 1 (0.375 n and -0.625 n), the
   // scale 0.5 + 0.25 n; alpha 0 still draws, the frame after draws nothing and ends the node.
   const struct {
@@ -110,9 +111,9 @@ TEST_F(ModelFadeTest, TheModelScrollsGrowsAndFadesUntilItsAlphaGoesBelowZero) {
 TEST_F(ModelFadeTest, FrozenItIsDrawnUnchangedAndARisingAlphaStaysAtOne) {
   rex::Store<float>(0x820240F0, 0.5f);
   FxSpawnModelFade(fighter_.address());
-  const FxModelFadeWork& w = *rex::GuestPtr<FxModelFadeWork>(FxNodePayload(Nodes().at(0)));
+  const FxModelWork& w = *rex::GuestPtr<FxModelWork>(FxNodePayload(Nodes().at(0)));
   FxNodeRunAll();
-  EXPECT_EQ(w.alpha, 1.0f);
+  EXPECT_EQ(w.life, 1.0f);
   gFxSpawnContext->freeze = 1;
   for (int32_t frame = 0; frame < 3; ++frame) {
     drawn_.clear();
@@ -128,7 +129,7 @@ TEST_F(ModelFadeTest, ACharacterWithoutTheModelRunsAndDrawsNothing) {
   Fighter().character = 5;
   const uint32_t work = FxSpawnModelFade(fighter_.address());
   ASSERT_NE(work, 0u);
-  EXPECT_EQ(rex::GuestPtr<FxModelFadeWork>(work)->model, 0u);
+  EXPECT_EQ(rex::GuestPtr<FxModelWork>(work)->model, 0u);
   for (int32_t frame = 0; frame < 4; ++frame) FxNodeRunAll();
   EXPECT_TRUE(drawn_.empty());
   FxNodeRunAll();  // alpha below 0: the node ends all the same

@@ -59,7 +59,7 @@ class FrontFxTest : public FrontMenuTest {
   }
   // Loads the module (rules switch `rules`) and runs frames until it is ready.
   void Ready(int32_t rules = 0) {
-    gGameState->settings.setting_92 = rules;
+    gGameState->settings.rules_switch = rules;
     FrontFxLoad();
     FrontFxStart();
     for (int i = 0; i < 3 && gFrontFx->ready == 0; ++i) Frame();
@@ -169,7 +169,7 @@ TEST_F(FrontFxTest, AMaskFileShorterThanItsRowsIsRefusedAndLeavesTheMaskEmpty) {
 TEST_F(FrontFxTest, TheStateFollowsTheLastFileUntilTheControlTaskHasTakenTheFilesOver) {
   for (int32_t rules : {0, 1}) {
     SCOPED_TRACE(rules);
-    gGameState->settings.setting_92 = rules;
+    gGameState->settings.rules_switch = rules;
     requested_.clear();
     FrontFxLoad();
     const std::vector<int32_t> files =
@@ -200,7 +200,7 @@ TEST_F(FrontFxTest, ARefusedFileIsStoredAsNoneAndTheModuleGoesOnWithoutIt) {
     }
     return serve(arguments);
   };
-  gGameState->settings.setting_92 = 0;
+  gGameState->settings.rules_switch = 0;
   FrontFxLoad();
   EXPECT_EQ(gFrontFx->label_request, 0u);
   EXPECT_EQ(gFrontFx->mask_request, 0u);

@@ -123,11 +123,11 @@ TEST_F(OptionsDataTest, SettingsSavedResetAndLoadedComeBackByteForByte) {
   const std::array<int32_t, 8> words = {8, -3, 4, 8, -12, 16, 20, -24};
   std::ranges::copy(words, s.words);
   s.byte_setting = 77;
-  s.setting_68 = 0;
+  s.output_mode = 0;
   s.volumes[0] = 3 * 0.1f;
   s.volumes[1] = 7 * 0.1f;
   s.volumes[2] = 7 * 0.1f;
-  s.setting_92 = 1;
+  s.rules_switch = 1;
   BigMenuPadConfigApply();
   const std::vector<uint8_t> changed = SettingsBytes();
   gBigMenuWork->unsaved = 1;

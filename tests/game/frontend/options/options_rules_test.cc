@@ -22,7 +22,7 @@ class OptionsRulesTest : public qvr1::testing::OptionsFrameFixture {
     s.values[0] = 1;
     s.values[1] = 1;
     s.values[2] = -1;
-    s.setting_92 = 0;
+    s.rules_switch = 0;
   }
   void Enter() {
     RunToTopMenu();
@@ -31,7 +31,7 @@ class OptionsRulesTest : public qvr1::testing::OptionsFrameFixture {
   }
   static int32_t Value(int32_t row) {
     const GameSettings& s = gGameState->settings;
-    return row < 3 ? s.values[row].Get() : s.setting_92.Get();
+    return row < 3 ? s.values[row].Get() : s.rules_switch.Get();
   }
 };
 
@@ -56,7 +56,7 @@ TEST_F(OptionsRulesTest, RowsStepInsideTheirValuesAndOnlyAStepSoundsAndMarksACha
     if (c.row < 3)
       s.values[c.row] = c.start;
     else
-      s.setting_92 = c.start;
+      s.rules_switch = c.start;
     gBigMenuWork->unsaved = 0;
     steps_.heard.clear();
     Press(0, c.direction);
@@ -78,7 +78,7 @@ TEST_F(OptionsRulesTest, ResetQuestionRestoresTheRulesOnYesAndKeepsThemOnNo) {
   Enter();
   Press(0, PadBtnRight);  // rules A 2
   gGameState->settings.values[2] = 45;
-  gGameState->settings.setting_92 = 1;
+  gGameState->settings.rules_switch = 1;
   for (int32_t choice : {1, 0}) {
     SCOPED_TRACE(choice);
     gBigMenuWork->unsaved = 0;

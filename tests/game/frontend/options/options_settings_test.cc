@@ -64,9 +64,9 @@ TEST_F(OptionsSettingsTest, ApplyOnAClearedGameStateWritesTheDefaultsAndAppliesT
   EXPECT_EQ(s.settings.values[2], -1);
   for (const auto& word : s.settings.words) EXPECT_EQ(word, 0);
   EXPECT_EQ(s.settings.byte_setting, 51);
-  EXPECT_EQ(s.settings.setting_68, 1);
+  EXPECT_EQ(s.settings.output_mode, 1);
   for (const auto& volume : s.settings.volumes) EXPECT_EQ(volume, 1.0f);
-  EXPECT_EQ(s.settings.setting_92, 0);
+  EXPECT_EQ(s.settings.rules_switch, 0);
   const std::vector<std::string> expected = {
       "StreamSetVolume(0,1.000000)",
       "StreamSetVolume(1,1.000000)",
@@ -141,7 +141,7 @@ TEST_F(OptionsSettingsTest, ApplyLoadedHandsTheStoredValuesOn) {
     steps_.heard.clear();
     GameSettings& s = gGameState->settings;
     s.byte_setting = c.level;
-    s.setting_68 = c.output_mode;
+    s.output_mode = c.output_mode;
     s.words[0] = -8;
     s.words[1] = 3;
     StepWatchScope watch(steps_);

@@ -89,10 +89,10 @@ TEST_F(OptionsSoundTest, VolumeRowsStepSnapAndHandEachStepToTheirStream) {
 }
 
 TEST_F(OptionsSoundTest, OutputModeRowAndResetHandTheModeToTheDriver) {
-  Settings().setting_68 = 1;
+  Settings().output_mode = 1;
   Enter();
   Press(0, PadBtnLeft);
-  EXPECT_EQ(Settings().setting_68, 0);
+  EXPECT_EQ(Settings().output_mode, 0);
   EXPECT_EQ(Heard({"SoundCommandSetOutputMode", "SoundMasterEffectEnable", "SoundCommandPlay"}),
             (std::vector<std::string>{"SoundCommandSetOutputMode(0)", "SoundMasterEffectEnable(1)",
                                       "SoundCommandPlay(0,0,2,0)"}));
@@ -101,14 +101,14 @@ TEST_F(OptionsSoundTest, OutputModeRowAndResetHandTheModeToTheDriver) {
   EXPECT_TRUE(Heard({"SoundCommandSetOutputMode", "SoundCommandPlay"}).empty()) << "against the bound";
   Settings().volumes[0] = 0.2f;
   Press(PadBtnBack | PadBtnRight);
-  EXPECT_EQ(Settings().setting_68, 0) << "the question comes before the row handlers";
+  EXPECT_EQ(Settings().output_mode, 0) << "the question comes before the row handlers";
   Message().state = kMessageOpen;
   Press(0);
   Message().choice = 0;
   Message().state = kMessageIdle;
   steps_.heard.clear();
   Press(0);
-  EXPECT_EQ(Settings().setting_68, 1);
+  EXPECT_EQ(Settings().output_mode, 1);
   for (const auto& volume : Settings().volumes) EXPECT_EQ(volume, 1.0f);
   EXPECT_EQ(Heard({"SoundCommandSetOutputMode", "SoundMasterEffectEnable", "StreamSetVolume"}),
             (std::vector<std::string>{"SoundCommandSetOutputMode(1)", "SoundMasterEffectEnable(0)",

@@ -106,7 +106,7 @@ TEST_F(FrontSetChainTest, AReloadClosesTheRequestInFlightFreesWhatWasTakenAndSta
 }
 
 TEST_F(FrontSetChainTest, WithTheRulesSwitchOnTheReloadDoesNothing) {
-  gGameState->settings.setting_92 = 1;
+  gGameState->settings.rules_switch = 1;
   gFrontResourceSet->variant = 4;
   FrontSetModelReload();
   EXPECT_EQ(ModelTask(), 0u);

@@ -110,7 +110,7 @@ TEST_F(FrontSetLeaveTest, TheAlternateModeDrawsACandidateAmongTheFirstLevelAndAC
 }
 
 TEST_F(FrontSetLeaveTest, WithTheRulesSwitchOnTheStagesFilesAreAskedForAndNoSceneIsPosted) {
-  gGameState->settings.setting_92 = 1;
+  gGameState->settings.rules_switch = 1;
   gFrontResourceSet->alt_mode = 1;
   gFrontResourceSet->level = 1;
   Confirm();

@@ -108,7 +108,7 @@ TEST_F(FrontSetScreenTest, TheStartCreatesTheTaskAndTheRulesSwitchSkipsToTheMenu
   const Case cases[] = {{0, 2, 0, 7, -1}, {1, 2, 1, -1, 14}, {1, 4, 1, -1, 20}, {1, 3, 1, -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE("rules " + std::to_string(c.rules) + ", entry mode " + std::to_string(c.entry_mode));
-    gGameState->settings.setting_92 = c.rules;
+    gGameState->settings.rules_switch = c.rules;
     gGameState->stage_id = 7;
     gFrontMenu->variant = c.entry_mode;
     *gSceneRequest = -1;

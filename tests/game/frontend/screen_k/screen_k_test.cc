@@ -244,7 +244,7 @@ TEST_F(ScreenKTest, EachItemPostsItsScene) {
     EXPECT_EQ(std::get<int32_t>(requests[0][1]), c.argument);
     EXPECT_EQ(Heard("FlowSetScreenParam").size(), c.screen_param ? 1u : 0u);
     EXPECT_EQ(std::get<int32_t>(Heard("SoundCommandPlay").at(0)[2]), screen_k::kConfirmSound);
-    EXPECT_EQ(gGameState->word_60, c.item);
+    EXPECT_EQ(gGameState->screen_k_item, c.item);
     // The cover starts once the closing sprites have played, its type the item plus one.
     for (int32_t frame = 1; frame <= kClosingFrames; ++frame) Frame();
     EXPECT_TRUE(Heard("FlowTransitionCover").empty());
@@ -269,7 +269,7 @@ TEST_F(ScreenKTest, BackPostsSceneFourAndCoversAtOnce) {
   EXPECT_EQ(std::get<int32_t>(Heard("FlowTransitionCover")[0][0]), screen_k::kCoverType);
   EXPECT_TRUE(Heard("SoundCommandPlay").empty()) << "back plays no sound";
   EXPECT_EQ(State(main_), kTaskDead);
-  EXPECT_EQ(gGameState->word_60, 4);
+  EXPECT_EQ(gGameState->screen_k_item, 4);
 }
 
 TEST_F(ScreenKTest, BothDirectionsAtOnceTurnNothing) {
@@ -290,7 +290,7 @@ TEST_F(ScreenKTest, TheOpeningLabelShowsTheStoredItemWithinTheRing) {
     SCOPED_TRACE(fmt::format("extra {} stored {}", c.extra, c.stored));
     Visit(c.extra, c.stored);
     Frame();
-    EXPECT_EQ(gGameState->word_60, c.kept);
+    EXPECT_EQ(gGameState->screen_k_item, c.kept);
     EXPECT_EQ(Element(Target(screen_k::kLabelSlot)).desc.entry, ImageEntry(c.kept + 1));
     EXPECT_EQ(Main(main_).item_count, c.extra == 0 ? 6 : 7);
     ScreenKRelease();

@@ -37,7 +37,7 @@ class AnnounceTest : public BracketScreenTest {
     w.round_count = 4;
     w.match_character_a = 3;
     w.match_character_b = 7;
-    gGameState->settings.setting_92 = 0;
+    gGameState->settings.rules_switch = 0;
   }
   void TearDown() override {
     AnnounceRelease();

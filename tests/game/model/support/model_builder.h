@@ -108,6 +108,8 @@ class GuestFile {
   GuestFile& operator=(const GuestFile&) = delete;
 
   uint32_t address() const { return block_; }
+  // The loader's handle that holds the file (0 once taken over).
+  uint32_t handle() const { return handle_; }
   uint32_t capacity() const { return capacity_; }
   // The bytes taken so far, from the start of the block.
   uint32_t used() const { return used_; }

@@ -39,11 +39,11 @@ TEST_F(SaveRecordTest, MakingThenApplyingGivesBackEverySavedField) {
   s.settings.byte_setting = 200;
   s.settings.pad_maps[1][9] = 7;
   s.settings.words[5] = -123456;
-  s.settings.setting_68 = 4;
+  s.settings.output_mode = 4;
   s.settings.volumes[0] = 0.7f;
   s.settings.volumes[1] = 0.33f;
   s.settings.archive_mode = 4;
-  s.settings.setting_92 = 2;
+  s.settings.rules_switch = 2;
   s.progress_244 = 2;
   s.progress_248 = -7;
   s.params_saved.words[3] = 0x12345;
@@ -72,12 +72,12 @@ TEST_F(SaveRecordTest, MakingThenApplyingGivesBackEverySavedField) {
   EXPECT_EQ(a.settings.byte_setting, 200) << "kept as an unsigned byte";
   EXPECT_EQ(std::memcmp(a.settings.pad_maps, s.settings.pad_maps, sizeof(a.settings.pad_maps)), 0);
   EXPECT_EQ(a.settings.words[5], -123456);
-  EXPECT_EQ(a.settings.setting_68, 4);
+  EXPECT_EQ(a.settings.output_mode, 4);
   EXPECT_EQ(a.settings.volumes[0], 0.7f);
   EXPECT_FLOAT_EQ(a.settings.volumes[1], 0.3f) << "comes back quantised";
   EXPECT_EQ(a.settings.volumes[2], 1.0f);
   EXPECT_EQ(a.settings.archive_mode, 1) << "the archive mode is not applied";
-  EXPECT_EQ(a.settings.setting_92, 2);
+  EXPECT_EQ(a.settings.rules_switch, 2);
   EXPECT_EQ(a.progress_244, 2);
   EXPECT_EQ(a.progress_248, -7);
   EXPECT_EQ(a.params_saved.words[3], 0x2345) << "the low half, zero-extended";
