@@ -148,7 +148,7 @@ void FighterStateEnter01(uint32_t fighter) {
   EntryStore(fighter, s);
   QVR1_STEP(CommandStateReset, EntryCommand(fighter));
   EntryPlay(fighter);
-  QVR1_STEP(FighterClearFlagPair, fighter);
+  FighterClearFlagPair(fighter);
   EntrySettle(fighter, s);
 }
 

@@ -177,7 +177,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        {1, 0, 0},
        true,
        {"FighterPlayActionMotion"}},
-      {"state 1 resets the commands first and clears the flag pair after",
+      {"state 1 resets the commands and forgets the reactions",
        1,
        true,
        0,
@@ -187,7 +187,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        st::kTurnRate,
        {1, 1, 0},
        true,
-       {"CommandStateReset", "FighterPlayActionMotion", "FighterClearFlagPair"}},
+       {"CommandStateReset", "FighterPlayActionMotion"}},
       {"state 4 in the air",
        4,
        true,
@@ -281,6 +281,8 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
     f.kind1_marked = 5;
     f.action_state_c = 5;
     f.height_override_on = 1;
+    f.reaction_ring_read = 3;
+    f.reaction_ring_write = 5;
     recorder_.heard.clear();
     FighterStateEntryCall(FighterAt(0), ec.state);
     EXPECT_EQ(f.action_state, ec.state);
@@ -294,6 +296,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
     EXPECT_EQ(f.action_state_c, ec.flags[2]);
     EXPECT_EQ(f.height_override_on, ec.clears ? 0 : 1);
     EXPECT_EQ(Heard(), ec.steps);
+    EXPECT_EQ(f.reaction_ring_read == 0 && f.reaction_ring_write == 0, ec.state == 1) << "the reactions forgotten";
   }
   EXPECT_EQ(gEffectWork->flags & 1u, 1u) << "state 32 marks the effect work";
   EXPECT_EQ(float{Work().flash_decay}, st::kTurnRampA);
