@@ -173,7 +173,7 @@ bool ClashJudge(uint32_t fighter) {
     f.action_word = kClashWinAction;
     f.motion_hold_mode = 0;
     Enter(fighter, kStateQueued);
-    QVR1_STEP(FighterAddScore, fighter, kClashWinScore, ClashLabel());
+    FighterAddScore(fighter, kClashWinScore, ClashLabel());
   }
   f.contact_solve_off = 0;
   BattleWork* work = BattleWorkGet();
