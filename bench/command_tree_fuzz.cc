@@ -5,22 +5,24 @@
 // nothing; then fighter 0 is prepared with it and 64 frames of its command
 // step follow under pad input drawn from the head and the file's bytes, with a
 // reset of the command state every 16 frames. The cost tests run over the
-// fighter's gauge and skill list, or pass (a bit of the head). Nothing outside the block is written, the queue's
-// indexes stay in 0-31, and the fighter's current node is 0, a built-in node or a node of the file.
+// fighter's gauge and skill list, or (a bit of the head) over a full gauge and
+// a skill table where the fighter owns every skill and each costs nothing.
+// Nothing outside the block is written, the queue's indexes stay in 0-31, and
+// the fighter's current node is 0, a built-in node or a node of the file.
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include "bench/guarded_pool_file.h"
 #include "game/battle/command/command_nodes.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/command/command_step.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/battle/state/battle_work.h"
-#include "game/core/steps/step_watch.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/guest_region.h"
 
 namespace {
 
@@ -28,22 +30,10 @@ constexpr size_t kControlBytes = 4;
 constexpr int32_t kFrames = 64;
 constexpr int32_t kFramesPerReset = 16;
 
-// With the head's bit 1 the cost test of a node answers 1; otherwise it runs
-// over the fighter's gauge and skill list (no skill table: no skill is affordable).
-class FuzzCostSink : public StepWatcher {
- public:
-  std::optional<StepValue> Hear(const StepCall& step) override {
-    if (free && step.name == "CommandNodeAffordable") return StepValue{int32_t{1}};
-    return std::nullopt;
-  }
-  bool free = false;
-};
-
 struct Harness : PoolFileHarness {
-  Harness() : watch(sink) {}
   qvr1::testing::LoaderPools loader;
-  FuzzCostSink sink;
-  StepWatchScope watch;
+  // The skill table of the head's bit 1, all zero: every skill costs nothing and suits every form.
+  qvr1::testing::GuestRegion skills{kSkillTableEntries * sizeof(SkillRecord)};
 };
 
 void MoveOffsets(const GuardedPoolFile& file, uint32_t size) {
@@ -67,7 +57,7 @@ void RunCommandTree(const GuardedPoolFile& file, uint32_t file_size, const uint8
   const uint32_t handle = qvr1::testing::LoaderPools::Handle(1, file.address(), file_size);
   const uint8_t flags = data[0];
   if ((flags & 1) != 0) MoveOffsets(file, file_size);
-  harness.sink.free = (flags & 2) != 0;
+  const bool free = (flags & 2) != 0;
 
   BattleWork& work = *gBattleWorkBlock;
   std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
@@ -79,8 +69,11 @@ void RunCommandTree(const GuardedPoolFile& file, uint32_t file_size, const uint8
   f.params = rex::GuestAddressOf(&work.params.fighter_params[0]);
   work.params.fighter_params[0].skill_count = 2;
   work.params.fighter_params[0].skill_ids[0] = static_cast<int16_t>(data[3]);
-  f.energy = static_cast<float>(data[2] >> 2);
+  f.energy = free ? 100.0f : static_cast<float>(data[2] >> 2);
   f.energy_max = 100.0f;
+  f.skill_kind_count[kSkillKindAllOwned] = free ? 1 : 0;
+  if (free) std::memset(rex::GuestPtr<uint8_t>(harness.skills.address()), 0, kSkillTableEntries * sizeof(SkillRecord));
+  *gSkillTable = free ? harness.skills.address() : 0u;
   f.action_state_b = data[2] & 3;
   f.hit_camera_cooldown = (flags & 4) != 0 ? -1.0f : 0.0f;
   CommandState& c = f.command;

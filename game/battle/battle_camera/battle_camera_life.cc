@@ -81,7 +81,7 @@ void BattleFxCameraTask(uint32_t /*task*/) {
     QVR1_STEP(BattleFxFreeCamera);
     work->shown_camera = CameraRecordAddress(*work, kFreeCamera);
   }
-  if (debug == kCameraTextDebugLevel || debug == kFreeCameraDebugLevel) QVR1_STEP(BattleFxCameraDebugText);
+  if (debug == kCameraTextDebugLevel || debug == kFreeCameraDebugLevel) BattleFxCameraDebugText();
   if (!BattlePaused(*work)) *gBattleFxShakeOffset = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
 }
 

@@ -43,7 +43,7 @@ void CommandFilterCandidates(uint32_t list_address) {
   for (int32_t i = 0; i < list.candidate_count; ++i) {
     const uint32_t c = rex::Load<uint32_t>(list.children + 4u * static_cast<uint32_t>(i));
     bool ok = false;
-    if (c != 0u && QVR1_STEP(CommandNodeAffordable, c, fighter) != 0) {
+    if (c != 0u && CommandNodeAffordable(c, fighter) != 0) {
       const CommandNode& node = *rex::GuestPtr<CommandNode>(c);
       const float time = f.action_time;
       ok = list.follow_up != 0 ? (node.context & 0xFFu) == f.action_state_b
@@ -102,7 +102,7 @@ void FighterComCommandStep(uint32_t command) {
   if (list->accepted == 0u || list->positions == 0u) {
     BattleLog().error("battle: no pool room for the {} candidates of fighter {}; none is offered", count, index);
   } else {
-    QVR1_STEP(CommandFilterCandidates, list.address());
+    CommandFilterCandidates(list.address());
     if (list->accepted_count > 0) {
       choice = QVR1_STEP(ComAiPickCommand, list.address());
       if (choice >= 0 && choice < list->accepted_count) {
@@ -123,7 +123,7 @@ void FighterComCommandStep(uint32_t command) {
   }
   c.current_node = chosen;
   c.pending_age = 0;
-  QVR1_STEP(CommandAnnounceFollowUps, command);
+  CommandAnnounceFollowUps(command);
   const FighterWork& f = work->fighters[index];
   const int32_t limit = read_node == n ? qvr1::gf::ToInt32Saturating(float{f.action_time}) : -1;
   ComStepQueue(c, at_root ? kComStepFromRoot : 0u, chosen, clock, &limit);

@@ -8,7 +8,6 @@
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
-#include "game/core/steps/step_watch.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -62,7 +61,7 @@ void StepQueue(CommandState& c, uint32_t flags, int32_t time_limit, int32_t cloc
 // The upgrade phase: true when it upgraded the last queued command (the step then ends).
 bool StepUpgrade(StepFrame& s) {
   CommandState& c = s.c;
-  if (c.pending_node != 0u && c.pending_age >= cmd::kUpgradeFrames) QVR1_STEP(CommandAnnounceFollowUps, s.command);
+  if (c.pending_node != 0u && c.pending_age >= cmd::kUpgradeFrames) CommandAnnounceFollowUps(s.command);
   const uint32_t p = c.pending_node;
   c.pending_age = c.pending_age + 1;
   if (p == 0u) return false;
@@ -80,9 +79,9 @@ bool StepUpgrade(StepFrame& s) {
         if ((StepNode(cur).buttons & StepNode(child).buttons) == 0) continue;
         tried = true;
         CommandQueueEntry& e = StepEntry(c, c.queue_write - 1);
-        int32_t r = QVR1_STEP(CommandNodeMatch, s.command, child, int32_t{1});
+        int32_t r = CommandNodeMatch(s.command, child, int32_t{1});
         if (p != s.root && StepTimedOut(s, child)) r = 0;
-        if (r != 0 && QVR1_STEP(CommandNodeAffordable, child, s.fighter) == 0) r = 0;
+        if (r != 0 && CommandNodeAffordable(child, s.fighter) == 0) r = 0;
         if ((e.flags & kQueueFromRoot) != 0) {
           if (!StepContextFits(s, child)) r = 0;
         } else if (!(e.time_limit <= int32_t{StepNode(child).window_end})) {
@@ -98,7 +97,7 @@ bool StepUpgrade(StepFrame& s) {
       }
     }
   }
-  if (!tried) QVR1_STEP(CommandAnnounceFollowUps, s.command);
+  if (!tried) CommandAnnounceFollowUps(s.command);
   return false;
 }
 
@@ -123,9 +122,9 @@ void StepNewCommand(StepFrame& s) {
       for (int32_t i = 0; i < count; ++i) {
         const uint32_t child = StepChild(n, i);
         if (!StepInPass(child, pass) || StepClass(child) != cls) continue;
-        int32_t r = QVR1_STEP(CommandNodeMatch, s.command, child, int32_t{0});
+        int32_t r = CommandNodeMatch(s.command, child, int32_t{0});
         if (!at_root && StepTimedOut(s, child)) r = 0;
-        if (r != 0 && QVR1_STEP(CommandNodeAffordable, child, s.fighter) == 0) r = 0;
+        if (r != 0 && CommandNodeAffordable(child, s.fighter) == 0) r = 0;
         if (at_root && !StepContextFits(s, child)) r = 0;
         if (r != 1) continue;
         c.current_node = child;
@@ -140,7 +139,7 @@ void StepNewCommand(StepFrame& s) {
   }
   if (at_root || !(float{s.f.hit_camera_cooldown} < 0.0f)) return;
   const uint32_t builtin = CommandBuiltinNode(kCommandBuiltinCommand);
-  if (QVR1_STEP(CommandNodeMatch, s.command, builtin, int32_t{0}) != 1) return;
+  if (CommandNodeMatch(s.command, builtin, int32_t{0}) != 1) return;
   c.current_node = builtin;
   c.pending_node = n;
   c.pending_age = 0;
@@ -151,8 +150,8 @@ void StepNewCommand(StepFrame& s) {
 }  // namespace
 
 void FighterCommandStep(uint32_t command) {
-  QVR1_STEP(CommandSampleButtons, command);
-  QVR1_STEP(CommandSampleDirections, command);
+  CommandSampleButtons(command);
+  CommandSampleDirections(command);
   CommandState& c = *rex::GuestPtr<CommandState>(command);
   if (c.current_node == 0u || c.pad_slot < 0) return;
   BattleWork* work = BattleWorkGet();
@@ -166,7 +165,7 @@ void FighterCommandStep(uint32_t command) {
   for (auto& timer : c.pattern_timers) timer = float{timer} + dt;
   *gCommandAtRoot = 1u;
   for (int32_t k = 0; k < kStepPatterns; ++k) {
-    if (QVR1_STEP(CommandNodeMatch, command, CommandBuiltinNode(k), int32_t{0}) != 0) c.pattern_timers[k] = 0.0f;
+    if (CommandNodeMatch(command, CommandBuiltinNode(k), int32_t{0}) != 0) c.pattern_timers[k] = 0.0f;
   }
   if (c.suspend_count > 0) return;
   if (StepAdvance(c.queue_write) == static_cast<uint32_t>(int32_t{c.queue_read})) return;

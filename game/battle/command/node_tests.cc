@@ -8,7 +8,6 @@
 #include "game/battle/state/battle_events.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
-#include "game/core/steps/step_watch.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -77,12 +76,12 @@ int32_t CommandNodeAffordable(uint32_t node, uint32_t fighter) {
   const CommandNode& n = *rex::GuestPtr<CommandNode>(node);
   const uint32_t flags = n.flags;
   if ((flags & kCommandNeedsEnergy) != 0) {
-    return QVR1_STEP(FighterSpendEnergy, fighter, 1.0f, kEnergyTestOnly) != 0 ? 1 : 0;
+    return FighterSpendEnergy(fighter, 1.0f, kEnergyTestOnly) != 0 ? 1 : 0;
   }
   if ((flags & kCommandNeedsSkill) != 0) {
-    return QVR1_STEP(FighterFindAffordableForm, fighter, int32_t{n.skill}, kEnergyTestOnly);
+    return FighterFindAffordableForm(fighter, int32_t{n.skill}, kEnergyTestOnly);
   }
-  if ((flags & kCommandNeedsFormChange) != 0) return QVR1_STEP(FighterCanAffordForm, fighter);
+  if ((flags & kCommandNeedsFormChange) != 0) return FighterCanAffordForm(fighter);
   return 1;
 }
 
@@ -103,7 +102,7 @@ void CommandAnnounceFollowUps(uint32_t command) {
     const CommandNode& cn = *rex::GuestPtr<CommandNode>(child);
     if ((cn.flags & kCommandNeedsSkill) == 0) continue;
     const int32_t skill = cn.skill;
-    if (QVR1_STEP(FighterFindAffordableForm, fighter, skill, kEnergyTestOnly) == 0) continue;
+    if (FighterFindAffordableForm(fighter, skill, kEnergyTestOnly) == 0) continue;
     const auto player = static_cast<uint32_t>(int32_t{work->fighters[index].player_index});
     BattleRaiseEvent(kFollowUpEvent, ByValueWords(player, static_cast<uint32_t>(skill)), 0);
   }

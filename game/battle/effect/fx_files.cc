@@ -5,7 +5,6 @@
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/battle/state/battle_files.h"
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/resources/pool.h"
 #include "game/render/resources/reloc_file.h"
@@ -64,7 +63,7 @@ void EffectFilePrepare(FxFileTables& t) {
     BattleFileDrop(t.file);
     return;
   }
-  QVR1_STEP(SystemWorkListAddC, SystemWorkBlock(), data);
+  SystemWorkListAddC(SystemWorkBlock(), data);
   t.data = data;
   // One reference of the file for each chunk: the loader's own and count - 1 more.
   LoadedDataAt(handle).count = LoadedDataAt(handle).count + (count - 1);

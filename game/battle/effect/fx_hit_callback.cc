@@ -5,7 +5,6 @@
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/fighter_points/fighter_points.h"
-#include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
@@ -80,7 +79,7 @@ int32_t FxSequenceHitCallback(uint32_t slot, int32_t event) {
       // The struck fighter picks its answer as at any contact (a computer's is its weighted
       // draw), though the shot does not use it.
       const uint32_t struck = FxFighterAt(FxFighterOf(s.owner)).opponent;
-      QVR1_STEP(FighterSelectVariant, struck);
+      FighterSelectVariant(struck);
       HitBurst(s, FxFighterAt(struck).camera_point, s.velocity);
       s.hit_radius = 0.0f;
       s.mode = 0;

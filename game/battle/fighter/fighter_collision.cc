@@ -72,7 +72,7 @@ void SweptPush(FighterWork& f, float radii, Centre centre) {
     const float overlap = Overlap(radii, s.address(), o.address());
     if (!(overlap > 0.0f)) return;
     VecSubTo(d.address(), o.address(), s.address());
-    QVR1_STEP(FighterPushApart, BodyAddress(f), overlap, d.address());
+    FighterPushApart(BodyAddress(f), overlap, d.address());
   }
 }
 
@@ -116,14 +116,14 @@ void FighterResolveBodyCollision(uint32_t fighter) {
   rex::GuestLocal<Vec4> lower_f;
   rex::GuestLocal<Vec4> lower_o;
   LowerCentre(f, *lower_f);
-  QVR1_STEP(FighterPushApart, fighter, Overlap((r2f + r1o) + g, lower_f.address(), PointAddress(o.ref_points[1])), 0u);
+  FighterPushApart(fighter, Overlap((r2f + r1o) + g, lower_f.address(), PointAddress(o.ref_points[1])), 0u);
   LowerCentre(f, *lower_f);
   LowerCentre(o, *lower_o);
-  QVR1_STEP(FighterPushApart, fighter, Overlap(r2f + r2o, lower_f.address(), lower_o.address()), 0u);
+  FighterPushApart(fighter, Overlap(r2f + r2o, lower_f.address(), lower_o.address()), 0u);
   const float kept =
       (ImageFloat(fc::kPoint3Distance) - VecDistance(PointAddress(f.ref_points[3]), PointAddress(o.ref_points[3]))) *
       ImageFloat(fc::kOverlapShare);
-  QVR1_STEP(FighterPushApart, fighter, kept, 0u);
+  FighterPushApart(fighter, kept, 0u);
 }
 
 void FighterResolveStageCollision(uint32_t fighter) {

@@ -127,8 +127,8 @@ void FighterApplyFog(const BattleWork& work, const FighterWork& f) {
   const float m = FighterFogFloor(work, f);
   const float a = p.near_distance;
   const float b = p.far_distance;
-  QVR1_STEP(DrawSetFogAux, a < m ? m : a, b < m ? m : b);
-  QVR1_STEP(DrawSwapFogColor, FighterFogColour(work, f, p.colour));
+  DrawSetFogAux(a < m ? m : a, b < m ? m : b);
+  DrawSwapFogColor(FighterFogColour(work, f, p.colour));
 }
 
 void SetFighterSwitches(uint8_t value) {

@@ -207,7 +207,7 @@ void HandlerToEndFrame(uint32_t fighter, HandlerToEndWay way) {
   HandlerUpdateMotion(fighter);
   if (!HandlerEnded(HandlerFighter(fighter))) return;
   if (way.land) HandlerLand(fighter, kHandlerNoAction, fc::kLandBlendRate);
-  if (way.clear_flags) QVR1_STEP(FighterClearFlagPair, fighter);
+  if (way.clear_flags) FighterClearFlagPair(fighter);
   bool by_player = false;
   const int32_t next = HandlerDecide(fighter, &by_player);
   if (way.clear_count && by_player) HandlerFighter(fighter).command.frame_counter_b = 0;
@@ -310,7 +310,7 @@ void FighterStepNeutral(uint32_t fighter) {
   FighterWork& f = HandlerFighter(fighter);
   f.kind1_marked = 1;
   HandlerUpdateMotion(fighter);
-  if (!(f.state_time < ImageFloat(fc::kNeutralIdleTime))) QVR1_STEP(FighterClearFlagPair, fighter);
+  if (!(f.state_time < ImageFloat(fc::kNeutralIdleTime))) FighterClearFlagPair(fighter);
   HandlerLand(fighter, 0, fc::kFreeLandBlendRate);
   HandlerFreeDecide(fighter, false);
 }
@@ -451,7 +451,7 @@ void FighterStepCancelWindow(uint32_t fighter) {
     if (decided >= kHandlerWindowFirst && decided <= kHandlerWindowLast) next = decided;
   }
   if (!HandlerEnded(f) && next == kFighterStateNeutral) return;
-  QVR1_STEP(FighterClearFlagPair, fighter);
+  FighterClearFlagPair(fighter);
   HandlerExit(fighter, next);
   HandlerCommandReset(fighter);
 }

@@ -176,14 +176,14 @@ int32_t FighterInputThink(uint32_t fighter) {
   const uint32_t command = rex::GuestAddressOf(&c);
   const int8_t control = static_cast<int8_t>(f.round_state);
   if (control < kInputControlFirst) return kAnswerNone;
-  if (f.energy < f.energy_max && control >= kInputEnergyControl && QVR1_STEP(CommandTestHeldBackTapTap, command) != 0) {
+  if (f.energy < f.energy_max && control >= kInputEnergyControl && CommandTestHeldBackTapTap(command) != 0) {
     return kAnswerEnergy;
   }
   const uint32_t angle = f.facing_delta & 0xFFFFu;
   const bool side_window = InputWindow(angle, qvr1::fighter::kSideWindow) == 1;
-  const bool minus = QVR1_STEP(CommandTestSideBack, command) != 0;
+  const bool minus = CommandTestSideBack(command) != 0;
   if (minus) return side_window ? kAnswerSideB : kAnswerSideA;
-  if (QVR1_STEP(CommandTestSideForward, command) != 0) return side_window ? kAnswerSideA : kAnswerSideB;
+  if (CommandTestSideForward(command) != 0) return side_window ? kAnswerSideA : kAnswerSideB;
   const int32_t buttons = c.button_timers[kInputButton];
   if (InputWindow(angle, qvr1::fighter::kFacingWindow) == 1 && (buttons > 0 || FighterNewestDirection(command) != 0)) {
     return kAnswerFacing;
@@ -193,11 +193,11 @@ int32_t FighterInputThink(uint32_t fighter) {
   }
   const FighterWork& o = StateFighter(f.opponent);
   const float apart = VecDistanceSq(rex::GuestAddressOf(&f.ref_points[3]), rex::GuestAddressOf(&o.ref_points[0]));
-  if (!(apart < ImageFloat(qvr1::fighter::kNearPatternDistanceSq)) && QVR1_STEP(CommandTestTapTapHold, command) != 0) {
+  if (!(apart < ImageFloat(qvr1::fighter::kNearPatternDistanceSq)) && CommandTestTapTapHold(command) != 0) {
     return kAnswerNear;
   }
-  if (QVR1_STEP(CommandTestForwardTapTap, command) != 0) return kAnswerDoubleForward;
-  if (QVR1_STEP(CommandTestBackTapTap, command) != 0) return kAnswerDoubleBack;
+  if (CommandTestForwardTapTap(command) != 0) return kAnswerDoubleForward;
+  if (CommandTestBackTapTap(command) != 0) return kAnswerDoubleBack;
   const int16_t direction = FighterNewestDirection(command);
   if (direction > 0) return kAnswerForward;
   if (direction < 0) return kAnswerBack;

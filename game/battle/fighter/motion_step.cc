@@ -200,10 +200,10 @@ void FighterMotionCommand(uint32_t fighter, int32_t command) {
     case 53:
     case 54:
       f.camera_arg = kCameraMomentArgs[command - 50];
-      QVR1_STEP(FighterCameraMoment, fighter);
+      FighterCameraMoment(fighter);
       return;
     case 100:
-      QVR1_STEP(FighterStopOpponentTime, fighter);
+      FighterStopOpponentTime(fighter);
       return;
     // Commands 40 (form raise) and 42 (score and the opponent's energy) come
     // with the fighter's forms and energy.

@@ -80,7 +80,7 @@ void SlotHitReaction(uint32_t fighter, const BattleSlot& s) {
   if (state < 0) return;
   QVR1_STEP(FighterCameraCheck, fighter);
   if (state == kSlotLaunchState) {
-    if (!(QVR1_STEP(FighterDistance) > ImageFloat(fc::kSlotLaunchDistance))) {
+    if (!(FighterDistance() > ImageFloat(fc::kSlotLaunchDistance))) {
       f.react_e = 0;
       f.react_d = ImageFloat(fc::kSlotLaunchSpeed);
       QVR1_STEP(FighterEnterLaunch, fighter, kLaunchBySlot);

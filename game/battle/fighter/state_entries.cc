@@ -112,7 +112,7 @@ void EntryEnter(uint32_t fighter, const EntryShape& s) {
 }
 
 void EntryScore(uint32_t fighter, int32_t points, const char (StateScoreLabels::*label)[16]) {
-  QVR1_STEP(FighterAddScore, fighter, points, EntryLabel(label));
+  FighterAddScore(fighter, points, EntryLabel(label));
 }
 
 // States 7 and 8: the entry option tells whether the stick lies inside the sidestep window.
@@ -148,7 +148,7 @@ void FighterStateEnter01(uint32_t fighter) {
   EntryStore(fighter, s);
   QVR1_STEP(CommandStateReset, EntryCommand(fighter));
   EntryPlay(fighter);
-  QVR1_STEP(FighterClearFlagPair, fighter);
+  FighterClearFlagPair(fighter);
   EntrySettle(fighter, s);
 }
 

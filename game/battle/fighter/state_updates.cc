@@ -173,7 +173,7 @@ bool ClashJudge(uint32_t fighter) {
     f.action_word = kClashWinAction;
     f.motion_hold_mode = 0;
     Enter(fighter, kStateQueued);
-    QVR1_STEP(FighterAddScore, fighter, kClashWinScore, ClashLabel());
+    FighterAddScore(fighter, kClashWinScore, ClashLabel());
   }
   f.contact_solve_off = 0;
   BattleWork* work = BattleWorkGet();
@@ -188,7 +188,7 @@ void ClashExchanging(uint32_t fighter) {
     work->flash_level = st::kClashBattleParam;
     work->flash_decay = 0.0f;
   }
-  QVR1_STEP(FighterBlendTowardTarget, fighter);
+  FighterBlendTowardTarget(fighter);
   Motion(fighter);
   if (float{f.state_time} > st::kComReactTime && f.clash_outcome >= 0) {
     QVR1_STEP(FighterCameraRequest, int32_t{f.clash_outcome}, static_cast<uint32_t>(int32_t{f.player_index}),
@@ -209,7 +209,7 @@ void ClashExchanging(uint32_t fighter) {
 }  // namespace
 
 void FighterUpdateFollowTarget(uint32_t fighter) {
-  QVR1_STEP(FighterBlendTowardTarget, fighter);
+  FighterBlendTowardTarget(fighter);
   Motion(fighter);
 }
 

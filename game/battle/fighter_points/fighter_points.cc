@@ -170,7 +170,7 @@ uint32_t FighterPointSlotAlloc(uint32_t fighter) {
 void FighterStartPointTask(uint32_t fighter, int32_t life, int32_t kind, uint32_t pos, uint32_t vel) {
   const BattleWork* work = BattleWorkGet();
   if (work == nullptr || !PointRuleRuns(*work) || life < 1) return;
-  const uint32_t point = QVR1_STEP(FighterPointSlotAlloc, fighter);
+  const uint32_t point = FighterPointSlotAlloc(fighter);
   if (point == 0u) return;
   const uint32_t task =
       BattleTaskCreate(rex::GuestAddressOfFunction<&FighterPointTask>(), kFighterPointTask, "FighterPoint");
@@ -266,7 +266,7 @@ void FighterPointTask(uint32_t task) {
   slot->word46 = 0;
   slot->target = static_cast<int16_t>(goal != nullptr ? int32_t{t.player_index} : -1);
   slot->strength = kPointStrength;
-  QVR1_STEP(BattleSlotListAdd, slot.address());
+  BattleSlotListAdd(slot.address());
   p.age = float{p.age} + step;
 }
 

@@ -222,7 +222,7 @@ uint32_t FighterCmdSetForm(uint32_t, uint32_t thread) {
 
 uint32_t FighterCmdCountSkill(uint32_t, uint32_t thread) {
   return OnFighter(thread, 1, "count skill", [&](uint32_t fighter, FighterWork&) {
-    IntResult(thread, QVR1_STEP(FighterCountSkill, fighter, static_cast<int16_t>(CommandWord(thread, 0))));
+    IntResult(thread, FighterCountSkill(fighter, static_cast<int16_t>(CommandWord(thread, 0))));
   });
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -17,18 +19,20 @@
 #include "game/battle/command/node_tests.h"
 #include "game/battle/command/pad_sampling.h"
 #include "game/battle/fighter/fighter_draw.h"
+#include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_energy.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/render/resources/pool.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/model/support/model_builder.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
-
-using qvr1::testing::Gives;
 
 struct TreeNodePlan {
   int16_t direction = 0;
@@ -57,8 +61,23 @@ class CommandInputTest : public qvr1::testing::FighterCoreTest {
   }
 
   void TearDown() override {
+    *gSkillTable = 0u;
     file_.reset();
     FighterCoreTest::TearDown();
+  }
+
+  // Fighter 0 owns the skills `ids`, each costing `units` of 2.0 energy.
+  void OwnSkills(std::initializer_list<int16_t> ids, uint8_t units) {
+    std::memset(rex::GuestPtr<uint8_t>(skills_.address()), 0, kSkillTableEntries * sizeof(SkillRecord));
+    *gSkillTable = skills_.address();
+    rex::Store<float>(kEnergyUnitAddress, 2.0f);
+    FighterParams& list = *rex::GuestPtr<FighterParams>(Fighter(0).params);
+    list.skill_count = 0;
+    for (const int16_t id : ids) {
+      list.skill_ids[list.skill_count] = id;
+      list.skill_count = static_cast<int16_t>(list.skill_count + 1);
+      rex::Store<uint8_t>(*gSkillTable + static_cast<uint32_t>(id) * sizeof(SkillRecord) + 11, units);
+    }
   }
 
   static CommandState& State() { return Fighter(0).command; }
@@ -101,6 +120,7 @@ class CommandInputTest : public qvr1::testing::FighterCoreTest {
 
   std::unique_ptr<qvr1::testing::GuestFile> file_;
   std::vector<uint32_t> nodes_;
+  qvr1::testing::GuestRegion skills_{kSkillTableEntries * sizeof(SkillRecord)};
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
@@ -265,50 +285,53 @@ TEST_F(CommandInputTest, NodeMatchChordsAndCosts) {
     EXPECT_EQ(CommandNodeMatch(StateAt(), node, mc.lenient_allowed), mc.answer);
   }
 
+  // The cost test reads the gauge, the fighter's skills and its next form, and pays nothing.
+  FighterWork& f = Fighter(0);
+  OwnSkills({42}, 10);  // skill 42 costs 20.0
+  f.energy_max = 100.0f;
+  f.form = 0;
+  rex::Store<int16_t>(f.character_row + kCharParamsFormSkills + 4, 42);  // form 1 is taken with skill 42
   struct CostCase {
     const char* what;
     uint32_t flags;
-    const char* asked;  // the service that decides, or none
+    int16_t skill;
+    float energy;
+    uint8_t next_form_available;
     int32_t answer;
   };
   const CostCase costs[] = {
-      {"free", 0, nullptr, 1},
-      {"energy: a test of 1.0 without paying", kCommandNeedsEnergy | kCommandNeedsSkill, "FighterSpendEnergy", 0},
-      {"a skill", kCommandNeedsSkill | kCommandNeedsFormChange, "FighterFindAffordableForm", 7},
-      {"a form change", kCommandNeedsFormChange, "FighterCanAffordForm", 0},
+      {"free", 0, 0, 0.0f, 0, 1},
+      {"energy: a test of 1.0 before the skill", kCommandNeedsEnergy | kCommandNeedsSkill, 42, 0.5f, 1, 0},
+      {"energy: a gauge of 1.0 passes, the skill unasked", kCommandNeedsEnergy | kCommandNeedsSkill, 7, 1.0f, 0, 1},
+      {"a skill before the form change", kCommandNeedsSkill | kCommandNeedsFormChange, 42, 25.0f, 0, 1},
+      {"a skill the gauge cannot pay", kCommandNeedsSkill | kCommandNeedsFormChange, 42, 19.0f, 1, 0},
+      {"a skill the fighter does not own", kCommandNeedsSkill, 7, 99.0f, 1, 0},
+      {"a form change paid for", kCommandNeedsFormChange, 0, 25.0f, 1, 1},
+      {"a form the fighter may not take", kCommandNeedsFormChange, 0, 25.0f, 0, 0},
   };
-  n.skill = 42;
   for (const CostCase& cc : costs) {
     SCOPED_TRACE(cc.what);
     n.flags = cc.flags;
-    recorder_.heard.clear();
-    recorder_.stand_ins.clear();
-    if (cc.asked != nullptr) recorder_.stand_ins[cc.asked] = Gives(int32_t{cc.answer});
+    n.skill = cc.skill;
+    f.energy = cc.energy;
+    f.form_available[1] = cc.next_form_available;
     EXPECT_EQ(CommandNodeAffordable(node, FighterAt(0)), cc.answer);
-    ASSERT_EQ(recorder_.heard.size(), cc.asked == nullptr ? 0u : 1u);
-    if (cc.asked == nullptr) continue;
-    EXPECT_EQ(recorder_.heard[0].name, cc.asked);
-    const auto& args = recorder_.heard[0].arguments;
-    if (cc.flags & kCommandNeedsEnergy) {
-      EXPECT_EQ(std::get<float>(args[1]), 1.0f);
-      EXPECT_EQ(std::get<int32_t>(args[2]), 2) << "test only";
-    } else if (cc.flags & kCommandNeedsSkill) {
-      EXPECT_EQ(std::get<int32_t>(args[1]), 42);
-      EXPECT_EQ(std::get<int32_t>(args[2]), 2) << "test only";
-    }
+    EXPECT_EQ(float{f.energy}, cc.energy) << "only tested";
   }
+  EXPECT_EQ(recorder_.Names(), qvr1::testing::Steps{}) << "the cost test is no step";
 }
 
 TEST_F(CommandInputTest, FollowUpsAreAnnouncedInChildOrder) {
   Tree({{0, 0, {1}},
-        {0, 1, {2, 3, 4}},
+        {0, 1, {2, 3, 4, 5}},
         {0, 2, {}, 30000, kCommandNeedsSkill, 11},
         {0, 2, {}, 30000, 0, 12},
-        {0, 4, {}, 30000, kCommandNeedsSkill, -3}});
+        {0, 4, {}, 30000, kCommandNeedsSkill, 13},
+        {0, 4, {}, 30000, kCommandNeedsSkill, 14}});
+  OwnSkills({11, 12, 14}, 0);  // 13 is not owned
   Fighter(0).player_index = 1;
   State().current_node = nodes_[1];
   State().pending_node = nodes_[0];
-  recorder_.stand_ins["FighterFindAffordableForm"] = Gives(int32_t{1});
   qvr1::testing::HearEveryEvent();
   CommandAnnounceFollowUps(StateAt());
   EXPECT_EQ(State().pending_node, 0u);
@@ -317,7 +340,7 @@ TEST_F(CommandInputTest, FollowUpsAreAnnouncedInChildOrder) {
     EXPECT_EQ(event.id, 4);
     raised.push_back({event.words[0], event.words[1]});
   }
-  EXPECT_EQ(raised, (std::vector<std::array<uint32_t, 2>>{{1, 11}, {1, 0xFFFFFFFDu}}));
+  EXPECT_EQ(raised, (std::vector<std::array<uint32_t, 2>>{{1, 11}, {1, 14}}));
 }
 
 // The frames of a chain: a command from the root, a chord completed a frame

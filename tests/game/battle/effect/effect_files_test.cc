@@ -16,7 +16,10 @@
 #include "game/battle/effect/fx_life.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
+#include "game/platform/system/guest_vector.h"
 #include "game/render/resources/relocators.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_records.h"
 #include "rex/cpu/guest_stack.h"
@@ -25,7 +28,6 @@
 #include "tests/game/render/relocatable_files.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -43,11 +45,22 @@ class EffectFilesTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    recorder_.stand_ins["SystemWorkListAddC"] = qvr1::testing::kSkip;
+    GuestVectorInit(ListC());
   }
   void TearDown() override {
+    GuestVectorFree(ListC());
     file_.reset();
     EffectTest::TearDown();
+  }
+
+  // The system work's list C, which the effect files join.
+  static uint32_t ListC() { return rex::GuestAddressOf(&SystemWorkAt(SystemWorkBlock()).lists.c); }
+  static bool ListCHolds(uint32_t value) {
+    const GuestVector& list = *rex::GuestPtr<GuestVector>(ListC());
+    for (uint32_t at = list.begin; at < list.end; at += 4) {
+      if (rex::Load<uint32_t>(at) == value) return true;
+    }
+    return false;
   }
 
   // A loaded effect file and a finished request of it in `word`; returns the file's data.
@@ -77,8 +90,6 @@ class EffectFilesTest : public qvr1::testing::EffectTest {
   static int32_t References(uint32_t data) { return LoadedDataAt(LoaderPools::Handle(0, data)).count; }
 
   std::optional<GuestFile> file_;
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
 };
 
 TEST_F(EffectFilesTest, APreparedFileFillsTheTablesAndHoldsAReferencePerChunk) {
@@ -94,7 +105,7 @@ TEST_F(EffectFilesTest, APreparedFileFillsTheTablesAndHoldsAReferencePerChunk) {
     EXPECT_EQ(context.common.handles[k], context.common.file);
   }
   EXPECT_EQ(FxGetResource(3, kFxCommonRow), 0u);
-  EXPECT_EQ(recorder_.ArgumentsOf("SystemWorkListAddC")[1], StepValue{data}) << "the file's data joins work list C";
+  EXPECT_TRUE(ListCHolds(data)) << "the file's data joins work list C";
   FxReleaseResources();
   EXPECT_EQ(References(data), before - 1) << "every reference given back";
   EXPECT_EQ(FxGetResource(0, kFxCommonRow), 0u);

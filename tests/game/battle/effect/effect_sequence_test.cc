@@ -159,7 +159,11 @@ TEST_F(EffectSequenceTest, TheHitCallbackEndsFadesOrKeepsTheShot) {
       {5, 2, 0, 5, 2, 10.0f, 1.0f}, {3, 4, 1, 1, 0, 0.0f, 2.0f},   {6, 4, 1, -1, 0, 0.0f, 2.0f},
       {3, 5, 1, 3, 2, 10.0f, 2.0f}, {3, -1, 1, 3, 2, 10.0f, 2.0f},
   };
-  recorder_.stand_ins["FighterSelectVariant"] = qvr1::testing::Gives(int32_t{2});
+  // The struck fighter (0) is the computer's, standing: its answer is the computer's draw.
+  FighterWork& struck = gBattleWorkBlock->fighters[0];
+  struck.command.pad_slot = -1;
+  struck.action_state = 0;
+  recorder_.stand_ins["ComAiSelectVariant"] = qvr1::testing::Gives(int32_t{2});
   for (const auto& c : cases) {
     recorder_.heard.clear();
     FxSequenceSlot& s = gFxSequenceSlots->slot[0];
@@ -175,10 +179,10 @@ TEST_F(EffectSequenceTest, TheHitCallbackEndsFadesOrKeepsTheShot) {
     EXPECT_EQ(s.hit_radius, c.radius_after) << c.state << " " << c.event;
     EXPECT_EQ(s.velocity.z, c.velocity_z_after) << c.state << " " << c.event;
     // The fighter a shot strikes picks its answer; no other contact asks it.
-    const bool asked = std::ranges::count(recorder_.Names(), "FighterSelectVariant") == 1;
+    const bool asked = std::ranges::count(recorder_.Names(), "ComAiSelectVariant") == 1;
     EXPECT_EQ(asked, c.event == 0 && c.state != 2) << c.state << " " << c.event;
     if (asked) {
-      EXPECT_EQ(recorder_.ArgumentsOf("FighterSelectVariant"), std::vector<StepValue>{FxFighterOf(0)});
+      EXPECT_EQ(recorder_.ArgumentsOf("ComAiSelectVariant"), std::vector<StepValue>{FxFighterOf(0)});
     }
   }
 }

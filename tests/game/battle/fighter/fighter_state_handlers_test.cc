@@ -66,9 +66,8 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
                      {fc::kAfterTimerStart, kAfterStart},
                      {fc::kNeutralIdleTime, kIdleTime}};
     for (const auto& c : constants) rex::Store<float>(c.address, c.value);
-    for (const char* name :
-         {"FighterUpdateMotion", "FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterStateEntryCall",
-          "CommandStateReset", "FighterClearFlagPair", "FighterSettleHitCount"}) {
+    for (const char* name : {"FighterUpdateMotion", "FighterPlayActionMotion", "FighterUpdateSkeleton",
+                             "FighterStateEntryCall", "CommandStateReset", "FighterSettleHitCount"}) {
       recorder_.stand_ins[name] = kSkip;
     }
     Fresh();
@@ -103,8 +102,12 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
   }
   void Run(Handler handler) {
     recorder_.heard.clear();
+    Me().reaction_ring_read = 3;
+    Me().reaction_ring_write = 5;
     handler(FighterAt(0));
   }
+  // The frame emptied the fighter's reaction ring.
+  static bool ReactionsForgotten() { return Me().reaction_ring_read == 0 && Me().reaction_ring_write == 0; }
   // The states the frame entered, in order.
   std::vector<int32_t> Entered() const {
     std::vector<int32_t> states;
@@ -182,7 +185,7 @@ TEST_F(FighterStateHandlersTest, NeutralMarksTheFighterAndForgetsReactionsAfterT
     Me().state_time = c.state_time;
     Run(&FighterStepNeutral);
     EXPECT_EQ(Me().kind1_marked, 1);
-    EXPECT_EQ(Heard("FighterClearFlagPair"), c.forgets);
+    EXPECT_EQ(ReactionsForgotten(), c.forgets);
   }
 }
 
@@ -329,7 +332,7 @@ TEST_F(FighterStateHandlersTest, ToEndHandlersReenterTheDecidedStateWhenTheMotio
     EXPECT_EQ(f.root_motion_flags, c.ended ? 1u : 0u);
     EXPECT_EQ(Heard("CommandStateReset"), c.input_reset);
     EXPECT_EQ(f.action_state_b, c.alt_cleared ? 0 : 7);
-    EXPECT_EQ(Heard("FighterClearFlagPair"), c.flags_cleared);
+    EXPECT_EQ(ReactionsForgotten(), c.flags_cleared);
     EXPECT_EQ(f.command.frame_counter_b, c.count_cleared ? 0 : 9);
   }
 }
@@ -510,7 +513,7 @@ TEST_F(FighterStateHandlersTest, CancelsLeaveOnTheirDecisions) {
       const bool in_window = c.frames_left <= kWindowFrames;
       EXPECT_EQ(f.action_state_b, in_window ? 0 : c.alt);
       EXPECT_EQ(f.action_state_c, in_window ? 0 : 1);
-      EXPECT_EQ(Heard("FighterClearFlagPair"), !c.entered.empty());
+      EXPECT_EQ(ReactionsForgotten(), !c.entered.empty());
     }
   }
 }

@@ -3,6 +3,7 @@
 // the player's decision in its order of tests, and the short input patterns.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,71 +79,83 @@ TEST_F(FighterStatesTest, EnteringAStateCallsItsEntry) {
   gStateEntryTable->slots[7] = plain;
 }
 
+// The input history of a short pattern, written into the command state with
+// its newest forward entry at 5 (and side entry at 30).
+enum class Pattern { kNone, kHeldBackTapTap, kSideBack, kSideForward, kTapTapHold, kForwardTapTap, kBackTapTap };
+
+void WritePattern(CommandState& c, Pattern pattern, int16_t direction) {
+  for (auto& entry : c.forward_history) entry = CommandHistoryEntry{};
+  for (auto& entry : c.side_history) entry = CommandHistoryEntry{};
+  c.forward_history_index = 5;
+  c.side_history_index = 30;
+  c.frame_counter_a = 100;
+  c.frame_counter_b = 0;
+  // Oldest first, ending at the newest.
+  const auto forward = [&c](std::initializer_list<CommandHistoryEntry> entries) {
+    int32_t at = 5 - static_cast<int32_t>(entries.size());
+    for (const CommandHistoryEntry& e : entries) c.forward_history[++at] = e;
+  };
+  switch (pattern) {
+    case Pattern::kNone:
+      c.forward_history[5].direction = direction;
+      break;
+    case Pattern::kHeldBackTapTap:  // back, released, back again: each 2 frames or less, under the hold
+      forward({{-1, -2}, {0, -2}, {-1, -1}});
+      break;
+    case Pattern::kSideBack:
+      c.side_history[30] = CommandHistoryEntry{-1, 3};
+      break;
+    case Pattern::kSideForward:
+      c.side_history[30] = CommandHistoryEntry{1, 3};
+      break;
+    case Pattern::kTapTapHold:  // a tap forward, then forward held 14 frames
+      forward({{1, 4}, {0, 3}, {1, 14}});
+      break;
+    case Pattern::kForwardTapTap:
+      forward({{1, 4}, {0, 3}, {1, 1}});
+      break;
+    case Pattern::kBackTapTap:
+      forward({{-1, 4}, {0, 3}, {-1, 1}});
+      break;
+  }
+}
+
 TEST_F(FighterStatesTest, ThePlayersDecisionTakesTheFirstAnswer) {
   constexpr uint32_t kNoWindow = 0;
   struct ThinkCase {
     const char* what;
     int8_t control;
     bool energy_low;
-    std::vector<std::string> patterns;  // the patterns found
-    uint32_t windows;                   // image address of each window that holds the angle, or kNoWindow
+    Pattern pattern;   // the input's short pattern
+    uint32_t windows;  // image address of each window that holds the angle, or kNoWindow
     uint32_t windows2;
-    int32_t buttons;
-    int16_t direction;
+    int32_t buttons;    // the hold of command button 4
+    int16_t direction;  // the newest direction, without a pattern
     int8_t rule_off;
     float apart;  // distance between the fighters
     int32_t answer;
   };
   using namespace qvr1::fighter;
   const ThinkCase cases[] = {
-      {"no control: nothing, whatever the input", 0, true, {"CommandTestHeldBackTapTap"}, 0, 0, 3, 1, 0, 500, 0},
-      {"the energy pattern with room in the gauge", 2, true, {"CommandTestHeldBackTapTap"}, 0, 0, 0, 0, 0, 500, 4},
-      {"a full gauge never asks for energy", 2, false, {"CommandTestHeldBackTapTap"}, 0, 0, 0, 0, 0, 500, 0},
-      {"energy needs control 2", 1, true, {"CommandTestHeldBackTapTap"}, 0, 0, 0, 0, 0, 500, 0},
-      {"a minus press outside the side window", 1, false, {"CommandTestSideBack"}, 0, 0, 2, 0, 0, 500, 7},
-      {"a minus press inside it",
-       1,
-       false,
-       {"CommandTestSideBack", "CommandTestSideForward"},
-       kSideWindow,
-       0,
-       2,
-       0,
-       0,
-       500,
-       8},
-      {"a plus press outside the side window", 1, false, {"CommandTestSideForward"}, 0, 0, 2, 0, 0, 500, 8},
-      {"a plus press inside it", 1, false, {"CommandTestSideForward"}, kSideWindow, 0, 2, 0, 0, 500, 7},
-      {"facing window with a direction", 1, false, {}, kFacingWindow, 0, 0, -1, 0, 500, 11},
-      {"facing window without input falls through", 1, false, {}, kFacingWindow, 0, 0, 0, 0, 500, 0},
-      {"a button", 1, false, {}, kNoWindow, 0, 1, 1, 0, 500, 1},
-      {"a button inside the button window", 1, false, {}, kButtonWindow, 0, 1, 1, 0, 500, 3},
-      {"no button rule: the direction decides", 1, false, {}, kNoWindow, 0, 1, 1, 1, 500, 2},
-      {"the near pattern far enough apart",
-       1,
-       false,
-       {"CommandTestTapTapHold", "CommandTestForwardTapTap"},
-       0,
-       0,
-       0,
-       1,
-       0,
-       500,
-       9},
-      {"the near pattern too close is not asked",
-       1,
-       false,
-       {"CommandTestTapTapHold", "CommandTestForwardTapTap"},
-       0,
-       0,
-       0,
-       1,
-       0,
-       10,
-       5},
-      {"a double tap back", 1, false, {"CommandTestBackTapTap"}, 0, 0, 0, -1, 0, 500, 6},
-      {"forward", 1, false, {}, 0, 0, 0, 1, 0, 500, 2},
-      {"back", 1, false, {}, 0, 0, 0, -1, 0, 500, 3},
+      {"no control: nothing, whatever the input", 0, true, Pattern::kHeldBackTapTap, 0, 0, 5, 0, 0, 500, 0},
+      {"the energy pattern with room in the gauge", 2, true, Pattern::kHeldBackTapTap, 0, 0, 5, 0, 0, 500, 4},
+      {"a full gauge never asks for energy: a button", 2, false, Pattern::kHeldBackTapTap, 0, 0, 5, 0, 0, 500, 1},
+      {"energy needs control 2", 1, true, Pattern::kHeldBackTapTap, 0, 0, 5, 0, 0, 500, 1},
+      {"a minus press outside the side window", 1, false, Pattern::kSideBack, 0, 0, 2, 0, 0, 500, 7},
+      {"a minus press inside it", 1, false, Pattern::kSideBack, kSideWindow, 0, 2, 0, 0, 500, 8},
+      {"a plus press outside the side window", 1, false, Pattern::kSideForward, 0, 0, 2, 0, 0, 500, 8},
+      {"a plus press inside it", 1, false, Pattern::kSideForward, kSideWindow, 0, 2, 0, 0, 500, 7},
+      {"facing window with a direction", 1, false, Pattern::kNone, kFacingWindow, 0, 0, -1, 0, 500, 11},
+      {"facing window without input falls through", 1, false, Pattern::kNone, kFacingWindow, 0, 0, 0, 0, 500, 0},
+      {"a button", 1, false, Pattern::kNone, kNoWindow, 0, 1, 1, 0, 500, 1},
+      {"a button inside the button window", 1, false, Pattern::kNone, kButtonWindow, 0, 1, 1, 0, 500, 3},
+      {"no button rule: the direction decides", 1, false, Pattern::kNone, kNoWindow, 0, 1, 1, 1, 500, 2},
+      {"the near pattern far enough apart", 1, false, Pattern::kTapTapHold, 0, 0, 0, 0, 0, 500, 9},
+      {"the near pattern too close is not asked: forward", 1, false, Pattern::kTapTapHold, 0, 0, 0, 0, 0, 10, 2},
+      {"a double tap forward", 1, false, Pattern::kForwardTapTap, 0, 0, 0, 0, 0, 500, 5},
+      {"a double tap back", 1, false, Pattern::kBackTapTap, 0, 0, 0, 0, 0, 500, 6},
+      {"forward", 1, false, Pattern::kNone, 0, 0, 0, 1, 0, 500, 2},
+      {"back", 1, false, Pattern::kNone, 0, 0, 0, -1, 0, 500, 3},
   };
   rex::Store<float>(kSideWindow, 1.0f);
   rex::Store<float>(kFacingWindow, 2.0f);
@@ -155,17 +168,10 @@ TEST_F(FighterStatesTest, ThePlayersDecisionTakesTheFirstAnswer) {
     f.energy = c.energy_low ? 10.0f : 300.0f;
     f.energy_max = 300.0f;
     f.command.button_timers[2] = c.buttons;
-    f.command.forward_history_index = 5;
-    f.command.forward_history[5].direction = c.direction;
+    WritePattern(f.command, c.pattern, c.direction);
     f.skill_kind_count[kSkillKindButtonRuleOff] = c.rule_off;
     f.ref_points[3] = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
     Fighter(1).ref_points[0] = Vec4{c.apart, 0.0f, 0.0f, 1.0f};
-    recorder_.stand_ins.clear();
-    for (const char* check : {"CommandTestHeldBackTapTap", "CommandTestSideBack", "CommandTestSideForward",
-                              "CommandTestTapTapHold", "CommandTestForwardTapTap", "CommandTestBackTapTap"}) {
-      const bool found = std::find(c.patterns.begin(), c.patterns.end(), check) != c.patterns.end();
-      recorder_.stand_ins[check] = qvr1::testing::Gives(int32_t{found ? 1 : 0});
-    }
     const std::map<float, uint32_t> widths{{1.0f, kSideWindow}, {2.0f, kFacingWindow}, {3.0f, kButtonWindow}};
     recorder_.stand_ins["ValueWithinWindow"] = [&](qvr1::testing::StepArguments arguments) {
       const uint32_t window = widths.at(std::get<float>(arguments[1]));

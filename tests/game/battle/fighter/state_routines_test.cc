@@ -177,7 +177,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        {1, 0, 0},
        true,
        {"FighterPlayActionMotion"}},
-      {"state 1 resets the commands first and clears the flag pair after",
+      {"state 1 resets the commands and forgets the reactions",
        1,
        true,
        0,
@@ -187,7 +187,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        st::kTurnRate,
        {1, 1, 0},
        true,
-       {"CommandStateReset", "FighterPlayActionMotion", "FighterClearFlagPair"}},
+       {"CommandStateReset", "FighterPlayActionMotion"}},
       {"state 4 in the air",
        4,
        true,
@@ -254,7 +254,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        0.0f,
        {1, 0, 1},
        false,
-       {"FighterPlayActionMotion", "FighterSettleHitCount", "FighterAddScore"}},
+       {"FighterPlayActionMotion", "FighterSettleHitCount"}},
       {"state 32 plays 256 on the ground",
        32,
        false,
@@ -268,6 +268,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        {"FighterPlayActionMotion"}},
   };
   FighterWork& f = Fighter(0);
+  Work().round_phase = kRoundFight;
   for (const EntryCase& ec : cases) {
     SCOPED_TRACE(ec.what);
     f.glow_points[0] = ec.airborne ? 1 : 0;
@@ -281,6 +282,9 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
     f.kind1_marked = 5;
     f.action_state_c = 5;
     f.height_override_on = 1;
+    f.reaction_ring_read = 3;
+    f.reaction_ring_write = 5;
+    f.score = 1000;
     recorder_.heard.clear();
     FighterStateEntryCall(FighterAt(0), ec.state);
     EXPECT_EQ(f.action_state, ec.state);
@@ -294,18 +298,23 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
     EXPECT_EQ(f.action_state_c, ec.flags[2]);
     EXPECT_EQ(f.height_override_on, ec.clears ? 0 : 1);
     EXPECT_EQ(Heard(), ec.steps);
+    EXPECT_EQ(f.reaction_ring_read == 0 && f.reaction_ring_write == 0, ec.state == 1) << "the reactions forgotten";
+    EXPECT_EQ(f.score != 1000, ec.state == 30) << "the score";
   }
   EXPECT_EQ(gEffectWork->flags & 1u, 1u) << "state 32 marks the effect work";
   EXPECT_EQ(float{Work().flash_decay}, st::kTurnRampA);
 }
 
 TEST_F(StateRoutinesTest, TheRepeatedBackStepCostsScore) {
-  std::vector<int32_t> scores;
-  recorder_.stand_ins["FighterAddScore"] = [&](qvr1::testing::StepArguments args) {
-    scores.push_back(std::get<int32_t>(args[1]));
-    return std::optional<StepValue>(std::monostate{});
-  };
-  for (const int32_t state : {6, 6, 6, 5, 6, 6, 9, 6}) FighterStateEntryCall(FighterAt(0), state);
+  FighterWork& f = Fighter(0);
+  Work().round_phase = kRoundFight;
+  f.score = 10000;
+  std::vector<int32_t> scores;  // each change of the score
+  for (const int32_t state : {6, 6, 6, 5, 6, 6, 9, 6}) {
+    const int32_t before = f.score;
+    FighterStateEntryCall(FighterAt(0), state);
+    if (f.score != before) scores.push_back(f.score - before);
+  }
   EXPECT_EQ(scores, (std::vector<int32_t>{-300, -600, -300}));
 }
 

@@ -151,14 +151,17 @@ TEST_F(ClashTest, TheExchangesRunToAJudgeThatEndsTheClash) {
     spark_counts_.clear();
     spark_x_.clear();
     Work().flash_decay = 9.0f;
+    Work().round_phase = kRoundFight;
+    Fighter(0).score = 0;
+    Fighter(1).score = 0;
     Play(c.sides);
     const int32_t loser = 1 - c.winner;
     EXPECT_EQ(Fighter(c.winner).action_state, 13);
     EXPECT_EQ(Fighter(loser).action_state, 32);
     EXPECT_EQ(Fighter(c.winner).action_word, 234u);
     EXPECT_EQ(Fighter(c.winner).state_action_played, 1);
-    EXPECT_EQ(Count("FighterAddScore"), 1);
-    EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FighterAddScore")[1]), 400);
+    EXPECT_EQ(Fighter(c.winner).score, 400) << "the winner scores";
+    EXPECT_EQ(Fighter(loser).score, 0);
     for (int32_t p = 0; p < 2; ++p) {
       SCOPED_TRACE(p);
       EXPECT_EQ(Fighter(p).clash_exchanges, c.exchanges);

@@ -395,7 +395,9 @@ TEST_F(FighterPointsTest, ALaunchingSlotHitLaunchesNearAndKnocksBackFar) {
   gSlotCallAnswer = 2;
   for (const float distance : {150.0f, 250.0f}) {
     SCOPED_TRACE(distance);
-    recorder_.stand_ins["FighterDistance"] = Gives(distance);
+    // The fighters' ground distance, heights apart.
+    Fighter(0).ref_points[0] = Vec4{10.0f, 0.0f, 20.0f, 1.0f};
+    Fighter(1).ref_points[0] = Vec4{10.0f, 40.0f, 20.0f + distance, 1.0f};
     recorder_.heard.clear();
     entered_.clear();
     BattleSlotListReset();

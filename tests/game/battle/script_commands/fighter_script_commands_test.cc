@@ -57,7 +57,6 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
     recorder_.otherwise = qvr1::testing::kSkip;
     recorder_.stand_ins["EffectStageFighterUpdate"] = qvr1::testing::Gives(kFloor);
     recorder_.stand_ins["FighterApplyHit"] = qvr1::testing::Gives(int32_t{17});
-    recorder_.stand_ins["FighterCountSkill"] = qvr1::testing::Gives(int32_t{3});
     recorder_.stand_ins["FighterSpendEnergy"] = qvr1::testing::Gives(int32_t{0});
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.stand_ins["FighterStartPointTask"] = [this](StepArguments args) {
@@ -238,7 +237,18 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
       {"character", kScriptCmdFighterGetCharacter, {1}, {}, [&] { f1.character = -3; }, {}, -3},
       {"airborne read as signed", kScriptCmdFighterGetAirborne, {1}, {}, [&] { f1.glow_points[0] = 0xFF; }, {}, -1},
       {"form", kScriptCmdFighterSetForm, {2, 1}, {"FighterSetForm(F1, 2)"}},
-      {"count skill", kScriptCmdFighterCountSkill, {44, 0}, {"FighterCountSkill(F0, 44)"}, {}, {}, 3},
+      {"count skill",
+       kScriptCmdFighterCountSkill,
+       {44, 0},
+       {},
+       [&] {
+         FighterParams& list = *rex::GuestPtr<FighterParams>(f0.params);
+         const int16_t ids[] = {44, 9, 44, 44};
+         list.skill_count = 4;
+         for (int32_t k = 0; k < 4; ++k) list.skill_ids[k] = ids[k];
+       },
+       {},
+       3},
       {"event counter", kScriptCmdFighterApplyEventCounter, {0}, {"FighterSettleHitCount(F0)"}},
       {"add energy 5: a cost of -5", kScriptCmdFighterAddEnergy, {5, 1}, {"FighterSpendEnergy(F1, -5, 0)"}},
       {"time step", kScriptCmdBattleGetTimeStep, {}, {}, [&] { Work().time_step = 0.25f; }, {}, {}, 0.25f},
