@@ -118,6 +118,9 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
   void Frame(int index) {
     FuzzSparseFrame(index, [this] { DrawnFrame(); });
   }
+  void EndInput() {
+    FuzzFrameRecordRelease([this] { TakeDrawnBatches(); });
+  }
 
   void FuzzScreenI(const uint8_t* data, size_t size) {
     if (size < kScreenIFuzzControl) return;
@@ -306,5 +309,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       stage.FuzzScreenG(data + 1, size - 1);
       break;
   }
+  stage.EndInput();
   return 0;
 }

@@ -75,6 +75,7 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
     if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
     if (total <= 999999 && gScreenMScore->total > 999999) __builtin_trap();
+    FuzzFrameRecordRelease([this] { TakeDrawnBatches(); });
   }
 
  private:

@@ -74,3 +74,13 @@ void FuzzSparseFrame(int index, Frame&& frame) {
   DrawListClear();
   gPartQueues->queue[kModelQueueFirst].count = 0;
 }
+
+// Ends an input with the device's frame record holding no room: `take` takes
+// the frame's commands, and each take keeps room for as many commands as the
+// frame it took, so a second take, of an empty frame, keeps none. The input
+// then ends having freed all it allocated, and libFuzzer scans for no leak.
+template <typename Take>
+void FuzzFrameRecordRelease(Take&& take) {
+  take();
+  take();
+}

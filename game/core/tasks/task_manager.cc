@@ -65,13 +65,20 @@ void ReturnToRing(uint32_t task) {
   gTaskList->live_count = gTaskList->live_count - 1;
 }
 
-void RunOne(uint32_t task) {
-  const int32_t started = sdk::crt::clock();
+// Runs the task's update, timed from `started` (the clock when the previous
+// update of the pass ended), and returns the clock when it ended: a pass reads
+// the clock once a task. An idle or dead task runs nothing and takes 0 ms.
+int32_t RunOne(uint32_t task, int32_t started) {
   const uint32_t update = Task(task)->update;
-  if (IsFunction(update)) rex::GuestCall(update, task);
+  int32_t ended = started;
+  if (IsFunction(update)) {
+    rex::GuestCall(update, task);
+    ended = sdk::crt::clock();
+  }
   TaskTrailer* trailer = TaskTrailerOf(task);
-  trailer->last_run_ms = sdk::crt::clock() - started;
+  trailer->last_run_ms = ended - started;
   if (trailer->last_run_ms > trailer->longest_run_ms) trailer->longest_run_ms = trailer->last_run_ms;
+  return ended;
 }
 
 }  // namespace
@@ -188,7 +195,9 @@ void TaskKillPriorityRange(uint32_t low, uint32_t high, uint32_t group_mask) {
 }
 
 void TaskRunAll() {
-  for (uint32_t task = gTaskList->head.next; task != TailAddress(); task = Task(task)->next) RunOne(task);
+  int32_t clock_ms = sdk::crt::clock();
+  for (uint32_t task = gTaskList->head.next; task != TailAddress(); task = Task(task)->next)
+    clock_ms = RunOne(task, clock_ms);
   for (uint32_t task = gTaskList->head.next; task != TailAddress();) {
     const uint32_t next = Task(task)->next;
     if (Task(task)->update == kTaskDead) {

@@ -33,7 +33,48 @@ REX_GLOBAL(rex::be<uint32_t>, gModelDrawMode);
 REX_GLOBAL(rex::be<int32_t>, gMeshProgramId);
 REX_GLOBAL(rex::be<float>, gDefaultNearDistance);
 
+// The scratch area's refusals are told once a run: a run starts with the first
+// refusal after a frame that refused nothing and ends at the reset after the
+// next such frame, which tells how many requests the run refused in all. A
+// full area refuses every later request of its frame, and the screens queue
+// the same elements frame after frame, so a line for each would repeat one
+// cause many times a frame.
+struct DrawScratchRefusals {
+  rex::be<int32_t> run;          // requests refused since the run began; 0 outside a run
+  rex::be<uint32_t> this_frame;  // non-zero once the frame being queued has refused one
+};
+REX_GLOBAL(DrawScratchRefusals, gDrawScratchRefusals);
+
 namespace {
+
+rex::log::Logger& RenderLog() {
+  static rex::log::Logger& logger = rex::log::Get("render");
+  return logger;
+}
+
+// Counts a refusal of `size` bytes with `room` left; the first of a run is told.
+void DrawScratchRefuse(int32_t size, uint32_t room) {
+  DrawScratchRefusals& refusals = *gDrawScratchRefusals;
+  refusals.this_frame = 1;
+  if (refusals.run == 0) {
+    RenderLog().error(
+        "the draw scratch area cannot take {} bytes ({} of {} left this frame); its refusals are counted until a "
+        "frame fits",
+        size, room, gDrawScratch->limit - gDrawScratch->start);
+  }
+  if (refusals.run < INT32_MAX) refusals.run = refusals.run + 1;
+}
+
+// Ends the frame's part of a run, and the run after a frame that refused nothing.
+void DrawScratchFrameEnd() {
+  DrawScratchRefusals& refusals = *gDrawScratchRefusals;
+  if (refusals.this_frame == 0 && refusals.run != 0) {
+    RenderLog().info("the draw scratch area holds a frame's requests again, after refusing {} in all",
+                     static_cast<int32_t>(refusals.run));
+    refusals.run = 0;
+  }
+  refusals.this_frame = 0;
+}
 
 // Stores value into the words that which + 1 names as a two-bit mask (bit 0
 // word 0, bit 1 word 1); returns the previous word 1 for which 1, else word 0.
@@ -56,6 +97,7 @@ void DrawStateDataInit() {
 }
 
 void DrawStateReset() {
+  DrawScratchFrameEnd();
   gDrawScratch->cursor = static_cast<uint32_t>(gDrawScratch->start);
   gDrawScratch->limit = static_cast<uint32_t>(gDrawScratch->end);
   for (PartQueue& queue : gPartQueues->queue) queue.count = 0;
@@ -73,8 +115,7 @@ uint32_t DrawScratchAlloc(int32_t size) {
   const uint32_t room = static_cast<uint32_t>(gDrawScratch->limit) - cursor;
   const int64_t rounded = int64_t{(size + int64_t{15}) >> 4} * 16;
   if (rounded < 0 || static_cast<uint64_t>(rounded) > room) {
-    rex::log::Get("render").error("the draw scratch area cannot take {} bytes ({} of {} left this frame)", size, room,
-                                  gDrawScratch->limit - gDrawScratch->start);
+    DrawScratchRefuse(size, room);
     return 0;
   }
   gDrawScratch->cursor = cursor + static_cast<uint32_t>(rounded);

@@ -74,10 +74,13 @@ inline constexpr float kDefaultNearDistance = 1.0f;
 // flag from the object, fog off, the default near distance. Runs once before the game starts.
 void DrawStateDataInit();
 // Returns the per-frame draw state to its defaults, empties the scratch area
-// and both deferred part queues (game/render/view/part_queues.h).
+// and both deferred part queues (game/render/view/part_queues.h), and ends the
+// frame's share of the scratch area's refusals.
 void DrawStateReset();
-// Takes size bytes (rounded up to 16) from the frame's scratch area; 0 (with a
-// logged error) when the area cannot hold them.
+// Takes size bytes (rounded up to 16) from the frame's scratch area; 0 when
+// the area cannot hold them. The first refusal after a frame that fitted is
+// logged, and the reset after the next frame that fits logs how many the run
+// of refusing frames refused.
 uint32_t DrawScratchAlloc(int32_t size);
 uint32_t DrawSwapStateFlag(uint32_t which, uint32_t value);
 void DrawModifyFlags(uint32_t mask, uint32_t set1, uint32_t xor1, uint32_t set2, uint32_t xor2);

@@ -114,6 +114,7 @@ void ScreenBRelease() {
   TaskKillGroup(loadout::kGroupBits, loadout::kClassBits, 0);
   std::fill(std::begin(*ScreenBTasks), std::end(*ScreenBTasks), 0u);
   ScreenBFilesClose();
+  ScreenBReportsReset();  // the visit ends: its once-told faults are forgotten with it
 }
 
 void ScreenBReset() {

@@ -98,7 +98,8 @@ const SkillRecord* ScreenBSkill(int32_t id);
 // Whether a fault with this key is reported for the first time in this visit
 // (a refused skill id, sprite or image is logged once, not every frame).
 bool ScreenBFirstReport(uint32_t key);
-// Forgets the faults reported (a new visit reports them again).
+// Forgets the faults reported (the screen's load and release call it: a new
+// visit reports them again).
 void ScreenBReportsReset();
 inline constexpr uint32_t kScreenBReportSprite = 0x10000;  // + set x 0x1000 + image (its low 12 bits)
 inline constexpr uint32_t kScreenBReportImage = 0x20000;   // + image (its low 16 bits)

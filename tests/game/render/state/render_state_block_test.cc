@@ -15,6 +15,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/render_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -446,6 +447,29 @@ TEST_F(RenderStateTest, ScratchRoundsUpToSixteenAndRefusesPastTheEnd) {
   EXPECT_EQ(DrawScratchAlloc(1), 0u);
   DrawStateReset();
   EXPECT_EQ(DrawScratchAlloc(kStateScratchBytes), scratch_) << "the reset empties the area";
+}
+
+// A full area refuses every later request of its frame, frame after frame: the
+// run of refusing frames is told once, and the frame that fits again tells its count.
+TEST_F(RenderStateTest, ScratchRefusalsAreToldOnceARun) {
+  qvr1::testing::LogCapture log;
+  const auto frame = [this](int32_t requests) {
+    DrawStateReset();
+    for (int32_t k = 0; k < requests; ++k) DrawScratchAlloc(kStateScratchBytes / 2);
+  };
+  frame(4);
+  frame(3);
+  frame(2);
+  EXPECT_EQ(log.messages(),
+            (std::vector<std::string>{"the draw scratch area cannot take 128 bytes (0 of 256 left this frame); its "
+                                      "refusals are counted until a frame fits"}))
+      << "frames one to three refused 2, 1 and 0 requests";
+  frame(2);
+  EXPECT_EQ(log.messages().size(), 2u);
+  EXPECT_EQ(log.messages().back(), "the draw scratch area holds a frame's requests again, after refusing 3 in all");
+  frame(3);
+  EXPECT_EQ(log.messages().size(), 3u) << "a new run is told anew";
+  EXPECT_TRUE(log.ContainsPrefix("the draw scratch area cannot take 128 bytes"));
 }
 
 }  // namespace
