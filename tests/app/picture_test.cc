@@ -1,8 +1,10 @@
 // The whole program on the test game data draws its picture in the window, read
 // back through the presenter: while the boot state waits, the loading indicator's
 // grid of lines and its green bar stand where the indicator puts them, in their
-// colours as the display's gamma ramp shows them; in the demo battle, both
-// fighters' particle auras light the window where their particles project.
+// colours as the display's gamma ramp shows them; in the demo battle, each
+// fighter's particle aura lights the window where its particles project, each
+// fighter's bones (a lit cube each) project onto a model's colour, and the
+// first fighter's own colour shows.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "game/battle/aura/aura_records.h"
+#include "game/battle/state/battle_work.h"
+#include "game/battle/state/fighter_work.h"
 #include "game/platform/device/gamma_ramp.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/view_setup.h"
@@ -27,6 +31,7 @@
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
+#include "tests/support/fighter_model_plan.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -38,6 +43,8 @@ namespace {
 constexpr int kStepLimit = 6000;
 // The battle frames read after the fight begins.
 constexpr int kBattleFramesRead = 120;
+// The bones a frame shows in the fighter's colour for its model to count as shown there.
+constexpr int kBonesShown = 4;
 
 using Rgb = std::array<int, 3>;
 
@@ -129,6 +136,40 @@ int LitParticles(const rex::ui::FrameImage& shot, const ScenePlayerRecord& recor
   return lit;
 }
 
+// Whether the pixel shows a fighter's model: the strongest channel of a
+// scheme's colour (red for scheme 0, blue for scheme 1) well above the other
+// two, whatever the light.
+bool ShowsScheme(const Rgb& c, uint32_t scheme) {
+  const int strong = scheme == 0 ? c[0] : c[2];
+  const int other = std::max(c[1], scheme == 0 ? c[2] : c[0]);
+  return strong >= 48 && strong >= 2 * other;
+}
+bool ShowsModel(const Rgb& c) { return ShowsScheme(c, 0) || ShowsScheme(c, 1); }
+
+// Of the fighter's bones (its reference points 1 to 19, each a cube's centre),
+// how many project onto a pixel of a fighter's model. The test data's
+// fighters stand on one spot, where the first drawn covers the other, so
+// either scheme's colour counts.
+int BonesShown(const rex::ui::FrameImage& shot, const FighterWork& f) {
+  int shown = 0;
+  for (int j = 1; j < kFighterRefPointCount; ++j) {
+    const Vec4& p = f.ref_points[j];
+    const std::array<int, 2> xy = Projected(Vec4{p.x, p.y, p.z, 1.0f}, shot.width, shot.height);
+    if (xy[0] < 0 || xy[1] < 0 || xy[0] >= shot.width || xy[1] >= shot.height) continue;
+    if (ShowsModel(At(shot, xy[0], xy[1]))) ++shown;
+  }
+  return shown;
+}
+
+// The pixels of the window in the colour of the scheme.
+int PixelsOfScheme(const rex::ui::FrameImage& shot, uint32_t scheme) {
+  int pixels = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) pixels += ShowsScheme(At(shot, x, y), scheme) ? 1 : 0;
+  }
+  return pixels;
+}
+
 // Holds the guest's thread in its present of the boot frame (the first frame
 // the boot state drew) until the UI thread has read that frame back.
 class BootFrameHold {
@@ -159,7 +200,7 @@ class BootFrameHold {
   bool released_ = false;
 };
 
-TEST(ProgramPictureTest, TheLoadingIndicatorAndBothAurasOfTheDemoBattleShowInTheWindow) {
+TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowInTheWindow) {
   qvr1::testing::ScopedTempDir temp;
   const std::filesystem::path root = temp.path() / "game";
   qvr1::testing::BuildTestGameData(root);
@@ -168,6 +209,8 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothAurasOfTheDemoBattleShowInThe
   bool boot_read = false;
   int battle_frames = 0;
   std::array<int, 2> aura_frames{};
+  std::array<int, 2> model_frames{};
+  int first_scheme_pixels = 0;
   {
     rex::ui::WindowedAppContext context;
     ASSERT_TRUE(context.ok()) << context.error();
@@ -212,8 +255,16 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothAurasOfTheDemoBattleShowInThe
         const ScenePlayerRecord& record = gScenePlayers->players[player];
         if (record.particle_task != 0u && record.points != 0u && LitParticles(shot, record) > 0) ++aura_frames[player];
       }
+      const BattleWork& work = *BattleWorkGet();
+      for (int p = 0; p < 2; ++p) {
+        if (BonesShown(shot, work.fighters[p]) >= kBonesShown) ++model_frames[p];
+      }
     }
-    if (battle_frames > 0) rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/battle_frame.png");
+    if (battle_frames > 0) {
+      rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/battle_frame.png");
+      first_scheme_pixels =
+          PixelsOfScheme(shot, qvr1::testing::FighterColourScheme(BattleWorkGet()->fighters[0].character));
+    }
     hold.Release();
     app->OnDestroy();
   }
@@ -224,6 +275,9 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothAurasOfTheDemoBattleShowInThe
   EXPECT_EQ(battle_frames, kBattleFramesRead) << "the demo battle's fight did not begin";
   EXPECT_GT(aura_frames[0], kBattleFramesRead / 4) << "frames showing the first fighter's aura";
   EXPECT_GT(aura_frames[1], kBattleFramesRead / 4) << "frames showing the second fighter's aura";
+  EXPECT_GT(model_frames[0], kBattleFramesRead / 2) << "frames showing the first fighter's model";
+  EXPECT_GT(model_frames[1], kBattleFramesRead / 2) << "frames showing the second fighter's model";
+  EXPECT_GT(first_scheme_pixels, 0) << "pixels of the first fighter's colour in the last battle frame";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/demo_battle_fighter_files.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -68,13 +69,72 @@ void PutName(FileBytes& file, uint32_t at, std::string_view name) {
   for (size_t i = 0; i < name.size() && i + 1 < kNameBytes; ++i) file.Byte(at + static_cast<uint32_t>(i), name[i]);
 }
 
-// The model data ("MDD"): the nodes linked in their array, each offset from the data's start.
-FileBytes ModelData(const std::vector<NodePlan>& nodes) {
+// The model data with a mesh ("MDM"): the nodes linked in their array, each
+// offset from the data's start, every bone of a reference point carrying a
+// mesh record of one batch over the cube the data's vertices and indices
+// hold, in the one part (lit, no texture); the data itself is the meshes'
+// shared record, whose vertex and index words the preparation turns into the
+// mesh buffer.
+constexpr uint32_t kPartBytes = 80;
+constexpr uint32_t kMeshRecordBytes = 32;
+constexpr uint32_t kBatchTableBytes = 16;
+constexpr uint32_t kBatchBytes = 96;
+constexpr uint32_t kMeshBytes = kMeshRecordBytes + kBatchTableBytes + kBatchBytes;
+constexpr uint32_t kVertexBytes = 44;  // position, blend weight and indices, normal, colour, texture coordinate
+constexpr uint32_t kCubeVertices = 24;
+constexpr uint32_t kCubeIndices = 36;
+constexpr uint32_t kPrimitiveList = 4;
+constexpr uint32_t kPartLit = 0x8;
+constexpr int32_t kNoTexture = -1;
+
+bool IsBone(const NodePlan& node, std::string_view root) {
+  return node.name == root ||
+         std::find(kFighterBoneNames.begin() + 1, kFighterBoneNames.end(), node.name) != kFighterBoneNames.end();
+}
+
+// The cube's faces, four vertices (in the colour) and two triangles each, wound alike seen from outside.
+void PutCube(FileBytes& data, uint32_t vertices, uint32_t indices, uint32_t colour) {
+  constexpr float kNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  constexpr uint16_t kFaceIndices[6] = {0, 1, 2, 0, 2, 3};
+  for (uint32_t f = 0; f < 6; ++f) {
+    const float* n = kNormals[f];
+    // Two axes across the face, u x v = n.
+    const float u[3] = {n[0] != 0 ? 0.0f : 1.0f, n[0] != 0 ? 1.0f : 0.0f, 0.0f};
+    const float v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+    for (uint32_t c = 0; c < 4; ++c) {
+      const uint32_t at = vertices + kVertexBytes * (4 * f + c);
+      for (uint32_t k = 0; k < 3; ++k) {
+        const float unit = n[k] + kCorners[c][0] * u[k] + kCorners[c][1] * v[k];
+        data.Float(at + 4 * k, unit * kFighterSolidHalfSide);
+        data.Float(at + 20 + 4 * k, n[k]);
+      }
+      data.Float(at + 12, 1.0f).Word(at + 32, colour);
+    }
+    for (uint32_t i = 0; i < 6; ++i) {
+      data.Half(indices + 2 * (6 * f + i), static_cast<uint16_t>(4 * f + kFaceIndices[i]));
+    }
+  }
+}
+
+FileBytes MeshModelData(const std::vector<NodePlan>& nodes, std::string_view root, uint32_t colour) {
   const auto count = static_cast<uint32_t>(nodes.size());
+  const auto bones = static_cast<uint32_t>(
+      std::count_if(nodes.begin(), nodes.end(), [&](const NodePlan& node) { return IsBone(node, root); }));
   const uint32_t names = kDataNodes + kNodeBytes * count;
-  FileBytes data(names + kNameBytes * count, "MDD");
-  data.Word(16, count).Word(20, kDataNodes).Word(28, names);
+  const uint32_t part = names + kNameBytes * count;
+  const uint32_t meshes = part + kPartBytes;
+  const uint32_t vertices = meshes + kMeshBytes * bones;
+  const uint32_t indices = vertices + kVertexBytes * kCubeVertices;
+  FileBytes data(indices + 2 * kCubeIndices, "MDM");
+  data.Word(16, count).Word(20, kDataNodes).Word(28, names).Word(32, part);
+  data.Word(40, vertices).Word(44, kVertexBytes * kCubeVertices).Word(48, indices).Word(52, 2 * kCubeIndices);
+  for (uint32_t k = 0; k < 4; ++k) data.Float(part + 4 * k, 255.0f).Float(part + 16 + 4 * k, 1.0f);
+  data.Word(part + 48, static_cast<uint32_t>(kNoTexture)).Word(part + 52, static_cast<uint32_t>(kNoTexture));
+  data.Word(part + 60, kPartLit);
+  PutCube(data, vertices, indices, colour);
   const Links links = LinksOf(nodes);
+  uint32_t mesh = meshes;
   for (uint32_t n = 0; n < count; ++n) {
     const uint32_t at = kDataNodes + kNodeBytes * n;
     PutNode(data, at, nodes[n]);
@@ -82,6 +142,13 @@ FileBytes ModelData(const std::vector<NodePlan>& nodes) {
     data.Word(at + 60, OffsetOf(kDataNodes, kNodeBytes, links.sibling[n]));
     data.Word(at + 64, OffsetOf(kDataNodes, kNodeBytes, nodes[n].parent));
     PutName(data, names + kNameBytes * n, nodes[n].name);
+    if (!IsBone(nodes[n], root)) continue;
+    // The record's batches at +4 and its shared record at +16 (offset 0: the data itself).
+    const uint32_t table = mesh + kMeshRecordBytes;
+    const uint32_t batch = table + kBatchTableBytes;
+    data.Word(at + 52, mesh).Word(mesh + 4, table).Word(table, 1);
+    data.Word(batch + 28, kVertexBytes).Word(batch + 32, kPrimitiveList).Word(batch + 52, kCubeIndices / 3);
+    mesh += kMeshBytes;
   }
   return data;
 }
@@ -113,25 +180,25 @@ constexpr uint32_t kNoOverlay = 0xFFFFFFFF;
 
 }  // namespace
 
-std::vector<uint8_t> DemoFighterModelFile() {
-  const std::vector<NodePlan> nodes = FighterShapeNodes({.leg_joints = kLegJoints});
+std::vector<uint8_t> DemoFighterModelFile(uint32_t colour) {
+  const FighterShape shape{.leg_joints = kLegJoints};
+  const std::vector<NodePlan> nodes = FighterShapeNodes(shape);
   const auto count = static_cast<uint32_t>(nodes.size());
   const uint32_t alternatives = kModelSwitches + kSwitchNodeBytes * count;
-  const uint32_t shown = alternatives + kAlternativeBytes * count;
-  const uint32_t data_at = shown + kNodeBytes * count;
-  const FileBytes data = ModelData(nodes);
+  const uint32_t data_at = alternatives + kAlternativeBytes * count;
+  const FileBytes data = MeshModelData(nodes, shape.root, colour);
   FileBytes file(data_at + static_cast<uint32_t>(data.bytes().size()), "MDF");
   file.Word(16, count).Word(20, kModelSwitches).Word(24, 1).Word(28, kModelList).Word(32, 1);
   file.Word(kModelList, data_at);
-  // The switch tree has the nodes' shape; the one alternative of each shows that node.
+  // The switch tree has the nodes' shape; the one alternative of each shows
+  // that node of the nested data, with the node's mesh.
   const Links links = LinksOf(nodes);
   for (uint32_t s = 0; s < count; ++s) {
     const uint32_t at = kModelSwitches + kSwitchNodeBytes * s;
     file.Word(at + 4, alternatives + kAlternativeBytes * s);
     file.Word(at + 8, OffsetOf(kModelSwitches, kSwitchNodeBytes, links.child[s]));
     file.Word(at + 12, OffsetOf(kModelSwitches, kSwitchNodeBytes, links.sibling[s]));
-    file.Word(alternatives + kAlternativeBytes * s + 8, shown + kNodeBytes * s);
-    PutNode(file, shown + kNodeBytes * s, nodes[s]);
+    file.Word(alternatives + kAlternativeBytes * s + 8, data_at + kDataNodes + kNodeBytes * s);
   }
   return file.Nest(data_at, data).bytes();
 }
@@ -190,14 +257,15 @@ std::vector<uint8_t> DemoFighterMotionTable() {
 }
 
 void PutDemoBattleFighterFiles(std::vector<std::vector<uint8_t>>& entries) {
-  const std::vector<uint8_t> model = DemoFighterModelFile();
+  const std::vector<uint8_t> models[2] = {DemoFighterModelFile(kFighterSchemeColours[0]),
+                                          DemoFighterModelFile(kFighterSchemeColours[1])};
   const std::vector<uint8_t> textures = OneTexturePackageFile();
   const std::vector<uint8_t> bank = DemoFighterMotionBank();
   const std::vector<uint8_t> table = DemoFighterMotionTable();
   for (int32_t character = 0; character < kCharacterCount; ++character) {
     const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
     for (int32_t i = 0; i < kDrawnVariants * kCharacterDefaultModelSlots; ++i) {
-      PutArchiveEntry(entries, base + i, model);
+      PutArchiveEntry(entries, base + i, models[FighterColourScheme(character)]);
       PutArchiveEntry(entries, base + kCharacterModelFiles + i, textures);
     }
     PutArchiveEntry(entries, base + kCharacterTableFileOf + 1, table);

@@ -9,6 +9,7 @@
 #include "game/model/hier/node_chain.h"
 #include "game/model/hier/walk_steps.h"
 #include "game/model/model_log.h"
+#include "game/platform/renderer/render_buffer.h"
 #include "game/platform/system/system_object.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -16,6 +17,9 @@
 #include "rex/memory/guest_access.h"
 
 REX_GLOBAL(PoseEntry, gDefaultNodePose);
+
+// The attached object of meshes whose mesh buffer the preparation made is the buffer's matrix ring.
+static_assert(kAttachedBegin == kRingLock && kAttachedEnd == kRingUnlock);
 
 namespace {
 

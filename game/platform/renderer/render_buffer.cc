@@ -92,9 +92,11 @@ REX_GLOBAL(rex::OperationTable<6>, gRenderMatrixRingTable);
 
 uint32_t RenderMatrixRingInit(uint32_t ring) {
   *Ring(ring) = {};
-  Ring(ring)->table = rex::FillOperationTable<&RenderMatrixRingDelete, &RenderMatrixRingReset, &RenderMatrixRingWrite,
-                                              &RenderMatrixRingZero, &RenderMatrixRingLock, &RenderMatrixRingUnlock>(
-      gRenderMatrixRingTable);
+  Ring(ring)->table = rex::FillOperationTable(
+      gRenderMatrixRingTable,
+      {rex::Operation<&RenderMatrixRingDelete>(0), rex::Operation<&RenderMatrixRingReset>(kRingReset),
+       rex::Operation<&RenderMatrixRingLock>(kRingLock), rex::Operation<&RenderMatrixRingUnlock>(kRingUnlock),
+       rex::Operation<&RenderMatrixRingWrite>(kRingWrite), rex::Operation<&RenderMatrixRingZero>(kRingZero)});
   return ring;
 }
 

@@ -27,12 +27,14 @@ REX_CHECK_SIZE(RenderMatrixRing, 52);
 inline constexpr uint32_t kBufferLock = 1;
 inline constexpr uint32_t kBufferUnlock = 2;
 inline constexpr uint32_t kBufferRelease = 3;
-// Matrix ring operations by slot.
+// Matrix ring operations by slot. A mesh buffer's ring is its meshes'
+// attached object, whose third and fourth operations the model's attachment
+// walk calls around each walk: the lock and the unlock that moves the ring on.
 inline constexpr uint32_t kRingReset = 1;
-inline constexpr uint32_t kRingWrite = 2;
-inline constexpr uint32_t kRingZero = 3;
-inline constexpr uint32_t kRingLock = 4;
-inline constexpr uint32_t kRingUnlock = 5;
+inline constexpr uint32_t kRingLock = 2;
+inline constexpr uint32_t kRingUnlock = 3;
+inline constexpr uint32_t kRingWrite = 4;
+inline constexpr uint32_t kRingZero = 5;
 
 inline constexpr uint32_t kRingBufferBytes = 6144;
 inline constexpr uint32_t kRingRecordBytes = 48;

@@ -25,7 +25,9 @@
 #include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/relocators.h"
+#include "game/render/resources/resource_lists.h"
 #include "game/render/shapes/proc_mesh.h"
+#include "game/render/work/system_work_address.h"
 #include "game/sound/sound_commands.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_task_list.h"
@@ -33,6 +35,7 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/drive_until.h"
+#include "tests/support/fighter_model_plan.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
@@ -368,7 +371,7 @@ TEST_F(FighterLoadTest, TheTestGameDataFighterLoadsFromItsStoredFiles) {
     std::memcpy(rex::GuestPtr<uint8_t>(stored.back()->Take(size)), bytes.data(), size);
     return stored.back()->address();
   };
-  const uint32_t model = store(qvr1::testing::DemoFighterModelFile());
+  const uint32_t model = store(qvr1::testing::DemoFighterModelFile(qvr1::testing::kFighterSchemeColours[0]));
   const uint32_t bank = store(qvr1::testing::DemoFighterMotionBank());
   const uint32_t table = store(qvr1::testing::DemoFighterMotionTable());
   using qvr1::testing::LoaderPools;
@@ -409,6 +412,9 @@ TEST_F(FighterLoadTest, TheTestGameDataFighterLoadsFromItsStoredFiles) {
     }
     EXPECT_EQ(f.action_motion, 1u << 16) << "the fighter stands in clip 0 of slot 0";
   }
+  // The scene's end lets the prepared files go, and the frame's retire pass the models' mesh buffers.
+  SystemWorkListReleaseAll(SystemWorkBlock());
+  SharedRegistryRetire(PlatformRegistry(), PlatformRenderer());
 }
 
 }  // namespace

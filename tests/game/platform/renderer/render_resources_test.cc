@@ -135,33 +135,37 @@ TEST_F(RenderResourcesTest, AWorkerCompletesEvenAnUndecodableImageAndPollCollect
   EXPECT_EQ(rex::GuestPtr<RenderTexture>(texture)->load_state, kTextureLoadReady);
 }
 
+// Called through its table, as its users call it: a mesh's attachment walk
+// brackets itself with the lock and the unlock.
 TEST_F(RenderResourcesTest, MatrixRingRotatesItsFourBuffersAndSignAdjustsRecords) {
   rex::GuestLocal<SharedRef> ring_ref;
   rex::GuestCall(rex::GuestVirtualFunction(renderer_, kRenderSlotCreateMatrixRing), ring_ref.address(), renderer_, 0u);
   const uint32_t ring = ring_ref->object;
   auto& r = *rex::GuestPtr<RenderMatrixRing>(ring);
-  RenderMatrixRingUnlock(ring);
+  const auto lock = [ring] { rex::GuestVirtualCall(ring, kRingLock); };
+  const auto unlock = [ring] { rex::GuestVirtualCall(ring, kRingUnlock); };
+  unlock();
   EXPECT_EQ(r.index, 0u);
-  RenderMatrixRingLock(ring);
+  lock();
   const uint32_t mapped = r.mapped;
-  RenderMatrixRingLock(ring);
+  lock();
   EXPECT_EQ(r.mapped, mapped);
   rex::GuestLocal<Vec4[4]> v;
   (*v)[0] = {1, 2, 3, -1};
   (*v)[1] = {4, 5, 6, -1};
   (*v)[2] = {7, 8, 9, 0};
   (*v)[3] = {10, 11, 12, -2};
-  RenderMatrixRingWrite(ring, 127, v.address(), v.address() + 16, v.address() + 32, v.address() + 48);
+  rex::GuestVirtualCall(ring, kRingWrite, 127u, v.address(), v.address() + 16, v.address() + 32, v.address() + 48);
   const auto* row = rex::GuestPtr<rex::be<float>>(mapped + 127 * 48);
   const float expected[12] = {1, 2, 3, -10, -4, -5, -6, -11, 7, 8, 9, -12};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(static_cast<float>(row[i]), expected[i]) << i;
   for (int k = 0; k < 4; ++k) {
-    RenderMatrixRingUnlock(ring);
-    RenderMatrixRingLock(ring);
+    unlock();
+    lock();
   }
   EXPECT_EQ(r.index, 0u);
   EXPECT_EQ(r.mapped, mapped);
-  RenderMatrixRingUnlock(ring);
+  unlock();
   StdSharedRelease(ring_ref->control);
 }
 
