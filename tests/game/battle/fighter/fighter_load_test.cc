@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -46,6 +48,7 @@ class FighterLoadTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
+    noted_.emplace();
     SceneLightPoolInit();
     *gSoundLoadState = 0;
     for (const char* service : {"BattleFxCameraStart",
@@ -91,6 +94,7 @@ class FighterLoadTest : public qvr1::testing::FighterCoreTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(FighterLoadTest, TwoFightersLoadThroughTheStartChain) {
