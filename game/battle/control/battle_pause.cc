@@ -87,7 +87,8 @@ void StartPause(BattleWork& work, int32_t slot, int16_t owner) {
       work.menu_request.fighter = owner;
       work.menu_request.mode = kMenuModePause;
     }
-    QVR1_BATTLE_SCENE_CALL(BattleRaiseEvent, kBattleEventMenu, rex::GuestAddressOf(&work.menu_request));
+    rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallBattleRaiseEvent], kBattleEventMenu,
+                        rex::GuestAddressOf(&work.menu_request));
   }
   work.pause_request = 0;
   SetScriptState(work, kScriptStatePaused);
@@ -97,7 +98,8 @@ void StartPause(BattleWork& work, int32_t slot, int16_t owner) {
 
 BattlePauseOutcome PausedFrame(BattleWork& work) {
   work.pause_request = 0;
-  const int32_t choice = static_cast<int16_t>(QVR1_BATTLE_SCENE_CALL_FOR(int32_t, BattleGetSubMode));
+  const int32_t choice =
+      static_cast<int16_t>(rex::GuestCallIfSet<int32_t>(gBattleSceneCalls->slots[kCallBattleGetSubMode]));
   switch (choice) {
     case kMenuChoiceContinue:
       work.pause_owner = 0;

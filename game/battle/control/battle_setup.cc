@@ -51,7 +51,7 @@ void BattleSetup() {
   BattleSetStreamVolumes();
   QVR1_STEP(FighterPrepareRound);
   QVR1_STEP(BattleFxCameraReset);
-  QVR1_SCENE_MODULE(EffectSystemRestart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemRestart]);
   QVR1_STEP(HudRestart);
   QVR1_STEP(CameraStart);
   QVR1_STEP(SceneBattleRoundReset);
@@ -80,7 +80,7 @@ void BattleTeardown() {
   StopBattleScript(*work);
   BattleEndTasks();
   QVR1_STEP(BattleFxTerm);
-  QVR1_SCENE_MODULE(EffectSystemStop);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemStop]);
   QVR1_STEP(HudKillTasks);
   QVR1_STEP(CameraStop);
   QVR1_STEP(SceneBattleStop);
@@ -103,7 +103,7 @@ void BattleTeardown() {
   }
   work->last_request = 0u;
   QVR1_STEP(FighterTerm);
-  QVR1_SCENE_MODULE(EffectSystemRelease);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemRelease]);
   QVR1_STEP(BattleInterfaceTerm);
   QVR1_STEP(CameraTerm);
   QVR1_STEP(SceneBattleRelease);
@@ -114,7 +114,7 @@ void BattleTeardown() {
 }
 
 void BattleSystemsReset() {
-  QVR1_SCENE_MODULE(EffectSystemShutdown);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemShutdown]);
   QVR1_STEP(FxContextClear);
   // No effect node stays linked across the node pool's next reset.
   FxListsReset();

@@ -114,11 +114,12 @@ void BattleStartEnd(uint32_t task, const char* why) {
 
 void UncoverTransition(int32_t kind) {
   if (kind == 0 || kind == 6 || kind == 7) {
-    QVR1_SCENE_MODULE(TransitionStartUncover, kUncoverFromBattleMenu, 0u, 0u);
+    rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartUncover], kUncoverFromBattleMenu, 0u, 0u);
   } else if (kind == 2) {
-    QVR1_SCENE_MODULE(TransitionStartUncover, kUncoverFading, 0u, QVR1_SCENE_MODULE_FUNCTION(SceneFadeDraw));
+    rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartUncover], kUncoverFading, 0u,
+                        uint32_t{gSceneModules->slots[kModuleSceneFadeDraw]});
   } else {
-    QVR1_SCENE_MODULE(TransitionStartUncover, kTransitionKeepType, 0u, 0u);
+    rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartUncover], kTransitionKeepType, 0u, 0u);
   }
 }
 
@@ -159,7 +160,7 @@ void StartServices(BattleWork& work) {
   const uint32_t fighter1 = rex::GuestAddressOf(&work.fighters[1]);
   QVR1_STEP(FighterStartTasks);
   QVR1_STEP(BattleFxCameraStart);
-  QVR1_SCENE_MODULE(EffectSystemStart, 0);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemStart], 0);
   QVR1_STEP(HudStart);
   QVR1_STEP(CameraStartTasks);
   QVR1_STEP(FighterAuraTasksCreate, fighter0, fighter1);

@@ -119,7 +119,7 @@ void RoundEnterResult(uint32_t /*task*/) {
   FighterRoundReset(kFighterResultPoses, 0);
   QVR1_STEP(BattleFxKillAll);
   BattleRaiseEventValue(kEventRoundFlag, 0);
-  QVR1_SCENE_MODULE(EffectKillBattleKinds);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectKillBattleKinds]);
   switch (RoundEndingOf(work.params.battle_kind)) {
     case RoundEnding::kVersus:
       if (work.winner >= 0) {
@@ -210,7 +210,7 @@ void RoundEnterExit(uint32_t /*task*/) {
       if (work.quit_from_pause != 0) {
         QVR1_STEP(FlowTransitionCover, kCoverAfterQuit, 0u);
       } else {
-        QVR1_STEP(FlowTransitionCover, kCoverBattleEnd, QVR1_SCENE_MODULE_FUNCTION(BattleEndTransitionDraw));
+        QVR1_STEP(FlowTransitionCover, kCoverBattleEnd, uint32_t{gSceneModules->slots[kModuleBattleEndTransitionDraw]});
       }
       break;
     case 3:
@@ -220,7 +220,7 @@ void RoundEnterExit(uint32_t /*task*/) {
       QVR1_STEP(FlowTransitionCover, kCoverKeepType, 0u);
       break;
   }
-  QVR1_SCENE_MODULE(EffectStageRelease);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectStageRelease]);
 }
 
 void RoundExitStep(uint32_t /*task*/) { RoundAdvancePhaseTimer(EndingWork()); }

@@ -210,7 +210,7 @@ void FighterPlace(FighterWork& f, const BattleWork& work) {
   if (kind >= kStageStartFirstKind && kind <= kStageStartLastKind) {
     rex::GuestLocal<StageStartRecord> stage;
     *stage = StageStartRecord{};
-    QVR1_SCENE_MODULE(EffectStageParamGet, stage.address());
+    rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectStageParamGet], stage.address());
     base = stage->base;
     if (stage->use_opponent_offset != 0) offset = &LoadSetUp(LoadFighter(f.opponent));
   }

@@ -187,8 +187,8 @@ void FighterStepLaunchContact(uint32_t fighter) {
   } else {
     FlightEnter(fighter, kStateWallHit);
   }
-  QVR1_SCENE_MODULE(EffectSpawnTwoPartB, rex::GuestAddressOf(&f.launch_contact_point),
-                    rex::GuestAddressOf(&f.launch_contact_normal));
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSpawnTwoPartB], rex::GuestAddressOf(&f.launch_contact_point),
+                      rex::GuestAddressOf(&f.launch_contact_normal));
   QVR1_STEP(FighterApplyHit, fighter, kImpactAmount, kImpactFlags);
 }
 

@@ -53,7 +53,7 @@ void ConfirmAskMessage() {
   const uint32_t ports = m.owner == kMenuBothPads ? 3u : 1u << (static_cast<uint32_t>(m.owner) & 1u);
   QVR1_STEP(MessageRecordSet, ConfirmMessageAddress(), common, 0, 0, kConfirmMessageFlags, ports);
   QVR1_STEP(MessageRecordInit, ConfirmMessageAddress(), common, kConfirmMessageChoice,
-            QVR1_SCENE_MODULE_FUNCTION(MenuCursorSoundCallback));
+            uint32_t{gSceneModules->slots[kModuleMenuCursorSoundCallback]});
 }
 
 void ConfirmStartClose(uint32_t task) {

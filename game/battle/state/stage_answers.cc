@@ -3,8 +3,10 @@
 #include "game/scene/flow/records/scene_modules.h"
 
 int32_t BattleStageLoadCheck() {
-  if (QVR1_SCENE_MODULE_FUNCTION(EffectStageLoadCheck) == 0) return 1;
-  return QVR1_SCENE_MODULE_FOR(int32_t, EffectStageLoadCheck);
+  if (uint32_t{gSceneModules->slots[kModuleEffectStageLoadCheck]} == 0) return 1;
+  return rex::GuestCallIfSet<int32_t>(gSceneModules->slots[kModuleEffectStageLoadCheck]);
 }
 
-uint32_t BattleStageFogPreset() { return QVR1_SCENE_MODULE_FOR(uint32_t, EffectFogPresetGet); }
+uint32_t BattleStageFogPreset() {
+  return rex::GuestCallIfSet<uint32_t>(gSceneModules->slots[kModuleEffectFogPresetGet]);
+}

@@ -4,8 +4,8 @@
 //
 //   QVR1_STEP(SystemUpdate, system);
 //
-// calls SystemUpdate(system). A step through a guest function word that an
-// upper area fills (a module table) names the function it stands for:
+// calls SystemUpdate(system). A step through a guest function word names the
+// function it stands for:
 //
 //   QVR1_STEP_THROUGH(EventSceneReset, word);
 //

@@ -2,14 +2,13 @@
 // battle set-up, HUD, scene players, the fighter's attached task, battle
 // events and menu, and the light-set routine. One guest function word each,
 // which the battle fills when the game starts (BattleJoinSceneFlow,
-// game/battle/scene_join.cc); a word of 0 names no function and the call does
-// nothing. Every call is a step named after the entry
-// (game/core/steps/step_watch.h).
+// game/battle/scene_join.cc). The module calls an entry through its word with
+// rex::GuestCallIfSet: a word of 0 names no function and the call does nothing.
 #pragma once
 
 #include <cstdint>
 
-#include "game/core/steps/step_watch.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/memory/guest_globals.h"
 
@@ -43,10 +42,3 @@ enum BattleSceneCall : uint32_t {
 
 using BattleSceneCallTable = rex::OperationTable<kBattleSceneCallCount>;
 REX_DECLARE_GLOBAL(BattleSceneCallTable, gBattleSceneCalls);
-
-// Calls the entry Name with the arguments, as a step named Name.
-#define QVR1_BATTLE_SCENE_CALL(Name, ...) \
-  QVR1_STEP_THROUGH(Name, gBattleSceneCalls->slots[kCall##Name] __VA_OPT__(, ) __VA_ARGS__)
-// The same for an entry with a result of type R (R{} while the entry is empty).
-#define QVR1_BATTLE_SCENE_CALL_FOR(R, Name, ...) \
-  QVR1_STEP_THROUGH_FOR(R, Name, gBattleSceneCalls->slots[kCall##Name] __VA_OPT__(, ) __VA_ARGS__)

@@ -84,17 +84,19 @@ void HideObjectSet() {
   if (set != 0u) rex::GuestPtr<SceneObjectSet>(set)->mode = kObjectSetHidden;
 }
 
-void RaiseEvent(int32_t event) { QVR1_BATTLE_SCENE_CALL(BattleRaiseEvent, event, 0u); }
+void RaiseEvent(int32_t event) { rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallBattleRaiseEvent], event, 0u); }
 
 void RaiseMenu(MenuMode mode) {
   rex::GuestLocal<MenuRecord> record;
   record->player = Work().player;
   record->zero = 0;
   record->mode = mode;
-  QVR1_BATTLE_SCENE_CALL(BattleRaiseEvent, int32_t{kEventMenu}, record.address());
+  rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallBattleRaiseEvent], int32_t{kEventMenu}, record.address());
 }
 
-int32_t SubModeNow() { return static_cast<int16_t>(QVR1_BATTLE_SCENE_CALL_FOR(int32_t, BattleGetSubMode)); }
+int32_t SubModeNow() {
+  return static_cast<int16_t>(rex::GuestCallIfSet<int32_t>(gBattleSceneCalls->slots[kCallBattleGetSubMode]));
+}
 
 uint32_t PlayerNumber() { return static_cast<uint32_t>(static_cast<int32_t>(Work().player)); }
 
@@ -116,7 +118,8 @@ void ExitTransition() {
     rex::log::Get("scene").error("the battle scene left with exit code {}, which names no way out; it quits", code);
     work.exit_code = kBattleSceneExitPauseQuit;
   }
-  QVR1_SCENE_MODULE(TransitionStartCover, kTransitionKeepType, rex::GuestAddressOfFunction<&BattleSceneExitDone>(), 0u);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCover], kTransitionKeepType,
+                      rex::GuestAddressOfFunction<&BattleSceneExitDone>(), 0u);
 }
 
 }  // namespace
@@ -214,7 +217,7 @@ void BattleScenePhase1Update(uint32_t task) {
     if (PauseWanted()) {
       RaiseMenu(kPauseMenu);
       work.paused = 1;
-      QVR1_BATTLE_SCENE_CALL(ScenePlayersSetFlag, 1);
+      rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallScenePlayersSetFlag], 1);
       QVR1_STEP(PadStopVibration, PlayerNumber());
       return;
     }
@@ -224,7 +227,7 @@ void BattleScenePhase1Update(uint32_t task) {
         return;
       case kMenuResume:
         work.paused = 0;
-        QVR1_BATTLE_SCENE_CALL(ScenePlayersSetFlag, 0);
+        rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallScenePlayersSetFlag], 0);
         QVR1_STEP(PadVibratePattern, PlayerNumber(),
                   gBattleSceneWork.address() + static_cast<uint32_t>(offsetof(BattleSceneWork, vibration_program)));
         break;

@@ -43,10 +43,10 @@ void FlowInit() {
   CreateFlowTask();
   FlowResetGameData(gGameState.address());
   SetDefaultSettings();
-  QVR1_SCENE_MODULE(ScreenTransitionInit);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenTransitionInit]);
   SceneLightPoolInit();
-  QVR1_SCENE_MODULE(BattlePlatformSetup);
-  QVR1_SCENE_MODULE(ScriptContextsInit);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleBattlePlatformSetup]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScriptContextsInit]);
   FlowOpenArchives(kFlowArchiveMode);
   gGameState->boot_frames = 0;
   FlowSetState(rex::GuestAddressOfFunction<&FlowBootWait>());

@@ -56,34 +56,34 @@ void ReleaseDecompressBuffer() {
 
 void Teardown() {
   const uint32_t work = SystemWorkBlock();
-  QVR1_SCENE_MODULE(PadsClearAll);
-  QVR1_SCENE_MODULE(EventSceneReset);
-  QVR1_SCENE_MODULE(ScreenJReset);
-  QVR1_SCENE_MODULE(SceneScreenAReset);
-  QVR1_SCENE_MODULE(SceneScreenAReset);
-  QVR1_SCENE_MODULE(ScreenKReset);
-  QVR1_SCENE_MODULE(ScreenHReset);
-  QVR1_SCENE_MODULE(BattleSystemsReset);
-  QVR1_SCENE_MODULE(HudReset);
-  QVR1_SCENE_MODULE(CameraReset);
+  rex::GuestCallIfSet(gSceneModules->slots[kModulePadsClearAll]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenJReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneScreenAReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneScreenAReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenKReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenHReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleBattleSystemsReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleHudReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleCameraReset]);
   QVR1_STEP(BattleSceneReset);
-  QVR1_SCENE_MODULE(DialogReset);
-  QVR1_SCENE_MODULE(HubScreenReset);
-  QVR1_SCENE_MODULE(ScreenDReset);
-  QVR1_SCENE_MODULE(ScreenBReset);
-  QVR1_SCENE_MODULE(ScreenEReset);
-  QVR1_SCENE_MODULE(HubSubScreensReset);
-  QVR1_SCENE_MODULE(ScreenCReset);
-  QVR1_SCENE_MODULE(ScreenPReset);
-  QVR1_SCENE_MODULE(SkillCardReset);
-  QVR1_SCENE_MODULE(PanelWidgetReset);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleDialogReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleHubScreenReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenDReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenBReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenEReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleHubSubScreensReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenCReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenPReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleSkillCardReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModulePanelWidgetReset]);
   QVR1_STEP(FlowScreenReset);
-  QVR1_SCENE_MODULE(ScreenGReset);
-  QVR1_SCENE_MODULE(ComAiReset);
-  QVR1_SCENE_MODULE(SceneScreenCReset);
-  QVR1_SCENE_MODULE(EventResourcesReset);
-  QVR1_SCENE_MODULE(EventSceneBlockReset);
-  QVR1_SCENE_MODULE(ScreenMReset);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenGReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleComAiReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneScreenCReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEventResourcesReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneBlockReset]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenMReset]);
   QVR1_STEP(StreamStop, kEveryChannel);
   QVR1_STEP(SoundCommandKillBank, kSceneEndKilledBank);
   QVR1_STEP(SoundCommandStopSound, 0, kEverySound, kStopSoundMode);
@@ -99,8 +99,8 @@ void Teardown() {
   QVR1_STEP(PoolReset);
   QVR1_STEP(TaskKillPriorityRange, kTaskPriorityDispatchLow, kTaskPriorityDispatchHigh, 0u);
   QVR1_STEP(SceneLightPoolInit);
-  QVR1_SCENE_MODULE(ScriptContextsInit);
-  QVR1_SCENE_MODULE(ScreenTransitionReset);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScriptContextsInit]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenTransitionReset]);
 }
 
 void ClearFlowWords() {
@@ -124,42 +124,42 @@ void StartEntry(int32_t scene) {
       FlowStartFirstScreen();
       break;
     case 3:
-      QVR1_SCENE_MODULE(SceneFilesLoadA);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneFilesLoadA]);
       FlowSetRenderMode(FlowRenderMode::kScreen);
       gGameState->flow_flag = 0;
-      QVR1_SCENE_MODULE(SceneScreenAStart);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneScreenAStart]);
       Enter(3, 0, rex::GuestAddressOfFunction<&FlowSceneScreenAWait>());
       break;
     case 5:
-      QVR1_SCENE_MODULE(ScreenKLoad);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenKLoad]);
       QVR1_STEP(SceneGoScreenK);
-      QVR1_SCENE_MODULE(TransitionStartCoverSound, kCoverType, kNoDrawing);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], kCoverType, kNoDrawing);
       Enter(5, 0, rex::GuestAddressOfFunction<&FlowScreenKWait>());
       break;
     case 6:
-      QVR1_SCENE_MODULE(ScreenHRelease);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenHRelease]);
       QVR1_STEP(SceneGoScreenH);
-      QVR1_SCENE_MODULE(TransitionStartCoverSound, kCoverTypeScreenH, kNoDrawing);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], kCoverTypeScreenH, kNoDrawing);
       Enter(6, 1, rex::GuestAddressOfFunction<&FlowM1ScreenHWait>());
       break;
     case 7:
-      QVR1_SCENE_MODULE(TransitionStartCoverSound, kCoverType, kNoDrawing);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], kCoverType, kNoDrawing);
       gGameState->game_mode = 1;
       *gSceneRequest = 7;
       FlowSetState(rex::GuestAddressOfFunction<&FlowM1FlowScreenDone>());
-      QVR1_SCENE_MODULE(EventSceneStartForMode);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneStartForMode]);
       FlowSetRenderMode(FlowRenderMode::kEvent);
       gGameState->flow_flag = 1;
-      QVR1_SCENE_MODULE(EventSceneRequestNext);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneRequestNext]);
       break;
     case 12:
-      QVR1_SCENE_MODULE(ScreenGLoad);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenGLoad]);
       QVR1_STEP(SceneGoScreenG);
       Enter(12, 1, rex::GuestAddressOfFunction<&FlowM1ScreenGWait>());
       break;
     case 25:
-      QVR1_SCENE_MODULE(TransitionStartCoverSound, kCoverType, kNoDrawing);
-      QVR1_SCENE_MODULE(EventResourcesRequest);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], kCoverType, kNoDrawing);
+      rex::GuestCallIfSet(gSceneModules->slots[kModuleEventResourcesRequest]);
       QVR1_STEP(SceneGoScreenM1);
       Enter(25, 5, rex::GuestAddressOfFunction<&FlowM5ScreenM1Wait>());
       break;

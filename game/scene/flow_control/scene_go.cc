@@ -20,7 +20,7 @@ void GoEventSlot() {
   SceneQueueEmpty();
   SetFlowFlag(1);
   FlowSetRenderMode(FlowRenderMode::kEvent);
-  QVR1_SCENE_MODULE(EventSceneSwapSlot);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneSwapSlot]);
 }
 
 void ReportEventOrBattle() { PeriodicSetState4(gSceneParams->save_index, PadGetPort(0)); }
@@ -32,26 +32,26 @@ void SceneGoScreenK() {
   FlowRestoreSceneParams();
   SceneQueueEmpty();
   SetFlowFlag(0);
-  QVR1_SCENE_MODULE(ScreenKStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenKStart]);
 }
 
 void SceneGoScreenH() {
   FlowSaveSceneParams();
   SceneQueueEmpty();
   SetFlowFlag(1);
-  QVR1_SCENE_MODULE(ScreenHStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenHStart]);
 }
 
 void SceneGoScreenG() {
   FlowSaveSceneParams();
   SetFlowFlag(1);
-  QVR1_SCENE_MODULE(ScreenGStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenGStart]);
 }
 
 void SceneGoScreenA() {
   FlowSaveSceneParams();
   SetFlowFlag(1);
-  QVR1_SCENE_MODULE(ScreenAStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenAStart]);
 }
 
 void SceneGoFlowScreenA() {
@@ -77,28 +77,28 @@ void SceneGoEventScene() {
 void SceneGoEventNext() { GoEventSlot(); }
 
 void SceneGoBattleDirect() {
-  QVR1_SCENE_MODULE(BattleLoad, static_cast<int32_t>(*gSceneArg));
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleBattleLoad], static_cast<int32_t>(*gSceneArg));
   ReportEventOrBattle();
 }
 
 void SceneGoFrontMenu() {
   SetFlowFlag(1);
   FlowSetRenderMode(FlowRenderMode::kScreen);
-  QVR1_SCENE_MODULE(FrontMenuStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleFrontMenuStart]);
   PeriodicSetState7(PadGetPort(0), -1);
 }
 
 void SceneGoScreenM1() {
   SetFlowFlag(1);
   FlowSetRenderMode(FlowRenderMode::kScreen);
-  QVR1_SCENE_MODULE(ScreenMPageAStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenMPageAStart]);
   PeriodicSetState10(PadGetPort(0), -1);
 }
 
 void SceneGoScreenM2() {
   SetFlowFlag(1);
   FlowSetRenderMode(FlowRenderMode::kScreen);
-  QVR1_SCENE_MODULE(ScreenMPageDStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenMPageDStart]);
   FlowSaveIfSet(1);
 }
 

@@ -65,7 +65,7 @@ void ShowPrompt(uint32_t task) {
   const uint32_t choice_strip = gFlowScreen->tasks[kFlowScreenChoiceSlot];
   if (choice_strip != 0) {
     const uint32_t element = FlowScreenWork<FlowScreenStrip>(choice_strip).element;
-    rex::GuestPtr<TaskRecord>(element)->update = QVR1_SCENE_MODULE_FUNCTION(TexturedElementUpdate);
+    rex::GuestPtr<TaskRecord>(element)->update = uint32_t{gSceneModules->slots[kModuleTexturedElementUpdate]};
   }
   const uint32_t prompt = FlowScreenTaskCreate(rex::GuestAddressOfFunction<&FlowScreenPromptTask>(),
                                                kFlowScreenStripPriority, kFlowScreenElementName);
@@ -102,7 +102,7 @@ void FlowScreenPrompt(uint32_t task) {
   if ((newly & kConfirm) != 0) {
     if (screen.choice == 1) return Decline(task);
     PlaySound(kSoundConfirm);
-    QVR1_SCENE_MODULE(TransitionStartCover, kTransitionKeepType, 0u, 0u);
+    rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCover], kTransitionKeepType, 0u, 0u);
     screen.countdown = kLeaveDelay;
     FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenLeaveDelay>());
   }
@@ -158,7 +158,8 @@ void FlowScreenPromptTask(uint32_t task) {
   r.u_b = w;
   r.v_a = 0.0f;
   r.v_b = h;
-  QVR1_SCENE_MODULE(DrawListAdd, QVR1_SCENE_MODULE_FUNCTION(DrawListPositionedDraw), address, 0u, depth);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleDrawListAdd],
+                      uint32_t{gSceneModules->slots[kModuleDrawListPositionedDraw]}, address, 0u, depth);
 }
 
 REX_FUNC(FlowScreenPromptDelay);

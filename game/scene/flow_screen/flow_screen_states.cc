@@ -40,7 +40,7 @@ void Bind() {
     if (block != 0) RunOnce(static_cast<uint32_t>(block));
   }
   for (const rex::be<uint32_t>& sheet : gFlowScreen->sheets) {
-    QVR1_SCENE_MODULE(SpriteSheetRelocate, static_cast<uint32_t>(sheet));
+    rex::GuestCallIfSet(gSceneModules->slots[kModuleSpriteSheetRelocate], static_cast<uint32_t>(sheet));
   }
   FlowScreenKeepFiles();
   QVR1_STEP(FlowSignal);
@@ -86,23 +86,24 @@ void QueueCheck(FlowScreenTask& screen) {
 // What follows the dialog (or its failure to open): back to the flow, or the strips and the prompt.
 void Ending(uint32_t task, int32_t transition, bool after_dialog) {
   if (FlowScreenTaskAt(task).prompt_wanted == 0) {
-    QVR1_SCENE_MODULE(TransitionStartCoverSound, transition, 0u);
+    rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], transition, 0u);
     QVR1_STEP(FlowSetTransitionDone);
     FlowScreenSetState(task, kTaskIdle);
     return;
   }
-  if (!after_dialog) QVR1_SCENE_MODULE(TransitionStartUncoverFull, kTransitionKeepType, 0u);
+  if (!after_dialog)
+    rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartUncoverFull], kTransitionKeepType, 0u);
   FlowScreenBuildStrips(task);
   FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenPromptDelay>());
 }
 
 void DialogStep(uint32_t task) {
   QVR1_STEP(FlowFlagClear);
-  const int32_t opened =
-      QVR1_SCENE_MODULE_FOR(int32_t, DialogOpenForScreen, kSaveDialogKind, gFlowScreen->data[2].Get(),
-                            gFlowScreen->data[3].Get(), gGameState.address() + kIdentityOffset, kSaveQuestion);
+  const int32_t opened = rex::GuestCallIfSet<int32_t>(gSceneModules->slots[kModuleDialogOpenForScreen], kSaveDialogKind,
+                                                      gFlowScreen->data[2].Get(), gFlowScreen->data[3].Get(),
+                                                      gGameState.address() + kIdentityOffset, kSaveQuestion);
   if (opened > 0) {
-    QVR1_SCENE_MODULE(TransitionStartUncoverFull, kDialogTransition, 0u);
+    rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartUncoverFull], kDialogTransition, 0u);
     QVR1_STEP(SoundCommandSetVolume, 0, 0.0f);
     FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenDialogWait>());
     return;
@@ -129,9 +130,9 @@ void FlowScreenSaveStep(uint32_t task) {
 }
 
 void FlowScreenDialogWait(uint32_t task) {
-  if (QVR1_SCENE_MODULE_FOR(int32_t, DialogOutcome) == 0) return;
+  if (rex::GuestCallIfSet<int32_t>(gSceneModules->slots[kModuleDialogOutcome]) == 0) return;
   QVR1_STEP(FlowFlagSet);
-  QVR1_SCENE_MODULE(DialogClose);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleDialogClose]);
   QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
   Ending(task, kDialogTransition, true);
 }

@@ -58,7 +58,7 @@ void FlowScreenStripRestart(uint32_t scroller, const FlowScreenImage& image) {
 }
 
 void FlowScreenBuildStrips(uint32_t screen_task) {
-  const uint32_t element_update = QVR1_SCENE_MODULE_FUNCTION(TexturedElementUpdate);
+  const uint32_t element_update = uint32_t{gSceneModules->slots[kModuleTexturedElementUpdate]};
   int32_t reveal = 0;
   for (uint32_t index = 0; index < kFlowScreenStrips.size(); ++index) {
     const FlowScreenStripEntry& entry = kFlowScreenStrips[index];
@@ -94,9 +94,10 @@ void FlowScreenBuildStrips(uint32_t screen_task) {
       rex::GuestPtr<TaskRecord>(element)->update = kTaskIdle;  // hidden until the prompt shows
     }
   }
-  FlowScreenTaskCreate(QVR1_SCENE_MODULE_FUNCTION(DrawListClear), kFlowScreenListClearPriority,
+  FlowScreenTaskCreate(uint32_t{gSceneModules->slots[kModuleDrawListClear]}, kFlowScreenListClearPriority,
                        kFlowScreenListClearName);
-  FlowScreenTaskCreate(QVR1_SCENE_MODULE_FUNCTION(DrawListDraw), kFlowScreenListDrawPriority, kFlowScreenListDrawName);
+  FlowScreenTaskCreate(uint32_t{gSceneModules->slots[kModuleDrawListDraw]}, kFlowScreenListDrawPriority,
+                       kFlowScreenListDrawName);
   FlowScreenTask& screen = *rex::GuestPtr<FlowScreenTask>(screen_task);
   screen.countdown = reveal;
   screen.choice = 1;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "rex/cpu/guest_call.h"
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -34,6 +36,7 @@ class BattleKillTableTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    noted_.emplace();
     for (const char* skipped : {"PortReset", "PadClearInput", "StreamStop"})
       recorder_.stand_ins[skipped] = qvr1::testing::kSkip;
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
@@ -70,6 +73,7 @@ class BattleKillTableTest : public qvr1::testing::SceneTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(BattleKillTableTest, EveryKillEndsExactlyItsVictims) {

@@ -130,9 +130,11 @@ void FighterMotionTest::SetUp() {
   }
   recorder_.otherwise = kSkip;
   watch_.emplace(recorder_);
+  noted_.emplace();
 }
 
 void FighterMotionTest::TearDown() {
+  noted_.reset();
   watch_.reset();
   *gBattleWork = 0;
   loader_.reset();

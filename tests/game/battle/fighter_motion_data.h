@@ -14,6 +14,7 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -95,6 +96,7 @@ class FighterMotionTest : public GuestTest {
   std::optional<LoaderPools> loader_;
   StepRecorder recorder_;
   std::optional<StepWatchScope> watch_;
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 }  // namespace qvr1::testing

@@ -24,21 +24,21 @@ constexpr std::string_view kLayersTaskName = "BsStageLayers";
 
 }  // namespace
 
-void BattleSceneStageLoad() { QVR1_SCENE_MODULE(EffectStageRequest, kBattleSceneStage); }
+void BattleSceneStageLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectStageRequest], kBattleSceneStage); }
 
-void BattleSceneStageBind() { QVR1_SCENE_MODULE(EffectStageInstall); }
+void BattleSceneStageBind() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectStageInstall]); }
 
 void BattleSceneStageStart() {
-  QVR1_SCENE_MODULE(EffectSystemStart, kFrozen);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemStart], kFrozen);
   BattleSceneSubTaskCreate(rex::GuestAddressOfFunction<&BattleSceneStageDrawTask>(), kDrawPriority,
                            kBattleSceneClassDraw, kDrawTaskName);
   BattleSceneSubTaskCreate(rex::GuestAddressOfFunction<&BattleSceneStageLayersTask>(), kLayersPriority,
                            kBattleSceneClassDraw, kLayersTaskName);
 }
 
-void BattleSceneStageStop() { QVR1_SCENE_MODULE(EffectSystemStop); }
+void BattleSceneStageStop() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemStop]); }
 
-void BattleSceneStageRelease() { QVR1_SCENE_MODULE(EffectSystemRelease); }
+void BattleSceneStageRelease() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemRelease]); }
 
 void BattleSceneStageDrawTask(uint32_t) {
   rex::GuestLocal<LightTarget> target;
@@ -46,12 +46,12 @@ void BattleSceneStageDrawTask(uint32_t) {
   rex::GuestLocal<SceneLightSet> set;
   SceneLightsEvaluate(set.address(), target.address(), kStageLightMask);
   SceneApplyCameraSet(set.address());
-  if (!BattleScenePaused()) QVR1_SCENE_MODULE(EffectTasksUpdate);
-  QVR1_SCENE_MODULE(EffectFrameBegin);
-  QVR1_SCENE_MODULE(EffectTasksDrawMain);
+  if (!BattleScenePaused()) rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectTasksUpdate]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectFrameBegin]);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectTasksDrawMain]);
 }
 
-void BattleSceneStageLayersTask(uint32_t) { QVR1_SCENE_MODULE(EffectTasksDrawLayers); }
+void BattleSceneStageLayersTask(uint32_t) { rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectTasksDrawLayers]); }
 
 REX_FUNC(BattleSceneStageLoad);
 REX_FUNC(BattleSceneStageBind);

@@ -35,8 +35,8 @@ void FlowResetGameData(uint32_t block) {
     state.settings = gGameState->settings;
     std::memcpy(state.default_pad_maps, gGameState->default_pad_maps, sizeof(state.default_pad_maps));
   }
-  QVR1_SCENE_MODULE(SettingsApply, block);
-  QVR1_SCENE_MODULE(FrontMenuStateReset);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleSettingsApply], block);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleFrontMenuStateReset]);
 }
 
 void FlowSaveSceneParams() {

@@ -1,14 +1,14 @@
 // The entry points of the areas above the scene flow (UI services, event
 // scripting, battle, stage and effects, front-end screens) that the flow calls: one guest
 // function word per entry, which the owning area fills when the game starts
-// (its ...JoinSceneFlow function, which SceneFlowJoin calls). A word of 0
-// names no function: the call then does nothing. Every call is a step named
-// after the entry (game/core/steps/step_watch.h).
+// (its ...JoinSceneFlow function, which SceneFlowJoin calls). The flow calls an
+// entry through its word with rex::GuestCallIfSet, so a word of 0 names no
+// function and the call then does nothing (and gives 0 for an entry with a result).
 #pragma once
 
 #include <cstdint>
 
-#include "game/core/steps/step_watch.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/memory/guest_globals.h"
 
@@ -167,12 +167,3 @@ enum SceneModule : uint32_t {
 
 using SceneModuleTable = rex::OperationTable<kSceneModuleCount>;
 REX_DECLARE_GLOBAL(SceneModuleTable, gSceneModules);
-
-// Calls the entry Name of the module table with the arguments, as a step named Name.
-#define QVR1_SCENE_MODULE(Name, ...) \
-  QVR1_STEP_THROUGH(Name, gSceneModules->slots[kModule##Name] __VA_OPT__(, ) __VA_ARGS__)
-// The same for an entry with a result of type R (R{} while the entry is empty).
-#define QVR1_SCENE_MODULE_FOR(R, Name, ...) \
-  QVR1_STEP_THROUGH_FOR(R, Name, gSceneModules->slots[kModule##Name] __VA_OPT__(, ) __VA_ARGS__)
-// The guest function of the entry Name (0: none), for a task update or a callback.
-#define QVR1_SCENE_MODULE_FUNCTION(Name) static_cast<uint32_t>(gSceneModules->slots[kModule##Name])

@@ -35,11 +35,12 @@ int32_t FlowSetScreenParam(int32_t value) {
 void FlowSetTransitionDone() { *gFlowTransitionDone = 1; }
 
 void FlowTransitionCover(int32_t type, uint32_t drawing) {
-  QVR1_SCENE_MODULE(TransitionStartCover, type, rex::GuestAddressOfFunction<&FlowSetTransitionDone>(), drawing);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCover], type,
+                      rex::GuestAddressOfFunction<&FlowSetTransitionDone>(), drawing);
 }
 
 void FlowTransitionCoverSound(int32_t type, uint32_t drawing) {
-  QVR1_SCENE_MODULE(TransitionStartCoverSound, type, drawing);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], type, drawing);
   *gFlowTransitionDone = 1;
 }
 

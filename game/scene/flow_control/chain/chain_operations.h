@@ -35,16 +35,16 @@ void Dispatch() {
 }
 
 // Prepare operations.
-inline void ScreenKLoad() { QVR1_SCENE_MODULE(ScreenKLoad); }
-inline void ScreenHRelease() { QVR1_SCENE_MODULE(ScreenHRelease); }
-inline void ScreenPLoad() { QVR1_SCENE_MODULE(ScreenPLoad, Arg()); }
-inline void ScreenGLoad() { QVR1_SCENE_MODULE(ScreenGLoad); }
-inline void EventByArg() { QVR1_SCENE_MODULE(EventSceneStart, Arg()); }
-inline void EventForMode() { QVR1_SCENE_MODULE(EventSceneStartForMode); }
-inline void BattleLoad() { QVR1_SCENE_MODULE(BattleLoad, Arg()); }
-inline void HubLoad() { QVR1_SCENE_MODULE(HubScreenLoad); }
-inline void EventResources() { QVR1_SCENE_MODULE(EventResourcesRequest); }
-inline void SceneFilesB() { QVR1_SCENE_MODULE(SceneFilesLoadB, Arg()); }
+inline void ScreenKLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenKLoad]); }
+inline void ScreenHRelease() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenHRelease]); }
+inline void ScreenPLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenPLoad], Arg()); }
+inline void ScreenGLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenGLoad]); }
+inline void EventByArg() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneStart], Arg()); }
+inline void EventForMode() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneStartForMode]); }
+inline void BattleLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleBattleLoad], Arg()); }
+inline void HubLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleHubScreenLoad]); }
+inline void EventResources() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEventResourcesRequest]); }
+inline void SceneFilesB() { rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneFilesLoadB], Arg()); }
 inline void GoBattleDirect() { QVR1_STEP(SceneGoBattleDirect); }
 inline void GoFlowScreenB() { QVR1_STEP(SceneGoFlowScreenB); }
 
@@ -62,37 +62,37 @@ inline void GoScreenM2() { QVR1_STEP(SceneGoScreenM2); }
 // The event scene prepared by EventSceneStartForMode takes over.
 inline void StartModeEvent() {
   StartIn(FlowRenderMode::kEvent, 1);
-  QVR1_SCENE_MODULE(EventSceneRequestNext);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneRequestNext]);
 }
 inline void StartBattle() {
   StartIn(FlowRenderMode::kBattle, 1);
-  QVR1_SCENE_MODULE(BattleStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleBattleStart]);
 }
 // A battle in the render mode the running scene left (the voice screen's, the text menu's).
 inline void StartBattleAsIs() {
   SetFlowFlag(1);
-  QVR1_SCENE_MODULE(BattleStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleBattleStart]);
 }
 inline void StartScreenP() {
   StartIn(FlowRenderMode::kEvent, 1);
-  QVR1_SCENE_MODULE(ScreenPStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenPStart]);
 }
 inline void StartVoiceScreen() {
   StartIn(FlowRenderMode::kScreen, 1);
-  QVR1_SCENE_MODULE(SceneVoiceScreenStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneVoiceScreenStart]);
 }
 inline void StartHub() {
   SetFlowFlag(1);
-  QVR1_SCENE_MODULE(HubScreenStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleHubScreenStart]);
   PeriodicSetState8(PadGetPort(0));
 }
 
 // Release operations.
-inline void ReleaseBattle() { QVR1_SCENE_MODULE(BattleTeardown); }
-inline void ReleaseFrontMenu() { QVR1_SCENE_MODULE(FrontMenuRelease); }
-inline void ReleaseScreenP() { QVR1_SCENE_MODULE(ScreenPRelease); }
-inline void ReleaseScreenG() { QVR1_SCENE_MODULE(ScreenGRelease); }
-inline void ReleaseEvent() { QVR1_SCENE_MODULE(EventSceneRelease); }
+inline void ReleaseBattle() { rex::GuestCallIfSet(gSceneModules->slots[kModuleBattleTeardown]); }
+inline void ReleaseFrontMenu() { rex::GuestCallIfSet(gSceneModules->slots[kModuleFrontMenuRelease]); }
+inline void ReleaseScreenP() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenPRelease]); }
+inline void ReleaseScreenG() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenGRelease]); }
+inline void ReleaseEvent() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneRelease]); }
 
 // A scene that returns to the top menu whatever it posts: screen K is loaded,
 // started, and the flow waits in it with game mode 0.

@@ -25,7 +25,7 @@ void ReturnToStartScreen() {
 
 // Screen A with its resource set, and the save operation of the progress's index.
 void PrepareScreenA() {
-  QVR1_SCENE_MODULE(ScreenAResourcesLoad);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenAResourcesLoad]);
   FlowSaveOperationByIndex(gSceneParams->save_index);
 }
 
@@ -93,13 +93,13 @@ constexpr FlowNextRow kFlowScreenNext[] = {{6, kState<&FlowM1ScreenHWait>},
 void FlowM1ScreenHWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1ScreenHSwitch>, kScreenHPrepare); }
 void FlowM1ScreenHSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM1ScreenHDone>, kScreenHStart); }
 void FlowM1ScreenHDone(uint32_t /*task*/) {
-  FlowDone(kChecks, kScreenHNext, [] { QVR1_SCENE_MODULE(ScreenHClose); });
+  FlowDone(kChecks, kScreenHNext, [] { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenHClose]); });
 }
 
 void FlowM1ModeEventWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1ModeEventSwitch>, kModeEventPrepare); }
 void FlowM1ModeEventSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM1ModeEventDone>, kModeEventStart); }
 void FlowM1ModeEventDone(uint32_t /*task*/) {
-  FlowDone(kChecks, kModeEventNext, [] { QVR1_SCENE_MODULE(EventSceneSlotRelease); });
+  FlowDone(kChecks, kModeEventNext, [] { rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneSlotRelease]); });
 }
 
 void FlowM1EventWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1EventSwitch>, kEventPrepare); }
@@ -119,7 +119,7 @@ void FlowM1ScreenPDone(uint32_t /*task*/) { FlowDone(kChecks, kScreenPNext, chai
 void FlowM1ScreenAWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1ScreenASwitch>, kScreenAPrepare); }
 void FlowM1ScreenASwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM1ScreenADone>, kScreenAStart); }
 void FlowM1ScreenADone(uint32_t /*task*/) {
-  FlowDone(kChecks, kScreenANext, [] { QVR1_SCENE_MODULE(ScreenAResourcesRelease); });
+  FlowDone(kChecks, kScreenANext, [] { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenAResourcesRelease]); });
 }
 
 void FlowM1FlowScreenWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1FlowScreenSwitch>, kFlowScreenPrepare); }

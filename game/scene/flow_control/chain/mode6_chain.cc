@@ -55,7 +55,7 @@ constexpr FlowNextRow kToHubNext[] = {{kAnyRequest, kState<&FlowM6HubWait>, 6}};
 void FlowM6HubWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM6HubSwitch>, kHubPrepare); }
 void FlowM6HubSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM6HubDone>, kHubStart); }
 void FlowM6HubDone(uint32_t /*task*/) {
-  FlowDone(kChecks, kHubNext, [] { QVR1_SCENE_MODULE(HubScreenRelease); });
+  FlowDone(kChecks, kHubNext, [] { rex::GuestCallIfSet(gSceneModules->slots[kModuleHubScreenRelease]); });
 }
 
 void FlowM6MenuWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM6MenuSwitch>, kMenuPrepare); }

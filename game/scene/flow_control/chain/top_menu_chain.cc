@@ -10,31 +10,31 @@ namespace {
 
 void StartScreenATwin() {
   chain::SetFlowFlag(0);
-  QVR1_SCENE_MODULE(SceneScreenAStartTwin);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneScreenAStartTwin]);
 }
 
 void StartBigMenu() {
   chain::SetFlowFlag(1);
-  QVR1_SCENE_MODULE(BigMenuStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleBigMenuStart]);
   PeriodicSetState9(PadGetPort(0));
 }
 
 constexpr FlowRow kScreenKPrepare[] = {
-    {4, [] { QVR1_SCENE_MODULE(SceneScreenALoadEntry); }},
+    {4, [] { rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneScreenALoadEntry]); }},
     {6, chain::ScreenHRelease},
     {7, chain::EventForMode},
     {8, chain::EventByArg},
-    {13, [] { QVR1_SCENE_MODULE(FrontMenuLoad, 2, chain::Arg()); }},
-    {15, [] { QVR1_SCENE_MODULE(FrontMenuLoad, 3, 0); }},
-    {19, [] { QVR1_SCENE_MODULE(FrontMenuLoad, 4, chain::Arg()); }},
+    {13, [] { rex::GuestCallIfSet(gSceneModules->slots[kModuleFrontMenuLoad], 2, chain::Arg()); }},
+    {15, [] { rex::GuestCallIfSet(gSceneModules->slots[kModuleFrontMenuLoad], 3, 0); }},
+    {19, [] { rex::GuestCallIfSet(gSceneModules->slots[kModuleFrontMenuLoad], 4, chain::Arg()); }},
     {21, chain::HubLoad},
     {25, chain::EventResources},
-    {32, [] { QVR1_SCENE_MODULE(BigMenuLoad); }},
+    {32, [] { rex::GuestCallIfSet(gSceneModules->slots[kModuleBigMenuLoad]); }},
 };
 
 void StartFrontMenu() {
   chain::StartIn(FlowRenderMode::kScreen, 1);
-  QVR1_SCENE_MODULE(FrontMenuStart);
+  rex::GuestCallIfSet(gSceneModules->slots[kModuleFrontMenuStart]);
 }
 
 constexpr FlowRow kScreenKStart[] = {
@@ -57,13 +57,13 @@ void FlowScreenKWait(uint32_t /*task*/) {
 }
 void FlowScreenKSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowScreenKDone>, kScreenKStart); }
 void FlowScreenKDone(uint32_t /*task*/) {
-  FlowDone(kChecks, kScreenKNext, [] { QVR1_SCENE_MODULE(ScreenKRelease); });
+  FlowDone(kChecks, kScreenKNext, [] { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenKRelease]); });
 }
 
 void FlowBigMenuWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowBigMenuSwitch>, chain::kTopMenuPrepare); }
 void FlowBigMenuSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowBigMenuDone>, chain::kTopMenuStart); }
 void FlowBigMenuDone(uint32_t /*task*/) {
-  FlowDone(kChecks, chain::kTopMenuNext, [] { QVR1_SCENE_MODULE(BigMenuRelease); });
+  FlowDone(kChecks, chain::kTopMenuNext, [] { rex::GuestCallIfSet(gSceneModules->slots[kModuleBigMenuRelease]); });
 }
 
 REX_FUNC(FlowScreenKWait);

@@ -26,6 +26,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -36,6 +37,7 @@ class BattleCameraModesTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    noted_.emplace();
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
     rex::Store<float>(0x820007A4, 1.0f);  // the image's 1.0
@@ -82,6 +84,7 @@ class BattleCameraModesTest : public qvr1::testing::SceneTest {
   qvr1::testing::GuestRegion hits_{96 * 8};
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(BattleCameraModesTest, TheStepsRunTheRequestsModeAndAdvanceTheirTimersUnlessPaused) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/battle_image_tables.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/test_image.h"
 
@@ -39,6 +41,7 @@ class BattleCameraTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    noted_.emplace();
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
     recorder_.stand_ins["LightSetApply"] = qvr1::testing::kSkip;
@@ -53,6 +56,7 @@ class BattleCameraTest : public qvr1::testing::SceneTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 using qvr1::testing::kBattleViewRecordScaleAt;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "game/battle/control/battle_load.h"
@@ -16,6 +17,7 @@
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -24,6 +26,7 @@ class BattleEntryTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    noted_.emplace();
     recorder_.stand_ins["LoaderRequest"] = qvr1::testing::Gives(0u);
     SceneLightPoolInit();
     BattleSceneReset();
@@ -32,6 +35,7 @@ class BattleEntryTest : public qvr1::testing::SceneTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(BattleEntryTest, MinusTwoAndMinusOneLoadTheModuleAndOtherArgumentsDoNot) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/sound/stream_channels.h"
 #include "rex/memory/guest_access.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -33,6 +35,7 @@ class BattlePauseTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
+    noted_.emplace();
     Reset();
   }
   // A running fight of two computer fighters, pads connected, nothing heard yet.
@@ -82,6 +85,7 @@ class BattlePauseTest : public qvr1::testing::GuestTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 struct StartCase {

@@ -60,6 +60,7 @@ void ExpectBattleLeftNothing() {
 
 void BattleArchiveTest::SetUp() {
   GuestTest::SetUp();
+  noted_.emplace();
   // Room for every request a battle's set-up holds at once, as the game's loader has.
   loader_.Start(64, 64, kBattleArchiveEntries);
   TaskSystemInit(64, 64);

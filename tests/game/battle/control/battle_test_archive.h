@@ -8,12 +8,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
 #include "game/core/steps/step_watch.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -50,6 +52,7 @@ class BattleArchiveTest : public GuestTest {
   LoaderRig loader_;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 }  // namespace qvr1::testing

@@ -29,6 +29,7 @@
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -51,6 +52,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
+    noted_.emplace();
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
     BattleWork& work = Work();
@@ -129,6 +131,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 // How the fight of a scenario ends, ten frames into it.

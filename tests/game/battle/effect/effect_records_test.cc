@@ -21,6 +21,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -70,6 +71,7 @@ TEST_F(EffectRecordsTest, ASetTimeLandsOnItsTimeAtTheNextAdvance) {
 TEST_F(EffectRecordsTest, TheDrawReachesTheModelWithItsColourAlphaAndSize) {
   qvr1::testing::StepRecorder recorder;
   StepWatchScope watch(recorder);
+  const qvr1::testing::ModuleCallsNoted noted;
   struct Seen {
     Vec4 colour;
     float scale_x, translation_y, scroll_u, scroll_v;
@@ -120,6 +122,7 @@ TEST_F(EffectRecordsTest, TheDrawReachesTheModelWithItsColourAlphaAndSize) {
 TEST_F(EffectRecordsTest, AViewFacingPlacementIsBuiltByTheStageAtTheRecordsOwnTranslation) {
   qvr1::testing::StepRecorder recorder;
   StepWatchScope watch(recorder);
+  const qvr1::testing::ModuleCallsNoted noted;
   std::optional<Vec4> position;
   recorder.stand_ins["EffectMatrixSetup"] = [&](StepArguments a) -> std::optional<StepValue> {
     position = *rex::GuestPtr<Vec4>(std::get<uint32_t>(a[2]));

@@ -27,6 +27,7 @@
 #include "game/script/model_views/model_view_pass.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -49,6 +50,7 @@ class FighterDrawTest : public FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
+    noted_.emplace();
     using namespace qvr1::fighter;
     const struct {
       uint32_t address;
@@ -112,6 +114,7 @@ class FighterDrawTest : public FighterCoreTest {
   int16_t item_ = -1;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(FighterDrawTest, EachFightersBatchesTakeItsFlashColourAndTheFocusedPlayersTint) {

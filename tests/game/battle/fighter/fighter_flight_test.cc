@@ -16,6 +16,7 @@
 #include "game/battle/fighter_core/constants.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -55,6 +56,7 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
+    noted_.emplace();
     recorder_.stand_ins["StreamStop"] = kSkip;
     RequestFighters();
     ASSERT_EQ(FighterLoadFinish(0), 1);
@@ -89,6 +91,7 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
   std::vector<int32_t> entered_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {

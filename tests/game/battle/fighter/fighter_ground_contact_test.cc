@@ -23,6 +23,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -53,6 +54,7 @@ class GroundContactTest : public qvr1::testing::FighterCoreTest {
     rex::Store<float>(fc::kContactWeightRamp, kRampRate);
     rex::Store<float>(fc::kLimbStepThreshold, 0.7f);
     GiveLimbsFourJoints(0);
+    noted_.emplace();
     FighterWork& f = Fighter(0);
     f.position = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
     FighterUpdateSkeleton(FighterAt(0));
@@ -107,6 +109,7 @@ class GroundContactTest : public qvr1::testing::FighterCoreTest {
   std::vector<Solve> solves_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(GroundContactTest, TheWeightsRampWithTheirSwitchesWithinZeroAndOne) {

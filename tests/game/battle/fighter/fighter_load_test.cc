@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "tests/support/drive_until.h"
 #include "tests/support/fighter_model_plan.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -49,6 +51,7 @@ class FighterLoadTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
+    noted_.emplace();
     SceneLightPoolInit();
     *gSoundLoadState = 0;
     for (const char* service : {"BattleFxCameraStart",
@@ -94,6 +97,7 @@ class FighterLoadTest : public qvr1::testing::FighterCoreTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(FighterLoadTest, TwoFightersLoadThroughTheStartChain) {

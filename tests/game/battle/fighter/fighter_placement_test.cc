@@ -21,6 +21,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/model/support/model_builder.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -56,6 +57,7 @@ class FighterPlacementTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
+    noted_.emplace();
     recorder_.stand_ins["StreamStop"] = kSkip;
     RequestFighters();
     ASSERT_EQ(FighterLoadFinish(0), 1);
@@ -84,6 +86,7 @@ class FighterPlacementTest : public qvr1::testing::FighterCoreTest {
   std::unique_ptr<qvr1::testing::GuestFile> params_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(FighterPlacementTest, TheDistanceLimitMovesTheLowerRank) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -31,6 +33,7 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
+    noted_.emplace();
     TaskSystemInit(16, 64);
     rex::Store<float>(0x820007D4, kFootWeight);
     rex::Store<float>(0x820007A4, 1.0f);
@@ -70,6 +73,7 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(FighterRoundTest, RoundStatesTakeOnlyKnownValues) {

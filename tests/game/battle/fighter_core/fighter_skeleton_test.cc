@@ -8,6 +8,7 @@
 #include <array>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -46,6 +48,7 @@ class FighterSkeletonTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
+    noted_.emplace();
     ASSERT_TRUE(LoadFighters(recorder_));
   }
   void TearDown() override {
@@ -59,6 +62,7 @@ class FighterSkeletonTest : public qvr1::testing::FighterCoreTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(FighterSkeletonTest, FacingFollowsTheReferenceOverAGrid) {

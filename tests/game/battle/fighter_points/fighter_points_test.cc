@@ -26,6 +26,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 struct SlotCallHeard {
@@ -84,6 +85,7 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
+    noted_.emplace();
     recorder_.stand_ins["StreamStop"] = kSkip;
     RequestFighters();
     ASSERT_EQ(FighterLoadFinish(0), 1);
@@ -154,6 +156,7 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
   std::vector<int32_t> damage_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(FighterPointsTest, APointSteersIntoTheOpponentAndHits) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/banner_fixture.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -50,6 +52,7 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
  protected:
   void SetUp() override {
     BannerTest::SetUp();
+    noted_.emplace();
     for (uint32_t p = 0; p < kPadCount; ++p) {
       gPadBlock->player_map[p] = static_cast<int32_t>(p);
       gPadBlock->records[p] = PadRecord{};
@@ -160,6 +163,7 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   qvr1::testing::GuestRegion request_{sizeof(BattleMenuRequest)};
 };
 

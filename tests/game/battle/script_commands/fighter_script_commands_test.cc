@@ -34,6 +34,7 @@
 #include "rex/memory/guest_memory.h"
 #include "tests/game/battle/battle_script_thread.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -51,6 +52,7 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
+    noted_.emplace();
     rex::Store<float>(fc::kRoundClockHalf, kWaitBias);
     rex::Store<float>(fc::kAngleToRadians, 2.0f * std::numbers::pi_v<float> / 65536.0f);
     rex::Store<float>(fc::kPointSpeed, kPointSpeed);
@@ -111,6 +113,7 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
   std::optional<qvr1::testing::BattleScriptThread> script_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   Vec4 point_from_{};
   Vec4 point_direction_{};
 };

@@ -17,6 +17,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -87,6 +88,7 @@ class SceneWordsTest : public BattleEventsTest {
   void SetUp() override {
     BattleEventsTest::SetUp();
     BattleJoinSceneFlow();
+    noted_.emplace();
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
     for (uint32_t p = 0; p < kPadCount; ++p) {
@@ -107,6 +109,7 @@ class SceneWordsTest : public BattleEventsTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(SceneWordsTest, ThePauseOpensTheMenuAndFollowsItsChoice) {

@@ -13,10 +13,11 @@ namespace qvr1::testing {
 namespace {
 
 TEST_F(FrontMenuTest, TheFlowsModuleTableNamesTheMenuEntries) {
-  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(FrontMenuLoad), rex::GuestAddressOfFunction<&FrontMenuLoad>());
-  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(FrontMenuStart), rex::GuestAddressOfFunction<&FrontMenuStart>());
-  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(FrontMenuRelease), rex::GuestAddressOfFunction<&FrontMenuRelease>());
-  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(FrontMenuStateReset), rex::GuestAddressOfFunction<&FrontMenuStateReset>());
+  EXPECT_EQ(uint32_t{gSceneModules->slots[kModuleFrontMenuLoad]}, rex::GuestAddressOfFunction<&FrontMenuLoad>());
+  EXPECT_EQ(uint32_t{gSceneModules->slots[kModuleFrontMenuStart]}, rex::GuestAddressOfFunction<&FrontMenuStart>());
+  EXPECT_EQ(uint32_t{gSceneModules->slots[kModuleFrontMenuRelease]}, rex::GuestAddressOfFunction<&FrontMenuRelease>());
+  EXPECT_EQ(uint32_t{gSceneModules->slots[kModuleFrontMenuStateReset]},
+            rex::GuestAddressOfFunction<&FrontMenuStateReset>());
 }
 
 TEST_F(FrontMenuTest, LoadAsksForItsFilesAndTheCompanionsAndSetsTheArrangement) {

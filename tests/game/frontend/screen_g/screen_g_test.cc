@@ -270,10 +270,10 @@ TEST_F(ScreenGTest, ReleaseEndsEveryTaskAndLetsGoOfTheFilesAndResetForgetsWithou
 
 TEST_F(ScreenGTest, TheSceneFlowsModuleTableHoldsTheScreensEntriesAndScene12StartsIt) {
   FrontendJoinSceneFlow();
-  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(ScreenGLoad), rex::GuestAddressOfFunction<&ScreenGLoad>());
-  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(ScreenGStart), rex::GuestAddressOfFunction<&ScreenGStart>());
-  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(ScreenGRelease), rex::GuestAddressOfFunction<&ScreenGRelease>());
-  EXPECT_EQ(QVR1_SCENE_MODULE_FUNCTION(ScreenGReset), rex::GuestAddressOfFunction<&ScreenGReset>());
+  EXPECT_EQ(uint32_t{gSceneModules->slots[kModuleScreenGLoad]}, rex::GuestAddressOfFunction<&ScreenGLoad>());
+  EXPECT_EQ(uint32_t{gSceneModules->slots[kModuleScreenGStart]}, rex::GuestAddressOfFunction<&ScreenGStart>());
+  EXPECT_EQ(uint32_t{gSceneModules->slots[kModuleScreenGRelease]}, rex::GuestAddressOfFunction<&ScreenGRelease>());
+  EXPECT_EQ(uint32_t{gSceneModules->slots[kModuleScreenGReset]}, rex::GuestAddressOfFunction<&ScreenGReset>());
   ScreenGLoad();
   SceneGoScreenG();
   Frame();

@@ -42,6 +42,7 @@
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/lzx_file.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/step_recorder.h"
 
@@ -110,6 +111,7 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     OpenArchive();
     {
       StepWatchScope watch(steps_);
+      const qvr1::testing::ModuleCallsNoted noted;
       SceneFilesLoadA();
     }
   }
@@ -150,6 +152,7 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     record.repeat = repeat;
     {
       StepWatchScope watch(steps_);
+      const qvr1::testing::ModuleCallsNoted noted;
       auto& arena = render().frame_arena[render().frame_index & 1];
       arena.top = arena.base;
       gDrawScratch->cursor = gDrawScratch->start;
@@ -167,6 +170,7 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   void DispatchStart() {
     {
       StepWatchScope watch(steps_);
+      const qvr1::testing::ModuleCallsNoted noted;
       steps_.heard.clear();
       SceneDispatch(3);
       const std::vector<std::string> names = steps_.Names();
@@ -177,6 +181,7 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     LoadFiles();
     {
       StepWatchScope watch(steps_);
+      const qvr1::testing::ModuleCallsNoted noted;
       SceneScreenAStart();
     }
     RunLoads();
@@ -354,6 +359,7 @@ TEST_F(StartScreenTest, TheTwinStartShowsTheMenuAtOnceAndTheReleaseFreesEverythi
   LoadFiles();
   {
     StepWatchScope watch(steps_);
+    const qvr1::testing::ModuleCallsNoted noted;
     SceneScreenAStartTwin();
   }
   RunLoads();
@@ -365,6 +371,7 @@ TEST_F(StartScreenTest, TheTwinStartShowsTheMenuAtOnceAndTheReleaseFreesEverythi
   EXPECT_EQ(SceneAMain(Main()).item_count, 3) << "from another scene the menu has three items";
   {
     StepWatchScope watch(steps_);
+    const qvr1::testing::ModuleCallsNoted noted;
     SceneScreenARelease();
   }
   for (const rex::be<uint32_t>& task : gSceneAWork->tasks) EXPECT_EQ(task, 0u);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/services/loader/loader_records.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/support/module_calls_noted.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ class BattleSceneLifeTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    noted_.emplace();
     request_ = Block(sizeof(LoadRequest));
     recorder_.stand_ins["LoaderRequest"] = [this](StepArguments) -> std::optional<StepValue> { return request_; };
     // The battle set-up's step makes the sound-bank task.
@@ -57,6 +60,7 @@ class BattleSceneLifeTest : public qvr1::testing::SceneTest {
   uint32_t request_ = 0;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(BattleSceneLifeTest, LoadingAVariantPreparesItsPartsInterfaceAndFiles) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "rex/cpu/registration.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/module_calls_noted.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ class BattleScenePhasesTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    noted_.emplace();
     Game() = GameLog{};
     qvr1::testing::TakeOverBattleSceneParts(recorder_);
     SceneLightPoolInit();
@@ -127,6 +130,7 @@ class BattleScenePhasesTest : public qvr1::testing::SceneTest {
   uint32_t cover_done_ = 0;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(BattleScenePhasesTest, AWonGameRunsFromTheIntroThroughTheClearedPhaseToTheFlowsOwnCover) {

@@ -17,6 +17,7 @@
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/module_calls_noted.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ class BattleSceneTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    noted_.emplace();
     loader_.emplace();
     recorder_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
       requested_.push_back(std::get<int32_t>(arguments[0]));
@@ -39,6 +41,7 @@ class BattleSceneTest : public qvr1::testing::SceneTest {
   std::optional<LoaderPools> loader_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 struct ResetCase {

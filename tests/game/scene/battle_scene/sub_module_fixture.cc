@@ -23,9 +23,11 @@ void SubModuleTest::SetUp() {
     return handed_.back();
   };
   watch_.emplace(recorder_);
+  noted_.emplace();
 }
 
 void SubModuleTest::TearDown() {
+  noted_.reset();
   watch_.reset();
   sdk::crt::free(gTaskList->records);
   sdk::crt::free(gTaskList->free_ring);

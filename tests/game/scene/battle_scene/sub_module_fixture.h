@@ -11,6 +11,7 @@
 
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -43,6 +44,7 @@ class SubModuleTest : public ModelTest {
 
  private:
   std::optional<StepWatchScope> watch_;
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 std::ostream& operator<<(std::ostream& out, const SubModuleTest::LiveTask& task);

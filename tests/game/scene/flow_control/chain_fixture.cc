@@ -14,6 +14,7 @@ namespace qvr1::testing {
 
 void ChainTest::SetUp() {
   SceneTest::SetUp();
+  noted_.emplace();
   *gFlowTask = TaskCreateNamed(rex::GuestAddressOfFunction<&FlowStateIdle>(), 0, 0, 0, 1, "flow");
   *gSceneRequest = kNoScene;
   *gScenePending = kNoScene;

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "game/core/steps/step_watch.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -32,6 +34,7 @@ class ChainTest : public SceneTest {
 
  private:
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 }  // namespace qvr1::testing

@@ -3,6 +3,7 @@
 // the decompression worker, and interrupts that the flow task carries out.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "tests/game/render/game_pool.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/module_calls_noted.h"
 
 namespace {
 
@@ -93,6 +95,7 @@ class SceneDispatchTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    noted_.emplace();
     *gFlowTask = TaskCreateNamed(rex::GuestAddressOfFunction<&FlowStateIdle>(), 0, 0, 0, 1, "flow");
     // Every step of the teardown stands in for nothing; the go-to-scene functions run.
     recorder_.otherwise = kSkip;
@@ -130,6 +133,7 @@ class SceneDispatchTest : public qvr1::testing::SceneTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(SceneDispatchTest, TearsDownInItsFixedOrderThenClearsTheFlowWords) {

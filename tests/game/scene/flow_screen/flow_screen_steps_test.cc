@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -25,6 +26,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -47,6 +49,7 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    noted_.emplace();
     recorder_.otherwise = kSkip;
     recorder_.stand_ins["DialogOpenForScreen"] = Gives(int32_t{1});
     recorder_.stand_ins["DialogOutcome"] = [this](StepArguments) { return StepValue{outcome_}; };
@@ -146,6 +149,7 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
 
  private:
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherThePromptFollows) {

@@ -4,6 +4,8 @@
 // handshake; through the interpreter, the stop-all-audio command costs exactly
 // one frame and its hook runs in a paused context, and the scene-done wait
 // holds the thread until its own context's done byte is set.
+#include <optional>
+
 #include "game/script/flow/flow_commands.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/script/flow/state_command_fixture.h"
+#include "tests/support/module_calls_noted.h"
 
 namespace {
 
@@ -140,6 +143,7 @@ class FlowScriptTest : public qvr1::testing::ScriptTest {
 
   void SetUp() override {
     ScriptTest::SetUp();
+    noted_.emplace();
     recorder_.otherwise = qvr1::testing::kSkip;
     rex::Store<uint32_t>(kScriptExtTablesAddress + 4, kSetTable);
     rex::Store<uint32_t>(kSetTable, kGroupTable);
@@ -171,6 +175,7 @@ class FlowScriptTest : public qvr1::testing::ScriptTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   int32_t slot_ = 0;
   uint32_t work_ = 0;
 };

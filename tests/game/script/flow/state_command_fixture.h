@@ -2,12 +2,14 @@
 // its stack words pushed, and a step recorder that takes every step over.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_context.h"
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/script_fixture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -16,6 +18,7 @@ class StateCommandTest : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
+    noted_.emplace();
     recorder_.otherwise = kSkip;
     ScriptContextAlloc(-1);
     slot_ = ScriptContextAlloc(-1);  // context 1, so that context 0's state shows what must not be read
@@ -32,6 +35,7 @@ class StateCommandTest : public ScriptTest {
 
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<ModuleCallsNoted> noted_;
   int32_t slot_ = 0;
   uint32_t work_ = 0;
   uint32_t thread_ = 0;

@@ -45,6 +45,7 @@
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 // The method tables of the objects deleted, in order.
@@ -79,6 +80,7 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
+    noted_.emplace();
     links_.emplace(recorder_);
     gDeleted.clear();
     MemHeapConstruct(gGlobalHeap.address());
@@ -140,6 +142,7 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
   std::vector<int32_t> rendered_;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   std::optional<qvr1::testing::ViewLinksNoted> links_;  // filled once the fixture has set up guest memory
   int32_t slot_ = 0;
   uint32_t context_ = 0;

@@ -45,6 +45,7 @@
 #include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/step_recorder.h"
 
@@ -130,6 +131,7 @@ class TrailViewsTest : public BatchTest {
  protected:
   void SetUp() override {
     BatchTest::SetUp();
+    noted_.emplace();
     links_.emplace(recorder_);
     WriteScriptTestImage();
     Matrix44& identity = *gMatrixIdentity;
@@ -215,6 +217,7 @@ class TrailViewsTest : public BatchTest {
 
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   std::optional<qvr1::testing::ViewLinksNoted> links_;  // filled once the fixture has set up guest memory
   std::vector<Moving> moving_;
   int32_t slot_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "game/scene/flow/records/game_state.h"
@@ -16,6 +17,7 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/event_scene_files.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -30,6 +32,7 @@ class DemoEventTest : public qvr1::testing::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
+    noted_.emplace();
     rig_.Start();
     std::vector<std::vector<uint8_t>> entries;
     qvr1::testing::PutDemoEventFiles(entries);
@@ -60,6 +63,7 @@ class DemoEventTest : public qvr1::testing::ScriptTest {
   qvr1::testing::LoaderRig rig_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 
 TEST_F(DemoEventTest, APreparedDemoEventWaitsUntilTheFlowStartsItThenSignalsAndCovers) {

@@ -42,6 +42,7 @@
 #include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/step_recorder.h"
 
@@ -308,7 +309,8 @@ TEST_F(ScreenObjectsTest, DepthRangeStoresProjectedDepthsOnceUntilTheHookChanges
 TEST_F(ScreenObjectsTest, StageEffectsLoadHoldsAFrameAndMarksTheContextOnceIn) {
   StepRecorder recorder;
   StepWatchScope watch{recorder};
-  uint32_t loaded = 0;
+  const qvr1::testing::ModuleCallsNoted noted;
+  int32_t loaded = 0;
   recorder.stand_ins["EffectStageLoadCheck"] = [&](StepArguments) -> std::optional<StepValue> { return loaded; };
   EXPECT_EQ(Call(EventCmdStageEffectLoad, {7}), kScriptWaitResume) << "even when the data is already in";
   EXPECT_EQ(recorder.ArgumentsOf("EffectStageRequest"), (std::vector<StepValue>{int32_t{7}}));
@@ -326,12 +328,13 @@ TEST_F(ScreenObjectsTest, StageEffectsLoadHoldsAFrameAndMarksTheContextOnceIn) {
   EXPECT_EQ(Call(EventCmdStageEffectStart), kScriptContinue);
   EXPECT_EQ(Call(EventCmdStageEffectRelease), kScriptContinue);
   EXPECT_EQ(recorder.Names(), (Steps{"EffectStageInstall", "EffectSystemStart", "EffectSystemRelease"}));
-  EXPECT_EQ(recorder.ArgumentsOf("EffectSystemStart"), (std::vector<StepValue>{uint32_t{1}}));
+  EXPECT_EQ(recorder.ArgumentsOf("EffectSystemStart"), (std::vector<StepValue>{int32_t{1}}));
 }
 
 TEST_F(ScreenObjectsTest, StageEffectKindsDrawEachFrameAndFreezeTheUpdateWhilePaused) {
   StepRecorder recorder;
   StepWatchScope watch{recorder};
+  const qvr1::testing::ModuleCallsNoted noted;
   const auto effect_steps = [&] {
     Steps names;
     for (const std::string& name : recorder.Names()) {
