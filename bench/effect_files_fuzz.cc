@@ -4,8 +4,9 @@
 // a guarded pool block held as a loaded file. The file is prepared as the
 // battle's install step prepares it, every lookup of both tables is asked,
 // inside and outside them, and the resources are released again. Nothing
-// outside the block is written and every reference the preparation took is
-// given back.
+// outside the block is written, every reference the preparation took is
+// given back, and a prepared file joins the system work's list C, which is
+// emptied after each input.
 #include <cstdint>
 #include <optional>
 
@@ -13,25 +14,31 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_life.h"
-#include "game/core/steps/step_watch.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/platform/system/guest_vector.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/services/loader/loader.h"
+#include "sdk/crt/allocation.h"
+#include "sdk/sys/memory.h"
 #include "tests/game/services/loader_pools.h"
 
 namespace {
 
 constexpr size_t kEffectControlBytes = 1;
+constexpr uint32_t kHeapBytes = 1 << 20;  // the global heap list C grows in
 
-// Takes over every step (the render core's work list) without a result.
-class EffectFilesStepSink : public StepWatcher {
- public:
-  std::optional<StepValue> Hear(const StepCall&) override { return StepValue{std::monostate{}}; }
-};
+// The system work's list C, which a prepared effect file joins.
+uint32_t ListC() { return rex::GuestAddressOf(&SystemWorkAt(SystemWorkBlock()).lists.c); }
 
 struct Harness : PoolFileHarness {
-  Harness() : watch(sink) {}
+  Harness() {
+    MemHeapConstruct(gGlobalHeap.address());
+    MemGlobalHeapCreate(sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0), kHeapBytes, 0);
+    *gSystemWork = sdk::crt::calloc(1, sizeof(SystemWork));
+    GuestVectorInit(ListC());
+  }
   qvr1::testing::LoaderPools loader;
-  EffectFilesStepSink sink;
-  StepWatchScope watch;
 };
 
 }  // namespace
@@ -57,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   FxReleaseResources();
+  GuestVector& joined = *rex::GuestPtr<GuestVector>(ListC());
+  if (GuestVectorCount(ListC(), 4) > 1) __builtin_trap();  // one file prepared, joined at most once
+  joined.end = joined.begin;
   file.CheckGuard();
   // Only the fuzzer's own reference is left.
   if (LoadedDataAt(handle).count != 1) __builtin_trap();
