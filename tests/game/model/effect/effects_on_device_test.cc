@@ -1,10 +1,8 @@
 // The post effects and the noise texture on the renderer's own operations over
-// a device of the graphics stand-in, set up as at start-up: the render resources build the
-// programmes and the primitive group, the quad component is the platform's
-// vertex builder and the resource component its shared registry.
+// a device of the graphics stand-in, with the render resources set up as at
+// start-up (tests/game/model/effect/effect_resources_rig.h).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
@@ -12,15 +10,11 @@
 #include "game/model/effect/prim_create.h"
 #include "game/platform/renderer/render_frame.h"
 #include "game/platform/renderer/render_texture.h"
-#include "game/platform/renderer/vertex_builder.h"
-#include "game/platform/resources/shared_registry.h"
-#include "game/platform/system/system_object.h"
 #include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_group_run.h"
-#include "game/render/work/render_resources.h"
-#include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
+#include "tests/game/model/effect/effect_resources_rig.h"
 #include "tests/game/platform/device_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -33,36 +27,15 @@ class EffectsOnDeviceTest : public qvr1::testing::RenderDeviceTest {
   void SetUp() override {
     RenderDeviceTest::SetUp();
     ASSERT_EQ(InitDevice("640x480", 3), 1u);
-    SystemObjectClear(gSystem.address());
-    gSystem->renderer.object = renderer_made_;
-    builder_ = VertexBuilderInit(MemAlloc(sizeof(VertexBuilder)), rex::GuestAddressOf(&gSystem->renderer));
-    gSystem->component_1.object = builder_;
-    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
-    gSystem->resource_holder.object = registry_;
-    work_ = MemAlloc(sizeof(SystemWork));
-    std::fill_n(rex::GuestPtr(work_), sizeof(SystemWork), uint8_t{0});
-    PrimGroupInit(group());
-    ASSERT_EQ(RenderResourcesBuild(work_, renderer_made_), 1u);
+    ASSERT_TRUE(resources_.Build(renderer_made_));
   }
   void TearDown() override {
-    PrimOwnerRelease(group());
-    PrimGroupDestroy(group());
-    SystemWork& w = SystemWorkAt(work_);
-    for (const SharedRef* ref : {&w.target_display, &w.target_display_k3f7, &w.target_640x360, &w.region.target,
-                                 &w.target_640x480, &w.target_320x720}) {
-      StdSharedRelease(ref->control);
-    }
-    MemHeapFree(work_);
-    SharedRegistryDestroy(registry_, 1);
-    VertexBuilderDelete(builder_, 1);
-    SystemObjectClear(gSystem.address());
+    resources_.Release();
     RenderDeviceTest::TearDown();
   }
-  uint32_t group() const { return work_ + offsetof(SystemWork, prim_group); }
+  uint32_t group() const { return resources_.group(); }
 
-  uint32_t builder_ = 0;
-  uint32_t registry_ = 0;
-  uint32_t work_ = 0;
+  qvr1::testing::EffectResourcesRig resources_;
 };
 
 TEST_F(EffectsOnDeviceTest, BothGlowsRunOverTheFrameWithoutErrorsAndEndOnTheScreenTarget) {

@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -24,19 +23,15 @@
 #include "game/platform/renderer/render_create_texture.h"
 #include "game/platform/renderer/render_frame.h"
 #include "game/platform/renderer/screen_passes.h"
-#include "game/platform/renderer/vertex_builder.h"
-#include "game/platform/resources/shared_registry.h"
-#include "game/platform/system/system_object.h"
 #include "game/render/effect/effect_device.h"
 #include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_group_run.h"
-#include "game/render/work/render_resources.h"
-#include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_program_library.h"
+#include "tests/game/model/effect/effect_resources_rig.h"
 #include "tests/game/platform/device_fixture.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/gpu_draw_recorder.h"
@@ -93,16 +88,7 @@ class GlEffectChainTest : public qvr1::testing::RenderDeviceTest, public ::testi
     RegisterHostPrograms();  // as the device set-up does
     ASSERT_EQ(InitDevice("640x480", 3), 1u);
     ASSERT_NE(recorder_, nullptr);
-    SystemObjectClear(gSystem.address());
-    gSystem->renderer.object = renderer_made_;
-    builder_ = VertexBuilderInit(MemAlloc(sizeof(VertexBuilder)), rex::GuestAddressOf(&gSystem->renderer));
-    gSystem->component_1.object = builder_;
-    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
-    gSystem->resource_holder.object = registry_;
-    work_ = MemAlloc(sizeof(SystemWork));
-    std::fill_n(rex::GuestPtr(work_), sizeof(SystemWork), uint8_t{0});
-    PrimGroupInit(group());
-    ASSERT_EQ(RenderResourcesBuild(work_, renderer_made_), 1u);
+    ASSERT_TRUE(resources_.Build(renderer_made_));
     picture_ = MemAlloc(sizeof(SharedRef));
     *rex::GuestPtr<SharedRef>(picture_) = {};
     RenderCreateTexture(picture_, renderer_made_, 0, kBlockSize, kBlockSize, 0, 0);
@@ -116,25 +102,14 @@ class GlEffectChainTest : public qvr1::testing::RenderDeviceTest, public ::testi
     }
   }
   void TearDown() override {
-    if (work_ != 0) {
-      PrimOwnerRelease(group());
-      PrimGroupDestroy(group());
-      SystemWork& w = SystemWorkAt(work_);
-      for (const SharedRef* ref : {&w.target_display, &w.target_display_k3f7, &w.target_640x360, &w.region.target,
-                                   &w.target_640x480, &w.target_320x720}) {
-        StdSharedRelease(ref->control);
-      }
-      StdSharedRelease(rex::GuestPtr<SharedRef>(picture_)->control);
-      SharedRegistryDestroy(registry_, 1);
-      VertexBuilderDelete(builder_, 1);
-      SystemObjectClear(gSystem.address());
-    }
+    if (picture_ != 0) StdSharedRelease(rex::GuestPtr<SharedRef>(picture_)->control);
+    resources_.Release();
     RenderDeviceTest::TearDown();
     gpu::GpuChooseBackend(gpu::GpuBackendChoice::kNull);
     gpu::GpuSetBackendFactory({});
     unsetenv("QVR1_GL_PATH");
   }
-  uint32_t group() const { return work_ + offsetof(SystemWork, prim_group); }
+  uint32_t group() const { return resources_.group(); }
   PrimGroup& Group() { return *rex::GuestPtr<PrimGroup>(group()); }
 
   // The frame: the flat colour with the block drawn at its place, then the chain.
@@ -195,7 +170,8 @@ class GlEffectChainTest : public qvr1::testing::RenderDeviceTest, public ::testi
   }
 
   qvr1::testing::GpuDrawRecorder* recorder_ = nullptr;
-  uint32_t builder_ = 0, registry_ = 0, work_ = 0, picture_ = 0;
+  qvr1::testing::EffectResourcesRig resources_;
+  uint32_t picture_ = 0;
   std::vector<uint32_t> block_;
   std::string cases_json_;
   std::vector<rex::ui::FrameImage> pictures_;
