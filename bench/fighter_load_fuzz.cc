@@ -39,129 +39,128 @@
 #include "tests/support/fighter_model_plan.h"
 #include "tests/support/step_recorder.h"
 
-    namespace {
+namespace {
 
-  constexpr int kFighterFuzzParts = 3;  // the model file, the motion bank, the motion table
-  constexpr size_t kFighterFuzzPartMax = 0x40000;
-  constexpr int32_t kFighterFuzzCharacters = 25;
+constexpr int kFighterFuzzParts = 3;  // the model file, the motion bank, the motion table
+constexpr size_t kFighterFuzzPartMax = 0x40000;
+constexpr int32_t kFighterFuzzCharacters = 25;
 
-  struct FighterFuzzInput {
-    uint8_t control = 0;
-    std::vector<uint8_t> parts[kFighterFuzzParts];
-  };
+struct FighterFuzzInput {
+  uint8_t control = 0;
+  std::vector<uint8_t> parts[kFighterFuzzParts];
+};
 
-  FighterFuzzInput FighterFuzzParse(const uint8_t* data, size_t size) {
-    FighterFuzzInput in;
-    if (size == 0) return in;
-    in.control = data[0];
-    size_t at = 1;
-    for (auto& part : in.parts) {
-      if (at + 4 > size) break;
-      const size_t word =
-          size_t{data[at]} << 24 | size_t{data[at + 1]} << 16 | size_t{data[at + 2]} << 8 | data[at + 3];
-      const size_t length = std::min({size - at - 4, word, kFighterFuzzPartMax});
-      part.assign(data + at + 4, data + at + 4 + length);
-      at += 4 + length;
+FighterFuzzInput FighterFuzzParse(const uint8_t* data, size_t size) {
+  FighterFuzzInput in;
+  if (size == 0) return in;
+  in.control = data[0];
+  size_t at = 1;
+  for (auto& part : in.parts) {
+    if (at + 4 > size) break;
+    const size_t word = size_t{data[at]} << 24 | size_t{data[at + 1]} << 16 | size_t{data[at + 2]} << 8 | data[at + 3];
+    const size_t length = std::min({size - at - 4, word, kFighterFuzzPartMax});
+    part.assign(data + at + 4, data + at + 4 + length);
+    at += 4 + length;
+  }
+  return in;
+}
+
+class FighterLoadFuzzStage : public qvr1::testing::FighterCoreTest {
+ public:
+  FighterLoadFuzzStage() {
+    SetUp();
+    SceneLightPoolInit();
+    *gSoundLoadState = 0;
+    RunOnceTableFill();
+    // The platform's registry, which the release of a model file asks to let go of its geometry.
+    gSystem->resource_holder.object = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
+    recorder_.otherwise = qvr1::testing::kSkip;
+    builder_ = std::make_unique<qvr1::testing::SyntheticFighter>();
+  }
+  void TestBody() override {}
+
+  void Run(const FighterFuzzInput& in) {
+    const qvr1::testing::ForgetHeardOnExit forget(recorder_);
+    std::vector<std::unique_ptr<qvr1::testing::GuestFile>> stored;
+    const auto store = [&stored](const std::vector<uint8_t>& bytes) -> uint32_t {
+      if (bytes.empty()) return 0;
+      const auto size = static_cast<uint32_t>(bytes.size());
+      stored.push_back(std::make_unique<qvr1::testing::GuestFile>(size));
+      std::memcpy(rex::GuestPtr<uint8_t>(stored.back()->Take(size)), bytes.data(), size);
+      return stored.back()->address();
+    };
+    const uint32_t model = store(in.parts[0]);
+    const uint32_t bank = store(in.parts[1]);
+    const uint32_t table = store(in.parts[2]);
+    const std::vector<uint8_t> own[kFighterFuzzParts] = {
+        qvr1::testing::DemoFighterModelFile(qvr1::testing::kFighterSchemeColours[0]),
+        qvr1::testing::DemoFighterMotionBank(), qvr1::testing::DemoFighterMotionTable()};
+    const bool both = (in.control & 0x40) != 0;
+    const uint32_t own_model = both ? model : store(own[0]);
+    const uint32_t own_bank = both ? bank : store(own[1]);
+    const uint32_t own_table = both ? table : store(own[2]);
+    using qvr1::testing::LoaderPools;
+    for (int32_t p = 0; p < 2; ++p) {
+      FighterWork& f = Fighter(p);
+      f.character = static_cast<int16_t>(p == 0 ? (in.control & 0x1F) % kFighterFuzzCharacters : 0);
+      f.variant = static_cast<int16_t>(p == 0 ? in.control >> 5 & 1 : 0);
+      f.slot_files_a[0] = LoaderPools::Finished(p == 0 ? model : own_model);
+      f.extra_files[0] = LoaderPools::Finished(p == 0 ? bank : own_bank);
+      f.extra_files[1] = LoaderPools::Finished(p == 0 ? bank : own_bank);
+      f.file_b = LoaderPools::Finished(p == 0 ? table : own_table);
+      f.file_a = LoaderPools::Finished(builder_->command_table());
+      f.file_c = LoaderPools::Finished(builder_->script_bank());
     }
-    return in;
+    if (FighterLoadFinish(0) == 1) FighterPrepareRound();
+    FighterTerm();
+    for (int32_t p = 0; p < 2; ++p) {
+      for (int32_t k = 0; k < kFighterModelSlots; ++k) {
+        if (Fighter(p).slot_instances[k] != 0) __builtin_trap();
+      }
+    }
+    if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
   }
 
-  class FighterLoadFuzzStage : public qvr1::testing::FighterCoreTest {
-   public:
-    FighterLoadFuzzStage() {
-      SetUp();
-      SceneLightPoolInit();
-      *gSoundLoadState = 0;
-      RunOnceTableFill();
-      // The platform's registry, which the release of a model file asks to let go of its geometry.
-      gSystem->resource_holder.object = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
-      recorder_.otherwise = qvr1::testing::kSkip;
-      builder_ = std::make_unique<qvr1::testing::SyntheticFighter>();
-    }
-    void TestBody() override {}
-
-    void Run(const FighterFuzzInput& in) {
-      const qvr1::testing::ForgetHeardOnExit forget(recorder_);
-      std::vector<std::unique_ptr<qvr1::testing::GuestFile>> stored;
-      const auto store = [&stored](const std::vector<uint8_t>& bytes) -> uint32_t {
-        if (bytes.empty()) return 0;
-        const auto size = static_cast<uint32_t>(bytes.size());
-        stored.push_back(std::make_unique<qvr1::testing::GuestFile>(size));
-        std::memcpy(rex::GuestPtr<uint8_t>(stored.back()->Take(size)), bytes.data(), size);
-        return stored.back()->address();
-      };
-      const uint32_t model = store(in.parts[0]);
-      const uint32_t bank = store(in.parts[1]);
-      const uint32_t table = store(in.parts[2]);
-      const std::vector<uint8_t> own[kFighterFuzzParts] = {
-          qvr1::testing::DemoFighterModelFile(qvr1::testing::kFighterSchemeColours[0]),
-          qvr1::testing::DemoFighterMotionBank(), qvr1::testing::DemoFighterMotionTable()};
-      const bool both = (in.control & 0x40) != 0;
-      const uint32_t own_model = both ? model : store(own[0]);
-      const uint32_t own_bank = both ? bank : store(own[1]);
-      const uint32_t own_table = both ? table : store(own[2]);
-      using qvr1::testing::LoaderPools;
-      for (int32_t p = 0; p < 2; ++p) {
-        FighterWork& f = Fighter(p);
-        f.character = static_cast<int16_t>(p == 0 ? (in.control & 0x1F) % kFighterFuzzCharacters : 0);
-        f.variant = static_cast<int16_t>(p == 0 ? in.control >> 5 & 1 : 0);
-        f.slot_files_a[0] = LoaderPools::Finished(p == 0 ? model : own_model);
-        f.extra_files[0] = LoaderPools::Finished(p == 0 ? bank : own_bank);
-        f.extra_files[1] = LoaderPools::Finished(p == 0 ? bank : own_bank);
-        f.file_b = LoaderPools::Finished(p == 0 ? table : own_table);
-        f.file_a = LoaderPools::Finished(builder_->command_table());
-        f.file_c = LoaderPools::Finished(builder_->script_bank());
-      }
-      if (FighterLoadFinish(0) == 1) FighterPrepareRound();
-      FighterTerm();
-      for (int32_t p = 0; p < 2; ++p) {
-        for (int32_t k = 0; k < kFighterModelSlots; ++k) {
-          if (Fighter(p).slot_instances[k] != 0) __builtin_trap();
-        }
-      }
-      if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
-    }
-
-    void WriteSeeds(const std::string& folder) {
-      const std::vector<uint8_t> files[kFighterFuzzParts] = {
-          qvr1::testing::DemoFighterModelFile(qvr1::testing::kFighterSchemeColours[0]),
-          qvr1::testing::DemoFighterMotionBank(), qvr1::testing::DemoFighterMotionTable()};
-      const auto half = [](const std::vector<uint8_t>& bytes) {
-        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
-      };
-      struct Seed {
-        std::string name;
-        uint8_t control;
-        std::vector<uint8_t> parts[kFighterFuzzParts];
-      };
-      const Seed seeds[] = {
-          {"character_0", 0x40, {files[0], files[1], files[2]}},
-          {"character_4_variant_1", 0x24, {files[0], files[1], files[2]}},
-          {"character_21", 0x15, {files[0], files[1], files[2]}},
-          {"model_cut_short", 0x00, {half(files[0]), files[1], files[2]}},
-          {"bank_cut_short", 0x03, {files[0], half(files[1]), files[2]}},
-          {"table_cut_short", 0x02, {files[0], files[1], half(files[2])}},
-          {"no_table", 0x01, {files[0], files[1], {}}},
-      };
-      std::filesystem::create_directories(folder);
-      for (const Seed& seed : seeds) {
-        std::ofstream out(std::filesystem::path(folder) / seed.name, std::ios::binary);
-        out.put(static_cast<char>(seed.control));
-        for (const std::vector<uint8_t>& part : seed.parts) {
-          const auto length = static_cast<uint32_t>(part.size());
-          const char word[4] = {static_cast<char>(length >> 24), static_cast<char>(length >> 16),
-                                static_cast<char>(length >> 8), static_cast<char>(length)};
-          out.write(word, 4);
-          out.write(reinterpret_cast<const char*>(part.data()), static_cast<std::streamsize>(part.size()));
-        }
+  void WriteSeeds(const std::string& folder) {
+    const std::vector<uint8_t> files[kFighterFuzzParts] = {
+        qvr1::testing::DemoFighterModelFile(qvr1::testing::kFighterSchemeColours[0]),
+        qvr1::testing::DemoFighterMotionBank(), qvr1::testing::DemoFighterMotionTable()};
+    const auto half = [](const std::vector<uint8_t>& bytes) {
+      return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    };
+    struct Seed {
+      std::string name;
+      uint8_t control;
+      std::vector<uint8_t> parts[kFighterFuzzParts];
+    };
+    const Seed seeds[] = {
+        {"character_0", 0x40, {files[0], files[1], files[2]}},
+        {"character_4_variant_1", 0x24, {files[0], files[1], files[2]}},
+        {"character_21", 0x15, {files[0], files[1], files[2]}},
+        {"model_cut_short", 0x00, {half(files[0]), files[1], files[2]}},
+        {"bank_cut_short", 0x03, {files[0], half(files[1]), files[2]}},
+        {"table_cut_short", 0x02, {files[0], files[1], half(files[2])}},
+        {"no_table", 0x01, {files[0], files[1], {}}},
+    };
+    std::filesystem::create_directories(folder);
+    for (const Seed& seed : seeds) {
+      std::ofstream out(std::filesystem::path(folder) / seed.name, std::ios::binary);
+      out.put(static_cast<char>(seed.control));
+      for (const std::vector<uint8_t>& part : seed.parts) {
+        const auto length = static_cast<uint32_t>(part.size());
+        const char word[4] = {static_cast<char>(length >> 24), static_cast<char>(length >> 16),
+                              static_cast<char>(length >> 8), static_cast<char>(length)};
+        out.write(word, 4);
+        out.write(reinterpret_cast<const char*>(part.data()), static_cast<std::streamsize>(part.size()));
       }
     }
+  }
 
-   private:
-    qvr1::testing::StepRecorder recorder_;
-    StepWatchScope watch_{recorder_};
-    std::unique_ptr<qvr1::testing::SyntheticFighter> builder_;
-  };
+ private:
+  qvr1::testing::StepRecorder recorder_;
+  StepWatchScope watch_{recorder_};
+  std::unique_ptr<qvr1::testing::SyntheticFighter> builder_;
+};
 
 }  // namespace
 
