@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 
 #include "game/core/steps/step_watch.h"
 #include "game/scene/battle_scene/battle_scene_calls.h"
@@ -19,33 +20,34 @@ namespace {
 SceneModuleTable gModulesBefore{};
 BattleSceneCallTable gCallsBefore{};
 
+// What a call through a word of 0 gives: a call without a result gives nothing.
+template <typename R>
+using AbsentResult = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+
 // Notes the call as a step named after the entry; unless the watcher takes it
 // over, runs the function the word held before as a running step, so that the
 // calls it makes are not heard, or gives `absent` when the word held none.
 template <typename R, typename... P>
-R NotedOr(R absent, std::string_view name, uint32_t before, P... arguments) {
+R NotedOr([[maybe_unused]] AbsentResult<R> absent, std::string_view name, uint32_t before, P... arguments) {
   const std::array<StepValue, sizeof...(P)> values{step_watch::ToValue(arguments)...};
   if (const std::optional<StepValue> result = step_watch::Hear(name, values)) {
     return step_watch::TakenOver<R>(name, *result);
   }
-  if (before == 0) return absent;
+  if (before == 0) {
+    if constexpr (std::is_void_v<R>) {
+      return;
+    } else {
+      return absent;
+    }
+  }
   const step_watch::Running running;
   return rex::GuestCall<R>(before, arguments...);
 }
 
+// As NotedOr, giving 0 (or nothing) when the word held no function.
 template <typename R, typename... P>
 R Noted(std::string_view name, uint32_t before, P... arguments) {
-  if constexpr (std::is_void_v<R>) {
-    const std::array<StepValue, sizeof...(P)> values{step_watch::ToValue(arguments)...};
-    if (const std::optional<StepValue> result = step_watch::Hear(name, values)) {
-      return step_watch::TakenOver<R>(name, *result);
-    }
-    if (before == 0) return;
-    const step_watch::Running running;
-    rex::GuestCall(before, arguments...);
-  } else {
-    return NotedOr<R>(R(), name, before, arguments...);
-  }
+  return NotedOr<R>({}, name, before, arguments...);
 }
 
 }  // namespace
