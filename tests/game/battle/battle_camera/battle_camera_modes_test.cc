@@ -28,6 +28,7 @@
 #include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
+#include "tests/support/test_image.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ constexpr int32_t kEvent = 0, kFollow = 1;
 class BattleCameraModesTest : public qvr1::testing::SceneTest {
  protected:
   void SetUp() override {
+    // The tests write image constants of their own; each starts from a clear image.
+    qvr1::testing::TestImage();
     SceneTest::SetUp();
     noted_.emplace();
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
