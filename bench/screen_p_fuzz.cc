@@ -72,7 +72,7 @@ class ScreenPFuzzStage : public qvr1::testing::GuestTest {
     gGameState->game_mode = data[4];
     std::memset(gSceneParams->progress, data[5], sizeof(gSceneParams->progress));
     std::memset(gGameState->params_saved.progress, data[5], sizeof(gGameState->params_saved.progress));
-    for (int32_t i = 0; i < kFighterCount; ++i) gSceneParams->fighters[i] = (data[6] >> (i % 8)) & 1;
+    for (uint32_t i = 0; i < kFighterCount; ++i) gSceneParams->fighters[i] = (data[6] >> (i % 8)) & 1;
     for (int32_t i = 0; i < kSkillTableEntries; ++i) {
       std::memcpy(&rex::GuestPtr<SkillRecord>(table_.address())[i], data + kScreenPFuzzRecord, sizeof(SkillRecord));
     }
