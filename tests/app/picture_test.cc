@@ -3,8 +3,8 @@
 // grid of lines and its green bar stand where the indicator puts them, in their
 // colours as the display's gamma ramp shows them; in the demo battle, each
 // fighter's particle aura lights the window where its particles project, each
-// fighter's bones (a lit cube each) project onto a model's colour, and the
-// first fighter's own colour shows.
+// fighter's bones (a lit cube each) project onto that fighter's own colour, and
+// each fighter's colour shows in the last frame.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -144,19 +144,17 @@ bool ShowsScheme(const Rgb& c, uint32_t scheme) {
   const int other = std::max(c[1], scheme == 0 ? c[2] : c[0]);
   return strong >= 48 && strong >= 2 * other;
 }
-bool ShowsModel(const Rgb& c) { return ShowsScheme(c, 0) || ShowsScheme(c, 1); }
+uint32_t SchemeOf(const FighterWork& f) { return qvr1::testing::FighterColourScheme(f.character); }
 
 // Of the fighter's bones (its reference points 1 to 19, each a cube's centre),
-// how many project onto a pixel of a fighter's model. The test data's
-// fighters stand on one spot, where the first drawn covers the other, so
-// either scheme's colour counts.
+// how many project onto a pixel of the fighter's own colour.
 int BonesShown(const rex::ui::FrameImage& shot, const FighterWork& f) {
   int shown = 0;
   for (int j = 1; j < kFighterRefPointCount; ++j) {
     const Vec4& p = f.ref_points[j];
     const std::array<int, 2> xy = Projected(Vec4{p.x, p.y, p.z, 1.0f}, shot.width, shot.height);
     if (xy[0] < 0 || xy[1] < 0 || xy[0] >= shot.width || xy[1] >= shot.height) continue;
-    if (ShowsModel(At(shot, xy[0], xy[1]))) ++shown;
+    if (ShowsScheme(At(shot, xy[0], xy[1]), SchemeOf(f))) ++shown;
   }
   return shown;
 }
@@ -210,7 +208,7 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
   int battle_frames = 0;
   std::array<int, 2> aura_frames{};
   std::array<int, 2> model_frames{};
-  int first_scheme_pixels = 0;
+  std::array<int, 2> scheme_pixels{};
   {
     rex::ui::WindowedAppContext context;
     ASSERT_TRUE(context.ok()) << context.error();
@@ -262,8 +260,7 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
     }
     if (battle_frames > 0) {
       rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/battle_frame.png");
-      first_scheme_pixels =
-          PixelsOfScheme(shot, qvr1::testing::FighterColourScheme(BattleWorkGet()->fighters[0].character));
+      for (int p = 0; p < 2; ++p) scheme_pixels[p] = PixelsOfScheme(shot, SchemeOf(BattleWorkGet()->fighters[p]));
     }
     hold.Release();
     app->OnDestroy();
@@ -277,7 +274,8 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
   EXPECT_GT(aura_frames[1], kBattleFramesRead / 4) << "frames showing the second fighter's aura";
   EXPECT_GT(model_frames[0], kBattleFramesRead / 2) << "frames showing the first fighter's model";
   EXPECT_GT(model_frames[1], kBattleFramesRead / 2) << "frames showing the second fighter's model";
-  EXPECT_GT(first_scheme_pixels, 0) << "pixels of the first fighter's colour in the last battle frame";
+  EXPECT_GT(scheme_pixels[0], 0) << "pixels of the first fighter's colour in the last battle frame";
+  EXPECT_GT(scheme_pixels[1], 0) << "pixels of the second fighter's colour in the last battle frame";
 }
 
 }  // namespace

@@ -25,6 +25,11 @@ std::vector<ImageWord> BattleImageWords() {
       word(kFollowAngleKeepAddress, kTestFollowAngleKeep),
       word(kFollowAngleAddAddress, kTestFollowAngleAdd),
       word(kSideAngleAddAddress, kTestFollowAngleAdd),
+      word(kFollowWeightMinAddress, kTestFollowWeightMin),
+      word(kFollowWeightMaxAddress, kTestFollowWeightMax),
+      word(kFollowWeightScaleAddress, kTestFollowWeightScale),
+      word(kFollowEyeBlendAddress, kTestFollowEyeBlend),
+      word(kFollowTargetBlendAddress, kTestFollowTargetBlend),
   };
   for (uint32_t at = 0; at < kBattleViewRecordSize; at += 4) {
     float value = 0.0f;

@@ -1,6 +1,7 @@
 // The words of the battle's constants that a player's game image holds: the
 // shared 0.0, 1.0 and -1.0, the battle camera's eye and target places, the
-// size of the shown view and the default view and light record. The test game
+// follow camera's framing of the two fighters, the size of the shown view and
+// the default view and light record. The test game
 // data and the battle suites' test images write the same words.
 #pragma once
 
@@ -29,6 +30,15 @@ inline constexpr float kTestViewAngleMin = 0.2f;
 inline constexpr float kTestViewAngleMax = 1.5f;
 inline constexpr float kTestFollowAngleKeep = 0.75f;
 inline constexpr float kTestFollowAngleAdd = kTestViewAngle * (1.0f - kTestFollowAngleKeep);
+// The follow camera's framing: the limits of the target's weight between the
+// fighters (the midpoint 0.5 in between, so both stay in view) and its scale
+// per unit of their distance ratio, and the eye's and target's share of the
+// way to their new places in each frame after a cut.
+inline constexpr float kTestFollowWeightMin = 0.25f;
+inline constexpr float kTestFollowWeightMax = 0.75f;
+inline constexpr float kTestFollowWeightScale = 0.5f;
+inline constexpr float kTestFollowEyeBlend = 0.1f;
+inline constexpr float kTestFollowTargetBlend = 0.1f;
 // The size of the shown view: the image word of the event camera's size.
 inline constexpr float kTestBattleViewSize = kTestEventCameraSize;
 // The default view and light record, a whole lens: the least view extents

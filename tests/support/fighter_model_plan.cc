@@ -107,6 +107,7 @@ std::vector<ImageWord> FighterImageWords() {
   word(kMeshSizeC, 20.0f);
   word(kStartMeterMax, 1000.0f);
   word(kStartEnergyMax, 300.0f);
+  word(kMaxDistance, 800.0f);
   for (uint32_t c = 0; c < 25; ++c) word(kMeshScaleTable + 4 * c, 1.0f + 0.01f * static_cast<float>(c));
   return words;
 }

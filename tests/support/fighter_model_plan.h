@@ -5,7 +5,7 @@
 // the nodes some characters need and filler nodes up to the asked count;
 // and the image words the fighter core reads for them (the bone names, the
 // named nodes' names, the per-character mesh scales and the constants of
-// loading, skeleton and facing).
+// loading, skeleton, facing and the fighters' farthest distance apart).
 #pragma once
 
 #include <array>
