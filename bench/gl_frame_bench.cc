@@ -18,21 +18,24 @@
 // The figures are printed with the load average before and after; the program
 // ends with 0 whatever they are (1 when the run could not measure them).
 //
-// Measured (15 cores shared with other builds and test runs, 2 llvmpipe threads,
-// two runs at loads of 19-75 and 68-30):
-// - issuing: back end 0.28 and 0.24 ms against the plain loop's 0.25 and 0.21
-//   ms a frame (9 draws); ratio of the sums 1.12 and 1.14; the frames' paired
-//   ratios a median of 1.11 and 1.13, 10th-90th percentile 1.02-1.22 and
-//   1.02-1.25: within the 1.3x goal;
-// - the whole frame: a median of 67 and 50 ms, every frame over 16.7 ms: the
-//   goal is not met, and the back end's own costs cannot meet it. A frame with
-//   every call bracketed by glFinish (96 and 60 ms): the filtered copy 21 and
-//   14 ms (four bilinear taps over 1280x720; 26-28 ms of llvmpipe CPU alone),
-//   the present pass 12 and 6.3 ms (the gamma ramp over 1280x720; 11.5 ms of
-//   CPU alone), one full-screen vertex-colour quad 11 and 6.5 ms, four
-//   resolves 5.4 and 6.1 ms, four clears 8.9 and 5.7 ms, the other draws 5.6
-//   and 1.8 ms, and the game's own work on its thread 32 and 19 ms. The two
-//   passes over the whole picture alone need 19-21 ms of the two threads.
+// llvmpipe draws with as many threads as it would on a player's machine (one a
+// core) unless LP_NUM_THREADS is set.
+//
+// Measured on an idle machine (15 cores, load 1.7-3.4 before the runs), three
+// runs one after the other:
+// - the whole frame: llvmpipe's own 15 threads, a median of 9.83 ms (99th
+//   percentile 11.8 ms, 1 frame of 600 over 16.7 ms): within a 60 Hz frame;
+//   8 threads 14.2 ms (99th 16.2 ms, 4 over); 2 threads 54.2 ms (every frame
+//   over: each pass over the whole picture, the filtered copy, the present
+//   pass's gamma ramp and one full-screen vertex-colour quad, costs two
+//   threads 6-14 ms, and the game's own work waits on them);
+// - where a frame's time goes with 15 threads, each call bracketed by glFinish
+//   (19.3 ms a frame): the fighters' 40 lit meshes 5.6 ms, four resolves 2.9 ms, the
+//   filtered copy 2.2 ms, four clears 1.2 ms, the full-screen quad 1.1 ms, the
+//   present pass 1.0 ms, the game's own work 3.6 ms;
+// - issuing: back end 0.187 ms against the plain loop's 0.169 ms a frame (9
+//   draws); ratio of the sums 1.11, paired ratios a median of 1.08 (10th-90th
+//   percentile 0.83-1.40): within the 1.3x goal. With 2 threads 1.11 and 1.08.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <fmt/format.h>
@@ -536,12 +539,17 @@ std::string LoadAverage() {
   return read ? fmt::format("{:.1f}", load) : "unknown";
 }
 
+// llvmpipe draws with one thread a core unless LP_NUM_THREADS says otherwise.
+std::string LlvmpipeThreads() {
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  return threads != nullptr ? threads : fmt::format("{}, one a core", std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 int main() {
   rex::InitializeGuestRuntime();
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  setenv("LP_NUM_THREADS", "2", 0);
   qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
   if (!display.ok()) {
     std::fprintf(stderr, "%s\n", display.error().c_str());
@@ -597,7 +605,7 @@ int main() {
   std::printf(
       "whole frame, 1280x720 on llvmpipe (%s threads), %zu fight frames: mean %.2f ms, median %.2f ms (the back "
       "end's calls %.2f ms of it), 99th %.2f ms, max %.2f ms, %zd over %.1f ms\n",
-      std::getenv("LP_NUM_THREADS"), times.size(), Sum(times) / count, Percentile(times, 0.5),
+      LlvmpipeThreads().c_str(), times.size(), Sum(times) / count, Percentile(times, 0.5),
       g_figures.frame_backend_ms / count, Percentile(times, 0.99), Percentile(times, 1.0), over, kFrameBudgetMs);
   const double profiled = g_figures.profiled_frames;
   std::vector<std::pair<double, std::string>> kinds;
