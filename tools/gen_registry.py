@@ -8,9 +8,11 @@ named in the manifest: "area <name> library|executable" lines, then
 "<name> <path>" lines. REX_FUNC_EACH(prefix, LIST, ...) registers
 prefix<name> for each entry LIST passes to its first macro: the generator
 reads the list's definition (`#define LIST(FIRST, ...)` and its continued
-lines) from the headers the source includes, found under the source root. Each registering translation unit registers its own functions at
-static initialisation, with the address defined here, so a program holds
-the registrations of exactly the files it links.
+lines) from the headers the source includes, found under the source root,
+and names those headers in the depfile. Each registering translation unit
+registers its own functions at static initialisation, with the address
+defined here, so a program holds the registrations of exactly the files it
+links.
 
 Addresses: a function with a fixed address keeps it; the others of a
 library area get consecutive addresses in name order from the area's own
@@ -76,16 +78,18 @@ def without_comments(text):
     return COMMENTS.sub(lambda m: "\n" * m.group(0).count("\n"), text)
 
 
-def list_entries(list_name, source_text, source_root, where, headers_read):
-    """The names an entry list passes to its first macro, from its definition in a header the source includes."""
-    definition = re.compile(r"^\s*#\s*define\s+" + re.escape(list_name) + r"\(\s*(\w+)[^)]*\)((?:[^\n]*\\\n)*[^\n]*)", re.M)
+def list_entries(list_name, source_text, source_root, where, list_headers):
+    """The names an entry list passes to its first macro, from its definition in a header the source
+    includes; adds that header to list_headers."""
+    definition = re.compile(r"^\s*#\s*define\s+" + re.escape(list_name) +
+                            r"\(\s*(\w+)[^)]*\)((?:[^\n]*\\\n)*[^\n]*)", re.M)
     for include in INCLUDE.findall(source_text):
         header = source_root / include
         if not header.is_file():
             continue
         match = definition.search(without_comments(header.read_text(encoding="utf-8")))
         if match:
-            headers_read.add(header)
+            list_headers.add(header)
             names = re.findall(r"\b" + match.group(1) + r"\s*\(\s*" + IDENT, match.group(2))
             if not names:
                 fail(f"{where}: the list {list_name} ({header}) passes no entry to its first macro")
@@ -94,7 +98,7 @@ def list_entries(list_name, source_text, source_root, where, headers_read):
          f"(under {source_root}) defines")
 
 
-def scan(path, source_root, headers_read):
+def scan(path, source_root, list_headers):
     text = without_comments(path.read_text(encoding="utf-8"))
     found = []
     for line_number, line in enumerate(text.splitlines(), 1):
@@ -115,7 +119,7 @@ def scan(path, source_root, headers_read):
                     found.append(Registration(kind.split("_")[0], groups[0], groups[0], address, where))
         for prefix, list_name in EACH.findall(line):
             matched += 1
-            for name in list_entries(list_name, text, source_root, where, headers_read):
+            for name in list_entries(list_name, text, source_root, where, list_headers):
                 found.append(Registration("function", prefix + name, prefix + name, None, where))
         if len(ANY_REGISTRATION.findall(line)) != matched:
             fail(f"{where}: a registration the generator cannot read (one per line, a plain name, "
@@ -222,9 +226,9 @@ def main():
 
     bases = read_area_table(args.areas)
     areas = read_manifest(args.manifest)
-    headers_read = set()
+    list_headers = set()
     for area in areas.values():
-        area.registrations = [reg for path in area.paths for reg in scan(path, args.source_root, headers_read)]
+        area.registrations = [reg for path in area.paths for reg in scan(path, args.source_root, list_headers)]
         check_fixed_addresses(area)
         if area.kind == "executable":
             area.base = EXECUTABLE_BASE
@@ -247,7 +251,7 @@ def main():
     stamp = args.out / "guest_registry.stamp"
     stamp.write_text("")
     if args.depfile:
-        dependencies = " ".join(str(header).replace(" ", "\\ ") for header in sorted(headers_read))
+        dependencies = " ".join(str(header).replace(" ", "\\ ") for header in sorted(list_headers))
         write_if_changed(args.depfile, f"{stamp}: {dependencies}\n")
 
 
