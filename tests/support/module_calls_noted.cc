@@ -54,7 +54,7 @@ struct EntryName {
   char chars[N];
 };
 
-// What a call through an empty word of `before` at `slot` gives: nothing or 0,
+// What a call through an empty word at `slot` of a `Table` gives: nothing or 0,
 // but 1 for the stage's load check (without a stage system the stage counts as
 // loaded, as the battle answers for an empty word).
 template <typename R, typename Table>
