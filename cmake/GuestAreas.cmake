@@ -167,12 +167,15 @@ function(qvr1_generate_registries)
   file(MAKE_DIRECTORY "${QVR1_GENERATED_DIR}")
   file(CONFIGURE OUTPUT "${manifest}" CONTENT "${manifest_text}")
   # The registries are byproducts: the generator rewrites only those whose text
-  # changes, and the build then rebuilds only what depends on those.
+  # changes, and the build then rebuilds only what depends on those. The
+  # depfile names the headers whose entry lists registered functions.
   add_custom_command(
     OUTPUT "${QVR1_GENERATED_DIR}/guest_registry.stamp"
     BYPRODUCTS ${outputs}
     COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/gen_registry.py"
             --manifest "${manifest}" --areas "${QVR1_AREA_TABLE}" --out "${QVR1_GENERATED_DIR}"
+            --source-root "${PROJECT_SOURCE_DIR}" --depfile "${QVR1_GENERATED_DIR}/guest_registry.d"
+    DEPFILE "${QVR1_GENERATED_DIR}/guest_registry.d"
     DEPENDS "${PROJECT_SOURCE_DIR}/tools/gen_registry.py" "${QVR1_AREA_TABLE}" "${manifest}" ${all_sources}
     COMMENT "Generating the guest registries"
     VERBATIM)

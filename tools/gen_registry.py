@@ -3,11 +3,16 @@
 guest address of each function the area registers.
 
 Reads the registration lines (REX_FUNC, REX_FUNC_AT, REX_FUNC_IN,
-REX_FUNC_IN_AT, REX_GLOBAL, REX_GLOBAL_AT) of every source named in the
-manifest: "area <name> library|executable" lines, then "<name> <path>"
-lines. Each registering translation unit registers its own functions at
-static initialisation, with the address defined here, so a program holds
-the registrations of exactly the files it links.
+REX_FUNC_IN_AT, REX_FUNC_EACH, REX_GLOBAL, REX_GLOBAL_AT) of every source
+named in the manifest: "area <name> library|executable" lines, then
+"<name> <path>" lines. REX_FUNC_EACH(prefix, LIST, ...) registers
+prefix<name> for each entry LIST passes to its first macro: the generator
+reads the list's definition (`#define LIST(FIRST, ...)` and its continued
+lines) from the headers the source includes, found under the source root,
+and names those headers in the depfile. Each registering translation unit
+registers its own functions at static initialisation, with the address
+defined here, so a program holds the registrations of exactly the files it
+links.
 
 Addresses: a function with a fixed address keeps it; the others of a
 library area get consecutive addresses in name order from the area's own
@@ -40,8 +45,10 @@ PATTERNS = [
     ("global", re.compile(r"\bREX_GLOBAL\s*\(\s*[^;]+?\s*,\s*" + IDENT + r"\s*\)")),
     ("global", re.compile(r"\bREX_GLOBAL_AT\s*\(\s*[^;]+?\s*,\s*" + IDENT + r"\s*,\s*" + ADDRESS + r"\s*\)")),
 ]
-ANY_REGISTRATION = re.compile(r"\bREX_(FUNC|FUNC_AT|FUNC_IN|FUNC_IN_AT|GLOBAL|GLOBAL_AT)\b")
+EACH = re.compile(r"\bREX_FUNC_EACH\s*\(\s*" + IDENT + r"\s*,\s*" + IDENT + r"\s*,")
+ANY_REGISTRATION = re.compile(r"\bREX_(FUNC|FUNC_AT|FUNC_IN|FUNC_IN_AT|FUNC_EACH|GLOBAL|GLOBAL_AT)\b")
 COMMENTS = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
 class Registration:
@@ -67,8 +74,32 @@ def fail(message):
     sys.exit(1)
 
 
-def scan(path):
-    text = COMMENTS.sub(lambda m: "\n" * m.group(0).count("\n"), path.read_text(encoding="utf-8"))
+def without_comments(text):
+    return COMMENTS.sub(lambda m: "\n" * m.group(0).count("\n"), text)
+
+
+def list_entries(list_name, source_text, source_root, where, list_headers):
+    """The names an entry list passes to its first macro, from its definition in a header the source
+    includes; adds that header to list_headers."""
+    definition = re.compile(r"^\s*#\s*define\s+" + re.escape(list_name) +
+                            r"\(\s*(\w+)[^)]*\)((?:[^\n]*\\\n)*[^\n]*)", re.M)
+    for include in INCLUDE.findall(source_text):
+        header = source_root / include
+        if not header.is_file():
+            continue
+        match = definition.search(without_comments(header.read_text(encoding="utf-8")))
+        if match:
+            list_headers.add(header)
+            names = re.findall(r"\b" + match.group(1) + r"\s*\(\s*" + IDENT, match.group(2))
+            if not names:
+                fail(f"{where}: the list {list_name} ({header}) passes no entry to its first macro")
+            return names
+    fail(f"{where}: REX_FUNC_EACH names the list {list_name}, which no header the file includes "
+         f"(under {source_root}) defines")
+
+
+def scan(path, source_root, list_headers):
+    text = without_comments(path.read_text(encoding="utf-8"))
     found = []
     for line_number, line in enumerate(text.splitlines(), 1):
         if line.lstrip().startswith("#"):
@@ -86,6 +117,10 @@ def scan(path):
                 else:
                     address = int(groups[1], 16) if len(groups) > 1 else None
                     found.append(Registration(kind.split("_")[0], groups[0], groups[0], address, where))
+        for prefix, list_name in EACH.findall(line):
+            matched += 1
+            for name in list_entries(list_name, text, source_root, where, list_headers):
+                found.append(Registration("function", prefix + name, prefix + name, None, where))
         if len(ANY_REGISTRATION.findall(line)) != matched:
             fail(f"{where}: a registration the generator cannot read (one per line, a plain name, "
                  f"a literal hexadecimal address): {line.strip()}")
@@ -183,12 +218,17 @@ def main():
     parser.add_argument("--manifest", required=True, type=pathlib.Path)
     parser.add_argument("--areas", required=True, type=pathlib.Path, help="tools/areas.txt")
     parser.add_argument("--out", required=True, type=pathlib.Path)
+    parser.add_argument("--source-root", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parents[1],
+                        help="where the sources' includes are found (the tree's top)")
+    parser.add_argument("--depfile", type=pathlib.Path,
+                        help="writes the headers that hold entry lists, as dependencies of the stamp")
     args = parser.parse_args()
 
     bases = read_area_table(args.areas)
     areas = read_manifest(args.manifest)
+    list_headers = set()
     for area in areas.values():
-        area.registrations = [reg for path in area.paths for reg in scan(path)]
+        area.registrations = [reg for path in area.paths for reg in scan(path, args.source_root, list_headers)]
         check_fixed_addresses(area)
         if area.kind == "executable":
             area.base = EXECUTABLE_BASE
@@ -208,7 +248,11 @@ def main():
     args.out.mkdir(parents=True, exist_ok=True)
     for area in areas.values():
         write_if_changed(args.out / f"registry_{area.name}.cc", render(area))
-    (args.out / "guest_registry.stamp").write_text("")
+    stamp = args.out / "guest_registry.stamp"
+    stamp.write_text("")
+    if args.depfile:
+        dependencies = " ".join(str(header).replace(" ", "\\ ") for header in sorted(list_headers))
+        write_if_changed(args.depfile, f"{stamp}: {dependencies}\n")
 
 
 if __name__ == "__main__":

@@ -14,10 +14,14 @@ sdk    sdk         0x90100000
 
 
 class RegistryGenerator(unittest.TestCase):
-    def run_generator(self, files, table=AREA_TABLE):
-        """files: (area, kind, source text); returns the result and the generated texts by file name."""
+    def run_generator(self, files, table=AREA_TABLE, headers=None):
+        """files: (area, kind, source text), headers: text by path from the source root; returns the
+        result and the generated texts by file name (the depfile's as "depfile")."""
         with tempfile.TemporaryDirectory() as folder:
             root = pathlib.Path(folder)
+            for name, text in (headers or {}).items():
+                (root / name).parent.mkdir(parents=True, exist_ok=True)
+                (root / name).write_text(text)
             lines = []
             for index, (area, kind, text) in enumerate(files):
                 source = root / f"source{index}.cc"
@@ -26,9 +30,12 @@ class RegistryGenerator(unittest.TestCase):
             (root / "manifest.txt").write_text("\n".join(lines) + "\n")
             (root / "areas.txt").write_text(table)
             result = subprocess.run([sys.executable, str(GENERATOR), "--manifest", str(root / "manifest.txt"),
-                                     "--areas", str(root / "areas.txt"), "--out", str(root / "out")],
+                                     "--areas", str(root / "areas.txt"), "--out", str(root / "out"),
+                                     "--source-root", str(root), "--depfile", str(root / "out" / "registry.d")],
                                     capture_output=True, text=True)
             outputs = {p.name: p.read_text() for p in (root / "out").glob("*.cc")} if result.returncode == 0 else {}
+            if result.returncode == 0:
+                outputs["depfile"] = (root / "out" / "registry.d").read_text().replace(str(root), "<root>")
             return result, outputs
 
     def test_each_area_counts_from_its_own_base_and_executables_share_one_range(self):
@@ -58,6 +65,27 @@ class RegistryGenerator(unittest.TestCase):
                                     ("sdk", "library", "REX_FUNC(Other);\n")])[1]
         self.assertEqual(before["registry_sdk.cc"], after["registry_sdk.cc"])
 
+    def test_an_entry_list_registers_each_entry_its_first_macro_gets(self):
+        header = ("#pragma once\n#define OTHER(FIRST) FIRST(Elsewhere)\n"
+                  "#define ENTRIES(FIRST, SECOND)          \\\n"
+                  "  /* FIRST(Commented, void()) */     \\\n"
+                  "  FIRST(Beta, void())                \\\n"
+                  "  SECOND(Handed)                     \\\n"
+                  "  FIRST( Alpha, int(int a, int b))\n"
+                  "FIRST(AfterTheList)\n")
+        source = ('#include "lists/other.h"\n#include "lists/entries.h"\n'
+                  "REX_FUNC_EACH(Noted, ENTRIES, NOTED, HANDED)\nREX_FUNC(Plain);\n")
+        result, outputs = self.run_generator([("suite", "executable", source)],
+                                             headers={"lists/entries.h": header, "lists/other.h": "// none\n"})
+        self.assertEqual(result.returncode, 0, result.stderr)
+        registry = outputs["registry_suite.cc"]
+        self.assertIn("rex_address_NotedAlpha = 0x9F000000u;  // NotedAlpha", registry)
+        self.assertIn("rex_address_NotedBeta = 0x9F000004u", registry)
+        self.assertIn("rex_address_Plain = 0x9F000008u", registry)
+        for absent in ["Commented", "Handed", "Elsewhere", "AfterTheList"]:
+            self.assertNotIn(absent, registry)
+        self.assertEqual(outputs["depfile"], "<root>/out/guest_registry.stamp: <root>/lists/entries.h\n")
+
     def test_failures_name_the_places(self):
         cases = [
             ("duplicate address", [("core", "library", "REX_FUNC_AT(One, 0x82080010);\n"),
@@ -74,10 +102,14 @@ class RegistryGenerator(unittest.TestCase):
              ["source0.cc:2", "cannot read"]),
             ("unreadable address", [("core", "library", "REX_FUNC_AT(Named, kAddress);\n")], ["cannot read"]),
             ("area without a base", [("stage", "library", "REX_FUNC(Thing);\n")], ["area stage has no line"]),
+            ("list not included", [("core", "library", '#include "missing.h"\nREX_FUNC_EACH(P, LIST, M)\n')],
+             ["source0.cc:2", "the list LIST, which no header the file includes"]),
+            ("list without entries", [("core", "library", '#include "empty.h"\nREX_FUNC_EACH(P, EMPTY, M)\n')],
+             ["the list EMPTY", "passes no entry"]),
         ]
         for name, files, messages in cases:
             with self.subTest(name):
-                result, _ = self.run_generator(files)
+                result, _ = self.run_generator(files, headers={"empty.h": "#define EMPTY(M) /* M(None) */\n"})
                 self.assertNotEqual(result.returncode, 0)
                 for message in messages:
                     self.assertIn(message, result.stderr)

@@ -12,33 +12,38 @@
 #include "rex/cpu/operation_table.h"
 #include "rex/memory/guest_globals.h"
 
-enum BattleSceneCall : uint32_t {
-  // Battle set-up, HUD and scene players.
-  kCallBattleSceneLoadCommon,
-  kCallBattleSceneBindData,
-  kCallBattleSceneStep,
-  kCallBattleSceneCloseFiles,
-  kCallBattleInterfaceInit,  // (battle mode, interface record)
-  kCallBattleInterfaceTerm,
-  kCallHudLoadResources,
-  kCallHudStart,
-  kCallHudKillTasks,
-  kCallScenePlayersInit,  // (model instance, 0)
-  kCallScenePlayersReset,
-  kCallScenePlayerSetObjectWord,  // (player, value)
-  kCallScenePlayerStartTask,      // (player, 1, parameter block, object)
-  kCallScenePlayerApply,          // (player, object, vector A, vector B)
-  kCallScenePlayersSetFlag,       // (byte) 1 while paused
-  kCallScenePlayerSpawn,          // (player, flag) the charge effects
-  kCallScenePlayerSetFloat,       // (player, value)
-  kCallScenePlayerKillTask,       // (player, how)
-  kCallFighterExtraStop,          // (player, how) 0: the attached task ends
-  kCallBattleRaiseEvent,          // (event, argument)
-  kCallBattleGetSubMode,          // () -> the in-battle menu's result: -1 open, 0 resume, 1 quit, 2 retry
-  // Lights.
-  kCallLightSetApply,  // (light description, float, float)
-  kBattleSceneCallCount
-};
+// The entries in slot order, CALLED(name, signature) each, with the signature
+// the module calls it by. Each use expands the list with a macro of its own.
+#define QVR1_BATTLE_SCENE_CALLS(CALLED)                                                                      \
+  /* Battle set-up, HUD and scene players. */                                                                \
+  CALLED(BattleSceneLoadCommon, void())                                                                      \
+  CALLED(BattleSceneBindData, void())                                                                        \
+  CALLED(BattleSceneStep, void())                                                                            \
+  CALLED(BattleSceneCloseFiles, void())                                                                      \
+  CALLED(BattleInterfaceInit, void(int32_t battle_mode, uint32_t interface_record))                          \
+  CALLED(BattleInterfaceTerm, void())                                                                        \
+  CALLED(HudLoadResources, void())                                                                           \
+  CALLED(HudStart, void())                                                                                   \
+  CALLED(HudKillTasks, void())                                                                               \
+  CALLED(ScenePlayersInit, void(uint32_t model_instance, uint32_t zero))                                     \
+  CALLED(ScenePlayersReset, void())                                                                          \
+  CALLED(ScenePlayerSetObjectWord, void(int32_t player, int32_t value))                                      \
+  CALLED(ScenePlayerStartTask, void(int32_t player, int32_t one, uint32_t parameter_block, uint32_t object)) \
+  CALLED(ScenePlayerApply, void(int32_t player, uint32_t object, uint32_t vector_a, uint32_t vector_b))      \
+  CALLED(ScenePlayersSetFlag, void(int32_t paused))                                                          \
+  CALLED(ScenePlayerSpawn, void(int32_t player, int32_t flag)) /* the charge effects */                      \
+  CALLED(ScenePlayerSetFloat, void(int32_t player, float value))                                             \
+  CALLED(ScenePlayerKillTask, void(int32_t player, int32_t how))                                             \
+  CALLED(FighterExtraStop, void(int32_t player, int32_t how)) /* how 0: the attached task ends */            \
+  CALLED(BattleRaiseEvent, void(int32_t event, uint32_t argument))                                           \
+  /* The in-battle menu's result: -1 open, 0 resume, 1 quit, 2 retry. */                                     \
+  CALLED(BattleGetSubMode, int32_t())                                                                        \
+  /* Lights. */                                                                                              \
+  CALLED(LightSetApply, void(uint32_t light_description, float span_x, float span_y))
+
+#define QVR1_BATTLE_SCENE_CALL_SLOT(name, ...) kCall##name,
+enum BattleSceneCall : uint32_t { QVR1_BATTLE_SCENE_CALLS(QVR1_BATTLE_SCENE_CALL_SLOT) kBattleSceneCallCount };
+#undef QVR1_BATTLE_SCENE_CALL_SLOT
 
 using BattleSceneCallTable = rex::OperationTable<kBattleSceneCallCount>;
 REX_DECLARE_GLOBAL(BattleSceneCallTable, gBattleSceneCalls);

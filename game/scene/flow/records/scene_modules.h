@@ -12,158 +12,168 @@
 #include "rex/cpu/operation_table.h"
 #include "rex/memory/guest_globals.h"
 
-enum SceneModule : uint32_t {
-  // UI services: transitions, the loading indicator and the system dialog.
-  kModuleScreenTransitionInit,
-  kModuleScreenTransitionReset,
-  kModuleTransitionStartCover,       // (type, done callback, drawing)
-  kModuleTransitionStartCoverSound,  // (type, drawing)
-  kModuleTransitionStartUncover,     // (type, done callback, drawing)
-  kModuleTransitionDrawA,            // (frames)
-  kModuleDialogReset,
-  kModuleDialogClose,
-  kModuleDialogOpenForScreen,         // (kind, sheet A, sheet B, target, question) -> opened
-  kModuleDialogOutcome,               // () -> gDialogOutcome
-  kModuleTransitionStartUncoverFull,  // (type, drawing)
-  kModuleSpriteSheetRelocate,         // (sheet)
-  kModuleDrawListAdd,                 // (callback, argument A, argument B, depth)
-  kModuleDrawListClear,               // also a task update
-  kModuleDrawListDraw,                // also a task update
-  kModuleDrawListPositionedDraw,      // a draw-list callback
-  // UI services: the view silhouette pass.
-  kModuleViewSetTarget,  // (light set, view matrix)
-  kModuleViewTargetReset,
-  kModuleViewParamBlockCreate,  // (object, point) -> block
-  kModuleViewRender3D,          // (blocks, count)
-  // Stage and effect system: the battle-scene module's stage.
-  kModuleEffectStageRequest,  // (stage)
-  kModuleEffectStageInstall,
-  kModuleEffectSystemStart,  // (frozen)
-  kModuleEffectSystemStop,
-  kModuleEffectSystemRelease,
-  kModuleEffectTasksUpdate,
-  kModuleEffectFrameBegin,
-  kModuleEffectTasksDrawMain,
-  kModuleEffectTasksDrawLayers,
-  kModuleEffectStageLoadCheck,  // () -> 1 once the stage data is in
-  // Stage and effect system: what the battle calls. A word of 0 answers as an
-  // inactive stage does: height 0.0, no contacts, no fog preset, load check 1.
-  kModuleEffectStageFilesLoad,  // (stage)
-  kModuleEffectSystemRestart,
-  kModuleEffectSystemShutdown,
-  kModuleEffectKillBattleKinds,
-  kModuleEffectStageRelease,
-  kModuleEffectFogApplyStage,
-  kModuleEffectFogPresetGet,   // () -> the stage's 20-byte fog preset
-  kModuleEffectFogApply,       // (preset)
-  kModuleEffectSpawnTwoPartB,  // (position, direction)
-  kModuleStageObjectsRespawn,
-  kModuleEffectStageFighterUpdate,   // (x, z, query or 0) -> height
-  kModuleEffectStageFighterUpdateB,  // (x, z) -> height
-  kModuleEffectStageFighterUpdateC,  // (x, z) -> height
-  kModuleEffectPartsUpdateA,         // (probe, motion, flags) -> contacts
-  kModuleEffectPartsUpdateB,         // (contact record, from, to) -> parts met
-  kModuleEffectPartsUpdateC,         // (from, to) -> hit records
-  kModuleEffectStageParamGet,        // (record)
-  kModuleEffectStageVectorGet,       // (vector, word)
-  kModuleEffectStageSixFlagSet,
-  kModuleEffectFighterSlotSet,  // (count, ids, player)
-  kModuleEffectMatrixSetup,     // (out matrix, view matrix or 0, position, mode)
-  // Event scripting.
-  kModuleScriptContextsInit,
-  kModuleEventSceneReset,
-  kModuleEventSceneBlockReset,
-  kModuleEventSceneStart,  // (event id)
-  kModuleEventSceneStartForMode,
-  kModuleEventSceneRequestNext,
-  kModuleEventSceneSwapSlot,
-  kModuleEventSceneSlotRelease,
-  kModuleEventSceneRelease,
-  kModuleEventResourcesRequest,
-  kModuleEventResourcesRelease,
-  kModuleEventResourcesReset,
-  kModuleScreenAResourcesLoad,
-  kModuleScreenAResourcesRelease,
-  kModuleScreenM2Prepare,
-  // Battle control, HUD and computer opponent.
-  kModuleBattlePlatformSetup,
-  kModuleBattleLoad,  // (argument)
-  kModuleBattleStart,
-  kModuleBattleTeardown,
-  kModuleBattleSystemsReset,
-  kModuleHudReset,
-  kModuleCameraReset,
-  kModuleComAiReset,
-  // Front-end screens, menu hub screens, options and large menu, scene screens.
-  kModuleTexturedElementUpdate,  // a task update
-  kModulePadsClearAll,
-  kModuleSettingsApply,  // (game-state block)
-  kModuleSettingsApplyLoaded,
-  kModuleFrontMenuLoad,  // (page, argument)
-  kModuleFrontMenuStart,
-  kModuleFrontMenuRelease,
-  kModuleFrontMenuStateReset,
-  kModuleScreenAStart,
-  kModuleScreenJLoad,
-  kModuleScreenJStart,
-  kModuleScreenJRelease,
-  kModuleScreenJReset,
-  kModuleScreenKLoad,
-  kModuleScreenKStart,
-  kModuleScreenKRelease,
-  kModuleScreenKReset,
-  kModuleScreenHStart,
-  kModuleScreenHRelease,
-  kModuleScreenHClose,
-  kModuleScreenHReset,
-  kModuleScreenGLoad,
-  kModuleScreenGStart,
-  kModuleScreenGRelease,
-  kModuleScreenGReset,
-  kModuleBigMenuLoad,
-  kModuleBigMenuStart,
-  kModuleBigMenuRelease,
-  kModuleScreenMLoad,
-  kModuleScreenMRelease,
-  kModuleScreenMPageAStart,
-  kModuleScreenMPageBStart,
-  kModuleScreenMPageCStart,
-  kModuleScreenMPageDStart,
-  kModuleScreenM2Load,
-  kModuleScreenM2Release,
-  kModuleScreenM3Release,
-  kModuleScreenMReset,
-  kModuleHubScreenLoad,
-  kModuleHubScreenStart,
-  kModuleHubScreenRelease,
-  kModuleHubScreenReset,
-  kModuleHubSubScreensReset,
-  kModuleScreenBReset,
-  kModuleScreenCReset,
-  kModuleScreenDReset,
-  kModuleScreenEReset,
-  kModuleScreenPLoad,  // (argument)
-  kModuleScreenPStart,
-  kModuleScreenPRelease,
-  kModuleScreenPReset,
-  kModuleSkillCardReset,  // [ListWidgetReset]
-  kModulePanelWidgetReset,
-  kModuleSceneFilesLoadA,
-  kModuleSceneScreenALoadEntry,
-  kModuleSceneScreenAStart,
-  kModuleSceneScreenAStartTwin,
-  kModuleSceneScreenARelease,
-  kModuleSceneScreenAReset,
-  kModuleSceneScreenCReset,
-  kModuleSceneFilesLoadB,  // (argument)
-  kModuleSceneVoiceScreenStart,
-  kModuleSceneScreenBRelease,
-  // Front-end callbacks the battle hands on: transition drawings and the menu cursor's sound.
-  kModuleSceneFadeDraw,
-  kModuleBattleEndTransitionDraw,
-  kModuleMenuCursorSoundCallback,
-  kSceneModuleCount
-};
+// The entries in slot order: CALLED(name, signature) for a function the flow
+// calls, with the signature it calls it by, and HANDED(name) for one the flow
+// hands on as a task update or a callback, which its task or owner calls.
+// Each use expands the list with two macros of its own.
+#define QVR1_SCENE_MODULES(CALLED, HANDED)                                                                     \
+  /* UI services: transitions, the loading indicator and the system dialog. */                                 \
+  CALLED(ScreenTransitionInit, void())                                                                         \
+  CALLED(ScreenTransitionReset, void())                                                                        \
+  CALLED(TransitionStartCover, void(int32_t type, uint32_t done_callback, uint32_t drawing))                   \
+  CALLED(TransitionStartCoverSound, void(int32_t type, uint32_t drawing))                                      \
+  CALLED(TransitionStartUncover, void(int32_t type, uint32_t done_callback, uint32_t drawing))                 \
+  CALLED(TransitionDrawA, void(int32_t frames))                                                                \
+  CALLED(DialogReset, void())                                                                                  \
+  CALLED(DialogClose, void())                                                                                  \
+  /* Gives 1 when the dialog opened. */                                                                        \
+  CALLED(DialogOpenForScreen,                                                                                  \
+         int32_t(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, uint32_t target, int32_t question))         \
+  CALLED(DialogOutcome, int32_t()) /* gDialogOutcome */                                                        \
+  CALLED(TransitionStartUncoverFull, void(int32_t type, uint32_t drawing))                                     \
+  CALLED(SpriteSheetRelocate, void(uint32_t sheet))                                                            \
+  CALLED(DrawListAdd, void(uint32_t callback, uint32_t argument_a, uint32_t argument_b, float depth))          \
+  HANDED(DrawListClear)          /* also a task update */                                                      \
+  HANDED(DrawListDraw)           /* also a task update */                                                      \
+  HANDED(DrawListPositionedDraw) /* a draw-list callback */                                                    \
+  /* UI services: the view silhouette pass. */                                                                 \
+  CALLED(ViewSetTarget, void(uint32_t light_set, uint32_t view_matrix))                                        \
+  CALLED(ViewTargetReset, void())                                                                              \
+  CALLED(ViewParamBlockCreate, uint32_t(uint32_t object, uint32_t point)) /* gives the block */                \
+  CALLED(ViewRender3D, void(uint32_t blocks, int32_t count))                                                   \
+  /* Stage and effect system: the battle-scene module's stage. */                                              \
+  CALLED(EffectStageRequest, void(int32_t stage))                                                              \
+  CALLED(EffectStageInstall, void())                                                                           \
+  CALLED(EffectSystemStart, void(int32_t frozen))                                                              \
+  CALLED(EffectSystemStop, void())                                                                             \
+  CALLED(EffectSystemRelease, void())                                                                          \
+  CALLED(EffectTasksUpdate, void())                                                                            \
+  CALLED(EffectFrameBegin, void())                                                                             \
+  CALLED(EffectTasksDrawMain, void())                                                                          \
+  CALLED(EffectTasksDrawLayers, void())                                                                        \
+  CALLED(EffectStageLoadCheck, int32_t()) /* 1 once the stage data is in */                                    \
+  /* Stage and effect system: what the battle calls. A word of 0 answers as an */                              \
+  /* inactive stage does: height 0.0, no contacts, no fog preset, load check 1. */                             \
+  CALLED(EffectStageFilesLoad, void(int32_t stage))                                                            \
+  CALLED(EffectSystemRestart, void())                                                                          \
+  CALLED(EffectSystemShutdown, void())                                                                         \
+  CALLED(EffectKillBattleKinds, void())                                                                        \
+  CALLED(EffectStageRelease, void())                                                                           \
+  CALLED(EffectFogApplyStage, void())                                                                          \
+  CALLED(EffectFogPresetGet, uint32_t()) /* the stage's 20-byte fog preset */                                  \
+  CALLED(EffectFogApply, void(uint32_t preset))                                                                \
+  CALLED(EffectSpawnTwoPartB, void(uint32_t position, uint32_t direction))                                     \
+  CALLED(StageObjectsRespawn, void())                                                                          \
+  /* The three stage updates give the ground's height; the query is 0 or a record. */                          \
+  CALLED(EffectStageFighterUpdate, float(float x, float z, uint32_t query))                                    \
+  CALLED(EffectStageFighterUpdateB, float(float x, float z))                                                   \
+  CALLED(EffectStageFighterUpdateC, float(float x, float z))                                                   \
+  CALLED(EffectPartsUpdateA, int32_t(uint32_t probe, uint32_t motion, uint32_t flags)) /* contacts */          \
+  CALLED(EffectPartsUpdateB, int32_t(uint32_t contact, uint32_t from, uint32_t to))    /* parts met */         \
+  CALLED(EffectPartsUpdateC, int32_t(uint32_t from, uint32_t to))                      /* hit records */       \
+  CALLED(EffectStageParamGet, void(uint32_t record))                                                           \
+  CALLED(EffectStageVectorGet, void(uint32_t vector, uint32_t word))                                           \
+  CALLED(EffectStageSixFlagSet, void())                                                                        \
+  CALLED(EffectFighterSlotSet, void(int32_t count, uint32_t ids, int32_t player))                              \
+  /* The view matrix may be 0. */                                                                              \
+  CALLED(EffectMatrixSetup, void(uint32_t out_matrix, uint32_t view_matrix, uint32_t position, uint32_t mode)) \
+  /* Event scripting. */                                                                                       \
+  CALLED(ScriptContextsInit, void())                                                                           \
+  CALLED(EventSceneReset, void())                                                                              \
+  CALLED(EventSceneBlockReset, void())                                                                         \
+  CALLED(EventSceneStart, void(int32_t event))                                                                 \
+  CALLED(EventSceneStartForMode, void())                                                                       \
+  CALLED(EventSceneRequestNext, void())                                                                        \
+  CALLED(EventSceneSwapSlot, void())                                                                           \
+  CALLED(EventSceneSlotRelease, void())                                                                        \
+  CALLED(EventSceneRelease, void())                                                                            \
+  CALLED(EventResourcesRequest, void())                                                                        \
+  CALLED(EventResourcesRelease, void())                                                                        \
+  CALLED(EventResourcesReset, void())                                                                          \
+  CALLED(ScreenAResourcesLoad, void())                                                                         \
+  CALLED(ScreenAResourcesRelease, void())                                                                      \
+  CALLED(ScreenM2Prepare, void())                                                                              \
+  /* Battle control, HUD and computer opponent. */                                                             \
+  CALLED(BattlePlatformSetup, void())                                                                          \
+  CALLED(BattleLoad, void(int32_t argument))                                                                   \
+  CALLED(BattleStart, void())                                                                                  \
+  CALLED(BattleTeardown, void())                                                                               \
+  CALLED(BattleSystemsReset, void())                                                                           \
+  CALLED(HudReset, void())                                                                                     \
+  CALLED(CameraReset, void())                                                                                  \
+  CALLED(ComAiReset, void())                                                                                   \
+  /* Front-end screens, menu hub screens, options and large menu, scene screens. */                            \
+  HANDED(TexturedElementUpdate) /* a task update */                                                            \
+  CALLED(PadsClearAll, void())                                                                                 \
+  CALLED(SettingsApply, void(uint32_t game_state))                                                             \
+  CALLED(SettingsApplyLoaded, void())                                                                          \
+  CALLED(FrontMenuLoad, void(int32_t page, int32_t argument))                                                  \
+  CALLED(FrontMenuStart, void())                                                                               \
+  CALLED(FrontMenuRelease, void())                                                                             \
+  CALLED(FrontMenuStateReset, void())                                                                          \
+  CALLED(ScreenAStart, void())                                                                                 \
+  CALLED(ScreenJLoad, void())                                                                                  \
+  CALLED(ScreenJStart, void())                                                                                 \
+  CALLED(ScreenJRelease, void())                                                                               \
+  CALLED(ScreenJReset, void())                                                                                 \
+  CALLED(ScreenKLoad, void())                                                                                  \
+  CALLED(ScreenKStart, void())                                                                                 \
+  CALLED(ScreenKRelease, void())                                                                               \
+  CALLED(ScreenKReset, void())                                                                                 \
+  CALLED(ScreenHStart, void())                                                                                 \
+  CALLED(ScreenHRelease, void())                                                                               \
+  CALLED(ScreenHClose, void())                                                                                 \
+  CALLED(ScreenHReset, void())                                                                                 \
+  CALLED(ScreenGLoad, void())                                                                                  \
+  CALLED(ScreenGStart, void())                                                                                 \
+  CALLED(ScreenGRelease, void())                                                                               \
+  CALLED(ScreenGReset, void())                                                                                 \
+  CALLED(BigMenuLoad, void())                                                                                  \
+  CALLED(BigMenuStart, void())                                                                                 \
+  CALLED(BigMenuRelease, void())                                                                               \
+  CALLED(ScreenMLoad, void())                                                                                  \
+  CALLED(ScreenMRelease, void())                                                                               \
+  CALLED(ScreenMPageAStart, void())                                                                            \
+  CALLED(ScreenMPageBStart, void())                                                                            \
+  CALLED(ScreenMPageCStart, void())                                                                            \
+  CALLED(ScreenMPageDStart, void())                                                                            \
+  CALLED(ScreenM2Load, void())                                                                                 \
+  CALLED(ScreenM2Release, void())                                                                              \
+  CALLED(ScreenM3Release, void())                                                                              \
+  CALLED(ScreenMReset, void())                                                                                 \
+  CALLED(HubScreenLoad, void())                                                                                \
+  CALLED(HubScreenStart, void())                                                                               \
+  CALLED(HubScreenRelease, void())                                                                             \
+  CALLED(HubScreenReset, void())                                                                               \
+  CALLED(HubSubScreensReset, void())                                                                           \
+  CALLED(ScreenBReset, void())                                                                                 \
+  CALLED(ScreenCReset, void())                                                                                 \
+  CALLED(ScreenDReset, void())                                                                                 \
+  CALLED(ScreenEReset, void())                                                                                 \
+  CALLED(ScreenPLoad, void(int32_t argument))                                                                  \
+  CALLED(ScreenPStart, void())                                                                                 \
+  CALLED(ScreenPRelease, void())                                                                               \
+  CALLED(ScreenPReset, void())                                                                                 \
+  CALLED(SkillCardReset, void()) /* [ListWidgetReset] */                                                       \
+  CALLED(PanelWidgetReset, void())                                                                             \
+  CALLED(SceneFilesLoadA, void())                                                                              \
+  CALLED(SceneScreenALoadEntry, void())                                                                        \
+  CALLED(SceneScreenAStart, void())                                                                            \
+  CALLED(SceneScreenAStartTwin, void())                                                                        \
+  CALLED(SceneScreenARelease, void())                                                                          \
+  CALLED(SceneScreenAReset, void())                                                                            \
+  CALLED(SceneScreenCReset, void())                                                                            \
+  CALLED(SceneFilesLoadB, void(int32_t argument))                                                              \
+  CALLED(SceneVoiceScreenStart, void())                                                                        \
+  CALLED(SceneScreenBRelease, void())                                                                          \
+  /* Front-end callbacks the battle hands on: transition drawings and the menu cursor's sound. */              \
+  HANDED(SceneFadeDraw)                                                                                        \
+  HANDED(BattleEndTransitionDraw)                                                                              \
+  HANDED(MenuCursorSoundCallback)
+
+#define QVR1_SCENE_MODULE_SLOT(name, ...) kModule##name,
+enum SceneModule : uint32_t { QVR1_SCENE_MODULES(QVR1_SCENE_MODULE_SLOT, QVR1_SCENE_MODULE_SLOT) kSceneModuleCount };
+#undef QVR1_SCENE_MODULE_SLOT
 
 using SceneModuleTable = rex::OperationTable<kSceneModuleCount>;
 REX_DECLARE_GLOBAL(SceneModuleTable, gSceneModules);
