@@ -30,8 +30,17 @@ cc -shared -fPIC -O2 -o "$keep_loaded" "$suppressions/keep_libraries_loaded.c"
 # process to die by a signal need the sanitizers to let it. Libraries stay mapped
 # after dlclose() (see keep_libraries_loaded.c); that preload defines no allocator,
 # so ASan's runtime need not come first.
+# ASan's runtime does not follow __tls_get_addr (intercept_tls_get_addr=0). Following
+# it, the runtime (GCC 12's, as clang 14's) takes a dynamic TLS block that starts 16
+# bytes into a page for the layout of older glibc and reads the 16 bytes before it as
+# the block's start and size; this glibc's blocks are plain malloc chunks, so those
+# bytes are ASan's chunk header, and the leak check's tracer dies scanning from near
+# address 0 ("Tracer caught signal 11", where libLLVM's block, made by llvmpipe's
+# shader compiles on the main thread, lands there). Every other block it gives no
+# size, so none is scanned through it: the leak check reaches them as blocks the
+# dynamic loader allocated.
 export LD_PRELOAD="$keep_loaded"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allow_user_segv_handler=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_stack_use_after_return=0:verify_asan_link_order=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allow_user_segv_handler=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_stack_use_after_return=0:verify_asan_link_order=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$suppressions/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" "$@"
