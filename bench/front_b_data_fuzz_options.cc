@@ -21,10 +21,11 @@
 //     +1 the game mode, +2 to +7 the reveal's three phase frame counts
 //     (signed 16-bit), +8 the dialog's open result (signed), +9 the frame on
 //     which the dialog finishes, then the bytes of its sprite sheet (file
-//     534). The screen is loaded, started and run for 240 frames, then
-//     released; the circles' share of their radius must stay within 0 to 1,
-//     and afterwards no request, task word or pool block may be left behind.
-// Only one frame in 32 is drawn (bench/sparse_draws.h).
+//     534). The screen is loaded, started and run for 160 frames (a replay
+//     of the corpus reaches no more edges with 240), then released; the
+//     circles' share of their radius must stay within 0 to 1, and afterwards
+//     no request, task word or pool block may be left behind.
+// Only one frame in 64 is drawn (bench/sparse_draws.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -66,7 +67,7 @@ namespace {
 constexpr size_t kFrontBFuzzFileMax = 8192;
 constexpr size_t kScreenIFuzzControl = 9;
 constexpr size_t kScreenGFuzzControl = 10;
-constexpr int kScreenGFuzzFrames = 240;
+constexpr int kScreenGFuzzFrames = 160;
 constexpr int kScreenIFuzzSetUpFrames = 27;  // the take-over, the 25 frames to the uncover and the set-up
 constexpr int kScreenIFuzzFrames = 40;
 constexpr int kScreenIFuzzFramesPerInput = 5;

@@ -13,7 +13,7 @@
 // harness writes its seeds: the fixture's own files, a sheet of fewer images
 // than the screen names, a sheet cut short, a data block arriving marked
 // prepared and empty parts.
-// Only one frame in 32 is drawn (bench/sparse_draws.h); the effect module's
+// Only one frame in 64 is drawn (bench/sparse_draws.h); the effect module's
 // mask file is made once and copied at each load.
 #include <algorithm>
 #include <cstdint>

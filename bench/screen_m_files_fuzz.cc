@@ -11,7 +11,7 @@
 // Each page is loaded by the flow's load, started, run for a while with the
 // presses, released and reset; afterwards no request and no pool block may be
 // left behind, and a total of at most 999,999 stays so.
-// Only one frame in 32 is drawn (bench/sparse_draws.h).
+// Only one frame in 64 is drawn (bench/sparse_draws.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

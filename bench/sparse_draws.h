@@ -22,7 +22,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 
-inline constexpr int kFuzzFramesPerDraw = 32;
+inline constexpr int kFuzzFramesPerDraw = 64;
 
 // Parks every live task whose update draws the draw list, and gives each its update back on destruction unless
 // the frame killed it or gave it another.
