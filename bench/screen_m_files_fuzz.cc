@@ -34,6 +34,8 @@ namespace {
 constexpr size_t kScreenMFuzzControl = 24;
 constexpr size_t kScreenMFuzzFileMax = 8192;
 constexpr int kScreenMFuzzFrames = 160;
+// The frames a page still runs once it has asked the flow to cover it.
+constexpr int kScreenMFuzzFramesAfterCover = 16;
 constexpr int32_t kScreenMFuzzFirstFile = 665;
 constexpr int32_t kScreenMFuzzHeadFiles = 5;
 
@@ -51,6 +53,10 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
     steps_.keeps_heard = false;
     steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
       return Request(std::get<int32_t>(a[0]));
+    };
+    steps_.stand_ins["FlowTransitionCover"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+      covered_ = true;
+      return std::monostate{};
     };
     scope_.emplace(steps_);
   }
@@ -85,7 +91,10 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
     start();
     const int presses = std::max<int>(control_[18], 1);
     PadRecord& pad = gPadBlock->records[gPadBlock->player_map[0]];
+    covered_ = false;
+    int frames_after_cover = 0;
     for (int frame = 0; frame < kScreenMFuzzFrames; ++frame) {
+      if (covered_ && frames_after_cover++ == kScreenMFuzzFramesAfterCover) break;
       pad.pressed = frame % presses == presses - 1 ? static_cast<uint16_t>(PadBtnBottom | PadBtnStart) : 0;
       FuzzSparseFrame(frame, [this] { Frame(); });
     }
@@ -134,6 +143,7 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
   const uint8_t* file_ = nullptr;
   size_t file_size_ = 0;
   int requests_made_ = 0;
+  bool covered_ = false;  // the page has asked the flow to cover it
 };
 
 }  // namespace
