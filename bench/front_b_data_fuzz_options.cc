@@ -55,6 +55,7 @@
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_counts.h"
@@ -115,9 +116,13 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
   }
   void TestBody() override {}
   qvr1::testing::StepRecorder& steps() { return steps_; }
-  // Frame `index` of a run, drawn when the sparse draws say so.
+  // Frame `index` of a run, drawn when the sparse draws say so; the device's record of the frame is forgotten
+  // (nothing here reads the batches drawn).
   void Frame(int index) {
-    FuzzSparseFrame(index, [this] { DrawnFrame(); });
+    FuzzSparseFrame(index, [this] {
+      FrameTasks();
+      sdk::gpu::GpuClearFrameCommands(device_);
+    });
   }
   void EndInput() {
     FuzzFrameRecordRelease([this] { TakeDrawnBatches(); });

@@ -8,9 +8,12 @@
 // table files in the order page C's load asks for them, +9 the series
 // position (signed), +10 the pending points, +14 the total (big-endian),
 // +18 the frames between two presses of A and Start, +19 page A's selection.
-// Each page is loaded by the flow's load, started, run for a while with the
-// presses, released and reset; afterwards no request and no pool block may be
-// left behind, and a total of at most 999,999 stays so.
+// Each page is loaded by the flow's load, started, run with the presses for
+// 160 frames or until 16 frames after it asks the flow to cover it (the flow
+// would release it then; a replay of the corpus reaches the same edges of the
+// program's code as with the full 160), released and reset; afterwards no
+// request and no pool block may be left behind, and a total of at most
+// 999,999 stays so.
 // Only one frame in 64 is drawn (bench/sparse_draws.h).
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +28,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/flow/event_resources.h"
 #include "game/services/loader/loader.h"
+#include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/step_recorder.h"
@@ -96,7 +100,10 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
     for (int frame = 0; frame < kScreenMFuzzFrames; ++frame) {
       if (covered_ && frames_after_cover++ == kScreenMFuzzFramesAfterCover) break;
       pad.pressed = frame % presses == presses - 1 ? static_cast<uint16_t>(PadBtnBottom | PadBtnStart) : 0;
-      FuzzSparseFrame(frame, [this] { Frame(); });
+      FuzzSparseFrame(frame, [this] {
+        FrameTasks();
+        sdk::gpu::GpuClearFrameCommands(device_);  // nothing here reads the batches drawn
+      });
     }
     pad.pressed = 0;
     release();
