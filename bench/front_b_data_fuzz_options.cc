@@ -26,6 +26,9 @@
 //     circles' share of their radius must stay within 0 to 1, and afterwards
 //     no request, task word or pool block may be left behind.
 // Only one frame in 64 is drawn (bench/sparse_draws.h).
+// Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
+// -seed=1, the build before the fifth round of fuzz speed-ups and the one after it side by side at a load
+// of 67 to 82 on 15 cores, two runs: 162 and 180 before, 170 and 212 after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

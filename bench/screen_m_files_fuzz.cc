@@ -15,6 +15,9 @@
 // request and no pool block may be left behind, and a total of at most
 // 999,999 stays so.
 // Only one frame in 64 is drawn (bench/sparse_draws.h).
+// Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
+// -seed=1, the build before the fifth round of fuzz speed-ups and the one after it side by side at a load
+// of 67 to 82 on 15 cores, two runs: 105 and 119 before, 128 and 143 after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
