@@ -9,7 +9,7 @@
 // timeline's and the template's key counts when their flag byte says so. Every
 // other file is the screen tests' fixture's. After the release no task of the
 // screen, no pool block and no load request may be left.
-// Only one frame in 32 is drawn (bench/sparse_draws.h).
+// Only one frame in 64 is drawn (bench/sparse_draws.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

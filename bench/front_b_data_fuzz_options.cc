@@ -21,10 +21,14 @@
 //     +1 the game mode, +2 to +7 the reveal's three phase frame counts
 //     (signed 16-bit), +8 the dialog's open result (signed), +9 the frame on
 //     which the dialog finishes, then the bytes of its sprite sheet (file
-//     534). The screen is loaded, started and run for 240 frames, then
-//     released; the circles' share of their radius must stay within 0 to 1,
-//     and afterwards no request, task word or pool block may be left behind.
-// Only one frame in 32 is drawn (bench/sparse_draws.h).
+//     534). The screen is loaded, started and run for 160 frames (a replay
+//     of the corpus reaches no more edges with 240), then released; the
+//     circles' share of their radius must stay within 0 to 1, and afterwards
+//     no request, task word or pool block may be left behind.
+// Only one frame in 64 is drawn (bench/sparse_draws.h).
+// Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
+// -seed=1, the build before the fifth round of fuzz speed-ups and the one after it side by side at a load
+// of 67 to 82 on 15 cores, two runs: 162 and 180 before, 170 and 212 after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -54,6 +58,7 @@
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_counts.h"
@@ -66,7 +71,7 @@ namespace {
 constexpr size_t kFrontBFuzzFileMax = 8192;
 constexpr size_t kScreenIFuzzControl = 9;
 constexpr size_t kScreenGFuzzControl = 10;
-constexpr int kScreenGFuzzFrames = 240;
+constexpr int kScreenGFuzzFrames = 160;
 constexpr int kScreenIFuzzSetUpFrames = 27;  // the take-over, the 25 frames to the uncover and the set-up
 constexpr int kScreenIFuzzFrames = 40;
 constexpr int kScreenIFuzzFramesPerInput = 5;
@@ -114,9 +119,13 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
   }
   void TestBody() override {}
   qvr1::testing::StepRecorder& steps() { return steps_; }
-  // Frame `index` of a run, drawn when the sparse draws say so.
+  // Frame `index` of a run, drawn when the sparse draws say so; the device's record of the frame is forgotten
+  // (nothing here reads the batches drawn).
   void Frame(int index) {
-    FuzzSparseFrame(index, [this] { DrawnFrame(); });
+    FuzzSparseFrame(index, [this] {
+      FrameTasks();
+      sdk::gpu::GpuClearFrameCommands(device_);
+    });
   }
   void EndInput() {
     FuzzFrameRecordRelease([this] { TakeDrawnBatches(); });

@@ -13,8 +13,11 @@
 // harness writes its seeds: the fixture's own files, a sheet of fewer images
 // than the screen names, a sheet cut short, a data block arriving marked
 // prepared and empty parts.
-// Only one frame in 32 is drawn (bench/sparse_draws.h); the effect module's
+// Only one frame in 64 is drawn (bench/sparse_draws.h); the effect module's
 // mask file is made once and copied at each load.
+// Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
+// -seed=1, the build before the fifth round of fuzz speed-ups and the one after it side by side at a load
+// of 67 to 82 on 15 cores, two runs: 159 and 164 before, 166 and 179 after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

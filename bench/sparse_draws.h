@@ -22,7 +22,9 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 
-inline constexpr int kFuzzFramesPerDraw = 32;
+// A replay of the screen fuzzers' corpora reaches the same edges of the program's code drawing one frame in 64
+// as in 32, each drawn frame costing several undrawn ones.
+inline constexpr int kFuzzFramesPerDraw = 64;
 
 // Parks every live task whose update draws the draw list, and gives each its update back on destruction unless
 // the frame killed it or gave it another.

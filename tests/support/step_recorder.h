@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/core/steps/step_watch.h"
@@ -20,6 +20,13 @@ using Steps = std::vector<std::string>;
 using StepArguments = std::span<const StepValue>;
 // What a stand-in does with its step: empty to let it run, a value to take it over.
 using StandIn = std::function<std::optional<StepValue>(StepArguments)>;
+
+// Hashes a step's name as it is kept (std::string) and as it is heard (std::string_view) alike, so that a
+// look-up by the heard name makes no string.
+struct StepNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
 
 struct HeardStep {
   std::string name;
@@ -54,7 +61,8 @@ class StepRecorder : public StepWatcher {
 
   std::vector<HeardStep> heard;
   bool keeps_heard = true;
-  std::map<std::string, StandIn, std::less<>> stand_ins;
+  // Hashed: a frame hears hundreds of steps, and a look-up in an ordered map compared the name with several keys.
+  std::unordered_map<std::string, StandIn, StepNameHash, std::equal_to<>> stand_ins;
   StandIn otherwise;
 };
 

@@ -139,13 +139,17 @@ class OptionsFixture : public Base {
   static float LayoutX(int32_t image) { return 4.0f * static_cast<float>(image); }
   static float LayoutY(int32_t image) { return 2.0f * static_cast<float>(image); }
   // One frame of the tasks over the render tests' batch fixture: the renderer's frame arena, the draw list and
-  // the draw scratch start empty, as at the end of a frame, and the batches drawn are taken.
-  void DrawnFrame() {
+  // the draw scratch start empty, as at the end of a frame.
+  void FrameTasks() {
     auto& arena = this->render().frame_arena[this->render().frame_index & 1];
     arena.top = arena.base;
     DrawListClear();
     gDrawScratch->cursor = gDrawScratch->start;
     TaskRunAll();
+  }
+  // FrameTasks, and the batches drawn are taken.
+  void DrawnFrame() {
+    FrameTasks();
     this->TakeDrawnBatches();
   }
   // A small pool block standing for a loaded file the module only passes on.
