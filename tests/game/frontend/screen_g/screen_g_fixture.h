@@ -23,6 +23,7 @@
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/dialog/dialog.h"
@@ -60,7 +61,7 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
     };
     for (const char* name : {"SoundCommandSetBankVolume", "SoundCommandPlay", "StreamStop", "SoundCommandKillBank",
                              "SoundCommandStopSound", "SoundCommandStopBank", "TransitionStartUncoverFull",
-                             "FlowTransitionCover", "SceneRequest", "ScreenFadeSet", "DialogClose"}) {
+                             "FlowTransitionCover", "ScreenFadeSet", "DialogClose"}) {
       steps_.stand_ins[name] = kSkip;
     }
     scope_.emplace(steps_);
@@ -85,8 +86,10 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
     return Vec4{10.0f * i + 100.0f, 5.0f * i + 200.0f, 30.0f + i, 1.0f};
   }
 
-  // Loads and starts the screen as the scene flow does.
+  // Loads and starts the screen as the scene flow does, no scene requested yet.
   static void LoadAndStart() {
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
     ScreenGLoad();
     ScreenGStart();
   }
@@ -104,6 +107,14 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
     for (int32_t i = 1; i <= frames; ++i) {
       Frame();
       if (Count(name) >= times) return i;
+    }
+    return -1;
+  }
+  // Frames until the screen has requested a scene (at most `frames`); the frames run, or -1.
+  int32_t FramesUntilRequest(int32_t frames = 400) {
+    for (int32_t i = 1; i <= frames; ++i) {
+      Frame();
+      if (*gSceneRequest != kNoScene) return i;
     }
     return -1;
   }

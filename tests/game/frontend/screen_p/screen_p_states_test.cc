@@ -12,6 +12,9 @@
 #include "game/frontend/screen_p/screen_p_display.h"
 #include "game/frontend/screen_p/screen_p_states.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/scene/flow/dispatch/scene_requests.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/dialog/dialog_globals.h"
@@ -30,9 +33,9 @@ class ScreenPStatesTest : public qvr1::testing::ScreenPTest {
   void SetUp() override {
     ScreenPTest::SetUp();
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["SceneQueuePop"] = qvr1::testing::Gives(int32_t{0});
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.stand_ins["DialogOpenForScreen"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+      flow_flag_at_dialog_ = gGameState->flow_flag;
       return dialog_result_;
     };
     task_ = ScreenPTaskCreate(rex::GuestAddressOfFunction<&ScreenPStateLoad>(), kScreenPTaskPriority, "screen P");
@@ -63,6 +66,7 @@ class ScreenPStatesTest : public qvr1::testing::ScreenPTest {
 
   StepRecorder recorder_;
   int32_t dialog_result_ = 1;
+  int32_t flow_flag_at_dialog_ = -1;  // the flow flag as the dialog opened
   uint32_t task_ = 0;
 };
 
@@ -75,9 +79,10 @@ TEST_F(ScreenPStatesTest, TheFilesAreTakenOverOnceNoneIsLoadingAndRefusedOnesAre
     (*gScreenPRequests)[i] = qvr1::testing::LoaderPools::FinishedOwning(block);
   }
   LoadRequestAt((*gScreenPRequests)[2]).state = 1;
+  *gFlowSignal = 0;
   Frame();
   EXPECT_TRUE(In<&ScreenPStateLoad>()) << "a file still loading";
-  EXPECT_EQ(Heard("FlowSignal"), 0);
+  EXPECT_EQ(*gFlowSignal, 0);
 
   LoadRequestAt((*gScreenPRequests)[2]).state = kLoadDone;
   Frame();
@@ -88,8 +93,9 @@ TEST_F(ScreenPStatesTest, TheFilesAreTakenOverOnceNoneIsLoadingAndRefusedOnesAre
   EXPECT_EQ(*gScreenPModelData, 0u);
   EXPECT_EQ(*gScreenPModelHandle, 0u) << "no model without its file";
   EXPECT_TRUE(log.Contains("screen P: a file of the screen was not prepared; the screen goes on without it"));
-  EXPECT_EQ(recorder_.Names(), (qvr1::testing::Steps{"FlowSignal", "StreamStop", "SoundCommandKillBank",
-                                                     "SoundCommandStopSound", "SoundCommandStopBank"}));
+  EXPECT_EQ(*gFlowSignal, 1);
+  EXPECT_EQ(recorder_.Names(), (qvr1::testing::Steps{"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",
+                                                     "SoundCommandStopBank"}));
   for (rex::be<uint32_t>& sheet : *gScreenPSheets) {
     PoolFree(sheet);
     sheet = 0u;
@@ -155,15 +161,16 @@ TEST_F(ScreenPStatesTest, TheScreenUncoversPostsTheNextSceneAndLeavesByGameMode)
     const char* what;
     int32_t game_mode;
     int32_t dialog_result;
-    const char* next_scene_step;
+    int32_t next_scene;  // the scene requested
     int32_t cover;
-    int32_t dialogs;     // dialogs opened
-    int32_t flag_steps;  // FlowFlagClear and FlowFlagSet heard
+    int32_t dialogs;  // dialogs opened
+    bool flow_flag;   // the flow flag cleared while the dialog is open and set when it has closed
   };
+  constexpr int32_t kQueuedScene = 31;  // the scene queue's entry after the one in force
   const Case cases[] = {
-      {"mode 1: the scene queue, no dialog, cover 10", 1, 1, "SceneQueuePop", 10, 0, 0},
-      {"other modes: scene 5, the dialog, cover 3", 0, 1, "SceneRequest", 3, 1, 2},
-      {"the dialog refused: cover 3 at once", 2, 0, "SceneRequest", 3, 1, 2},
+      {"mode 1: the scene queue, no dialog, cover 10", 1, 1, kQueuedScene, 10, 0, false},
+      {"other modes: scene 5, the dialog, cover 3", 0, 1, 5, 3, 1, true},
+      {"the dialog refused: cover 3 at once", 2, 0, 5, 3, 1, true},
   };
   *gScreenPSkill = kScreenPNoSkill;
   for (const Case& c : cases) {
@@ -172,13 +179,24 @@ TEST_F(ScreenPStatesTest, TheScreenUncoversPostsTheNextSceneAndLeavesByGameMode)
     gGameState->game_mode = c.game_mode;
     dialog_result_ = c.dialog_result;
     gDialog->outcome = 0;
+    SceneQueueEmpty();
+    SceneQueuePush(30, 0);
+    SceneQueuePush(kQueuedScene, 0);
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
+    gGameState->flow_flag = -1;
+    flow_flag_at_dialog_ = -1;
     Enter<&ScreenPStateUncover>(50);
     Frame();
     EXPECT_EQ(Heard("TransitionStartUncoverFull"), 0);
     Frame();
     EXPECT_EQ(Heard("TransitionStartUncoverFull"), 1) << "in the state's second frame";
-    for (int32_t i = 2; i < 50; ++i) Frame();
-    EXPECT_EQ(Heard(c.next_scene_step), 1);
+    for (int32_t i = 2; i < 49; ++i) Frame();
+    EXPECT_EQ(*gSceneRequest, kNoScene);
+    Frame();
+    EXPECT_EQ(*gSceneRequest, c.next_scene);
+    EXPECT_EQ(*gScenePending, kNoScene) << "one request";
+    EXPECT_EQ(gGameState->queue_count, c.game_mode == 1 ? 1 : 2) << "mode 1 pops the queue";
     EXPECT_TRUE(In<&ScreenPStateCard>());
     Frame();
     EXPECT_TRUE(In<&ScreenPStateCardWait>()) << "without the second sprite the card comes at once";
@@ -194,12 +212,14 @@ TEST_F(ScreenPStatesTest, TheScreenUncoversPostsTheNextSceneAndLeavesByGameMode)
       EXPECT_TRUE(In<&ScreenPStateDialog>());
       Frame();
       EXPECT_TRUE(In<&ScreenPStateDialog>()) << "the dialog has not finished";
+      EXPECT_EQ(gGameState->flow_flag, 0) << "still cleared while the dialog is open";
       gDialog->outcome = 1;
       Frame();
     }
     EXPECT_TRUE(In<&StubNoOp>());
     EXPECT_EQ(Heard("DialogOpenForScreen"), c.dialogs);
-    EXPECT_EQ(Heard("FlowFlagClear") + Heard("FlowFlagSet"), c.flag_steps);
+    EXPECT_EQ(flow_flag_at_dialog_, c.flow_flag ? 0 : -1) << "cleared before the dialog opens";
+    EXPECT_EQ(gGameState->flow_flag, c.flow_flag ? 1 : -1);
     EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FlowTransitionCover")[0]), c.cover);
   }
 }
