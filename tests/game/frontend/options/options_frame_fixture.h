@@ -39,7 +39,6 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
     steps_.otherwise = kSkip;
     steps_.stand_ins["StreamPlay"] = Gives(0);
     steps_.stand_ins["StreamPlayMemory"] = Gives(0);
-    steps_.stand_ins["DialogOpen"] = Gives(1);
     gSaveState->active_user = 0;
     steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
       const int32_t id = std::get<int32_t>(a[0]);

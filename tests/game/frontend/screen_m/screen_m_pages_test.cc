@@ -32,9 +32,7 @@ class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
     ScreenMFixture::SetUp();
     steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
     steps_.stand_ins["LoaderCloseParked"] = Gives(int32_t{0});
-    for (const char* reset : {"EventResourcesReset", "EventSceneBlockReset", "ScreenMReset", "PoolReset",
-                              "TaskKillPriorityRange", "ScreenM2Load", "ScreenMLoad"})
-      steps_.stand_ins[reset] = kScreenMRun;
+    for (const char* reset : {"PoolReset", "TaskKillPriorityRange"}) steps_.stand_ins[reset] = kScreenMRun;
   }
 
   // Page D from the flow's load to its opening's scene request, then the battle's points and a hard switch.
