@@ -41,8 +41,8 @@ ScreenGCircleWork& ScreenGCircleOf(uint32_t task) {
 }
 
 void ScreenGPlaySound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, screen_g::kSoundBank, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, screen_g::kSoundBank, 0, sound, 0);
+  SoundCommandSetBankVolume(screen_g::kSoundBank, gGameState->settings.volumes[1].Get());
+  SoundCommandPlay(screen_g::kSoundBank, 0, sound, 0);
 }
 
 // A circle around the first frame record's position of `image`, in slot `slot`; none (logged) when the sheet

@@ -127,8 +127,8 @@ bool ScreenPCardSheetUsable() {
 bool ScreenPCardShown() { return gSkillCard->tasks[0] != 0; }
 
 void ScreenPPlaySound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
+  SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());
+  SoundCommandPlay(0, 0, sound, 0);
 }
 
 void ScreenPLeave(uint32_t task) {

@@ -118,8 +118,8 @@ uint16_t SceneAPressedButtons() {
 }
 
 void SceneAPlaySound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
+  SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());
+  SoundCommandPlay(0, 0, sound, 0);
 }
 
 uint32_t SceneATaskCreate(uint32_t update, uint32_t priority, const char* name) {

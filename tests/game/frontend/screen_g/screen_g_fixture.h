@@ -32,6 +32,7 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -59,15 +60,16 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
       blocks_[id] = block;
       return LoaderPools::FinishedOwning(block);
     };
-    for (const char* name : {"SoundCommandSetBankVolume", "SoundCommandPlay", "StreamStop", "SoundCommandKillBank",
-                             "SoundCommandStopSound", "SoundCommandStopBank", "TransitionStartUncoverFull",
-                             "FlowTransitionCover", "ScreenFadeSet", "DialogClose"}) {
+    for (const char* name : {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
+                             "TransitionStartUncoverFull", "FlowTransitionCover", "ScreenFadeSet", "DialogClose"}) {
       steps_.stand_ins[name] = kSkip;
     }
+    sound_.emplace(std::initializer_list<int32_t>{screen_g::kSoundBank});
     scope_.emplace(steps_);
   }
   void TearDown() override {
     scope_.reset();
+    sound_.reset();
     ScreenGRelease();
     pools_.reset();
     OptionsFixture<BatchTest>::TearDown();
@@ -86,8 +88,9 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
     return Vec4{10.0f * i + 100.0f, 5.0f * i + 200.0f, 30.0f + i, 1.0f};
   }
 
-  // Loads and starts the screen as the scene flow does, no scene requested yet.
-  static void LoadAndStart() {
+  // Loads and starts the screen as the scene flow does, no scene requested yet and no sound playing.
+  void LoadAndStart() {
+    sound_->Clear();
     *gSceneRequest = kNoScene;
     *gScenePending = kNoScene;
     ScreenGLoad();
@@ -130,14 +133,8 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
     ADD_FAILURE() << "no step " << name;
     return {};
   }
-  // The sounds played, in order.
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> sounds;
-    for (const HeardStep& step : steps_.heard) {
-      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
-    }
-    return sounds;
-  }
+  // The sounds the screen's bank plays, in order.
+  std::vector<int32_t> Sounds() const { return sound_->Sounds(screen_g::kSoundBank); }
 
   // The main task: the live task of the module at its priority.
   static uint32_t MainTask() { return LiveTask(screen_g::kMainPriority); }
@@ -181,6 +178,7 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
   }
 
   StepRecorder steps_;
+  std::optional<SoundDriverRig> sound_;
   std::vector<int32_t> requested_;
   std::set<int32_t> refused_;
   std::map<int32_t, uint32_t> blocks_;  // the prepared block handed out for each file

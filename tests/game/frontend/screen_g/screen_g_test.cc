@@ -104,6 +104,7 @@ TEST_F(ScreenGTest, TheRevealsPhasesGrowHoldAndShrinkTheCirclesWithTheirSoundsTh
   (*gScreenGPhaseFrames)[0] = 3;
   (*gScreenGPhaseFrames)[1] = 2;
   (*gScreenGPhaseFrames)[2] = 4;
+  gGameState->settings.volumes[1] = 0.5f;
   int32_t flow_flag_at_dialog = -1;
   steps_.stand_ins["DialogOpen"] = [&flow_flag_at_dialog](StepArguments) -> std::optional<StepValue> {
     flow_flag_at_dialog = gGameState->flow_flag;
@@ -122,6 +123,7 @@ TEST_F(ScreenGTest, TheRevealsPhasesGrowHoldAndShrinkTheCirclesWithTheirSoundsTh
     EXPECT_EQ(Count("DialogOpen"), i == 8 ? 1 : 0);
   }
   EXPECT_EQ(Sounds().back(), screen_g::kShrinkSound);
+  EXPECT_EQ(sound_->Volume(screen_g::kSoundBank), 0.5f) << "at the sound effects' volume";
   EXPECT_EQ(Circle(screen_g::kSecondCircleSlot).radius, screen_g::kSecondRadius);
   EXPECT_EQ(Circle(screen_g::kExtraCircleSlot).radius, screen_g::kExtraRadius);
   EXPECT_EQ(flow_flag_at_dialog, 0) << "the flow flag is cleared before the dialog opens";
@@ -131,6 +133,7 @@ TEST_F(ScreenGTest, TheRevealsPhasesGrowHoldAndShrinkTheCirclesWithTheirSoundsTh
   EXPECT_EQ(std::get<uint32_t>(open[2]), blocks_[2572]);
   EXPECT_EQ(std::get<uint32_t>(open[8]), gGameState.address() + 0xD0u);
   EXPECT_EQ(std::get<int32_t>(open[9]), screen_g::kDialogQuestion);
+  steps_.stand_ins.erase("DialogOpen");  // it reads this test's local
 }
 
 struct DialogCase {

@@ -6,6 +6,7 @@
 // model's fog fade. Steps with outside effects are heard, not run.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/screen_p/screen_p_fixture.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace {
 
@@ -40,6 +42,11 @@ class ScreenPStatesTest : public qvr1::testing::ScreenPTest {
     };
     task_ = ScreenPTaskCreate(rex::GuestAddressOfFunction<&ScreenPStateLoad>(), kScreenPTaskPriority, "screen P");
     gDialog->outcome = 0;
+    sound_.emplace(std::initializer_list<int32_t>{kSoundSlot});
+  }
+  void TearDown() override {
+    sound_.reset();
+    ScreenPTest::TearDown();
   }
   uint32_t Update() const { return rex::GuestPtr<TaskRecord>(task_)->update; }
   template <auto State>
@@ -64,7 +71,9 @@ class ScreenPStatesTest : public qvr1::testing::ScreenPTest {
     return n;
   }
 
+  static constexpr int32_t kSoundSlot = 0;  // the screen's sounds play in sound slot 0
   StepRecorder recorder_;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   int32_t dialog_result_ = 1;
   int32_t flow_flag_at_dialog_ = -1;  // the flow flag as the dialog opened
   uint32_t task_ = 0;
@@ -179,6 +188,8 @@ TEST_F(ScreenPStatesTest, TheScreenUncoversPostsTheNextSceneAndLeavesByGameMode)
     gGameState->game_mode = c.game_mode;
     dialog_result_ = c.dialog_result;
     gDialog->outcome = 0;
+    sound_->Clear();
+    gGameState->settings.volumes[1] = 0.5f;
     SceneQueueEmpty();
     SceneQueuePush(30, 0);
     SceneQueuePush(kQueuedScene, 0);
@@ -204,7 +215,8 @@ TEST_F(ScreenPStatesTest, TheScreenUncoversPostsTheNextSceneAndLeavesByGameMode)
     EXPECT_TRUE(In<&ScreenPStateCardWait>()) << "A is not read while the card opens";
     Frame();
     EXPECT_TRUE(In<&ScreenPStateInput>());
-    EXPECT_EQ(std::get<int32_t>(recorder_.heard.back().arguments[2]), 8) << "the card's sound";
+    EXPECT_EQ(sound_->Sounds(kSoundSlot), (std::vector<int32_t>{1, 8})) << "the show's sound, then the card's";
+    EXPECT_EQ(sound_->Volume(kSoundSlot), 0.5f) << "at the sound effects' volume";
     Frame(kScreenPButtonX);
     EXPECT_TRUE(In<&ScreenPStateInput>());
     Frame(kScreenPButtonA);
