@@ -12,6 +12,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/core/tasks/task_create_named.h"
 #include "game/frontend/hub/hub_caption.h"
 #include "game/frontend/scene_join.h"
+#include "game/frontend/start_screen/constants.h"
 #include "game/frontend/start_screen/start_screen.h"
 #include "game/frontend/start_screen/start_screen_quads.h"
 #include "game/frontend/start_screen/start_screen_states.h"
@@ -43,6 +45,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/lzx_file.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/step_recorder.h"
 
@@ -82,8 +85,10 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
       steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
     steps_.stand_ins["StreamPlay"] = Gives(0);
     steps_.stand_ins["DialogOpen"] = Gives(1);
+    sound_.emplace(std::initializer_list<int32_t>{kSoundSlot});
   }
   void TearDown() override {
+    sound_.reset();
     rig_.Stop();
     OptionsFixture<BatchTest>::TearDown();
   }
@@ -237,7 +242,9 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     ASSERT_TRUE(RunUntil<&SceneAMenuState>());
   }
 
+  static constexpr int32_t kSoundSlot = 0;  // the screen's sounds play in sound slot 0
   qvr1::testing::LoaderRig rig_;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   StepRecorder steps_;
   bool archive_open_ = false;
   int32_t failed_file_ = -1;
@@ -358,8 +365,12 @@ TEST_F(StartScreenTest, YClosesTheMenuBackToThePromptAndTheFadeQuadFadesOut) {
   PressStartIntoMenu();
   const uint32_t fade = SceneAMain(Main()).partner;
   EXPECT_EQ(rex::Load<int32_t>(fade + kSceneAQuadCounterWord), 0) << "at full strength behind the menu";
+  sound_->Clear();
   Frame(0x5000, 0);  // Y and A together: Y wins
   ASSERT_TRUE(In<&SceneAMenuExitState>());
+  EXPECT_EQ(sound_->Sounds(kSoundSlot),
+            (std::vector<int32_t>{start_screen::kSoundBack, start_screen::kSoundBackTwo, start_screen::kSoundClose}))
+      << "the back sounds, no confirmation";
   EXPECT_EQ(gSceneAWork->tasks[kSceneACaptionSlot], 0u) << "the caption task is gone";
   ASSERT_TRUE(RunUntil<&SceneAIntroReturnState>());
   EXPECT_EQ(rex::Load<int32_t>(fade + kSceneAQuadCounterWord), -2) << "set to -1, then one frame of fading out";
