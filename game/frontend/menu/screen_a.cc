@@ -104,7 +104,7 @@ void ScreenAWaitFiles(uint32_t task) {
 
 void ScreenAWaitMusic(uint32_t task) {
   if (QVR1_STEP(StreamIsPlaying, 0) == 0) return;
-  QVR1_STEP(FlowRequestAfterScreen);
+  FlowRequestAfterScreen();
   QVR1_STEP(TransitionStartUncoverFull, sa::kTransitionType, 0u);
   QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get());
   QVR1_STEP(StreamPause, 0, 0);

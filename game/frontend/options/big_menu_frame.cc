@@ -165,7 +165,7 @@ void BigMenuStateLoadWait(uint32_t task) {
   QVR1_STEP(SoundCommandKillBank, 15);
   QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
   QVR1_STEP(SoundCommandStopBank, -1);
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   BigMenuCounter(task) = options::kFadeInFrames;
   BigMenuSwitch(task, FrameState<&BigMenuStateFadeIn>());
 }
@@ -226,12 +226,12 @@ bool BigMenuSaveDialogFilesInstall() {
 void BigMenuStateSaveDialog(uint32_t task) {
   if (!BigMenuSaveDialogFilesInstall()) return;
   BigMenuWork& w = *gBigMenuWork;
-  QVR1_STEP(FlowFlagClear);
+  FlowFlagClear();
   const int32_t opened = QVR1_STEP(
       DialogOpen, options::kLeaveDialogKind, w.dialog_sheet_a.Get(), w.dialog_sheet_b.Get(), 0, 0u, 0u, 0u, 0u,
       gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), options::kDialogQuestion);
   if (opened < 1) {
-    QVR1_STEP(FlowFlagSet);
+    FlowFlagSet();
     return BigMenuSwitch(task, FrameState<&BigMenuStateExit>());
   }
   BigMenuSwitch(task, FrameState<&BigMenuStateDialogWait>());
@@ -239,13 +239,13 @@ void BigMenuStateSaveDialog(uint32_t task) {
 
 void BigMenuStateDialogWait(uint32_t task) {
   if (gDialog->outcome == 0) return;
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
   DialogClose();
   BigMenuSwitch(task, FrameState<&BigMenuStateExit>());
 }
 
 void BigMenuStateExit(uint32_t task) {
-  QVR1_STEP(SceneRequest, 5, 0);
+  SceneRequest(5, 0);
   QVR1_STEP(FlowTransitionCover, -1, 0u);
   BigMenuSwitch(task, kTaskIdle);
 }

@@ -1,6 +1,5 @@
 #include "game/frontend/options/big_menu_top.h"
 
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/options/big_menu_elements.h"
 #include "game/frontend/options/big_menu_frame.h"
 #include "game/frontend/options/big_menu_pages.h"
@@ -36,7 +35,7 @@ void TopPlace(int32_t element, int32_t item, TopLook look) {
 
 // The data item's plate is grey while nobody is signed in.
 void TopGreyDataItem(int32_t item) {
-  if (item != options::kDataItem || QVR1_STEP(SaveGetActiveUser) >= 0) return;
+  if (item != options::kDataItem || SaveGetActiveUser() >= 0) return;
   SpriteSetRgba(TopPlate(item), options::kGreyLevel, options::kGreyLevel, options::kGreyLevel, options::kCentreFactor);
 }
 
@@ -113,7 +112,7 @@ void BigMenuTopMenu(uint32_t task) {
   if ((pressed & PadBtnTop) != 0) return TopLeave(task);
   if ((pressed & PadBtnBottom) != 0) {
     if (cursor == options::kLeaveItem) return TopLeave(task);
-    if (cursor == options::kDataItem && QVR1_STEP(SaveGetActiveUser) == -1) return BigMenuSound(options::kSoundRefused);
+    if (cursor == options::kDataItem && SaveGetActiveUser() == -1) return BigMenuSound(options::kSoundRefused);
     return TopConfirm(task, cursor);
   }
   int32_t next;

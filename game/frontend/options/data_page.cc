@@ -77,8 +77,8 @@ void DataFreeRecord() {
 
 int32_t DataDialog(int32_t kind, uint32_t record, uint32_t target) {
   const BigMenuWork& w = *gBigMenuWork;
-  return QVR1_STEP(DialogOpen, kind, w.dialog_sheet_a.Get(), w.dialog_sheet_b.Get(), QVR1_STEP(SaveGetActiveUser),
-                   record, w.data_1277.Get(), w.data_1278.Get(), w.size_1278.Get(), target, options::kDialogQuestion);
+  return QVR1_STEP(DialogOpen, kind, w.dialog_sheet_a.Get(), w.dialog_sheet_b.Get(), SaveGetActiveUser(), record,
+                   w.data_1277.Get(), w.data_1278.Get(), w.size_1278.Get(), target, options::kDialogQuestion);
 }
 
 void DataSave(uint32_t task) {
@@ -93,7 +93,7 @@ void DataSave(uint32_t task) {
   FlowRandomRecordA(record, gGameState.address());
   FlowRandomRecordB(record, rex::GuestAddressOf(gBigMenuWork->save_descriptor));
   FlowRandomRecordC(record);
-  QVR1_STEP(FlowFlagClear);
+  FlowFlagClear();
   const uint32_t target = gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity));
   if (DataDialog(kDataSaveKind, record, target) > 0) {
     BigMenuSwitch(task, rex::GuestAddressOfFunction<&BigMenuDataPageSaveWait>());
@@ -101,18 +101,18 @@ void DataSave(uint32_t task) {
     return;
   }
   DataFreeRecord();
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
 }
 
 void DataLoad(uint32_t task) {
   BigMenuSound(options::kSoundConfirm);
-  QVR1_STEP(FlowFlagClear);
+  FlowFlagClear();
   if (DataDialog(kDataLoadKind, 0, 0) > 0) {
     BigMenuSwitch(task, rex::GuestAddressOfFunction<&BigMenuDataPageLoadWait>());
     SpriteCreate(kDataInfo, 29, -1, 0);
     return;
   }
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
 }
 
 void DataLeave(uint32_t task) {
@@ -133,7 +133,7 @@ void DataLeave(uint32_t task) {
 // The dialog's end: the flow flag back, the dialog closed; its outcome.
 int32_t DataDialogEnd() {
   const int32_t outcome = gDialog->outcome;
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
   DialogClose();
   if (outcome == 1) gBigMenuWork->unsaved = 0;
   return outcome;
@@ -165,7 +165,7 @@ void BigMenuDataPageUpdate(uint32_t task) {
   if ((pressed & PadBtnStart) != 0) {
     if (cursor == kDataSaveRow) return DataSave(task);
     if (cursor == kDataLoadRow) return DataLoad(task);
-    QVR1_STEP(FlowFlagSet);
+    FlowFlagSet();
     return;
   }
   int32_t next;

@@ -73,11 +73,11 @@ void PadVibItem(int32_t side, int32_t current) {
     BigMenuSound(options::kSoundMove);
     if (side == 0) {
       PadTestStop(0);
-      QVR1_STEP(PadSetFlags, 0u, kPadFlagVibrationOff, 1u);
+      PadSetFlags(0u, kPadFlagVibrationOff, 1u);
     } else {
       // Side B stops a test on whichever of its pads runs one and turns that pad's vibration off again.
       for (int32_t p = 1; p < 4; ++p)
-        if (PadTestStop(p) || p == 1) QVR1_STEP(PadSetFlags, static_cast<uint32_t>(p), kPadFlagVibrationOff, 1u);
+        if (PadTestStop(p) || p == 1) PadSetFlags(static_cast<uint32_t>(p), kPadFlagVibrationOff, 1u);
     }
   } else {
     return;
@@ -93,7 +93,7 @@ void PadVibItemB(int32_t current) { PadVibItem(1, current); }
 void PadVibTestStart(int32_t player) {
   if (player < 0 || player > 3) return;
   if (PadRecordOfPlayer(static_cast<uint32_t>(player)).seen <= 0) return;
-  QVR1_STEP(PadSetFlags, static_cast<uint32_t>(player), kPadFlagVibrationOff, 0u);
+  PadSetFlags(static_cast<uint32_t>(player), kPadFlagVibrationOff, 0u);
   rex::be<uint32_t>& slot = PadTestSlot(player);
   if (slot != 0) TaskKill(slot);
   slot = TaskCreateNamed(rex::GuestAddressOfFunction<&PadVibTestTask>(), 0, options::kPadTestPriority,

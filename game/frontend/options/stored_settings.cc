@@ -103,7 +103,7 @@ void SettingsApply(uint32_t block) {
   QVR1_STEP(StreamSetVolume, 1, kDefaultVolume);
   for (uint32_t player = 0; player < 2; ++player) {
     SettingsWriteDefaultPadConfig(s.pad_maps[player]);
-    QVR1_STEP(PadSetFlags, player, kPadFlagVibrationOff, 0u);
+    PadSetFlags(player, kPadFlagVibrationOff, 0u);
   }
   for (uint8_t* active : gGameState->default_pad_maps) SettingsWriteDefaultPadConfig(active);
   s.byte_setting = options::kDisplayLevelDefault;
@@ -124,7 +124,7 @@ void SettingsApplyLoaded() {
             static_cast<uint32_t>(s.words[options::kScreenOffsetY].Get()));
   QVR1_STEP(SoundMasterEffectEnable, static_cast<uint8_t>(s.output_mode == 0 ? 1 : 0));
   QVR1_STEP(SoundCommandSetOutputMode, s.output_mode != 0 ? 1 : 0);
-  QVR1_STEP(FrontMenuStateReset);
+  FrontMenuStateReset();
   BigMenuPadConfigApply();
 }
 
@@ -136,7 +136,7 @@ void BigMenuPadConfigApply() {
     active[kPadConfigType] = edit[kPadConfigType];
     active[kPadConfigVibration] = edit[kPadConfigVibration];
     const bool vibration_off = static_cast<int8_t>(edit[kPadConfigVibration]) == 0;
-    QVR1_STEP(PadSetFlags, player, kPadFlagVibrationOff, vibration_off ? 1u : 0u);
+    PadSetFlags(player, kPadFlagVibrationOff, vibration_off ? 1u : 0u);
     const uint8_t type = edit[kPadConfigType];
     if (type < kPadTypeCustom)
       std::ranges::copy(kPadFixedLayouts[type], active + kPadConfigAssign);

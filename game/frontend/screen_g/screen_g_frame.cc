@@ -180,8 +180,8 @@ void ScreenGStateWaitFiles(uint32_t task) {
     (*gScreenGData)[data] = ScreenGTakeFile(screen_g::kFirstDataRequest + data, &ScreenGRunOnce);
   }
   (*gScreenGSpriteSets)[0] = ScreenGTakeFile(screen_g::kSheetRequest, &ShapeDataRelocate);
-  QVR1_STEP(FlowSignal);
-  QVR1_STEP(FlowSaveSceneParams);
+  FlowSignal();
+  FlowSaveSceneParams();
   QVR1_STEP(StreamStop, kScreenGEverything);
   QVR1_STEP(SoundCommandKillBank, kScreenGKilledBank);
   QVR1_STEP(SoundCommandStopSound, 0, kScreenGEverything, 0);

@@ -41,8 +41,8 @@ ScreenGCircleWork& ScreenGCircleOf(uint32_t task) {
 }
 
 void ScreenGPlaySound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, screen_g::kSoundBank, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, screen_g::kSoundBank, 0, sound, 0);
+  SoundCommandSetBankVolume(screen_g::kSoundBank, gGameState->settings.volumes[1].Get());
+  SoundCommandPlay(screen_g::kSoundBank, 0, sound, 0);
 }
 
 // A circle around the first frame record's position of `image`, in slot `slot`; none (logged) when the sheet
@@ -66,7 +66,7 @@ void ScreenGCircleCreate(int32_t slot, uint32_t priority, int32_t image, float r
 // The opening's end with an extra image: the eight sprites give way to image 9 and the extra image, the fade and
 // the two circles start, and the reveal's first phase with its sound.
 void ScreenGRevealStart(uint32_t task) {
-  QVR1_STEP(SceneRequest, screen_g::kRevealScene, 0);
+  SceneRequest(screen_g::kRevealScene, 0);
   for (int32_t k = 0; k < screen_g::kOpeningSprites; ++k) {
     const uint32_t anim = (*gScreenGTasks)[k];
     if (anim == 0) continue;
@@ -112,8 +112,8 @@ void ScreenGSetProgress(int32_t phase, int32_t timer) {
 
 // The screen's part is over: the flow is told, and the main task idles until the release.
 void ScreenGReportDone(uint32_t task) {
-  QVR1_STEP(FlowFlagSet);
-  QVR1_STEP(FlowSetTransitionDone);
+  FlowFlagSet();
+  FlowSetTransitionDone();
   ScreenGGoTo<&StubNoOp>(task);
 }
 
@@ -126,7 +126,7 @@ void ScreenGStatePlay(uint32_t task) {
   // An opening of no frames ends on its first frame instead of counting on past zero.
   if (work.timer > 0) return;
   if (*gScreenGExtraImage < 0) {
-    QVR1_STEP(SceneRequest, screen_g::kEndingScene, 0);
+    SceneRequest(screen_g::kEndingScene, 0);
     QVR1_STEP(FlowTransitionCover, screen_g::kEndingCoverType, 0u);
     ScreenGGoTo<&StubNoOp>(task);
     return;
@@ -147,7 +147,7 @@ void ScreenGStateReveal(uint32_t task) {
     work.timer = (*gScreenGPhaseFrames)[phase].Get();
     return;
   }
-  QVR1_STEP(FlowFlagClear);
+  FlowFlagClear();
   const int32_t opened =
       QVR1_STEP(DialogOpen, screen_g::kDialogKind, (*gScreenGData)[screen_g::kDialogDataSlotA].Get(),
                 (*gScreenGData)[screen_g::kDialogDataSlotB].Get(), 0, 0u, 0u, 0u, 0u,
@@ -161,9 +161,9 @@ void ScreenGStateReveal(uint32_t task) {
 
 void ScreenGStateDialogWait(uint32_t task) {
   if (gDialog->outcome == 0) return;
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
   QVR1_STEP(DialogClose);
-  QVR1_STEP(FlowSetTransitionDone);
+  FlowSetTransitionDone();
   ScreenGGoTo<&StubNoOp>(task);
 }
 

@@ -207,7 +207,7 @@ void ScreenHOpenState(uint32_t task) {
   (*gScreenHDialogData)[0] = ScreenHTakeData(screen_h::kDialogRequestA);
   (*gScreenHDialogData)[1] = ScreenHTakeData(screen_h::kDialogRequestB);
   *gScreenHSheet = ScreenHTakeSheet();
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   QVR1_STEP(StreamStop, -1);
   QVR1_STEP(SoundCommandKillBank, 15);
   QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
@@ -216,8 +216,8 @@ void ScreenHOpenState(uint32_t task) {
   if (*gScreenHSheet == 0 || *gScreenHTextures == 0) {
     // Without its sheet or its element data the screen has nothing to show: it leaves for scene 5 at once.
     ScreenHLog().error("screen H: a file is missing; the screen leaves at once");
-    QVR1_STEP(SceneRequest, screen_h::kBackScene, 0);
-    QVR1_STEP(FlowFlagSet);
+    SceneRequest(screen_h::kBackScene, 0);
+    FlowFlagSet();
     QVR1_STEP(FlowTransitionCover, -1, 0u);
     TaskKill(task);
     return;
@@ -256,7 +256,7 @@ void ScreenHCoverTask(uint32_t task) {
 void ScreenHDialogWaitTask(uint32_t task) {
   if (gDialog->outcome == 0) return;
   *gScreenHChanged = 0u;
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
   DialogClose();
   QVR1_STEP(FlowTransitionCover, -1, 0u);
   TaskKill(task);

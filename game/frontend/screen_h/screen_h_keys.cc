@@ -29,9 +29,9 @@ SpriteElementWork& ScreenHKeysWorkOf(uint32_t draw) {
 
 void ScreenHBack(uint32_t task) {
   MenuSoundPlay(screen_h::kBackSound);
-  QVR1_STEP(SceneRequest, screen_h::kBackScene, 0);
+  SceneRequest(screen_h::kBackScene, 0);
   if (*gScreenHChanged != 0) {
-    QVR1_STEP(FlowFlagClear);
+    FlowFlagClear();
     const int32_t opened =
         DialogOpen(screen_h::kDialogKind, (*gScreenHDialogData)[0], (*gScreenHDialogData)[1], 0, 0u, 0u, 0u, 0u,
                    gGameState.address() + screen_h::kDialogTargetOffset, screen_h::kDialogQuestion);
@@ -41,7 +41,7 @@ void ScreenHBack(uint32_t task) {
     }
     *gScreenHChanged = 0u;
   }
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
   QVR1_STEP(FlowTransitionCover, -1, 0u);
   TaskKill(task);
 }
@@ -77,9 +77,9 @@ void ScreenHChoose(uint32_t task) {
   FlowRestoreSceneParams();
   *gScreenHChanged = 1u;
   if (row == 0) {
-    QVR1_STEP(SceneQueuePush, screen_h::kFirstRowScene, page);
+    SceneQueuePush(screen_h::kFirstRowScene, page);
   } else {
-    QVR1_STEP(SceneQueuePush, screen_h::kEntryScene, int32_t{screen_h::kSceneArgs[static_cast<size_t>(entry)]});
+    SceneQueuePush(screen_h::kEntryScene, int32_t{screen_h::kSceneArgs[static_cast<size_t>(entry)]});
   }
   ScreenHGoTo<&ScreenHCoverTask>(task);
 }

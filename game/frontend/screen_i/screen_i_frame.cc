@@ -122,7 +122,7 @@ void ScreenIStateWaitFiles(uint32_t task) {
   ScreenITakeFile(screen_i::kPackageRequest, screen_i::kPackageData, &ScreenIRunOnce);
   ScreenITakeFile(screen_i::kSheetRequest, screen_i::kSheetData, &ShapeDataRelocate);
   ScreenITakeFile(screen_i::kAnimationRequest, screen_i::kAnimationData, &ScreenIRunOnce);
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   ScreenITimer(task) = screen_i::kUncoverWait;
   ScreenIGoTo<&ScreenIStateUncover>(task);
 }

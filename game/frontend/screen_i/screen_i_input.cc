@@ -64,7 +64,7 @@ void ScreenIStateSelect(uint32_t task) {
       ScreenIAnimSpritePlay(kAnimSpriteEnd);
       ScreenITimer(task) = 0;
       ScreenIGoTo<&ScreenIStateDecided>(task);
-      QVR1_STEP(PeriodicSetState5, s, PadGetPort(0), -1);
+      PeriodicSetState5(s, PadGetPort(0), -1);
       return;
     }
   }
@@ -72,7 +72,7 @@ void ScreenIStateSelect(uint32_t task) {
     MenuSoundPlay(screen_i::kCancelSound);
     QVR1_STEP(SceneScreenRelease);
     ScreenIAnimSpritePlay(kAnimSpriteEnd);
-    QVR1_STEP(SceneRequest, screen_i::kCancelScene, 0);
+    SceneRequest(screen_i::kCancelScene, 0);
     QVR1_STEP(FlowTransitionCover, -1, 0u);
     ScreenIGoTo<&StubNoOp>(task);
     return;

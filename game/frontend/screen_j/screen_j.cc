@@ -96,7 +96,7 @@ void ScreenJBindPackage() {
     ScreenJLog().error("screen J: the common resource package did not load; it is not bound");
     return;
   }
-  QVR1_STEP(ResourcePackAdopt, SystemWorkBlock(), package.data, package.size);
+  ResourcePackAdopt(SystemWorkBlock(), package.data, package.size);
 }
 
 // The bank's two files go to the sound driver as one cue; their requests keep the files until the set-up ends.
@@ -217,12 +217,12 @@ void ScreenJStateWaitData(uint32_t task) {
 void ScreenJStateTakeData(uint32_t task) {
   if (!ScreenJRequestOver(gScreenJ->requests[screen_j::kLastSlot]) || *gSoundLoadState != 0) return;
   StubReturnZero();
-  QVR1_STEP(LightSetApply, 0u, 0.0f, 0.0f);
+  LightSetApply(0u, 0.0f, 0.0f);
   ScreenJTakeFiles();
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   gScreenJ->main_task = task;
   ScreenJLog().info("screen J: the start-up data is in; scene 1 requested");
-  QVR1_STEP(SceneRequest, 1, 0);
+  SceneRequest(1, 0);
   QVR1_STEP(TransitionStartCoverSound, screen_j::kTransitionType, 0u);
   QVR1_STEP(TransitionStartUncover, screen_j::kKeepType, 0u, 0u);
   if (ScreenJPagesShown()) {

@@ -252,7 +252,7 @@ void ScreenKFirstState(uint32_t task) {
   for (const rex::be<uint32_t>& sheet : *gScreenKSpriteSets) {
     if (sheet != 0) SpriteSheetRelocate(sheet);
   }
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   QVR1_STEP(StreamStop, -1);
   QVR1_STEP(SoundCommandKillBank, 15);
   QVR1_STEP(SoundCommandStopSound, 0, -1, 0);

@@ -23,17 +23,17 @@ bool ScreenKPostItemScene(int32_t item) {
   using namespace screen_k;
   if (item < 0 || item >= kMaxItems) return false;
   if (item != 0) {
-    QVR1_STEP(SceneRequest, kItemScenes[item], 0);
+    SceneRequest(kItemScenes[item], 0);
     return true;
   }
   const int32_t mode = gGameState->save_index;
   if (gGameState->variants_enabled != 0) {
-    QVR1_STEP(SceneRequest, kVariantsScene, 0);
+    SceneRequest(kVariantsScene, 0);
   } else if (std::find(std::begin(kEventModes), std::end(kEventModes), mode) != std::end(kEventModes) &&
              gGameState->language_flag == 1) {
-    QVR1_STEP(SceneRequest, kEventScene, 0);
+    SceneRequest(kEventScene, 0);
   } else {
-    QVR1_STEP(SceneRequest, kSelectedEventScene, EventSceneFollowArg(mode, "screen K"));
+    SceneRequest(kSelectedEventScene, EventSceneFollowArg(mode, "screen K"));
   }
   return true;
 }
@@ -42,7 +42,7 @@ void ScreenKConfirm(uint32_t task, int32_t selection) {
   using namespace screen_k;
   gGameState->screen_k_item = selection;
   if (!ScreenKPostItemScene(selection)) return;
-  if (selection == 0 || selection == 2 || selection == 3) QVR1_STEP(FlowSetScreenParam, 0);
+  if (selection == 0 || selection == 2 || selection == 3) FlowSetScreenParam(0);
   MenuSoundPlay(kConfirmSound);
   if (const uint32_t close = (*gScreenKTasks)[kCloseSlotA]; close != 0) {
     ScreenKElementRestart(close, kCloseImageA, 0, 0);
@@ -142,7 +142,7 @@ void ScreenKMenuState(uint32_t task) {
   if ((pad.pressed & kConfirmButton) != 0) return ScreenKConfirm(task, selection);
   if ((pad.pressed & kBackButton) != 0) {
     gGameState->screen_k_item = selection;
-    QVR1_STEP(SceneRequest, kBackScene, 0);
+    SceneRequest(kBackScene, 0);
     QVR1_STEP(FlowTransitionCover, kCoverType, 0u);
     TaskKill(task);
     return;

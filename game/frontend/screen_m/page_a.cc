@@ -75,7 +75,7 @@ void ScreenMPageAStateLoad(uint32_t task) {
   if (!BigMenuFileOver(block.requests[0]) || !BigMenuFileOver(block.requests[1])) return;
   block.buffers[0] = ScreenMTakeData(block.requests[0]);
   block.buffers[1] = ScreenMTakeSheet(block.requests[1]);
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   ScreenMSilence();
   ScreenMCounter(task) = kPageACoverFrames;
   ScreenMGroupBuild(block.buffers[0], block.buffers[1], sm::kGroupParam, sm::kPageASlots, sm::kElementPriority,
@@ -121,12 +121,12 @@ void ScreenMPageAStateTitle(uint32_t task) {
     for (int32_t item = 0; item < kPageAItems; ++item)
       SpriteCreate(kPageAFirstItemSlot + item, PageAItem(item).opening, 0, 0);
     MenuSoundPlay(sm::kSoundConfirm);
-    QVR1_STEP(FlowSetScreenParam, 0);
+    FlowSetScreenParam(0);
     return ScreenMSwitchTo<&ScreenMPageAStateMenuOpen>(task);
   }
   if ((pressed & PadBtnTop) != 0) {
     MenuSoundPlay(sm::kSoundBack);
-    QVR1_STEP(SceneRequest, sm::kSceneFront, 0);
+    SceneRequest(sm::kSceneFront, 0);
     QVR1_STEP(FlowTransitionCover, sm::kCoverBack, 0u);
     ScreenMSwitch(task, kTaskIdle);
   }
@@ -156,7 +156,7 @@ void ScreenMPageAStateMenu(uint32_t task) {
     SpriteCreate(kPageAFirstItemSlot + s, PageAItem(s).chosen, 0, 0);
     MenuSoundPlay(sm::kSoundConfirm);
     gGameState->screen_m_item = s;
-    QVR1_STEP(SceneRequest, sm::kSceneSeries, 0);
+    SceneRequest(sm::kSceneSeries, 0);
     QVR1_STEP(FlowTransitionCover, sm::kCoverPage, 0u);
     return ScreenMSwitch(task, kTaskIdle);
   }

@@ -138,13 +138,13 @@ void ScreenMPageBStateWait(uint32_t task) {
   rex::be<int32_t>& n = ScreenMCounter(task);
   n = n + 1;
   if (n < kPageBLeaveFrames) return;
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   QVR1_STEP(EffectSystemShutdown);
   ScreenMSwitchTo<&ScreenMPageBStateLeave>(task);
 }
 
 void ScreenMPageBStateLeave(uint32_t task) {
-  QVR1_STEP(SceneRequest, sm::kSceneAfterTally, 0);
+  SceneRequest(sm::kSceneAfterTally, 0);
   QVR1_STEP(FlowTransitionCover, sm::kCoverTally, 0u);
   ScreenMSwitch(task, kTaskIdle);
 }

@@ -139,7 +139,7 @@ void ScreenMPageCStateLoad(uint32_t task) {
   for (int32_t i = 0; i < kScreenMStageFiles; ++i) PageCTakeHandle(block.stage_requests[i], block.stage_handles[i]);
   for (int32_t i = 0; i < kScreenMTableFiles; ++i) PageCTakeHandle(block.table_requests[i], block.table_handles[i]);
   ScreenMTakeHead(block.head, true);
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   ScreenMSilence();
   ScreenMGroupBuild(block.head, sm::kGroupParam, sm::kTallySlots, sm::kElementPriority);
   ScreenMFullQuad(sm::ImageFloat(sm::kQuadDepth), 0.0f, 1.0f);
@@ -157,7 +157,7 @@ void ScreenMPageCStateOpen(uint32_t task) {
     // The page's tables have rows for positions 1 to 10 only: the flow gets its
     // request and cover, and the page shows nothing of the position.
     rex::log::Get("frontend").error("screen M: series position {} is not one of 1..10; page C only moves on", p);
-    QVR1_STEP(SceneRequest, sm::kScenePosition, p);
+    SceneRequest(sm::kScenePosition, p);
     QVR1_STEP(FlowTransitionCover, sm::kCoverPage, 0u);
     return ScreenMSwitch(task, kTaskIdle);
   }
@@ -200,7 +200,7 @@ void ScreenMPageCStateRequest(uint32_t task) {
   SpriteCreate(1, 23, -1, 0);
   SpriteCreate(kPageCLeadElement, 20, 1, 0);
   PageCAlpha(kPageCLeadElement, 0.0f);
-  QVR1_STEP(SceneRequest, sm::kScenePosition, PageCPosition(task));
+  SceneRequest(sm::kScenePosition, PageCPosition(task));
   ScreenMSwitchTo<&ScreenMPageCStateLeadIn>(task);
 }
 

@@ -82,7 +82,7 @@ void ScreenMPageDStateLoad(uint32_t task) {
   if (!ScreenMFilesOver(head, 2)) return;  // page D uses files 668 and 667 only
   ScreenMTakeHead(head, false);
   PageDViewSetUp();
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   ScreenMSilence();
   ScreenMGroupBuild(head, sm::kPageDGroupParam, sm::kPageDSlots, sm::kElementPriority);
   ScreenMFullQuad(sm::ImageFloat(sm::kCoverDepth), 0.0f, 1.0f);
@@ -95,7 +95,7 @@ void ScreenMPageDStateOpen(uint32_t task) {
   n = n - 1;
   if (n > 0) return;
   ViewSetMatrix(gMatrixIdentity.address());
-  QVR1_STEP(SceneRequest, sm::kSceneOpening, 0);
+  SceneRequest(sm::kSceneOpening, 0);
   QVR1_STEP(TransitionStartUncoverFull, -1, 0u);
   n = 0;
   ScreenMWord(task, kPageDSkipWord) = 0;

@@ -86,7 +86,7 @@ void ScreenPSpriteSet(uint32_t anim, uint32_t element, int32_t sprite) {
 
 void ScreenPApplyLightSet(uint32_t value_address) {
   rex::Store<float>(kScreenPLightSet + kScreenPLightSetValue, ScreenPImageFloat(value_address));
-  QVR1_STEP(LightSetApply, kScreenPLightSet, 0.0f, 0.0f);
+  LightSetApply(kScreenPLightSet, 0.0f, 0.0f);
 }
 
 }  // namespace
@@ -168,8 +168,8 @@ void ScreenPStateView(uint32_t /*task*/) {
   DrawListClear();
   ScreenPApplyLightSet(kScreenPViewLightValue);
   MatrixIdentity(0);
-  QVR1_STEP(ViewSetMatrix, 0u);
-  QVR1_STEP(LightSelectMode, 1u);
+  ViewSetMatrix(0u);
+  LightSelectMode(1u);
   rex::GuestLocal<Vec4> direction;
   rex::GuestLocal<Vec4> colour;
   const float xy = ScreenPImageFloat(kScreenPLightDirectionXy);
@@ -178,7 +178,7 @@ void ScreenPStateView(uint32_t /*task*/) {
   const float c = ScreenPImageFloat(kScreenPLightColour);
   *colour = Vec4{c, c, c, ScreenPImageFloat(kScreenPLightColourW)};
   for (int32_t slot = 0; slot < kScreenPLightSlots; ++slot) {
-    QVR1_STEP(LightSetSlot, slot, slot == 0 ? 1 : 0, direction.address(), colour.address());
+    LightSetSlot(slot, slot == 0 ? 1 : 0, direction.address(), colour.address());
   }
   rex::GuestLocal<Vec4> ambient;
   const float a = ScreenPImageFloat(kScreenPAmbient);
@@ -248,7 +248,7 @@ void ScreenPStateModel(uint32_t task) {
 void ScreenPStateFlush(uint32_t /*task*/) {
   ScreenPApplyLightSet(kScreenPFlushLightValue);
   MatrixIdentity(0);
-  QVR1_STEP(ViewSetMatrix, 0u);
+  ViewSetMatrix(0u);
   MatrixIdentity(0);
   QVR1_STEP(DrawListDraw);
 }

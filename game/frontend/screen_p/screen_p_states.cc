@@ -127,8 +127,8 @@ bool ScreenPCardSheetUsable() {
 bool ScreenPCardShown() { return gSkillCard->tasks[0] != 0; }
 
 void ScreenPPlaySound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
+  SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());
+  SoundCommandPlay(0, 0, sound, 0);
 }
 
 void ScreenPLeave(uint32_t task) {
@@ -160,7 +160,7 @@ void ScreenPStateLoad(uint32_t task) {
     *gScreenPModelHandle = SwitchSelectionCreate(*gScreenPModelData, 0);
     if (*gScreenPModelHandle == 0) ScreenPStatesLog().error("screen P: the model could not be set up; it is not drawn");
   }
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   QVR1_STEP(StreamStop, -1);
   QVR1_STEP(SoundCommandKillBank, 15);
   QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
@@ -200,9 +200,9 @@ void ScreenPStateUncover(uint32_t task) {
   if (ScreenPCounter(task) == kScreenPUncoverStartsAt) QVR1_STEP(TransitionStartUncoverFull, -1, 0u);
   if (!ScreenPCountDown(task)) return;
   if (gGameState->game_mode == 1) {
-    QVR1_STEP(SceneQueuePop);
+    SceneQueuePop();
   } else {
-    QVR1_STEP(SceneRequest, kScreenPNextScene, 0);
+    SceneRequest(kScreenPNextScene, 0);
   }
   ScreenPPlaySound(kScreenPShowSound);
   (*gScreenPTasks)[3] = ScreenPSpriteCreate(kScreenPSecondSprite);
@@ -237,12 +237,12 @@ void ScreenPStateInput(uint32_t task) {
   const uint16_t pressed = PadRecordOfPlayer(static_cast<uint32_t>(gGameState->screen_param.Get())).pressed;
   if ((pressed & kScreenPButtonA) != 0) {
     if (gGameState->game_mode == 1) return ScreenPLeave(task);
-    QVR1_STEP(FlowFlagClear);
+    FlowFlagClear();
     const uint32_t answer_block = gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity));
     const int32_t opened = QVR1_STEP(DialogOpenForScreen, kScreenPDialogKind, (*gScreenPData)[4].Get(),
                                      (*gScreenPData)[5].Get(), answer_block, kScreenPDialogQuestion);
     if (opened > 0) return ScreenPSwitchTo<&ScreenPStateDialog>(task);
-    QVR1_STEP(FlowFlagSet);
+    FlowFlagSet();
     return ScreenPLeave(task);
   }
   if ((pressed & kScreenPButtonX) != 0 && ScreenPCardShown()) SkillCardFlip(-1);
@@ -250,7 +250,7 @@ void ScreenPStateInput(uint32_t task) {
 
 void ScreenPStateDialog(uint32_t task) {
   if (gDialog->outcome == 0) return;
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
   DialogClose();
   ScreenPLeave(task);
 }

@@ -35,7 +35,7 @@ void SceneAConfirmWaitState(uint32_t task) {
 }
 
 void SceneAExitCountdownState(uint32_t task) {
-  if (SceneACountToZero(task)) QVR1_STEP(FlowPostInterrupt, ss::kGameScene);
+  if (SceneACountToZero(task)) FlowPostInterrupt(ss::kGameScene);
 }
 
 REX_FUNC(SceneAStartConfirmState);

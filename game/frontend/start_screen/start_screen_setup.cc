@@ -118,8 +118,8 @@ uint16_t SceneAPressedButtons() {
 }
 
 void SceneAPlaySound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
+  SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());
+  SoundCommandPlay(0, 0, sound, 0);
 }
 
 uint32_t SceneATaskCreate(uint32_t update, uint32_t priority, const char* name) {
@@ -139,20 +139,20 @@ void SceneASetupState(uint32_t task) {
   SceneATakeFiles();
   if (FlowGetResetRequest() != 0) {
     if (FlowGetStateByte() != 0 && w.data_blocks[ss::kTextBlock] != 0) {
-      QVR1_STEP(MessageRecordSet, rex::GuestAddressOf(&SystemWorkMessageWindow(SystemWorkBlock())),
-                w.data_blocks[ss::kTextBlock].Get(), ss::kResetMessage, ss::kResetMessageStyle, ss::kResetMessageFlags,
-                ss::kResetMessagePlayers);
+      MessageRecordSet(rex::GuestAddressOf(&SystemWorkMessageWindow(SystemWorkBlock())),
+                       w.data_blocks[ss::kTextBlock].Get(), ss::kResetMessage, ss::kResetMessageStyle,
+                       ss::kResetMessageFlags, ss::kResetMessagePlayers);
     }
     FlowSetStateByte(1);
   }
   SceneASetIntroPartStates(w.sheets[ss::kIntroSet]);
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   QVR1_STEP(StreamStop, -1);
   QVR1_STEP(SoundCommandKillBank, 15);
   QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
   QVR1_STEP(SoundCommandStopBank, -1);
   GameState& state = *gGameState;
-  QVR1_STEP(SceneRequest, state.after_reset == 0 ? ss::kAttractEvent : ss::kAttractBattle, 0);
+  SceneRequest(state.after_reset == 0 ? ss::kAttractEvent : ss::kAttractBattle, 0);
   state.after_reset = state.after_reset ^ 1;
   SceneAMainWork& main = SceneAMain(task);
   const bool full = main.path == 0;

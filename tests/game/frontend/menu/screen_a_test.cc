@@ -60,8 +60,8 @@ class ScreenATest : public OptionsFixture<BatchTest> {
       return LoaderPools::FinishedOwning(PoolSheet({{0, 100, 40}, {1, 51, 21}}));
     };
     for (const char* name : {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
-                             "StreamPause", "StreamSetVolume", "FlowRequestAfterScreen", "TransitionStartUncoverFull",
-                             "TransitionStartCover", "SoundCommandSetVolume", "DialogClose", "FlowTransitionCover"}) {
+                             "StreamPause", "StreamSetVolume", "TransitionStartUncoverFull", "TransitionStartCover",
+                             "SoundCommandSetVolume", "DialogClose", "FlowTransitionCover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["StreamPlay"] = Gives(0);

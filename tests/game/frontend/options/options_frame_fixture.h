@@ -17,6 +17,7 @@
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_records.h"
+#include "game/services/save/save_services.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "rex/cpu/guest_call.h"
@@ -38,8 +39,7 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
     steps_.otherwise = kSkip;
     steps_.stand_ins["StreamPlay"] = Gives(0);
     steps_.stand_ins["StreamPlayMemory"] = Gives(0);
-    steps_.stand_ins["DialogOpen"] = Gives(1);
-    steps_.stand_ins["SaveGetActiveUser"] = [this](StepArguments) { return StepValue(user_); };
+    gSaveState->active_user = 0;
     steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
       const int32_t id = std::get<int32_t>(a[0]);
       requested_.push_back(id);
@@ -119,7 +119,6 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
   std::unique_ptr<LoaderPools> pools_;
   StepRecorder steps_;
   std::vector<int32_t> requested_;
-  int32_t user_ = 0;
   int32_t blocks_before_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/options/options_frame_fixture.h"
 #include "tests/game/services/loader_counts.h"
@@ -58,7 +59,7 @@ TEST_F(OptionsFrameTest, ReachesTheTopMenuWithItsFilesInstalledAndMusicPlaying) 
 }
 
 TEST_F(OptionsFrameTest, TopMenuWrapsDownWinsAndRefusesDataWithoutAUser) {
-  user_ = -1;
+  gSaveState->active_user = kNoActiveUser;
   RunToTopMenu();
   steps_.heard.clear();
   Press(0, PadBtnUp);
@@ -81,17 +82,33 @@ TEST_F(OptionsFrameTest, LeavingWithoutChangesExitsAndWithChangesOffersTheSaveDi
     std::vector<std::string> flow;
   };
   const Case cases[] = {
-      {0, 1, {"SceneRequest", "FlowTransitionCover"}},
-      {1, 1, {"FlowFlagClear", "DialogOpen", "FlowFlagSet", "SceneRequest", "FlowTransitionCover"}},
-      {1, 0, {"FlowFlagClear", "DialogOpen", "FlowFlagSet", "SceneRequest", "FlowTransitionCover"}},
+      {0, 1, {"FlowTransitionCover"}},
+      {1, 1, {"DialogOpen", "FlowTransitionCover"}},
+      {1, 0, {"DialogOpen", "FlowTransitionCover"}},
   };
   RunToTopMenu();
   const uint32_t top = Main().update;
+  // The flow flag as the dialog opens, and the scene requested as the cover starts.
+  int32_t flag_at_dialog = 0;
+  int32_t request_at_cover = 0;
+  steps_.stand_ins["FlowTransitionCover"] = [&request_at_cover](StepArguments) -> std::optional<StepValue> {
+    request_at_cover = *gSceneRequest;
+    return std::monostate{};
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unsaved * 10 + c.opened);
     Main().update = top;
     gBigMenuWork->unsaved = c.unsaved;
-    steps_.stand_ins["DialogOpen"] = Gives(c.opened);
+    steps_.stand_ins["DialogOpen"] = [&flag_at_dialog, opened = c.opened](StepArguments) -> std::optional<StepValue> {
+      flag_at_dialog = gGameState->flow_flag;
+      EXPECT_EQ(*gSceneRequest, kNoScene) << "the scene is requested after the dialog";
+      return opened;
+    };
+    gGameState->flow_flag = -1;
+    flag_at_dialog = -1;
+    request_at_cover = kNoScene;
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
     steps_.heard.clear();
     Press(PadBtnTop | PadBtnBottom);
     for (int frame = 0; frame < 4; ++frame) {
@@ -100,10 +117,13 @@ TEST_F(OptionsFrameTest, LeavingWithoutChangesExitsAndWithChangesOffersTheSaveDi
     }
     std::vector<std::string> flow;
     for (const auto& step : steps_.heard)
-      if (step.name.starts_with("Flow") || step.name == "DialogOpen" || step.name == "SceneRequest")
-        flow.push_back(step.name);
+      if (step.name.starts_with("Flow") || step.name == "DialogOpen") flow.push_back(step.name);
     EXPECT_EQ(flow, c.flow);
     EXPECT_EQ(Main().update, kTaskIdle);
+    EXPECT_EQ(request_at_cover, 5) << "scene 5 is requested before the cover";
+    EXPECT_EQ(*gScenePending, kNoScene) << "one request";
+    EXPECT_EQ(flag_at_dialog, c.unsaved != 0 ? 0 : -1) << "the flow flag is cleared before the dialog opens";
+    EXPECT_EQ(gGameState->flow_flag, c.unsaved != 0 ? 1 : -1) << "and set once it has closed";
     if (c.unsaved != 0) {
       const std::vector<StepValue> args = steps_.ArgumentsOf("DialogOpen");
       EXPECT_EQ(args[0], StepValue(4));
@@ -114,6 +134,9 @@ TEST_F(OptionsFrameTest, LeavingWithoutChangesExitsAndWithChangesOffersTheSaveDi
       EXPECT_EQ(gBigMenuWork->size_1277, 64u);
     }
   }
+  // The stand-ins read this test's locals.
+  steps_.stand_ins.erase("FlowTransitionCover");
+  steps_.stand_ins.erase("DialogOpen");
 }
 
 TEST_F(OptionsFrameTest, AFailedLoadIsAnEmptyFileAndTheMenuStillComesUp) {

@@ -186,14 +186,11 @@ TEST_F(OptionsPadTest, TheVibrationTestRunsTwentyUpdatesOnThePadThatSwitchedItOn
     // On again, then off at once: the running test stops on its own pad, whose vibration goes off again.
     PressOn(c.player, 0, PadBtnLeft);
     PressOn(c.player, 0, PadBtnRight);
+    EXPECT_EQ(PadRecordOfPlayer(c.player).flags & kPadFlagVibrationOff, 0u) << "vibration on";
     steps_.heard.clear();
     PressOn(c.player, 0, PadBtnLeft);
     EXPECT_EQ(steps_.ArgumentsOf("PadClearInput"), (std::vector<StepValue>{c.player}));
-    bool off = false;
-    for (const auto& step : steps_.heard)
-      off |=
-          step.name == "PadSetFlags" && step.arguments[0] == StepValue(c.player) && step.arguments[2] == StepValue(1u);
-    EXPECT_TRUE(off);
+    EXPECT_EQ(PadRecordOfPlayer(c.player).flags & kPadFlagVibrationOff, kPadFlagVibrationOff) << "vibration off";
     PressOn(c.player, 0, PadBtnUp);  // back to the control type
   }
 }

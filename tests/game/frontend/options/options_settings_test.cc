@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "game/frontend/options/constants.h"
+#include "game/frontend/records/front_menu_block.h"
+#include "game/frontend/screen_i/screen_i.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/services/input/pads.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/support/guest_test.h"
@@ -28,6 +31,7 @@ using qvr1::testing::StepRecorder;
 using PadBytes = std::array<uint8_t, kPadMapBytes>;
 
 constexpr PadBytes kDefaultPad = {0, 1, 0, 5, 0, 3, 2, 8, 4, 1};
+constexpr uint32_t kOtherPadFlag = 0x100;  // a flag the settings leave as it is
 
 class OptionsSettingsTest : public qvr1::testing::GuestTest {
  protected:
@@ -35,7 +39,9 @@ class OptionsSettingsTest : public qvr1::testing::GuestTest {
     GuestTest::SetUp();
     steps_.otherwise = kSkip;
     steps_.stand_ins["RenderSetPlatformPair"] = qvr1::testing::Gives(0u);
+    for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
   }
+  static uint32_t PadFlags(uint32_t player) { return gPadBlock->records[player].flags; }
   static PadBytes Bytes(const uint8_t* config) {
     PadBytes bytes;
     std::copy_n(config, bytes.size(), bytes.begin());
@@ -50,6 +56,7 @@ class OptionsSettingsTest : public qvr1::testing::GuestTest {
 };
 
 TEST_F(OptionsSettingsTest, ApplyOnAClearedGameStateWritesTheDefaultsAndAppliesThem) {
+  for (uint32_t p = 0; p < 2; ++p) gPadBlock->records[p].flags = kPadFlagVibrationOff | kOtherPadFlag;
   {
     StepWatchScope watch(steps_);
     SettingsApply(gGameState.address());
@@ -70,13 +77,12 @@ TEST_F(OptionsSettingsTest, ApplyOnAClearedGameStateWritesTheDefaultsAndAppliesT
   const std::vector<std::string> expected = {
       "StreamSetVolume(0,1.000000)",
       "StreamSetVolume(1,1.000000)",
-      "PadSetFlags(0,1,0)",
-      "PadSetFlags(1,1,0)",
       "RenderSetScaledParam(" + std::to_string(options::kLevelDefaultFraction) + ")",
       "RenderSetPlatformPair(0,0)",
       "SoundMasterEffectEnable(0)",
       "SoundCommandSetOutputMode(1)"};
   EXPECT_EQ(Heard(), expected);
+  for (uint32_t p = 0; p < 2; ++p) EXPECT_EQ(PadFlags(p), kOtherPadFlag) << "vibration on for player " << p;
 }
 
 TEST_F(OptionsSettingsTest, ApplyOnAnotherRecordLeavesGameStateButItsVolumesAndActivePads) {
@@ -118,10 +124,11 @@ TEST_F(OptionsSettingsTest, PadConfigApplyDerivesTheActiveRecordsByType) {
     edit[1] = c.vibration;
     std::ranges::copy(edit, gGameState->settings.pad_maps[1]);
     std::ranges::fill(gGameState->default_pad_maps[1], uint8_t{0xEE});
+    gPadBlock->records[1].flags = kOtherPadFlag | (c.mode == 0 ? kPadFlagVibrationOff : 0u);
     StepWatchScope watch(steps_);
     BigMenuPadConfigApply();
     EXPECT_EQ(Bytes(gGameState->default_pad_maps[1]), c.active);
-    EXPECT_EQ(Heard().at(1), "PadSetFlags(1,1," + std::to_string(c.mode) + ")");
+    EXPECT_EQ(PadFlags(1), kOtherPadFlag | (c.mode == 1 ? kPadFlagVibrationOff : 0u));
   }
 }
 
@@ -144,15 +151,18 @@ TEST_F(OptionsSettingsTest, ApplyLoadedHandsTheStoredValuesOn) {
     s.output_mode = c.output_mode;
     s.words[0] = -8;
     s.words[1] = 3;
+    *gScreenISelection = 2;
+    gFrontMenu->unlock_mask = 5u;
     StepWatchScope watch(steps_);
     SettingsApplyLoaded();
     const std::vector<std::string> heard = Heard();
-    ASSERT_GE(heard.size(), 5u);
+    ASSERT_GE(heard.size(), 4u);
     EXPECT_EQ(heard[0], "RenderSetScaledParam(" + std::to_string(c.scaled) + ")");
     EXPECT_EQ(heard[1], "RenderSetPlatformPair(4294967288,3)");
     EXPECT_EQ(heard[2], c.effect);
     EXPECT_EQ(heard[3], c.mode);
-    EXPECT_EQ(heard[4], "FrontMenuStateReset()");
+    EXPECT_EQ(*gScreenISelection, 0) << "the front menu's state is reset";
+    EXPECT_EQ(gFrontMenu->unlock_mask, 0u);
   }
 }
 

@@ -51,7 +51,7 @@ TEST_F(ScreenGTest, TheCirclesGrowRoundTheirImagesOnEveryFrameOfTheFirstPhase) {
   gGameState->fighters[0] = 0;  // extra image 10
   LoadAndStart();
   (*gScreenGPhaseFrames)[0] = 4;
-  ASSERT_GT(FramesUntil("SceneRequest"), 0);
+  ASSERT_GT(FramesUntilRequest(), 0);
   for (int32_t k = 1; k <= 4; ++k) {
     SCOPED_TRACE(::testing::Message() << "frame " << k << " of the first phase");
     std::vector<DrawnBatch> circles;

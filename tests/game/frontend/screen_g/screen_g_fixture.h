@@ -23,6 +23,7 @@
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/dialog/dialog.h"
@@ -31,6 +32,7 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -58,15 +60,16 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
       blocks_[id] = block;
       return LoaderPools::FinishedOwning(block);
     };
-    for (const char* name : {"SoundCommandSetBankVolume", "SoundCommandPlay", "StreamStop", "SoundCommandKillBank",
-                             "SoundCommandStopSound", "SoundCommandStopBank", "TransitionStartUncoverFull",
-                             "FlowTransitionCover", "SceneRequest", "ScreenFadeSet", "DialogClose"}) {
+    for (const char* name : {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
+                             "TransitionStartUncoverFull", "FlowTransitionCover", "ScreenFadeSet", "DialogClose"}) {
       steps_.stand_ins[name] = kSkip;
     }
+    sound_.emplace(std::initializer_list<int32_t>{screen_g::kSoundBank});
     scope_.emplace(steps_);
   }
   void TearDown() override {
     scope_.reset();
+    sound_.reset();
     ScreenGRelease();
     pools_.reset();
     OptionsFixture<BatchTest>::TearDown();
@@ -85,8 +88,11 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
     return Vec4{10.0f * i + 100.0f, 5.0f * i + 200.0f, 30.0f + i, 1.0f};
   }
 
-  // Loads and starts the screen as the scene flow does.
-  static void LoadAndStart() {
+  // Loads and starts the screen as the scene flow does, no scene requested yet and no sound playing.
+  void LoadAndStart() {
+    sound_->Clear();
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
     ScreenGLoad();
     ScreenGStart();
   }
@@ -107,6 +113,14 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
     }
     return -1;
   }
+  // Frames until the screen has requested a scene (at most `frames`); the frames run, or -1.
+  int32_t FramesUntilRequest(int32_t frames = 400) {
+    for (int32_t i = 1; i <= frames; ++i) {
+      Frame();
+      if (*gSceneRequest != kNoScene) return i;
+    }
+    return -1;
+  }
   int32_t Count(std::string_view name) const {
     return static_cast<int32_t>(
         std::count_if(steps_.heard.begin(), steps_.heard.end(), [name](const HeardStep& s) { return s.name == name; }));
@@ -119,14 +133,8 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
     ADD_FAILURE() << "no step " << name;
     return {};
   }
-  // The sounds played, in order.
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> sounds;
-    for (const HeardStep& step : steps_.heard) {
-      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
-    }
-    return sounds;
-  }
+  // The sounds the screen's bank plays, in order.
+  std::vector<int32_t> Sounds() const { return sound_->Sounds(screen_g::kSoundBank); }
 
   // The main task: the live task of the module at its priority.
   static uint32_t MainTask() { return LiveTask(screen_g::kMainPriority); }
@@ -170,6 +178,7 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
   }
 
   StepRecorder steps_;
+  std::optional<SoundDriverRig> sound_;
   std::vector<int32_t> requested_;
   std::set<int32_t> refused_;
   std::map<int32_t, uint32_t> blocks_;  // the prepared block handed out for each file

@@ -44,16 +44,16 @@ TEST_F(ScreenGTest, TheGameStateWordChoosesTheEndingOrTheExtraImageAndTheOpening
     EXPECT_EQ(*gScreenGExtraImage, c.extra_image);
     // The first frame takes the files in and starts the opening; the opening ends on its last frame.
     const int32_t opening = c.extra_image < 0 ? kOpeningFrames : kOpeningFrames + screen_g::kExtraOpeningFrames;
-    ASSERT_EQ(FramesUntil("SceneRequest"), 1 + opening);
-    const auto request = LastArgumentsOf("SceneRequest");
+    ASSERT_EQ(FramesUntilRequest(), 1 + opening);
+    EXPECT_EQ(*gScenePending, kNoScene) << "one request";
     if (c.extra_image < 0) {
-      EXPECT_EQ(std::get<int32_t>(request[0]), screen_g::kEndingScene);
+      EXPECT_EQ(*gSceneRequest, screen_g::kEndingScene);
       EXPECT_EQ(std::get<int32_t>(LastArgumentsOf("FlowTransitionCover")[0]), screen_g::kEndingCoverType);
       EXPECT_TRUE(In<&StubNoOp>());
       EXPECT_TRUE(Sounds().empty());
       for (int32_t k = 0; k < screen_g::kOpeningSprites; ++k) EXPECT_EQ(SlotEntry(k), EntryOf(k + 1));
     } else {
-      EXPECT_EQ(std::get<int32_t>(request[0]), screen_g::kRevealScene);
+      EXPECT_EQ(*gSceneRequest, screen_g::kRevealScene);
       EXPECT_EQ(Count("FlowTransitionCover"), 0);
       EXPECT_TRUE(In<&ScreenGStateReveal>());
       for (int32_t k = 0; k < screen_g::kOpeningSprites; ++k) EXPECT_EQ(Slot(k), 0u) << "opening sprite " << k;
@@ -69,11 +69,15 @@ TEST_F(ScreenGTest, TheGameStateWordChoosesTheEndingOrTheExtraImageAndTheOpening
 TEST_F(ScreenGTest, TheOpeningStopsTheSoundAndUncoversOnItsFifthFrame) {
   OpeningLengths(kOpening);
   gGameState->fighters[0] = 4;
+  gSceneParams->save_index = 7;
+  *gFlowSignal = 0;
   LoadAndStart();
   Frame();
   EXPECT_TRUE(In<&ScreenGStatePlay>());
-  for (const char* step : {"FlowSignal", "FlowSaveSceneParams", "StreamStop", "SoundCommandKillBank",
-                           "SoundCommandStopSound", "SoundCommandStopBank"}) {
+  EXPECT_EQ(*gFlowSignal, 1);
+  EXPECT_EQ(gGameState->progress_committed, 1) << "the scene's parameters are saved";
+  EXPECT_EQ(gGameState->params_saved.save_index, 7);
+  for (const char* step : {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank"}) {
     EXPECT_EQ(Count(step), 1) << step;
   }
   EXPECT_EQ(std::get<int32_t>(LastArgumentsOf("StreamStop")[0]), -1);
@@ -90,7 +94,7 @@ TEST_F(ScreenGTest, TheOpeningStopsTheSoundAndUncoversOnItsFifthFrame) {
   EXPECT_EQ(desc.package, blocks_[535]);
   EXPECT_EQ(desc.package_param, screen_g::kSetDataParam);
   EXPECT_EQ(FramesUntil("TransitionStartUncoverFull"), 5);
-  EXPECT_EQ(FramesUntil("SceneRequest"), kOpeningFrames - 5);
+  EXPECT_EQ(FramesUntilRequest(), kOpeningFrames - 5);
   EXPECT_EQ(Count("TransitionStartUncoverFull"), 1);
 }
 
@@ -100,7 +104,14 @@ TEST_F(ScreenGTest, TheRevealsPhasesGrowHoldAndShrinkTheCirclesWithTheirSoundsTh
   (*gScreenGPhaseFrames)[0] = 3;
   (*gScreenGPhaseFrames)[1] = 2;
   (*gScreenGPhaseFrames)[2] = 4;
-  ASSERT_GT(FramesUntil("SceneRequest"), 0);
+  gGameState->settings.volumes[1] = 0.5f;
+  int32_t flow_flag_at_dialog = -1;
+  steps_.stand_ins["DialogOpen"] = [&flow_flag_at_dialog](StepArguments) -> std::optional<StepValue> {
+    flow_flag_at_dialog = gGameState->flow_flag;
+    return std::nullopt;
+  };
+  gGameState->flow_flag = -1;
+  ASSERT_GT(FramesUntilRequest(), 0);
   const std::vector<float> expected = {1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 1.0f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f};
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "reveal frame " << i + 1);
@@ -112,15 +123,17 @@ TEST_F(ScreenGTest, TheRevealsPhasesGrowHoldAndShrinkTheCirclesWithTheirSoundsTh
     EXPECT_EQ(Count("DialogOpen"), i == 8 ? 1 : 0);
   }
   EXPECT_EQ(Sounds().back(), screen_g::kShrinkSound);
+  EXPECT_EQ(sound_->Volume(screen_g::kSoundBank), 0.5f) << "at the sound effects' volume";
   EXPECT_EQ(Circle(screen_g::kSecondCircleSlot).radius, screen_g::kSecondRadius);
   EXPECT_EQ(Circle(screen_g::kExtraCircleSlot).radius, screen_g::kExtraRadius);
-  EXPECT_EQ(Count("FlowFlagClear"), 1);
+  EXPECT_EQ(flow_flag_at_dialog, 0) << "the flow flag is cleared before the dialog opens";
   const auto open = LastArgumentsOf("DialogOpen");
   EXPECT_EQ(std::get<int32_t>(open[0]), screen_g::kDialogKind);
   EXPECT_EQ(std::get<uint32_t>(open[1]), blocks_[1328]);
   EXPECT_EQ(std::get<uint32_t>(open[2]), blocks_[2572]);
   EXPECT_EQ(std::get<uint32_t>(open[8]), gGameState.address() + 0xD0u);
   EXPECT_EQ(std::get<int32_t>(open[9]), screen_g::kDialogQuestion);
+  steps_.stand_ins.erase("DialogOpen");  // it reads this test's local
 }
 
 struct DialogCase {
@@ -139,6 +152,8 @@ TEST_F(ScreenGTest, TheScreenReportsDoneWhenTheDialogFinishesOrAtOnceWhenItDidNo
       steps_.stand_ins.erase("DialogOpen");
     }
     gDialog->outcome = 0;
+    gGameState->flow_flag = -1;
+    *gFlowTransitionDone = 0;
     OpeningLengths(kOpening);
     LoadAndStart();
     for (rex::be<int16_t>& frames : *gScreenGPhaseFrames) frames = 1;
@@ -146,7 +161,8 @@ TEST_F(ScreenGTest, TheScreenReportsDoneWhenTheDialogFinishesOrAtOnceWhenItDidNo
     if (c.waits) {
       EXPECT_TRUE(In<&ScreenGStateDialogWait>());
       for (int32_t i = 0; i < 5; ++i) Frame();
-      EXPECT_EQ(Count("FlowFlagSet"), 0) << "the screen waits while the dialog is open";
+      EXPECT_EQ(gGameState->flow_flag, 0) << "the screen waits while the dialog is open";
+      EXPECT_EQ(*gFlowTransitionDone, 0);
       gDialog->outcome = kDialogFirst;
       Frame();
       EXPECT_EQ(Count("DialogClose"), 1);
@@ -154,9 +170,8 @@ TEST_F(ScreenGTest, TheScreenReportsDoneWhenTheDialogFinishesOrAtOnceWhenItDidNo
       EXPECT_EQ(Count("DialogClose"), 0);
     }
     EXPECT_TRUE(In<&StubNoOp>());
-    EXPECT_EQ(Count("FlowFlagSet"), 1);
-    EXPECT_EQ(Count("FlowSetTransitionDone"), 1);
     EXPECT_EQ(gGameState->flow_flag, 1);
+    EXPECT_EQ(*gFlowTransitionDone, 1);
     ScreenGRelease();
   }
   DialogClose();
@@ -175,7 +190,7 @@ TEST_F(ScreenGTest, PhasesOfNoFramesEndOnTheirFirstFrameWithoutDividing) {
     OpeningLengths(kOpening);
     LoadAndStart();
     std::copy(c.phases.begin(), c.phases.end(), std::begin(*gScreenGPhaseFrames));
-    ASSERT_GT(FramesUntil("SceneRequest"), 0);
+    ASSERT_GT(FramesUntilRequest(), 0);
     std::vector<float> progress;
     for (int32_t i = 0; i < c.reveal_frames && Count("DialogOpen") == 0; ++i) {
       Frame();
@@ -194,7 +209,7 @@ TEST_F(ScreenGTest, AnOpeningOfNoFramesEndsOnItsFirstFrame) {
   for (int32_t image = 0; image < kImages; ++image) Lengths(image, 0, 0);
   gGameState->fighters[0] = 4;
   LoadAndStart();
-  EXPECT_EQ(FramesUntil("SceneRequest", 1, 5), 2);
+  EXPECT_EQ(FramesUntilRequest(5), 2);
   EXPECT_EQ(Count("TransitionStartUncoverFull"), 0) << "an opening shorter than five frames never uncovers";
   EXPECT_TRUE(In<&StubNoOp>());
 }
@@ -226,7 +241,7 @@ TEST_F(ScreenGTest, AMissingSheetShowsNothingAndEndsAtOnce) {
   LogCapture log;
   LoadAndStart();
   // No sprite: the opening lasts only the 30 frames the extra image adds.
-  EXPECT_EQ(FramesUntil("SceneRequest"), 1 + screen_g::kExtraOpeningFrames);
+  EXPECT_EQ(FramesUntilRequest(), 1 + screen_g::kExtraOpeningFrames);
   for (int32_t slot = 0; slot < screen_g::kTaskSlots; ++slot) {
     if (slot != screen_g::kFadeSlot) {
       EXPECT_EQ(Slot(slot), 0u) << slot;
@@ -240,7 +255,7 @@ TEST_F(ScreenGTest, AMissingSheetShowsNothingAndEndsAtOnce) {
 TEST_F(ScreenGTest, ReleaseEndsEveryTaskAndLetsGoOfTheFilesAndResetForgetsWithoutKilling) {
   OpeningLengths(kOpening);
   LoadAndStart();
-  ASSERT_GT(FramesUntil("SceneRequest"), 0);
+  ASSERT_GT(FramesUntilRequest(), 0);
   const int32_t live = ModuleTasks();
   ASSERT_GT(live, 1);
   ScreenGRelease();

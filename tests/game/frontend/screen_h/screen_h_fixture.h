@@ -38,14 +38,12 @@ class ScreenHTest : public SaveDialogFixture {
     pools_.emplace(16, 16);
     ScreenHReset();
     for (const char* name :
-         {"EffectSystemShutdown", "FlowSignal", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",
-          "SoundCommandStopBank", "TransitionStartCoverSound", "TransitionStartUncover", "StreamSetVolume",
-          "StreamPlay", "SoundCommandSetBankVolume", "SoundCommandPlay", "SceneRequest", "FlowFlagSet", "FlowFlagClear",
-          "FlowTransitionCover"}) {
+         {"EffectSystemShutdown", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
+          "TransitionStartCoverSound", "TransitionStartUncover", "StreamSetVolume", "StreamPlay",
+          "SoundCommandSetBankVolume", "SoundCommandPlay", "FlowTransitionCover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
-    steps_.stand_ins["SceneQueuePush"] = Gives(int32_t{1});
     steps_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
       const int32_t id = std::get<int32_t>(arguments[0]);
       requested_.push_back(id);

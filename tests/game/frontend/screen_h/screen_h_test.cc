@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "game/core/tasks/stub_no_op.h"
@@ -16,6 +17,8 @@
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
 #include "game/render/shapes/shape_data.h"
+#include "game/scene/flow/dispatch/scene_requests.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_words.h"
 #include "game/scene/flow_control/scene_dispatch.h"
 #include "game/ui/dialog/dialog_globals.h"
@@ -119,13 +122,13 @@ TEST_F(ScreenHTest, ChooseQueuesSceneSevenForAFirstRowAndSceneEightWithTheEntrys
     const char* what;
     int32_t entry;
     uint32_t page_word;
-    std::string pushed;  // empty: refused
+    std::optional<SceneQueueEntry> pushed;  // empty: refused
   };
   const Case cases[] = {
-      {"row 0 of page 1", 7, 0x3FF, "SceneQueuePush(7,1)"},
-      {"row 3 of page 1, entry 10", 10, 0x3FF, "SceneQueuePush(8,110)"},
-      {"row 4 of page 2, entry 21", 21, kAll, "SceneQueuePush(8,121)"},
-      {"an unavailable row", 9, 0x3FB, ""},
+      {"row 0 of page 1", 7, 0x3FF, SceneQueueEntry{7, 1}},
+      {"row 3 of page 1, entry 10", 10, 0x3FF, SceneQueueEntry{8, 110}},
+      {"row 4 of page 2, entry 21", 21, kAll, SceneQueueEntry{8, 121}},
+      {"an unavailable row", 9, 0x3FB, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,16 +137,24 @@ TEST_F(ScreenHTest, ChooseQueuesSceneSevenForAFirstRowAndSceneEightWithTheEntrys
     ASSERT_TRUE(RunTo<&ScreenHListState>());
     steps_.heard.clear();
     gGameState->save_index = -1;
+    SceneQueueEmpty();
+    *gSceneRequest = kNoScene;
     Frame(screen_h::kPadChoose);
     const std::vector<std::string> sounds = Heard("SoundCommandPlay");
-    if (c.pushed.empty()) {
+    if (!c.pushed) {
       EXPECT_EQ(sounds, (std::vector<std::string>{"SoundCommandPlay(0,0,6,0)"}));
-      EXPECT_TRUE(Heard("SceneQueuePush").empty());
+      EXPECT_EQ(gGameState->queue_count, 0);
+      EXPECT_EQ(*gSceneRequest, kNoScene);
       EXPECT_EQ(*gScreenHChanged, 0u);
       EXPECT_TRUE(In<&ScreenHListState>());
     } else {
       EXPECT_EQ(sounds, (std::vector<std::string>{"SoundCommandPlay(0,0,3,0)"}));
-      EXPECT_EQ(Heard("SceneQueuePush"), (std::vector<std::string>{c.pushed}));
+      ASSERT_EQ(gGameState->queue_count, 1);
+      const SceneQueueEntry& queued = gGameState->queue[0];  // the first slot of the emptied queue
+      EXPECT_EQ(queued.scene, c.pushed->scene);
+      EXPECT_EQ(queued.argument, c.pushed->argument);
+      EXPECT_EQ(*gSceneRequest, c.pushed->scene) << "the first entry is posted at once";
+      EXPECT_EQ(*gSceneArg, c.pushed->argument);
       EXPECT_EQ(*gScreenHChanged, 1u);
       EXPECT_EQ(gGameState->save_index, c.entry);
       EXPECT_TRUE(In<&ScreenHCoverTask>());
@@ -178,9 +189,14 @@ TEST_F(ScreenHTest, BackOpensTheSaveDialogAfterAChoiceAndClosesAtOnceOtherwise) 
     Start({kAll, kAll, kAll, kAll, kAll, kAll}, 1);
     ASSERT_TRUE(RunTo<&ScreenHListState>());
     steps_.heard.clear();
+    SceneQueueEmpty();
+    *gSceneRequest = kNoScene;
+    *gSceneArg = -1;
+    gGameState->flow_flag = -1;
     Frame(screen_h::kPadBack | screen_h::kPadChoose);
-    EXPECT_EQ(Heard("SceneRequest"), (std::vector<std::string>{"SceneRequest(5,0)"}));
-    EXPECT_TRUE(Heard("SceneQueuePush").empty()) << "back comes before choose";
+    EXPECT_EQ(*gSceneRequest, 5);
+    EXPECT_EQ(*gSceneArg, 0);
+    EXPECT_EQ(gGameState->queue_count, 0) << "back comes before choose";
     if (!changed) {
       EXPECT_EQ(gDialog->kind, kDialogNone);
       EXPECT_EQ(Heard("FlowTransitionCover"), (std::vector<std::string>{"FlowTransitionCover(-1,0)"}));
@@ -193,11 +209,12 @@ TEST_F(ScreenHTest, BackOpensTheSaveDialogAfterAChoiceAndClosesAtOnceOtherwise) 
     ASSERT_TRUE(In<&ScreenHDialogWaitTask>());
     for (int32_t i = 0; i < 5; ++i) Frame();
     EXPECT_TRUE(Heard("FlowTransitionCover").empty()) << "the wait does nothing while the dialog runs";
+    EXPECT_EQ(gGameState->flow_flag, 0) << "cleared while the dialog runs";
     gDialog->outcome = kDialogFirst;
     Frame();
     EXPECT_EQ(*gScreenHChanged, 0u);
     EXPECT_EQ(gDialog->kind, kDialogNone);
-    EXPECT_EQ(Heard("FlowFlagSet").size(), 1u);
+    EXPECT_EQ(gGameState->flow_flag, 1);
     EXPECT_EQ(Heard("FlowTransitionCover"), (std::vector<std::string>{"FlowTransitionCover(-1,0)"}));
     EXPECT_FALSE(Alive());
   }

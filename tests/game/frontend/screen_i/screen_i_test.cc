@@ -12,6 +12,7 @@
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
+#include "game/scene/flow/platform/periodic.h"
 #include "game/scene/flow/signals/flow_words.h"
 #include "tests/game/frontend/screen_i/screen_i_fixture.h"
 #include "tests/game/services/loader_counts.h"
@@ -35,7 +36,7 @@ TEST_F(ScreenITest, StartUpUncoversOnTheTwentyFifthFrameAndShowsTheIntroAfterAHu
   EXPECT_NE((*gScreenIData)[screen_i::kSheetData], 0u);
   EXPECT_NE((*gScreenIData)[screen_i::kAnimationData], 0u);
   for (const rex::be<uint32_t>& request : *gScreenIRequests) EXPECT_EQ(request, 0u);
-  EXPECT_TRUE(Heard("FlowSignal"));
+  EXPECT_EQ(*gFlowSignal, 1);
   EXPECT_EQ(RunUntil([this] { return Heard("TransitionStartUncover"); }), 25);
   Frame();
   EXPECT_TRUE(In<&ScreenIStateIntro>());
@@ -123,6 +124,7 @@ TEST_F(ScreenITest, ThePadTurnsChoosesOrCancelsInItsOrderOfPrecedence) {
     ASSERT_GT(RunToSelect(c.selection, c.highest), 0);
     gGameState->text_menu_cursor = -7;
     *gSceneRequest = -1;
+    *gPeriodicBlock = PeriodicBlock{};
     steps_.heard.clear();
     Press(c.player, c.pressed, c.repeat);
     gPadBlock->records[gPadBlock->player_map[c.player]].stick_repeat = c.stick;
@@ -132,10 +134,12 @@ TEST_F(ScreenITest, ThePadTurnsChoosesOrCancelsInItsOrderOfPrecedence) {
     EXPECT_EQ(Sounds(), c.sounds);
     const bool chosen = c.next == N::kDecided;
     EXPECT_EQ(gGameState->text_menu_cursor, chosen ? c.selection : -7);
-    EXPECT_EQ(Heard("PeriodicSetState5"), chosen);
+    const PeriodicBlock& periodic = *gPeriodicBlock;
+    EXPECT_EQ(periodic.state, chosen ? 5 : 0);
     if (chosen) {
-      const std::vector<StepValue> arguments = steps_.ArgumentsOf("PeriodicSetState5");
-      EXPECT_EQ(arguments, (std::vector<StepValue>{c.selection, PadGetPort(0), -1}));
+      EXPECT_EQ(periodic.value_a, c.selection);
+      EXPECT_EQ(periodic.value_c, PadGetPort(0));
+      EXPECT_EQ(periodic.value_d, -1);
     }
     EXPECT_EQ(*gSceneRequest, c.next == N::kNoOp ? screen_i::kCancelScene : -1);
     switch (c.next) {

@@ -1,8 +1,8 @@
 // Screen J frame by frame over the real loader (its fourteen files in archives
-// written at test time), task manager and renderer, the sound, flow and
-// transition calls heard and taken over: the queue order, the start-up with
-// the sound library, the bank, the package, the fixed buffer and scene request
-// 1; the mends (a file 2042 too large for its buffer, a sound library that
+// written at test time), task manager and renderer, the sound and transition
+// calls and the flow's cover heard and taken over: the queue order, the
+// start-up with the sound library, the bank, the package the system work
+// adopts, the fixed buffer and scene request 1; the mends (a file 2042 too large for its buffer, a sound library that
 // does not start, the requests a release or a second load closes); and the
 // four pages' lengths with and without START, their cover hand-overs and their
 // placement on the screen.
@@ -17,13 +17,17 @@
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_j/constants.h"
 #include "game/frontend/screen_j/screen_j.h"
 #include "game/render/view/render_settings.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
 #include "game/services/loader/loader.h"
@@ -70,6 +74,9 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();
     rig_.Start(16, 16, kArchiveEntries, false);
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
+    *gFlowSignal = 0;
     *gFrameWidth = 640.0f;
     *gFrameHeight = 480.0f;
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
@@ -221,7 +228,13 @@ TEST_F(ScreenJTest, TheFourteenFilesAreQueuedInOrderAndTheStartUpPostsScene1) {
   ASSERT_EQ(init.size(), 3u);
   EXPECT_EQ(rex::Load<uint8_t>(std::get<uint32_t>(init[1]) + 6), 3) << "the set-up file's data: its version 2.3";
   EXPECT_EQ(std::get<uint32_t>(init[2]), LoadedBytes(0x20001)) << "the set-up file's byte count";
-  EXPECT_EQ(std::get<uint32_t>(steps_.ArgumentsOf("ResourcePackAdopt")[2]), LoadedBytes(0x20000));
+  // The system work adopts a copy of the common package, of the loaded file's byte count.
+  const uint32_t package = SystemWorkAt(SystemWorkBlock()).switches.side_bar_package;
+  ASSERT_NE(package, 0u);
+  EXPECT_EQ(rex::GuestPtr<MemAllocationHeader>(package - sizeof(MemAllocationHeader))->requested_size,
+            LoadedBytes(0x20000));
+  const std::vector<uint8_t> common = qvr1::testing::ScreenJFile(0x20000);
+  EXPECT_TRUE(std::equal(common.begin(), common.end(), rex::GuestPtr<uint8_t>(package)));
   EXPECT_EQ(cue_[0], 0u) << "sequence slot 0";
   EXPECT_EQ(cue_[1], LoadedBytes(473));
   EXPECT_EQ(cue_[2], LoadedBytes(472));
@@ -231,9 +244,11 @@ TEST_F(ScreenJTest, TheFourteenFilesAreQueuedInOrderAndTheStartUpPostsScene1) {
   EXPECT_EQ(gScreenJ->package_request, 0u);
 
   ASSERT_TRUE(RunUntil<&ScreenJStateSkipPages>());
-  const std::vector<std::string> ends = {"FlowSignal()", "SceneRequest(1,0)", "TransitionStartCoverSound(10,0)",
-                                         "TransitionStartUncover(-1,0,0)"};
-  EXPECT_EQ(Lines({"FlowSignal", "SceneRequest", "TransitionStartCoverSound", "TransitionStartUncover"}), ends);
+  EXPECT_EQ(*gFlowSignal, 1);
+  EXPECT_EQ(*gSceneRequest, 1);
+  EXPECT_EQ(*gSceneArg, 0);
+  const std::vector<std::string> ends = {"TransitionStartCoverSound(10,0)", "TransitionStartUncover(-1,0,0)"};
+  EXPECT_EQ(Lines({"TransitionStartCoverSound", "TransitionStartUncover"}), ends);
   const uint32_t buffer = *gFixedLoadBuffer;
   EXPECT_EQ(rex::Load<uint32_t>(buffer), kFixedMark) << "file 2042 in the fixed buffer";
   EXPECT_EQ(*gSkillTable, buffer) << "file 2042 is the skill table";
@@ -297,6 +312,7 @@ TEST_F(ScreenJTest, MendsTheOversizedFixedFileAndTheSilentSoundLibrary) {
     if (*gFixedLoadBuffer != 0) rex::Store<uint32_t>(*gFixedLoadBuffer, 0u);
     *gSkillTable = kSkillTableAddress;
     steps_.stand_ins["SoundDriverInit"] = Gives(c.init_result);
+    *gSceneRequest = kNoScene;
     qvr1::testing::LogCapture log;
     OpenArchives(c.fixed_bytes);
     LoadAndStart();
@@ -306,7 +322,7 @@ TEST_F(ScreenJTest, MendsTheOversizedFixedFileAndTheSilentSoundLibrary) {
     EXPECT_EQ(*gSkillTable, table);
     EXPECT_EQ(rex::Load<uint32_t>(*gFixedLoadBuffer + 20), table);
     EXPECT_EQ(Lines({"SoundCommandLoadBank"}).size(), c.bank_loaded ? 1u : 0u);
-    EXPECT_TRUE(Heard(Lines({"SceneRequest"}), "SceneRequest(1,0)")) << "the screen goes on";
+    EXPECT_EQ(*gSceneRequest, 1) << "the screen goes on";
     if (c.logged != nullptr) {
       EXPECT_TRUE(log.Contains(c.logged));
     }

@@ -31,6 +31,7 @@
 #include "game/render/resources/system_work_textures.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/script/scenes/scene_tables.h"
@@ -76,14 +77,12 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
       if (id == refused_file_) return kLoaderNoRecord;
       return LoaderPools::FinishedOwning(FileFor(id));
     };
-    for (const char* name :
-         {"SoundCommandSetBankVolume", "SoundCommandPlay", "SoundCommandStopSound", "SoundCommandStopBank",
-          "SoundCommandKillBank", "StreamStop", "StreamSetVolume", "TransitionStartCoverSound",
-          "TransitionStartUncoverFull", "FlowSignal", "SceneRequest", "FlowTransitionCover"}) {
+    for (const char* name : {"SoundCommandSetBankVolume", "SoundCommandPlay", "SoundCommandStopSound",
+                             "SoundCommandStopBank", "SoundCommandKillBank", "StreamStop", "StreamSetVolume",
+                             "TransitionStartCoverSound", "TransitionStartUncoverFull", "FlowTransitionCover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["StreamPlay"] = Gives(0);
-    steps_.stand_ins["FlowSetScreenParam"] = Gives(0);
     scope_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
   }
@@ -109,6 +108,14 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
     }
     ASSERT_NE(main_, 0u);
   }
+  // Clears the scene flow's request slots and the screen parameter before a step that may request a scene.
+  static void ClearRequests() {
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
+    *gSceneArg = -1;
+    gGameState->screen_param = kUntouchedScreenParam;
+  }
+  static constexpr int32_t kUntouchedScreenParam = -5;
   // Frames until the menu waits for the pad.
   void RunToMenu() {
     for (int32_t frame = 0; frame < 2 * kTimelineFrames && !InMenu(); ++frame) Frame();

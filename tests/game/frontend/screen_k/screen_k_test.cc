@@ -175,9 +175,10 @@ TEST_F(ScreenKTest, TheFilesComeInOrderAndTheIntroLiftsTheCoverOnItsFifthRun) {
   for (const auto& request : Heard("LoaderRequest")) files.push_back(std::get<int32_t>(request[0]));
   EXPECT_EQ(files, (std::vector<int32_t>{541, 542, 539, 540, 545}));
   steps_.heard.clear();
+  *gFlowSignal = 0;
   Frame();
-  const std::vector<std::string> first_state = {"FlowSignal",           "StreamStop",
-                                                "SoundCommandKillBank", "SoundCommandStopSound",
+  EXPECT_EQ(*gFlowSignal, 1);
+  const std::vector<std::string> first_state = {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",
                                                 "SoundCommandStopBank", "TransitionStartCoverSound"};
   EXPECT_EQ(steps_.Names(), first_state);
   EXPECT_EQ(std::get<int32_t>(steps_.ArgumentsOf("TransitionStartCoverSound")[0]), screen_k::kCoverType);
@@ -237,12 +238,12 @@ TEST_F(ScreenKTest, EachItemPostsItsScene) {
     Visit(c.extra, c.item);
     RunToMenu();
     steps_.heard.clear();
+    ClearRequests();
     Tap(screen_k::kConfirmButton | screen_k::kBackButton, screen_k::kNextDirection);
-    const auto requests = Heard("SceneRequest");
-    ASSERT_EQ(requests.size(), 1u) << "confirm wins over back and the direction";
-    EXPECT_EQ(std::get<int32_t>(requests[0][0]), c.scene);
-    EXPECT_EQ(std::get<int32_t>(requests[0][1]), c.argument);
-    EXPECT_EQ(Heard("FlowSetScreenParam").size(), c.screen_param ? 1u : 0u);
+    EXPECT_EQ(*gScenePending, kNoScene) << "confirm wins over back and the direction: one request";
+    EXPECT_EQ(*gSceneRequest, c.scene);
+    EXPECT_EQ(*gSceneArg, c.argument);
+    EXPECT_EQ(gGameState->screen_param, c.screen_param ? 0 : kUntouchedScreenParam);
     EXPECT_EQ(std::get<int32_t>(Heard("SoundCommandPlay").at(0)[2]), screen_k::kConfirmSound);
     EXPECT_EQ(gGameState->screen_k_item, c.item);
     // The cover starts once the closing sprites have played, its type the item plus one.
@@ -261,10 +262,10 @@ TEST_F(ScreenKTest, BackPostsSceneFourAndCoversAtOnce) {
   Visit(0, 4);
   RunToMenu();
   steps_.heard.clear();
+  ClearRequests();
   Tap(screen_k::kBackButton, screen_k::kNextDirection);
-  const auto requests = Heard("SceneRequest");
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(std::get<int32_t>(requests[0][0]), screen_k::kBackScene);
+  EXPECT_EQ(*gScenePending, kNoScene) << "one request";
+  EXPECT_EQ(*gSceneRequest, screen_k::kBackScene);
   ASSERT_EQ(Heard("FlowTransitionCover").size(), 1u);
   EXPECT_EQ(std::get<int32_t>(Heard("FlowTransitionCover")[0][0]), screen_k::kCoverType);
   EXPECT_TRUE(Heard("SoundCommandPlay").empty()) << "back plays no sound";

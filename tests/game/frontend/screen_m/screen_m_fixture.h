@@ -5,6 +5,7 @@
 // image's floats the pages read are set to round values.
 #pragma once
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +17,8 @@
 #include "game/frontend/screen_m/constants.h"
 #include "game/frontend/screen_m/screen_m_files.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/script/flow/scene_join.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader_records.h"
@@ -55,7 +58,7 @@ class ScreenMFixture : public OptionsFixture<BatchTest> {
     ScriptJoinSceneFlow();
     steps_.otherwise = kSkip;
     steps_.stand_ins["StreamPlay"] = Gives(0);
-    steps_.stand_ins["FlowSetScreenParam"] = Gives(0);
+    ClearSceneRequests();
     steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
       const int32_t id = std::get<int32_t>(a[0]);
       // Files 665 to 669 are taken over as data; page C keeps the others' loaded-data handles.
@@ -102,6 +105,18 @@ class ScreenMFixture : public OptionsFixture<BatchTest> {
     return static_cast<int32_t>((entry - table) / sizeof(ShapeEntry));
   }
   // The arguments of every heard step named `name`, as text.
+  // The scene flow's request slots emptied.
+  static void ClearSceneRequests() {
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
+  }
+  // The scenes requested since the slots were emptied: the first with the last post's argument, then the pending one.
+  static std::vector<std::string> SceneRequests() {
+    std::vector<std::string> requests;
+    if (*gSceneRequest != kNoScene) requests.push_back(fmt::format("{},{}", *gSceneRequest, *gSceneArg));
+    if (*gScenePending != kNoScene) requests.push_back(fmt::format("{}", *gScenePending));
+    return requests;
+  }
   std::vector<std::string> Heard(std::string_view name) const {
     return HeardLines(steps_, [name](std::string_view step) { return step == name; });
   }

@@ -38,6 +38,7 @@ class ScreenMPageDTest : public qvr1::testing::ScreenMFixture {
     }
     EXPECT_TRUE(RunUntil(task, rex::GuestAddressOfFunction<&ScreenMPageDWait1>()));
     steps_.heard.clear();
+    ClearSceneRequests();
     return task;
   }
 };
@@ -52,6 +53,7 @@ TEST_F(ScreenMPageDTest, TheStepsRunTheirFramesStreamsAndHoldersAndCoverOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     steps_.heard.clear();
+    ClearSceneRequests();
     const uint32_t task = RunToSteps();
     const uint32_t end = rex::GuestAddressOfFunction<&ScreenMPageDStateEnd>();
     int frames = 0;
@@ -136,11 +138,12 @@ TEST_F(ScreenMPageDTest, PageAMovesItsHighlightWithWrapKeepsItAndConfirmsTheItem
     }
   }
   steps_.heard.clear();
+  ClearSceneRequests();
   Press(PadBtnBottom);
   EXPECT_EQ(Update(task), kTaskIdle);
   EXPECT_EQ(gGameState->screen_m_item, 2);
   EXPECT_EQ(ImageOf(group, 10), 29);
-  EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(26,0)"});
+  EXPECT_EQ(SceneRequests(), std::vector<std::string>{"26,0"});
   EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
   StepWatchScope release(steps_);
   EventResourcesRelease();

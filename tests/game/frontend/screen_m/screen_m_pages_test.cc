@@ -32,13 +32,12 @@ class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
     ScreenMFixture::SetUp();
     steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
     steps_.stand_ins["LoaderCloseParked"] = Gives(int32_t{0});
-    for (const char* reset : {"EventResourcesReset", "EventSceneBlockReset", "ScreenMReset", "PoolReset",
-                              "TaskKillPriorityRange", "ScreenM2Load", "ScreenMLoad"})
-      steps_.stand_ins[reset] = kScreenMRun;
+    for (const char* reset : {"PoolReset", "TaskKillPriorityRange"}) steps_.stand_ins[reset] = kScreenMRun;
   }
 
   // Page D from the flow's load to its opening's scene request, then the battle's points and a hard switch.
   void PageDThenBattle(int32_t pending, int32_t total) {
+    ClearSceneRequests();
     {
       StepWatchScope watch(steps_);
       EventResourcesRequestB();
@@ -46,7 +45,7 @@ class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
     }
     const uint32_t page_d = ScreenM2Block().head.page_task;
     ASSERT_TRUE(RunUntil(page_d, rex::GuestAddressOfFunction<&ScreenMPageDStateIntro>()));
-    ASSERT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(27,0)"});
+    ASSERT_EQ(SceneRequests(), std::vector<std::string>{"27,0"});
     // The battle reaches the record through its word only.
     ASSERT_EQ(*gScreenMPoints, gScreenMScore.address());
     rex::Store<int32_t>(*gScreenMPoints, pending);
@@ -78,6 +77,7 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     steps_.heard.clear();
+    ClearSceneRequests();
     PageDThenBattle(c.pending, c.total);
     {
       StepWatchScope watch(steps_);
@@ -88,6 +88,7 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
     ASSERT_TRUE(RunUntil(page_b, rex::GuestAddressOfFunction<&ScreenMPageBStateTally>()));
     EXPECT_EQ(gScreenMScore->pending, c.pending) << "the points survived the switch";
     steps_.heard.clear();
+    ClearSceneRequests();
     std::vector<int32_t> totals;
     if (c.press) {
       Press(PadBtnBottom);
@@ -120,6 +121,7 @@ TEST_F(ScreenMPagesTest, PageCBuildsTheRowForEveryPositionAndStartsItsSecondStre
   for (int32_t p = 1; p <= 10; ++p) {
     SCOPED_TRACE("position " + std::to_string(p));
     steps_.heard.clear();
+    ClearSceneRequests();
     for (int32_t row = 0; row < 10; ++row) {
       rex::Store<uint32_t>(screen_m::kStreamTable + 8 * static_cast<uint32_t>(row), 3000u + static_cast<uint32_t>(row));
       rex::Store<uint32_t>(screen_m::kStreamTable + 8 * static_cast<uint32_t>(row) + 4,
@@ -140,7 +142,7 @@ TEST_F(ScreenMPagesTest, PageCBuildsTheRowForEveryPositionAndStartsItsSecondStre
     EXPECT_EQ(gScreenMScore->total, 30 + p);
     for (uint32_t handle : block.stage_handles) EXPECT_NE(handle, 0u);
     for (uint32_t handle : block.table_handles) EXPECT_NE(handle, 0u);
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(28," + std::to_string(p) + ")"});
+    EXPECT_EQ(SceneRequests(), std::vector<std::string>{"28," + std::to_string(p)});
     EXPECT_EQ(block.pair_images[0], static_cast<uint32_t>(2 * p - 2));
     EXPECT_EQ(block.pair_images[1], static_cast<uint32_t>(2 * p - 1));
     const uint32_t group = block.head.group;
@@ -155,6 +157,7 @@ TEST_F(ScreenMPagesTest, PageCBuildsTheRowForEveryPositionAndStartsItsSecondStre
     EXPECT_EQ(ImageOf(group, 16 + p), -1) << "the current position's row element gives way to element 27";
     EXPECT_EQ(Heard("StreamPlay").back(), "StreamPlay(1," + std::to_string(3000 + p - 1) + ",0)");
     steps_.heard.clear();
+    ClearSceneRequests();
     int32_t frames = 0;
     {
       StepWatchScope watch(steps_);
@@ -178,6 +181,7 @@ TEST_F(ScreenMPagesTest, PageCRefusesAPositionOutsideItsTablesButStillMovesTheFl
   for (int32_t p : {0, 11, -3}) {
     SCOPED_TRACE(p);
     steps_.heard.clear();
+    ClearSceneRequests();
     gGameState->win_counter = p;
     {
       StepWatchScope watch(steps_);
@@ -186,7 +190,7 @@ TEST_F(ScreenMPagesTest, PageCRefusesAPositionOutsideItsTablesButStillMovesTheFl
     }
     const uint32_t page_c = gScreenMRes->head.page_task;
     ASSERT_TRUE(RunUntil(page_c, kTaskIdle));
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(28," + std::to_string(p) + ")"});
+    EXPECT_EQ(SceneRequests(), std::vector<std::string>{"28," + std::to_string(p)});
     EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
     StepWatchScope release(steps_);
     ScreenMRelease();

@@ -6,17 +6,22 @@
 // model's fog fade. Steps with outside effects are heard, not run.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/frontend/screen_p/screen_p_display.h"
 #include "game/frontend/screen_p/screen_p_states.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/scene/flow/dispatch/scene_requests.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/screen_p/screen_p_fixture.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace {
 
@@ -30,13 +35,18 @@ class ScreenPStatesTest : public qvr1::testing::ScreenPTest {
   void SetUp() override {
     ScreenPTest::SetUp();
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["SceneQueuePop"] = qvr1::testing::Gives(int32_t{0});
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.stand_ins["DialogOpenForScreen"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+      flow_flag_at_dialog_ = gGameState->flow_flag;
       return dialog_result_;
     };
     task_ = ScreenPTaskCreate(rex::GuestAddressOfFunction<&ScreenPStateLoad>(), kScreenPTaskPriority, "screen P");
     gDialog->outcome = 0;
+    sound_.emplace(std::initializer_list<int32_t>{kSoundSlot});
+  }
+  void TearDown() override {
+    sound_.reset();
+    ScreenPTest::TearDown();
   }
   uint32_t Update() const { return rex::GuestPtr<TaskRecord>(task_)->update; }
   template <auto State>
@@ -61,8 +71,11 @@ class ScreenPStatesTest : public qvr1::testing::ScreenPTest {
     return n;
   }
 
+  static constexpr int32_t kSoundSlot = 0;  // the screen's sounds play in sound slot 0
   StepRecorder recorder_;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   int32_t dialog_result_ = 1;
+  int32_t flow_flag_at_dialog_ = -1;  // the flow flag as the dialog opened
   uint32_t task_ = 0;
 };
 
@@ -75,9 +88,10 @@ TEST_F(ScreenPStatesTest, TheFilesAreTakenOverOnceNoneIsLoadingAndRefusedOnesAre
     (*gScreenPRequests)[i] = qvr1::testing::LoaderPools::FinishedOwning(block);
   }
   LoadRequestAt((*gScreenPRequests)[2]).state = 1;
+  *gFlowSignal = 0;
   Frame();
   EXPECT_TRUE(In<&ScreenPStateLoad>()) << "a file still loading";
-  EXPECT_EQ(Heard("FlowSignal"), 0);
+  EXPECT_EQ(*gFlowSignal, 0);
 
   LoadRequestAt((*gScreenPRequests)[2]).state = kLoadDone;
   Frame();
@@ -88,8 +102,9 @@ TEST_F(ScreenPStatesTest, TheFilesAreTakenOverOnceNoneIsLoadingAndRefusedOnesAre
   EXPECT_EQ(*gScreenPModelData, 0u);
   EXPECT_EQ(*gScreenPModelHandle, 0u) << "no model without its file";
   EXPECT_TRUE(log.Contains("screen P: a file of the screen was not prepared; the screen goes on without it"));
-  EXPECT_EQ(recorder_.Names(), (qvr1::testing::Steps{"FlowSignal", "StreamStop", "SoundCommandKillBank",
-                                                     "SoundCommandStopSound", "SoundCommandStopBank"}));
+  EXPECT_EQ(*gFlowSignal, 1);
+  EXPECT_EQ(recorder_.Names(), (qvr1::testing::Steps{"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",
+                                                     "SoundCommandStopBank"}));
   for (rex::be<uint32_t>& sheet : *gScreenPSheets) {
     PoolFree(sheet);
     sheet = 0u;
@@ -155,15 +170,16 @@ TEST_F(ScreenPStatesTest, TheScreenUncoversPostsTheNextSceneAndLeavesByGameMode)
     const char* what;
     int32_t game_mode;
     int32_t dialog_result;
-    const char* next_scene_step;
+    int32_t next_scene;  // the scene requested
     int32_t cover;
-    int32_t dialogs;     // dialogs opened
-    int32_t flag_steps;  // FlowFlagClear and FlowFlagSet heard
+    int32_t dialogs;  // dialogs opened
+    bool flow_flag;   // the flow flag cleared while the dialog is open and set when it has closed
   };
+  constexpr int32_t kQueuedScene = 31;  // the scene queue's entry after the one in force
   const Case cases[] = {
-      {"mode 1: the scene queue, no dialog, cover 10", 1, 1, "SceneQueuePop", 10, 0, 0},
-      {"other modes: scene 5, the dialog, cover 3", 0, 1, "SceneRequest", 3, 1, 2},
-      {"the dialog refused: cover 3 at once", 2, 0, "SceneRequest", 3, 1, 2},
+      {"mode 1: the scene queue, no dialog, cover 10", 1, 1, kQueuedScene, 10, 0, false},
+      {"other modes: scene 5, the dialog, cover 3", 0, 1, 5, 3, 1, true},
+      {"the dialog refused: cover 3 at once", 2, 0, 5, 3, 1, true},
   };
   *gScreenPSkill = kScreenPNoSkill;
   for (const Case& c : cases) {
@@ -172,13 +188,26 @@ TEST_F(ScreenPStatesTest, TheScreenUncoversPostsTheNextSceneAndLeavesByGameMode)
     gGameState->game_mode = c.game_mode;
     dialog_result_ = c.dialog_result;
     gDialog->outcome = 0;
+    sound_->Clear();
+    gGameState->settings.volumes[1] = 0.5f;
+    SceneQueueEmpty();
+    SceneQueuePush(30, 0);
+    SceneQueuePush(kQueuedScene, 0);
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
+    gGameState->flow_flag = -1;
+    flow_flag_at_dialog_ = -1;
     Enter<&ScreenPStateUncover>(50);
     Frame();
     EXPECT_EQ(Heard("TransitionStartUncoverFull"), 0);
     Frame();
     EXPECT_EQ(Heard("TransitionStartUncoverFull"), 1) << "in the state's second frame";
-    for (int32_t i = 2; i < 50; ++i) Frame();
-    EXPECT_EQ(Heard(c.next_scene_step), 1);
+    for (int32_t i = 2; i < 49; ++i) Frame();
+    EXPECT_EQ(*gSceneRequest, kNoScene);
+    Frame();
+    EXPECT_EQ(*gSceneRequest, c.next_scene);
+    EXPECT_EQ(*gScenePending, kNoScene) << "one request";
+    EXPECT_EQ(gGameState->queue_count, c.game_mode == 1 ? 1 : 2) << "mode 1 pops the queue";
     EXPECT_TRUE(In<&ScreenPStateCard>());
     Frame();
     EXPECT_TRUE(In<&ScreenPStateCardWait>()) << "without the second sprite the card comes at once";
@@ -186,7 +215,8 @@ TEST_F(ScreenPStatesTest, TheScreenUncoversPostsTheNextSceneAndLeavesByGameMode)
     EXPECT_TRUE(In<&ScreenPStateCardWait>()) << "A is not read while the card opens";
     Frame();
     EXPECT_TRUE(In<&ScreenPStateInput>());
-    EXPECT_EQ(std::get<int32_t>(recorder_.heard.back().arguments[2]), 8) << "the card's sound";
+    EXPECT_EQ(sound_->Sounds(kSoundSlot), (std::vector<int32_t>{1, 8})) << "the show's sound, then the card's";
+    EXPECT_EQ(sound_->Volume(kSoundSlot), 0.5f) << "at the sound effects' volume";
     Frame(kScreenPButtonX);
     EXPECT_TRUE(In<&ScreenPStateInput>());
     Frame(kScreenPButtonA);
@@ -194,12 +224,14 @@ TEST_F(ScreenPStatesTest, TheScreenUncoversPostsTheNextSceneAndLeavesByGameMode)
       EXPECT_TRUE(In<&ScreenPStateDialog>());
       Frame();
       EXPECT_TRUE(In<&ScreenPStateDialog>()) << "the dialog has not finished";
+      EXPECT_EQ(gGameState->flow_flag, 0) << "still cleared while the dialog is open";
       gDialog->outcome = 1;
       Frame();
     }
     EXPECT_TRUE(In<&StubNoOp>());
     EXPECT_EQ(Heard("DialogOpenForScreen"), c.dialogs);
-    EXPECT_EQ(Heard("FlowFlagClear") + Heard("FlowFlagSet"), c.flag_steps);
+    EXPECT_EQ(flow_flag_at_dialog_, c.flow_flag ? 0 : -1) << "cleared before the dialog opens";
+    EXPECT_EQ(gGameState->flow_flag, c.flow_flag ? 1 : -1);
     EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FlowTransitionCover")[0]), c.cover);
   }
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/core/tasks/task_create_named.h"
 #include "game/frontend/hub/hub_caption.h"
 #include "game/frontend/scene_join.h"
+#include "game/frontend/start_screen/constants.h"
 #include "game/frontend/start_screen/start_screen.h"
 #include "game/frontend/start_screen/start_screen_quads.h"
 #include "game/frontend/start_screen/start_screen_states.h"
@@ -43,6 +45,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/lzx_file.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/step_recorder.h"
 
@@ -62,9 +65,8 @@ constexpr int32_t kPanelImages = 3;
 constexpr int32_t kArchiveEntries = 2573;  // up to file 2572
 
 // The steps the screen, the flow and the loader run for real; every other step is heard and skipped.
-const char* const kRunSteps[] = {"SceneScreenAReset",     "SceneScreenARelease", "FlowPostInterrupt",
-                                 "TaskKillPriorityRange", "PoolReset",           "LoaderRequest",
-                                 "LoaderCloseParked",     "DecompressWorkerWait"};
+const char* const kRunSteps[] = {"SceneScreenAReset", "TaskKillPriorityRange", "PoolReset",
+                                 "LoaderRequest",     "LoaderCloseParked",     "DecompressWorkerWait"};
 
 class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
  protected:
@@ -83,8 +85,10 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
       steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
     steps_.stand_ins["StreamPlay"] = Gives(0);
     steps_.stand_ins["DialogOpen"] = Gives(1);
+    sound_.emplace(std::initializer_list<int32_t>{kSoundSlot});
   }
   void TearDown() override {
+    sound_.reset();
     rig_.Stop();
     OptionsFixture<BatchTest>::TearDown();
   }
@@ -125,6 +129,8 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     frame_ = 0;
     lines_.clear();
     frames_.clear();
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
   }
   static std::vector<int32_t> IntroLengths() { return {8, 8, kIntroLength, 5}; }
   // The label openings are images 8, 11, 16 and 19; the longest is `label_length` frames.
@@ -202,8 +208,9 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     const auto at = std::find(lines_.begin(), lines_.end(), line);
     return at == lines_.end() ? -1 : frames_[static_cast<size_t>(at - lines_.begin())];
   }
-  // Runs frames until the step `line` is heard; the frame it was heard in, -1 when it never was.
-  int32_t RunUntilHeard(const std::string& line, int32_t limit = 2000) {
+  // Runs frames, noting the steps heard in each, until `done` holds after one; that frame, -1 when it never did.
+  template <typename Done>
+  int32_t RunNoting(Done done, int32_t limit = 2000) {
     for (int32_t i = 0; i < limit; ++i) {
       const size_t before = steps_.heard.size();
       Frame();
@@ -212,9 +219,17 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
         lines_.push_back(heard[k]);
         frames_.push_back(frame_);
       }
-      if (FrameOf(line) >= 0) return FrameOf(line);
+      if (done()) return frame_;
     }
     return -1;
+  }
+  // Runs frames until the step `line` is heard; the frame it was heard in, -1 when it never was.
+  int32_t RunUntilHeard(const std::string& line, int32_t limit = 2000) {
+    return RunNoting([&] { return FrameOf(line) >= 0; }, limit) < 0 ? -1 : FrameOf(line);
+  }
+  // Runs frames until the screen has posted the flow's interrupt for `scene`; that frame, -1 when it never did.
+  int32_t RunUntilInterrupt(int32_t scene) {
+    return RunNoting([scene] { return gGameState->interrupt == 1 && gGameState->interrupt_scene == scene; });
   }
   int32_t Counter() const { return SceneAMain(Main()).counter; }
   HubCaptionWork& Caption() const {
@@ -227,7 +242,9 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     ASSERT_TRUE(RunUntil<&SceneAMenuState>());
   }
 
+  static constexpr int32_t kSoundSlot = 0;  // the screen's sounds play in sound slot 0
   qvr1::testing::LoaderRig rig_;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   StepRecorder steps_;
   bool archive_open_ = false;
   int32_t failed_file_ = -1;
@@ -243,9 +260,11 @@ TEST_F(StartScreenTest, WithoutStartThePromptCoversAfter900FramesAndTheAttractSc
     lines_.clear();
     frames_.clear();
     DispatchStart();
+    EXPECT_EQ(RunNoting([] { return *gSceneRequest != kNoScene; }), 1) << "the set-up requests the attract scene";
+    EXPECT_EQ(*gSceneRequest, attract);
+    EXPECT_EQ(*gSceneArg, 0);
     EXPECT_EQ(RunUntilHeard("FlowTransitionCover(-1,0)"), kIntroLength + 902)
         << "set-up 1, intro " << kIntroLength + 1 << ", prompt 900";
-    EXPECT_EQ(FrameOf("SceneRequest(" + std::to_string(attract) + ",0)"), 1);
     EXPECT_EQ(FrameOf("StreamPlay(0,1255,0)"), kMusicDelay + 2) << "the music starts when its delay reads 0";
     EXPECT_EQ(FrameOf("SoundCommandSetVolume(0,0.000000)"), 1);
     EXPECT_EQ(gSceneAWork->tasks[kSceneAMainSlot], 0u) << "the main task ended itself and its slot is clear";
@@ -271,7 +290,8 @@ TEST_F(StartScreenTest, TheMenuStartsTheGameAndTheFlowDispatchesScene5) {
   const int32_t confirmed = frame_;
   lines_.clear();
   frames_.clear();
-  EXPECT_EQ(RunUntilHeard("FlowPostInterrupt(5)") - confirmed, 100);
+  gGameState->interrupt = 0;
+  EXPECT_EQ(RunUntilInterrupt(5) - confirmed, 100);
   EXPECT_EQ(RunUntilHeard("SceneDispatch(5)") - confirmed, 101) << "the flow's pending check in the next frame";
 }
 
@@ -336,8 +356,8 @@ TEST_F(StartScreenTest, AnAcceptedDialogClosesTheMenuIntoTheStartSequenceAndADec
   frames_.clear();
   const int32_t waiting = frame_;
   EXPECT_EQ(RunUntilHeard("TransitionStartCover(-1,0,0)"), waiting + 120);
-  EXPECT_GE(RunUntilHeard("FlowPostInterrupt(5)"), 0);
-  EXPECT_EQ(frames_.back(), waiting + 220);
+  gGameState->interrupt = 0;
+  EXPECT_EQ(RunUntilInterrupt(5), waiting + 220);
 }
 
 TEST_F(StartScreenTest, YClosesTheMenuBackToThePromptAndTheFadeQuadFadesOut) {
@@ -345,8 +365,12 @@ TEST_F(StartScreenTest, YClosesTheMenuBackToThePromptAndTheFadeQuadFadesOut) {
   PressStartIntoMenu();
   const uint32_t fade = SceneAMain(Main()).partner;
   EXPECT_EQ(rex::Load<int32_t>(fade + kSceneAQuadCounterWord), 0) << "at full strength behind the menu";
+  sound_->Clear();
   Frame(0x5000, 0);  // Y and A together: Y wins
   ASSERT_TRUE(In<&SceneAMenuExitState>());
+  EXPECT_EQ(sound_->Sounds(kSoundSlot),
+            (std::vector<int32_t>{start_screen::kSoundBack, start_screen::kSoundBackTwo, start_screen::kSoundClose}))
+      << "the back sounds, no confirmation";
   EXPECT_EQ(gSceneAWork->tasks[kSceneACaptionSlot], 0u) << "the caption task is gone";
   ASSERT_TRUE(RunUntil<&SceneAIntroReturnState>());
   EXPECT_EQ(rex::Load<int32_t>(fade + kSceneAQuadCounterWord), -2) << "set to -1, then one frame of fading out";
