@@ -114,7 +114,7 @@ class HitQuery {
           data_.Vertex(ref->mesh, triangle->vertex[2]) == nullptr) {
         continue;
       }
-      const uint32_t vertices = rex::Load<uint32_t>(ref->mesh + 4);
+      const uint32_t vertices = rex::GuestPtr<StageHitMesh>(ref->mesh)->vertices;
       const uint32_t at = ref->triangle;
       const bool hit = kind_ == HitQueryKind::kPoint
                            ? StageHitTrianglePoint(Next(), Next() + 16, input_, vertices, at) != 0

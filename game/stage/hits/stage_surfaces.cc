@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "game/battle/fighter/ground_contact.h"
 #include "game/battle/state/fighter_work.h"
+#include "game/stage/objects/effect_id_spawn.h"
 #include "game/stage/records/constants.h"
 #include "game/stage/records/effect_data.h"
 #include "game/stage/records/stage_hits.h"
@@ -27,8 +29,6 @@ constexpr int32_t kSurfaceStepLimit = 3;
 constexpr int32_t kSurfaceWalkCells = 1024;
 constexpr int32_t kCellTreeDepth = 1024;
 constexpr int32_t kReferencePoints = 20;
-constexpr uint32_t kFighterPoints = 16;
-constexpr uint32_t kFighterPreviousPoints = 336;
 
 // A table of records of an effect data file of kind 2 or 3: its count and its record table.
 struct DataTable {
@@ -108,24 +108,25 @@ uint32_t CellLink(const StageData& data, uint32_t cell, bool first) {
 struct SurfaceContact {
   uint32_t request = 0;
   bool Goes(uint32_t ref, const StageHitTriangle& triangle, float height) const {
-    const uint32_t fighter = rex::Load<uint32_t>(request);
-    const auto point = rex::Load<int32_t>(request + 4);
+    const ContactQuery& query = *rex::GuestPtr<ContactQuery>(request);
+    const uint32_t fighter = query.fighter;
+    const int32_t point = query.point;
     if (point < 0 || point >= kReferencePoints) {
       rex::log::Get("stage").error("EffectStageFighterUpdate: reference point {} of a contact; none is triggered",
                                    point);
       return false;
     }
-    const uint32_t now = fighter + kFighterPoints + 16u * static_cast<uint32_t>(point);
-    const uint32_t before = fighter + kFighterPreviousPoints + 16u * static_cast<uint32_t>(point);
-    rex::GuestLocal<std::array<uint8_t, 48>> record;
-    const HitVec at = HitVecAt(now);
-    HitVecStore(*rex::GuestPtr<Vec4>(record.address()), HitVec{at.x, height, at.z}, st::ImageFloat(st::kOne));
-    HitVecStore(*rex::GuestPtr<Vec4>(record.address() + 16), at - HitVecAt(before), rex::Load<float>(now + 12));
-    rex::Store<uint32_t>(record.address() + 32, ref);
-    rex::Store<uint32_t>(record.address() + 36, fighter);
-    rex::Store<int32_t>(record.address() + 40, point);
-    rex::Store<int16_t>(record.address() + 44, rex::Load<int16_t>(request + 8));
-    rex::Store<int16_t>(record.address() + 46, 0);
+    const FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
+    const Vec4& now = f.ref_points[point];
+    rex::GuestLocal<EffectIdSpawnRecord> record;
+    const HitVec at = HitVecOf(now);
+    HitVecStore(record->position, HitVec{at.x, height, at.z}, st::ImageFloat(st::kOne));
+    HitVecStore(record->movement, at - HitVecOf(f.ref_points_prev[point]), now.w);
+    record->triangle = ref;
+    record->fighter = fighter;
+    record->point = point;
+    record->own_id = query.tag;
+    record->unused_46 = 0;
     return EffectAreaTrigger(triangle.area, record.address(), 0) != 0;
   }
 };

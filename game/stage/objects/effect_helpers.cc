@@ -16,6 +16,7 @@
 #include "game/script/model_views/model_view_pass.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/sound/sound_commands.h"
+#include "game/stage/objects/effect_id_spawn.h"
 #include "game/stage/records/constants.h"
 #include "game/stage/records/effect_data.h"
 #include "game/stage/records/stage_records.h"
@@ -155,16 +156,16 @@ void EffectSelectStageTexture() {
 
 void EffectFighterSlotSounds(uint32_t record) {
   if (gEffectWork->no_manager_tasks != 0) return;
-  const int32_t base = EffectIdBase(rex::Load<int32_t>(record + 40));
+  const auto& spawn = *rex::GuestPtr<EffectIdSpawnRecord>(record);
+  const int32_t base = EffectIdBase(spawn.point);
   if (base < 0) return;
-  if (const std::optional<uint32_t> player =
-          EffectFighterPlayer(rex::Load<uint32_t>(record + 36), "EffectFighterSlotSounds")) {
+  if (const std::optional<uint32_t> player = EffectFighterPlayer(spawn.fighter, "EffectFighterSlotSounds")) {
     const int16_t count = gEffectWork->fighter_effect_count[*player];
     for (int16_t j = 0; j < count && j < kFighterEffectIds; ++j) {
       SlotSound(gEffectWork->fighter_effect_ids[*player][j] - base);
     }
   }
-  SlotSound(rex::Load<int16_t>(record + 44) - base);
+  SlotSound(spawn.own_id - base);
 }
 
 std::optional<uint32_t> EffectFighterPlayer(uint32_t fighter, const char* caller) {

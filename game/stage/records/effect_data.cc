@@ -33,8 +33,7 @@ constexpr uint32_t kNodeLinks[] = {52, st::kNodeChild, st::kNodeSibling, 64, kNo
 // The collision records as far as the queries read them.
 constexpr uint32_t kShapeSize = 0x10;
 constexpr uint32_t kTriangleSize = 0x20;
-constexpr uint32_t kMeshSize = 8;
-constexpr uint32_t kVertexBlockHeader = 16;
+constexpr uint32_t kVertexBlockHeader = offsetof(StageHitVertexBlock, vertices);
 constexpr uint32_t kGateSize = 8;
 constexpr uint32_t kGateSlotSize = 16;
 constexpr uint32_t kGateRowSize = 8;
@@ -179,20 +178,20 @@ void WalkShapeRef(EffectDataWalk& walk, uint32_t ref) {
   const uint32_t shape = walk.Offset(ref, kShapeSize, true);
   if (shape != 0 && walk.ok()) {
     const auto kind = rex::Load<uint32_t>(walk.base() + shape);
-    walk.Offset(shape + 8, kind < 3 ? kStageHitGeometrySizes[kind] : 1, true);
+    walk.Offset(shape + offsetof(StageHitShape, geometry), kind < 3 ? kStageHitGeometrySizes[kind] : 1, true);
   }
-  const uint32_t gate = walk.Offset(ref + 0xC, kGateSize, true);
-  if (gate != 0) walk.Offset(gate + 4, kGateSlotSize, true);
-  walk.Offset(ref + 0x14, kGateRowSize, true);
+  const uint32_t gate = walk.Offset(ref + offsetof(StageHitShapeRef, gate), kGateSize, true);
+  if (gate != 0) walk.Offset(gate + offsetof(StageHitGate, slots), kGateSlotSize, true);
+  walk.Offset(ref + offsetof(StageHitShapeRef, gate_table), kGateRowSize, true);
 }
 
 void WalkTriangleRef(EffectDataWalk& walk, uint32_t ref) {
   walk.Offset(ref, kTriangleSize, true);
-  const uint32_t mesh = walk.Offset(ref + 8, kMeshSize, true);
-  if (mesh != 0) walk.Offset(mesh + 4, kVertexBlockHeader, true);
-  const uint32_t gate = walk.Offset(ref + 0x18, kGateSize, true);
-  if (gate != 0) walk.Offset(gate + 4, kGateSlotSize, true);
-  walk.Offset(ref + 0x20, kGateRowSize, true);
+  const uint32_t mesh = walk.Offset(ref + offsetof(StageHitTriangleRef, mesh), sizeof(StageHitMesh), true);
+  if (mesh != 0) walk.Offset(mesh + offsetof(StageHitMesh, vertices), kVertexBlockHeader, true);
+  const uint32_t gate = walk.Offset(ref + offsetof(StageHitTriangleRef, gate), kGateSize, true);
+  if (gate != 0) walk.Offset(gate + offsetof(StageHitGate, slots), kGateSlotSize, true);
+  walk.Offset(ref + offsetof(StageHitTriangleRef, gate_table), kGateRowSize, true);
 }
 
 // A node tree (following the child and sibling links) or an area chain
