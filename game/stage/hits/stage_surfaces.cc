@@ -53,15 +53,16 @@ void AreaWalk(int32_t area, Visit visit) {
   const uint32_t entry = EntryOf(TableOf(gEffectWork->installed.files[2]), area);
   if (entry == 0) return;
   const DataTable objects = TableOf(gEffectWork->installed.files[1]);
-  const auto items = rex::Load<int32_t>(entry + 4);
-  const auto item_table = rex::Load<uint32_t>(entry + 8);
-  for (int32_t i = 0; i < items; ++i) {
-    const uint32_t item = item_table + 16u * static_cast<uint32_t>(i);
-    const auto object_index = rex::Load<int32_t>(item);
+  const StageAreaEntry& area_entry = *rex::GuestPtr<StageAreaEntry>(entry);
+  const auto* items = rex::GuestPtr<StageAreaItem>(area_entry.items);
+  for (int32_t i = 0; i < area_entry.item_count; ++i) {
+    const StageAreaItem& item = items[i];
+    const int32_t object_index = item.object;
     const uint32_t object = EntryOf(objects, object_index);
     if (object == 0) continue;
-    const DataTable records{rex::Load<int32_t>(object + 8), rex::Load<uint32_t>(object + 12)};
-    const uint32_t record = EntryOf(records, rex::Load<int32_t>(item + 4));
+    const StageFlagObject& flag_object = *rex::GuestPtr<StageFlagObject>(object);
+    const DataTable records{flag_object.record_count, flag_object.records};
+    const uint32_t record = EntryOf(records, item.record);
     if (record != 0 && visit(static_cast<uint32_t>(object_index), record)) return;
   }
 }
@@ -181,7 +182,7 @@ std::optional<float> SurfaceWalk(float x, float z, uint32_t mask, bool limited, 
 int32_t EffectAreaFlagTest(int32_t area, uint32_t mask) {
   int32_t found = 0;
   AreaWalk(area, [&found, mask](uint32_t, uint32_t record) {
-    if ((rex::Load<uint32_t>(record) & mask) == 0) return false;
+    if ((rex::GuestPtr<StageFlagRecord>(record)->flags & mask) == 0) return false;
     found = 1;
     return true;
   });
@@ -191,8 +192,9 @@ int32_t EffectAreaFlagTest(int32_t area, uint32_t mask) {
 int32_t EffectAreaTrigger(int32_t area, uint32_t value, uint32_t out) {
   int32_t result = out == 0 ? 1 : 0;
   AreaWalk(area, [&result, area, value, out](uint32_t object, uint32_t record) {
-    if ((rex::Load<uint32_t>(record) & kFlagActive) == 0) return false;
-    const auto n = rex::Load<int32_t>(record + 4);
+    const StageFlagRecord& flag = *rex::GuestPtr<StageFlagRecord>(record);
+    if ((flag.flags & kFlagActive) == 0) return false;
+    const int32_t n = flag.value;
     if (out != 0) {
       if (object == kEffectIndexObject && n > 0) rex::Store<int32_t>(out, n - 1);
       return false;

@@ -22,10 +22,6 @@ namespace st = qvr1::stage;
 
 constexpr uint32_t kTagLength = 3;
 constexpr uint32_t kKindTableHeaderSize = 12;
-constexpr uint32_t kAreaEntrySize = 12;
-constexpr uint32_t kAreaItemSize = 16;
-constexpr uint32_t kFlagObjectSize = 16;
-constexpr uint32_t kFlagRecordSize = 8;
 constexpr uint32_t kShapeRefSize = 0x18;
 constexpr uint32_t kTriangleRefSize = 0x24;
 constexpr uint32_t kNodeNextArea = 68;
@@ -268,17 +264,20 @@ void WalkRecordTable(EffectDataWalk& walk, bool flag_objects) {
   const int32_t count = walk.Count(st::kDataCount);
   const uint32_t table = walk.Offset(st::kDataModelCount, uint64_t{static_cast<uint32_t>(count)} * 4, false);
   for (int32_t i = 0; walk.ok() && i < count; ++i) {
-    const uint32_t record =
-        walk.Offset(table + 4 * static_cast<uint32_t>(i), flag_objects ? kFlagObjectSize : kAreaEntrySize, false);
+    const uint32_t record = walk.Offset(table + 4 * static_cast<uint32_t>(i),
+                                        flag_objects ? sizeof(StageFlagObject) : sizeof(StageAreaEntry), false);
     if (!walk.ok()) return;
     if (!flag_objects) {
-      walk.Offset(record + 8, uint64_t{static_cast<uint32_t>(walk.Count(record + 4))} * kAreaItemSize, false);
+      const int32_t items = walk.Count(record + offsetof(StageAreaEntry, item_count));
+      walk.Offset(record + offsetof(StageAreaEntry, items),
+                  uint64_t{static_cast<uint32_t>(items)} * sizeof(StageAreaItem), false);
       continue;
     }
-    const int32_t flags = walk.Count(record + 8);
-    const uint32_t flag_table = walk.Offset(record + 12, uint64_t{static_cast<uint32_t>(flags)} * 4, false);
+    const int32_t flags = walk.Count(record + offsetof(StageFlagObject, record_count));
+    const uint32_t flag_table =
+        walk.Offset(record + offsetof(StageFlagObject, records), uint64_t{static_cast<uint32_t>(flags)} * 4, false);
     for (int32_t k = 0; walk.ok() && k < flags; ++k) {
-      walk.Offset(flag_table + 4 * static_cast<uint32_t>(k), kFlagRecordSize, false);
+      walk.Offset(flag_table + 4 * static_cast<uint32_t>(k), sizeof(StageFlagRecord), false);
     }
   }
 }
