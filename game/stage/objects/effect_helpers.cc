@@ -8,6 +8,7 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
@@ -178,19 +179,18 @@ std::optional<uint32_t> EffectFighterPlayer(uint32_t fighter, const char* caller
 }
 
 uint32_t EffectNodeTableModel(uint32_t table) {
-  // The first word of the model file's +28 table.
-  return rex::Load<uint32_t>(rex::Load<uint32_t>(rex::Load<uint32_t>(table) + 28));
+  return ModelFileData(*rex::GuestPtr<ModelFile>(rex::GuestPtr<NodeStateHeader>(table)->model));
 }
 
 void EffectNodeSlotSet(uint32_t table, uint32_t name, uint32_t value) {
   const int32_t index = ModelFindNode(EffectNodeTableModel(table), name);
-  if (index >= 0) rex::Store<uint32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index), value);
+  if (index >= 0) rex::Store<uint32_t>(NodeStateMeshIndexAt(table, static_cast<uint32_t>(index)), value);
 }
 
 int32_t EffectNodeSlotGet(uint32_t table, uint32_t name) {
   const int32_t index = ModelFindNode(EffectNodeTableModel(table), name);
   if (index < 0) return -1;
-  return rex::Load<int32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index));
+  return rex::Load<int32_t>(NodeStateMeshIndexAt(table, static_cast<uint32_t>(index)));
 }
 
 void EffectCameraPosition(uint32_t out) {

@@ -60,7 +60,9 @@ struct StageObjectWork {
 
 StageObjectWork& ObjectWork(uint32_t record) { return *rex::GuestPtr<StageObjectWork>(EffectWorkArea(record)); }
 StageModelSlot& SlotOf(uint32_t record) { return *rex::GuestPtr<StageModelSlot>(EffectRecordAt(record).parameter); }
-uint32_t SlotAddress(const StageVariant& variant, uint32_t index) { return variant.slots + 16u * index; }
+uint32_t SlotAddress(const StageVariant& variant, uint32_t index) {
+  return variant.slots + sizeof(StageModelSlot) * index;
+}
 
 StageVariantCell* CurrentCell() {
   const int32_t stage = gEffectWork->installed.stage;

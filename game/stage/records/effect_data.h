@@ -57,6 +57,14 @@ inline constexpr uint32_t kNodeTable2 = 76;
 inline constexpr uint32_t kNodeRecordSize = 80;
 }  // namespace qvr1::stage
 
+// The words of an object entry from its model data word on (at kEntry32Model or kEntry48Model).
+struct StageEntryModelLink {
+  rex::be<uint32_t> model;   // +0 the model data, in file A
+  rex::be<uint32_t> states;  // +4 the node state table of the model slot the link finds
+  rex::be<uint32_t> slot;    // +8 that StageModelSlot
+};
+REX_CHECK_SIZE(StageEntryModelLink, 12);
+
 // An area entry of file C (kind 2): the items that name the flag records the area reads.
 struct StageAreaEntry {
   uint8_t unused_0[4];
