@@ -45,12 +45,6 @@ struct StageScrollEntry {
 };
 REX_CHECK_SIZE(StageScrollEntry, 12);
 
-struct StageSpeedEntry {
-  rex::be<int32_t> object;
-  rex::be<float> speed;
-};
-REX_CHECK_SIZE(StageSpeedEntry, 8);
-
 // The work area of a scenery record: its scroll entry and its texture offsets.
 struct StageObjectWork {
   rex::be<uint32_t> scroll;  // +0 StageScrollEntry, 0 = none

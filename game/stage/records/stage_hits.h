@@ -170,6 +170,10 @@ struct StageHitEvent {
   uint8_t zero_36[12];
 };
 REX_CHECK_SIZE(StageHitEvent, kStageHitEventSize);
+// The effect work's copy of the last nearest hit's event.
+inline const StageHitEvent& StageLastHitEvent() {
+  return *rex::GuestPtr<StageHitEvent>(rex::GuestAddressOf(&gEffectWork->last_hit_event[0]));
+}
 
 struct StageHitRecord {
   Vec4 contact;                   // +0

@@ -58,6 +58,28 @@ REX_CHECK_OFFSET(StageModelAnim, speed, 20);
 REX_CHECK_OFFSET(StageModelAnim, blend, 28);
 REX_CHECK_SIZE(StageModelAnim, 32);
 
+// An entry of a stage cell's speed table: the animated object and its motion speed.
+struct StageSpeedEntry {
+  rex::be<int32_t> object;
+  rex::be<float> speed;
+};
+REX_CHECK_SIZE(StageSpeedEntry, 8);
+
+// A stage's entry of the image's depth parameters (kStagePrimParams).
+struct StagePrimParams {
+  rex::be<float> depth_param_a;
+  rex::be<float> depth_param_b;
+};
+REX_CHECK_SIZE(StagePrimParams, 8);
+
+// A stage's entry of the image's vector table (kStageVectorTable): by variant, the
+// number of points and their Vec4 table.
+struct StageVectorEntry {
+  rex::be<int32_t> counts[kStageVariants];
+  rex::be<uint32_t> points[kStageVariants];
+};
+REX_CHECK_SIZE(StageVectorEntry, 16);
+
 // The fields of a node state table the stage code reads.
 struct NodeStateHeader {
   rex::be<uint32_t> model;      // +0 the ModelFile
