@@ -90,7 +90,7 @@ void EffectRandomVector(uint32_t out, int32_t count, uint32_t bounds, uint32_t b
     float angles[3];
     for (uint32_t c = 0; c < 3; ++c) {
       if (sdk::crt::rand() > kRandomHalf) sign = sign * st::ImageFloat(st::kMinusOne);
-      const float bound = rex::Load<float>(bounds + 4 * c);
+      const float bound = rex::GuestPtr<rex::be<float>>(bounds)[c];
       angles[c] = 0.0f;
       if (bound == 0.0f) continue;
       const int32_t n = qvr1::gf::ToInt32Saturating(bound);
