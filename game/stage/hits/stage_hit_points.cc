@@ -1,6 +1,7 @@
 #include "game/stage/hits/stage_hit_points.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "game/services/loader/loader.h"
 #include "game/stage/records/constants.h"
@@ -45,7 +46,7 @@ bool StageData::GatePasses(uint32_t gate_address, uint32_t table, uint32_t expec
   const auto slot = rex::Load<int32_t>(static_cast<uint32_t>(row));
   if (slot < 0) return false;
   const auto state_at = [this, gate](uint64_t n) -> const rex::be<uint32_t>* {
-    const uint64_t at = uint64_t{gate->slots} + 16 * n + 12;
+    const uint64_t at = uint64_t{gate->slots} + sizeof(StageHitGateSlot) * n + offsetof(StageHitGateSlot, state);
     return at <= UINT32_MAX ? Record<rex::be<uint32_t>>(static_cast<uint32_t>(at)) : nullptr;
   };
   const rex::be<uint32_t>* state = state_at(static_cast<uint64_t>(slot));

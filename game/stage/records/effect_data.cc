@@ -30,8 +30,6 @@ constexpr uint32_t kNodeLinks[] = {52, st::kNodeChild, st::kNodeSibling, 64, kNo
 constexpr uint32_t kShapeSize = 0x10;
 constexpr uint32_t kTriangleSize = 0x20;
 constexpr uint32_t kVertexBlockHeader = offsetof(StageHitVertexBlock, vertices);
-constexpr uint32_t kGateSize = 8;
-constexpr uint32_t kGateSlotSize = 16;
 constexpr uint32_t kGateRowSize = 8;
 
 // One walk over a file: every offset word is checked against the file and
@@ -176,8 +174,8 @@ void WalkShapeRef(EffectDataWalk& walk, uint32_t ref) {
     const auto kind = rex::Load<uint32_t>(walk.base() + shape);
     walk.Offset(shape + offsetof(StageHitShape, geometry), kind < 3 ? kStageHitGeometrySizes[kind] : 1, true);
   }
-  const uint32_t gate = walk.Offset(ref + offsetof(StageHitShapeRef, gate), kGateSize, true);
-  if (gate != 0) walk.Offset(gate + offsetof(StageHitGate, slots), kGateSlotSize, true);
+  const uint32_t gate = walk.Offset(ref + offsetof(StageHitShapeRef, gate), sizeof(StageHitGate), true);
+  if (gate != 0) walk.Offset(gate + offsetof(StageHitGate, slots), sizeof(StageHitGateSlot), true);
   walk.Offset(ref + offsetof(StageHitShapeRef, gate_table), kGateRowSize, true);
 }
 
@@ -185,8 +183,8 @@ void WalkTriangleRef(EffectDataWalk& walk, uint32_t ref) {
   walk.Offset(ref, kTriangleSize, true);
   const uint32_t mesh = walk.Offset(ref + offsetof(StageHitTriangleRef, mesh), sizeof(StageHitMesh), true);
   if (mesh != 0) walk.Offset(mesh + offsetof(StageHitMesh, vertices), kVertexBlockHeader, true);
-  const uint32_t gate = walk.Offset(ref + offsetof(StageHitTriangleRef, gate), kGateSize, true);
-  if (gate != 0) walk.Offset(gate + offsetof(StageHitGate, slots), kGateSlotSize, true);
+  const uint32_t gate = walk.Offset(ref + offsetof(StageHitTriangleRef, gate), sizeof(StageHitGate), true);
+  if (gate != 0) walk.Offset(gate + offsetof(StageHitGate, slots), sizeof(StageHitGateSlot), true);
   walk.Offset(ref + offsetof(StageHitTriangleRef, gate_table), kGateRowSize, true);
 }
 

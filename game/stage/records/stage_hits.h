@@ -114,8 +114,15 @@ REX_CHECK_OFFSET(StageHitVertexBlock, vertices, 16);
 
 struct StageHitGate {
   rex::be<int32_t> row;     // +0
-  rex::be<uint32_t> slots;  // +4 16-byte slots, word +12 the state
+  rex::be<uint32_t> slots;  // +4 StageHitGateSlot
 };
+REX_CHECK_SIZE(StageHitGate, 8);
+
+struct StageHitGateSlot {
+  uint8_t unused_0[12];
+  rex::be<uint32_t> state;  // +12
+};
+REX_CHECK_SIZE(StageHitGateSlot, 16);
 
 struct StageHitShape {
   rex::be<uint32_t> kind;  // +0 0 sphere, 1 capsule, 2 cone
