@@ -172,7 +172,7 @@ REX_CHECK_SIZE(StageHitProbe, 24);
 
 struct StageHitEvent {
   Vec4 contact;
-  uint8_t zero_16[16];
+  uint8_t unused_16[16];
   rex::be<uint32_t> source;  // +32 the reference that produced the hit
   uint8_t zero_36[12];
 };
