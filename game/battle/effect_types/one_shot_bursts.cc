@@ -283,7 +283,7 @@ constexpr std::array kModels = {TlPoint(offsetof(FxModelParams, position), kColo
                                 TlImage(offsetof(FxModelParams, scale_speed.w), kTlOne),
                                 TlImage(offsetof(FxModelParams, life), kTlOne),
                                 TlImage(offsetof(FxModelParams, life_rate), 0x82023EFC),
-                                TlWord(offsetof(FxModelParams, word120), 2),
+                                TlWord(offsetof(FxModelParams, frame), 2),
                                 TlHalf(offsetof(FxModelParams, blend), 1),
                                 TlHalf(offsetof(FxModelParams, flags), 4)};
 // The first three components of a block's two colours.

@@ -166,7 +166,7 @@ constexpr std::array kAimedModels = {TlImage(offsetof(FxModelParams, lifetime), 
                                      TlImage(offsetof(FxModelParams, colour_b.z), kSeqOne),
                                      TlImage(offsetof(FxModelParams, life), kSeqOne),
                                      TlImage(offsetof(FxModelParams, life_rate), 0x82024144),
-                                     TlWord(offsetof(FxModelParams, word120), 1),
+                                     TlWord(offsetof(FxModelParams, frame), 1),
                                      TlHalf(offsetof(FxModelParams, blend), 1),
                                      TlHalf(offsetof(FxModelParams, flags), 4),
                                      TlPoint(offsetof(FxModelParams, position), 15)};

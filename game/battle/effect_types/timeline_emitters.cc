@@ -85,7 +85,7 @@ constexpr std::array kTlF2 = {TlImage(offsetof(FxModelParams, lifetime), 0x82000
                               TlImage(offsetof(FxModelParams, colour_b.z), kTlZero),
                               TlImage(offsetof(FxModelParams, life), kTlOne),
                               TlImage(offsetof(FxModelParams, life_rate), 0x8202414C),
-                              TlWord(offsetof(FxModelParams, word120), 2),
+                              TlWord(offsetof(FxModelParams, frame), 2),
                               TlHalf(offsetof(FxModelParams, blend), 1),
                               TlHalf(offsetof(FxModelParams, flags), 4),
                               TlPoint(offsetof(FxModelParams, position), 14)};
@@ -111,7 +111,7 @@ constexpr std::array kTlH2 = {TlImage(offsetof(FxModelParams, lifetime), 0x82000
                               TlImage(offsetof(FxModelParams, colour_b.z), 0x820009FC),
                               TlImage(offsetof(FxModelParams, life), kTlOne),
                               TlImage(offsetof(FxModelParams, life_rate), 0x82024144),
-                              TlWord(offsetof(FxModelParams, word120), 3),
+                              TlWord(offsetof(FxModelParams, frame), 3),
                               TlHalf(offsetof(FxModelParams, blend), 1),
                               TlHalf(offsetof(FxModelParams, flags), 4)};
 constexpr std::array<TimelineBurst, 2> kBurstsH = {{{S::kSprites, 1, kTlH1}, {S::kModels, 1, kTlH2}}};

@@ -77,7 +77,7 @@ constexpr std::array kKCommon5 = {TlImage(offsetof(FxModelParams, lifetime), 0x8
                                   TlImage(offsetof(FxModelParams, scale_speed.w), kTlOne),
                                   TlImage(offsetof(FxModelParams, life), kTlOne),
                                   TlImage(offsetof(FxModelParams, life_rate), 0x82024140),
-                                  TlWord(offsetof(FxModelParams, word120), 3),
+                                  TlWord(offsetof(FxModelParams, frame), 3),
                                   TlHalf(offsetof(FxModelParams, blend), 1),
                                   TlHalf(offsetof(FxModelParams, flags), 4),
                                   TlPoint(offsetof(FxModelParams, position), kKModelPoint)};
@@ -93,7 +93,7 @@ constexpr std::array kKCommon6 = {TlImage(offsetof(FxModelParams, lifetime), 0x8
                                   TlImage(offsetof(FxModelParams, scale_speed.w), kTlOne),
                                   TlImage(offsetof(FxModelParams, life), kTlOne),
                                   TlImage(offsetof(FxModelParams, life_rate), 0x820241C4),
-                                  TlWord(offsetof(FxModelParams, word120), 5),
+                                  TlWord(offsetof(FxModelParams, frame), 5),
                                   TlHalf(offsetof(FxModelParams, blend), 1),
                                   TlHalf(offsetof(FxModelParams, flags), 4),
                                   TlPoint(offsetof(FxModelParams, position), kKModelPoint)};

@@ -44,7 +44,7 @@ constexpr std::array kUModels = {TlImage(offsetof(FxModelParams, lifetime), 0x82
                                  TlImage(offsetof(FxModelParams, colour_b.w), kTlZero),
                                  TlImage(offsetof(FxModelParams, life), kTlOne),
                                  TlImage(offsetof(FxModelParams, life_rate), 0x8201D01C),
-                                 TlWord(offsetof(FxModelParams, word120), 5),
+                                 TlWord(offsetof(FxModelParams, frame), 5),
                                  TlHalf(offsetof(FxModelParams, blend), 1),
                                  TlHalf(offsetof(FxModelParams, flags), 4),
                                  TlPoint(offsetof(FxModelParams, position), kUPoint)};

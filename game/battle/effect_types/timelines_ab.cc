@@ -42,7 +42,7 @@ constexpr std::array kAbA1 = {TlImage(offsetof(FxModelParams, lifetime), 0x8201C
                               TlImage(offsetof(FxModelParams, colour_b.z), 0x8201CB88),
                               TlImage(offsetof(FxModelParams, life), kTlOne),
                               TlImage(offsetof(FxModelParams, life_rate), 0x82024140),
-                              TlWord(offsetof(FxModelParams, word120), 2),
+                              TlWord(offsetof(FxModelParams, frame), 2),
                               TlHalf(offsetof(FxModelParams, blend), 1),
                               TlHalf(offsetof(FxModelParams, flags), 4),
                               TlPoint(offsetof(FxModelParams, position), kAbBurstPoint)};

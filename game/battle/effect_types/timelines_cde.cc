@@ -126,7 +126,7 @@ constexpr std::array kTlC6 = {TlImage(offsetof(FxModelParams, lifetime), 0x8201C
                               TlImage(offsetof(FxModelParams, colour_b.z), kTlOne),
                               TlImage(offsetof(FxModelParams, life), 0x82000978),
                               TlImage(offsetof(FxModelParams, life_rate), 0x8202414C),
-                              TlWord(offsetof(FxModelParams, word120), 2),
+                              TlWord(offsetof(FxModelParams, frame), 2),
                               TlHalf(offsetof(FxModelParams, blend), 1),
                               TlHalf(offsetof(FxModelParams, flags), 4)};
 constexpr std::array kTlC7 = {TlImage(offsetof(FxSpawnBParams, lifetime), 0x82000984),
@@ -333,7 +333,7 @@ constexpr std::array kTlE1 = {TlImage(offsetof(FxModelParams, lifetime), 0x8201C
                               TlImage(offsetof(FxModelParams, colour_b.z), kTlZero),
                               TlImage(offsetof(FxModelParams, life), 0x8201CAE4),
                               TlImage(offsetof(FxModelParams, life_rate), 0x820240F0),
-                              TlWord(offsetof(FxModelParams, word120), 1),
+                              TlWord(offsetof(FxModelParams, frame), 1),
                               TlHalf(offsetof(FxModelParams, blend), 1),
                               TlHalf(offsetof(FxModelParams, flags), 4),
                               TlPoint(offsetof(FxModelParams, position), kCdeBurstPoint)};
@@ -355,7 +355,7 @@ constexpr std::array kTlE2 = {TlImage(offsetof(FxModelParams, lifetime), 0x8201C
                               TlImage(offsetof(FxModelParams, colour_b.z), kTlZero),
                               TlImage(offsetof(FxModelParams, life), kTlOne),
                               TlImage(offsetof(FxModelParams, life_rate), 0x8201D018),
-                              TlWord(offsetof(FxModelParams, word120), 2),
+                              TlWord(offsetof(FxModelParams, frame), 2),
                               TlHalf(offsetof(FxModelParams, blend), 1),
                               TlHalf(offsetof(FxModelParams, flags), 4),
                               TlPoint(offsetof(FxModelParams, position), kCdeBurstPoint)};

@@ -37,7 +37,7 @@ constexpr std::array kGopG1 = {TlImage(offsetof(FxModelParams, lifetime), 0x8201
                                TlImage(offsetof(FxModelParams, colour_b.z), kTlZero),
                                TlImage(offsetof(FxModelParams, life), kTlOne),
                                TlImage(offsetof(FxModelParams, life_rate), 0x8201D018),
-                               TlWord(offsetof(FxModelParams, word120), 2),
+                               TlWord(offsetof(FxModelParams, frame), 2),
                                TlHalf(offsetof(FxModelParams, blend), 1),
                                TlHalf(offsetof(FxModelParams, flags), 4),
                                TlPoint(offsetof(FxModelParams, position), kGopBurstPoint)};

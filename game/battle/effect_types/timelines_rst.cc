@@ -90,8 +90,8 @@ constexpr std::array kRstT = {TlImage(offsetof(FxModelParams, lifetime), 0x8201B
                               TlImage(offsetof(FxModelParams, colour_b.z), kTlOne),
                               TlImage(offsetof(FxModelParams, life), kTlOne),
                               TlImage(offsetof(FxModelParams, life_rate), 0x8202414C),
-                              TlImage(offsetof(FxModelParams, word120), 0x8201CB84),
-                              TlImage(offsetof(FxModelParams, word124), 0x8201CCAC),
+                              TlImage(offsetof(FxModelParams, scroll_speed_u), 0x8201CB84),
+                              TlImage(offsetof(FxModelParams, scroll_speed_v), 0x8201CCAC),
                               TlPoint(offsetof(FxModelParams, position), kRstSecondPoint)};
 constexpr TimelineBurst kBurstT = {S::kAlignedModel, 1, kRstT};
 constexpr uint32_t kRstDirection = offsetof(FxModelParams, direction);
