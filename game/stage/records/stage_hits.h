@@ -174,7 +174,7 @@ struct StageHitEvent {
   Vec4 contact;
   uint8_t unused_16[16];
   rex::be<uint32_t> source;  // +32 the reference that produced the hit
-  uint8_t zero_36[12];
+  uint8_t unused_36[12];
 };
 REX_CHECK_SIZE(StageHitEvent, kStageHitEventSize);
 // The effect work's copy of the last nearest hit's event.
@@ -186,7 +186,7 @@ struct StageHitRecord {
   Vec4 contact;                   // +0
   Vec4 normal;                    // +16
   rex::be<int32_t> effect_index;  // +32
-  uint8_t zero_36[12];
+  uint8_t unused_36[12];
   StageHitEvent event;  // +48
 };
 REX_CHECK_OFFSET(StageHitRecord, effect_index, 32);
