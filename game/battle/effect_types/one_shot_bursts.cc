@@ -48,7 +48,7 @@ constexpr TimelineRow CellRow(uint16_t at, Cell c) {
 // A colour of four image floats; 0 leaves the component cleared.
 using Colour = std::array<uint32_t, 4>;
 using ColourRows = std::array<TimelineRow, 8>;
-// Component `i` of the Vec4 at `at`.
+// The offset of component `i` of the Vec4 at offset `at`.
 constexpr uint16_t ComponentAt(size_t at, size_t i) { return static_cast<uint16_t>(at + i * sizeof(rex::be<float>)); }
 constexpr ColourRows Colours(size_t first_at, size_t second_at, Colour first, Colour second) {
   ColourRows rows{};
