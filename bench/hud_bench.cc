@@ -54,8 +54,8 @@ class HudFrameStage : public qvr1::testing::BatchTest {
     work.time_elapsed_shown = 7000;
     for (int32_t p = 0; p < kHudPlayers; ++p) {
       PlayerSkillRecord& block = work.player_records[p];
-      block.word16 = 250;
-      block.word18 = 430;
+      block.health_shown = 250;
+      block.energy_shown = 430;
       block.count_shown = 3;
       block.wins_shown = 1;
       block.skill_count = kSkills;
@@ -79,8 +79,8 @@ class HudFrameStage : public qvr1::testing::BatchTest {
       PlayerStatus& s = gBattleInterfaceBlock->status[p];
       s.life_rises = 1;
       s.life_trail = 320;
-      s.has_setup26 = 1;
-      s.has_setup28 = 1;
+      s.has_count_shown = 1;
+      s.has_wins_shown = 1;
       s.label_shown = 1;
       for (int32_t slot = 0; slot < kHudSideSlots; ++slot)
         HudSlot(p, slot).flags = HudSlot(p, slot).flags | kHudVisible;

@@ -94,11 +94,10 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
     for (int32_t s = 0; s < kSkillTableEntries; ++s) {
       SkillRecord& r = rex::GuestPtr<SkillRecord>(skills_.address())[s];
       r.variant_bits = static_cast<uint8_t>(s % 7 + 1 + ((s % 3) << 4));
-      r.unknown5 = static_cast<uint8_t>(s % 11 == 0 ? 1 + s % 4 : 0);
+      r.group = static_cast<uint8_t>(s % 11 == 0 ? 1 + s % 4 : 0);
       r.card_kind = static_cast<uint8_t>(s % 5);
       const int32_t needs = s % 6 == 0 && s >= 6 ? s - 5 : 0;
-      r.unknown10[2] = static_cast<uint8_t>(needs >> 8);
-      r.unknown10[3] = static_cast<uint8_t>(needs);
+      r.prerequisite = static_cast<uint16_t>(needs);
     }
     *gSkillTable = skills_.address();
     *HubPlayerIndex = 0;

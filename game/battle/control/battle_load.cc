@@ -202,8 +202,8 @@ void BattleWorkSetup(uint32_t params, uint8_t battle_id) {
   for (int32_t p = 0; p < kBattlePlayers; ++p) {
     PlayerSkillRecord& record = work.player_records[p];
     const FighterParams& fighter = work.params.fighter_params[p];
-    record.word16 = 0;
-    record.word18 = 0;
+    record.health_shown = 0;
+    record.energy_shown = 0;
     record.character = static_cast<int8_t>(fighter.character);
     record.skill_count = fighter.skill_count;
     for (int32_t k = 0; k < kSkillSlots; ++k) {

@@ -241,8 +241,8 @@ void FxTimelineHelperE(uint32_t fighter, int32_t point, uint32_t colour, float s
   LaunchModelBlock(*p, fighter, point, colour, false);
   LaunchModelScale(*p, FxImageFloat(kOne), FxImageFloat(kGlowScaleSpeed), scale);
   p->life_rate = FxImageFloat(kGlowLifeRate);
-  p->word120 = rex::Load<uint32_t>(kGlowScrollU);
-  p->word124 = rex::Load<uint32_t>(kGlowScrollV);
+  p->scroll_speed_u = rex::Load<float>(kGlowScrollU);
+  p->scroll_speed_v = rex::Load<float>(kGlowScrollV);
   QVR1_STEP(FxSpawnF, p.address());
 }
 

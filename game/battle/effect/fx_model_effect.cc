@@ -1,7 +1,5 @@
 #include "game/battle/effect/fx_model_effect.h"
 
-#include <bit>
-
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
@@ -149,7 +147,7 @@ void FxSpawnD(int32_t count, uint32_t params, int32_t use_direction) {
     if (node == 0u) return;
     FxModelWork& w = FxModelWorkOf(node);
     w.spin_speed = float{p.spin_speed};
-    w.frame = uint32_t{p.word120};
+    w.frame = uint32_t{p.frame};
     w.blend = int16_t{p.blend};
     w.flags = uint16_t{p.flags};
     w.model = FxGetModelHandle(kModelD, kFxCommonRow);
@@ -165,8 +163,8 @@ void FxSpawnE(uint32_t params) {
   if (node == 0u) return;
   FxModelWork& w = FxModelWorkOf(node);
   w.spin_speed = float{p.spin_speed};
-  w.frame = uint32_t{p.word120};
-  w.flags = static_cast<uint16_t>(uint32_t{p.word124} >> 16);
+  w.frame = uint32_t{p.frame};
+  w.flags = static_cast<uint16_t>(uint32_t{p.flags_e} >> 16);
 }
 
 void FxSpawnF(uint32_t params) {
@@ -174,8 +172,8 @@ void FxSpawnF(uint32_t params) {
   const uint32_t node = ModelNode(rex::GuestAddressOfFunction<&FxNodeTaskF>(), p);
   if (node == 0u) return;
   FxModelWork& w = FxModelWorkOf(node);
-  w.scroll_speed_u = std::bit_cast<float>(uint32_t{p.word120});
-  w.scroll_speed_v = std::bit_cast<float>(uint32_t{p.word124});
+  w.scroll_speed_u = float{p.scroll_speed_u};
+  w.scroll_speed_v = float{p.scroll_speed_v};
   w.flags = uint16_t{p.flags_f};
 }
 

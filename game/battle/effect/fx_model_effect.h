@@ -18,14 +18,20 @@ struct FxModelParams {
   rex::be<float> lifetime;    // +32 the node's lifetime, 0 none
   rex::be<float> spin_speed;  // +36 degrees per unit of time (D, E)
   uint8_t unused_40[8];
-  Vec4 scale;                 // +48
-  Vec4 scale_speed;           // +64
-  Vec4 colour_a;              // +80
-  Vec4 colour_b;              // +96
-  rex::be<float> life;        // +112
-  rex::be<float> life_rate;   // +116
-  rex::be<uint32_t> word120;  // +120 D, E: the model's frame word; F: the first scroll speed's bits
-  rex::be<uint32_t> word124;  // +124 E: flags in the high half; F: the second scroll speed's bits
+  Vec4 scale;                // +48
+  Vec4 scale_speed;          // +64
+  Vec4 colour_a;             // +80
+  Vec4 colour_b;             // +96
+  rex::be<float> life;       // +112
+  rex::be<float> life_rate;  // +116
+  union {
+    rex::be<uint32_t> frame;        // +120 D, E: the model's frame word
+    rex::be<float> scroll_speed_u;  // F
+  };
+  union {
+    rex::be<uint32_t> flags_e;      // +124 E: its flags in the high half
+    rex::be<float> scroll_speed_v;  // F
+  };
   uint8_t unused_128[4];
   rex::be<int16_t> blend;   // +132 D
   rex::be<uint16_t> flags;  // +134 D
@@ -34,6 +40,8 @@ struct FxModelParams {
 };
 REX_CHECK_OFFSET(FxModelParams, scale, 48);
 REX_CHECK_OFFSET(FxModelParams, life, 112);
+REX_CHECK_OFFSET(FxModelParams, frame, 120);
+REX_CHECK_OFFSET(FxModelParams, flags_e, 124);
 REX_CHECK_OFFSET(FxModelParams, blend, 132);
 REX_CHECK_OFFSET(FxModelParams, flags_f, 138);
 REX_CHECK_SIZE(FxModelParams, 140);

@@ -1,11 +1,13 @@
 #include "game/battle/effect_types/fx_routine_h.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/matrix_stack.h"
@@ -23,53 +25,88 @@ namespace {
 namespace fx = qvr1::fx;
 
 constexpr uint32_t kRoutineHPoint = 19;
-constexpr uint32_t kRoutineHBlockBytes = 128;
 // The anchored sprite's node life, the screen centre's share of the display width, and where the sides go.
 constexpr uint32_t kRoutineHLife = 0x8201D524;
 constexpr uint32_t kRoutineHCentre = 0x820007D4;
-constexpr uint32_t kRoutineHSideA = 96;
-constexpr uint32_t kRoutineHSideB = 104;
+constexpr uint32_t kRoutineHSideA = offsetof(FxSpawnGBlock, texture_rect.x);
+constexpr uint32_t kRoutineHSideB = offsetof(FxSpawnGBlock, texture_rect.z);
 
 using S = TimelineSpawner;
 
-constexpr std::array kRoutineHSprite = {TlPoint(16, kRoutineHPoint), TlImage(32, kTlZero),    TlImage(36, 0x8201B260),
-                                        TlImage(40, 0x82024144),     TlImage(48, 0x82000A00), TlImage(52, 0x82000A00),
-                                        TlImage(56, 0x82000A00),     TlImage(64, 0x82000978), TlImage(68, 0x82000978),
-                                        TlImage(72, 0x82000978),     TlImage(80, 0x820007D0), TlImage(84, 0x820240F0),
-                                        TlImage(100, kTlZero),       TlImage(108, kTlOne),    TlPlayer(112, 0),
-                                        TlWord(116, 0x12800),        TlHalf(124, 1),          TlHalf(126, 1)};
+constexpr std::array kRoutineHSprite = {TlPoint(offsetof(FxSpawnGBlock, fixed_point), kRoutineHPoint),
+                                        TlImage(offsetof(FxSpawnGBlock, size), kTlZero),
+                                        TlImage(offsetof(FxSpawnGBlock, size_speed), 0x8201B260),
+                                        TlImage(offsetof(FxSpawnGBlock, size_accel), 0x82024144),
+                                        TlImage(offsetof(FxSpawnGBlock, colour_a.x), 0x82000A00),
+                                        TlImage(offsetof(FxSpawnGBlock, colour_a.y), 0x82000A00),
+                                        TlImage(offsetof(FxSpawnGBlock, colour_a.z), 0x82000A00),
+                                        TlImage(offsetof(FxSpawnGBlock, colour_b.x), 0x82000978),
+                                        TlImage(offsetof(FxSpawnGBlock, colour_b.y), 0x82000978),
+                                        TlImage(offsetof(FxSpawnGBlock, colour_b.z), 0x82000978),
+                                        TlImage(offsetof(FxSpawnGBlock, life), 0x820007D0),
+                                        TlImage(offsetof(FxSpawnGBlock, life_rate), 0x820240F0),
+                                        TlImage(offsetof(FxSpawnGBlock, texture_rect.y), kTlZero),
+                                        TlImage(offsetof(FxSpawnGBlock, texture_rect.w), kTlOne),
+                                        TlPlayer(offsetof(FxSpawnGBlock, data_block), 0),
+                                        TlWord(offsetof(FxSpawnGBlock, data_param), 0x12800),
+                                        TlHalf(offsetof(FxSpawnGBlock, blend), 1),
+                                        TlHalf(offsetof(FxSpawnGBlock, flags), 1)};
 
-constexpr std::array kRoutineH1 = {TlImage(16, 0x8202418C), TlImage(20, 0x82024188), TlImage(24, 0x82024148),
-                                   TlImage(28, 0x82024184), TlImage(32, 0x8201C588), TlImage(48, kTlZero),
-                                   TlImage(52, kTlZero),    TlImage(56, kTlZero),    TlImage(64, kTlZero),
-                                   TlImage(68, 0x8201CB88), TlImage(72, 0x8201B1EC), TlImage(80, 0x82024180),
-                                   TlImage(84, 0x82023EFC), TlHalf(88, 1),           TlHalf(90, 5),
-                                   TlPlayer(92, 1),         TlWord(96, 0x12810),     TlPoint(0, kRoutineHPoint)};
-constexpr std::array kRoutineH2 = {TlImage(16, 0x8201E8AC), TlImage(20, 0x820007D0), TlImage(24, 0x82024148),
-                                   TlImage(28, 0x8201D8E0), TlImage(32, 0x8201B6D4), TlImage(48, kTlZero),
-                                   TlImage(52, kTlZero),    TlImage(56, kTlZero),    TlImage(64, kTlZero),
-                                   TlImage(68, 0x820009FC), TlImage(72, 0x8201B1EC), TlImage(80, 0x82024180),
-                                   TlImage(84, 0x8202417C), TlHalf(88, 1),           TlHalf(90, 5),
-                                   TlPlayer(92, 1),         TlWord(96, 0x12810),     TlPoint(0, kRoutineHPoint)};
-constexpr std::array kRoutineH3 = {TlImage(16, 0x8201E8AC),
-                                   TlImage(20, 0x820007D0),
-                                   TlImage(24, 0x82024148),
-                                   TlImage(28, 0x8201D8E0),
-                                   TlImage(32, 0x8201B6D4),
-                                   TlImage(36, 0x82000A04),
-                                   TlImage(48, kTlZero),
-                                   TlImage(52, kTlZero),
-                                   TlImage(56, kTlZero),
-                                   TlImage(64, 0x820007D4),
-                                   TlImage(68, 0x82000A04),
-                                   TlImage(72, kTlZero),
-                                   TlImage(80, 0x82024180),
-                                   TlImage(84, 0x820240F0),
-                                   TlHalf(88, 2),
-                                   TlHalf(90, 5),
-                                   TlPlayer(92, 1),
-                                   TlWord(96, 0x12810),
-                                   TlPoint(0, kRoutineHPoint)};
+constexpr std::array kRoutineH1 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x8202418C),
+                                   TlImage(offsetof(FxSpawnAParams, speed), 0x82024188),
+                                   TlImage(offsetof(FxSpawnAParams, acceleration), 0x82024148),
+                                   TlImage(offsetof(FxSpawnAParams, gravity), 0x82024184),
+                                   TlImage(offsetof(FxSpawnAParams, size), 0x8201C588),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.x), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.x), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x8201CB88),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x8201B1EC),
+                                   TlImage(offsetof(FxSpawnAParams, life), 0x82024180),
+                                   TlImage(offsetof(FxSpawnAParams, life_rate), 0x82023EFC),
+                                   TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                   TlHalf(offsetof(FxSpawnAParams, flags), 5),
+                                   TlPlayer(offsetof(FxSpawnAParams, data_block), 1),
+                                   TlWord(offsetof(FxSpawnAParams, data_param), 0x12810),
+                                   TlPoint(offsetof(FxSpawnAParams, origin), kRoutineHPoint)};
+constexpr std::array kRoutineH2 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x8201E8AC),
+                                   TlImage(offsetof(FxSpawnAParams, speed), 0x820007D0),
+                                   TlImage(offsetof(FxSpawnAParams, acceleration), 0x82024148),
+                                   TlImage(offsetof(FxSpawnAParams, gravity), 0x8201D8E0),
+                                   TlImage(offsetof(FxSpawnAParams, size), 0x8201B6D4),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.x), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.x), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x820009FC),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x8201B1EC),
+                                   TlImage(offsetof(FxSpawnAParams, life), 0x82024180),
+                                   TlImage(offsetof(FxSpawnAParams, life_rate), 0x8202417C),
+                                   TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                   TlHalf(offsetof(FxSpawnAParams, flags), 5),
+                                   TlPlayer(offsetof(FxSpawnAParams, data_block), 1),
+                                   TlWord(offsetof(FxSpawnAParams, data_param), 0x12810),
+                                   TlPoint(offsetof(FxSpawnAParams, origin), kRoutineHPoint)};
+constexpr std::array kRoutineH3 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x8201E8AC),
+                                   TlImage(offsetof(FxSpawnAParams, speed), 0x820007D0),
+                                   TlImage(offsetof(FxSpawnAParams, acceleration), 0x82024148),
+                                   TlImage(offsetof(FxSpawnAParams, gravity), 0x8201D8E0),
+                                   TlImage(offsetof(FxSpawnAParams, size), 0x8201B6D4),
+                                   TlImage(offsetof(FxSpawnAParams, size_speed), 0x82000A04),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.x), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x820007D4),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x82000A04),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.z), kTlZero),
+                                   TlImage(offsetof(FxSpawnAParams, life), 0x82024180),
+                                   TlImage(offsetof(FxSpawnAParams, life_rate), 0x820240F0),
+                                   TlHalf(offsetof(FxSpawnAParams, blend), 2),
+                                   TlHalf(offsetof(FxSpawnAParams, flags), 5),
+                                   TlPlayer(offsetof(FxSpawnAParams, data_block), 1),
+                                   TlWord(offsetof(FxSpawnAParams, data_param), 0x12810),
+                                   TlPoint(offsetof(FxSpawnAParams, origin), kRoutineHPoint)};
 constexpr std::array<TimelineBurst, 3> kRoutineHBursts = {{
     {S::kSprites, 10, kRoutineH1},
     {S::kSprites, 10, kRoutineH2},
@@ -84,9 +121,9 @@ float LeftOfCentre(const Vec4& view) {
 }
 
 void AnchoredSpriteStep(uint32_t fighter) {
-  rex::GuestLocal<std::array<uint8_t, kRoutineHBlockBytes>> block;
+  rex::GuestLocal<std::array<uint8_t, sizeof(FxSpawnGBlock)>> block;
   const uint32_t at = block.address();
-  std::memset(block->data(), 0, kRoutineHBlockBytes);
+  std::memset(block->data(), 0, sizeof(FxSpawnGBlock));
   TimelineRowsWrite(kRoutineHSprite, at, fighter);
   const FighterWork& f = FxFighterAt(fighter);
   rex::GuestLocal<std::array<Vec4, 2>> points;

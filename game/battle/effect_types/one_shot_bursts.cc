@@ -1,6 +1,7 @@
 #include "game/battle/effect_types/one_shot_bursts.h"
 
 #include <array>
+#include <cstddef>
 #include <span>
 
 #include "game/battle/battle_log.h"
@@ -8,6 +9,9 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_launch_effects.h"
+#include "game/battle/effect/fx_model_effect.h"
+#include "game/battle/effect/fx_sprite_burst.h"
+#include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
 #include "game/core/math/vec4.h"
@@ -44,17 +48,23 @@ constexpr TimelineRow CellRow(uint16_t at, Cell c) {
 // A colour of four image floats; 0 leaves the component cleared.
 using Colour = std::array<uint32_t, 4>;
 using ColourRows = std::array<TimelineRow, 8>;
-constexpr ColourRows Colours(uint16_t at, Colour first, Colour second) {
+// The offset of component `i` of the Vec4 at offset `at`.
+constexpr uint16_t ComponentAt(size_t at, size_t i) { return static_cast<uint16_t>(at + i * sizeof(rex::be<float>)); }
+constexpr ColourRows Colours(size_t first_at, size_t second_at, Colour first, Colour second) {
   ColourRows rows{};
-  for (uint16_t i = 0; i < 4; ++i) {
-    rows[i] = CellRow(static_cast<uint16_t>(at + 4 * i), I(first[i]));
-    rows[4 + i] = CellRow(static_cast<uint16_t>(at + 16 + 4 * i), I(second[i]));
+  for (size_t i = 0; i < 4; ++i) {
+    rows[i] = CellRow(ComponentAt(first_at, i), I(first[i]));
+    rows[4 + i] = CellRow(ComponentAt(second_at, i), I(second[i]));
   }
   return rows;
 }
-// The colour pair of a sprite block (+48, +64) and of a streak block (+64, +80).
-constexpr ColourRows SpriteColours(Colour first, Colour second) { return Colours(48, first, second); }
-constexpr ColourRows StreakColours(Colour first, Colour second) { return Colours(64, first, second); }
+// The colour pair of a sprite block and of a streak block.
+constexpr ColourRows SpriteColours(Colour first, Colour second) {
+  return Colours(offsetof(FxSpawnAParams, colour_a), offsetof(FxSpawnAParams, colour_b), first, second);
+}
+constexpr ColourRows StreakColours(Colour first, Colour second) {
+  return Colours(offsetof(FxSpawnBParams, colour_a), offsetof(FxSpawnBParams, colour_b), first, second);
+}
 
 // A sprite step: motion, size and alpha cells, blend, and its resource in the common or the player row.
 struct SpriteStep {
@@ -65,20 +75,20 @@ struct SpriteStep {
   uint32_t param;
 };
 constexpr std::array<TimelineRow, 13> SpriteRows(const SpriteStep& s) {
-  return {
-      CellRow(16, s.life),
-      CellRow(20, s.speed),
-      CellRow(24, s.accel),
-      CellRow(28, s.gravity),
-      CellRow(32, s.size),
-      CellRow(36, s.size_speed),
-      CellRow(40, s.size_accel),
-      CellRow(80, s.alpha),
-      CellRow(84, s.alpha_speed),
-      TlHalf(88, s.blend),
-      TlHalf(90, kFade),
-      s.player_row ? TlPlayer(92, static_cast<uint32_t>(s.resource)) : TlCommon(92, static_cast<uint32_t>(s.resource)),
-      TlWord(96, s.param)};
+  return {CellRow(offsetof(FxSpawnAParams, lifetime), s.life),
+          CellRow(offsetof(FxSpawnAParams, speed), s.speed),
+          CellRow(offsetof(FxSpawnAParams, acceleration), s.accel),
+          CellRow(offsetof(FxSpawnAParams, gravity), s.gravity),
+          CellRow(offsetof(FxSpawnAParams, size), s.size),
+          CellRow(offsetof(FxSpawnAParams, size_speed), s.size_speed),
+          CellRow(offsetof(FxSpawnAParams, size_accel), s.size_accel),
+          CellRow(offsetof(FxSpawnAParams, life), s.alpha),
+          CellRow(offsetof(FxSpawnAParams, life_rate), s.alpha_speed),
+          TlHalf(offsetof(FxSpawnAParams, blend), s.blend),
+          TlHalf(offsetof(FxSpawnAParams, flags), kFade),
+          s.player_row ? TlPlayer(offsetof(FxSpawnAParams, data_block), static_cast<uint32_t>(s.resource))
+                       : TlCommon(offsetof(FxSpawnAParams, data_block), static_cast<uint32_t>(s.resource)),
+          TlWord(offsetof(FxSpawnAParams, data_param), s.param)};
 }
 // A streak-pair step: life, the distances, their changes and the half widths, alpha and its change.
 struct StreakStep {
@@ -88,21 +98,21 @@ struct StreakStep {
 constexpr int32_t kStreakResource = 9;
 constexpr uint32_t kStreakParam = 0x11100;
 constexpr std::array<TimelineRow, 15> StreakRows(const StreakStep& s) {
-  return {CellRow(16, s.life),
-          CellRow(20, s.inner),
-          CellRow(24, s.outer),
-          CellRow(28, s.inner_speed),
-          CellRow(32, s.outer_speed),
-          CellRow(36, s.inner_accel),
-          CellRow(40, s.outer_accel),
-          CellRow(44, s.inner_width),
-          CellRow(48, s.outer_width),
-          CellRow(96, s.alpha),
-          CellRow(100, s.alpha_speed),
-          TlCommon(104, kStreakResource),
-          TlWord(108, kStreakParam),
-          TlWord(112, 1u),
-          TlHalf(116, 1u)};
+  return {CellRow(offsetof(FxSpawnBParams, lifetime), s.life),
+          CellRow(offsetof(FxSpawnBParams, near_distance), s.inner),
+          CellRow(offsetof(FxSpawnBParams, far_distance), s.outer),
+          CellRow(offsetof(FxSpawnBParams, near_speed), s.inner_speed),
+          CellRow(offsetof(FxSpawnBParams, far_speed), s.outer_speed),
+          CellRow(offsetof(FxSpawnBParams, near_accel), s.inner_accel),
+          CellRow(offsetof(FxSpawnBParams, far_accel), s.outer_accel),
+          CellRow(offsetof(FxSpawnBParams, near_half_width), s.inner_width),
+          CellRow(offsetof(FxSpawnBParams, far_half_width), s.outer_width),
+          CellRow(offsetof(FxSpawnBParams, life), s.alpha),
+          CellRow(offsetof(FxSpawnBParams, life_rate), s.alpha_speed),
+          TlCommon(offsetof(FxSpawnBParams, data_block), kStreakResource),
+          TlWord(offsetof(FxSpawnBParams, data_param), kStreakParam),
+          TlWord(offsetof(FxSpawnBParams, blend), 1u),
+          TlHalf(offsetof(FxSpawnBParams, flags), 1u)};
 }
 
 using S = TimelineSpawner;
@@ -249,26 +259,50 @@ constexpr std::array<Step<1>, 5> kBigDSteps = {{
 constexpr int16_t kColouredFirst = 17;
 constexpr uint32_t kColouredPoint = 1;
 constexpr int32_t kColouredCount = 8;
-constexpr std::array kSparks = {TlPoint(0, kColouredPoint), TlImage(16, 0x8201CE18), TlImage(20, 0x8201B1EC),
-                                TlImage(32, 0x8201B220),    TlImage(36, kTlOne),     TlImage(80, 0x8201B1EC),
-                                TlImage(84, 0x82024190),    TlHalf(88, 1),           TlHalf(90, 0),
-                                TlCommon(92, 11),           TlWord(96, 0x00011120)};
-constexpr std::array kModels = {
-    TlPoint(0, kColouredPoint), TlImage(32, 0x8201B790), TlImage(36, 0x820009F0), TlImage(48, 0x820241C0),
-    TlImage(52, 0x8201B1EC),    TlImage(56, 0x8201B1EC), TlImage(60, kTlOne),     TlImage(64, 0x82024140),
-    TlImage(68, 0x8201CB90),    TlImage(72, 0x8201CB90), TlImage(76, kTlOne),     TlImage(112, kTlOne),
-    TlImage(116, 0x82023EFC),   TlWord(120, 2),          TlHalf(132, 1),          TlHalf(134, 4)};
-// Three colour floats at `at` and three at `at + 16`.
-constexpr std::array<TimelineRow, 6> Tint(uint16_t at, std::array<uint32_t, 3> first, std::array<uint32_t, 3> second) {
-  return {TlImage(at, first[0]),       TlImage(at + 4, first[1]),   TlImage(at + 8, first[2]),
-          TlImage(at + 16, second[0]), TlImage(at + 20, second[1]), TlImage(at + 24, second[2])};
+constexpr std::array kSparks = {TlPoint(offsetof(FxSpawnAParams, origin), kColouredPoint),
+                                TlImage(offsetof(FxSpawnAParams, lifetime), 0x8201CE18),
+                                TlImage(offsetof(FxSpawnAParams, speed), 0x8201B1EC),
+                                TlImage(offsetof(FxSpawnAParams, size), 0x8201B220),
+                                TlImage(offsetof(FxSpawnAParams, size_speed), kTlOne),
+                                TlImage(offsetof(FxSpawnAParams, life), 0x8201B1EC),
+                                TlImage(offsetof(FxSpawnAParams, life_rate), 0x82024190),
+                                TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                TlHalf(offsetof(FxSpawnAParams, flags), 0),
+                                TlCommon(offsetof(FxSpawnAParams, data_block), 11),
+                                TlWord(offsetof(FxSpawnAParams, data_param), 0x00011120)};
+constexpr std::array kModels = {TlPoint(offsetof(FxModelParams, position), kColouredPoint),
+                                TlImage(offsetof(FxModelParams, lifetime), 0x8201B790),
+                                TlImage(offsetof(FxModelParams, spin_speed), 0x820009F0),
+                                TlImage(offsetof(FxModelParams, scale.x), 0x820241C0),
+                                TlImage(offsetof(FxModelParams, scale.y), 0x8201B1EC),
+                                TlImage(offsetof(FxModelParams, scale.z), 0x8201B1EC),
+                                TlImage(offsetof(FxModelParams, scale.w), kTlOne),
+                                TlImage(offsetof(FxModelParams, scale_speed.x), 0x82024140),
+                                TlImage(offsetof(FxModelParams, scale_speed.y), 0x8201CB90),
+                                TlImage(offsetof(FxModelParams, scale_speed.z), 0x8201CB90),
+                                TlImage(offsetof(FxModelParams, scale_speed.w), kTlOne),
+                                TlImage(offsetof(FxModelParams, life), kTlOne),
+                                TlImage(offsetof(FxModelParams, life_rate), 0x82023EFC),
+                                TlWord(offsetof(FxModelParams, frame), 2),
+                                TlHalf(offsetof(FxModelParams, blend), 1),
+                                TlHalf(offsetof(FxModelParams, flags), 4)};
+// The first three components of a block's two colours.
+template <typename Block>
+constexpr std::array<TimelineRow, 6> Tint(std::array<uint32_t, 3> first, std::array<uint32_t, 3> second) {
+  constexpr size_t first_at = offsetof(Block, colour_a);
+  constexpr size_t second_at = offsetof(Block, colour_b);
+  return {TlImage(ComponentAt(first_at, 0), first[0]),   TlImage(ComponentAt(first_at, 1), first[1]),
+          TlImage(ComponentAt(first_at, 2), first[2]),   TlImage(ComponentAt(second_at, 0), second[0]),
+          TlImage(ComponentAt(second_at, 1), second[1]), TlImage(ComponentAt(second_at, 2), second[2])};
 }
-constexpr auto kSparks17 = TlJoin(kSparks, Tint(48, {0x8201B1EC, 0x820009F8, kTlOne}, {kTlZero, 0x82000A04, kTlOne}));
-constexpr auto kSparks18 = TlJoin(kSparks, Tint(48, {kTlOne, 0x8201B1EC, 0x820009F8}, {kTlOne, 0x82000A04, kTlZero}));
+constexpr auto kSparks17 =
+    TlJoin(kSparks, Tint<FxSpawnAParams>({0x8201B1EC, 0x820009F8, kTlOne}, {kTlZero, 0x82000A04, kTlOne}));
+constexpr auto kSparks18 =
+    TlJoin(kSparks, Tint<FxSpawnAParams>({kTlOne, 0x8201B1EC, 0x820009F8}, {kTlOne, 0x82000A04, kTlZero}));
 constexpr auto kModels17 =
-    TlJoin(kModels, Tint(80, {0x820009F8, 0x82000978, kTlOne}, {0x82000A04, 0x8201CB88, kTlOne}));
+    TlJoin(kModels, Tint<FxModelParams>({0x820009F8, 0x82000978, kTlOne}, {0x82000A04, 0x8201CB88, kTlOne}));
 constexpr auto kModels18 =
-    TlJoin(kModels, Tint(80, {kTlOne, 0x820009F8, 0x82000978}, {kTlOne, 0x8201CB88, 0x82000A04}));
+    TlJoin(kModels, Tint<FxModelParams>({kTlOne, 0x820009F8, 0x82000978}, {kTlOne, 0x8201CB88, 0x82000A04}));
 // By character: 17, 18, then any other.
 constexpr std::array<TimelineBurst, 3> kColouredSparks = {{
     {S::kSprites, kColouredCount, kSparks17},
@@ -292,32 +326,87 @@ void PlayColoured(const std::array<TimelineBurst, 3>& bursts, uint32_t fighter) 
 
 // The five-layer burst at reference point 14.
 constexpr uint32_t kLayerPoint = 14;
-constexpr std::array kLayer1 = {
-    TlImage(16, 0x820241BC), TlImage(36, 0x82023F88), TlImage(40, 0x82023EFC), TlImage(48, 0x8201CB88),
-    TlImage(52, kTlZero),    TlImage(56, 0x82000A04), TlImage(64, 0x8201B1EC), TlImage(68, 0x82000A04),
-    TlImage(72, 0x82000A00), TlImage(80, 0x820009F4), TlImage(84, 0x820240F0), TlHalf(88, 1),
-    TlHalf(90, 5),           TlCommon(92, 13),        TlWord(96, 0x00011140),  TlPoint(0, kLayerPoint)};
-constexpr std::array kLayer2 = {TlImage(16, 0x820241BC), TlImage(32, 0x8201C588), TlImage(36, 0x8201B774),
-                                TlImage(40, 0x82023EFC), TlImage(48, kTlZero),    TlImage(52, kTlZero),
-                                TlImage(56, kTlZero),    TlImage(64, 0x8201B1EC), TlImage(68, 0x82000A04),
-                                TlImage(72, 0x82000A00), TlImage(80, 0x820009F4), TlImage(84, 0x820240F0),
-                                TlHalf(88, 1),           TlHalf(90, 5),           TlCommon(92, 10),
-                                TlWord(96, 0x00011110),  TlPoint(0, kLayerPoint)};
-constexpr std::array kLayer3 = {
-    TlImage(16, 0x82000984), TlImage(32, 0x82000D6C), TlImage(36, 0x82024148), TlImage(48, kTlOne),
-    TlImage(52, 0x82000978), TlImage(56, kTlOne),     TlImage(64, 0x82000978), TlImage(68, 0x82000A00),
-    TlImage(72, 0x8201B1EC), TlImage(80, kTlOne),     TlImage(84, 0x8201D01C), TlHalf(88, 1),
-    TlHalf(90, 4),           TlCommon(92, 11),        TlWord(96, 0x00011120),  TlPoint(0, kLayerPoint)};
-constexpr std::array kLayer4 = {TlImage(16, 0x82000984), TlImage(32, 0x8201B19C), TlImage(48, 0x8201B1EC),
-                                TlImage(52, 0x82000A04), TlImage(56, 0x8201CB88), TlImage(80, kTlOne),
-                                TlImage(84, 0x8201D01C), TlHalf(88, 1),           TlHalf(90, 0),
-                                TlCommon(92, 11),        TlWord(96, 0x00011120),  TlPoint(0, kLayerPoint)};
-constexpr std::array kLayer5 = {
-    TlImage(16, 0x82000984), TlImage(20, 0x820007D0), TlImage(24, 0x820241BC), TlImage(36, 0x82000A00),
-    TlImage(40, 0x82000A00), TlImage(48, 0x820007D4), TlImage(52, kTlZero),    TlImage(56, 0x8201CB88),
-    TlImage(60, kTlOne),     TlImage(64, kTlOne),     TlImage(68, 0x820009FC), TlImage(72, 0x820009FC),
-    TlImage(76, kTlZero),    TlImage(80, kTlOne),     TlImage(84, 0x820240F0), TlHalf(88, 1),
-    TlHalf(90, 1),           TlCommon(92, 8),         TlWord(96, 0x00011000),  TlPoint(0, kLayerPoint)};
+constexpr std::array kLayer1 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x820241BC),
+                                TlImage(offsetof(FxSpawnAParams, size_speed), 0x82023F88),
+                                TlImage(offsetof(FxSpawnAParams, size_accel), 0x82023EFC),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x8201CB88),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x82000A04),
+                                TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x8201B1EC),
+                                TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x82000A04),
+                                TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x82000A00),
+                                TlImage(offsetof(FxSpawnAParams, life), 0x820009F4),
+                                TlImage(offsetof(FxSpawnAParams, life_rate), 0x820240F0),
+                                TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                TlHalf(offsetof(FxSpawnAParams, flags), 5),
+                                TlCommon(offsetof(FxSpawnAParams, data_block), 13),
+                                TlWord(offsetof(FxSpawnAParams, data_param), 0x00011140),
+                                TlPoint(offsetof(FxSpawnAParams, origin), kLayerPoint)};
+constexpr std::array kLayer2 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x820241BC),
+                                TlImage(offsetof(FxSpawnAParams, size), 0x8201C588),
+                                TlImage(offsetof(FxSpawnAParams, size_speed), 0x8201B774),
+                                TlImage(offsetof(FxSpawnAParams, size_accel), 0x82023EFC),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.x), kTlZero),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero),
+                                TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x8201B1EC),
+                                TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x82000A04),
+                                TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x82000A00),
+                                TlImage(offsetof(FxSpawnAParams, life), 0x820009F4),
+                                TlImage(offsetof(FxSpawnAParams, life_rate), 0x820240F0),
+                                TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                TlHalf(offsetof(FxSpawnAParams, flags), 5),
+                                TlCommon(offsetof(FxSpawnAParams, data_block), 10),
+                                TlWord(offsetof(FxSpawnAParams, data_param), 0x00011110),
+                                TlPoint(offsetof(FxSpawnAParams, origin), kLayerPoint)};
+constexpr std::array kLayer3 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x82000984),
+                                TlImage(offsetof(FxSpawnAParams, size), 0x82000D6C),
+                                TlImage(offsetof(FxSpawnAParams, size_speed), 0x82024148),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.x), kTlOne),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x82000978),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlOne),
+                                TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x82000978),
+                                TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x82000A00),
+                                TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x8201B1EC),
+                                TlImage(offsetof(FxSpawnAParams, life), kTlOne),
+                                TlImage(offsetof(FxSpawnAParams, life_rate), 0x8201D01C),
+                                TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                TlHalf(offsetof(FxSpawnAParams, flags), 4),
+                                TlCommon(offsetof(FxSpawnAParams, data_block), 11),
+                                TlWord(offsetof(FxSpawnAParams, data_param), 0x00011120),
+                                TlPoint(offsetof(FxSpawnAParams, origin), kLayerPoint)};
+constexpr std::array kLayer4 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x82000984),
+                                TlImage(offsetof(FxSpawnAParams, size), 0x8201B19C),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x8201B1EC),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x82000A04),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x8201CB88),
+                                TlImage(offsetof(FxSpawnAParams, life), kTlOne),
+                                TlImage(offsetof(FxSpawnAParams, life_rate), 0x8201D01C),
+                                TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                TlHalf(offsetof(FxSpawnAParams, flags), 0),
+                                TlCommon(offsetof(FxSpawnAParams, data_block), 11),
+                                TlWord(offsetof(FxSpawnAParams, data_param), 0x00011120),
+                                TlPoint(offsetof(FxSpawnAParams, origin), kLayerPoint)};
+constexpr std::array kLayer5 = {TlImage(offsetof(FxSpawnCParams, lifetime), 0x82000984),
+                                TlImage(offsetof(FxSpawnCParams, spin_speed), 0x820007D0),
+                                TlImage(offsetof(FxSpawnCParams, length), 0x820241BC),
+                                TlImage(offsetof(FxSpawnCParams, near_half_width), 0x82000A00),
+                                TlImage(offsetof(FxSpawnCParams, far_half_width), 0x82000A00),
+                                TlImage(offsetof(FxSpawnCParams, colour_a.x), 0x820007D4),
+                                TlImage(offsetof(FxSpawnCParams, colour_a.y), kTlZero),
+                                TlImage(offsetof(FxSpawnCParams, colour_a.z), 0x8201CB88),
+                                TlImage(offsetof(FxSpawnCParams, colour_a.w), kTlOne),
+                                TlImage(offsetof(FxSpawnCParams, colour_b.x), kTlOne),
+                                TlImage(offsetof(FxSpawnCParams, colour_b.y), 0x820009FC),
+                                TlImage(offsetof(FxSpawnCParams, colour_b.z), 0x820009FC),
+                                TlImage(offsetof(FxSpawnCParams, colour_b.w), kTlZero),
+                                TlImage(offsetof(FxSpawnCParams, life), kTlOne),
+                                TlImage(offsetof(FxSpawnCParams, life_rate), 0x820240F0),
+                                TlHalf(offsetof(FxSpawnCParams, blend), 1),
+                                TlHalf(offsetof(FxSpawnCParams, flags), 1),
+                                TlCommon(offsetof(FxSpawnCParams, data_block), 8),
+                                TlWord(offsetof(FxSpawnCParams, data_param), 0x00011000),
+                                TlPoint(offsetof(FxSpawnCParams, origin), kLayerPoint)};
 constexpr std::array<TimelineBurst, 5> kLayers = {{
     {S::kSprites, 1, kLayer1},
     {S::kSprites, 1, kLayer2},

@@ -1,13 +1,16 @@
 #include "game/battle/effect_types/sequence_start_entries.h"
 
 #include <array>
+#include <cstddef>
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_launch_effects.h"
+#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect/fx_sequence_start.h"
+#include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/core/math/vec4.h"
@@ -98,38 +101,94 @@ void BonusTail(uint32_t fighter, const EntryLevel& l, int32_t step, int32_t poin
 }
 
 // The two sparks of the point-15 entry's step 1.
-constexpr std::array kSpark1 = {TlImage(16, 0x8201CF98), TlImage(32, 0x820009E0), TlImage(36, 0x82000A04),
-                                TlImage(48, kSeqOne),    TlImage(52, kSeqOne),    TlImage(56, 0x820007D4),
-                                TlImage(80, kSeqOne),    TlImage(84, 0x82023EFC), TlHalf(88, 1),
-                                TlCommon(92, 11),        TlWord(96, 0x11120),     TlPoint(0, 15)};
-constexpr std::array kSpark2 = {TlImage(16, 0x8201CF98), TlImage(20, 0x82023FB0), TlImage(32, 0x8201B19C),
-                                TlImage(48, 0x8201B1EC), TlImage(52, 0x820007D4), TlImage(56, 0x8201CB88),
-                                TlImage(80, kSeqOne),    TlImage(84, 0x82024144), TlHalf(88, 1),
-                                TlCommon(92, 11),        TlWord(96, 0x11120),     TlPoint(0, 15)};
+constexpr std::array kSpark1 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x8201CF98),
+                                TlImage(offsetof(FxSpawnAParams, size), 0x820009E0),
+                                TlImage(offsetof(FxSpawnAParams, size_speed), 0x82000A04),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.x), kSeqOne),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.y), kSeqOne),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x820007D4),
+                                TlImage(offsetof(FxSpawnAParams, life), kSeqOne),
+                                TlImage(offsetof(FxSpawnAParams, life_rate), 0x82023EFC),
+                                TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                TlCommon(offsetof(FxSpawnAParams, data_block), 11),
+                                TlWord(offsetof(FxSpawnAParams, data_param), 0x11120),
+                                TlPoint(offsetof(FxSpawnAParams, origin), 15)};
+constexpr std::array kSpark2 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x8201CF98),
+                                TlImage(offsetof(FxSpawnAParams, speed), 0x82023FB0),
+                                TlImage(offsetof(FxSpawnAParams, size), 0x8201B19C),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x8201B1EC),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x820007D4),
+                                TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x8201CB88),
+                                TlImage(offsetof(FxSpawnAParams, life), kSeqOne),
+                                TlImage(offsetof(FxSpawnAParams, life_rate), 0x82024144),
+                                TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                TlCommon(offsetof(FxSpawnAParams, data_block), 11),
+                                TlWord(offsetof(FxSpawnAParams, data_param), 0x11120),
+                                TlPoint(offsetof(FxSpawnAParams, origin), 15)};
 constexpr std::array<TimelineBurst, 2> kSeqSparks = {{{S::kSprites, 1, kSpark1}, {S::kSprites, 1, kSpark2}}};
 
 // The aimed entry's glow and models at point 15 on step 0, and its sparks at point 14 on step 1.
-constexpr std::array kAimedGlow = {
-    TlImage(16, 0x8201B220), TlImage(20, kSeqZero),   TlImage(24, kSeqZero),   TlImage(28, kSeqZero),
-    TlImage(32, 0x820009F0), TlImage(36, 0x8202425C), TlImage(40, 0x82024258), TlImage(48, kSeqOne),
-    TlImage(52, kSeqOne),    TlImage(56, kSeqOne),    TlImage(64, kSeqOne),    TlImage(68, kSeqOne),
-    TlImage(72, kSeqOne),    TlImage(80, kSeqOne),    TlImage(84, 0x820240F0), TlHalf(88, 1),
-    TlHalf(90, 4),           TlPlayer(92, 9),         TlWord(96, 0x13640),     TlPoint(0, 15)};
-constexpr std::array kAimedModels = {TlImage(32, 0x82000984), TlImage(36, 0x820009F0), TlImage(48, kSeqOne),
-                                     TlImage(52, 0x8201CB88), TlImage(56, 0x8201CB88), TlImage(60, kSeqOne),
-                                     TlImage(64, kSeqZero),   TlImage(68, 0x8201CCAC), TlImage(72, 0x8201CCAC),
-                                     TlImage(76, kSeqOne),    TlImage(80, kSeqOne),    TlImage(84, kSeqOne),
-                                     TlImage(88, kSeqOne),    TlImage(96, kSeqOne),    TlImage(100, kSeqOne),
-                                     TlImage(104, kSeqOne),   TlImage(112, kSeqOne),   TlImage(116, 0x82024144),
-                                     TlWord(120, 1),          TlHalf(132, 1),          TlHalf(134, 4),
-                                     TlPoint(0, 15)};
+constexpr std::array kAimedGlow = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x8201B220),
+                                   TlImage(offsetof(FxSpawnAParams, speed), kSeqZero),
+                                   TlImage(offsetof(FxSpawnAParams, acceleration), kSeqZero),
+                                   TlImage(offsetof(FxSpawnAParams, gravity), kSeqZero),
+                                   TlImage(offsetof(FxSpawnAParams, size), 0x820009F0),
+                                   TlImage(offsetof(FxSpawnAParams, size_speed), 0x8202425C),
+                                   TlImage(offsetof(FxSpawnAParams, size_accel), 0x82024258),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.x), kSeqOne),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.y), kSeqOne),
+                                   TlImage(offsetof(FxSpawnAParams, colour_a.z), kSeqOne),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.x), kSeqOne),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.y), kSeqOne),
+                                   TlImage(offsetof(FxSpawnAParams, colour_b.z), kSeqOne),
+                                   TlImage(offsetof(FxSpawnAParams, life), kSeqOne),
+                                   TlImage(offsetof(FxSpawnAParams, life_rate), 0x820240F0),
+                                   TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                   TlHalf(offsetof(FxSpawnAParams, flags), 4),
+                                   TlPlayer(offsetof(FxSpawnAParams, data_block), 9),
+                                   TlWord(offsetof(FxSpawnAParams, data_param), 0x13640),
+                                   TlPoint(offsetof(FxSpawnAParams, origin), 15)};
+constexpr std::array kAimedModels = {TlImage(offsetof(FxModelParams, lifetime), 0x82000984),
+                                     TlImage(offsetof(FxModelParams, spin_speed), 0x820009F0),
+                                     TlImage(offsetof(FxModelParams, scale.x), kSeqOne),
+                                     TlImage(offsetof(FxModelParams, scale.y), 0x8201CB88),
+                                     TlImage(offsetof(FxModelParams, scale.z), 0x8201CB88),
+                                     TlImage(offsetof(FxModelParams, scale.w), kSeqOne),
+                                     TlImage(offsetof(FxModelParams, scale_speed.x), kSeqZero),
+                                     TlImage(offsetof(FxModelParams, scale_speed.y), 0x8201CCAC),
+                                     TlImage(offsetof(FxModelParams, scale_speed.z), 0x8201CCAC),
+                                     TlImage(offsetof(FxModelParams, scale_speed.w), kSeqOne),
+                                     TlImage(offsetof(FxModelParams, colour_a.x), kSeqOne),
+                                     TlImage(offsetof(FxModelParams, colour_a.y), kSeqOne),
+                                     TlImage(offsetof(FxModelParams, colour_a.z), kSeqOne),
+                                     TlImage(offsetof(FxModelParams, colour_b.x), kSeqOne),
+                                     TlImage(offsetof(FxModelParams, colour_b.y), kSeqOne),
+                                     TlImage(offsetof(FxModelParams, colour_b.z), kSeqOne),
+                                     TlImage(offsetof(FxModelParams, life), kSeqOne),
+                                     TlImage(offsetof(FxModelParams, life_rate), 0x82024144),
+                                     TlWord(offsetof(FxModelParams, frame), 1),
+                                     TlHalf(offsetof(FxModelParams, blend), 1),
+                                     TlHalf(offsetof(FxModelParams, flags), 4),
+                                     TlPoint(offsetof(FxModelParams, position), 15)};
 constexpr std::array<TimelineBurst, 2> kAimedBursts = {{{S::kSprites, 1, kAimedGlow}, {S::kModels, 8, kAimedModels}}};
-constexpr std::array kAimedSparkRows = {TlImage(16, 0x8201CB40), TlImage(20, 0x8201CCE8), TlImage(32, kSeqOne),
-                                        TlImage(36, 0x8202423C), TlImage(40, 0x82024144), TlImage(48, 0x820007D4),
-                                        TlImage(52, 0x820007D4), TlImage(56, 0x820007D4), TlImage(64, kSeqOne),
-                                        TlImage(68, kSeqOne),    TlImage(72, kSeqOne),    TlImage(80, 0x820009FC),
-                                        TlImage(84, 0x820240F0), TlHalf(88, 1),           TlHalf(90, 4),
-                                        TlCommon(92, 10),        TlWord(96, 0x11110),     TlPoint(0, 14)};
+constexpr std::array kAimedSparkRows = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x8201CB40),
+                                        TlImage(offsetof(FxSpawnAParams, speed), 0x8201CCE8),
+                                        TlImage(offsetof(FxSpawnAParams, size), kSeqOne),
+                                        TlImage(offsetof(FxSpawnAParams, size_speed), 0x8202423C),
+                                        TlImage(offsetof(FxSpawnAParams, size_accel), 0x82024144),
+                                        TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x820007D4),
+                                        TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x820007D4),
+                                        TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x820007D4),
+                                        TlImage(offsetof(FxSpawnAParams, colour_b.x), kSeqOne),
+                                        TlImage(offsetof(FxSpawnAParams, colour_b.y), kSeqOne),
+                                        TlImage(offsetof(FxSpawnAParams, colour_b.z), kSeqOne),
+                                        TlImage(offsetof(FxSpawnAParams, life), 0x820009FC),
+                                        TlImage(offsetof(FxSpawnAParams, life_rate), 0x820240F0),
+                                        TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                        TlHalf(offsetof(FxSpawnAParams, flags), 4),
+                                        TlCommon(offsetof(FxSpawnAParams, data_block), 10),
+                                        TlWord(offsetof(FxSpawnAParams, data_param), 0x11110),
+                                        TlPoint(offsetof(FxSpawnAParams, origin), 14)};
 constexpr TimelineBurst kAimedSparks{S::kSprites, 2, kAimedSparkRows};
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Timeline bursts as data: a burst names its spawner, its count and the rows
-// that fill the spawner's parameter block, each row a field offset and what
-// goes there. The block is cleared to the spawner's size first, so a field no
+// that fill the spawner's parameter block, each row a field of that block (its
+// offsetof) and what goes there. The block is cleared to the spawner's size first, so a field no
 // row names is 0; the rows are written in their order.
 #pragma once
 

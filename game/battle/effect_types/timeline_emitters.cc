@@ -1,11 +1,14 @@
 #include "game/battle/effect_types/timeline_emitters.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_model_effect.h"
+#include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/effect_types/timeline_frame.h"
 #include "game/battle/state/fighter_work.h"
@@ -24,13 +27,21 @@ using S = TimelineSpawner;
 
 // The sprites of H, I, J and Q, which differ in their point and colour row only.
 constexpr std::array<TimelineRow, 12> EmitterRows(uint32_t colour_row) {
-  return {
-      TlImage(16, 0x82000984), TlImage(20, 0x82000A04), TlImage(24, 0x820241A4),          TlImage(32, 0x820241A0),
-      TlImage(36, 0x8202419C), TlImage(40, kTlZero),    TlColour(48, colour_row),         TlImage(80, kTlOne),
-      TlImage(84, 0x82024198), TlHalf(88, 1),           TlCommon(92, kEmitSparkResource), TlWord(96, kEmitSparkParam)};
+  return {TlImage(offsetof(FxSpawnAParams, lifetime), 0x82000984),
+          TlImage(offsetof(FxSpawnAParams, speed), 0x82000A04),
+          TlImage(offsetof(FxSpawnAParams, acceleration), 0x820241A4),
+          TlImage(offsetof(FxSpawnAParams, size), 0x820241A0),
+          TlImage(offsetof(FxSpawnAParams, size_speed), 0x8202419C),
+          TlImage(offsetof(FxSpawnAParams, size_accel), kTlZero),
+          TlColour(offsetof(FxSpawnAParams, colour_a), colour_row),
+          TlImage(offsetof(FxSpawnAParams, life), kTlOne),
+          TlImage(offsetof(FxSpawnAParams, life_rate), 0x82024198),
+          TlHalf(offsetof(FxSpawnAParams, blend), 1),
+          TlCommon(offsetof(FxSpawnAParams, data_block), kEmitSparkResource),
+          TlWord(offsetof(FxSpawnAParams, data_param), kEmitSparkParam)};
 }
 constexpr std::array<TimelineRow, 13> EmitterRowsAt(uint32_t point, uint32_t colour_row) {
-  return TlJoin(EmitterRows(colour_row), std::array{TlPoint(0, point)});
+  return TlJoin(EmitterRows(colour_row), std::array{TlPoint(offsetof(FxSpawnAParams, origin), point)});
 }
 constexpr std::array kTlI = EmitterRowsAt(15, 1);
 constexpr std::array kTlJ = EmitterRowsAt(19, 2);
@@ -39,31 +50,70 @@ constexpr std::array<TimelineBurst, 1> kBurstsI = {{{S::kSprites, kEmitEmitterCo
 constexpr std::array<TimelineBurst, 1> kBurstsJ = {{{S::kSprites, kEmitEmitterCount, kTlJ}}};
 constexpr std::array<TimelineBurst, 1> kBurstsQ = {{{S::kSprites, kEmitEmitterCount, kTlQ}}};
 
-constexpr std::array kTlF1 = {TlImage(16, 0x82000984),     TlImage(20, 0x8201CCFC), TlImage(24, 0x82024150),
-                              TlImage(32, 0x82000D70),     TlImage(36, 0x82024148), TlImage(48, kTlOne),
-                              TlImage(52, 0x82000978),     TlImage(56, 0x820009FC), TlImage(64, kTlOne),
-                              TlImage(68, 0x82000A04),     TlImage(72, 0x82000A04), TlImage(80, 0x8201B1EC),
-                              TlImage(84, 0x820240F0),     TlHalf(88, 1),           TlCommon(92, kEmitSparkResource),
-                              TlWord(96, kEmitSparkParam), TlPoint(0, 14)};
-constexpr std::array kTlF2 = {TlImage(32, 0x82000984), TlImage(36, 0x820009F0), TlImage(48, 0x82024174),
-                              TlImage(52, 0x8201CCFC), TlImage(56, 0x8201CCFC), TlImage(60, kTlOne),
-                              TlImage(64, 0x820240F0), TlImage(68, 0x82024170), TlImage(72, 0x82024170),
-                              TlImage(76, kTlOne),     TlImage(80, kTlOne),     TlImage(84, 0x820009F8),
-                              TlImage(88, 0x82000A00), TlImage(96, kTlOne),     TlImage(100, 0x82000A04),
-                              TlImage(104, kTlZero),   TlImage(112, kTlOne),    TlImage(116, 0x8202414C),
-                              TlWord(120, 2),          TlHalf(132, 1),          TlHalf(134, 4),
-                              TlPoint(0, 14)};
+constexpr std::array kTlF1 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x82000984),
+                              TlImage(offsetof(FxSpawnAParams, speed), 0x8201CCFC),
+                              TlImage(offsetof(FxSpawnAParams, acceleration), 0x82024150),
+                              TlImage(offsetof(FxSpawnAParams, size), 0x82000D70),
+                              TlImage(offsetof(FxSpawnAParams, size_speed), 0x82024148),
+                              TlImage(offsetof(FxSpawnAParams, colour_a.x), kTlOne),
+                              TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x82000978),
+                              TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x820009FC),
+                              TlImage(offsetof(FxSpawnAParams, colour_b.x), kTlOne),
+                              TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x82000A04),
+                              TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x82000A04),
+                              TlImage(offsetof(FxSpawnAParams, life), 0x8201B1EC),
+                              TlImage(offsetof(FxSpawnAParams, life_rate), 0x820240F0),
+                              TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                              TlCommon(offsetof(FxSpawnAParams, data_block), kEmitSparkResource),
+                              TlWord(offsetof(FxSpawnAParams, data_param), kEmitSparkParam),
+                              TlPoint(offsetof(FxSpawnAParams, origin), 14)};
+constexpr std::array kTlF2 = {TlImage(offsetof(FxModelParams, lifetime), 0x82000984),
+                              TlImage(offsetof(FxModelParams, spin_speed), 0x820009F0),
+                              TlImage(offsetof(FxModelParams, scale.x), 0x82024174),
+                              TlImage(offsetof(FxModelParams, scale.y), 0x8201CCFC),
+                              TlImage(offsetof(FxModelParams, scale.z), 0x8201CCFC),
+                              TlImage(offsetof(FxModelParams, scale.w), kTlOne),
+                              TlImage(offsetof(FxModelParams, scale_speed.x), 0x820240F0),
+                              TlImage(offsetof(FxModelParams, scale_speed.y), 0x82024170),
+                              TlImage(offsetof(FxModelParams, scale_speed.z), 0x82024170),
+                              TlImage(offsetof(FxModelParams, scale_speed.w), kTlOne),
+                              TlImage(offsetof(FxModelParams, colour_a.x), kTlOne),
+                              TlImage(offsetof(FxModelParams, colour_a.y), 0x820009F8),
+                              TlImage(offsetof(FxModelParams, colour_a.z), 0x82000A00),
+                              TlImage(offsetof(FxModelParams, colour_b.x), kTlOne),
+                              TlImage(offsetof(FxModelParams, colour_b.y), 0x82000A04),
+                              TlImage(offsetof(FxModelParams, colour_b.z), kTlZero),
+                              TlImage(offsetof(FxModelParams, life), kTlOne),
+                              TlImage(offsetof(FxModelParams, life_rate), 0x8202414C),
+                              TlWord(offsetof(FxModelParams, frame), 2),
+                              TlHalf(offsetof(FxModelParams, blend), 1),
+                              TlHalf(offsetof(FxModelParams, flags), 4),
+                              TlPoint(offsetof(FxModelParams, position), 14)};
 constexpr std::array<TimelineBurst, 2> kBurstsF = {{{S::kSprites, 2, kTlF1}, {S::kModels, 2, kTlF2}}};
 
 // Timeline H: a sprite at each tip, then a model at each.
 constexpr std::array kTlH1 = EmitterRows(0);
-constexpr std::array kTlH2 = {TlImage(32, 0x82000984),  TlImage(36, 0x820009E0), TlImage(48, 0x82024194),
-                              TlImage(52, 0x820009FC),  TlImage(56, 0x820009FC), TlImage(60, kTlOne),
-                              TlImage(64, 0x82023EFC),  TlImage(68, 0x82024190), TlImage(72, 0x82024190),
-                              TlImage(76, kTlOne),      TlImage(80, kTlZero),    TlImage(84, kTlZero),
-                              TlImage(88, kTlZero),     TlImage(96, kTlOne),     TlImage(100, kTlOne),
-                              TlImage(104, 0x820009FC), TlImage(112, kTlOne),    TlImage(116, 0x82024144),
-                              TlWord(120, 3),           TlHalf(132, 1),          TlHalf(134, 4)};
+constexpr std::array kTlH2 = {TlImage(offsetof(FxModelParams, lifetime), 0x82000984),
+                              TlImage(offsetof(FxModelParams, spin_speed), 0x820009E0),
+                              TlImage(offsetof(FxModelParams, scale.x), 0x82024194),
+                              TlImage(offsetof(FxModelParams, scale.y), 0x820009FC),
+                              TlImage(offsetof(FxModelParams, scale.z), 0x820009FC),
+                              TlImage(offsetof(FxModelParams, scale.w), kTlOne),
+                              TlImage(offsetof(FxModelParams, scale_speed.x), 0x82023EFC),
+                              TlImage(offsetof(FxModelParams, scale_speed.y), 0x82024190),
+                              TlImage(offsetof(FxModelParams, scale_speed.z), 0x82024190),
+                              TlImage(offsetof(FxModelParams, scale_speed.w), kTlOne),
+                              TlImage(offsetof(FxModelParams, colour_a.x), kTlZero),
+                              TlImage(offsetof(FxModelParams, colour_a.y), kTlZero),
+                              TlImage(offsetof(FxModelParams, colour_a.z), kTlZero),
+                              TlImage(offsetof(FxModelParams, colour_b.x), kTlOne),
+                              TlImage(offsetof(FxModelParams, colour_b.y), kTlOne),
+                              TlImage(offsetof(FxModelParams, colour_b.z), 0x820009FC),
+                              TlImage(offsetof(FxModelParams, life), kTlOne),
+                              TlImage(offsetof(FxModelParams, life_rate), 0x82024144),
+                              TlWord(offsetof(FxModelParams, frame), 3),
+                              TlHalf(offsetof(FxModelParams, blend), 1),
+                              TlHalf(offsetof(FxModelParams, flags), 4)};
 constexpr std::array<TimelineBurst, 2> kBurstsH = {{{S::kSprites, 1, kTlH1}, {S::kModels, 1, kTlH2}}};
 // How far beyond points 10 and 11 the tips of H lie.
 constexpr uint32_t kEmitTipLength = 0x820009E0;

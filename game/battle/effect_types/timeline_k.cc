@@ -1,10 +1,13 @@
 #include "game/battle/effect_types/timeline_k.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 
 #include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_model_effect.h"
+#include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/effect_types/timeline_frame.h"
 #include "game/battle/state/fighter_work.h"
@@ -21,85 +24,173 @@ constexpr int32_t kKPeriod = 3;
 using S = TimelineSpawner;
 
 // The fields every character's bursts share, then each coloured character's colours.
-constexpr std::array kKCommon1 = {TlImage(16, 0x8201B220),
-                                  TlImage(32, 0x8201B19C),
-                                  TlImage(36, 0x82023F34),
-                                  TlImage(80, 0x820009F4),
-                                  TlImage(84, 0x8201D01C),
-                                  TlHalf(88, 1),
-                                  TlHalf(90, 4),
-                                  TlCommon(92, kKSparkResource),
-                                  TlWord(96, kKSparkParam),
-                                  TlPoint(0, kKSpritePoint)};
-constexpr std::array kKCommon2 = {TlImage(16, 0x8201CF98),
-                                  TlImage(32, 0x8201CB40),
-                                  TlImage(36, 0x8201B1EC),
-                                  TlImage(80, kTlOne),
-                                  TlImage(84, 0x82023EFC),
-                                  TlHalf(88, 1),
-                                  TlHalf(90, 4),
-                                  TlCommon(92, kKSparkResource),
-                                  TlWord(96, kKSparkParam),
-                                  TlPoint(0, kKSpritePoint)};
-constexpr std::array kKCommon3 = {
-    TlImage(16, 0x8201C588), TlImage(20, 0x820009E4),       TlImage(24, 0x820241CC),  TlImage(32, 0x820007D0),
-    TlImage(36, 0x8201CB88), TlImage(80, kTlOne),           TlImage(84, 0x820240F0),  TlHalf(88, 1),
-    TlHalf(90, 4),           TlCommon(92, kKSparkResource), TlWord(96, kKSparkParam), TlPoint(0, kKSpritePoint)};
-constexpr std::array kKCommon4 = {TlImage(16, 0x82000984),
-                                  TlImage(32, 0x820009E0),
-                                  TlImage(80, kTlOne),
-                                  TlImage(84, 0x82024150),
-                                  TlHalf(88, 1),
-                                  TlHalf(90, 4),
-                                  TlCommon(92, kKSparkResource),
-                                  TlWord(96, kKSparkParam),
-                                  TlPoint(0, kKSpritePoint)};
-constexpr std::array kKCommon5 = {
-    TlImage(32, 0x82000984), TlImage(36, 0x820241C8), TlImage(48, kTlZero), TlImage(52, 0x8201CB88),
-    TlImage(56, 0x82000A04), TlImage(60, kTlOne),     TlImage(64, kTlZero), TlImage(68, kTlZero),
-    TlImage(72, kTlZero),    TlImage(76, kTlOne),     TlImage(112, kTlOne), TlImage(116, 0x82024140),
-    TlWord(120, 3),          TlHalf(132, 1),          TlHalf(134, 4),       TlPoint(0, kKModelPoint)};
-constexpr std::array kKCommon6 = {
-    TlImage(32, 0x82000984), TlImage(36, 0x820009F0), TlImage(48, 0x820009FC), TlImage(52, 0x820009FC),
-    TlImage(56, 0x820009FC), TlImage(60, kTlOne),     TlImage(64, 0x82024150), TlImage(68, 0x82024150),
-    TlImage(72, 0x82024150), TlImage(76, kTlOne),     TlImage(112, kTlOne),    TlImage(116, 0x820241C4),
-    TlWord(120, 5),          TlHalf(132, 1),          TlHalf(134, 4),          TlPoint(0, kKModelPoint)};
-constexpr std::array kK17Colour1 = {TlImage(48, 0x8201CB88), TlImage(52, 0x8201CB88), TlImage(56, 0x82000978),
-                                    TlImage(64, 0x8201CB88), TlImage(68, 0x8201CB88), TlImage(72, 0x82000978)};
-constexpr std::array kK17Colour2 = {TlImage(48, kTlZero),    TlImage(52, kTlZero),    TlImage(56, 0x82000A04),
-                                    TlImage(64, 0x82000A04), TlImage(68, 0x82000A04), TlImage(72, 0x820007D4)};
-constexpr std::array kK17Colour3 = {TlImage(48, 0x82000A04), TlImage(52, 0x82000A04), TlImage(56, 0x8201CB88),
-                                    TlImage(64, 0x820007D4), TlImage(68, 0x820009FC), TlImage(72, kTlOne)};
-constexpr std::array kK17Colour4 = {TlImage(48, kTlZero),    TlImage(52, kTlZero),    TlImage(56, kTlZero),
-                                    TlImage(64, 0x8201CB88), TlImage(68, 0x820007D4), TlImage(72, kTlOne)};
-constexpr std::array kK17Colour5 = {TlImage(80, kTlZero),    TlImage(84, kTlZero),     TlImage(88, kTlZero),
-                                    TlImage(96, 0x82000A00), TlImage(100, 0x820007D4), TlImage(104, kTlOne)};
-constexpr std::array kK17Colour6 = {TlImage(80, kTlZero),    TlImage(84, kTlZero),     TlImage(88, 0x82000A04),
-                                    TlImage(96, 0x8201CB88), TlImage(100, 0x820009FC), TlImage(104, 0x820009FC)};
-constexpr std::array kK18Colour1 = {TlImage(48, 0x820007D4), TlImage(52, 0x8201CB88), TlImage(56, 0x820007D4),
-                                    TlImage(64, 0x820007D4), TlImage(68, 0x8201CB88), TlImage(72, 0x820007D4)};
-constexpr std::array kK18Colour2 = {TlImage(48, 0x82000A04), TlImage(52, kTlZero), TlImage(56, kTlZero),
-                                    TlImage(64, 0x8201CB88), TlImage(68, kTlZero), TlImage(72, 0x82000A04)};
-constexpr std::array kK18Colour3 = {TlImage(48, 0x82000A04), TlImage(52, kTlZero),    TlImage(56, 0x82000A04),
-                                    TlImage(64, kTlOne),     TlImage(68, 0x820009FC), TlImage(72, 0x82000978)};
-constexpr std::array kK18Colour4 = {TlImage(48, kTlZero), TlImage(52, kTlZero),    TlImage(56, kTlZero),
-                                    TlImage(64, kTlOne),  TlImage(68, 0x820007D4), TlImage(72, 0x8201B774)};
-constexpr std::array kK18Colour5 = {TlImage(80, kTlZero), TlImage(84, kTlZero),     TlImage(88, kTlZero),
-                                    TlImage(96, kTlOne),  TlImage(100, 0x8201CB88), TlImage(104, kTlOne)};
-constexpr std::array kK18Colour6 = {TlImage(80, 0x82000A04), TlImage(84, kTlZero),     TlImage(88, 0x82000A04),
-                                    TlImage(96, 0x820009FC), TlImage(100, 0x8201CB88), TlImage(104, 0x820009FC)};
-constexpr std::array kK19Colour1 = {TlImage(48, 0x82000A04), TlImage(52, 0x82000A04), TlImage(56, kTlZero),
-                                    TlImage(64, 0x8201B1EC), TlImage(68, 0x820007D4), TlImage(72, kTlZero)};
-constexpr std::array kK19Colour2 = {TlImage(48, 0x82000A04), TlImage(52, 0x82000A04), TlImage(56, kTlZero),
-                                    TlImage(64, 0x8201CB88), TlImage(68, 0x82000A04), TlImage(72, 0x82000A04)};
-constexpr std::array kK19Colour3 = {TlImage(48, 0x82000A04), TlImage(52, kTlZero),    TlImage(56, kTlZero),
-                                    TlImage(64, kTlOne),     TlImage(68, 0x82000978), TlImage(72, 0x820007D4)};
-constexpr std::array kK19Colour4 = {TlImage(48, kTlZero), TlImage(52, kTlZero), TlImage(56, kTlZero),
-                                    TlImage(64, kTlOne),  TlImage(68, kTlOne),  TlImage(72, 0x820007D4)};
-constexpr std::array kK19Colour5 = {TlImage(80, kTlZero),    TlImage(84, kTlZero),     TlImage(88, kTlZero),
-                                    TlImage(96, 0x8201B774), TlImage(100, 0x82000978), TlImage(104, 0x82000A00)};
-constexpr std::array kK19Colour6 = {TlImage(80, 0x82000A04), TlImage(84, 0x82000A04),  TlImage(88, kTlZero),
-                                    TlImage(96, 0x82000A00), TlImage(100, 0x8201CB88), TlImage(104, 0x82000A04)};
+constexpr std::array kKCommon1 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x8201B220),
+                                  TlImage(offsetof(FxSpawnAParams, size), 0x8201B19C),
+                                  TlImage(offsetof(FxSpawnAParams, size_speed), 0x82023F34),
+                                  TlImage(offsetof(FxSpawnAParams, life), 0x820009F4),
+                                  TlImage(offsetof(FxSpawnAParams, life_rate), 0x8201D01C),
+                                  TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                  TlHalf(offsetof(FxSpawnAParams, flags), 4),
+                                  TlCommon(offsetof(FxSpawnAParams, data_block), kKSparkResource),
+                                  TlWord(offsetof(FxSpawnAParams, data_param), kKSparkParam),
+                                  TlPoint(offsetof(FxSpawnAParams, origin), kKSpritePoint)};
+constexpr std::array kKCommon2 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x8201CF98),
+                                  TlImage(offsetof(FxSpawnAParams, size), 0x8201CB40),
+                                  TlImage(offsetof(FxSpawnAParams, size_speed), 0x8201B1EC),
+                                  TlImage(offsetof(FxSpawnAParams, life), kTlOne),
+                                  TlImage(offsetof(FxSpawnAParams, life_rate), 0x82023EFC),
+                                  TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                  TlHalf(offsetof(FxSpawnAParams, flags), 4),
+                                  TlCommon(offsetof(FxSpawnAParams, data_block), kKSparkResource),
+                                  TlWord(offsetof(FxSpawnAParams, data_param), kKSparkParam),
+                                  TlPoint(offsetof(FxSpawnAParams, origin), kKSpritePoint)};
+constexpr std::array kKCommon3 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x8201C588),
+                                  TlImage(offsetof(FxSpawnAParams, speed), 0x820009E4),
+                                  TlImage(offsetof(FxSpawnAParams, acceleration), 0x820241CC),
+                                  TlImage(offsetof(FxSpawnAParams, size), 0x820007D0),
+                                  TlImage(offsetof(FxSpawnAParams, size_speed), 0x8201CB88),
+                                  TlImage(offsetof(FxSpawnAParams, life), kTlOne),
+                                  TlImage(offsetof(FxSpawnAParams, life_rate), 0x820240F0),
+                                  TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                  TlHalf(offsetof(FxSpawnAParams, flags), 4),
+                                  TlCommon(offsetof(FxSpawnAParams, data_block), kKSparkResource),
+                                  TlWord(offsetof(FxSpawnAParams, data_param), kKSparkParam),
+                                  TlPoint(offsetof(FxSpawnAParams, origin), kKSpritePoint)};
+constexpr std::array kKCommon4 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x82000984),
+                                  TlImage(offsetof(FxSpawnAParams, size), 0x820009E0),
+                                  TlImage(offsetof(FxSpawnAParams, life), kTlOne),
+                                  TlImage(offsetof(FxSpawnAParams, life_rate), 0x82024150),
+                                  TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                  TlHalf(offsetof(FxSpawnAParams, flags), 4),
+                                  TlCommon(offsetof(FxSpawnAParams, data_block), kKSparkResource),
+                                  TlWord(offsetof(FxSpawnAParams, data_param), kKSparkParam),
+                                  TlPoint(offsetof(FxSpawnAParams, origin), kKSpritePoint)};
+constexpr std::array kKCommon5 = {TlImage(offsetof(FxModelParams, lifetime), 0x82000984),
+                                  TlImage(offsetof(FxModelParams, spin_speed), 0x820241C8),
+                                  TlImage(offsetof(FxModelParams, scale.x), kTlZero),
+                                  TlImage(offsetof(FxModelParams, scale.y), 0x8201CB88),
+                                  TlImage(offsetof(FxModelParams, scale.z), 0x82000A04),
+                                  TlImage(offsetof(FxModelParams, scale.w), kTlOne),
+                                  TlImage(offsetof(FxModelParams, scale_speed.x), kTlZero),
+                                  TlImage(offsetof(FxModelParams, scale_speed.y), kTlZero),
+                                  TlImage(offsetof(FxModelParams, scale_speed.z), kTlZero),
+                                  TlImage(offsetof(FxModelParams, scale_speed.w), kTlOne),
+                                  TlImage(offsetof(FxModelParams, life), kTlOne),
+                                  TlImage(offsetof(FxModelParams, life_rate), 0x82024140),
+                                  TlWord(offsetof(FxModelParams, frame), 3),
+                                  TlHalf(offsetof(FxModelParams, blend), 1),
+                                  TlHalf(offsetof(FxModelParams, flags), 4),
+                                  TlPoint(offsetof(FxModelParams, position), kKModelPoint)};
+constexpr std::array kKCommon6 = {TlImage(offsetof(FxModelParams, lifetime), 0x82000984),
+                                  TlImage(offsetof(FxModelParams, spin_speed), 0x820009F0),
+                                  TlImage(offsetof(FxModelParams, scale.x), 0x820009FC),
+                                  TlImage(offsetof(FxModelParams, scale.y), 0x820009FC),
+                                  TlImage(offsetof(FxModelParams, scale.z), 0x820009FC),
+                                  TlImage(offsetof(FxModelParams, scale.w), kTlOne),
+                                  TlImage(offsetof(FxModelParams, scale_speed.x), 0x82024150),
+                                  TlImage(offsetof(FxModelParams, scale_speed.y), 0x82024150),
+                                  TlImage(offsetof(FxModelParams, scale_speed.z), 0x82024150),
+                                  TlImage(offsetof(FxModelParams, scale_speed.w), kTlOne),
+                                  TlImage(offsetof(FxModelParams, life), kTlOne),
+                                  TlImage(offsetof(FxModelParams, life_rate), 0x820241C4),
+                                  TlWord(offsetof(FxModelParams, frame), 5),
+                                  TlHalf(offsetof(FxModelParams, blend), 1),
+                                  TlHalf(offsetof(FxModelParams, flags), 4),
+                                  TlPoint(offsetof(FxModelParams, position), kKModelPoint)};
+constexpr std::array kK17Colour1 = {TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x8201CB88),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x8201CB88),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x82000978),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x8201CB88),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x8201CB88),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x82000978)};
+constexpr std::array kK17Colour2 = {TlImage(offsetof(FxSpawnAParams, colour_a.x), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x820007D4)};
+constexpr std::array kK17Colour3 = {TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x8201CB88),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x820007D4),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x820009FC),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.z), kTlOne)};
+constexpr std::array kK17Colour4 = {TlImage(offsetof(FxSpawnAParams, colour_a.x), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x8201CB88),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x820007D4),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.z), kTlOne)};
+constexpr std::array kK17Colour5 = {
+    TlImage(offsetof(FxModelParams, colour_a.x), kTlZero),    TlImage(offsetof(FxModelParams, colour_a.y), kTlZero),
+    TlImage(offsetof(FxModelParams, colour_a.z), kTlZero),    TlImage(offsetof(FxModelParams, colour_b.x), 0x82000A00),
+    TlImage(offsetof(FxModelParams, colour_b.y), 0x820007D4), TlImage(offsetof(FxModelParams, colour_b.z), kTlOne)};
+constexpr std::array kK17Colour6 = {
+    TlImage(offsetof(FxModelParams, colour_a.x), kTlZero),    TlImage(offsetof(FxModelParams, colour_a.y), kTlZero),
+    TlImage(offsetof(FxModelParams, colour_a.z), 0x82000A04), TlImage(offsetof(FxModelParams, colour_b.x), 0x8201CB88),
+    TlImage(offsetof(FxModelParams, colour_b.y), 0x820009FC), TlImage(offsetof(FxModelParams, colour_b.z), 0x820009FC)};
+constexpr std::array kK18Colour1 = {TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x820007D4),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x8201CB88),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x820007D4),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x820007D4),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x8201CB88),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x820007D4)};
+constexpr std::array kK18Colour2 = {TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x8201CB88),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.y), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x82000A04)};
+constexpr std::array kK18Colour3 = {TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.x), kTlOne),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x820009FC),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x82000978)};
+constexpr std::array kK18Colour4 = {TlImage(offsetof(FxSpawnAParams, colour_a.x), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.x), kTlOne),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x820007D4),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x8201B774)};
+constexpr std::array kK18Colour5 = {
+    TlImage(offsetof(FxModelParams, colour_a.x), kTlZero),    TlImage(offsetof(FxModelParams, colour_a.y), kTlZero),
+    TlImage(offsetof(FxModelParams, colour_a.z), kTlZero),    TlImage(offsetof(FxModelParams, colour_b.x), kTlOne),
+    TlImage(offsetof(FxModelParams, colour_b.y), 0x8201CB88), TlImage(offsetof(FxModelParams, colour_b.z), kTlOne)};
+constexpr std::array kK18Colour6 = {
+    TlImage(offsetof(FxModelParams, colour_a.x), 0x82000A04), TlImage(offsetof(FxModelParams, colour_a.y), kTlZero),
+    TlImage(offsetof(FxModelParams, colour_a.z), 0x82000A04), TlImage(offsetof(FxModelParams, colour_b.x), 0x820009FC),
+    TlImage(offsetof(FxModelParams, colour_b.y), 0x8201CB88), TlImage(offsetof(FxModelParams, colour_b.z), 0x820009FC)};
+constexpr std::array kK19Colour1 = {TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x8201B1EC),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x820007D4),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.z), kTlZero)};
+constexpr std::array kK19Colour2 = {TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x8201CB88),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x82000A04)};
+constexpr std::array kK19Colour3 = {TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x82000A04),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.x), kTlOne),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x82000978),
+                                    TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x820007D4)};
+constexpr std::array kK19Colour4 = {
+    TlImage(offsetof(FxSpawnAParams, colour_a.x), kTlZero), TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+    TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero), TlImage(offsetof(FxSpawnAParams, colour_b.x), kTlOne),
+    TlImage(offsetof(FxSpawnAParams, colour_b.y), kTlOne),  TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x820007D4)};
+constexpr std::array kK19Colour5 = {
+    TlImage(offsetof(FxModelParams, colour_a.x), kTlZero),    TlImage(offsetof(FxModelParams, colour_a.y), kTlZero),
+    TlImage(offsetof(FxModelParams, colour_a.z), kTlZero),    TlImage(offsetof(FxModelParams, colour_b.x), 0x8201B774),
+    TlImage(offsetof(FxModelParams, colour_b.y), 0x82000978), TlImage(offsetof(FxModelParams, colour_b.z), 0x82000A00)};
+constexpr std::array kK19Colour6 = {
+    TlImage(offsetof(FxModelParams, colour_a.x), 0x82000A04), TlImage(offsetof(FxModelParams, colour_a.y), 0x82000A04),
+    TlImage(offsetof(FxModelParams, colour_a.z), kTlZero),    TlImage(offsetof(FxModelParams, colour_b.x), 0x82000A00),
+    TlImage(offsetof(FxModelParams, colour_b.y), 0x8201CB88), TlImage(offsetof(FxModelParams, colour_b.z), 0x82000A04)};
 constexpr std::array kK17_1 = TlJoin(kKCommon1, kK17Colour1);
 constexpr std::array kK17_2 = TlJoin(kKCommon2, kK17Colour2);
 constexpr std::array kK17_3 = TlJoin(kKCommon3, kK17Colour3);

@@ -1,9 +1,12 @@
 #include "game/battle/effect_types/timeline_u.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 
 #include "game/battle/effect/fx_aim.h"
+#include "game/battle/effect/fx_model_effect.h"
+#include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/effect_types/timeline_frame.h"
 #include "game/core/math/math_types.h"
@@ -17,25 +20,55 @@ namespace {
 
 constexpr uint32_t kUPoint = 22;
 constexpr int32_t kUPeriod = 3;
-// The model block's direction (+16).
-constexpr uint32_t kUDirection = 16;
+constexpr uint32_t kUDirection = offsetof(FxModelParams, direction);
 
 using S = TimelineSpawner;
 
-constexpr std::array kUModels = {
-    TlImage(32, 0x8201B790), TlImage(36, 0x8201B220), TlImage(48, 0x8201CB88), TlImage(52, 0x8201CCE8),
-    TlImage(56, 0x8201CCE8), TlImage(60, kTlOne),     TlImage(64, 0x82023FB0), TlImage(68, 0x82024260),
-    TlImage(72, 0x82024260), TlImage(76, kTlOne),     TlImage(80, 0x820009FC), TlImage(84, 0x820007D4),
-    TlImage(88, kTlOne),     TlImage(92, kTlZero),    TlImage(96, kTlZero),    TlImage(100, 0x8201CB88),
-    TlImage(104, kTlOne),    TlImage(108, kTlZero),   TlImage(112, kTlOne),    TlImage(116, 0x8201D01C),
-    TlWord(120, 5),          TlHalf(132, 1),          TlHalf(134, 4),          TlPoint(0, kUPoint)};
+constexpr std::array kUModels = {TlImage(offsetof(FxModelParams, lifetime), 0x8201B790),
+                                 TlImage(offsetof(FxModelParams, spin_speed), 0x8201B220),
+                                 TlImage(offsetof(FxModelParams, scale.x), 0x8201CB88),
+                                 TlImage(offsetof(FxModelParams, scale.y), 0x8201CCE8),
+                                 TlImage(offsetof(FxModelParams, scale.z), 0x8201CCE8),
+                                 TlImage(offsetof(FxModelParams, scale.w), kTlOne),
+                                 TlImage(offsetof(FxModelParams, scale_speed.x), 0x82023FB0),
+                                 TlImage(offsetof(FxModelParams, scale_speed.y), 0x82024260),
+                                 TlImage(offsetof(FxModelParams, scale_speed.z), 0x82024260),
+                                 TlImage(offsetof(FxModelParams, scale_speed.w), kTlOne),
+                                 TlImage(offsetof(FxModelParams, colour_a.x), 0x820009FC),
+                                 TlImage(offsetof(FxModelParams, colour_a.y), 0x820007D4),
+                                 TlImage(offsetof(FxModelParams, colour_a.z), kTlOne),
+                                 TlImage(offsetof(FxModelParams, colour_a.w), kTlZero),
+                                 TlImage(offsetof(FxModelParams, colour_b.x), kTlZero),
+                                 TlImage(offsetof(FxModelParams, colour_b.y), 0x8201CB88),
+                                 TlImage(offsetof(FxModelParams, colour_b.z), kTlOne),
+                                 TlImage(offsetof(FxModelParams, colour_b.w), kTlZero),
+                                 TlImage(offsetof(FxModelParams, life), kTlOne),
+                                 TlImage(offsetof(FxModelParams, life_rate), 0x8201D01C),
+                                 TlWord(offsetof(FxModelParams, frame), 5),
+                                 TlHalf(offsetof(FxModelParams, blend), 1),
+                                 TlHalf(offsetof(FxModelParams, flags), 4),
+                                 TlPoint(offsetof(FxModelParams, position), kUPoint)};
 constexpr TimelineBurst kBurstUModels = {S::kModelsAlong, 2, kUModels};
-constexpr std::array kUSprites = {
-    TlImage(16, 0x82000984), TlImage(20, 0x820009FC), TlImage(24, kTlZero),    TlImage(32, 0x820241B4),
-    TlImage(36, 0x820009FC), TlImage(40, kTlZero),    TlImage(48, 0x820009FC), TlImage(52, 0x820007D4),
-    TlImage(56, kTlOne),     TlImage(60, kTlZero),    TlImage(64, kTlZero),    TlImage(68, 0x8201CB88),
-    TlImage(72, kTlOne),     TlImage(76, kTlZero),    TlImage(80, kTlOne),     TlImage(84, 0x82024144),
-    TlHalf(88, 1),           TlPlayer(92, 0),         TlWord(96, 0x14400),     TlPoint(0, kUPoint)};
+constexpr std::array kUSprites = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x82000984),
+                                  TlImage(offsetof(FxSpawnAParams, speed), 0x820009FC),
+                                  TlImage(offsetof(FxSpawnAParams, acceleration), kTlZero),
+                                  TlImage(offsetof(FxSpawnAParams, size), 0x820241B4),
+                                  TlImage(offsetof(FxSpawnAParams, size_speed), 0x820009FC),
+                                  TlImage(offsetof(FxSpawnAParams, size_accel), kTlZero),
+                                  TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x820009FC),
+                                  TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x820007D4),
+                                  TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlOne),
+                                  TlImage(offsetof(FxSpawnAParams, colour_a.w), kTlZero),
+                                  TlImage(offsetof(FxSpawnAParams, colour_b.x), kTlZero),
+                                  TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x8201CB88),
+                                  TlImage(offsetof(FxSpawnAParams, colour_b.z), kTlOne),
+                                  TlImage(offsetof(FxSpawnAParams, colour_b.w), kTlZero),
+                                  TlImage(offsetof(FxSpawnAParams, life), kTlOne),
+                                  TlImage(offsetof(FxSpawnAParams, life_rate), 0x82024144),
+                                  TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                  TlPlayer(offsetof(FxSpawnAParams, data_block), 0),
+                                  TlWord(offsetof(FxSpawnAParams, data_param), 0x14400),
+                                  TlPoint(offsetof(FxSpawnAParams, origin), kUPoint)};
 constexpr TimelineBurst kBurstUSprites = {S::kSprites, 16, kUSprites};
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "game/battle/effect_types/timelines_lmn.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_node.h"
+#include "game/battle/effect/fx_sprite_burst.h"
+#include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/effect_types/timeline_frame.h"
 #include "game/battle/effect_types/timeline_spawners.h"
@@ -20,36 +23,51 @@ constexpr uint32_t kLmnSpritePoint = 20;
 
 using S = TimelineSpawner;
 
-constexpr std::array kLmnStreaks = {TlImage(16, 0x82000984), TlImage(20, 0x82000984),  TlImage(24, 0x820241BC),
-                                    TlImage(28, 0x820007C8), TlImage(32, 0x82024240),  TlImage(44, 0x82024158),
-                                    TlImage(48, 0x82024158), TlImage(64, kTlOne),      TlImage(68, kTlOne),
-                                    TlImage(72, kTlOne),     TlImage(76, kTlOne),      TlImage(92, kTlZero),
-                                    TlImage(96, kTlOne),     TlImage(100, 0x82024144), TlCommon(104, 9),
-                                    TlWord(108, 0x11100),    TlWord(112, 1),           TlHalf(116, 1)};
+constexpr std::array kLmnStreaks = {TlImage(offsetof(FxSpawnBParams, lifetime), 0x82000984),
+                                    TlImage(offsetof(FxSpawnBParams, near_distance), 0x82000984),
+                                    TlImage(offsetof(FxSpawnBParams, far_distance), 0x820241BC),
+                                    TlImage(offsetof(FxSpawnBParams, near_speed), 0x820007C8),
+                                    TlImage(offsetof(FxSpawnBParams, far_speed), 0x82024240),
+                                    TlImage(offsetof(FxSpawnBParams, near_half_width), 0x82024158),
+                                    TlImage(offsetof(FxSpawnBParams, far_half_width), 0x82024158),
+                                    TlImage(offsetof(FxSpawnBParams, colour_a.x), kTlOne),
+                                    TlImage(offsetof(FxSpawnBParams, colour_a.y), kTlOne),
+                                    TlImage(offsetof(FxSpawnBParams, colour_a.z), kTlOne),
+                                    TlImage(offsetof(FxSpawnBParams, colour_a.w), kTlOne),
+                                    TlImage(offsetof(FxSpawnBParams, colour_b.w), kTlZero),
+                                    TlImage(offsetof(FxSpawnBParams, life), kTlOne),
+                                    TlImage(offsetof(FxSpawnBParams, life_rate), 0x82024144),
+                                    TlCommon(offsetof(FxSpawnBParams, data_block), 9),
+                                    TlWord(offsetof(FxSpawnBParams, data_param), 0x11100),
+                                    TlWord(offsetof(FxSpawnBParams, blend), 1),
+                                    TlHalf(offsetof(FxSpawnBParams, flags), 1)};
 constexpr TimelineBurst kBurstLmnStreaks = {S::kStreaks, 12, kLmnStreaks};
 // The sprites of N; the scaled rows take the spawner's value.
-constexpr std::array kLmnSprite1 = {TlImage(16, 0x8201CF98),
-                                    TlScaled(32, 0x8201B220),
-                                    TlScaled(36, 0x820007D4),
-                                    TlImage(48, kTlZero),
-                                    TlImage(52, kTlZero),
-                                    TlImage(56, kTlZero),
-                                    TlImage(80, kTlOne),
-                                    TlImage(84, 0x8201D01C),
-                                    TlHalf(88, 1),
-                                    TlHalf(90, 4),
-                                    TlCommon(92, 11),
-                                    TlWord(96, 0x11120),
-                                    TlPoint(0, kLmnSpritePoint)};
-constexpr std::array kLmnSprite2 = {TlImage(16, 0x82000984), TlScaled(20, 0x82023FB0), TlScaled(32, 0x82000D74),
-                                    TlImage(80, kTlOne),     TlImage(84, 0x8201D01C),  TlHalf(88, 1),
-                                    TlCommon(92, 11),        TlWord(96, 0x11120),      TlPoint(0, kLmnSpritePoint)};
+constexpr std::array kLmnSprite1 = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x8201CF98),
+                                    TlScaled(offsetof(FxSpawnAParams, size), 0x8201B220),
+                                    TlScaled(offsetof(FxSpawnAParams, size_speed), 0x820007D4),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.x), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.y), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlZero),
+                                    TlImage(offsetof(FxSpawnAParams, life), kTlOne),
+                                    TlImage(offsetof(FxSpawnAParams, life_rate), 0x8201D01C),
+                                    TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                                    TlHalf(offsetof(FxSpawnAParams, flags), 4),
+                                    TlCommon(offsetof(FxSpawnAParams, data_block), 11),
+                                    TlWord(offsetof(FxSpawnAParams, data_param), 0x11120),
+                                    TlPoint(offsetof(FxSpawnAParams, origin), kLmnSpritePoint)};
+constexpr std::array kLmnSprite2 = {
+    TlImage(offsetof(FxSpawnAParams, lifetime), 0x82000984),   TlScaled(offsetof(FxSpawnAParams, speed), 0x82023FB0),
+    TlScaled(offsetof(FxSpawnAParams, size), 0x82000D74),      TlImage(offsetof(FxSpawnAParams, life), kTlOne),
+    TlImage(offsetof(FxSpawnAParams, life_rate), 0x8201D01C),  TlHalf(offsetof(FxSpawnAParams, blend), 1),
+    TlCommon(offsetof(FxSpawnAParams, data_block), 11),        TlWord(offsetof(FxSpawnAParams, data_param), 0x11120),
+    TlPoint(offsetof(FxSpawnAParams, origin), kLmnSpritePoint)};
 constexpr TimelineBurst kBurstLmnSprite1 = {S::kSprites, 1, kLmnSprite1};
 constexpr TimelineBurst kBurstLmnSprite2 = {S::kSprites, 1, kLmnSprite2};
 // Where each burst takes the kept colour's x, y and z.
-constexpr uint32_t kLmnStreakColour = 80;
-constexpr uint32_t kLmnSprite1Colour = 64;
-constexpr uint32_t kLmnSprite2Colour = 48;
+constexpr uint32_t kLmnStreakColour = offsetof(FxSpawnBParams, colour_b);
+constexpr uint32_t kLmnSprite1Colour = offsetof(FxSpawnAParams, colour_b);
+constexpr uint32_t kLmnSprite2Colour = offsetof(FxSpawnAParams, colour_a);
 
 // A burst with the kept colour at `colour_at`, scaled by the kept value, at the kept point when it has none of its own.
 void KeptColourBurst(const TimelineBurst& burst, const TimelineWork& w, uint32_t colour_at, bool kept_point) {

@@ -1,11 +1,14 @@
 #include "game/battle/effect_types/timelines_rst.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_model_effect.h"
+#include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/effect_types/timeline_frame.h"
 #include "game/battle/state/fighter_work.h"
@@ -25,36 +28,73 @@ using S = TimelineSpawner;
 
 // The sparks of R, in the draw mode of the fighter's form.
 constexpr std::array<TimelineRow, 17> RowsR(uint32_t draw_mode) {
-  return {TlImage(16, 0x82000984), TlImage(20, 0x82000A04), TlImage(32, 0x820241B4), TlImage(36, 0x820241B0),
-          TlImage(40, kTlZero),    TlImage(48, 0x820009F8), TlImage(52, 0x82000978), TlImage(56, kTlOne),
-          TlImage(64, 0x820009FC), TlImage(68, 0x820007D4), TlImage(72, kTlOne),     TlImage(80, kTlOne),
-          TlImage(84, 0x82024144), TlHalf(88, draw_mode),   TlHalf(90, 4),           TlPlayer(92, kRstSparkResource),
-          TlWord(96, 0x13300)};
+  return {TlImage(offsetof(FxSpawnAParams, lifetime), 0x82000984),
+          TlImage(offsetof(FxSpawnAParams, speed), 0x82000A04),
+          TlImage(offsetof(FxSpawnAParams, size), 0x820241B4),
+          TlImage(offsetof(FxSpawnAParams, size_speed), 0x820241B0),
+          TlImage(offsetof(FxSpawnAParams, size_accel), kTlZero),
+          TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x820009F8),
+          TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x82000978),
+          TlImage(offsetof(FxSpawnAParams, colour_a.z), kTlOne),
+          TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x820009FC),
+          TlImage(offsetof(FxSpawnAParams, colour_b.y), 0x820007D4),
+          TlImage(offsetof(FxSpawnAParams, colour_b.z), kTlOne),
+          TlImage(offsetof(FxSpawnAParams, life), kTlOne),
+          TlImage(offsetof(FxSpawnAParams, life_rate), 0x82024144),
+          TlHalf(offsetof(FxSpawnAParams, blend), draw_mode),
+          TlHalf(offsetof(FxSpawnAParams, flags), 4),
+          TlPlayer(offsetof(FxSpawnAParams, data_block), kRstSparkResource),
+          TlWord(offsetof(FxSpawnAParams, data_param), 0x13300)};
 }
 constexpr std::array kRstRForm0 = RowsR(1);
 constexpr std::array kRstROtherForms = RowsR(2);
 constexpr TimelineBurst kBurstR[2] = {{S::kSprites, 4, kRstRForm0}, {S::kSprites, 4, kRstROtherForms}};
-constexpr std::array kRstS = {TlImage(16, 0x820241B8), TlImage(20, 0x820007D4), TlImage(24, 0x82023EFC),
-                              TlImage(28, 0x8201CCF0), TlImage(32, 0x820009F0), TlImage(36, 0x820007D4),
-                              TlImage(40, 0x8201C998), TlImage(48, 0x8201B774), TlImage(52, 0x820009FC),
-                              TlImage(56, 0x8201B1EC), TlImage(64, 0x82000A00), TlImage(68, kTlZero),
-                              TlImage(72, 0x82000A04), TlImage(80, kTlOne),     TlImage(84, 0x820240F0),
-                              TlHalf(88, 1),           TlHalf(90, 4),           TlPlayer(92, kRstSparkResource),
-                              TlWord(96, 0x13400)};
+constexpr std::array kRstS = {TlImage(offsetof(FxSpawnAParams, lifetime), 0x820241B8),
+                              TlImage(offsetof(FxSpawnAParams, speed), 0x820007D4),
+                              TlImage(offsetof(FxSpawnAParams, acceleration), 0x82023EFC),
+                              TlImage(offsetof(FxSpawnAParams, gravity), 0x8201CCF0),
+                              TlImage(offsetof(FxSpawnAParams, size), 0x820009F0),
+                              TlImage(offsetof(FxSpawnAParams, size_speed), 0x820007D4),
+                              TlImage(offsetof(FxSpawnAParams, size_accel), 0x8201C998),
+                              TlImage(offsetof(FxSpawnAParams, colour_a.x), 0x8201B774),
+                              TlImage(offsetof(FxSpawnAParams, colour_a.y), 0x820009FC),
+                              TlImage(offsetof(FxSpawnAParams, colour_a.z), 0x8201B1EC),
+                              TlImage(offsetof(FxSpawnAParams, colour_b.x), 0x82000A00),
+                              TlImage(offsetof(FxSpawnAParams, colour_b.y), kTlZero),
+                              TlImage(offsetof(FxSpawnAParams, colour_b.z), 0x82000A04),
+                              TlImage(offsetof(FxSpawnAParams, life), kTlOne),
+                              TlImage(offsetof(FxSpawnAParams, life_rate), 0x820240F0),
+                              TlHalf(offsetof(FxSpawnAParams, blend), 1),
+                              TlHalf(offsetof(FxSpawnAParams, flags), 4),
+                              TlPlayer(offsetof(FxSpawnAParams, data_block), kRstSparkResource),
+                              TlWord(offsetof(FxSpawnAParams, data_param), 0x13400)};
 constexpr TimelineBurst kBurstS = {S::kSprites, 1, kRstS};
 
 // The model of T; the scale rows take the image's factor.
 constexpr uint32_t kRstScaleFactor = 0x82000978;
 constexpr int32_t kRstAimPoint = 9;
-constexpr std::array kRstT = {
-    TlImage(32, 0x8201B790),  TlScaled(48, 0x8201CD4C), TlScaled(52, 0x8201CD4C), TlScaled(56, 0x8201B1EC),
-    TlImage(60, kTlOne),      TlScaled(64, 0x820241B0), TlScaled(68, 0x820241B0), TlScaled(72, 0x8201CCAC),
-    TlImage(76, kTlOne),      TlImage(80, 0x82000A00),  TlImage(84, 0x820009FC),  TlImage(88, kTlOne),
-    TlImage(96, 0x8201CB88),  TlImage(100, 0x82000A00), TlImage(104, kTlOne),     TlImage(112, kTlOne),
-    TlImage(116, 0x8202414C), TlImage(120, 0x8201CB84), TlImage(124, 0x8201CCAC), TlPoint(0, kRstSecondPoint)};
+constexpr std::array kRstT = {TlImage(offsetof(FxModelParams, lifetime), 0x8201B790),
+                              TlScaled(offsetof(FxModelParams, scale.x), 0x8201CD4C),
+                              TlScaled(offsetof(FxModelParams, scale.y), 0x8201CD4C),
+                              TlScaled(offsetof(FxModelParams, scale.z), 0x8201B1EC),
+                              TlImage(offsetof(FxModelParams, scale.w), kTlOne),
+                              TlScaled(offsetof(FxModelParams, scale_speed.x), 0x820241B0),
+                              TlScaled(offsetof(FxModelParams, scale_speed.y), 0x820241B0),
+                              TlScaled(offsetof(FxModelParams, scale_speed.z), 0x8201CCAC),
+                              TlImage(offsetof(FxModelParams, scale_speed.w), kTlOne),
+                              TlImage(offsetof(FxModelParams, colour_a.x), 0x82000A00),
+                              TlImage(offsetof(FxModelParams, colour_a.y), 0x820009FC),
+                              TlImage(offsetof(FxModelParams, colour_a.z), kTlOne),
+                              TlImage(offsetof(FxModelParams, colour_b.x), 0x8201CB88),
+                              TlImage(offsetof(FxModelParams, colour_b.y), 0x82000A00),
+                              TlImage(offsetof(FxModelParams, colour_b.z), kTlOne),
+                              TlImage(offsetof(FxModelParams, life), kTlOne),
+                              TlImage(offsetof(FxModelParams, life_rate), 0x8202414C),
+                              TlImage(offsetof(FxModelParams, scroll_speed_u), 0x8201CB84),
+                              TlImage(offsetof(FxModelParams, scroll_speed_v), 0x8201CCAC),
+                              TlPoint(offsetof(FxModelParams, position), kRstSecondPoint)};
 constexpr TimelineBurst kBurstT = {S::kAlignedModel, 1, kRstT};
-// The model block's direction (+16).
-constexpr uint32_t kRstDirection = 16;
+constexpr uint32_t kRstDirection = offsetof(FxModelParams, direction);
 
 // The block of sparks at points 14 and 15 in the node's player's window.
 void SparkPair(uint32_t node, const TimelineBurst& burst) {

@@ -209,15 +209,15 @@ bool IntroState6(float t) {
   const float q = IntroRatio(t, length);
   const PlayerSkillRecord& a = SetupOf(OwnStatus(0));
   const PlayerSkillRecord& b = SetupOf(OwnStatus(1));
-  const float life = static_cast<float>(std::max<int16_t>(a.word16, b.word16)) * q;
-  const float meter = static_cast<float>(std::max<int16_t>(a.word18, b.word18)) * q;
+  const float life = static_cast<float>(std::max<int16_t>(a.health_shown, b.health_shown)) * q;
+  const float meter = static_cast<float>(std::max<int16_t>(a.energy_shown, b.energy_shown)) * q;
   const int16_t life_now = BannerOverrideLevel(life);
   const int16_t meter_now = BannerOverrideLevel(meter);
   for (int32_t player = 0; player < kHudPlayers; ++player) {
     PlayerStatus& s = OwnStatus(player);
     const PlayerSkillRecord& own = SetupOf(s);
-    StatusSetGaugeValue(player, std::min<int16_t>(life_now, own.word16));
-    StatusUpdateMeter(player, std::min<int16_t>(meter_now, own.word18));
+    StatusSetGaugeValue(player, std::min<int16_t>(life_now, own.health_shown));
+    StatusUpdateMeter(player, std::min<int16_t>(meter_now, own.energy_shown));
     s.entry_scroll = k::kIntroWheelStart * (1.0f - q);
     const int32_t count = StatusEntryCount(own);
     for (int32_t i = 0; i < count; ++i) {

@@ -163,8 +163,8 @@ void BannerLifeEmptyFlash(uint32_t task) {
 void BannerLifeRefillWait(uint32_t task) {
   const int32_t player = LifePlayer(task);
   const PlayerStatus& s = LifeStatus(task);
-  const int16_t shown = rex::GuestPtr<PlayerSkillRecord>(s.hud_record)->word16;
-  const int16_t live = rex::GuestPtr<PlayerSkillRecord>(s.setup_record)->word16;
+  const int16_t shown = rex::GuestPtr<PlayerSkillRecord>(s.hud_record)->health_shown;
+  const int16_t live = rex::GuestPtr<PlayerSkillRecord>(s.setup_record)->health_shown;
   if (shown != 0 || live <= 0) return;
   TaskKill(task);
   BannerReleaseSlot(BannerSlots().spare_tasks[player], task);

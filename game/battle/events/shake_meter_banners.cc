@@ -108,7 +108,7 @@ void BannerMeterLevelEvent(uint32_t args) {
   }
   const uint32_t task = slot != 0u ? uint32_t{slot} : BattleTaskCreate(0u, kBannerValueTask, "HudMeterLevel");
   if (task == 0u) return;
-  const bool full = rex::GuestPtr<PlayerSkillRecord>(s->setup_record)->word18 == bk::kMeterFull;
+  const bool full = rex::GuestPtr<PlayerSkillRecord>(s->setup_record)->energy_shown == bk::kMeterFull;
   rex::GuestPtr<TaskRecord>(task)->update =
       full ? rex::GuestAddressOfFunction<&BannerMeterFullIntro>() : rex::GuestAddressOfFunction<&BannerMeterLevelUp>();
   BannerWord<int32_t>(task, kBannerPlayer) = event.player;

@@ -240,7 +240,7 @@ void BattleEventComboCount(uint32_t args) {
   }
   if (BattleIf().mode == kBattleModeOptions) {
     own->combo_count = count;
-    own->word194 = kComboMode4Word;
+    own->event_hold = kComboMode4Word;
   }
   if (count < 2) return;
 

@@ -78,7 +78,7 @@ void FighterClashSparks(const Vec4& at, int32_t count) {
   p->colour_b = Vec4{ImageFloat(fc::kClashSparkColourB[0]), ImageFloat(fc::kClashSparkColourB[1]), 1.0f, 1.0f};
   p->life = ImageFloat(fc::kClashSparkLife);
   p->life_rate = ImageFloat(fc::kClashSparkLifeRate);
-  p->word120 = kClashSparkFrame;
+  p->frame = kClashSparkFrame;
   p->blend = kClashSparkBlend;
   p->flags = kClashSparkFlags;
   QVR1_STEP(FxSpawnD, count, p.address(), int32_t{0});

@@ -110,8 +110,8 @@ void FighterPoseTask(uint32_t /*task*/) {
   for (int32_t p = 0; p < kBattlePlayers; ++p) {
     const FighterWork& f = work->fighters[p];
     PlayerSkillRecord& shown = work->player_records[p];
-    shown.word16 = PoseMeterDisplay(f);
-    shown.word18 = static_cast<int16_t>(qvr1::gf::ToInt32Saturating(float{f.energy}));
+    shown.health_shown = PoseMeterDisplay(f);
+    shown.energy_shown = static_cast<int16_t>(qvr1::gf::ToInt32Saturating(float{f.energy}));
   }
 }
 

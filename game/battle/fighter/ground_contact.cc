@@ -14,16 +14,6 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
-// What the stage's height query is told of the limb it answers for.
-struct ContactQuery {
-  rex::be<uint32_t> fighter;  // +0
-  rex::be<int32_t> point;     // +4 the limb's reference point
-  rex::be<int16_t> tag;       // +8 always -1
-  uint8_t unknown10[6];
-};
-REX_CHECK_OFFSET(ContactQuery, point, 4);
-REX_CHECK_OFFSET(ContactQuery, tag, 8);
-
 namespace {
 
 namespace fc = qvr1::fighter;

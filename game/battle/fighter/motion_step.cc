@@ -222,7 +222,7 @@ void FighterSkillEvent(uint32_t fighter, uint32_t skill) {
   }
   const uint8_t kind = rex::Load<uint8_t>(table + skill * kSkillRecordBytes + kSkillKindByte);
   if (kind == kCountedSkillKindA || kind == kCountedSkillKindB) {
-    (kind == kCountedSkillKindA ? f.last_skill_kind7 : f.last_skill_kind11) = static_cast<int16_t>(skill);
+    (kind == kCountedSkillKindA ? f.last_attack_skill : f.last_defence_skill) = static_cast<int16_t>(skill);
     if (f.skill_kind_count[kind] < kSkillUseCap) ++f.skill_kind_count[kind];
   }
   BattleRaiseEvent(kEventSkillUsed, ByValueWords(static_cast<uint32_t>(int32_t{f.player_index}), skill), 0);

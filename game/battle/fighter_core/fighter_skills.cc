@@ -135,8 +135,8 @@ void FighterSkillBonuses(uint32_t fighter) {
         cost -= p;
         break;
       case 27:
-        attack += SkillParamOf(f.last_skill_kind7) * (f.skill_kind_count[7] - 1);
-        defence += SkillParamOf(f.last_skill_kind11) * (f.skill_kind_count[11] - 1);
+        attack += SkillParamOf(f.last_attack_skill) * (f.skill_kind_count[7] - 1);
+        defence += SkillParamOf(f.last_defence_skill) * (f.skill_kind_count[11] - 1);
         break;
       default:
         break;

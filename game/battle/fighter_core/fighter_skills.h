@@ -15,12 +15,14 @@ inline constexpr int32_t kSkillTableEntries = 320;
 struct SkillRecord {
   rex::be<uint32_t> categories;  // +0 bit b set: the skill belongs to category b
   uint8_t variant_bits;          // +4 the low three bits: the variant, 0 to 7
-  uint8_t unknown5;
-  uint8_t card_kind;  // +6 [kind] 0 to 4: the grid row on a category page; 3 = a one-faced card
-  uint8_t card_bits;  // +7 bits 4-5 the card's colour, bits 3 and 2 two card elements, bit 0 a grid mark
-  uint8_t weight;     // +8 draw weight
-  uint8_t count_cap;  // +9
-  uint8_t unknown10[5];
+  uint8_t group;                 // +5 the loadout's skill group
+  uint8_t card_kind;             // +6 [kind] 0 to 4: the grid row on a category page; 3 = a one-faced card
+  uint8_t card_bits;             // +7 bits 4-5 the card's colour, bits 3 and 2 two card elements, bit 0 a grid mark
+  uint8_t weight;                // +8 draw weight
+  uint8_t count_cap;             // +9
+  uint8_t unused_10[2];
+  rex::be<uint16_t> prerequisite;  // +12 the skill the loadout needs before this one
+  uint8_t unused_14;
   uint8_t kind;    // +15 the skill's effect, 0..27 counted by the fighter
   int8_t param_p;  // +16
   int8_t param_q;  // +17
@@ -32,7 +34,9 @@ struct SkillRecord {
 REX_CHECK_OFFSET(SkillRecord, variant_bits, 4);
 REX_CHECK_OFFSET(SkillRecord, card_kind, 6);
 REX_CHECK_OFFSET(SkillRecord, card_bits, 7);
+REX_CHECK_OFFSET(SkillRecord, group, 5);
 REX_CHECK_OFFSET(SkillRecord, count_cap, 9);
+REX_CHECK_OFFSET(SkillRecord, prerequisite, 12);
 REX_CHECK_OFFSET(SkillRecord, kind, 15);
 REX_CHECK_OFFSET(SkillRecord, param_p, 16);
 REX_CHECK_OFFSET(SkillRecord, use_sound_off, 19);

@@ -121,7 +121,7 @@ void HudDrawLifeTrail(int32_t side) {
 void HudDrawPlayerCounter(int32_t side) {
   const BattleInterface& face = BattleIf();
   const PlayerStatus* sp = StatusOfPlayer(side);
-  if (face.hud_enabled == 0 || face.hud_shown == 0 || sp == nullptr || sp->has_setup28 == 0) return;
+  if (face.hud_enabled == 0 || face.hud_shown == 0 || sp == nullptr || sp->has_wins_shown == 0) return;
   const int32_t value = rex::GuestPtr<PlayerSkillRecord>(sp->hud_record)->wins_shown;
   const float w60 = std::fabs(gHudObjects->blocks_b[0][60].x1 - gHudObjects->blocks_b[0][60].x0);
   const float w72 = std::fabs(gHudObjects->blocks_b[0][72].x1 - gHudObjects->blocks_b[0][72].x0);
@@ -151,7 +151,8 @@ void HudDrawPlayerCounter(int32_t side) {
 void HudDrawCentreCounter(int32_t side) {
   const BattleInterface& face = BattleIf();
   const PlayerStatus* s = HudStatusOnSide(side);
-  if (face.hud_enabled == 0 || face.hud_shown == 0 || s == nullptr || s->has_setup26 == 0 || !HudSlotVisible(0, 58)) {
+  if (face.hud_enabled == 0 || face.hud_shown == 0 || s == nullptr || s->has_count_shown == 0 ||
+      !HudSlotVisible(0, 58)) {
     return;
   }
   HudElement& e = HudSlot(0, 58);

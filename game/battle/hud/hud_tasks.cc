@@ -256,9 +256,9 @@ void HudStatsTask(uint32_t /*task*/) {
     if (b != p->stats_c[1]) p->stats_d[5] = k::kHudTrendStart;
     p->stats_c[1] = b;
     for (auto& trend : p->stats_d) TrendStep(trend);
-    if (p->word194 > 0) {
-      p->word194 = static_cast<int16_t>(p->word194 - 1);
-      if (p->word194 == 0) {
+    if (p->event_hold > 0) {
+      p->event_hold = static_cast<int16_t>(p->event_hold - 1);
+      if (p->event_hold == 0) {
         p->event_value_a = 0;
         p->event_value_b = 0;
       }

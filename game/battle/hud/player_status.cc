@@ -115,8 +115,8 @@ void PlayerStatusLoadPlayer(int32_t player) {
     if (status.command_data != 0u) StatusDataRelocate(status.command_data);
   }
   const PlayerSkillRecord& block = LiveBlock(status);
-  status.has_setup26 = block.count_shown != kNoSetupValue ? 1 : 0;
-  status.has_setup28 = block.wins_shown != kNoSetupValue ? 1 : 0;
+  status.has_count_shown = block.count_shown != kNoSetupValue ? 1 : 0;
+  status.has_wins_shown = block.wins_shown != kNoSetupValue ? 1 : 0;
   StatusBuildCommandList(player);
   StatusSetCharacterFlags(status);
   StatusSlotsInit(player);

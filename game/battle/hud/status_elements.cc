@@ -209,7 +209,7 @@ void HudResetPlayerElements(int32_t player) {
   PlayerStatus* s = StatusOfPlayer(player);
   if (s == nullptr) return;
   const int32_t side = SideOfStatus(*s);
-  const int32_t meter = SetupOf(*s).word18;
+  const int32_t meter = SetupOf(*s).energy_shown;
   HudSlot(side, 20).batch_state = kState68;
   HudSlot(side, 20).colour = HudColourVec(k::kHudColourSlot20);
   HudElement& bar = HudSlot(side, 21);
@@ -287,10 +287,10 @@ void StatusHudStartPlayer(int32_t player) {
   s.slot0_override_colour = kOverrideNone;
   s.third_override = 0;
   s.third_override_colour = kOverrideNone;
-  s.life_shown = setup.word16;
+  s.life_shown = setup.health_shown;
   s.life_trail = 0;
   s.entry_scroll = 0.0f;
-  s.meter_shown = setup.word18;
+  s.meter_shown = setup.energy_shown;
   s.meter_override = 0;
   s.meter_override_colour = kOverrideNone;
   s.meter_frame = 0;
@@ -313,7 +313,7 @@ void StatusHudStartPlayer(int32_t player) {
   s.life_rises = 0;
   s.combo_active = 0;
   s.label_shown = 0;
-  s.meter_full = setup.word18 == kMeterFullValue ? 1 : 0;
+  s.meter_full = setup.energy_shown == kMeterFullValue ? 1 : 0;
   s.stats_a = 0;
   s.event_value_a = 0;
   s.event_value_b = 0;
@@ -324,7 +324,7 @@ void StatusHudStartPlayer(int32_t player) {
   s.shown_command = -1;
   s.shown_command_row = 0;
   s.shown_from_placeholder = 0;
-  s.word194 = 0;
+  s.event_hold = 0;
   if (mode == kBattleModeOptions) {
     // The statistics start from the player's own fighter's two floats.
     const BattleWork* work = BattleWorkGet();

@@ -68,13 +68,13 @@ void StatusStep(int32_t player) {
   if (status == nullptr) return;
   const PlayerSkillRecord& live = LiveOf(*status);
   if (status->life_rises != 0) {
-    StatusSetGaugeValue(player, live.word16);
-    StatusUpdateMeter(player, live.word18);
+    StatusSetGaugeValue(player, live.health_shown);
+    StatusUpdateMeter(player, live.energy_shown);
     StatusCheckLifeLevel(player);
   }
   StatusPlaceSkillIcons(player);
   const PlayerSkillRecord& copy = *rex::GuestPtr<PlayerSkillRecord>(status->hud_record);
-  if (status->has_setup26 != 0 && copy.count_shown > live.count_shown) {
+  if (status->has_count_shown != 0 && copy.count_shown > live.count_shown) {
     BattleRaiseEvent(kEventValueFell, ByValueWords(static_cast<uint32_t>(player)), 0);
   }
 }
@@ -107,7 +107,7 @@ void StatusSetGaugeValue(int32_t player, int32_t life) {
 void StatusCheckLifeLevel(int32_t player) {
   PlayerStatus* status = StatusOfPlayer(player);
   if (status == nullptr) return;
-  const int32_t life = LiveOf(*status).word16;
+  const int32_t life = LiveOf(*status).health_shown;
   int16_t level = life > kLowLife ? 0 : (life == 0 ? kLevelEmpty : 1);
   if (level != kLevelEmpty) {
     const bool held = status->skill182_index != -1 ||

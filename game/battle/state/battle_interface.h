@@ -185,7 +185,7 @@ struct PlayerStatus {
   rex::be<int16_t> shown_command_row;         // +186
   rex::be<int16_t> shown_from_placeholder;    // +188
   uint8_t unused_190[4];
-  rex::be<int16_t> word194;         // +194
+  rex::be<int16_t> event_hold;      // +194 frames until the event values clear
   rex::be<uint32_t> portrait_file;  // +196 request, then handle
   rex::be<uint32_t> command_file;   // +200 request, then handle; 0 once the list is built
   rex::be<uint32_t> portrait_data;  // +204
@@ -194,8 +194,8 @@ struct PlayerStatus {
   int8_t skill182_index;            // +213
   int8_t skill183_index;            // +214
   uint8_t name_tint;                // +215
-  uint8_t has_setup28;              // +216
-  uint8_t has_setup26;              // +217
+  uint8_t has_wins_shown;           // +216 the set-up block gives a wins count to show
+  uint8_t has_count_shown;          // +217 and a count
   uint8_t life_rises;               // +218
   uint8_t trail_hold;               // +219
   uint8_t meter_full;               // +220
@@ -227,7 +227,7 @@ REX_CHECK_OFFSET(PlayerStatus, stats_c, 148);
 REX_CHECK_OFFSET(PlayerStatus, stats_d, 156);
 REX_CHECK_OFFSET(PlayerStatus, combo_count, 180);
 REX_CHECK_OFFSET(PlayerStatus, shown_command, 184);
-REX_CHECK_OFFSET(PlayerStatus, word194, 194);
+REX_CHECK_OFFSET(PlayerStatus, event_hold, 194);
 REX_CHECK_OFFSET(PlayerStatus, portrait_file, 196);
 REX_CHECK_OFFSET(PlayerStatus, command_data, 208);
 REX_CHECK_OFFSET(PlayerStatus, special_index, 212);

@@ -108,11 +108,11 @@ struct PlayerSkillEntry {
 
 // What the interface shows of a player.
 struct PlayerSkillRecord {
-  uint8_t untouched0[16];
-  rex::be<int16_t> word16;       // +16 [meterDisplay] the fighter's meter as shown
-  rex::be<int16_t> word18;       // +18 [energyDisplay] the fighter's energy, truncated
-  rex::be<int16_t> character;    // +20
-  rex::be<int16_t> player_form;  // +22 the form last set
+  uint8_t unused_0[16];
+  rex::be<int16_t> health_shown;  // +16 [meterDisplay] the fighter's health as its gauge shows it
+  rex::be<int16_t> energy_shown;  // +18 [energyDisplay] the fighter's energy, truncated
+  rex::be<int16_t> character;     // +20
+  rex::be<int16_t> player_form;   // +22 the form last set
   uint8_t unused_24[2];
   rex::be<int16_t> count_shown;  // +26 [playerEvalLeft] -1 = not shown
   rex::be<int16_t> wins_shown;   // +28 -1 = not shown
@@ -120,8 +120,8 @@ struct PlayerSkillRecord {
   rex::be<int16_t> skill_count;          // +34
   PlayerSkillEntry skills[kSkillSlots];  // +36
 };
-REX_CHECK_OFFSET(PlayerSkillRecord, word16, 16);
-REX_CHECK_OFFSET(PlayerSkillRecord, word18, 18);
+REX_CHECK_OFFSET(PlayerSkillRecord, health_shown, 16);
+REX_CHECK_OFFSET(PlayerSkillRecord, energy_shown, 18);
 REX_CHECK_OFFSET(PlayerSkillRecord, character, 20);
 REX_CHECK_OFFSET(PlayerSkillRecord, player_form, 22);
 REX_CHECK_OFFSET(PlayerSkillRecord, count_shown, 26);
@@ -172,7 +172,7 @@ struct BattleWork {
   uint8_t button_layouts[kBattlePlayers][8];       // +85808
   rex::be<int16_t> layout_values[kBattlePlayers];  // +85824
   SoundBankSet sound_bank_sets[kSoundBankSets];    // +85828
-  uint8_t untouched86084[12];
+  uint8_t unused_86084[12];
   PlayerSkillRecord player_records[kBattlePlayers];  // +86096
   rex::be<int16_t> time_left_shown;                  // +86224 negative = not shown
   uint8_t unused_86226[4];
@@ -233,7 +233,7 @@ struct BattleWork {
   uint8_t com_option_b;                 // +91599
   uint8_t com_level_start;              // +91600
   uint8_t com_option_c;                 // +91601
-  uint8_t untouched91602[14];
+  uint8_t unused_91602[14];
 };
 REX_CHECK_OFFSET(BattleWork, view_matrix, 96);
 REX_CHECK_OFFSET(BattleWork, camera_anchors, 160);

@@ -402,8 +402,8 @@ struct FighterWork {
   rex::be<int16_t> action_log[64];                           // +42418
   uint8_t action_log_start;                                  // +42546
   uint8_t action_log_end;                                    // +42547
-  rex::be<int16_t> last_skill_kind7;                         // +42548
-  rex::be<int16_t> last_skill_kind11;                        // +42550
+  rex::be<int16_t> last_attack_skill;                        // +42548
+  rex::be<int16_t> last_defence_skill;                       // +42550
   uint8_t round_state;                                       // +42552 FighterRoundState [comControl] [control level]
   uint8_t hide_byte;                                         // +42553 [hidden] hides the glow and the auras
   uint8_t glow_points[2];                                    // +42554 [airborne] [delayed trigger]
@@ -601,8 +601,8 @@ REX_CHECK_OFFSET(FighterWork, reaction_ring_write, 42417);
 REX_CHECK_OFFSET(FighterWork, action_log, 42418);
 REX_CHECK_OFFSET(FighterWork, action_log_start, 42546);
 REX_CHECK_OFFSET(FighterWork, action_log_end, 42547);
-REX_CHECK_OFFSET(FighterWork, last_skill_kind7, 42548);
-REX_CHECK_OFFSET(FighterWork, last_skill_kind11, 42550);
+REX_CHECK_OFFSET(FighterWork, last_attack_skill, 42548);
+REX_CHECK_OFFSET(FighterWork, last_defence_skill, 42550);
 REX_CHECK_OFFSET(FighterWork, round_state, 42552);
 REX_CHECK_OFFSET(FighterWork, hide_byte, 42553);
 REX_CHECK_OFFSET(FighterWork, glow_points, 42554);

@@ -20,16 +20,16 @@ struct BattleInterfacePart {
   rex::be<int16_t> gauge;         // +16 100 at load
   rex::be<int16_t> second_value;  // +18
   rex::be<int16_t> fighter_id;    // +20
-  rex::be<int16_t> word_22;       // +22
+  rex::be<int16_t> unused_22;     // +22
   rex::be<int16_t> word_24;       // +24 -1 at load
   rex::be<int16_t> word_26;       // +26 -1 at load
   uint8_t unused_28[4];
-  rex::be<int16_t> word_32;  // +32
+  rex::be<int16_t> unused_32;  // +32
   uint8_t unused_34[30];
 };
 REX_CHECK_OFFSET(BattleInterfacePart, gauge, 16);
 REX_CHECK_OFFSET(BattleInterfacePart, word_24, 24);
-REX_CHECK_OFFSET(BattleInterfacePart, word_32, 32);
+REX_CHECK_OFFSET(BattleInterfacePart, unused_32, 32);
 REX_CHECK_SIZE(BattleInterfacePart, 64);
 
 // The record the battle HUD reads for the module's game.
@@ -37,14 +37,14 @@ struct BattleInterfaceRecord {
   BattleInterfacePart parts[kBattleSceneInterfaceParts];  // +0
   rex::be<int16_t> time_display;                          // +128 900 at load
   uint8_t unused_130[8];
-  rex::be<int16_t> word_138;  // +138
-  rex::be<int16_t> word_140;  // +140
+  rex::be<int16_t> unused_138;  // +138
+  rex::be<int16_t> word_140;    // +140
   uint8_t unused_142[2];
   rex::be<int32_t> word_144;  // +144 -1 at load
   uint8_t unused_148[12];
 };
 REX_CHECK_OFFSET(BattleInterfaceRecord, time_display, 128);
-REX_CHECK_OFFSET(BattleInterfaceRecord, word_138, 138);
+REX_CHECK_OFFSET(BattleInterfaceRecord, unused_138, 138);
 REX_CHECK_OFFSET(BattleInterfaceRecord, word_144, 144);
 REX_CHECK_SIZE(BattleInterfaceRecord, 160);
 

@@ -43,7 +43,7 @@ REX_CHECK_SIZE(FlowScreenTask, 64);
 
 // The descriptor of a textured element (the work area from +48 of its task).
 struct FlowScreenElement {
-  rex::be<int32_t> zero0;       // +0
+  rex::be<int32_t> unused_0;    // +0
   rex::be<int32_t> zero4;       // +4
   rex::be<uint32_t> data;       // +8 the data block drawn from
   rex::be<uint32_t> parameter;  // +12

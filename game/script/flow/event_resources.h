@@ -27,7 +27,7 @@ struct ScreenAResources {
   rex::be<uint32_t> fixed_buffers[kScreenAFixedFiles];   // +160 pool blocks
   rex::be<uint32_t> word_176;                            // +176
   rex::be<uint32_t> word_180;                            // +180
-  uint8_t screen_184[28];                                // the screen's own words
+  uint8_t unused_184[28];                                // the screen's own words
   rex::be<uint32_t> word_212;                            // +212
 };
 REX_CHECK_OFFSET(ScreenAResources, flag, 16);

@@ -46,13 +46,13 @@ struct EventModelSlot {
   uint8_t no_op_hook;                                    // +8417 the model views call the empty hook first
   uint8_t whole_frames;                                  // +8418 instance-motion times cut to whole frames
   int8_t blend_mode;                                     // +8419 draw-flag set of the model views, 0..3
-  uint8_t command_8420[12];
+  uint8_t unused_8420[12];
   Vec4 colour;                      // +8432 global colour of blend modes 1-3
   Vec4 fade_target;                 // +8448 colour a held fade ends at
   rex::be<int32_t> fade_frames;     // +8464 frames left of the fade, 0 after it
   rex::be<float> adjust;            // +8468 render-state float while the instance view draws, 0.0 = leave it
   rex::be<uint32_t> has_placement;  // +8472 the slot carries its own placement
-  uint8_t command_8476[4];
+  uint8_t unused_8476[4];
   Matrix44 placement;  // +8480
 };
 REX_CHECK_OFFSET(EventModelSlot, motion_handles, 12);

@@ -115,7 +115,7 @@ void StageSpawnHookFocus() {
   if (anim != 0) Follower(anim).focus = EffectWorkArea(point);
   const uint32_t model_anim = rex::GuestPtr<StageModelSlot>(anim_slot)->model_anim;
   if (model_anim != 0 && cell->speeds != 0) {
-    rex::GuestPtr<StageModelAnim>(model_anim)->speed = rex::Load<float>(cell->speeds + 4);
+    rex::GuestPtr<StageModelAnim>(model_anim)->speed = rex::GuestPtr<StageSpeedEntry>(cell->speeds)->speed;
   }
   const uint32_t floor = FocusRecord(kFocusPointPriority, st::kCycleName, slots + sizeof(StageModelSlot),
                                      rex::GuestAddressOfFunction<&TileFloorDraw>(),

@@ -109,9 +109,9 @@ void StagePrimitivesCreate(int32_t stage) {
   PrimSetParam(holder, kPrimDepthKind, 1u);
   if (group.slots[kPrimDepthKind] != 0) {
     auto& depth = *rex::GuestPtr<PrimObjectKind1>(group.slots[kPrimDepthKind]);
-    const uint32_t params = qvr1::stage::kStagePrimParams + static_cast<uint32_t>(stage) * 8u;
-    depth.depth_param_a = rex::Load<float>(params);
-    depth.depth_param_b = rex::Load<float>(params + 4);
+    const StagePrimParams& params = rex::GuestPtr<StagePrimParams>(qvr1::stage::kStagePrimParams)[stage];
+    depth.depth_param_a = params.depth_param_a;
+    depth.depth_param_b = params.depth_param_b;
   }
   PrimCreate(holder, kPrimGlowKind);
   PrimSetParam(holder, kPrimGlowKind, 0u);
@@ -273,18 +273,19 @@ void EffectStageVectorGet(uint32_t out, uint32_t position) {
   const int32_t stage = gEffectWork->installed.stage;
   if (stage == kStageOnGround) {
     VecCopy(out, position);
-    rex::Store<float>(out + 4, 0.0f);
+    rex::GuestPtr<Vec4>(out)->y = 0.0f;
     return;
   }
   const uint32_t variant = gEffectWork->current_index % kStageVariants;
-  const uint32_t entry = qvr1::stage::kStageVectorTable + 16u * static_cast<uint32_t>(stage);
-  const auto count = StageNumberValid(stage) ? rex::Load<int32_t>(entry + 4 * variant) : 0;
+  const StageVectorEntry* entry =
+      StageNumberValid(stage) ? &rex::GuestPtr<StageVectorEntry>(qvr1::stage::kStageVectorTable)[stage] : nullptr;
+  const int32_t count = entry != nullptr ? int32_t{entry->counts[variant]} : 0;
   if (count <= 0) {
     // No point to choose from: the origin.
     VecSetZero(out);
     return;
   }
-  const auto points = rex::Load<uint32_t>(entry + 8 + 4 * variant);
+  const uint32_t points = entry->points[variant];
   rex::GuestLocal<Vec4> ground;
   VecCopy(ground.address(), position);
   ground->y = 0.0f;

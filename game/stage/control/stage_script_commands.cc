@@ -23,6 +23,7 @@
 #include "game/stage/objects/stage_rotator.h"
 #include "game/stage/passes/effect_fog.h"
 #include "game/stage/records/constants.h"
+#include "game/stage/records/stage_hits.h"
 #include "game/stage/records/stage_records.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/operation_table.h"
@@ -82,17 +83,16 @@ uint32_t CmdKillKind(uint32_t priority) {
   return kScriptContinue;
 }
 
-float CmdHitPointWord(uint32_t offset) {
-  return rex::Load<float>(rex::GuestAddressOf(&gEffectWork->last_hit_event[0]) + offset);
-}
+const Vec4& CmdHitPoint() { return StageLastHitEvent().contact; }
 
 }  // namespace
 
 void EffectNodeSlotsFill(int32_t value) {
   const uint32_t record = CmdStageModelRecord("EffectNodeSlotsFill");
   if (record == 0) return;
-  const int32_t count = rex::Load<int32_t>(record + 4);
-  for (int32_t i = 0; i < count; ++i) rex::Store<int32_t>(record + 8 + 8 * static_cast<uint32_t>(i), value);
+  const int32_t count = rex::GuestPtr<NodeStateHeader>(record)->node_count;
+  for (int32_t i = 0; i < count; ++i)
+    rex::Store<int32_t>(NodeStateMeshIndexAt(record, static_cast<uint32_t>(i)), value);
 }
 
 uint32_t EffectCmdSeedRandom(uint32_t /*work*/, uint32_t thread) {
@@ -139,7 +139,7 @@ uint32_t EffectCmdToggleVariant(uint32_t /*work*/, uint32_t /*thread*/) {
     StageCmdLog().error("EffectCmdToggleVariant: no stage is installed; the variant stays");
     return kScriptContinue;
   }
-  if (rex::Load<int32_t>(file_a + 4) < 2) return kScriptContinue;
+  if (rex::Load<int32_t>(file_a + qvr1::stage::kDataCount) < 2) return kScriptContinue;
   FxNodeKill(-1, kStageCmdAllFxKinds);
   EffectTaskInit();
   effects.current_index = effects.current_index ^ 1u;
@@ -246,17 +246,17 @@ uint32_t EffectCmdPlaySound(uint32_t /*work*/, uint32_t thread) {
 }
 
 uint32_t EffectCmdHitPointX(uint32_t /*work*/, uint32_t thread) {
-  CmdSetFloat(thread, CmdHitPointWord(0));
+  CmdSetFloat(thread, CmdHitPoint().x);
   return kScriptContinue;
 }
 
 uint32_t EffectCmdHitPointY(uint32_t /*work*/, uint32_t thread) {
-  CmdSetFloat(thread, CmdHitPointWord(4));
+  CmdSetFloat(thread, CmdHitPoint().y);
   return kScriptContinue;
 }
 
 uint32_t EffectCmdHitPointZ(uint32_t /*work*/, uint32_t thread) {
-  CmdSetFloat(thread, CmdHitPointWord(8));
+  CmdSetFloat(thread, CmdHitPoint().z);
   return kScriptContinue;
 }
 

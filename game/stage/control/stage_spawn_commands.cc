@@ -10,6 +10,7 @@
 #include "game/stage/objects/effect_helpers.h"
 #include "game/stage/objects/effect_param_blocks.h"
 #include "game/stage/records/constants.h"
+#include "game/stage/records/stage_hits.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -195,7 +196,7 @@ uint32_t EffectCmdSpawnBSpread(uint32_t /*work*/, uint32_t thread) {
 
 uint32_t EffectCmdSprayCAtHit(uint32_t /*work*/, uint32_t /*thread*/) {
   const uint32_t event = rex::GuestAddressOf(&gEffectWork->last_hit_event[0]);
-  const uint32_t aim_record = rex::Load<uint32_t>(event + 32);
+  const uint32_t aim_record = StageLastHitEvent().source;
   const uint32_t aim_vector = aim_record == 0 ? 0u : rex::Load<uint32_t>(aim_record);
   if (aim_vector == 0) {
     rex::log::Get("stage").error("EffectCmdSprayCAtHit: the last stage hit has no aim record; nothing is sprayed");

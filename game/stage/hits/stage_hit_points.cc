@@ -1,6 +1,7 @@
 #include "game/stage/hits/stage_hit_points.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "game/services/loader/loader.h"
 #include "game/stage/records/constants.h"
@@ -45,7 +46,7 @@ bool StageData::GatePasses(uint32_t gate_address, uint32_t table, uint32_t expec
   const auto slot = rex::Load<int32_t>(static_cast<uint32_t>(row));
   if (slot < 0) return false;
   const auto state_at = [this, gate](uint64_t n) -> const rex::be<uint32_t>* {
-    const uint64_t at = uint64_t{gate->slots} + 16 * n + 12;
+    const uint64_t at = uint64_t{gate->slots} + sizeof(StageHitGateSlot) * n + offsetof(StageHitGateSlot, state);
     return at <= UINT32_MAX ? Record<rex::be<uint32_t>>(static_cast<uint32_t>(at)) : nullptr;
   };
   const rex::be<uint32_t>* state = state_at(static_cast<uint64_t>(slot));
@@ -60,9 +61,10 @@ bool StageData::GatePasses(uint32_t gate_address, uint32_t table, uint32_t expec
 }
 
 const Vec4* StageData::Vertex(uint32_t mesh_address, uint32_t index) const {
-  const auto* mesh = Record<rex::be<uint32_t>>(mesh_address + 4);
+  const auto* mesh = Record<StageHitMesh>(mesh_address);
   if (mesh == nullptr) return nullptr;
-  const uint64_t at = uint64_t{*mesh} + 16 + 16 * uint64_t{index & kStageHitVertexMask};
+  const uint64_t at = uint64_t{mesh->vertices} + offsetof(StageHitVertexBlock, vertices) +
+                      sizeof(Vec4) * uint64_t{index & kStageHitVertexMask};
   return at <= UINT32_MAX ? Record<Vec4>(static_cast<uint32_t>(at)) : nullptr;
 }
 
@@ -82,7 +84,7 @@ int32_t StageHitAreaOverlap(uint32_t a, uint32_t b) {
   if (!StageHitTestsOn()) return 0;
   const HitVec pa = HitGround(HitVecAt(a));
   const HitVec pb = HitGround(HitVecAt(b));
-  const float reach = rex::Load<float>(a + 20) + rex::Load<float>(b + 20);
+  const float reach = rex::GuestPtr<HitCircle>(a)->reach + rex::GuestPtr<HitCircle>(b)->reach;
   return !(HitLengthSq(pa - pb) > reach) ? 1 : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "game/stage/hits/stage_hit_queries.h"
 
+#include <cstddef>
+
 #include "game/stage/hits/stage_hit_points.h"
 #include "game/stage/hits/stage_hit_segments.h"
 #include "game/stage/hits/stage_surfaces.h"
@@ -17,6 +19,8 @@ namespace {
 namespace st = qvr1::stage;
 
 constexpr int32_t kAreaChainLimit = 65536;
+// Where the tests write a hit's normal in its record of the hit buffer.
+constexpr uint32_t kNormalAt = offsetof(StageHitRecord, normal);
 
 enum class HitQueryKind { kPoint, kNearest, kSegment };
 
@@ -114,11 +118,11 @@ class HitQuery {
           data_.Vertex(ref->mesh, triangle->vertex[2]) == nullptr) {
         continue;
       }
-      const uint32_t vertices = rex::Load<uint32_t>(ref->mesh + 4);
+      const uint32_t vertices = rex::GuestPtr<StageHitMesh>(ref->mesh)->vertices;
       const uint32_t at = ref->triangle;
       const bool hit = kind_ == HitQueryKind::kPoint
-                           ? StageHitTrianglePoint(Next(), Next() + 16, input_, vertices, at) != 0
-                           : StageHitTriangleSegment(Next(), Next() + 16, input_, end_, vertices, at) != 0;
+                           ? StageHitTrianglePoint(Next(), Next() + kNormalAt, input_, vertices, at) != 0
+                           : StageHitTriangleSegment(Next(), Next() + kNormalAt, input_, end_, vertices, at) != 0;
       if (hit) Hit(triangle->area, *word);
     }
   }
@@ -128,20 +132,20 @@ class HitQuery {
     if (kind_ == HitQueryKind::kPoint) {
       switch (kind) {
         case 0:
-          return StageHitSpherePoint(record, record + 16, input_, extra_, geometry) != 0;
+          return StageHitSpherePoint(record, record + kNormalAt, input_, extra_, geometry) != 0;
         case 1:
-          return StageHitCapsulePoint(record, record + 16, input_, extra_, geometry) != 0;
+          return StageHitCapsulePoint(record, record + kNormalAt, input_, extra_, geometry) != 0;
         default:
-          return StageHitConePoint(record, record + 16, input_, extra_, geometry) != 0;
+          return StageHitConePoint(record, record + kNormalAt, input_, extra_, geometry) != 0;
       }
     }
     switch (kind) {
       case 0:
-        return StageHitSphereSegment(record, record + 16, input_, end_, geometry) != 0;
+        return StageHitSphereSegment(record, record + kNormalAt, input_, end_, geometry) != 0;
       case 1:
-        return StageHitCylinderSegment(record, record + 16, input_, end_, geometry) != 0;
+        return StageHitCylinderSegment(record, record + kNormalAt, input_, end_, geometry) != 0;
       default:
-        return StageHitConeSegment(record, record + 16, input_, end_, geometry) != 0;
+        return StageHitConeSegment(record, record + kNormalAt, input_, end_, geometry) != 0;
     }
   }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "game/battle/fighter/ground_contact.h"
 #include "game/battle/state/fighter_work.h"
+#include "game/stage/objects/effect_id_spawn.h"
 #include "game/stage/records/constants.h"
 #include "game/stage/records/effect_data.h"
 #include "game/stage/records/stage_hits.h"
@@ -27,8 +29,6 @@ constexpr int32_t kSurfaceStepLimit = 3;
 constexpr int32_t kSurfaceWalkCells = 1024;
 constexpr int32_t kCellTreeDepth = 1024;
 constexpr int32_t kReferencePoints = 20;
-constexpr uint32_t kFighterPoints = 16;
-constexpr uint32_t kFighterPreviousPoints = 336;
 
 // A table of records of an effect data file of kind 2 or 3: its count and its record table.
 struct DataTable {
@@ -53,15 +53,16 @@ void AreaWalk(int32_t area, Visit visit) {
   const uint32_t entry = EntryOf(TableOf(gEffectWork->installed.files[2]), area);
   if (entry == 0) return;
   const DataTable objects = TableOf(gEffectWork->installed.files[1]);
-  const auto items = rex::Load<int32_t>(entry + 4);
-  const auto item_table = rex::Load<uint32_t>(entry + 8);
-  for (int32_t i = 0; i < items; ++i) {
-    const uint32_t item = item_table + 16u * static_cast<uint32_t>(i);
-    const auto object_index = rex::Load<int32_t>(item);
+  const StageAreaEntry& area_entry = *rex::GuestPtr<StageAreaEntry>(entry);
+  const auto* items = rex::GuestPtr<StageAreaItem>(area_entry.items);
+  for (int32_t i = 0; i < area_entry.item_count; ++i) {
+    const StageAreaItem& item = items[i];
+    const int32_t object_index = item.object;
     const uint32_t object = EntryOf(objects, object_index);
     if (object == 0) continue;
-    const DataTable records{rex::Load<int32_t>(object + 8), rex::Load<uint32_t>(object + 12)};
-    const uint32_t record = EntryOf(records, rex::Load<int32_t>(item + 4));
+    const StageFlagObject& flag_object = *rex::GuestPtr<StageFlagObject>(object);
+    const DataTable records{flag_object.record_count, flag_object.records};
+    const uint32_t record = EntryOf(records, item.record);
     if (record != 0 && visit(static_cast<uint32_t>(object_index), record)) return;
   }
 }
@@ -108,24 +109,25 @@ uint32_t CellLink(const StageData& data, uint32_t cell, bool first) {
 struct SurfaceContact {
   uint32_t request = 0;
   bool Goes(uint32_t ref, const StageHitTriangle& triangle, float height) const {
-    const uint32_t fighter = rex::Load<uint32_t>(request);
-    const auto point = rex::Load<int32_t>(request + 4);
+    const ContactQuery& query = *rex::GuestPtr<ContactQuery>(request);
+    const uint32_t fighter = query.fighter;
+    const int32_t point = query.point;
     if (point < 0 || point >= kReferencePoints) {
       rex::log::Get("stage").error("EffectStageFighterUpdate: reference point {} of a contact; none is triggered",
                                    point);
       return false;
     }
-    const uint32_t now = fighter + kFighterPoints + 16u * static_cast<uint32_t>(point);
-    const uint32_t before = fighter + kFighterPreviousPoints + 16u * static_cast<uint32_t>(point);
-    rex::GuestLocal<std::array<uint8_t, 48>> record;
-    const HitVec at = HitVecAt(now);
-    HitVecStore(*rex::GuestPtr<Vec4>(record.address()), HitVec{at.x, height, at.z}, st::ImageFloat(st::kOne));
-    HitVecStore(*rex::GuestPtr<Vec4>(record.address() + 16), at - HitVecAt(before), rex::Load<float>(now + 12));
-    rex::Store<uint32_t>(record.address() + 32, ref);
-    rex::Store<uint32_t>(record.address() + 36, fighter);
-    rex::Store<int32_t>(record.address() + 40, point);
-    rex::Store<int16_t>(record.address() + 44, rex::Load<int16_t>(request + 8));
-    rex::Store<int16_t>(record.address() + 46, 0);
+    const FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
+    const Vec4& now = f.ref_points[point];
+    rex::GuestLocal<EffectIdSpawnRecord> record;
+    const HitVec at = HitVecOf(now);
+    HitVecStore(record->position, HitVec{at.x, height, at.z}, st::ImageFloat(st::kOne));
+    HitVecStore(record->movement, at - HitVecOf(f.ref_points_prev[point]), now.w);
+    record->triangle = ref;
+    record->fighter = fighter;
+    record->point = point;
+    record->own_id = query.tag;
+    record->unused_46 = 0;
     return EffectAreaTrigger(triangle.area, record.address(), 0) != 0;
   }
 };
@@ -180,7 +182,7 @@ std::optional<float> SurfaceWalk(float x, float z, uint32_t mask, bool limited, 
 int32_t EffectAreaFlagTest(int32_t area, uint32_t mask) {
   int32_t found = 0;
   AreaWalk(area, [&found, mask](uint32_t, uint32_t record) {
-    if ((rex::Load<uint32_t>(record) & mask) == 0) return false;
+    if ((rex::GuestPtr<StageFlagRecord>(record)->flags & mask) == 0) return false;
     found = 1;
     return true;
   });
@@ -190,8 +192,9 @@ int32_t EffectAreaFlagTest(int32_t area, uint32_t mask) {
 int32_t EffectAreaTrigger(int32_t area, uint32_t value, uint32_t out) {
   int32_t result = out == 0 ? 1 : 0;
   AreaWalk(area, [&result, area, value, out](uint32_t object, uint32_t record) {
-    if ((rex::Load<uint32_t>(record) & kFlagActive) == 0) return false;
-    const auto n = rex::Load<int32_t>(record + 4);
+    const StageFlagRecord& flag = *rex::GuestPtr<StageFlagRecord>(record);
+    if ((flag.flags & kFlagActive) == 0) return false;
+    const int32_t n = flag.value;
     if (out != 0) {
       if (object == kEffectIndexObject && n > 0) rex::Store<int32_t>(out, n - 1);
       return false;

@@ -176,7 +176,7 @@ void EffectDiscDraw(uint32_t task) {
   rex::GuestLocal<Quat> turn;
   const float step_angle = st::ImageFloat(st::kBurstRimAngle);
   for (int32_t i = 0; i < kBurstRimPoints; ++i) {
-    const uint32_t point = rim.address() + 16u * static_cast<uint32_t>(i);
+    const uint32_t point = rex::GuestAddressOf(&(*rim)[i]);
     QuatFromEuler(turn.address(), 0.0f, 0.0f, static_cast<float>(i) * step_angle);
     QuatRotateVec(point, base.address(), turn.address(), 0);
     rex::GuestPtr<Vec4>(point)->w = 1.0f;
@@ -192,10 +192,10 @@ void EffectDiscDraw(uint32_t task) {
                      st::ImageFloat(st::kBurstMinimumSpeed) * (1.0f - t)};
   PrimBeginKind7(1, kBurstDrawFlags, 0, -1, kBurstDiscState, 0);
   for (int32_t i = 0; i < kBurstRimPoints; ++i) {
-    const uint32_t next = static_cast<uint32_t>((i + 1) % kBurstRimPoints);
-    PrimVertexColor(rim.address() + 16u * static_cast<uint32_t>(i), rim_colour.address());
+    const int32_t next = (i + 1) % kBurstRimPoints;
+    PrimVertexColor(rex::GuestAddressOf(&(*rim)[i]), rim_colour.address());
     PrimVertexColor(centre.address(), centre_colour);
-    PrimVertexColor(rim.address() + 16u * next, rim_colour.address());
+    PrimVertexColor(rex::GuestAddressOf(&(*rim)[next]), rim_colour.address());
   }
   PrimFlush();
   MatrixPop(1);

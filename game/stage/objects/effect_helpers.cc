@@ -8,6 +8,7 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
@@ -16,6 +17,7 @@
 #include "game/script/model_views/model_view_pass.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/sound/sound_commands.h"
+#include "game/stage/objects/effect_id_spawn.h"
 #include "game/stage/records/constants.h"
 #include "game/stage/records/effect_data.h"
 #include "game/stage/records/stage_records.h"
@@ -88,7 +90,7 @@ void EffectRandomVector(uint32_t out, int32_t count, uint32_t bounds, uint32_t b
     float angles[3];
     for (uint32_t c = 0; c < 3; ++c) {
       if (sdk::crt::rand() > kRandomHalf) sign = sign * st::ImageFloat(st::kMinusOne);
-      const float bound = rex::Load<float>(bounds + 4 * c);
+      const float bound = rex::GuestPtr<rex::be<float>>(bounds)[c];
       angles[c] = 0.0f;
       if (bound == 0.0f) continue;
       const int32_t n = qvr1::gf::ToInt32Saturating(bound);
@@ -155,16 +157,16 @@ void EffectSelectStageTexture() {
 
 void EffectFighterSlotSounds(uint32_t record) {
   if (gEffectWork->no_manager_tasks != 0) return;
-  const int32_t base = EffectIdBase(rex::Load<int32_t>(record + 40));
+  const auto& spawn = *rex::GuestPtr<EffectIdSpawnRecord>(record);
+  const int32_t base = EffectIdBase(spawn.point);
   if (base < 0) return;
-  if (const std::optional<uint32_t> player =
-          EffectFighterPlayer(rex::Load<uint32_t>(record + 36), "EffectFighterSlotSounds")) {
+  if (const std::optional<uint32_t> player = EffectFighterPlayer(spawn.fighter, "EffectFighterSlotSounds")) {
     const int16_t count = gEffectWork->fighter_effect_count[*player];
     for (int16_t j = 0; j < count && j < kFighterEffectIds; ++j) {
       SlotSound(gEffectWork->fighter_effect_ids[*player][j] - base);
     }
   }
-  SlotSound(rex::Load<int16_t>(record + 44) - base);
+  SlotSound(spawn.own_id - base);
 }
 
 std::optional<uint32_t> EffectFighterPlayer(uint32_t fighter, const char* caller) {
@@ -177,19 +179,18 @@ std::optional<uint32_t> EffectFighterPlayer(uint32_t fighter, const char* caller
 }
 
 uint32_t EffectNodeTableModel(uint32_t table) {
-  // The first word of the model file's +28 table.
-  return rex::Load<uint32_t>(rex::Load<uint32_t>(rex::Load<uint32_t>(table) + 28));
+  return ModelFileData(*rex::GuestPtr<ModelFile>(rex::GuestPtr<NodeStateHeader>(table)->model));
 }
 
 void EffectNodeSlotSet(uint32_t table, uint32_t name, uint32_t value) {
   const int32_t index = ModelFindNode(EffectNodeTableModel(table), name);
-  if (index >= 0) rex::Store<uint32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index), value);
+  if (index >= 0) rex::Store<uint32_t>(NodeStateMeshIndexAt(table, static_cast<uint32_t>(index)), value);
 }
 
 int32_t EffectNodeSlotGet(uint32_t table, uint32_t name) {
   const int32_t index = ModelFindNode(EffectNodeTableModel(table), name);
   if (index < 0) return -1;
-  return rex::Load<int32_t>(table + 8 + kNodeStateEntrySize * static_cast<uint32_t>(index));
+  return rex::Load<int32_t>(NodeStateMeshIndexAt(table, static_cast<uint32_t>(index)));
 }
 
 void EffectCameraPosition(uint32_t out) {

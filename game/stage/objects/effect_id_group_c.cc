@@ -94,10 +94,9 @@ bool SpawnDriftParticle(uint32_t record) {
   work.colour = Vec4{red, green, 1.0f, 1.0f};
   work.width = DriftSize();
   work.height = DriftSize();
-  rex::GuestLocal<std::array<float, 4>> bounds;
+  rex::GuestLocal<Vec4> bounds;
   const float spread = st::ImageFloat(st::kEffectIdDriftSpread);
-  for (uint32_t c = 0; c < 3; ++c) rex::Store<float>(bounds.address() + 4 * c, spread);
-  rex::Store<float>(bounds.address() + 12, 0.0f);
+  *bounds = Vec4{spread, spread, spread, 0.0f};
   rex::GuestLocal<Vec4> rise;
   *rise = Vec4{0.0f, st::ImageFloat(st::kEffectIdDriftRise), 0.0f, 1.0f};
   EffectRandomVector(rex::GuestAddressOf(&work.velocity), 1, bounds.address(), rise.address());

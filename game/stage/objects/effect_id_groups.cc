@@ -71,11 +71,9 @@ bool SpawnIdParticle(const IdSpray& spray, uint32_t name, uint32_t record) {
   sdk::crt::memset(EffectWorkArea(task), 0, sizeof(EffectIdParticleWork));
   work.colour = Vec4{FloatOrOne(spray.colour[0]), FloatOrOne(spray.colour[1]), FloatOrOne(spray.colour[2]), 1.0f};
   sdk::crt::memcpy(rex::GuestAddressOf(&work.start), record, sizeof(Vec4));
-  rex::GuestLocal<std::array<float, 3>> bounds;
+  rex::GuestLocal<std::array<rex::be<float>, 3>> bounds;
   const float spread = st::ImageFloat(st::kEffectIdSpread);
-  rex::Store<float>(bounds.address(), spread);
-  rex::Store<float>(bounds.address() + 4, spread);
-  rex::Store<float>(bounds.address() + 8, spread);
+  *bounds = {spread, spread, spread};
   rex::GuestLocal<Vec4> up;
   *up = Vec4{0.0f, 1.0f, 0.0f, 1.0f};
   EffectRandomVector(rex::GuestAddressOf(&work.direction), 1, bounds.address(), up.address());

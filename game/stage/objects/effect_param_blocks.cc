@@ -266,7 +266,8 @@ void EffectParamDrawC(uint32_t task) {
   rex::GuestLocal<std::array<Vec4, 3>> corners;
   *corners = {Vec4{0.0f, a, 0.0f, 1.0f}, Vec4{a, b, 0.0f, 1.0f}, Vec4{b, b, 0.0f, 1.0f}};
   PrimBeginKind7(0, kParamTriangleFlags, colour.address(), -1, kParamTriangleState, 0);
-  PrimVertex3(corners.address(), corners.address() + 16, corners.address() + 32);
+  PrimVertex3(rex::GuestAddressOf(&(*corners)[0]), rex::GuestAddressOf(&(*corners)[1]),
+              rex::GuestAddressOf(&(*corners)[2]));
   PrimFlush();
   MatrixPop(1);
 }

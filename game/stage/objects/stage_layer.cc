@@ -72,7 +72,7 @@ struct LayerQuad {
   }
   void Emit(uint32_t i) {
     vertex->w = 1.0f;
-    PrimVertexColorUV(vertex.address(), colour.address(), uv.address() + 16 * i);
+    PrimVertexColorUV(vertex.address(), colour.address(), rex::GuestAddressOf(&(*uv)[i]));
   }
 };
 

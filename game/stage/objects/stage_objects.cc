@@ -45,12 +45,6 @@ struct StageScrollEntry {
 };
 REX_CHECK_SIZE(StageScrollEntry, 12);
 
-struct StageSpeedEntry {
-  rex::be<int32_t> object;
-  rex::be<float> speed;
-};
-REX_CHECK_SIZE(StageSpeedEntry, 8);
-
 // The work area of a scenery record: its scroll entry and its texture offsets.
 struct StageObjectWork {
   rex::be<uint32_t> scroll;  // +0 StageScrollEntry, 0 = none
@@ -60,7 +54,9 @@ struct StageObjectWork {
 
 StageObjectWork& ObjectWork(uint32_t record) { return *rex::GuestPtr<StageObjectWork>(EffectWorkArea(record)); }
 StageModelSlot& SlotOf(uint32_t record) { return *rex::GuestPtr<StageModelSlot>(EffectRecordAt(record).parameter); }
-uint32_t SlotAddress(const StageVariant& variant, uint32_t index) { return variant.slots + 16u * index; }
+uint32_t SlotAddress(const StageVariant& variant, uint32_t index) {
+  return variant.slots + sizeof(StageModelSlot) * index;
+}
 
 StageVariantCell* CurrentCell() {
   const int32_t stage = gEffectWork->installed.stage;

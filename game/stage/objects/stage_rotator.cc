@@ -85,11 +85,9 @@ void VariantItemUpdate(uint32_t record) {
   auto& work = *rex::GuestPtr<VariantItemWork>(EffectWorkArea(record));
   const float c = work.frames + 1.0f;
   work.frames = c;
-  rex::GuestLocal<std::array<float, 3>> bounds;
+  rex::GuestLocal<std::array<rex::be<float>, 3>> bounds;
   const float b = st::ImageFloat(st::kVariantItemSpread);
-  rex::Store<float>(bounds.address(), b);
-  rex::Store<float>(bounds.address() + 4, 0.0f);
-  rex::Store<float>(bounds.address() + 8, b);
+  *bounds = {b, 0.0f, b};
   rex::GuestLocal<Vec4> base;
   *base = Vec4{0.0f, st::ImageFloat(st::kMinusOne), 0.0f, 1.0f};
   rex::GuestLocal<Vec4> step;

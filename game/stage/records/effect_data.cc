@@ -22,10 +22,6 @@ namespace st = qvr1::stage;
 
 constexpr uint32_t kTagLength = 3;
 constexpr uint32_t kKindTableHeaderSize = 12;
-constexpr uint32_t kAreaEntrySize = 12;
-constexpr uint32_t kAreaItemSize = 16;
-constexpr uint32_t kFlagObjectSize = 16;
-constexpr uint32_t kFlagRecordSize = 8;
 constexpr uint32_t kShapeRefSize = 0x18;
 constexpr uint32_t kTriangleRefSize = 0x24;
 constexpr uint32_t kNodeNextArea = 68;
@@ -33,10 +29,7 @@ constexpr uint32_t kNodeLinks[] = {52, st::kNodeChild, st::kNodeSibling, 64, kNo
 // The collision records as far as the queries read them.
 constexpr uint32_t kShapeSize = 0x10;
 constexpr uint32_t kTriangleSize = 0x20;
-constexpr uint32_t kMeshSize = 8;
-constexpr uint32_t kVertexBlockHeader = 16;
-constexpr uint32_t kGateSize = 8;
-constexpr uint32_t kGateSlotSize = 16;
+constexpr uint32_t kVertexBlockHeader = offsetof(StageHitVertexBlock, vertices);
 constexpr uint32_t kGateRowSize = 8;
 
 // One walk over a file: every offset word is checked against the file and
@@ -179,20 +172,20 @@ void WalkShapeRef(EffectDataWalk& walk, uint32_t ref) {
   const uint32_t shape = walk.Offset(ref, kShapeSize, true);
   if (shape != 0 && walk.ok()) {
     const auto kind = rex::Load<uint32_t>(walk.base() + shape);
-    walk.Offset(shape + 8, kind < 3 ? kStageHitGeometrySizes[kind] : 1, true);
+    walk.Offset(shape + offsetof(StageHitShape, geometry), kind < 3 ? kStageHitGeometrySizes[kind] : 1, true);
   }
-  const uint32_t gate = walk.Offset(ref + 0xC, kGateSize, true);
-  if (gate != 0) walk.Offset(gate + 4, kGateSlotSize, true);
-  walk.Offset(ref + 0x14, kGateRowSize, true);
+  const uint32_t gate = walk.Offset(ref + offsetof(StageHitShapeRef, gate), sizeof(StageHitGate), true);
+  if (gate != 0) walk.Offset(gate + offsetof(StageHitGate, slots), sizeof(StageHitGateSlot), true);
+  walk.Offset(ref + offsetof(StageHitShapeRef, gate_table), kGateRowSize, true);
 }
 
 void WalkTriangleRef(EffectDataWalk& walk, uint32_t ref) {
   walk.Offset(ref, kTriangleSize, true);
-  const uint32_t mesh = walk.Offset(ref + 8, kMeshSize, true);
-  if (mesh != 0) walk.Offset(mesh + 4, kVertexBlockHeader, true);
-  const uint32_t gate = walk.Offset(ref + 0x18, kGateSize, true);
-  if (gate != 0) walk.Offset(gate + 4, kGateSlotSize, true);
-  walk.Offset(ref + 0x20, kGateRowSize, true);
+  const uint32_t mesh = walk.Offset(ref + offsetof(StageHitTriangleRef, mesh), sizeof(StageHitMesh), true);
+  if (mesh != 0) walk.Offset(mesh + offsetof(StageHitMesh, vertices), kVertexBlockHeader, true);
+  const uint32_t gate = walk.Offset(ref + offsetof(StageHitTriangleRef, gate), sizeof(StageHitGate), true);
+  if (gate != 0) walk.Offset(gate + offsetof(StageHitGate, slots), sizeof(StageHitGateSlot), true);
+  walk.Offset(ref + offsetof(StageHitTriangleRef, gate_table), kGateRowSize, true);
 }
 
 // A node tree (following the child and sibling links) or an area chain
@@ -269,17 +262,20 @@ void WalkRecordTable(EffectDataWalk& walk, bool flag_objects) {
   const int32_t count = walk.Count(st::kDataCount);
   const uint32_t table = walk.Offset(st::kDataModelCount, uint64_t{static_cast<uint32_t>(count)} * 4, false);
   for (int32_t i = 0; walk.ok() && i < count; ++i) {
-    const uint32_t record =
-        walk.Offset(table + 4 * static_cast<uint32_t>(i), flag_objects ? kFlagObjectSize : kAreaEntrySize, false);
+    const uint32_t record = walk.Offset(table + 4 * static_cast<uint32_t>(i),
+                                        flag_objects ? sizeof(StageFlagObject) : sizeof(StageAreaEntry), false);
     if (!walk.ok()) return;
     if (!flag_objects) {
-      walk.Offset(record + 8, uint64_t{static_cast<uint32_t>(walk.Count(record + 4))} * kAreaItemSize, false);
+      const int32_t items = walk.Count(record + offsetof(StageAreaEntry, item_count));
+      walk.Offset(record + offsetof(StageAreaEntry, items),
+                  uint64_t{static_cast<uint32_t>(items)} * sizeof(StageAreaItem), false);
       continue;
     }
-    const int32_t flags = walk.Count(record + 8);
-    const uint32_t flag_table = walk.Offset(record + 12, uint64_t{static_cast<uint32_t>(flags)} * 4, false);
+    const int32_t flags = walk.Count(record + offsetof(StageFlagObject, record_count));
+    const uint32_t flag_table =
+        walk.Offset(record + offsetof(StageFlagObject, records), uint64_t{static_cast<uint32_t>(flags)} * 4, false);
     for (int32_t k = 0; walk.ok() && k < flags; ++k) {
-      walk.Offset(flag_table + 4 * static_cast<uint32_t>(k), kFlagRecordSize, false);
+      walk.Offset(flag_table + 4 * static_cast<uint32_t>(k), sizeof(StageFlagRecord), false);
     }
   }
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "rex/base/byte_order.h"
+
 // Offsets of the header (all kinds) and of the kind-1 records the stage reads.
 namespace qvr1::stage {
 inline constexpr uint32_t kDataCount = 4;         // header: kind 1 variant count, kinds 2/3 record count
@@ -54,6 +56,43 @@ inline constexpr uint32_t kNodeTable1 = 72;
 inline constexpr uint32_t kNodeTable2 = 76;
 inline constexpr uint32_t kNodeRecordSize = 80;
 }  // namespace qvr1::stage
+
+// The words of an object entry from its model data word on (at kEntry32Model or kEntry48Model).
+struct StageEntryModelLink {
+  rex::be<uint32_t> model;   // +0 the model data, in file A
+  rex::be<uint32_t> states;  // +4 the node state table of the model slot the link finds
+  rex::be<uint32_t> slot;    // +8 that StageModelSlot
+};
+REX_CHECK_SIZE(StageEntryModelLink, 12);
+
+// An area entry of file C (kind 2): the items that name the flag records the area reads.
+struct StageAreaEntry {
+  uint8_t unused_0[4];
+  rex::be<int32_t> item_count;  // +4
+  rex::be<uint32_t> items;      // +8 StageAreaItem[item_count]
+};
+REX_CHECK_SIZE(StageAreaEntry, 12);
+
+struct StageAreaItem {
+  rex::be<int32_t> object;  // +0 the flag object of file B; 0 the triggers, 1 the effect index
+  rex::be<int32_t> record;  // +4 the flag record of that object
+  uint8_t unused_8[8];
+};
+REX_CHECK_SIZE(StageAreaItem, 16);
+
+// A flag object of file B (kind 3): its flag records.
+struct StageFlagObject {
+  uint8_t unused_0[8];
+  rex::be<int32_t> record_count;  // +8
+  rex::be<uint32_t> records;      // +12 StageFlagRecord pointers
+};
+REX_CHECK_SIZE(StageFlagObject, 16);
+
+struct StageFlagRecord {
+  rex::be<uint32_t> flags;  // +0 tested against the walks' masks; bit 0: active
+  rex::be<int32_t> value;   // +4 a trigger number from 1, or an effect index plus 1
+};
+REX_CHECK_SIZE(StageFlagRecord, 8);
 
 enum class EffectDataOutcome {
   kRelocated,

@@ -6,6 +6,7 @@
 // outside data file A, or an index outside its table, is no hit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/core/math/guest_float.h"
@@ -85,10 +86,10 @@ REX_CHECK_SIZE(StageHitShapeRef, 0x18);
 struct StageHitTriangleRef {
   rex::be<uint32_t> triangle;  // +0
   uint8_t unused_4[4];
-  rex::be<uint32_t> mesh;  // +8 its word +4 is the vertex block
+  rex::be<uint32_t> mesh;  // +8 StageHitMesh
   uint8_t unused_12[4];
   rex::be<uint32_t> expected;  // +0x10
-  uint8_t unread_20[4];
+  uint8_t unused_20[4];
   rex::be<uint32_t> gate;  // +0x18
   uint8_t unused_28[4];
   rex::be<uint32_t> gate_table;  // +0x20
@@ -97,10 +98,31 @@ REX_CHECK_OFFSET(StageHitTriangleRef, expected, 0x10);
 REX_CHECK_OFFSET(StageHitTriangleRef, gate_table, 0x20);
 REX_CHECK_SIZE(StageHitTriangleRef, 0x24);
 
+// The mesh a triangle reference names: its vertex block.
+struct StageHitMesh {
+  uint8_t unused_0[4];
+  rex::be<uint32_t> vertices;  // +4 StageHitVertexBlock
+};
+REX_CHECK_SIZE(StageHitMesh, 8);
+
+// A vertex block: a header, then the vertices a triangle's indices count.
+struct StageHitVertexBlock {
+  uint8_t unused_0[16];
+  Vec4 vertices[1];  // +16 as many as the indices reach
+};
+REX_CHECK_OFFSET(StageHitVertexBlock, vertices, 16);
+
 struct StageHitGate {
   rex::be<int32_t> row;     // +0
-  rex::be<uint32_t> slots;  // +4 16-byte slots, word +12 the state
+  rex::be<uint32_t> slots;  // +4 StageHitGateSlot
 };
+REX_CHECK_SIZE(StageHitGate, 8);
+
+struct StageHitGateSlot {
+  uint8_t unused_0[12];
+  rex::be<uint32_t> state;  // +12
+};
+REX_CHECK_SIZE(StageHitGateSlot, 16);
 
 struct StageHitShape {
   rex::be<uint32_t> kind;  // +0 0 sphere, 1 capsule, 2 cone
@@ -150,17 +172,21 @@ REX_CHECK_SIZE(StageHitProbe, 24);
 
 struct StageHitEvent {
   Vec4 contact;
-  uint8_t zero_16[16];
+  uint8_t unused_16[16];
   rex::be<uint32_t> source;  // +32 the reference that produced the hit
-  uint8_t zero_36[12];
+  uint8_t unused_36[12];
 };
 REX_CHECK_SIZE(StageHitEvent, kStageHitEventSize);
+// The effect work's copy of the last nearest hit's event.
+inline const StageHitEvent& StageLastHitEvent() {
+  return *rex::GuestPtr<StageHitEvent>(rex::GuestAddressOf(&gEffectWork->last_hit_event[0]));
+}
 
 struct StageHitRecord {
   Vec4 contact;                   // +0
   Vec4 normal;                    // +16
   rex::be<int32_t> effect_index;  // +32
-  uint8_t zero_36[12];
+  uint8_t unused_36[12];
   StageHitEvent event;  // +48
 };
 REX_CHECK_OFFSET(StageHitRecord, effect_index, 32);
@@ -218,13 +244,14 @@ inline void HitVecStore(Vec4& out, HitVec v, float w) { out = Vec4{v.x, v.y, v.z
 // The inclusive between test of the hit code: a NaN passes.
 inline bool HitBetween(float a, float b, float q) { return a < b ? !(q < a) && !(q > b) : !(q < b) && !(q > a); }
 
-// A triangle's three vertices from a vertex block (vertex i at block + 16 + 16 i).
+// A triangle's three vertices from a vertex block.
 struct HitTriangleVertices {
   HitVec v0, v1, v2;
 };
 inline HitTriangleVertices HitTriangleVerticesOf(uint32_t block, const StageHitTriangle& triangle) {
   const auto vertex = [block, &triangle](int i) {
-    return HitVecAt(block + 16 + 16 * (triangle.vertex[i] & kStageHitVertexMask));
+    return HitVecAt(block + offsetof(StageHitVertexBlock, vertices) +
+                    sizeof(Vec4) * (triangle.vertex[i] & kStageHitVertexMask));
   };
   return {vertex(0), vertex(1), vertex(2)};
 }

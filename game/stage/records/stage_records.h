@@ -7,6 +7,7 @@
 
 #include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/services/effects/effect_tasks.h"
+#include "game/stage/records/effect_data.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
 
@@ -57,12 +58,39 @@ REX_CHECK_OFFSET(StageModelAnim, speed, 20);
 REX_CHECK_OFFSET(StageModelAnim, blend, 28);
 REX_CHECK_SIZE(StageModelAnim, 32);
 
+// An entry of a stage cell's speed table: the animated object and its motion speed.
+struct StageSpeedEntry {
+  rex::be<int32_t> object;
+  rex::be<float> speed;
+};
+REX_CHECK_SIZE(StageSpeedEntry, 8);
+
+// A stage's entry of the image's depth parameters (kStagePrimParams).
+struct StagePrimParams {
+  rex::be<float> depth_param_a;
+  rex::be<float> depth_param_b;
+};
+REX_CHECK_SIZE(StagePrimParams, 8);
+
+// A stage's entry of the image's vector table (kStageVectorTable): by variant, the
+// number of points and their Vec4 table.
+struct StageVectorEntry {
+  rex::be<int32_t> counts[kStageVariants];
+  rex::be<uint32_t> points[kStageVariants];
+};
+REX_CHECK_SIZE(StageVectorEntry, 16);
+
 // The fields of a node state table the stage code reads.
 struct NodeStateHeader {
-  rex::be<uint32_t> model;      // +0 the model data
+  rex::be<uint32_t> model;      // +0 the ModelFile
   rex::be<int32_t> node_count;  // +4 then one 8-byte entry per node, word 0 the mesh index
 };
+REX_CHECK_SIZE(NodeStateHeader, 8);
 inline constexpr uint32_t kNodeStateEntrySize = 8;
+// The mesh index word of node `node`'s entry of the node state table at `table`.
+inline uint32_t NodeStateMeshIndexAt(uint32_t table, uint32_t node) {
+  return table + sizeof(NodeStateHeader) + kNodeStateEntrySize * node;
+}
 
 inline bool StageNumberValid(int32_t stage) { return stage >= 0 && stage < kStageCount; }
 inline StageInfo& StageRow(int32_t stage) { return (*gStageInfo)[stage]; }
@@ -74,7 +102,7 @@ inline StageVariantCell& StageCell(int32_t stage, uint32_t variant) {
 inline StageVariant* CurrentStageVariant() {
   const EffectWork& work = *gEffectWork;
   if (work.installed.entries == 0 || work.installed.files[0] == 0) return nullptr;
-  const auto variants = rex::Load<int32_t>(work.installed.files[0] + 4);
+  const auto variants = rex::Load<int32_t>(work.installed.files[0] + qvr1::stage::kDataCount);
   if (variants <= 0 || work.current_index >= static_cast<uint32_t>(variants)) return nullptr;
   return rex::GuestPtr<StageVariant>(work.installed.entries + work.current_index * kEffectWorkEntrySize);
 }

@@ -3,6 +3,7 @@
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/motion/motion_binding.h"
 #include "game/model/create/instance_create.h"
+#include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/render/resources/pool.h"
@@ -78,7 +79,8 @@ uint32_t SlotsBuild(uint32_t models, int32_t count, uint32_t line) {
   const uint32_t slots = StagePoolBlock(static_cast<uint32_t>(count) * sizeof(StageModelSlot), line);
   if (slots == 0) return 0;
   for (int32_t k = 0; k < count; ++k) {
-    StageModelSlotBuild(FileWord(models, 4u * static_cast<uint32_t>(k)), slots + 16u * static_cast<uint32_t>(k));
+    StageModelSlotBuild(FileWord(models, 4u * static_cast<uint32_t>(k)),
+                        slots + sizeof(StageModelSlot) * static_cast<uint32_t>(k));
   }
   return slots;
 }
@@ -91,25 +93,25 @@ void FirstModelMeshIndexSet(const StageVariant& entry, uint32_t variant) {
   const uint32_t states = rex::GuestPtr<StageModelSlot>(entry.slots)->states;
   if (states == 0) return;
   const NodeStateHeader& table = *rex::GuestPtr<NodeStateHeader>(states);
-  if (rex::Load<int32_t>(table.model + 32) < kMeshIndexModels) return;
+  if (rex::GuestPtr<ModelFile>(table.model)->alternative_count < kMeshIndexModels) return;
   const int32_t stage = gEffectWork->installed.stage;
   if (!StageNumberValid(stage)) return;
   const int32_t mesh = StageCell(stage, variant).mesh_index;
   for (int32_t m = 0; m < table.node_count; ++m) {
-    rex::Store<int32_t>(states + sizeof(NodeStateHeader) + kNodeStateEntrySize * static_cast<uint32_t>(m), mesh);
+    rex::Store<int32_t>(NodeStateMeshIndexAt(states, static_cast<uint32_t>(m)), mesh);
   }
 }
 
 void LinkEntries(uint32_t list, int32_t count, uint32_t size, uint32_t slots, int32_t slot_count) {
   const uint32_t model_at = size == 32 ? st::kEntry32Model : st::kEntry48Model;
   for (int32_t e = 0; e < count; ++e) {
-    const uint32_t entry = list + size * static_cast<uint32_t>(e);
+    StageEntryModelLink& link = *rex::GuestPtr<StageEntryModelLink>(list + size * static_cast<uint32_t>(e) + model_at);
     for (int32_t s = 0; s < slot_count; ++s) {
-      const uint32_t slot = slots + 16u * static_cast<uint32_t>(s);
+      const uint32_t slot = slots + sizeof(StageModelSlot) * static_cast<uint32_t>(s);
       const uint32_t states = rex::GuestPtr<StageModelSlot>(slot)->states;
-      if (states == 0 || rex::Load<uint32_t>(states) != FileWord(entry, model_at)) continue;
-      rex::Store<uint32_t>(entry + model_at + 4, states);
-      rex::Store<uint32_t>(entry + model_at + 8, slot);
+      if (states == 0 || rex::GuestPtr<NodeStateHeader>(states)->model != link.model) continue;
+      link.states = states;
+      link.slot = slot;
     }
   }
 }

@@ -19,10 +19,10 @@ struct ViewBlock {
   rex::be<uint32_t> object_c;  // +80 drawn with HierDrawC
   rex::be<uint32_t> object_b;  // +84 drawn with HierDrawB
   rex::be<uint32_t> object_a;  // +88 drawn with HierDrawA
-  uint8_t zero_92[4];
+  uint8_t unused_92[4];
   Vec4 fit_point;    // +96 the point the view is fitted from (the first block's)
   uint8_t attached;  // +112 non-zero: the object at +80 also draws its attached objects
-  uint8_t zero_113[15];
+  uint8_t unused_113[15];
 };
 REX_CHECK_OFFSET(ViewBlock, shade, 64);
 REX_CHECK_OFFSET(ViewBlock, object_c, 80);

@@ -113,9 +113,9 @@ LoadoutSlotIds LoadoutPruned(const PlayerLoadouts& loadouts, int32_t character, 
 
 }  // namespace
 
-int32_t LoadoutSkillPrerequisite(const SkillRecord& skill) { return (skill.unknown10[2] << 8) | skill.unknown10[3]; }
+int32_t LoadoutSkillPrerequisite(const SkillRecord& skill) { return skill.prerequisite; }
 
-int32_t LoadoutSkillGroup(const SkillRecord& skill) { return skill.unknown5; }
+int32_t LoadoutSkillGroup(const SkillRecord& skill) { return skill.group; }
 
 int32_t LoadoutSkillAllowance(const SkillRecord& skill) { return (skill.variant_bits >> 4) & 7; }
 

@@ -51,19 +51,19 @@ struct SaveRecord {
   int8_t rules_switch;                          // +158
   int8_t progress_244;                          // +159
   int8_t progress_248;                          // +160
-  uint8_t zero_161;                             // +161
+  uint8_t unused_161;                           // +161
   rex::be<uint16_t> params_words[9];            // +162 the low halves of the committed words +0 to +32
   int8_t stage_count;                           // +180
   int8_t progress_256;                          // +181
-  uint8_t zero_182[2];                          // +182
+  uint8_t unused_182[2];                        // +182
   rex::be<int32_t> params_word36;               // +184
   rex::be<uint32_t> fighter_mask;               // +188 bit i: fighter i available
   int8_t variants_enabled;                      // +192
   int8_t save_index;                            // +193
   uint8_t progress_extra[kProgressExtraBytes];  // +194
-  uint8_t zero_518[12];                         // +518
+  uint8_t unused_518[12];                       // +518
   uint8_t params_progress[kProgressRawBytes];   // +530
-  uint8_t zero_810[70];                         // +810
+  uint8_t unused_810[70];                       // +810
 };
 REX_CHECK_SIZE(SaveRecord, kSaveRecordSize);
 REX_CHECK_OFFSET(SaveRecord, checksum_b, 32);
@@ -83,7 +83,7 @@ REX_CHECK_OFFSET(SaveRecord, fighter_mask, 188);
 REX_CHECK_OFFSET(SaveRecord, save_index, 193);
 REX_CHECK_OFFSET(SaveRecord, progress_extra, 194);
 REX_CHECK_OFFSET(SaveRecord, params_progress, 530);
-REX_CHECK_OFFSET(SaveRecord, zero_810, 810);
+REX_CHECK_OFFSET(SaveRecord, unused_810, 810);
 
 // The ranges an applied record is kept within.
 inline constexpr int32_t kStageCountMin = 1;

@@ -61,7 +61,7 @@ struct SoundElement {
   rex::be<int32_t> sequencing;     // 1 stop at the first start, 2 at the first failure, 3 the next waits
   rex::be<uint32_t> flags;         // bit 0 pausable by the pause-all mode; bit 1 the voice's music flag
   rex::be<int32_t> fade_in;        // envelope number
-  rex::be<uint32_t> words84[3];
+  rex::be<uint32_t> unused_84[3];
   rex::be<int32_t> fade_out;     // envelope number
   rex::be<float> extra_level;    // dB above the knee
   rex::be<int32_t> pitch_range;  // [integer parameter range]
@@ -69,7 +69,7 @@ struct SoundElement {
   rex::be<float> pan_range;      // [parameter B range]
   rex::be<float> pan_c_range;    // [parameter C range]
   rex::be<float> pitch_scale;    // negative: unscaled
-  rex::be<uint32_t> words124[4];
+  rex::be<uint32_t> unused_124[4];
 };
 REX_CHECK_OFFSET(SoundElement, base_volume, 4);
 REX_CHECK_OFFSET(SoundElement, level_offset, 8);
@@ -118,7 +118,7 @@ struct SoundLibSoundEntry {
   rex::be<int32_t> format_marker;     // above 0: a format record follows the element
   rex::be<uint32_t> region_a;         // bytes; the voice divides it by the format's block alignment
   rex::be<uint32_t> region_b;         // bytes; likewise (for WMA the packet-table offset)
-  rex::be<uint32_t> word40;
+  rex::be<uint32_t> unused_40;
   rex::be<int32_t> chain_length;  // entries one play walks; negative plays nothing
   SoundElement element;
   // The wave format record (sdk::audio::Xa2WaveFormat and its extension) follows when format_marker > 0.

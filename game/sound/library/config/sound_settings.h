@@ -47,8 +47,8 @@ struct SoundLevelSettings {
   rex::be<float> level_offset;  // [fold level] dB added to a surround speaker folded into a front one
   rex::be<float> knee_level;    // dB
   rex::be<float> knee_volume;   // 0..1
-  rex::be<float> value20;
-  rex::be<uint32_t> words24[2];
+  rex::be<float> unused_20;
+  rex::be<uint32_t> unused_24[2];
 };
 REX_CHECK_OFFSET(SoundLevelSettings, level_floor, 4);
 REX_CHECK_OFFSET(SoundLevelSettings, level_offset, 8);

@@ -132,14 +132,14 @@ TEST_F(BattleFrameTasksTest, FogMovesTowardTheDimColourBitForBit) {
     std::memcpy(fog.colour, c.colour, 4);
     fog.near_distance = c.near_distance;
     fog.far_distance = c.far_distance;
-    fog.word12 = 0x12345678u;
-    fog.word16 = 0x9ABCDEF0u;
+    fog.unused_12 = 0x12345678u;
+    fog.unused_16 = 0x9ABCDEF0u;
     const FogPreset dimmed = BattleFogDimmed(fog, Bits(c.t));
     for (int b = 0; b < 4; ++b) EXPECT_EQ(dimmed.colour[b], c.dimmed[b]) << std::hex << c.t << " byte " << b;
     EXPECT_EQ(BitsOf(dimmed.near_distance), c.near_after) << std::hex << c.t;
     EXPECT_EQ(BitsOf(dimmed.far_distance), c.far_after) << std::hex << c.t;
-    EXPECT_EQ(dimmed.word12, 0x12345678u);
-    EXPECT_EQ(dimmed.word16, 0x9ABCDEF0u);
+    EXPECT_EQ(dimmed.unused_12, 0x12345678u);
+    EXPECT_EQ(dimmed.unused_16, 0x9ABCDEF0u);
   }
 }
 

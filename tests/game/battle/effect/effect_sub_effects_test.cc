@@ -194,9 +194,9 @@ TEST_F(SubEffectTest, ModelNodesSpinGrowBlendAndFadeAsTheSinglePrecisionModel) {
   p.colour_b = Vec4{0.0f, 1.0f, 0.75f, 0.0f};
   p.life = 1.2f;
   p.life_rate = -0.0625f;
-  p.word120 = std::bit_cast<uint32_t>(0.3f);  // F: the scroll speeds; D, E: the frame word
-  p.flags = kFxSubEffectColourBlend;          // D
-  p.flags_f = kFxSubEffectColourBlend;        // F
+  p.scroll_speed_u = 0.3f;              // D and E read the same word as their frame
+  p.flags = kFxSubEffectColourBlend;    // D
+  p.flags_f = kFxSubEffectColourBlend;  // F
   std::string kind;
   uint32_t node = 0;
   int32_t frames_checked = 0;
@@ -212,11 +212,11 @@ TEST_F(SubEffectTest, ModelNodesSpinGrowBlendAndFadeAsTheSinglePrecisionModel) {
       FxListsReset();
       if (kind == "D") FxSpawnD(1, params_.address(), 1);
       if (kind == "E") {
-        p.word124 = uint32_t{kFxSubEffectColourBlend} << 16;  // E's flags are the word's high half
+        p.flags_e = uint32_t{kFxSubEffectColourBlend} << 16;  // E's flags are the word's high half
         FxSpawnE(params_.address());
       }
       if (kind == "F") {
-        p.word124 = std::bit_cast<uint32_t>(-0.45f);
+        p.scroll_speed_v = -0.45f;
         FxSpawnF(params_.address());
       }
       ASSERT_EQ(Nodes().size(), 1u);

@@ -23,8 +23,8 @@ class BannerIntroTest : public qvr1::testing::BannerTest {
     const int16_t meter[2] = {100, 400};
     for (int32_t p = 0; p < kHudPlayers; ++p) {
       for (PlayerSkillRecord* block : {&SetupBlock().players[p], &BattleIf().player_block[p]}) {
-        block->word16 = life[p];
-        block->word18 = meter[p];
+        block->health_shown = life[p];
+        block->energy_shown = meter[p];
         block->skill_count = 3;
       }
     }

@@ -70,7 +70,7 @@ TEST_F(BannerLifeTest, EmptyFlashWaitsOnceThenGlows) {
   EXPECT_EQ(LiveTasksOfPriority(kBannerValueTask.priority), 1);
 
   // The life comes back: the live value is up while last frame's copy still shows 0.
-  SetupBlock().players[1].word16 = 40;
+  SetupBlock().players[1].health_shown = 40;
   RunFrames(1);
   EXPECT_EQ(BannerSlots().spare_tasks[1], 0u);
   EXPECT_EQ(LiveTasksOfPriority(kBannerSwapTask.priority), 1);

@@ -101,7 +101,7 @@ TEST_F(BannerShakeTest, MeterHighlightRunsItsPhasesAndEnds) {
 }
 
 TEST_F(BannerShakeTest, FullMeterOpeningWipesInSlot24) {
-  SetupBlock().players[0].word18 = 700;
+  SetupBlock().players[0].energy_shown = 700;
   gHudObjects->blocks_b[0][24] = HudRect{10.0f, 0.0f, 120.0f, 8.0f};
   Raise(kEventMeterLevel, 0, 6, 7);
   RunFrames(1);

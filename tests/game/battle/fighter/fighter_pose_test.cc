@@ -119,8 +119,8 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
       Fighter(p).facing_rate = 0.25f * static_cast<float>(p + 1);
       Fighter(p).health = 500.0f;
       Fighter(p).energy = 42.5f;
-      Work().player_records[p].word16 = -7;
-      Work().player_records[p].word18 = -7;
+      Work().player_records[p].health_shown = -7;
+      Work().player_records[p].energy_shown = -7;
     }
     recorder_.heard.clear();
     recorder_.otherwise = qvr1::testing::kSkip;
@@ -140,8 +140,8 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
       }
     }
     for (int32_t p = 0; p < 2; ++p) {
-      EXPECT_EQ(Work().player_records[p].word16, c.first < 0 ? -7 : 50) << p;
-      EXPECT_EQ(Work().player_records[p].word18, c.first < 0 ? -7 : 42) << p;
+      EXPECT_EQ(Work().player_records[p].health_shown, c.first < 0 ? -7 : 50) << p;
+      EXPECT_EQ(Work().player_records[p].energy_shown, c.first < 0 ? -7 : 42) << p;
     }
   }
 }
@@ -248,8 +248,8 @@ TEST_F(FighterPoseTest, TheDisplaysTruncateTheMeterShareAndTheEnergy) {
     Fighter(1).health = c.meter;
     Fighter(1).energy = c.energy;
     FighterPoseTask(0);
-    EXPECT_EQ(Work().player_records[1].word16, c.meter_shown);
-    EXPECT_EQ(Work().player_records[1].word18, c.energy_shown);
+    EXPECT_EQ(Work().player_records[1].health_shown, c.meter_shown);
+    EXPECT_EQ(Work().player_records[1].energy_shown, c.energy_shown);
   }
 }
 

@@ -169,8 +169,8 @@ TEST_F(MotionStepTest, SkillEventsCountKinds7And11) {
   EXPECT_EQ(Fighter(1).skill_kind_count[7], 4);
   EXPECT_EQ(Fighter(1).skill_kind_count[11], 4);
   EXPECT_EQ(Fighter(1).skill_kind_count[3], 0);
-  EXPECT_EQ(Fighter(1).last_skill_kind7, 12);
-  EXPECT_EQ(Fighter(1).last_skill_kind11, 13);
+  EXPECT_EQ(Fighter(1).last_attack_skill, 12);
+  EXPECT_EQ(Fighter(1).last_defence_skill, 13);
   ASSERT_EQ(HeardEvents().size(), 13u);
   EXPECT_EQ(HeardEvents().back().id, 5);
   EXPECT_EQ(HeardEvents().back().words[0], 1u);
@@ -189,7 +189,7 @@ TEST_F(MotionStepTest, SkillEventsCountKinds7And11) {
   Fighter(0).action_time = 3.0f;
   FighterMotionStep(FighterAddress(0));
   EXPECT_EQ(Fighter(0).used_skill, 0);
-  EXPECT_EQ(Fighter(0).last_skill_kind7, 20);
+  EXPECT_EQ(Fighter(0).last_attack_skill, 20);
 }
 
 TEST_F(MotionStepTest, StreamCodesPauseResumeAndStart) {

@@ -133,7 +133,7 @@ TEST_F(HudDrawersTest, TheTimerDrawsItsDigitsOnlyForATimeLeft) {
 }
 
 TEST_F(HudDrawersTest, APlayerCounterOfTwoShowsTheSecondIconForm) {
-  Status(0).has_setup28 = 1;
+  Status(0).has_wins_shown = 1;
   gHudObjects->blocks_c[0][60] = HudRect{0.0f, 32.0f, 16.0f, 48.0f};
   for (const auto& [value, v0] : {std::pair{int16_t{1}, 32.0f}, {int16_t{2}, 48.0f}}) {
     BattleIf().player_block[0].wins_shown = value;

@@ -55,7 +55,7 @@ TEST_F(HudStatusTest, TheGaugeFallsAtOnceAndItsTrailOneUnitAStep) {
   s.life_shown = 200;
   s.life_trail = 200;
   s.life_level = 0;
-  Live(0).word16 = 180;
+  Live(0).health_shown = 180;
   StatusStep(0);
   EXPECT_EQ(s.life_shown, 180);
   EXPECT_EQ(s.life_trail, 199);
@@ -64,7 +64,7 @@ TEST_F(HudStatusTest, TheGaugeFallsAtOnceAndItsTrailOneUnitAStep) {
   EXPECT_EQ(s.life_trail, 180) << "the trail stops at the shown life";
   EXPECT_TRUE(Heard().empty());
 
-  Live(0).word16 = 150;
+  Live(0).health_shown = 150;
   s.trail_hold = 1;
   StatusStep(0);
   EXPECT_EQ(s.life_trail, 180) << "a held trail does not fall";
@@ -72,14 +72,14 @@ TEST_F(HudStatusTest, TheGaugeFallsAtOnceAndItsTrailOneUnitAStep) {
   Heard();
 
   // Rising takes a step per unit and raises nothing; frozen gauges do not move.
-  Live(0).word16 = 160;
+  Live(0).health_shown = 160;
   for (int32_t i = 0; i < 9; ++i) StatusStep(0);
   EXPECT_EQ(s.life_shown, 159);
   StatusStep(0);
   EXPECT_EQ(s.life_shown, 160);
   EXPECT_TRUE(Heard().empty());
   s.life_rises = 0;
-  Live(0).word16 = 10;
+  Live(0).health_shown = 10;
   StatusStep(0);
   EXPECT_EQ(s.life_shown, 160);
 }
@@ -152,7 +152,7 @@ TEST_F(HudStatusTest, TheLifeLevelIsReportedOnlyWhenItChanges) {
     Status(0).skill182_index = c.own182;
     Status(0).skill183_index = c.own183;
     Status(1).skill182_index = c.opponent182;
-    Live(0).word16 = c.life;
+    Live(0).health_shown = c.life;
     StatusCheckLifeLevel(0);
     EXPECT_EQ(
         Heard(),
@@ -185,7 +185,7 @@ TEST_F(HudStatusTest, TheMeterCountsBarsAndFreezesOnAnEmptyLife) {
 }
 
 TEST_F(HudStatusTest, TheCounterFallingRaisesItsEvent) {
-  Status(0).has_setup26 = 1;
+  Status(0).has_count_shown = 1;
   BattleIf().player_block[0].count_shown = 3;
   Live(0).count_shown = 2;
   StatusStep(0);
@@ -210,8 +210,8 @@ TEST_F(HudStatusTest, TheHudStartResetsThePlayerAndSpacesTheWheel) {
   t.chars[3].mirror = 0;
   Live(1).character = 3;
   Status(1).character = 3;
-  Live(1).word16 = 300;
-  Live(1).word18 = 700;
+  Live(1).health_shown = 300;
+  Live(1).energy_shown = 700;
   Live(1).skill_count = 3;
   Live(0).skill_count = 6;
   StatusHudStartStep();

@@ -83,10 +83,10 @@ TEST_F(HudTasksTest, TheWatchCopiesTheSetUpEvenWhileStopped) {
   *gBattleWork = gBattleWorkBlock.address();
   gBattleWorkBlock->pause_owner = 1;
   Status(0).life_rises = 1;
-  SetupBlock().players[0].word16 = 77;
+  SetupBlock().players[0].health_shown = 77;
   SetupBlock().round_timer = 300;
   HudWatchTask(0);
-  EXPECT_EQ(BattleIf().player_block[0].word16, 77);
+  EXPECT_EQ(BattleIf().player_block[0].health_shown, 77);
   EXPECT_EQ(rex::Load<int16_t>(rex::GuestAddressOf(&BattleIf().player_block[0]) + 128), 300);
   EXPECT_EQ(Status(0).life_shown, 0) << "a stopped battle steps no status";
   gBattleWorkBlock->pause_owner = 0;

@@ -136,7 +136,7 @@ TEST_F(LoadoutKeysTest, EditingStartsWhereASkillCanGoAndBackLeavesTheCursor) {
 
 TEST_F(LoadoutKeysTest, RemovingASkillTakesItsDependentsAndMovesTheCursorBack) {
   const int16_t a = SkillOf(1, 0), b = SkillOf(2, 0);
-  rex::GuestPtr<SkillRecord>(*gSkillTable)[b].unknown10[3] = static_cast<uint8_t>(a);  // b needs a
+  rex::GuestPtr<SkillRecord>(*gSkillTable)[b].prerequisite = static_cast<uint16_t>(a);  // b needs a
   Browse(6, {a, b});
   HubFrameWith(PadBtnBottom);
   HubFrameWith(0, PadBtnUp);

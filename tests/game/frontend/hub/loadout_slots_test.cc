@@ -44,9 +44,8 @@ class LoadoutSlotsTest : public LoadoutTest {
     for (const SlotsSkill& s : kSlotsSkills) {
       SkillRecord& r = rex::GuestPtr<SkillRecord>(skills_->address())[s.id];
       r.variant_bits = static_cast<uint8_t>(s.cost | (s.allowance << 4));
-      r.unknown5 = static_cast<uint8_t>(s.group);
-      r.unknown10[2] = static_cast<uint8_t>(s.prerequisite >> 8);
-      r.unknown10[3] = static_cast<uint8_t>(s.prerequisite);
+      r.group = static_cast<uint8_t>(s.group);
+      r.prerequisite = static_cast<uint16_t>(s.prerequisite);
       record.params_progress[s.id] = static_cast<uint8_t>(s.stock);
     }
     *HubPlayerIndex = 0;
