@@ -26,7 +26,7 @@ TEST_F(HubTest, OpensOnItsFilesAndTakesInputAfterTheOpeningAndTheCursorsAppearRu
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);  // every file taken over, every request closed
   for (int32_t slot = 0; slot < kHubFileCount; ++slot) EXPECT_NE((*HubData)[slot], 0u) << slot;
   EXPECT_EQ(Heard("EffectSystemShutdown"), 1);
-  EXPECT_EQ(Heard("FlowSignal"), 1);
+  EXPECT_EQ(*gFlowSignal, 1);
   EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("DialogOpen")[0]), hub::kSetupDialogKind);
   EXPECT_EQ((*HubPlayerRecords)[0], rex::GuestAddressOf(gDialog->record_area));
   EXPECT_EQ(HubTint->w, 1.0f);
@@ -138,6 +138,8 @@ TEST_F(HubTest, LeavesToScene5WithYOrEntry4) {
     int dialog_closes;
   };
   for (const Case c : {Case{kHubY, 1}, Case{kHubA, 0}}) {
+    *gSceneRequest = kNoScene;
+    transition_->Reset();
     OpenToMenu();
     HubFrameWith(0, kHubLeft);
     HubFrames(hub::kMoveFrames);
@@ -146,8 +148,10 @@ TEST_F(HubTest, LeavesToScene5WithYOrEntry4) {
     HubFrameWith(c.pressed);
     EXPECT_TRUE(HubIn<&StubNoOp>());
     EXPECT_EQ(Heard("DialogClose"), c.dialog_closes);
-    EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("SceneRequest")[0]), hub::kLeaveScene);
-    EXPECT_EQ(Heard("FlowTransitionCover"), 1);
+    EXPECT_EQ(*gSceneRequest, hub::kLeaveScene);
+    EXPECT_TRUE(transition_->Covering());
+    EXPECT_EQ(transition_->Record().type, hub::kTransitionType);
+    EXPECT_EQ(transition_->Record().done_callback, transition_->FlowDone()) << "covered through the flow's word";
     EXPECT_EQ(*HubStartEntry, 0);
     HubScreenRelease();
     EXPECT_EQ(qvr1::testing::HandlesTaken(), 0);
