@@ -108,7 +108,7 @@ void AnnounceOpenState(uint32_t task) {
   SpriteGroupSetCurrent(w.group);
   w.draw_list_task = SpriteDrawListTaskCreate(tn::kDrawListPriority);
   w.voice_queue = StreamQueueStart(tn::kVoiceChannel, tn::kAnnounceQueuePriority);
-  QVR1_STEP(TransitionStartUncoverFull, 0, rex::GuestAddressOfFunction<&TransitionDrawFadeBlack>());
+  TransitionStartUncoverFull(0, rex::GuestAddressOfFunction<&TransitionDrawFadeBlack>());
   QVR1_STEP(StreamSetMasterVolume, 1.0f);
   BracketSwitch(task, rex::GuestAddressOfFunction<&AnnounceVoiceState>());
 }
@@ -132,10 +132,10 @@ void AnnounceNextSceneState(uint32_t task) {
   const BracketWork& b = *gBracketWork;
   const int32_t n = state.short_list_word;
   if (n == 0 || (n > 0 && b.match_result < 0 && n != static_cast<int8_t>(b.round_count))) {
-    QVR1_STEP(SceneRequest, tn::kMatchScene, n);
+    SceneRequest(tn::kMatchScene, n);
     state.short_list_word = n + 1;
   } else {
-    QVR1_STEP(SceneRequest, tn::kFlowScene, 0);
+    SceneRequest(tn::kFlowScene, 0);
   }
   BracketWord(task, 0) = 0;
   BracketSwitch(task, rex::GuestAddressOfFunction<&AnnounceHoldState>());
@@ -187,9 +187,9 @@ void AnnounceCloseState(uint32_t /*task*/) {
   if ((SpriteGetState(0) & 0x8) == 0) return;
   SceneFileSetRelease();
   const uint32_t models = rex::GuestAddressOfFunction<&ModelTransitionStillSided>();
-  QVR1_STEP(FlowTransitionCover, 0, models);
+  FlowTransitionCover(0, models);
   // The sound cover draws the models too; it has no done callback to give them to.
-  QVR1_STEP(FlowTransitionCoverSound, 0, models);
+  FlowTransitionCoverSound(0, models);
   QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
   AnnounceRelease();
 }

@@ -57,15 +57,15 @@ void ResultStateLeave(uint32_t task) {
     state.fighters[player] = w.player_character;
   else
     rex::log::Get("frontend").error("bracket screen: player {} has no battle side; no character is written", player);
-  QVR1_STEP(SceneRequest, tn::kFlowScene, 0);
-  QVR1_STEP(FlowTransitionCover, tn::kCoverType, 0u);
+  SceneRequest(tn::kFlowScene, 0);
+  FlowTransitionCover(tn::kCoverType, 0u);
   BracketSwitch(task, kTaskIdle);
 }
 
 void AwardStateLeaveScene18(uint32_t task) {
   BracketWord(task, 0) = tn::kLeavingFrames;
-  QVR1_STEP(SceneRequest, tn::kAwardScene, gBracketWork->size_index == 1 ? tn::kAwardArgument16 : tn::kAwardArgument20);
-  QVR1_STEP(FlowTransitionCover, tn::kAwardCoverType, 0u);
+  SceneRequest(tn::kAwardScene, gBracketWork->size_index == 1 ? tn::kAwardArgument16 : tn::kAwardArgument20);
+  FlowTransitionCover(tn::kAwardCoverType, 0u);
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketStateLeaving>();
 }
 

@@ -90,7 +90,7 @@ void BracketLoadState(uint32_t task) {
   }
   QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
   QVR1_STEP(SoundCommandPlay, 0, 0, tn::kSoundOpen, 0);
-  QVR1_STEP(TransitionStartUncoverFull, 0, rex::GuestAddressOfFunction<&ModelTransitionStill>());
+  TransitionStartUncoverFull(0, rex::GuestAddressOfFunction<&ModelTransitionStill>());
 }
 
 void BracketScreenDrawState(uint32_t /*task*/) {

@@ -81,7 +81,7 @@ TEST_F(AnnounceTest, TheFirstRoundCallsItsVoicesRequestsTheMatchAndSlidesTheMode
   EXPECT_NE(gAnnounceWork->spark_emitter, 0u);
   steps_.heard.clear();
   EXPECT_EQ(FramesTo<&AnnounceHoldState>(), 2) << "no side package to wait for";
-  EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(17,0)"});
+  EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{17, 0}}));
   EXPECT_EQ(gGameState->short_list_word, 1);
   EXPECT_EQ(FramesTo<&AnnounceModelsInState>(), 60);
   steps_.heard.clear();
@@ -136,25 +136,22 @@ TEST_F(AnnounceTest, TheNextSceneIsTheMatchWhileTheTournamentGoesOnElseTheFlow) 
   struct Case {
     int32_t played;
     int8_t result;
-    const char* request;
+    std::pair<int32_t, int32_t> request;  // the scene and its argument
     int32_t word;
   };
-  const Case cases[] = {{0, 5, "SceneRequest(17,0)", 1},
-                        {2, -1, "SceneRequest(17,2)", 3},
-                        {2, 0, "SceneRequest(5,0)", 2},
-                        {2, 1, "SceneRequest(5,0)", 2},
-                        {4, -1, "SceneRequest(5,0)", 4}};
+  const Case cases[] = {
+      {0, 5, {17, 0}, 1}, {2, -1, {17, 2}, 3}, {2, 0, {5, 0}, 2}, {2, 1, {5, 0}, 2}, {4, -1, {5, 0}, 4}};
   const uint32_t task = TaskCreateNamed(kTaskIdle, 0, 0x6300, 8, 2, "announcement");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.played);
     gGameState->short_list_word = c.played;
     gBracketWork->match_result = c.result;
-    steps_.heard.clear();
+    ForgetSceneRequests();
     {
       StepWatchScope watch(steps_);
       AnnounceNextSceneState(task);
     }
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{c.request});
+    EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{c.request}));
     EXPECT_EQ(gGameState->short_list_word, c.word);
   }
   TaskKill(task);

@@ -209,9 +209,9 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
   FrameWith(tn::kButtonA);
   DriveTo<&AwardStateDialogFade>("the dialog's files");
   outcome_ = 1;
-  steps_.heard.clear();
+  ForgetSceneRequests();
   FramesUntil<&BracketStateLeaving>();
-  EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(5,0)"});
+  EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
   steps_.heard.clear();
   {
     StepWatchScope watch(steps_);
@@ -393,6 +393,7 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     EXPECT_EQ(Lines().size(), lines + 1);
     EXPECT_EQ(Lines().back(), 1455u);
     steps_.heard.clear();
+    gGameState->flow_flag = 1;
     FrameWith(tn::kButtonA);
     DriveTo<&AwardStateDialogWait>("the dialog's files");
     const BracketDialogFiles& files = *gBracketDialogFiles;
@@ -402,17 +403,20 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     EXPECT_EQ(Heard("DialogOpen"), std::vector<std::string>{"DialogOpen(4," + std::to_string(files.dialog_data) + "," +
                                                             std::to_string(files.text_data) + ",0,0,0,0,0," +
                                                             std::to_string(SaveBlock()) + ",34)"});
-    EXPECT_EQ(Heard("FlowFlagClear").size(), 1u);
+    EXPECT_EQ(gGameState->flow_flag, 0) << "cleared while the dialog is up";
     for (int32_t f = 0; f < 5; ++f) Frame();
     EXPECT_TRUE(In<&AwardStateDialogWait>()) << "until the dialog answers";
     outcome_ = 1;
     steps_.heard.clear();
+    ForgetSceneRequests();
+    transition_->Reset();
     Frame();
     EXPECT_EQ(Heard("DialogClose").size(), 1u);
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{});
+    EXPECT_EQ(gGameState->flow_flag, 1) << "set again as the dialog closes";
+    EXPECT_TRUE(SceneRequests().empty());
     Frame();
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(5,0)"});
-    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(3,0)"});
+    EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
+    ExpectFlowCover(3);
     steps_.heard.clear();
     EXPECT_EQ(FramesUntilIdle(), 95);
     EXPECT_EQ(Heard("PointsPopupRelease").size(), 1u) << "the pop-up goes when the cover is over";
@@ -428,19 +432,22 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
     bool unlocked;
     int32_t opens;  // the dialog's answer to its opening
     int32_t total;
-    std::string scene, unlock_check;
+    std::pair<int32_t, int32_t> scene;  // the scene requested and its argument
+    std::string unlock_check;
   };
   const Case cases[] = {
-      {0, false, 1, 10000, "SceneRequest(5,0)", ""},
-      {1, false, 1, 30000, "SceneRequest(18,256)", ""},
-      {1, true, 0, 30000, "SceneRequest(5,0)", "FlowCheckUnlockSet(21,"},
-      {2, true, 1, 50000, "SceneRequest(5,0)", "FlowCheckUnlockSet(24,"},
-      {2, false, 1, 50000, "SceneRequest(18,257)", ""},
+      {0, false, 1, 10000, {5, 0}, ""},
+      {1, false, 1, 30000, {18, 256}, ""},
+      {1, true, 0, 30000, {5, 0}, "FlowCheckUnlockSet(21,"},
+      {2, true, 1, 50000, {5, 0}, "FlowCheckUnlockSet(24,"},
+      {2, false, 1, 50000, {18, 257}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.size << " " << c.unlocked << " " << c.opens);
     *gBracketWork = BracketWork{};
     *gBracketDialogFiles = BracketDialogFiles{};
+    ForgetSceneRequests();
+    gGameState->flow_flag = 0;
     outcome_ = 0;
     DialogAnswers(c.opens);
     gGameState->params_saved.word36 = 0;
@@ -469,7 +476,7 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
       ASSERT_EQ(checks.size(), 1u);
       EXPECT_EQ(checks[0], c.unlock_check + std::to_string(gSceneParams.address() + 48) + ")");
     }
-    const bool scene18 = c.scene != "SceneRequest(5,0)";
+    const bool scene18 = c.scene.first == 18;
     if (scene18) {
       EXPECT_EQ(files.dialog_request, 0u) << "the dialog's requests are closed";
       EXPECT_EQ(files.text_request, 0u);
@@ -487,9 +494,9 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
       outcome_ = 1;
     }
     DriveTo<&BracketStateLeaving>("the dialog's files");
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{c.scene});
+    EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{c.scene}));
     if (c.opens == 0) {
-      EXPECT_EQ(Heard("FlowFlagSet").size(), 1u) << "no dialog: the flow flag is set again";
+      EXPECT_EQ(gGameState->flow_flag, 1) << "no dialog: the flow flag is set again";
     }
     StepWatchScope watch(steps_);
     SceneScreenBRelease();

@@ -3,8 +3,9 @@
 // screen's files, the match announcement's, the points pop-up's and the save dialog's (the images as image sets of 80
 // images of 16 x 16 without textures, their sheets as stored layout sheets of
 // kSheetImages images, image i at (4i, 2i)), and every step but the loader's
-// is heard and skipped, so sounds, streams, transitions and the match
-// services are read from the recorder.
+// is heard and skipped, so sounds, streams and the match services are read
+// from the recorder; the transitions are read from a parked transition and the
+// scene requests from the flow's words.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/data/run_once.h"
@@ -20,10 +22,12 @@
 #include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/options/options_fixture.h"
+#include "tests/game/frontend/parked_transition.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/ui/test_sheets.h"
@@ -58,12 +62,15 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     for (const char* name : {"LoaderRequest", "LoaderCloseParked", "DecompressWorkerWait"})
       steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
     steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
+    ForgetSceneRequests();
+    transition_.emplace();
   }
   void TearDown() override {
     {
       StepWatchScope watch(steps_);
       SceneScreenBRelease();
     }
+    transition_.reset();
     rig_.Stop();
     OptionsFixture<BatchTest>::TearDown();
   }
@@ -145,6 +152,26 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     pad.pressed = 0;
     pad.held = 0;
   }
+  // The scenes requested since ForgetSceneRequests, as (scene, argument): the
+  // flow keeps a request and one pending behind it, and the last argument.
+  static std::vector<std::pair<int32_t, int32_t>> SceneRequests() {
+    std::vector<std::pair<int32_t, int32_t>> requests;
+    for (const int32_t scene : {gSceneRequest->Get(), gScenePending->Get()}) {
+      if (scene != kNoScene) requests.emplace_back(scene, *gSceneArg);
+    }
+    return requests;
+  }
+  static void ForgetSceneRequests() {
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
+  }
+  // The transition covers through the scene flow's word with this type and the drawing it had.
+  void ExpectFlowCover(int32_t type) const {
+    EXPECT_TRUE(transition_->Covering());
+    EXPECT_EQ(transition_->Record().type, type);
+    EXPECT_EQ(transition_->Record().done_callback, ParkedTransition::FlowDone());
+    EXPECT_EQ(transition_->Record().draw_callback, 0u) << "no drawing of its own";
+  }
   // The heard steps named `name`, as name(arguments).
   std::vector<std::string> Heard(const std::string& name) const {
     return HeardLines(steps_, [&](std::string_view heard) { return heard == name; });
@@ -152,6 +179,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
 
   LoaderRig rig_;
   StepRecorder steps_;
+  std::optional<ParkedTransition> transition_;
   bool archive_open_ = false;
   int32_t failed_file_ = -1;
 };

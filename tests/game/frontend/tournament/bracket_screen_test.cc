@@ -97,9 +97,9 @@ TEST_F(BracketScreenTest, TheLoadStepTakesTheFilesOverIntoTheGroupsAndOpensTheFi
     EXPECT_EQ(rex::GuestPtr<SpriteGroup>(w.entrant_group)->sheet, w.bracket_sheet);
     EXPECT_EQ(rex::GuestPtr<SpriteGroup>(w.screen_group)->slot_count, 56);
     EXPECT_EQ(Heard("SoundCommandPlay"), std::vector<std::string>{"SoundCommandPlay(0,0,23,0)"});
-    EXPECT_EQ(Heard("TransitionStartUncoverFull"),
-              std::vector<std::string>{"TransitionStartUncoverFull(0," +
-                                       std::to_string(rex::GuestAddressOfFunction<&ModelTransitionStill>()) + ")"});
+    EXPECT_TRUE(transition_->Uncovering());
+    EXPECT_EQ(transition_->Record().type, kTransitionCustom);
+    EXPECT_EQ(transition_->Record().draw_callback, rex::GuestAddressOfFunction<&ModelTransitionStill>());
     EXPECT_EQ(Heard("SceneFileSetTakeData").size(), 1u);
     if (rounds == 0) {
       EXPECT_TRUE(In<&BracketFirstRoundOpenState>());

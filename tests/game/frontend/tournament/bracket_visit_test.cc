@@ -174,12 +174,13 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   EXPECT_EQ(gGameState->stage_id, 8);
   EXPECT_EQ(gSkillSelection->player[side].skill_count, 3) << "the player's own list";
   EXPECT_EQ(gGameState->side_set_source[side], 2);
+  transition_->Reset();
   for (int32_t f = 0; f < 9; ++f) Frame();
-  EXPECT_TRUE(Heard("TransitionStartCover").empty());
+  EXPECT_TRUE(transition_->Idle());
   FrameWith(tn::kButtonA);
-  EXPECT_EQ(Heard("TransitionStartCover"),
-            std::vector<std::string>{"TransitionStartCover(3," +
-                                     std::to_string(rex::GuestAddressOfFunction<&BracketExitToMatch>()) + ",0)"});
+  EXPECT_TRUE(transition_->Covering());
+  EXPECT_EQ(transition_->Record().type, 3);
+  EXPECT_EQ(transition_->Record().done_callback, rex::GuestAddressOfFunction<&BracketExitToMatch>());
   EXPECT_EQ(MainUpdate(), kTaskIdle);
 
   // The cover's end leaves for the match: nothing of the screen stays.
@@ -468,17 +469,19 @@ TEST_F(BracketNodeTest, TheResultsLeavingWritesThePlayersCharacterOnlyIntoABattl
     gGameState->fighters[1] = -5;
     gGameState->variants[0] = 11;
     gGameState->variants[1] = 12;
-    steps_.heard.clear();
+    ForgetSceneRequests();
+    transition_->Reset();
     const uint32_t task = TaskCreateNamed(rex::GuestAddressOfFunction<&ResultStateLeave>(), 0, 0x6200, 8, 2, "leave");
     StreamQueuePush(w.voice_queue, 1400);
     Frame();
-    EXPECT_TRUE(Heard("SceneRequest").empty()) << "the announcer is still speaking";
+    EXPECT_TRUE(SceneRequests().empty()) << "the announcer is still speaking";
+    EXPECT_TRUE(transition_->Idle());
     PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(std::min(c.player, 3)))];
     pad.pressed = 0x1000;  // Y skips
     Frame();
     pad.pressed = 0;
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(5,0)"});
-    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(3,0)"});
+    EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
+    ExpectFlowCover(3);
     EXPECT_EQ(gGameState->fighters[0], c.side0);
     EXPECT_EQ(gGameState->fighters[1], c.side1);
     EXPECT_EQ(gGameState->variants[0], 11) << "the variant words are never the players' sides";
@@ -495,11 +498,13 @@ TEST_F(BracketNodeTest, TheAwardsLeavingPostsScene18AndReleasesThePopUpOnItsNine
     SCOPED_TRACE(int{size});
     gBracketWork->size_index = size;
     steps_.heard.clear();
+    ForgetSceneRequests();
+    transition_->Reset();
     const uint32_t task =
         TaskCreateNamed(rex::GuestAddressOfFunction<&AwardStateLeaveScene18>(), 0, 0x6200, 8, 2, "award");
     Frame();
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(18," + std::to_string(argument) + ")"});
-    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
+    EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{18, argument}}));
+    ExpectFlowCover(10);
     for (int32_t f = 0; f < 94; ++f) Frame();
     EXPECT_TRUE(Heard("PointsPopupRelease").empty());
     Frame();
