@@ -133,9 +133,9 @@ void HubStateSetup(uint32_t task) {
   HubFilesTake();
   FlowSignal();
   QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCommandKillBank(15);
+  SoundCommandStopSound(0, -1, 1);
+  SoundCommandStopBank(-1);
   *HubMusicRestart = 0;
   if (gGameState->first_visit == 0) {
     ScreenCStart();

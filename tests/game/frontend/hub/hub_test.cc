@@ -10,6 +10,7 @@
 
 #include <variant>
 
+#include "game/sound/sound_commands.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/hub/hub_fixture.h"
 #include "tests/support/live_tasks.h"
@@ -21,7 +22,11 @@ using qvr1::testing::HubTest;
 constexpr uint16_t kHubA = PadBtnBottom, kHubY = PadBtnTop, kHubRight = PadBtnRight, kHubLeft = PadBtnLeft;
 
 TEST_F(HubTest, OpensOnItsFilesAndTakesInputAfterTheOpeningAndTheCursorsAppearRun) {
+  SoundCommandPlay(0, 0, 3, 0);
+  SoundCommandPlay(1, 0, 4, 0);
   Open();
+  EXPECT_TRUE(sound_->Sounding(0).empty()) << "the set-up stops every sound";
+  EXPECT_TRUE(sound_->Sounding(1).empty());
   EXPECT_TRUE(HubIn<&HubStateOpening>());
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);  // every file taken over, every request closed
   for (int32_t slot = 0; slot < kHubFileCount; ++slot) EXPECT_NE((*HubData)[slot], 0u) << slot;
