@@ -91,9 +91,9 @@ void AnnounceLoadState(uint32_t task) {
   BracketTakeFile(w.data_request, w.data, false, tn::kAnnounceDataFile, kAnnounceOwner);
   BracketTakeFile(w.sheet_request, w.sheet, true, tn::kAnnounceSheetFile, kAnnounceOwner);
   QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCommandKillBank(15);
+  SoundCommandStopSound(0, -1, 1);
+  SoundCommandStopBank(-1);
   BracketWord(task, 0) = tn::kAnnounceOpenFrames;
   BracketSwitch(task, rex::GuestAddressOfFunction<&AnnounceOpenState>());
 }
@@ -114,7 +114,7 @@ void AnnounceOpenState(uint32_t task) {
 }
 
 void AnnounceVoiceState(uint32_t task) {
-  QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
+  SoundCommandSetVolume(0, 1.0f);
   if (RoundAnnounced()) AnnounceRoundVoices();
   gAnnounceWork->spark_emitter = TaskCreateNamed(rex::GuestAddressOfFunction<&AnnounceSparkEmitterState>(), 0,
                                                  tn::kSparkEmitterPriority, tn::kGroupBits, tn::kStateClass, "sparks");
@@ -190,7 +190,7 @@ void AnnounceCloseState(uint32_t /*task*/) {
   FlowTransitionCover(0, models);
   // The sound cover draws the models too; it has no done callback to give them to.
   FlowTransitionCoverSound(0, models);
-  QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
+  SoundCommandSetVolume(0, 1.0f);
   AnnounceRelease();
 }
 

@@ -40,9 +40,9 @@ void BracketExitToMatch() {
   BracketFilesRelease();
   *gDrawAuxFlag = 1u;
   QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCommandKillBank(15);
+  SoundCommandStopSound(0, -1, 1);
+  SoundCommandStopBank(-1);
   QVR1_STEP(AnnounceStart);
 }
 

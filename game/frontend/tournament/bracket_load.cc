@@ -40,7 +40,7 @@ constexpr std::string_view kBracketLoadOwner = "bracket screen";
 
 void BracketStopSound() {
   QVR1_STEP(StreamSetMasterVolume, 0.0f);
-  QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
+  SoundCommandSetVolume(0, 1.0f);
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ void BracketLoadState(uint32_t task) {
     rex::GuestPtr<TaskRecord>(task)->work[0] = static_cast<uint32_t>(tn::kLaterRoundCounter);
     rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketRoundOpenState>();
   }
-  QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, 0, 0, tn::kSoundOpen, 0);
+  SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());
+  SoundCommandPlay(0, 0, tn::kSoundOpen, 0);
   TransitionStartUncoverFull(0, rex::GuestAddressOfFunction<&ModelTransitionStill>());
 }
 

@@ -53,7 +53,7 @@ class BracketRoundsTest : public BracketScreenTest {
   // The visit after match `rounds` with its result, up to the later-round opening; the announcer's
   // queue holds its lines (it plays none).
   void Return(int32_t rounds, int32_t result) {
-    steps_.heard.clear();
+    ForgetHeard();
     Visit(rounds, result);
     RunLoad();
     ASSERT_TRUE(In<&BracketRoundOpenState>());
@@ -79,13 +79,11 @@ class BracketRoundsTest : public BracketScreenTest {
   }
   // The frames of the next `frames` on which sound `sound` plays, counted from 1.
   std::vector<int32_t> SoundFrames(int32_t sound, int32_t frames) {
-    const std::string line = "SoundCommandPlay(0,0," + std::to_string(sound) + ",0)";
     std::vector<int32_t> heard;
     for (int32_t f = 1; f <= frames; ++f) {
-      steps_.heard.clear();
+      ForgetHeard();
       Frame();
-      for (const std::string& h : Heard("SoundCommandPlay"))
-        if (h == line) heard.push_back(f);
+      if (std::ranges::count(Played(), sound) != 0) heard.push_back(f);
     }
     return heard;
   }
@@ -122,13 +120,13 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
       Frame();
       EXPECT_FLOAT_EQ(View().y, std::min(n, 30) * tn::kSlideRate - tn::kSlideOffset) << n;
     }
-    steps_.heard.clear();
+    ForgetHeard();
     Frame();
     EXPECT_FLOAT_EQ(View().x, tn::kHomeViewX);
     EXPECT_FLOAT_EQ(View().y, tn::kHomeViewY);
     ASSERT_TRUE(In<&BracketResultWaitState>()) << "no pan with 8 entrants: the lines start on frame 50";
     EXPECT_EQ(Lines(), (std::vector<uint32_t>{1370, NameVoice()}));
-    EXPECT_EQ(Heard("SoundCommandPlay"), std::vector<std::string>{"SoundCommandPlay(0,0,12,0)"});
+    EXPECT_EQ(Played(), std::vector<int32_t>{12});
     if (rounds < 3) {
       EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 100) << "the wait counts on from the slide's 50";
       const BracketNode* next = BracketNodeAt(BracketFindPlayerNode(BracketNodeAddress(tn::kFinalNode)));
@@ -137,7 +135,7 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
       EXPECT_FLOAT_EQ(View().scale, next->focus_scale) << "the view rests on the next match";
       PlayNextMatch();
     } else {
-      steps_.heard.clear();
+      ForgetHeard();
       EXPECT_EQ(FramesUntil<&BracketStageEnterState>(), 100);
       EXPECT_EQ(Heard("EffectStageRequest"), std::vector<std::string>{"EffectStageRequest(8)"});
       EXPECT_EQ(w.nodes[tn::kRootNode].state, kBracketRootWon);
@@ -153,7 +151,7 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
   for (int32_t f = 0; f < 3; ++f) Frame();
   EXPECT_TRUE(In<&BracketStageLoadState>()) << "until the stage is in";
   steps_.stand_ins["EffectStageLoadCheck"] = Gives(int32_t{1});
-  steps_.heard.clear();
+  ForgetHeard();
   Frame();
   ASSERT_TRUE(In<&BracketStageCameraState>());
   EXPECT_EQ(Heard("EffectStageInstall").size(), 1u);
@@ -177,7 +175,7 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
   EXPECT_EQ(w.screen_data, 0u);
   ASSERT_NE(w.stage_group, 0u);
   // The reveal: each tile once in a random order, one every second frame.
-  steps_.heard.clear();
+  ForgetHeard();
   Frame();
   ASSERT_TRUE(In<&BracketRevealState>());
   EXPECT_EQ(Heard("FlowSaveOperationByIndexB").size(), 1u);
@@ -212,7 +210,7 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
   ForgetSceneRequests();
   FramesUntil<&BracketStateLeaving>();
   EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
-  steps_.heard.clear();
+  ForgetHeard();
   {
     StepWatchScope watch(steps_);
     SceneScreenBRelease();
@@ -255,14 +253,14 @@ TEST_F(BracketRoundsTest, ALostOrBothOutMatchQueuesItsLinesAndGoesToTheClosing) 
       EXPECT_EQ(lines[2], 1376u);
       firsts.push_back(lines[0]);
     }
-    EXPECT_EQ(Heard("SoundCommandPlay").back(), "SoundCommandPlay(0,0,13,0)");
+    EXPECT_EQ(LastPlayed(), 13);
     const BracketNode* match = BracketNodeAt(BracketFindPlayerNode(BracketNodeAddress(tn::kFinalNode)));
     ASSERT_NE(match, nullptr);
     const bool player_a = match->entrant_a == static_cast<int8_t>(gBracketWork->player_slot);
     EXPECT_EQ(match->state, c.result == 0 ? kBracketBothOut : player_a ? kBracketPlayerBWon : kBracketPlayerAWon);
     EXPECT_EQ(FramesUntil<&BracketCurtainState>(), 100);
     // Out before the final: the curtain, the closing music, the overlay's fade and the result banner.
-    steps_.heard.clear();
+    ForgetHeard();
     Frame();
     ASSERT_TRUE(In<&ResultStateOutFade>());
     EXPECT_EQ(Heard("StreamPlay"), std::vector<std::string>{"StreamPlay(0,1191,0)"});
@@ -374,12 +372,11 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     int32_t counted = 0;
     while (In<&AwardStateCountB>() && counted < 1000) {
       ++counted;
-      steps_.heard.clear();
+      ForgetHeard();
       FrameWith(counted == c.skip_at ? tn::kButtonA : 0);
-      for (const std::string& h : Heard("SoundCommandPlay")) {
-        if (h == "SoundCommandPlay(0,0,14,0)") ticks.push_back(counted);
-        if (h == "SoundCommandPlay(0,0,15,0)" && counted == c.skip_at) skips.push_back(counted);
-      }
+      const std::vector<int32_t> played = Played();
+      if (std::ranges::count(played, tn::kSoundCountTick) != 0) ticks.push_back(counted);
+      if (std::ranges::count(played, tn::kSoundCountSkip) != 0 && counted == c.skip_at) skips.push_back(counted);
     }
     ASSERT_TRUE(In<&AwardStateWaitVoice>());
     EXPECT_EQ(PointsPopupShownValue(), c.total);
@@ -392,7 +389,7 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     }
     EXPECT_EQ(Lines().size(), lines + 1);
     EXPECT_EQ(Lines().back(), 1455u);
-    steps_.heard.clear();
+    ForgetHeard();
     gGameState->flow_flag = 1;
     FrameWith(tn::kButtonA);
     DriveTo<&AwardStateDialogWait>("the dialog's files");
@@ -407,7 +404,7 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     for (int32_t f = 0; f < 5; ++f) Frame();
     EXPECT_TRUE(In<&AwardStateDialogWait>()) << "until the dialog answers";
     outcome_ = 1;
-    steps_.heard.clear();
+    ForgetHeard();
     ForgetSceneRequests();
     transition_->Reset();
     Frame();
@@ -417,7 +414,7 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     Frame();
     EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
     ExpectFlowCover(3);
-    steps_.heard.clear();
+    ForgetHeard();
     EXPECT_EQ(FramesUntilIdle(), 95);
     EXPECT_EQ(Heard("PointsPopupRelease").size(), 1u) << "the pop-up goes when the cover is over";
     StepWatchScope watch(steps_);
@@ -467,7 +464,7 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
     EXPECT_EQ(Lines().back(), 1455u);
     for (int32_t f = 0; f < 3; ++f) Frame();
     EXPECT_TRUE(In<&AwardStateUnlockCheck>()) << "until the lines are said";
-    steps_.heard.clear();
+    ForgetHeard();
     FrameWith(tn::kButtonA);
     const std::vector<std::string> checks = Heard("FlowCheckUnlockSet");
     if (c.unlock_check.empty()) {

@@ -3,9 +3,10 @@
 // screen's files, the match announcement's, the points pop-up's and the save dialog's (the images as image sets of 80
 // images of 16 x 16 without textures, their sheets as stored layout sheets of
 // kSheetImages images, image i at (4i, 2i)), and every step but the loader's
-// is heard and skipped, so sounds, streams and the match services are read
-// from the recorder; the transitions are read from a parked transition and the
-// scene requests from the flow's words.
+// is heard and skipped, so streams and the match services are read from the
+// recorder; the transitions are read from a parked transition, the scene
+// requests from the flow's words, and the sounds from the sound rig's slot 0,
+// whose driver ticks once a frame as the main loop's does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/lzx_file.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -64,6 +66,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
     ForgetSceneRequests();
     transition_.emplace();
+    sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
     {
@@ -71,6 +74,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
       SceneScreenBRelease();
     }
     transition_.reset();
+    sound_.reset();
     rig_.Stop();
     OptionsFixture<BatchTest>::TearDown();
   }
@@ -113,6 +117,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
       TaskRunAll();
       TakeDrawnBatches();
     }
+    sound_->Tick(1);
     LoaderRig::Frame();
   }
   // The state of the task in `task` (0 for none); the bracket screen's state task by default.
@@ -172,6 +177,17 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     EXPECT_EQ(transition_->Record().done_callback, ParkedTransition::FlowDone());
     EXPECT_EQ(transition_->Record().draw_callback, 0u) << "no drawing of its own";
   }
+  // Forgets the steps heard and cuts the sounds played.
+  void ForgetHeard() {
+    steps_.heard.clear();
+    sound_->Clear();
+  }
+  // The sounds slot 0 played since the last ForgetHeard, in order; the last of them, or -1.
+  std::vector<int32_t> Played() const { return sound_->Sounds(0); }
+  int32_t LastPlayed() const {
+    const std::vector<int32_t> played = Played();
+    return played.empty() ? -1 : played.back();
+  }
   // The heard steps named `name`, as name(arguments).
   std::vector<std::string> Heard(const std::string& name) const {
     return HeardLines(steps_, [&](std::string_view heard) { return heard == name; });
@@ -180,6 +196,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   LoaderRig rig_;
   StepRecorder steps_;
   std::optional<ParkedTransition> transition_;
+  std::optional<SoundDriverRig> sound_;
   bool archive_open_ = false;
   int32_t failed_file_ = -1;
 };

@@ -78,7 +78,7 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   // The opening: one frame of set-up, 121 of the falling header, then the view move.
   Frame();
   ASSERT_TRUE(In<&BracketDropInState>());
-  EXPECT_EQ(Heard("SoundCommandPlay").back(), "SoundCommandPlay(0,0,9,0)");
+  EXPECT_EQ(LastPlayed(), 9);
   EXPECT_NE(w.bracket_draw_task, 0u);
   EXPECT_NE(w.draw_list_task, 0u);
   EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 121);
@@ -136,7 +136,7 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   EXPECT_EQ(FramesUntil<&BracketStateIntroPause>(), 20);
   EXPECT_TRUE(Shown(w.entrant_group, player)) << "the player last, 20 frames after the others";
   EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 30);
-  EXPECT_EQ(Heard("SoundCommandPlay").back(), "SoundCommandPlay(0,0,11,0)");
+  EXPECT_EQ(LastPlayed(), 11);
   for (int32_t k = 8; k < 16; ++k) EXPECT_EQ(w.nodes[k].state, kBracketReady) << "the first round opens";
   EXPECT_EQ(FramesUntil<&BracketStateBrowse>(), 30);
   const BracketNode& match = w.nodes[8 + player / 2];
@@ -162,10 +162,10 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   EXPECT_TRUE(Shown(w.screen_group, 54)) << "the arrow of the side the view can still scroll to";
 
   // Confirm: the match set-up, the zoom and the cover towards the match.
-  steps_.heard.clear();
+  ForgetHeard();
   FrameWith(tn::kButtonA);
   ASSERT_TRUE(In<&BracketStateZoomIn>());
-  EXPECT_EQ(Heard("SoundCommandPlay"), std::vector<std::string>{"SoundCommandPlay(0,0,12,0)"});
+  EXPECT_EQ(Played(), std::vector<int32_t>{12});
   EXPECT_EQ(Heard("SceneScreenCSideLoad").size(), 1u);
   EXPECT_EQ(match.state, kBracketChosen);
   const int32_t side = player % 2;
@@ -497,7 +497,7 @@ TEST_F(BracketNodeTest, TheAwardsLeavingPostsScene18AndReleasesThePopUpOnItsNine
   for (const auto& [size, argument] : std::vector<std::pair<uint8_t, int32_t>>{{1, 0x100}, {2, 0x101}}) {
     SCOPED_TRACE(int{size});
     gBracketWork->size_index = size;
-    steps_.heard.clear();
+    ForgetHeard();
     ForgetSceneRequests();
     transition_->Reset();
     const uint32_t task =
@@ -517,7 +517,7 @@ TEST_F(BracketNodeTest, TheAwardsLeavingPostsScene18AndReleasesThePopUpOnItsNine
   BracketWork& w = *gBracketWork;
   rex::GuestPtr<TaskRecord>(w.screen_draw_task)->update = rex::GuestAddressOfFunction<&BracketFadeTask>();
   rex::Store<float>(w.screen_draw_task + 48, 0.0f);
-  steps_.heard.clear();
+  ForgetHeard();
   for (int32_t f = 0; f < 30; ++f) Frame();
   EXPECT_EQ(Heard("ModelTransitionScaled").size(), 30u);
   EXPECT_EQ(w.screen_draw_task, 0u);
