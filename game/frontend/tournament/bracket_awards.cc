@@ -83,7 +83,7 @@ bool BracketOpenSaveDialog(uint32_t task, bool* opened) {
 
 // True once the dialog has answered; it is then closed with the flow flag set again.
 bool BracketDialogOver() {
-  if (QVR1_STEP(DialogOutcome) == 0) return false;
+  if (DialogOutcome() == 0) return false;
   FlowFlagSet();
   QVR1_STEP(DialogClose);
   return true;

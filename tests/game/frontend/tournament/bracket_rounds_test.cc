@@ -22,11 +22,15 @@
 #include "game/frontend/tournament/points_popup.h"
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/scene/flow/services/random_bits.h"
+#include "game/services/effects/effect_tasks.h"
 #include "game/services/loader/file_words.h"
+#include "game/services/loader/loader.h"
+#include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/live_tasks.h"
 
 namespace {
@@ -72,10 +76,10 @@ class BracketRoundsTest : public BracketScreenTest {
   }
   static BracketView View() { return BracketCurrentView(); }
   static uint32_t NameVoice() { return tn::kNameVoices[5].side_b; }
-  // The save dialog answers `opens` to its opening and `outcome_` to each poll.
+  // The save dialog answers `opens` to its opening; its outcome is 0 until a test gives one.
   void DialogAnswers(int32_t opens) {
     steps_.stand_ins["DialogOpen"] = Gives(opens);
-    steps_.stand_ins["DialogOutcome"] = [this](StepArguments) -> std::optional<StepValue> { return outcome_; };
+    gDialog->outcome = 0;
   }
   // The frames of the next `frames` on which sound `sound` plays, counted from 1.
   std::vector<int32_t> SoundFrames(int32_t sound, int32_t frames) {
@@ -98,7 +102,6 @@ class BracketRoundsTest : public BracketScreenTest {
   }
   static int32_t Points() { return gGameState->params_saved.word36; }
   static uint32_t SaveBlock() { return gGameState.address() + 208; }
-  int32_t outcome_ = 0;
 };
 
 TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatchToTheCeremonyAndTheAward) {
@@ -147,13 +150,19 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
     }
   }
   // The ceremony: stage 8 installed without manager tasks, run by the screen's pass task.
-  steps_.stand_ins["EffectStageLoadCheck"] = Gives(int32_t{0});
+  // The stage's last request still loading, then done (the request itself is heard and skipped).
+  qvr1::testing::GuestRegion stage_request{sizeof(LoadRequest)};
+  LoadRequestAt(stage_request.address()).state = kLoadIssued;
+  const StageDataBlock pending = gEffectWork->pending;
+  gEffectWork->pending = StageDataBlock{};
+  gEffectWork->pending.last_request = stage_request.address();
   for (int32_t f = 0; f < 3; ++f) Frame();
   EXPECT_TRUE(In<&BracketStageLoadState>()) << "until the stage is in";
-  steps_.stand_ins["EffectStageLoadCheck"] = Gives(int32_t{1});
+  LoadRequestAt(stage_request.address()).state = kLoadDone;
   ForgetHeard();
   Frame();
   ASSERT_TRUE(In<&BracketStageCameraState>());
+  gEffectWork->pending = pending;
   EXPECT_EQ(Heard("EffectStageInstall").size(), 1u);
   EXPECT_EQ(Heard("EffectSystemStart"), std::vector<std::string>{"EffectSystemStart(1)"});
   EXPECT_EQ(Heard("StreamPlay"), std::vector<std::string>{"StreamPlay(0,1270,0)"});
@@ -206,7 +215,7 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
   EXPECT_EQ(Points(), 10000);
   FrameWith(tn::kButtonA);
   DriveTo<&AwardStateDialogFade>("the dialog's files");
-  outcome_ = 1;
+  gDialog->outcome = 1;
   ForgetSceneRequests();
   FramesUntil<&BracketStateLeaving>();
   EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
@@ -346,7 +355,7 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     SCOPED_TRACE(testing::Message() << c.start << " " << c.skip_at);
     *gBracketWork = BracketWork{};
     *gBracketDialogFiles = BracketDialogFiles{};
-    outcome_ = 0;
+    gDialog->outcome = 0;
     DialogAnswers(1);
     gGameState->params_saved.word36 = c.start;
     Draw(0, 0x2468ACE1u);
@@ -403,7 +412,7 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     EXPECT_EQ(gGameState->flow_flag, 0) << "cleared while the dialog is up";
     for (int32_t f = 0; f < 5; ++f) Frame();
     EXPECT_TRUE(In<&AwardStateDialogWait>()) << "until the dialog answers";
-    outcome_ = 1;
+    gDialog->outcome = 1;
     ForgetHeard();
     ForgetSceneRequests();
     transition_->Reset();
@@ -445,7 +454,7 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
     *gBracketDialogFiles = BracketDialogFiles{};
     ForgetSceneRequests();
     gGameState->flow_flag = 0;
-    outcome_ = 0;
+    gDialog->outcome = 0;
     DialogAnswers(c.opens);
     gGameState->params_saved.word36 = 0;
     for (uint8_t& flag : gGameState->params_saved.fighters) flag = 0;
@@ -488,7 +497,7 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
                 (std::vector<std::string>{"StreamSetVolume(0," + std::to_string(music * (1.0f - 1.0f / 64.0f)) + ")",
                                           "StreamSetVolume(0," + std::to_string(music * (1.0f - 2.0f / 64.0f)) + ")"}))
           << "the music fades while the dialog is up";
-      outcome_ = 1;
+      gDialog->outcome = 1;
     }
     DriveTo<&BracketStateLeaving>("the dialog's files");
     EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{c.scene}));
