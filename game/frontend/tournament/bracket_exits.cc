@@ -81,8 +81,8 @@ void BracketStateLeaving(uint32_t task) {
 void BracketFadeTask(uint32_t task) {
   rex::be<float>& level = *rex::GuestPtr<rex::be<float>>(task + 48);
   const float now = level;
-  QVR1_STEP(ModelTransitionScaled, now);
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ModelTransitionScaled(now);
+  ScreenFadeSet(0, 0);
   level = now + tn::kModelFadeStep;
   if (level < 1.0f) return;
   TaskKill(task);

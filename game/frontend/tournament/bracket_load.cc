@@ -94,9 +94,9 @@ void BracketLoadState(uint32_t task) {
 }
 
 void BracketScreenDrawState(uint32_t /*task*/) {
-  QVR1_STEP(ScreenFadeSet, 0, 0);
-  QVR1_STEP(TransitionModelDraw, 0, 0.0f);
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ScreenFadeSet(0, 0);
+  TransitionModelDraw(0, 0.0f);
+  ScreenFadeSet(0, 0);
 }
 
 void BracketStagePassState(uint32_t /*task*/) {
@@ -107,8 +107,8 @@ void BracketStagePassState(uint32_t /*task*/) {
   QVR1_STEP(EffectTasksDrawMain);
   QVR1_STEP(EffectTasksDrawLayers);
   MatrixPop(1);
-  QVR1_STEP(ModelQueueFlush);
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ModelQueueFlush();
+  ScreenFadeSet(0, 0);
 }
 
 void BracketTakeFile(rex::be<uint32_t>& request, rex::be<uint32_t>& data, bool sheet, int32_t file,

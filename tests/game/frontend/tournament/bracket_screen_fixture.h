@@ -6,7 +6,9 @@
 // is heard and skipped, so streams and the match services are read from the
 // recorder; the transitions are read from a parked transition, the scene
 // requests from the flow's words, and the sounds from the sound rig's slot 0,
-// whose driver ticks once a frame as the main loop's does.
+// whose driver ticks once a frame as the main loop's does. The renderer's depth
+// clears (a screen fade clears the depth) are noted in the recorder's list as
+// ClearDepthStencil(depth), in their place among the steps.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_work.h"
+#include "game/platform/renderer/renderer_slots.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
@@ -40,6 +43,9 @@
 namespace qvr1::testing {
 
 void BracketTestPrepare(uint32_t file);
+// The renderer's depth clear of the suite's renderer table: noted in the recorder given to NoteDepthClearsIn.
+void BracketTestClearDepth(uint32_t renderer, float depth);
+void NoteDepthClearsIn(StepRecorder* recorder);
 // An image set as a file of the suite's own type, prepared by BracketTestPrepare.
 std::vector<uint8_t> BracketTestImages();
 
@@ -60,6 +66,12 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     *gBracketWork = BracketWork{};
     *gBracketDialogFiles = BracketDialogFiles{};
     for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
+    constexpr uint32_t kTableBytes = kRenderSlotCount * 4;
+    const uint32_t slots = MemAlloc(kTableBytes);
+    std::copy_n(rex::GuestPtr<uint8_t>(render().table), kTableBytes, rex::GuestPtr<uint8_t>(slots));
+    rex::Store(slots + kRenderSlotClearDepthStencil * 4, rex::GuestAddressOfFunction<&BracketTestClearDepth>());
+    render().table = slots;
+    NoteDepthClearsIn(&steps_);
     steps_.otherwise = kSkip;
     for (const char* name : {"LoaderRequest", "LoaderCloseParked", "DecompressWorkerWait"})
       steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
@@ -73,6 +85,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
       StepWatchScope watch(steps_);
       SceneScreenBRelease();
     }
+    NoteDepthClearsIn(nullptr);
     transition_.reset();
     sound_.reset();
     rig_.Stop();

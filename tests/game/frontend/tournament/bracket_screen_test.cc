@@ -186,16 +186,14 @@ TEST_F(BracketScreenTest, TheDrawTasksDrawTheModelsAndTheCeremonysPassesUnderIts
   ForgetHeard();
   Frame();
   std::vector<std::string> names = steps_.Names();
-  names.erase(std::remove_if(names.begin(), names.end(),
-                             [](const std::string& n) {
-                               return n.rfind("Effect", 0) != 0 && n != "ModelQueueFlush" && n != "ScreenFadeSet" &&
-                                      n != "TransitionModelDraw";
-                             }),
-              names.end());
+  names.erase(
+      std::remove_if(names.begin(), names.end(),
+                     [](const std::string& n) { return n.rfind("Effect", 0) != 0 && n != "ClearDepthStencil"; }),
+      names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"EffectTasksUpdate", "EffectFrameBegin", "EffectTasksDrawMain",
-                                             "EffectTasksDrawLayers", "ModelQueueFlush", "ScreenFadeSet",
-                                             "ScreenFadeSet", "TransitionModelDraw", "ScreenFadeSet"}))
-      << "the pass task (0x6000) before the models' draw task (0x6100)";
+                                             "EffectTasksDrawLayers", "ClearDepthStencil", "ClearDepthStencil",
+                                             "ClearDepthStencil"}))
+      << "the pass task (0x6000) and its fade before the models' draw task (0x6100) and its two";
   EXPECT_EQ(*gMatrixStackDepth, depth) << "one push and one pop";
   EXPECT_EQ(gMatrixCurrent->m[0], current.m[0]) << "the current matrix as it was";
   StepWatchScope watch(steps_);

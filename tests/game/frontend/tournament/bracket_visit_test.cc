@@ -519,7 +519,7 @@ TEST_F(BracketNodeTest, TheAwardsLeavingPostsScene18AndReleasesThePopUpOnItsNine
   rex::Store<float>(w.screen_draw_task + 48, 0.0f);
   ForgetHeard();
   for (int32_t f = 0; f < 30; ++f) Frame();
-  EXPECT_EQ(Heard("ModelTransitionScaled").size(), 30u);
+  EXPECT_EQ(Heard("ClearDepthStencil").size(), 60u) << "the scaled models' fade and the task's own, every frame";
   EXPECT_EQ(w.screen_draw_task, 0u);
 }
 
