@@ -73,8 +73,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     render().table = slots;
     NoteDepthClearsIn(&steps_);
     steps_.otherwise = kSkip;
-    for (const char* name : {"LoaderRequest", "LoaderCloseParked", "DecompressWorkerWait"})
-      steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
+    steps_.stand_ins["LoaderRequest"] = [](StepArguments) { return std::optional<StepValue>{}; };
     steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
     ForgetSceneRequests();
     transition_.emplace();
