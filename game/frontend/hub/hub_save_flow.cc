@@ -45,13 +45,13 @@ bool HubSaveOpen(const HubSaveRequest& request) {
   if (request.edit) request.edit(block);
   FlowRandomRecordB(block, request.descriptor);
   FlowRandomRecordC(block);
-  QVR1_STEP(FlowFlagClear);
+  FlowFlagClear();
   const int32_t opened =
       QVR1_STEP(DialogOpen, kHubSaveDialogKind, request.sheet_a, request.sheet_b, request.user, block, 0u, 0u, 0u,
                 request.record + static_cast<uint32_t>(offsetof(SaveRecord, identity)), request.message);
   if (opened > 0) return true;
   HubSaveLog().error("menu hub: the save dialog did not open ({}); nothing is saved", opened);
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
   HubSaveFree(request.buffer_word);
   return false;
 }
@@ -72,7 +72,7 @@ HubSaveEnd HubSavePoll(uint32_t buffer_word, uint32_t record, HubSaveCommits com
       end = HubSaveEnd::kFailed;
     }
   }
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
   QVR1_STEP(DialogClose);
   HubSaveFree(buffer_word);
   return end;

@@ -131,11 +131,11 @@ void HubStateSetup(uint32_t task) {
   QVR1_STEP(EffectSystemShutdown);
   *HubTint = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
   HubFilesTake();
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCommandKillBank(15);
+  SoundCommandStopSound(0, -1, 1);
+  SoundCommandStopBank(-1);
   *HubMusicRestart = 0;
   if (gGameState->first_visit == 0) {
     ScreenCStart();
@@ -153,7 +153,7 @@ void HubStateOpening(uint32_t task) {
   HubWork& work = HubWorkOf(task);
   const int32_t c = work.countdown;
   if (c == hub::kOpeningUncoverAt) {
-    QVR1_STEP(TransitionStartUncover, hub::kTransitionType, 0u, 0u);
+    TransitionStartUncover(hub::kTransitionType, 0u, 0u);
     HubMusicStart();
   }
   if (c == hub::kReleaseAt) {
@@ -163,7 +163,7 @@ void HubStateOpening(uint32_t task) {
   }
   work.countdown = c - 1;
   if (c - 1 != 0) return;
-  QVR1_STEP(TransitionStartUncoverFull, hub::kTransitionType, 0u);
+  TransitionStartUncoverFull(hub::kTransitionType, 0u);
   work.entry = *HubStartEntry;
   HubCursorCreate();
   work.countdown = HubCursorSet(HubCursorChange::kAppear, work.entry);
@@ -189,8 +189,8 @@ void HubStateSelect(uint32_t task) {
     if (work.entry == hub::kEntryLeave) {
       MenuSoundPlay(hub::kSoundLeave);
       *HubStartEntry = 0;
-      QVR1_STEP(SceneRequest, hub::kLeaveScene, 0);
-      QVR1_STEP(FlowTransitionCover, hub::kTransitionType, 0u);
+      SceneRequest(hub::kLeaveScene, 0);
+      FlowTransitionCover(hub::kTransitionType, 0u);
       HubSwitchTo<&StubNoOp>(task);
       return;
     }
@@ -265,7 +265,7 @@ void HubStateReturn(uint32_t task) {
     HubMusicStart();
     *HubMusicRestart = 0;
   }
-  QVR1_STEP(TransitionStartUncoverFull, hub::kTransitionType, 0u);
+  TransitionStartUncoverFull(hub::kTransitionType, 0u);
   HubCursorSet(HubCursorChange::kAppear, work.entry);
   HubPanelShow(work.entry);
   HubSwitchTo<&HubStateSelect>(task);
@@ -275,8 +275,8 @@ void HubLeave(uint32_t task) {
   MenuSoundPlay(hub::kSoundLeave);
   *HubStartEntry = 0;
   QVR1_STEP(DialogClose);
-  QVR1_STEP(SceneRequest, hub::kLeaveScene, 0);
-  QVR1_STEP(FlowTransitionCover, hub::kTransitionType, 0u);
+  SceneRequest(hub::kLeaveScene, 0);
+  FlowTransitionCover(hub::kTransitionType, 0u);
   HubSwitchTo<&StubNoOp>(task);
 }
 

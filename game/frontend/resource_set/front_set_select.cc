@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/resource_set/constants.h"
 #include "game/frontend/resource_set/front_resource_set.h"
@@ -147,7 +146,7 @@ void FrontSetStateSelect(uint32_t task) {
     default:
       return;
   }
-  QVR1_STEP(SoundCommandStopSound, resource_set::kBankSlot, resource_set::kAllSounds, 0);
+  SoundCommandStopSound(resource_set::kBankSlot, resource_set::kAllSounds, 0);
   MenuSoundPlay(resource_set::kSoundMove);
 }
 

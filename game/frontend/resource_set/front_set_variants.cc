@@ -5,7 +5,6 @@
 
 #include "game/battle/fighter_core/action_data.h"
 #include "game/core/motion/motion_binding.h"
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/resource_set/front_set_words.h"
 #include "game/model/data/motion_file.h"
 #include "game/model/instance/model_instance.h"
@@ -136,8 +135,8 @@ FrontSetAnimClock& ClockAt(uint32_t clock) { return *rex::GuestPtr<FrontSetAnimC
 uint32_t BindingOf(FrontSetModelSlot& slot) { return rex::GuestAddressOf(&slot.binding); }
 
 void VariantSound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, kVariantSoundBank, gGameState->settings.volumes[kSoundVolumeSetting].Get());
-  QVR1_STEP(SoundCommandPlay, kVariantSoundBank, 0, sound, 0);
+  SoundCommandSetBankVolume(kVariantSoundBank, gGameState->settings.volumes[kSoundVolumeSetting].Get());
+  SoundCommandPlay(kVariantSoundBank, 0, sound, 0);
 }
 
 void SetDepths(const DepthPair& pair) {

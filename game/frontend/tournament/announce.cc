@@ -91,9 +91,9 @@ void AnnounceLoadState(uint32_t task) {
   BracketTakeFile(w.data_request, w.data, false, tn::kAnnounceDataFile, kAnnounceOwner);
   BracketTakeFile(w.sheet_request, w.sheet, true, tn::kAnnounceSheetFile, kAnnounceOwner);
   QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCommandKillBank(15);
+  SoundCommandStopSound(0, -1, 1);
+  SoundCommandStopBank(-1);
   BracketWord(task, 0) = tn::kAnnounceOpenFrames;
   BracketSwitch(task, rex::GuestAddressOfFunction<&AnnounceOpenState>());
 }
@@ -108,13 +108,13 @@ void AnnounceOpenState(uint32_t task) {
   SpriteGroupSetCurrent(w.group);
   w.draw_list_task = SpriteDrawListTaskCreate(tn::kDrawListPriority);
   w.voice_queue = StreamQueueStart(tn::kVoiceChannel, tn::kAnnounceQueuePriority);
-  QVR1_STEP(TransitionStartUncoverFull, 0, rex::GuestAddressOfFunction<&TransitionDrawFadeBlack>());
+  TransitionStartUncoverFull(0, rex::GuestAddressOfFunction<&TransitionDrawFadeBlack>());
   QVR1_STEP(StreamSetMasterVolume, 1.0f);
   BracketSwitch(task, rex::GuestAddressOfFunction<&AnnounceVoiceState>());
 }
 
 void AnnounceVoiceState(uint32_t task) {
-  QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
+  SoundCommandSetVolume(0, 1.0f);
   if (RoundAnnounced()) AnnounceRoundVoices();
   gAnnounceWork->spark_emitter = TaskCreateNamed(rex::GuestAddressOfFunction<&AnnounceSparkEmitterState>(), 0,
                                                  tn::kSparkEmitterPriority, tn::kGroupBits, tn::kStateClass, "sparks");
@@ -132,10 +132,10 @@ void AnnounceNextSceneState(uint32_t task) {
   const BracketWork& b = *gBracketWork;
   const int32_t n = state.short_list_word;
   if (n == 0 || (n > 0 && b.match_result < 0 && n != static_cast<int8_t>(b.round_count))) {
-    QVR1_STEP(SceneRequest, tn::kMatchScene, n);
+    SceneRequest(tn::kMatchScene, n);
     state.short_list_word = n + 1;
   } else {
-    QVR1_STEP(SceneRequest, tn::kFlowScene, 0);
+    SceneRequest(tn::kFlowScene, 0);
   }
   BracketWord(task, 0) = 0;
   BracketSwitch(task, rex::GuestAddressOfFunction<&AnnounceHoldState>());
@@ -187,10 +187,10 @@ void AnnounceCloseState(uint32_t /*task*/) {
   if ((SpriteGetState(0) & 0x8) == 0) return;
   SceneFileSetRelease();
   const uint32_t models = rex::GuestAddressOfFunction<&ModelTransitionStillSided>();
-  QVR1_STEP(FlowTransitionCover, 0, models);
+  FlowTransitionCover(0, models);
   // The sound cover draws the models too; it has no done callback to give them to.
-  QVR1_STEP(FlowTransitionCoverSound, 0, models);
-  QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
+  FlowTransitionCoverSound(0, models);
+  SoundCommandSetVolume(0, 1.0f);
   AnnounceRelease();
 }
 

@@ -65,7 +65,7 @@ bool BracketOpenSaveDialog(uint32_t task, bool* opened) {
     BracketTakeFile(files.dialog_request, files.dialog_data, false, tn::kDialogFile, kBracketOwner);
   if (files.text_request != 0)
     BracketTakeFile(files.text_request, files.text_data, false, tn::kDialogTextFile, kBracketOwner);
-  QVR1_STEP(FlowFlagClear);
+  FlowFlagClear();
   int32_t r = 0;
   if (files.dialog_data != 0 && files.text_data != 0) {
     r = QVR1_STEP(DialogOpen, tn::kSaveDialogKind, files.dialog_data.Get(), files.text_data.Get(), 0, 0u, 0u, 0u, 0u,
@@ -75,7 +75,7 @@ bool BracketOpenSaveDialog(uint32_t task, bool* opened) {
   }
   *opened = r > 0;
   if (!*opened) {
-    QVR1_STEP(FlowFlagSet);
+    FlowFlagSet();
     BracketSwitch(task, rex::GuestAddressOfFunction<&AwardStateLeave>());
   }
   return true;
@@ -83,8 +83,8 @@ bool BracketOpenSaveDialog(uint32_t task, bool* opened) {
 
 // True once the dialog has answered; it is then closed with the flow flag set again.
 bool BracketDialogOver() {
-  if (QVR1_STEP(DialogOutcome) == 0) return false;
-  QVR1_STEP(FlowFlagSet);
+  if (DialogOutcome() == 0) return false;
+  FlowFlagSet();
   QVR1_STEP(DialogClose);
   return true;
 }
@@ -165,8 +165,8 @@ void AwardStateDialogWait(uint32_t task) {
 
 void AwardStateLeave(uint32_t task) {
   BracketWord(task, 0) = tn::kLeavingFrames;
-  QVR1_STEP(SceneRequest, tn::kFlowScene, 0);
-  QVR1_STEP(FlowTransitionCover, tn::kCoverType, 0u);
+  SceneRequest(tn::kFlowScene, 0);
+  FlowTransitionCover(tn::kCoverType, 0u);
   BracketSwitch(task, rex::GuestAddressOfFunction<&BracketStateLeaving>());
 }
 

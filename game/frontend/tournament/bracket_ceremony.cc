@@ -46,7 +46,7 @@ float RandomSize() { return static_cast<float>(RandomBits(32) & 0xFF) * tn::kRan
 }  // namespace
 
 void BracketStageLoadState(uint32_t task) {
-  if (QVR1_STEP(EffectStageLoadCheck) == 0) return;
+  if (EffectStageLoadCheck() == 0) return;
   BracketWork& w = *gBracketWork;
   w.stage_data_request = FileWordRequest(tn::kStageDataFile, 0, kBracketOwner);
   w.stage_sheet_request = FileWordRequest(tn::kStageSheetFile, 0, kBracketOwner);

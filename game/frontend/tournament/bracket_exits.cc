@@ -40,9 +40,9 @@ void BracketExitToMatch() {
   BracketFilesRelease();
   *gDrawAuxFlag = 1u;
   QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCommandKillBank(15);
+  SoundCommandStopSound(0, -1, 1);
+  SoundCommandStopBank(-1);
   QVR1_STEP(AnnounceStart);
 }
 
@@ -57,15 +57,15 @@ void ResultStateLeave(uint32_t task) {
     state.fighters[player] = w.player_character;
   else
     rex::log::Get("frontend").error("bracket screen: player {} has no battle side; no character is written", player);
-  QVR1_STEP(SceneRequest, tn::kFlowScene, 0);
-  QVR1_STEP(FlowTransitionCover, tn::kCoverType, 0u);
+  SceneRequest(tn::kFlowScene, 0);
+  FlowTransitionCover(tn::kCoverType, 0u);
   BracketSwitch(task, kTaskIdle);
 }
 
 void AwardStateLeaveScene18(uint32_t task) {
   BracketWord(task, 0) = tn::kLeavingFrames;
-  QVR1_STEP(SceneRequest, tn::kAwardScene, gBracketWork->size_index == 1 ? tn::kAwardArgument16 : tn::kAwardArgument20);
-  QVR1_STEP(FlowTransitionCover, tn::kAwardCoverType, 0u);
+  SceneRequest(tn::kAwardScene, gBracketWork->size_index == 1 ? tn::kAwardArgument16 : tn::kAwardArgument20);
+  FlowTransitionCover(tn::kAwardCoverType, 0u);
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketStateLeaving>();
 }
 
@@ -81,8 +81,8 @@ void BracketStateLeaving(uint32_t task) {
 void BracketFadeTask(uint32_t task) {
   rex::be<float>& level = *rex::GuestPtr<rex::be<float>>(task + 48);
   const float now = level;
-  QVR1_STEP(ModelTransitionScaled, now);
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ModelTransitionScaled(now);
+  ScreenFadeSet(0, 0);
   level = now + tn::kModelFadeStep;
   if (level < 1.0f) return;
   TaskKill(task);

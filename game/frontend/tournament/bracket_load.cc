@@ -40,7 +40,7 @@ constexpr std::string_view kBracketLoadOwner = "bracket screen";
 
 void BracketStopSound() {
   QVR1_STEP(StreamSetMasterVolume, 0.0f);
-  QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
+  SoundCommandSetVolume(0, 1.0f);
 }
 
 }  // namespace
@@ -88,15 +88,15 @@ void BracketLoadState(uint32_t task) {
     rex::GuestPtr<TaskRecord>(task)->work[0] = static_cast<uint32_t>(tn::kLaterRoundCounter);
     rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketRoundOpenState>();
   }
-  QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, 0, 0, tn::kSoundOpen, 0);
-  QVR1_STEP(TransitionStartUncoverFull, 0, rex::GuestAddressOfFunction<&ModelTransitionStill>());
+  SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());
+  SoundCommandPlay(0, 0, tn::kSoundOpen, 0);
+  TransitionStartUncoverFull(0, rex::GuestAddressOfFunction<&ModelTransitionStill>());
 }
 
 void BracketScreenDrawState(uint32_t /*task*/) {
-  QVR1_STEP(ScreenFadeSet, 0, 0);
-  QVR1_STEP(TransitionModelDraw, 0, 0.0f);
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ScreenFadeSet(0, 0);
+  TransitionModelDraw(0, 0.0f);
+  ScreenFadeSet(0, 0);
 }
 
 void BracketStagePassState(uint32_t /*task*/) {
@@ -107,8 +107,8 @@ void BracketStagePassState(uint32_t /*task*/) {
   QVR1_STEP(EffectTasksDrawMain);
   QVR1_STEP(EffectTasksDrawLayers);
   MatrixPop(1);
-  QVR1_STEP(ModelQueueFlush);
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ModelQueueFlush();
+  ScreenFadeSet(0, 0);
 }
 
 void BracketTakeFile(rex::be<uint32_t>& request, rex::be<uint32_t>& data, bool sheet, int32_t file,

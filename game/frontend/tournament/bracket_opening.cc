@@ -132,8 +132,8 @@ void BracketFirstRoundOpenState(uint32_t task) {
   BracketCreateHeaders(w.view_y - tn::kViewportStart);
   BracketCreateDrawTask();
   const tn::LayoutPoint* row = BracketFrameRow();
-  QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, 0, 0, tn::kSoundDrop, 0);
+  SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());
+  SoundCommandPlay(0, 0, tn::kSoundDrop, 0);
   BracketDropWork& drop = BracketDrop(task);
   drop.height = row[2].y + tn::kViewportStart;
   drop.speed = 0.0f;

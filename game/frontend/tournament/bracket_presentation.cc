@@ -208,7 +208,7 @@ void BracketStateZoomIn(uint32_t task) {
   if (frames <= tn::kZoomFrames) BracketViewAt(move, static_cast<float>(frames) * tn::kZoomStep);
   if (frames < tn::kZoomFrames) return;
   if ((BracketPad().pressed & tn::kSkipButtons) == 0 && frames < tn::kZoomWaitFrames) return;
-  QVR1_STEP(TransitionStartCover, tn::kCoverType, rex::GuestAddressOfFunction<&BracketExitToMatch>(), 0u);
+  TransitionStartCover(tn::kCoverType, rex::GuestAddressOfFunction<&BracketExitToMatch>(), 0u);
   move.counter = 0;
   BracketSwitch(task, kTaskIdle);
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
@@ -29,8 +28,8 @@ inline rex::be<float>& BracketFloatWord(uint32_t task, int32_t word) {
 inline void BracketSwitch(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }
 
 inline void BracketSound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
+  SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());
+  SoundCommandPlay(0, 0, sound, 0);
 }
 
 // The pad of the player whose number the flow passes to the screen (player 0's out of range).

@@ -4,7 +4,6 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/transition_models/transition_models.h"
 #include "game/model/draw/part_queue.h"
@@ -60,11 +59,11 @@ void DrawModels(bool sided, float time) {
     MotionUpdateAndPose(slot.instance, 0.0f, 1.0f);
     const uint32_t parameter = 0xE000u + 4u * static_cast<uint32_t>(s);
     if (sided && s < kTransitionSides)
-      QVR1_STEP(TaskSetCurrentData, static_cast<uint32_t>(w.side_data[s]), parameter);
+      TaskSetCurrentData(static_cast<uint32_t>(w.side_data[s]), parameter);
     else
-      QVR1_STEP(TaskSetCurrentData, static_cast<uint32_t>(slot.package_data), parameter + kOwnPackage);
+      TaskSetCurrentData(static_cast<uint32_t>(slot.package_data), parameter + kOwnPackage);
     QVR1_VIEW_PASS_CALL(HierDrawD, static_cast<uint32_t>(slot.instance));
-    QVR1_STEP(HierDrawC, static_cast<uint32_t>(slot.instance));
+    HierDrawC(static_cast<uint32_t>(slot.instance));
     ModelComputeWorld(slot.instance);
   }
 }
@@ -74,14 +73,14 @@ template <typename Draw>
 void InView(float depth, Draw draw) {
   SceneScreenCWork& w = *gSceneScreenCWork;
   if (w.ready == 0) return;
-  QVR1_STEP(ModelQueueFlush);
-  QVR1_STEP(LightSetApply, gTransitionLightSet.address(), 0.0f, 0.0f);
+  ModelQueueFlush();
+  LightSetApply(gTransitionLightSet.address(), 0.0f, 0.0f);
   MatrixPush(0);
-  QVR1_STEP(ViewSetMatrix, rex::GuestAddressOf(&w.view_matrix));
+  ViewSetMatrix(rex::GuestAddressOf(&w.view_matrix));
   MatrixSetTranslationXYZ(0.0f, 0.0f, depth);
   draw();
   MatrixPop(1);
-  QVR1_STEP(ModelQueueFlush);
+  ModelQueueFlush();
 }
 
 }  // namespace
@@ -107,7 +106,7 @@ void ModelTransitionBattleIn(float progress) {
     overlay.side_bar_textured = 1;
     overlay.side_bar_texture = 1;
   }
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ScreenFadeSet(0, 0);
   TransitionModelDraw(1, SweptTime(progress));
 }
 
@@ -121,35 +120,35 @@ void ModelTransitionBattleOut(float progress) {
     overlay.side_bar_texture = 1;
   }
   overlay.side_bar_width = OverlayStrength(progress);
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ScreenFadeSet(0, 0);
   TransitionModelDraw(0, SweptTime(progress));
-  QVR1_STEP(SoundCommandSetVolume, 0, 1.0f - progress);
+  SoundCommandSetVolume(0, 1.0f - progress);
 }
 
 void ModelTransitionMenu(float progress) {
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ScreenFadeSet(0, 0);
   TransitionModelDraw(0, SweptTime(progress));
 }
 
 void ModelTransitionStill(float /*progress*/) {
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ScreenFadeSet(0, 0);
   TransitionModelDraw(0, 0.0f);
 }
 
 void ModelTransitionStillSided(float /*progress*/) {
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ScreenFadeSet(0, 0);
   TransitionModelDraw(1, 0.0f);
 }
 
 void ModelTransitionScaled(float progress) {
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ScreenFadeSet(0, 0);
   TransitionModelDraw(0, kTimeRange * progress);
 }
 
 void ModelTransitionSidedFade(float progress) {
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ScreenFadeSet(0, 0);
   TransitionModelDrawSided(progress);
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ScreenFadeSet(0, 0);
 }
 
 REX_FUNC(TransitionModelDraw);

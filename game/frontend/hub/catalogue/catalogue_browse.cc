@@ -125,7 +125,7 @@ bool CatalogueChoice(uint32_t task) {
   if (choice != catalogue::kPanelLeft) return false;
   PanelWidgetFadeSet();
   HubResume(catalogue::kHubEntry);
-  QVR1_STEP(TransitionStartCover, catalogue::kCoverHub, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  TransitionStartCover(catalogue::kCoverHub, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   ScreenDTaskSwitchTo<&StubNoOp>(task);
   return true;
 }
@@ -159,8 +159,8 @@ void CatalogueCursorSkill(uint32_t task) {
 void CatalogueRebuild(uint32_t task) {
   ScreenDDrawFilesDrop();
   CatalogueBuild(catalogue::kPanelReturnPage);
-  QVR1_STEP(TransitionStartCoverSound, catalogue::kCoverReturn, 0u);
-  QVR1_STEP(TransitionStartUncover, catalogue::kKeepType, 0u, 0u);
+  TransitionStartCoverSound(catalogue::kCoverReturn, 0u);
+  TransitionStartUncover(catalogue::kKeepType, 0u, 0u);
   QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[kCatalogueMusicVolume].Get());
   QVR1_STEP(StreamPlay, 0, catalogue::kHubMusic, 0);
   ScreenDWorkOf(task).frames = catalogue::kReturnFrames;
@@ -196,7 +196,7 @@ void ScreenDStateSetup(uint32_t task) {
   CatalogueBaseFilesTake();
   *ScreenDSelection = catalogue::kSelectionNone;
   HubSuspend();
-  QVR1_STEP(TransitionStartCover, catalogue::kCoverHub, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  TransitionStartCover(catalogue::kCoverHub, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   CatalogueBuild(catalogue::kPanelFirstPage);
   ScreenDWorkOf(task).frames = catalogue::kOpeningFrames;
   ScreenDTaskSwitchTo<&ScreenDStateOpen>(task);
@@ -204,7 +204,7 @@ void ScreenDStateSetup(uint32_t task) {
 
 void ScreenDStateOpen(uint32_t task) {
   if (!ScreenDFramesOver(task)) return;
-  QVR1_STEP(TransitionStartUncoverFull, catalogue::kKeepType, 0u);
+  TransitionStartUncoverFull(catalogue::kKeepType, 0u);
   ScreenDTaskSwitchTo<&ScreenDStateBrowse>(task);
   PanelWidgetModeSet(0);
   ScreenDStateBrowse(task);

@@ -1,6 +1,5 @@
 #include "game/frontend/hub/catalogue/catalogue_prompt.h"
 
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/catalogue/catalogue_browse.h"
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
 #include "game/frontend/hub/catalogue/catalogue_frame.h"
@@ -91,7 +90,7 @@ void ScreenDStatePromptClose(uint32_t task) {
     ScreenDTaskSwitchTo<&ScreenDStateBrowse>(task);
     return;
   }
-  QVR1_STEP(TransitionStartCover, catalogue::kCoverDraw, 0u, 0u);
+  TransitionStartCover(catalogue::kCoverDraw, 0u, 0u);
   ScreenDWorkOf(task).frames = catalogue::kCoverFrames;
   ScreenDTaskSwitchTo<&ScreenDStateDrawScript>(task);
 }

@@ -35,7 +35,7 @@ constexpr uint16_t kRewardDirections = PadBtnUp | PadBtnDown;
 // The draw ends without the closing scene: the screen is covered and, after
 // 100 frames, the catalogue is rebuilt.
 void RewardBackToCatalogue(uint32_t task) {
-  QVR1_STEP(TransitionStartCover, catalogue::kCoverReturn, 0u, 0u);
+  TransitionStartCover(catalogue::kCoverReturn, 0u, 0u);
   ScreenDWorkOf(task).frames = catalogue::kCoverFrames;
   ScreenDTaskSwitchTo<&ScreenDStateReturn>(task);
 }
@@ -234,7 +234,7 @@ void ScreenDStateSaveResult(uint32_t task) {
     RewardBackToCatalogue(task);
     return;
   }
-  QVR1_STEP(TransitionStartCover, catalogue::kCoverReturn, 0u, 0u);
+  TransitionStartCover(catalogue::kCoverReturn, 0u, 0u);
   ScreenDWorkOf(task).frames = catalogue::kCoverFrames;
   ScreenDTaskSwitchTo<&ScreenDStateScriptStart>(task);
 }

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string_view>
 
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
@@ -88,7 +87,7 @@ void ScreenBTaskSwitch(uint32_t task, uint32_t state) {
 
 void ScreenBLeaveToHub(uint32_t task) {
   HubResume(loadout::kHubEntry);
-  QVR1_STEP(TransitionStartCover, 0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   ScreenBTaskSwitchTo<&StubNoOp>(task);
 }
 

@@ -5,7 +5,6 @@
 #include "game/core/data/run_once.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/hub_states.h"
@@ -205,7 +204,7 @@ void ScreenBStateSetup(uint32_t task) {
   ScreenBBaseFilesTake();
   ScreenBStartValues();
   HubSuspend();
-  QVR1_STEP(TransitionStartCover, 0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   for (uint32_t i = 0; i < std::size(kScreenBElements); ++i) {
     const ScreenBElementRow& row = kScreenBElements[i];
     if (row.sprite == kScreenBImageRow) {
@@ -232,7 +231,7 @@ void ScreenBStateOpen(uint32_t task) {
   rex::be<uint32_t>& frames = rex::GuestPtr<TaskRecord>(task)->work[kScreenBOpeningWord];
   frames = frames - 1;
   if (frames != 0) return;
-  QVR1_STEP(TransitionStartUncoverFull, -1, 0u);
+  TransitionStartUncoverFull(-1, 0u);
   ScreenBTaskSwitchTo<&ScreenBStateBrowse>(task);
 }
 

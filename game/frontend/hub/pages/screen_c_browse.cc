@@ -56,7 +56,7 @@ void ScreenCLeave(uint32_t task) {
     QVR1_STEP(DialogClose);
     HubResume(hub::kEntryCatalogue);
   }
-  QVR1_STEP(TransitionStartCover, pages::kCoverType, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  TransitionStartCover(pages::kCoverType, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   ScreenCSwitchTo<&StubNoOp>(task);
 }
 

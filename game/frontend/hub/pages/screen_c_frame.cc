@@ -5,7 +5,6 @@
 
 #include "game/core/data/run_once.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
@@ -168,7 +167,7 @@ void ScreenCStateSetup(uint32_t task) {
   ScreenCWork& work = ScreenCWorkOf(task);
   if (*ScreenCOpenMode == 0) {
     HubSuspend();
-    QVR1_STEP(TransitionStartCover, pages::kCoverType, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+    TransitionStartCover(pages::kCoverType, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
     work.countdown = pages::kMenuOpeningFrames;
   } else {
     work.countdown = pages::kFirstVisitOpeningFrames;
@@ -188,12 +187,12 @@ void ScreenCStateSetup(uint32_t task) {
 void ScreenCStateOpen(uint32_t task) {
   ScreenCWork& work = ScreenCWorkOf(task);
   if (work.countdown == pages::kUncoverAt) {
-    QVR1_STEP(TransitionStartUncover, pages::kUncoverType, 0u, 0u);
+    TransitionStartUncover(pages::kUncoverType, 0u, 0u);
     HubMusicPlay();
   }
   work.countdown = work.countdown - 1;
   if (work.countdown != 0) return;
-  QVR1_STEP(TransitionStartUncoverFull, pages::kKeepTransitionType, 0u);
+  TransitionStartUncoverFull(pages::kKeepTransitionType, 0u);
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&ScreenCStateBrowse>();
 }
 

@@ -1,7 +1,6 @@
 #include "game/frontend/hub/shop/shop_menu.h"
 
 #include "game/battle/fighter_core/fighter_skills.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/hub_scene.h"
 #include "game/frontend/hub/hub_states.h"
@@ -165,7 +164,7 @@ void ScreenEStateLeave(uint32_t task) {
   counter = counter - 1;
   if (counter != 0 && (PadRecordOfPlayer(0).pressed & (shop::kLeaveButton | shop::kBuyButton)) == 0) return;
   HubResume(kScreenEHubEntry);
-  QVR1_STEP(TransitionStartCover, 0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   ScreenEPark(task);
 }
 

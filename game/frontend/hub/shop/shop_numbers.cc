@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/player_record.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_records.h"
@@ -111,16 +110,16 @@ void ScreenEPointsCounter(uint32_t task) {
   if (shown != target) {
     rex::be<int32_t>& timer = ScreenEGlobals->tick_timer;
     if (timer == 0) {
-      QVR1_STEP(SoundCommandStopReplay, 0, 0, 0, shop::kSoundTick);
-      QVR1_STEP(SoundCommandReplay, 0, 0, 0, shop::kSoundTick, ScreenEEffectVolume(), 0.0f);
+      SoundCommandStopReplay(0, 0, 0, shop::kSoundTick);
+      SoundCommandReplay(0, 0, 0, shop::kSoundTick, ScreenEEffectVolume(), 0.0f);
       timer = shop::kTickFrames;
     } else {
       timer = timer - 1;
     }
     const int32_t next = shown > target ? shown - shop::kCounterStep : shown + shop::kCounterStep;
     if (shown > target ? next <= target : next >= target) {
-      QVR1_STEP(SoundCommandStopReplay, 0, 0, 0, shop::kSoundTick);
-      QVR1_STEP(SoundCommandReplay, 0, 0, 0, shop::kSoundCounted, ScreenEEffectVolume(), 0.0f);
+      SoundCommandStopReplay(0, 0, 0, shop::kSoundTick);
+      SoundCommandReplay(0, 0, 0, shop::kSoundCounted, ScreenEEffectVolume(), 0.0f);
       w.value = target;
       timer = 0;
     } else {

@@ -7,7 +7,6 @@
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/data/run_once.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
@@ -317,7 +316,7 @@ void ScreenEStateSetup(uint32_t task) {
   for (int32_t k = 0; k < shop::kTrackStates + shop::kModels; ++k) ScreenERunOnce(e.buffers[k]);
   ScreenEModelsBuild();
   HubSuspend();
-  QVR1_STEP(TransitionStartCover, 0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   e.board_scale = Vec4{0.0f, 0.0f, 1.0f, 1.0f};
   e.tint = Vec4{1.0f, 1.0f, 1.0f, 0.0f};
   for (int32_t row = 0; row < shop::kRows - 1; ++row) e.prices[row] = shop::kStartPrices[row];
@@ -342,7 +341,7 @@ void ScreenEStateOpen(uint32_t task) {
   rex::be<int32_t>& counter = ScreenECounter(task);
   counter = counter - 1;
   if (counter != 0) return;
-  QVR1_STEP(TransitionStartUncoverFull, -1, 0u);
+  TransitionStartUncoverFull(-1, 0u);
   HubStreamStart(0, kScreenEMusicStream, kMusicVolumeSetting);
   HubStreamStart(1, kScreenEGreetingStream, kStreamVolumeSetting);
   counter = kScreenEIntroFrames;

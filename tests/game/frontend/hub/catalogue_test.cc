@@ -92,6 +92,7 @@ TEST_F(CatalogueTest, BrowsingShowsThePictureOfTheSkillUnderTheCursor) {
 
 TEST_F(CatalogueTest, LeavingHandsTheScreenBackToTheHubAndOtherChoicesAreDropped) {
   OpenCatalogue();
+  transition_->Reset();
   *gPanelResult = kSkill;
   HubFrame();
   EXPECT_EQ(*gPanelResult, -1);
@@ -102,7 +103,8 @@ TEST_F(CatalogueTest, LeavingHandsTheScreenBackToTheHubAndOtherChoicesAreDropped
   EXPECT_EQ(*gPanelResult, -1);
   EXPECT_TRUE(DIn<&StubNoOp>()) << "D idles until the hub releases it";
   EXPECT_NE((*HubTasks)[hub::kMainSlot], 0u) << "the hub is re-created";
-  EXPECT_EQ(Heard("TransitionStartCover"), 1);
+  EXPECT_TRUE(transition_->Covering());
+  EXPECT_EQ(transition_->Record().draw_callback, rex::GuestAddressOfFunction<&HubCoverDraw>());
 }
 
 TEST_F(CatalogueTest, ADrawNeedsTheSixStocksAndAnUnlockedCandidateNotInStock) {
@@ -171,11 +173,12 @@ TEST_F(CatalogueTest, ThePromptStartsOnNoAndOnlyAOnYesDraws) {
     for (const auto& [pressed, repeat] : c.keys) HubFrameWith(pressed, repeat);
     EXPECT_EQ(Requests(), std::vector<int32_t>{2273}) << c.name << ": the draw entry's own picture";
     EXPECT_EQ(Sounds(), c.sounds) << c.name;
+    transition_->Reset();
     EXPECT_TRUE(DIn<&ScreenDStatePromptClose>()) << c.name;
     DriveUntil([] { HubFrame(); }, [] { return !DIn<&ScreenDStatePromptClose>(); }, "the outro");
     EXPECT_TRUE(DIn<&ScreenDStateBrowse>()) << c.name;
     EXPECT_EQ(*ScreenDSelection, catalogue::kDrawEntrySkill) << c.name;
-    EXPECT_EQ(Heard("TransitionStartCover"), 0) << c.name;
+    EXPECT_TRUE(transition_->Idle()) << c.name;
   }
 }
 
@@ -221,8 +224,10 @@ TEST_F(CatalogueTest, AConfirmedDrawOffersTheRewardsSavesTheChoiceAndPlaysTheClo
   HubFrameWith(PadBtnBottom);
   EXPECT_EQ(Requests(), (std::vector<int32_t>{260, 259, 261, 316, 317, 318}));
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{catalogue::kSoundMove, catalogue::kSoundConfirm}));
+  transition_->Reset();
   DriveUntil([] { HubFrame(); }, [] { return DIn<&ScreenDStateDrawScript>(); }, "the markers");
-  EXPECT_EQ(Heard("TransitionStartCover"), 1);
+  EXPECT_TRUE(transition_->Covering());
+  EXPECT_EQ(transition_->Record().type, catalogue::kCoverDraw);
   DriveUntil([] { HubFrame(); }, [] { return DIn<&ScreenDStateRewardDraw>(); }, "the draw scene");
   const int32_t scene = *ScreenDScriptSlot;
   ASSERT_GE(scene, 0);

@@ -4,9 +4,9 @@
 // frames, image 17 of 9 and 3; the panel's package with its table outside the file;
 // the other files a few zero bytes; entry 2000 a panel package with images 5 to 9 of 40 x 20; the page viewer's
 // sheet 908, its package 909 with the page numbers and its eight pages; entry 2001 a file whose load fails). Every
-// step but the
-// loader's requests is recorded and taken over, so sounds, streams, transitions, the dialog and the scene requests are
-// read from the recorder.
+// step but the loader's requests is recorded and taken over, so the menu sounds, streams and the dialog are read from
+// the recorder; the transitions are read from a parked transition, the scene requests from the flow's words, and the
+// sounds the screens start and stop themselves from the sound rig (slots 0 and 1).
 #pragma once
 
 #include <cstdint>
@@ -24,13 +24,16 @@
 #include "game/frontend/records/hub_records.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
+#include "tests/game/frontend/parked_transition.h"
 #include "tests/game/frontend/widget_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/lzx_file.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -82,11 +85,17 @@ class HubTest : public WidgetTest {
     // draws nothing, so no renderer is needed; the panel's package places its
     // image table outside the file, so the panel draws nothing either.
     *gDrawScratch = {0, 0, 0, 0};
+    *gSceneRequest = kNoScene;
+    *gFlowSignal = 0;
+    transition_.emplace();
+    sound_.emplace(std::initializer_list<int32_t>{0, 1});
     watch_.emplace(recorder_);
   }
   void TearDown() override {
     HubScreenRelease();
     watch_.reset();
+    sound_.reset();
+    transition_.reset();
     WidgetTest::TearDown();
   }
 
@@ -189,6 +198,8 @@ class HubTest : public WidgetTest {
 
   LoaderRig rig_;
   StepRecorder recorder_;
+  std::optional<ParkedTransition> transition_;
+  std::optional<SoundDriverRig> sound_;
   std::optional<StepWatchScope> watch_;
 };
 

@@ -103,12 +103,15 @@ TEST_F(HubPagesTest, TheFirstVisitShowsTheViewerAndLeavesToTheMenuWithTheVisitDo
   Open();
   EXPECT_TRUE(HubIn<&StubNoOp>());  // the hub idles behind the viewer
   qvr1::testing::DriveUntil([] { HubFrame(); }, [] { return PagesIn<&ScreenCStateOpen>(); }, "the viewer's files");
-  EXPECT_EQ(Heard("TransitionStartCover"), 0);  // the first visit neither covers nor suspends the hub
+  EXPECT_FALSE(transition_->Covering());  // the first visit neither covers nor suspends the hub
   recorder_.heard.clear();
+  transition_->Reset();
   HubFrames(pages::kFirstVisitOpeningFrames - pages::kUncoverAt);
   EXPECT_EQ(Heard("StreamPlay"), 0);
+  EXPECT_TRUE(transition_->Idle());
   HubFrame();
-  EXPECT_EQ(Heard("TransitionStartUncover"), 1);
+  EXPECT_TRUE(transition_->Uncovering());
+  EXPECT_EQ(transition_->Record().type, pages::kUncoverType);
   EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("StreamPlay")[1]), hub::kMusicStream);
   HubFrames(pages::kUncoverAt - 2);
   EXPECT_TRUE(PagesIn<&ScreenCStateOpen>());
@@ -127,8 +130,8 @@ TEST_F(HubPagesTest, TheFirstVisitShowsTheViewerAndLeavesToTheMenuWithTheVisitDo
   EXPECT_EQ((*HubPlayerRecords)[1], DialogRecordAddress(1));
   EXPECT_NE(gDialog->flags_a & hub::kRecordLoadedBit, 0u);
   EXPECT_NE(gDialog->flags_b & hub::kRecordLoadedBit, 0u);
-  EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("TransitionStartCover")[2]),
-            rex::GuestAddressOfFunction<&HubCoverDraw>());
+  EXPECT_TRUE(transition_->Covering());
+  EXPECT_EQ(transition_->Record().draw_callback, rex::GuestAddressOfFunction<&HubCoverDraw>());
   EXPECT_TRUE(PagesIn<&StubNoOp>());
   EXPECT_EQ(Sounds(), std::vector<int32_t>{pages::kSoundLeave});
 
@@ -151,11 +154,12 @@ TEST_F(HubPagesTest, ChosenFromTheMenuItSuspendsTheHubAndGivesTheScreenBackOnIts
   HubFrames(hub::kMoveFrames);
   ASSERT_EQ(Work().entry, hub::kEntryPages);
   recorder_.heard.clear();
+  transition_->Reset();
   HubFrameWith(kPagesA);
   EXPECT_EQ(RequestedFiles(), (std::vector<int32_t>{910, 911, 908, 909, 1279, 1280}));
   qvr1::testing::DriveUntil([] { HubFrame(); }, [] { return PagesIn<&ScreenCStateOpen>(); }, "the viewer's files");
   EXPECT_EQ((*HubTasks)[hub::kMainSlot], 0u);  // suspended
-  EXPECT_EQ(Heard("TransitionStartCover"), 1);
+  EXPECT_TRUE(transition_->Covering());
   HubFrames(pages::kMenuOpeningFrames);
   ASSERT_TRUE(PagesIn<&ScreenCStateBrowse>());
   EXPECT_EQ(Heard("StreamPlay"), 0);  // the menu's music goes on

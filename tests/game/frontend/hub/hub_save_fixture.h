@@ -1,10 +1,11 @@
 // The menu hub screens' save tests over the real system dialog and save layer
 // (the content in a temporary folder): the hub's record 1 is selected and is
-// the test's record; menu sounds and the cover are heard, not run; a frame
+// the test's record; menu sounds are heard, not run, and the cover starts a parked transition; a frame
 // answers an open dialog's prompts with their first choice and its notices with A.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/frontend/records/hub_records.h"
@@ -12,6 +13,7 @@
 #include "game/services/input/pads.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "rex/cpu/guest_call.h"
+#include "tests/game/frontend/parked_transition.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/step_recorder.h"
@@ -22,11 +24,14 @@ class HubSaveTest : public SaveDialogFixture {
  protected:
   void SetUp() override {
     SaveDialogFixture::SetUp();
-    for (const char* step : {"SoundCommandPlay", "SoundCommandSetBankVolume", "TransitionStartCover"}) {
-      steps_.stand_ins[step] = kSkip;
-    }
+    for (const char* step : {"SoundCommandPlay", "SoundCommandSetBankVolume"}) steps_.stand_ins[step] = kSkip;
+    transition_.emplace();
     *HubPlayerIndex = 1;
     (*HubPlayerRecords)[1] = record_.address();
+  }
+  void TearDown() override {
+    transition_.reset();
+    SaveDialogFixture::TearDown();
   }
 
   template <auto State>
@@ -46,6 +51,7 @@ class HubSaveTest : public SaveDialogFixture {
 
   GuestBuffer record_{kSaveRecordSize};
   StepRecorder steps_;
+  std::optional<ParkedTransition> transition_;
 };
 
 }  // namespace qvr1::testing

@@ -10,6 +10,7 @@
 
 #include <variant>
 
+#include "game/sound/sound_commands.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/hub/hub_fixture.h"
 #include "tests/support/live_tasks.h"
@@ -21,12 +22,16 @@ using qvr1::testing::HubTest;
 constexpr uint16_t kHubA = PadBtnBottom, kHubY = PadBtnTop, kHubRight = PadBtnRight, kHubLeft = PadBtnLeft;
 
 TEST_F(HubTest, OpensOnItsFilesAndTakesInputAfterTheOpeningAndTheCursorsAppearRun) {
+  SoundCommandPlay(0, 0, 3, 0);
+  SoundCommandPlay(1, 0, 4, 0);
   Open();
+  EXPECT_TRUE(sound_->Sounding(0).empty()) << "the set-up stops every sound";
+  EXPECT_TRUE(sound_->Sounding(1).empty());
   EXPECT_TRUE(HubIn<&HubStateOpening>());
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);  // every file taken over, every request closed
   for (int32_t slot = 0; slot < kHubFileCount; ++slot) EXPECT_NE((*HubData)[slot], 0u) << slot;
   EXPECT_EQ(Heard("EffectSystemShutdown"), 1);
-  EXPECT_EQ(Heard("FlowSignal"), 1);
+  EXPECT_EQ(*gFlowSignal, 1);
   EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("DialogOpen")[0]), hub::kSetupDialogKind);
   EXPECT_EQ((*HubPlayerRecords)[0], rex::GuestAddressOf(gDialog->record_area));
   EXPECT_EQ(HubTint->w, 1.0f);
@@ -138,6 +143,8 @@ TEST_F(HubTest, LeavesToScene5WithYOrEntry4) {
     int dialog_closes;
   };
   for (const Case c : {Case{kHubY, 1}, Case{kHubA, 0}}) {
+    *gSceneRequest = kNoScene;
+    transition_->Reset();
     OpenToMenu();
     HubFrameWith(0, kHubLeft);
     HubFrames(hub::kMoveFrames);
@@ -146,8 +153,10 @@ TEST_F(HubTest, LeavesToScene5WithYOrEntry4) {
     HubFrameWith(c.pressed);
     EXPECT_TRUE(HubIn<&StubNoOp>());
     EXPECT_EQ(Heard("DialogClose"), c.dialog_closes);
-    EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("SceneRequest")[0]), hub::kLeaveScene);
-    EXPECT_EQ(Heard("FlowTransitionCover"), 1);
+    EXPECT_EQ(*gSceneRequest, hub::kLeaveScene);
+    EXPECT_TRUE(transition_->Covering());
+    EXPECT_EQ(transition_->Record().type, hub::kTransitionType);
+    EXPECT_EQ(transition_->Record().done_callback, transition_->FlowDone()) << "covered through the flow's word";
     EXPECT_EQ(*HubStartEntry, 0);
     HubScreenRelease();
     EXPECT_EQ(qvr1::testing::HandlesTaken(), 0);

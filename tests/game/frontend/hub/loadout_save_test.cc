@@ -180,6 +180,7 @@ TEST_F(LoadoutSaveTest, ACopyThatDoesNotUnsealLeavesTheLiveRecordAsItWas) {
 
 TEST_F(LoadoutSaveTest, NoPoolBlockOrNoRecordOpensNoDialog) {
   qvr1::testing::LogCapture log;
+  gGameState->flow_flag = 1;
   std::vector<uint32_t> blocks;
   while (const uint32_t block = PoolAllocTagged(kSaveRecordSize, 0, "filler", 1)) blocks.push_back(block);
   EXPECT_FALSE(Open());
@@ -189,9 +190,7 @@ TEST_F(LoadoutSaveTest, NoPoolBlockOrNoRecordOpensNoDialog) {
   EXPECT_FALSE(Open());
   EXPECT_TRUE(log.Contains("menu hub: no player record to save; nothing is saved"));
   EXPECT_EQ(gDialog->kind, kDialogNone);
-  for (const qvr1::testing::HeardStep& step : steps_.heard) {
-    EXPECT_NE(step.name, "FlowFlagClear") << "the flow flag is never cleared";
-  }
+  EXPECT_EQ(gGameState->flow_flag, 1) << "the flow flag is never cleared";
   EXPECT_EQ(Main(main_).update, SaveState<&StubNoOp>());
 }
 

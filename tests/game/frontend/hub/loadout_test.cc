@@ -45,7 +45,8 @@ TEST_F(LoadoutTest, OpensFromTheHubOnItsFilesAndUncoversAfter50Frames) {
   SetLoadout(3, {a, b});
   Loadouts().character = 3;
   OpenLoadout();
-  EXPECT_EQ(Heard("TransitionStartCover"), 1);
+  EXPECT_TRUE(transition_->Covering());
+  EXPECT_EQ(transition_->Record().draw_callback, rex::GuestAddressOfFunction<&HubCoverDraw>());
   EXPECT_EQ(Requests(),
             (std::vector<int32_t>{910, 911, 2325, 2326, 904, 905, 539, 540, 912, 1328, 2572, kLoadoutPictureBase + a,
                                   kLoadoutPictureBase + b, LoadoutModelFileId(3, 0), LoadoutPackageFileId(3, 0),
@@ -61,10 +62,12 @@ TEST_F(LoadoutTest, OpensFromTheHubOnItsFilesAndUncoversAfter50Frames) {
 
   HubFrames(loadout::kOpeningFrames - 1);
   EXPECT_TRUE(LoadoutIn<&ScreenBStateOpen>(Main()));
-  recorder_.heard.clear();
+  constexpr int32_t kShownType = 3;
+  transition_->Reset(kShownType);
   HubFrame();
   EXPECT_TRUE(LoadoutIn<&ScreenBStateBrowse>(Main()));
-  EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("TransitionStartUncoverFull")[0]), -1);
+  EXPECT_TRUE(transition_->Uncovering());
+  EXPECT_EQ(transition_->Record().type, kShownType) << "the type is kept";
 
   DriveUntil([] { HubFrame(); }, [] { return (*ScreenBTasks)[loadout::kTaskLoader] == 0; }, "the character's files");
   EXPECT_NE((*ScreenBDataPtr)[loadout::kPtrFirstPicture], 0u);

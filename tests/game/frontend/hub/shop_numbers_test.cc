@@ -1,11 +1,13 @@
 // Sub-screen E's numbers on a relocated sheet of digit glyphs: the digits and
 // places a value draws (no leading zeros, 0 as one digit, a million and more
 // as 999,999), the price set's tint, and the points counter rolling 33 a
-// frame with its tick at once and every 11 frames and its closing sound, idle
-// while the points panel is still opening.
+// frame with its tick at once and every 11 frames and its closing sound (played
+// on the sound rig's slot 0 at the shop's effect volume), idle while the
+// points panel is still opening.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "game/core/data/prepared_blocks.h"
@@ -15,13 +17,16 @@
 #include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/render/shapes/shape_data.h"
+#include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/save_record.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
+#include "game/script/audio/constants.h"
 #include "tests/game/frontend/hub/shop_fixture.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace {
 
+constexpr float kEffectVolume = 0.625f;
 constexpr int32_t kGlyphs = 34;  // images 0 to 33: the points' glyphs from 4, the prices' from 24
 
 class ShopNumbersTest : public qvr1::testing::ShopDrawTest {
@@ -38,6 +43,12 @@ class ShopNumbersTest : public qvr1::testing::ShopDrawTest {
     Panel().mode = 1;
     counter_ = Task();
     *rex::GuestPtr<Vec4>(offset_.address()) = Vec4{1000.0f, 0.0f, 0.0f, 0.0f};
+    sound_.emplace(std::initializer_list<int32_t>{0});
+    gGameState->settings.volumes[kSoundVolumeSetting] = kEffectVolume;
+  }
+  void TearDown() override {
+    sound_.reset();
+    ShopDrawTest::TearDown();
   }
   // A relocated sheet: image i has texture index 100 + i and is placed at x = 10 i, z = 20.
   static uint32_t Sheet() {
@@ -91,6 +102,7 @@ class ShopNumbersTest : public qvr1::testing::ShopDrawTest {
   qvr1::testing::GuestRegion offset_{sizeof(Vec4)};
   uint32_t panel_ = 0;
   uint32_t counter_ = 0;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
 };
 
 TEST_F(ShopNumbersTest, AValueDrawsItsDigitsOnTheirPlacesWithoutLeadingZeros) {
@@ -150,18 +162,17 @@ TEST_F(ShopNumbersTest, TheCounterRolls33AFrameTickingEvery11FramesAndClosesOnAr
     bool closed = false;
     while (!closed && frame < 100) {
       ++frame;
-      qvr1::testing::StepRecorder recorder;
-      recorder.otherwise = qvr1::testing::kSkip;
-      {
-        StepWatchScope scope(recorder);
-        NewFrame();
-        ScreenEPointsCounter(counter_);
+      sound_->Clear();
+      NewFrame();
+      ScreenEPointsCounter(counter_);
+      const std::vector<int32_t> played = sound_->Sounds(0);
+      if (std::ranges::count(played, shop::kSoundTick) != 0) ticks.push_back(frame);
+      if (std::ranges::count(played, shop::kSoundCounted) != 0) {
+        closed = true;
+        EXPECT_TRUE(sound_->Sounding(0) == std::vector<int32_t>{shop::kSoundCounted}) << "the tick is stopped";
       }
-      for (const qvr1::testing::HeardStep& step : recorder.heard) {
-        if (step.name != "SoundCommandReplay") continue;
-        const int32_t sound = std::get<int32_t>(step.arguments[3]);
-        if (sound == shop::kSoundTick) ticks.push_back(frame);
-        if (sound == shop::kSoundCounted) closed = true;
+      if (!played.empty()) {
+        EXPECT_EQ(sound_->Volume(0), kEffectVolume) << "the game state's effect volume";
       }
       if (!closed) {
         const int32_t step = c.points > c.shown ? 33 : -33;

@@ -35,9 +35,6 @@ class ShopSaveTest : public qvr1::testing::HubSaveTest {
  protected:
   void SetUp() override {
     HubSaveTest::SetUp();
-    steps_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
-    for (const char* step : {"StreamPause", "StreamSetVolume", "FlowSaveIfSet"})
-      steps_.stand_ins[step] = qvr1::testing::kSkip;
     *gSkillTable = table_.address();
     Skill(kBought).count_cap = 3;
     SaveRecord& r = Record();

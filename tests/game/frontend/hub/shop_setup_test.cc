@@ -36,6 +36,7 @@
 #include "tests/game/frontend/hub/hub_fixture.h"
 #include "tests/game/frontend/hub/shop_files.h"
 #include "tests/game/frontend/hub/shop_fixture.h"
+#include "tests/game/frontend/parked_transition.h"
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
@@ -65,6 +66,7 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
     };
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.otherwise = qvr1::testing::kSkip;
+    transition_.emplace();
     watch_.emplace(recorder_);
     ScreenELoad();
     main_ = TaskCreateNamed(State<&ScreenEStateSetup>(), 0, shop::kMainPriority, shop::kGroupBits, shop::kClassBits,
@@ -74,6 +76,7 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
     ScreenERelease();
     std::fill(std::begin(*HubData), std::end(*HubData), 0u);
     watch_.reset();
+    transition_.reset();
     ShopDrawTest::TearDown();
   }
   uint32_t Update(uint32_t task) const { return rex::GuestPtr<TaskRecord>(task)->update; }
@@ -92,6 +95,7 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
   qvr1::testing::GuestRegion table_{kSkillTableEntries * sizeof(SkillRecord)};
   qvr1::testing::GuestRegion record_{kSaveRecordSize};
   StepRecorder recorder_;
+  std::optional<qvr1::testing::ParkedTransition> transition_;
   std::optional<StepWatchScope> watch_;
   uint32_t main_ = 0;
 };
@@ -115,7 +119,8 @@ TEST_F(ShopSetupTest, TheSetUpTakesTheScreenOverWithTheOpeningsElements) {
   ScreenEStateSetup(main_);
   const ScreenEGlobalsRecord& e = *ScreenEGlobals;
   EXPECT_EQ(Update(hub_task), kTaskDead) << "the hub's tasks end";
-  EXPECT_EQ(Heard("TransitionStartCover"), 1);
+  EXPECT_TRUE(transition_->Covering());
+  EXPECT_EQ(transition_->Record().draw_callback, State<&HubCoverDraw>());
 
   EXPECT_EQ((*HubData)[10], e.data[4]);
   EXPECT_EQ((*HubData)[11], 0x1234u);
@@ -196,10 +201,11 @@ TEST_F(ShopSetupTest, TheSpecialPriceIsTheSkillsOwnOrItsColourClasss) {
 TEST_F(ShopSetupTest, TheOpeningUncoversAfter50FramesWithTheMusicAndTheGreeting) {
   ScreenEStateSetup(main_);
   recorder_.heard.clear();
+  transition_->Reset();
   for (int f = 1; f < shop::kOpeningFrames; ++f) ScreenEStateOpen(main_);
-  EXPECT_EQ(Heard("TransitionStartUncoverFull"), 0);
+  EXPECT_TRUE(transition_->Idle());
   ScreenEStateOpen(main_);
-  EXPECT_EQ(Heard("TransitionStartUncoverFull"), 1);
+  EXPECT_TRUE(transition_->Uncovering());
   std::vector<std::pair<int32_t, uint32_t>> streams;
   for (const auto& step : recorder_.heard) {
     if (step.name == "StreamPlay") {
@@ -456,6 +462,7 @@ TEST_F(ShopMenuTest, ThePurchaseAsksWithNoUnderTheCursorAndMovesTheChoice) {
 TEST_F(ShopMenuTest, LeavingSaysFarewellAndHandsTheScreenBackToTheHubOnTheShopsEntry) {
   MenuFrame(PadBtnTop | PadBtnBottom);  // Y wins over A
   EXPECT_EQ(Sounds().front(), shop::kSoundLeave);
+  transition_->Reset();
   EXPECT_EQ(Update(main_), State<&ScreenEStateLeave>());
   EXPECT_TRUE(Caption().line == 30 || Caption().line == 34) << Caption().line;
   for (int32_t slot = shop::kCursorSlot; slot <= 19; ++slot) {
@@ -466,9 +473,10 @@ TEST_F(ShopMenuTest, LeavingSaysFarewellAndHandsTheScreenBackToTheHubOnTheShopsE
   Press(PadBtnRightFace | PadBtnLeftFace);  // B and X do not cut the farewell short
   for (int f = 1; f < shop::kLeaveFrames; ++f) ScreenEStateLeave(main_);
   Press(0);
-  EXPECT_EQ(Heard("TransitionStartCover"), 0);
+  EXPECT_FALSE(transition_->Covering());
   ScreenEStateLeave(main_);
-  EXPECT_EQ(Heard("TransitionStartCover"), 1);
+  EXPECT_TRUE(transition_->Covering());
+  EXPECT_EQ(transition_->Record().draw_callback, State<&HubCoverDraw>());
   EXPECT_EQ(Update(main_), State<&StubNoOp>());
   const uint32_t hub = (*HubTasks)[hub::kMainSlot];
   ASSERT_NE(hub, 0u);

@@ -3,10 +3,10 @@
 // with elements 3 and 4, and a step watcher that answers every file request
 // with a finished request whose file (a model file with one switch node, a
 // motion set of `motion_frames` frames, or a bare package) the chain takes
-// over as its own pool block: no loader handle holds it. The watcher takes
-// the sound steps over and records the sounds played (and stopped) on each
-// bank and the last bank cue loaded; it takes the projection set-up of the
-// view (which needs a renderer) over too.
+// over as its own pool block: no loader handle holds it. The variants' sounds
+// play on the sound rig's slot 1; the watcher takes the menu sounds (bank 0)
+// over and records them, records the last bank cue loaded and takes the
+// projection set-up of the view (which needs a renderer) over too.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,7 @@
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace qvr1::testing {
 
@@ -47,11 +48,13 @@ class FrontSetModelsTest : public WidgetTest, public StepWatcher {
     group_ = SpriteGroupCreate(package(), sheet(), 0, kSetElements, 0x6F00);
     SpriteGroupSetCurrent(group_);
     for (int32_t element : {3, 4}) SpriteCreate(element, element, 0, 0);
+    sound_.emplace(std::initializer_list<int32_t>{resource_set::kBankSlot});
     watch_.emplace(*this);
   }
   void TearDown() override {
     watch_.reset();
     FrontResourceSetRelease();
+    sound_.reset();
     WidgetTest::TearDown();
   }
 
@@ -62,7 +65,7 @@ class FrontSetModelsTest : public WidgetTest, public StepWatcher {
       return StepValue{LoaderPools::FinishedOwning(FileFor(id))};
     }
     if (step.name == "SoundCommandPlay") {
-      sounds_.emplace_back(std::get<int32_t>(step.arguments[0]), std::get<int32_t>(step.arguments[2]));
+      menu_sounds_.emplace_back(std::get<int32_t>(step.arguments[0]), std::get<int32_t>(step.arguments[2]));
       return StepValue{};
     }
     if (step.name == "SoundCommandLoadBank") {
@@ -70,11 +73,19 @@ class FrontSetModelsTest : public WidgetTest, public StepWatcher {
       return StepValue{};
     }
     if (step.name == "SoundCommandSetBankVolume" || step.name == "LightSetApply") return StepValue{};
-    if (step.name == "SoundCommandStopSound") {
-      sounds_.emplace_back(std::get<int32_t>(step.arguments[0]), std::get<int32_t>(step.arguments[1]));
-      return StepValue{};
-    }
     return std::nullopt;
+  }
+
+  // The sounds since ForgetSounds as (bank, sound): the variants' bank's on the rig, then the menu's.
+  std::vector<std::pair<int32_t, int32_t>> Played() const {
+    std::vector<std::pair<int32_t, int32_t>> played;
+    for (const int32_t sound : sound_->Sounds(resource_set::kBankSlot)) played.emplace_back(kVariantBank, sound);
+    played.insert(played.end(), menu_sounds_.begin(), menu_sounds_.end());
+    return played;
+  }
+  void ForgetSounds() {
+    menu_sounds_.clear();
+    sound_->Clear();
   }
 
   // Drives frames until the model task shows the variant's models.
@@ -85,7 +96,9 @@ class FrontSetModelsTest : public WidgetTest, public StepWatcher {
 
   int32_t motion_frames_ = 10;
   std::vector<int32_t> requested_;
-  std::vector<std::pair<int32_t, int32_t>> sounds_;  // bank, sound
+  static constexpr int32_t kVariantBank = resource_set::kBankSlot;
+  std::vector<std::pair<int32_t, int32_t>> menu_sounds_;  // bank, sound
+  std::optional<SoundDriverRig> sound_;
   std::optional<SoundCue> loaded_bank_;
   uint32_t group_ = 0;
 

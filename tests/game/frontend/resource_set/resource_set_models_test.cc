@@ -67,10 +67,10 @@ TEST_F(FrontSetVariantsTest, EachVariantStartsWithItsSoundDepthsAndModels) {
                         {7, 1, kPairA, 2},  {8, 0, kPairA, 1},  {3, 8, kPairC, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE("variant " + std::to_string(c.variant));
-    sounds_.clear();
+    ForgetSounds();
     motion_frames_ = 12 + c.variant;
     RunChain(c.variant);
-    EXPECT_EQ(sounds_, (Sounds{{1, c.sound}}));
+    EXPECT_EQ(Played(), (Sounds{{1, c.sound}}));
     EXPECT_EQ(Depth(3), c.pair.depth_3);
     EXPECT_EQ(Depth(4), c.pair.depth_4);
     for (int32_t s = 0; s < c.models; ++s) {
@@ -132,13 +132,13 @@ TEST_F(FrontSetVariantsTest, SoundsAreCuedOnExactFramesAndDepthsSwitchAtTheThres
   ImageFloat(0x82025050, 0.0f);  // variant 3's loop point
   RunChain(2);
   Clock().models[0].length = 20.0f;
-  sounds_.clear();
+  ForgetSounds();
   Clock().models[0].time = 3.0f;
   Frame();
   Frame();
   Frame();
   EXPECT_EQ(Clock().models[0].time, 6.0f);
-  EXPECT_EQ(sounds_, (Sounds{{1, 12}})) << "once, on frame 5; frame 7.5 is stepped over";
+  EXPECT_EQ(Played(), (Sounds{{1, 12}})) << "once, on frame 5; frame 7.5 is stepped over";
 
   RunChain(3);
   Clock().models[0].length = 20.0f;
@@ -161,18 +161,18 @@ TEST_F(FrontSetVariantsTest, TheAlternateModeFallsBackToTheChainsMotionWhenItsSe
   RunChain(kFrontSetAltVariant);
   EXPECT_TRUE(
       log.Contains("resource set: the alternate mode's motion 0x00000006 is not bound; model 1 plays 0x00010000"));
-  EXPECT_EQ(sounds_, (Sounds{{1, 18}}));
+  EXPECT_EQ(Played(), (Sounds{{1, 18}}));
   EXPECT_EQ(Player(0).motion_id, kFrontSetChainMotion);
   EXPECT_EQ(Player(0).time, 0.5f);
   EXPECT_EQ(Clock().models[0].length, 9.0f) << "the binding's clip";
-  sounds_.clear();
+  ForgetSounds();
   std::vector<float> times;
   for (int frame = 0; frame < 6; ++frame) {
     Frame();
     times.push_back(Clock().models[0].time);
   }
   EXPECT_EQ(times, (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f}));
-  EXPECT_EQ(sounds_, (Sounds{{1, 17}})) << "when time 1 was 4 before its step";
+  EXPECT_EQ(Played(), (Sounds{{1, 17}})) << "when time 1 was 4 before its step";
   Frame();
   EXPECT_EQ(Clock().models[0].time, 6.0f) << "6 + 2 reaches the last frame: back to the loop point";
   EXPECT_EQ(Player(0).time, 6.0f);

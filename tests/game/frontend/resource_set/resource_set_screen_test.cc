@@ -212,7 +212,7 @@ TEST_F(FrontSetScreenTest, TheSelectionMovesWrapsTogglesAndConfirmsByThePads) {
     Sounds sounds;  // on bank 0
     int8_t sub_choice = -1;
   };
-  const Sounds kMove{{1, -1}, {0, 2}};  // the variants' bank silenced, then the move sound
+  const Sounds kMove{{1, -1}, {0, 2}};  // the variants' bank silenced ({1, -1}), then the move sound
   const Case cases[] = {
       {"right wraps to the lowest", 4, 5, 0, 0, PadBtnRight, 2, 5, 0, Next::kCursor, kMove},
       {"left wraps to the highest", 4, 2, 0, 0, PadBtnLeft, 5, 2, 0, Next::kCursor, kMove},
@@ -237,10 +237,14 @@ TEST_F(FrontSetScreenTest, TheSelectionMovesWrapsTogglesAndConfirmsByThePads) {
     set.alt_variant = static_cast<int8_t>(c.alt_mode != 0 ? 6 : 0);
     set.alt_mode = c.alt_mode;
     set.sub_choice = 5;
-    sounds_.clear();
+    ForgetSounds();
+    constexpr int32_t kSounding = 5;  // a variant's sound still playing when the pads are read
+    SoundCommandPlay(kVariantBank, 0, kSounding, 0);
     Pads(c.pressed, c.direction);
     FrontSetStateSelect(ScreenTask());
     Pads(0, 0);
+    Sounds played = menu_sounds_;
+    if (sound_->Sounding(kVariantBank).empty()) played.insert(played.begin(), {kVariantBank, -1});
     EXPECT_EQ(set.variant, c.variant_after);
     EXPECT_EQ(set.alt_variant, c.alt_variant_after);
     EXPECT_EQ(set.alt_mode, c.alt_mode_after);
@@ -249,7 +253,7 @@ TEST_F(FrontSetScreenTest, TheSelectionMovesWrapsTogglesAndConfirmsByThePads) {
                              rex::GuestAddressOfFunction<&FrontSetStateCursor>(),
                              rex::GuestAddressOfFunction<&FrontSetStateConfirm>()};
     EXPECT_EQ(State(), next[static_cast<int>(c.next)]);
-    EXPECT_EQ(sounds_, c.sounds);
+    EXPECT_EQ(played, c.sounds);
     ReleaseSet();
   }
 }

@@ -14,6 +14,7 @@
 #include "game/frontend/transition_models/transition_models.h"
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/scene/flow/services/random_bits.h"
+#include "game/sound/sound_commands.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
@@ -65,6 +66,7 @@ class AnnounceTest : public BracketScreenTest {
 
 TEST_F(AnnounceTest, TheFirstRoundCallsItsVoicesRequestsTheMatchAndSlidesTheModelsIn) {
   gGameState->short_list_word = 0;
+  SoundCommandPlay(0, 0, 3, 0);
   AnnounceLoad();
   AnnounceStart();
   ASSERT_TRUE(At<&AnnounceLoadState>());
@@ -73,20 +75,21 @@ TEST_F(AnnounceTest, TheFirstRoundCallsItsVoicesRequestsTheMatchAndSlidesTheMode
   EXPECT_NE(gAnnounceWork->data, 0u);
   EXPECT_NE(gAnnounceWork->sheet, 0u);
   EXPECT_EQ(Heard("StreamStop"), std::vector<std::string>{"StreamStop(-1)"});
+  EXPECT_TRUE(sound_->Sounding(0).empty()) << "the sounds are stopped with the streams";
   EXPECT_EQ(FramesTo<&AnnounceVoiceState>(), 30);
   ASSERT_NE(gAnnounceWork->voice_queue, 0u);
   rex::GuestPtr<TaskRecord>(gAnnounceWork->voice_queue)->update = kTaskIdle;
   Frame();
   EXPECT_EQ(Lines(gAnnounceWork->voice_queue), (std::vector<uint32_t>{1383, 1386}));
   EXPECT_NE(gAnnounceWork->spark_emitter, 0u);
-  steps_.heard.clear();
+  ForgetHeard();
   EXPECT_EQ(FramesTo<&AnnounceHoldState>(), 2) << "no side package to wait for";
-  EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(17,0)"});
+  EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{17, 0}}));
   EXPECT_EQ(gGameState->short_list_word, 1);
   EXPECT_EQ(FramesTo<&AnnounceModelsInState>(), 60);
-  steps_.heard.clear();
+  ForgetHeard();
   EXPECT_EQ(FramesTo<&AnnounceNamesState>(), 64) << "the level falls by 1/64 a frame";
-  EXPECT_EQ(Heard("SoundCommandPlay").back(), "SoundCommandPlay(0,0,25,0)");
+  EXPECT_EQ(LastPlayed(), 25);
   EXPECT_EQ(gAnnounceWork->spark_emitter, 0u) << "no new sparks once the models are in";
   Frame();
   EXPECT_TRUE(At<&AnnounceWaitVoicesState>());
@@ -136,25 +139,22 @@ TEST_F(AnnounceTest, TheNextSceneIsTheMatchWhileTheTournamentGoesOnElseTheFlow) 
   struct Case {
     int32_t played;
     int8_t result;
-    const char* request;
+    std::pair<int32_t, int32_t> request;  // the scene and its argument
     int32_t word;
   };
-  const Case cases[] = {{0, 5, "SceneRequest(17,0)", 1},
-                        {2, -1, "SceneRequest(17,2)", 3},
-                        {2, 0, "SceneRequest(5,0)", 2},
-                        {2, 1, "SceneRequest(5,0)", 2},
-                        {4, -1, "SceneRequest(5,0)", 4}};
+  const Case cases[] = {
+      {0, 5, {17, 0}, 1}, {2, -1, {17, 2}, 3}, {2, 0, {5, 0}, 2}, {2, 1, {5, 0}, 2}, {4, -1, {5, 0}, 4}};
   const uint32_t task = TaskCreateNamed(kTaskIdle, 0, 0x6300, 8, 2, "announcement");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.played);
     gGameState->short_list_word = c.played;
     gBracketWork->match_result = c.result;
-    steps_.heard.clear();
+    ForgetSceneRequests();
     {
       StepWatchScope watch(steps_);
       AnnounceNextSceneState(task);
     }
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{c.request});
+    EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{c.request}));
     EXPECT_EQ(gGameState->short_list_word, c.word);
   }
   TaskKill(task);
@@ -176,7 +176,7 @@ TEST_F(AnnounceTest, TheEmitterStopsAtSixtyFourSparksAndASparkEndsBelowHeightZer
     AnnounceSparkEmitterState(0);
   }
   EXPECT_EQ(qvr1::testing::LiveTaskRecords().size(), before) << "no spark over the cap";
-  EXPECT_TRUE(Heard("SoundCommandPlay").empty());
+  EXPECT_TRUE(Played().empty());
   gAnnounceWork->live_sparks = 0;
 }
 

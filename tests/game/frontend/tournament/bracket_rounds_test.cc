@@ -22,11 +22,15 @@
 #include "game/frontend/tournament/points_popup.h"
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/scene/flow/services/random_bits.h"
+#include "game/services/effects/effect_tasks.h"
 #include "game/services/loader/file_words.h"
+#include "game/services/loader/loader.h"
+#include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/live_tasks.h"
 
 namespace {
@@ -53,7 +57,7 @@ class BracketRoundsTest : public BracketScreenTest {
   // The visit after match `rounds` with its result, up to the later-round opening; the announcer's
   // queue holds its lines (it plays none).
   void Return(int32_t rounds, int32_t result) {
-    steps_.heard.clear();
+    ForgetHeard();
     Visit(rounds, result);
     RunLoad();
     ASSERT_TRUE(In<&BracketRoundOpenState>());
@@ -72,20 +76,18 @@ class BracketRoundsTest : public BracketScreenTest {
   }
   static BracketView View() { return BracketCurrentView(); }
   static uint32_t NameVoice() { return tn::kNameVoices[5].side_b; }
-  // The save dialog answers `opens` to its opening and `outcome_` to each poll.
+  // The save dialog answers `opens` to its opening; its outcome is 0 until a test gives one.
   void DialogAnswers(int32_t opens) {
     steps_.stand_ins["DialogOpen"] = Gives(opens);
-    steps_.stand_ins["DialogOutcome"] = [this](StepArguments) -> std::optional<StepValue> { return outcome_; };
+    gDialog->outcome = 0;
   }
   // The frames of the next `frames` on which sound `sound` plays, counted from 1.
   std::vector<int32_t> SoundFrames(int32_t sound, int32_t frames) {
-    const std::string line = "SoundCommandPlay(0,0," + std::to_string(sound) + ",0)";
     std::vector<int32_t> heard;
     for (int32_t f = 1; f <= frames; ++f) {
-      steps_.heard.clear();
+      ForgetHeard();
       Frame();
-      for (const std::string& h : Heard("SoundCommandPlay"))
-        if (h == line) heard.push_back(f);
+      if (std::ranges::count(Played(), sound) != 0) heard.push_back(f);
     }
     return heard;
   }
@@ -100,7 +102,6 @@ class BracketRoundsTest : public BracketScreenTest {
   }
   static int32_t Points() { return gGameState->params_saved.word36; }
   static uint32_t SaveBlock() { return gGameState.address() + 208; }
-  int32_t outcome_ = 0;
 };
 
 TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatchToTheCeremonyAndTheAward) {
@@ -122,13 +123,13 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
       Frame();
       EXPECT_FLOAT_EQ(View().y, std::min(n, 30) * tn::kSlideRate - tn::kSlideOffset) << n;
     }
-    steps_.heard.clear();
+    ForgetHeard();
     Frame();
     EXPECT_FLOAT_EQ(View().x, tn::kHomeViewX);
     EXPECT_FLOAT_EQ(View().y, tn::kHomeViewY);
     ASSERT_TRUE(In<&BracketResultWaitState>()) << "no pan with 8 entrants: the lines start on frame 50";
     EXPECT_EQ(Lines(), (std::vector<uint32_t>{1370, NameVoice()}));
-    EXPECT_EQ(Heard("SoundCommandPlay"), std::vector<std::string>{"SoundCommandPlay(0,0,12,0)"});
+    EXPECT_EQ(Played(), std::vector<int32_t>{12});
     if (rounds < 3) {
       EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 100) << "the wait counts on from the slide's 50";
       const BracketNode* next = BracketNodeAt(BracketFindPlayerNode(BracketNodeAddress(tn::kFinalNode)));
@@ -137,7 +138,7 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
       EXPECT_FLOAT_EQ(View().scale, next->focus_scale) << "the view rests on the next match";
       PlayNextMatch();
     } else {
-      steps_.heard.clear();
+      ForgetHeard();
       EXPECT_EQ(FramesUntil<&BracketStageEnterState>(), 100);
       EXPECT_EQ(Heard("EffectStageRequest"), std::vector<std::string>{"EffectStageRequest(8)"});
       EXPECT_EQ(w.nodes[tn::kRootNode].state, kBracketRootWon);
@@ -149,13 +150,19 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
     }
   }
   // The ceremony: stage 8 installed without manager tasks, run by the screen's pass task.
-  steps_.stand_ins["EffectStageLoadCheck"] = Gives(int32_t{0});
+  // The stage's last request still loading, then done (the request itself is heard and skipped).
+  qvr1::testing::GuestRegion stage_request{sizeof(LoadRequest)};
+  LoadRequestAt(stage_request.address()).state = kLoadIssued;
+  const StageDataBlock pending = gEffectWork->pending;
+  gEffectWork->pending = StageDataBlock{};
+  gEffectWork->pending.last_request = stage_request.address();
   for (int32_t f = 0; f < 3; ++f) Frame();
   EXPECT_TRUE(In<&BracketStageLoadState>()) << "until the stage is in";
-  steps_.stand_ins["EffectStageLoadCheck"] = Gives(int32_t{1});
-  steps_.heard.clear();
+  LoadRequestAt(stage_request.address()).state = kLoadDone;
+  ForgetHeard();
   Frame();
   ASSERT_TRUE(In<&BracketStageCameraState>());
+  gEffectWork->pending = pending;
   EXPECT_EQ(Heard("EffectStageInstall").size(), 1u);
   EXPECT_EQ(Heard("EffectSystemStart"), std::vector<std::string>{"EffectSystemStart(1)"});
   EXPECT_EQ(Heard("StreamPlay"), std::vector<std::string>{"StreamPlay(0,1270,0)"});
@@ -177,7 +184,7 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
   EXPECT_EQ(w.screen_data, 0u);
   ASSERT_NE(w.stage_group, 0u);
   // The reveal: each tile once in a random order, one every second frame.
-  steps_.heard.clear();
+  ForgetHeard();
   Frame();
   ASSERT_TRUE(In<&BracketRevealState>());
   EXPECT_EQ(Heard("FlowSaveOperationByIndexB").size(), 1u);
@@ -208,11 +215,11 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
   EXPECT_EQ(Points(), 10000);
   FrameWith(tn::kButtonA);
   DriveTo<&AwardStateDialogFade>("the dialog's files");
-  outcome_ = 1;
-  steps_.heard.clear();
+  gDialog->outcome = 1;
+  ForgetSceneRequests();
   FramesUntil<&BracketStateLeaving>();
-  EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(5,0)"});
-  steps_.heard.clear();
+  EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
+  ForgetHeard();
   {
     StepWatchScope watch(steps_);
     SceneScreenBRelease();
@@ -255,14 +262,14 @@ TEST_F(BracketRoundsTest, ALostOrBothOutMatchQueuesItsLinesAndGoesToTheClosing) 
       EXPECT_EQ(lines[2], 1376u);
       firsts.push_back(lines[0]);
     }
-    EXPECT_EQ(Heard("SoundCommandPlay").back(), "SoundCommandPlay(0,0,13,0)");
+    EXPECT_EQ(LastPlayed(), 13);
     const BracketNode* match = BracketNodeAt(BracketFindPlayerNode(BracketNodeAddress(tn::kFinalNode)));
     ASSERT_NE(match, nullptr);
     const bool player_a = match->entrant_a == static_cast<int8_t>(gBracketWork->player_slot);
     EXPECT_EQ(match->state, c.result == 0 ? kBracketBothOut : player_a ? kBracketPlayerBWon : kBracketPlayerAWon);
     EXPECT_EQ(FramesUntil<&BracketCurtainState>(), 100);
     // Out before the final: the curtain, the closing music, the overlay's fade and the result banner.
-    steps_.heard.clear();
+    ForgetHeard();
     Frame();
     ASSERT_TRUE(In<&ResultStateOutFade>());
     EXPECT_EQ(Heard("StreamPlay"), std::vector<std::string>{"StreamPlay(0,1191,0)"});
@@ -348,7 +355,7 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     SCOPED_TRACE(testing::Message() << c.start << " " << c.skip_at);
     *gBracketWork = BracketWork{};
     *gBracketDialogFiles = BracketDialogFiles{};
-    outcome_ = 0;
+    gDialog->outcome = 0;
     DialogAnswers(1);
     gGameState->params_saved.word36 = c.start;
     Draw(0, 0x2468ACE1u);
@@ -374,12 +381,11 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     int32_t counted = 0;
     while (In<&AwardStateCountB>() && counted < 1000) {
       ++counted;
-      steps_.heard.clear();
+      ForgetHeard();
       FrameWith(counted == c.skip_at ? tn::kButtonA : 0);
-      for (const std::string& h : Heard("SoundCommandPlay")) {
-        if (h == "SoundCommandPlay(0,0,14,0)") ticks.push_back(counted);
-        if (h == "SoundCommandPlay(0,0,15,0)" && counted == c.skip_at) skips.push_back(counted);
-      }
+      const std::vector<int32_t> played = Played();
+      if (std::ranges::count(played, tn::kSoundCountTick) != 0) ticks.push_back(counted);
+      if (std::ranges::count(played, tn::kSoundCountSkip) != 0 && counted == c.skip_at) skips.push_back(counted);
     }
     ASSERT_TRUE(In<&AwardStateWaitVoice>());
     EXPECT_EQ(PointsPopupShownValue(), c.total);
@@ -392,7 +398,8 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     }
     EXPECT_EQ(Lines().size(), lines + 1);
     EXPECT_EQ(Lines().back(), 1455u);
-    steps_.heard.clear();
+    ForgetHeard();
+    gGameState->flow_flag = 1;
     FrameWith(tn::kButtonA);
     DriveTo<&AwardStateDialogWait>("the dialog's files");
     const BracketDialogFiles& files = *gBracketDialogFiles;
@@ -402,18 +409,21 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     EXPECT_EQ(Heard("DialogOpen"), std::vector<std::string>{"DialogOpen(4," + std::to_string(files.dialog_data) + "," +
                                                             std::to_string(files.text_data) + ",0,0,0,0,0," +
                                                             std::to_string(SaveBlock()) + ",34)"});
-    EXPECT_EQ(Heard("FlowFlagClear").size(), 1u);
+    EXPECT_EQ(gGameState->flow_flag, 0) << "cleared while the dialog is up";
     for (int32_t f = 0; f < 5; ++f) Frame();
     EXPECT_TRUE(In<&AwardStateDialogWait>()) << "until the dialog answers";
-    outcome_ = 1;
-    steps_.heard.clear();
+    gDialog->outcome = 1;
+    ForgetHeard();
+    ForgetSceneRequests();
+    transition_->Reset();
     Frame();
     EXPECT_EQ(Heard("DialogClose").size(), 1u);
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{});
+    EXPECT_EQ(gGameState->flow_flag, 1) << "set again as the dialog closes";
+    EXPECT_TRUE(SceneRequests().empty());
     Frame();
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(5,0)"});
-    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(3,0)"});
-    steps_.heard.clear();
+    EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
+    ExpectFlowCover(3);
+    ForgetHeard();
     EXPECT_EQ(FramesUntilIdle(), 95);
     EXPECT_EQ(Heard("PointsPopupRelease").size(), 1u) << "the pop-up goes when the cover is over";
     StepWatchScope watch(steps_);
@@ -428,20 +438,23 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
     bool unlocked;
     int32_t opens;  // the dialog's answer to its opening
     int32_t total;
-    std::string scene, unlock_check;
+    std::pair<int32_t, int32_t> scene;  // the scene requested and its argument
+    std::string unlock_check;
   };
   const Case cases[] = {
-      {0, false, 1, 10000, "SceneRequest(5,0)", ""},
-      {1, false, 1, 30000, "SceneRequest(18,256)", ""},
-      {1, true, 0, 30000, "SceneRequest(5,0)", "FlowCheckUnlockSet(21,"},
-      {2, true, 1, 50000, "SceneRequest(5,0)", "FlowCheckUnlockSet(24,"},
-      {2, false, 1, 50000, "SceneRequest(18,257)", ""},
+      {0, false, 1, 10000, {5, 0}, ""},
+      {1, false, 1, 30000, {18, 256}, ""},
+      {1, true, 0, 30000, {5, 0}, "FlowCheckUnlockSet(21,"},
+      {2, true, 1, 50000, {5, 0}, "FlowCheckUnlockSet(24,"},
+      {2, false, 1, 50000, {18, 257}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.size << " " << c.unlocked << " " << c.opens);
     *gBracketWork = BracketWork{};
     *gBracketDialogFiles = BracketDialogFiles{};
-    outcome_ = 0;
+    ForgetSceneRequests();
+    gGameState->flow_flag = 0;
+    gDialog->outcome = 0;
     DialogAnswers(c.opens);
     gGameState->params_saved.word36 = 0;
     for (uint8_t& flag : gGameState->params_saved.fighters) flag = 0;
@@ -460,7 +473,7 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
     EXPECT_EQ(Lines().back(), 1455u);
     for (int32_t f = 0; f < 3; ++f) Frame();
     EXPECT_TRUE(In<&AwardStateUnlockCheck>()) << "until the lines are said";
-    steps_.heard.clear();
+    ForgetHeard();
     FrameWith(tn::kButtonA);
     const std::vector<std::string> checks = Heard("FlowCheckUnlockSet");
     if (c.unlock_check.empty()) {
@@ -469,7 +482,7 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
       ASSERT_EQ(checks.size(), 1u);
       EXPECT_EQ(checks[0], c.unlock_check + std::to_string(gSceneParams.address() + 48) + ")");
     }
-    const bool scene18 = c.scene != "SceneRequest(5,0)";
+    const bool scene18 = c.scene.first == 18;
     if (scene18) {
       EXPECT_EQ(files.dialog_request, 0u) << "the dialog's requests are closed";
       EXPECT_EQ(files.text_request, 0u);
@@ -484,12 +497,12 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
                 (std::vector<std::string>{"StreamSetVolume(0," + std::to_string(music * (1.0f - 1.0f / 64.0f)) + ")",
                                           "StreamSetVolume(0," + std::to_string(music * (1.0f - 2.0f / 64.0f)) + ")"}))
           << "the music fades while the dialog is up";
-      outcome_ = 1;
+      gDialog->outcome = 1;
     }
     DriveTo<&BracketStateLeaving>("the dialog's files");
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{c.scene});
+    EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{c.scene}));
     if (c.opens == 0) {
-      EXPECT_EQ(Heard("FlowFlagSet").size(), 1u) << "no dialog: the flow flag is set again";
+      EXPECT_EQ(gGameState->flow_flag, 1) << "no dialog: the flow flag is set again";
     }
     StepWatchScope watch(steps_);
     SceneScreenBRelease();

@@ -3,11 +3,23 @@
 #include "game/core/data/prepared_blocks.h"
 #include "rex/cpu/registration.h"
 
+namespace {
+
+qvr1::testing::StepRecorder* g_noted_clears = nullptr;
+
+}  // namespace
+
 namespace qvr1::testing {
 
 // The run-once entry of the suite's image files ("TST"): they hold no
 // offsets, so preparing one only records it.
 void BracketTestPrepare(uint32_t file) { PreparedBlockRecord(file); }
+
+void BracketTestClearDepth(uint32_t /*renderer*/, float depth) {
+  if (g_noted_clears != nullptr) g_noted_clears->heard.push_back({"ClearDepthStencil", {depth}});
+}
+
+void NoteDepthClearsIn(StepRecorder* recorder) { g_noted_clears = recorder; }
 
 std::vector<uint8_t> BracketTestImages() {
   std::vector<SheetImage> images;
@@ -24,5 +36,7 @@ std::vector<uint8_t> BracketTestImages() {
 
 }  // namespace qvr1::testing
 
+using qvr1::testing::BracketTestClearDepth;
 using qvr1::testing::BracketTestPrepare;
 REX_FUNC(BracketTestPrepare);
+REX_FUNC(BracketTestClearDepth);

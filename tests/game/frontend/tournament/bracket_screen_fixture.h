@@ -3,8 +3,12 @@
 // screen's files, the match announcement's, the points pop-up's and the save dialog's (the images as image sets of 80
 // images of 16 x 16 without textures, their sheets as stored layout sheets of
 // kSheetImages images, image i at (4i, 2i)), and every step but the loader's
-// is heard and skipped, so sounds, streams, transitions and the match
-// services are read from the recorder.
+// is heard and skipped, so streams and the match services are read from the
+// recorder; the transitions are read from a parked transition, the scene
+// requests from the flow's words, and the sounds from the sound rig's slot 0,
+// whose driver ticks once a frame as the main loop's does. The renderer's depth
+// clears (a screen fade clears the depth) are noted in the recorder's list as
+// ClearDepthStencil(depth), in their place among the steps.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/data/run_once.h"
@@ -19,21 +24,28 @@
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_work.h"
+#include "game/platform/renderer/renderer_slots.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/options/options_fixture.h"
+#include "tests/game/frontend/parked_transition.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/lzx_file.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
 
 void BracketTestPrepare(uint32_t file);
+// The renderer's depth clear of the suite's renderer table: noted in the recorder given to NoteDepthClearsIn.
+void BracketTestClearDepth(uint32_t renderer, float depth);
+void NoteDepthClearsIn(StepRecorder* recorder);
 // An image set as a file of the suite's own type, prepared by BracketTestPrepare.
 std::vector<uint8_t> BracketTestImages();
 
@@ -54,16 +66,27 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     *gBracketWork = BracketWork{};
     *gBracketDialogFiles = BracketDialogFiles{};
     for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
+    constexpr uint32_t kTableBytes = kRenderSlotCount * 4;
+    const uint32_t slots = MemAlloc(kTableBytes);
+    std::copy_n(rex::GuestPtr<uint8_t>(render().table), kTableBytes, rex::GuestPtr<uint8_t>(slots));
+    rex::Store(slots + kRenderSlotClearDepthStencil * 4, rex::GuestAddressOfFunction<&BracketTestClearDepth>());
+    render().table = slots;
+    NoteDepthClearsIn(&steps_);
     steps_.otherwise = kSkip;
-    for (const char* name : {"LoaderRequest", "LoaderCloseParked", "DecompressWorkerWait"})
-      steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
+    steps_.stand_ins["LoaderRequest"] = [](StepArguments) { return std::optional<StepValue>{}; };
     steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
+    ForgetSceneRequests();
+    transition_.emplace();
+    sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
     {
       StepWatchScope watch(steps_);
       SceneScreenBRelease();
     }
+    NoteDepthClearsIn(nullptr);
+    transition_.reset();
+    sound_.reset();
     rig_.Stop();
     OptionsFixture<BatchTest>::TearDown();
   }
@@ -106,6 +129,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
       TaskRunAll();
       TakeDrawnBatches();
     }
+    sound_->Tick(1);
     LoaderRig::Frame();
   }
   // The state of the task in `task` (0 for none); the bracket screen's state task by default.
@@ -145,6 +169,37 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     pad.pressed = 0;
     pad.held = 0;
   }
+  // The scenes requested since ForgetSceneRequests, as (scene, argument): the
+  // flow keeps a request and one pending behind it, and the last argument.
+  static std::vector<std::pair<int32_t, int32_t>> SceneRequests() {
+    std::vector<std::pair<int32_t, int32_t>> requests;
+    for (const int32_t scene : {gSceneRequest->Get(), gScenePending->Get()}) {
+      if (scene != kNoScene) requests.emplace_back(scene, *gSceneArg);
+    }
+    return requests;
+  }
+  static void ForgetSceneRequests() {
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
+  }
+  // The transition covers through the scene flow's word with this type and the drawing it had.
+  void ExpectFlowCover(int32_t type) const {
+    EXPECT_TRUE(transition_->Covering());
+    EXPECT_EQ(transition_->Record().type, type);
+    EXPECT_EQ(transition_->Record().done_callback, ParkedTransition::FlowDone());
+    EXPECT_EQ(transition_->Record().draw_callback, 0u) << "no drawing of its own";
+  }
+  // Forgets the steps heard and cuts the sounds played.
+  void ForgetHeard() {
+    steps_.heard.clear();
+    sound_->Clear();
+  }
+  // The sounds slot 0 played since the last ForgetHeard, in order; the last of them, or -1.
+  std::vector<int32_t> Played() const { return sound_->Sounds(0); }
+  int32_t LastPlayed() const {
+    const std::vector<int32_t> played = Played();
+    return played.empty() ? -1 : played.back();
+  }
   // The heard steps named `name`, as name(arguments).
   std::vector<std::string> Heard(const std::string& name) const {
     return HeardLines(steps_, [&](std::string_view heard) { return heard == name; });
@@ -152,6 +207,8 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
 
   LoaderRig rig_;
   StepRecorder steps_;
+  std::optional<ParkedTransition> transition_;
+  std::optional<SoundDriverRig> sound_;
   bool archive_open_ = false;
   int32_t failed_file_ = -1;
 };

@@ -41,7 +41,7 @@ TEST_F(BracketScreenTest, TheLoadRequestsTheFilesOfTheVisitAndTheMatchFileSetOnl
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    steps_.heard.clear();
+    ForgetHeard();
     gBracketWork->size_index = 0;
     gBracketWork->player_character = 6;
     gBracketWork->player_option_a = 1;
@@ -71,9 +71,11 @@ TEST_F(BracketScreenTest, TheLoadRequestsTheFilesOfTheVisitAndTheMatchFileSetOnl
 }
 
 TEST_F(BracketScreenTest, TheLoadStepTakesTheFilesOverIntoTheGroupsAndOpensTheFirstOrALaterRound) {
+  constexpr float kEffectVolume = 0.625f;
+  gGameState->settings.volumes[1] = kEffectVolume;
   for (const int32_t rounds : {0, 1}) {
     SCOPED_TRACE(rounds);
-    steps_.heard.clear();
+    ForgetHeard();
     // Before the first round the bracket's files are the front-end menu's.
     gBracketWork->bracket_data = rounds == 0 ? Block() : 0u;
     gBracketWork->bracket_sheet = rounds == 0 ? StoredLayoutSheet(8) : 0u;
@@ -96,10 +98,11 @@ TEST_F(BracketScreenTest, TheLoadStepTakesTheFilesOverIntoTheGroupsAndOpensTheFi
     EXPECT_EQ(*gSpriteGroupCurrent, w.screen_group);
     EXPECT_EQ(rex::GuestPtr<SpriteGroup>(w.entrant_group)->sheet, w.bracket_sheet);
     EXPECT_EQ(rex::GuestPtr<SpriteGroup>(w.screen_group)->slot_count, 56);
-    EXPECT_EQ(Heard("SoundCommandPlay"), std::vector<std::string>{"SoundCommandPlay(0,0,23,0)"});
-    EXPECT_EQ(Heard("TransitionStartUncoverFull"),
-              std::vector<std::string>{"TransitionStartUncoverFull(0," +
-                                       std::to_string(rex::GuestAddressOfFunction<&ModelTransitionStill>()) + ")"});
+    EXPECT_EQ(Played(), std::vector<int32_t>{23});
+    EXPECT_EQ(sound_->Volume(0), kEffectVolume) << "at the game state's effect volume";
+    EXPECT_TRUE(transition_->Uncovering());
+    EXPECT_EQ(transition_->Record().type, kTransitionCustom);
+    EXPECT_EQ(transition_->Record().draw_callback, rex::GuestAddressOfFunction<&ModelTransitionStill>());
     EXPECT_EQ(Heard("SceneFileSetTakeData").size(), 1u);
     if (rounds == 0) {
       EXPECT_TRUE(In<&BracketFirstRoundOpenState>());
@@ -142,7 +145,7 @@ TEST_F(BracketScreenTest, TheReleaseEndsEveryTaskAndFileAndReleasesTheModelsOnce
   const int32_t blocks = gPoolState->live_blocks;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    steps_.heard.clear();
+    ForgetHeard();
     Visit(c.rounds, c.argument);
     RunLoad();
     BracketWork& w = *gBracketWork;
@@ -180,19 +183,17 @@ TEST_F(BracketScreenTest, TheDrawTasksDrawTheModelsAndTheCeremonysPassesUnderIts
   w.stage_pass_task = TaskCreateNamed(rex::GuestAddressOfFunction<&BracketStagePassState>(), 0, 0x6000, 8, 4, "pass");
   const int32_t depth = *gMatrixStackDepth;
   const Matrix44 current = *gMatrixCurrent;
-  steps_.heard.clear();
+  ForgetHeard();
   Frame();
   std::vector<std::string> names = steps_.Names();
-  names.erase(std::remove_if(names.begin(), names.end(),
-                             [](const std::string& n) {
-                               return n.rfind("Effect", 0) != 0 && n != "ModelQueueFlush" && n != "ScreenFadeSet" &&
-                                      n != "TransitionModelDraw";
-                             }),
-              names.end());
+  names.erase(
+      std::remove_if(names.begin(), names.end(),
+                     [](const std::string& n) { return n.rfind("Effect", 0) != 0 && n != "ClearDepthStencil"; }),
+      names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"EffectTasksUpdate", "EffectFrameBegin", "EffectTasksDrawMain",
-                                             "EffectTasksDrawLayers", "ModelQueueFlush", "ScreenFadeSet",
-                                             "ScreenFadeSet", "TransitionModelDraw", "ScreenFadeSet"}))
-      << "the pass task (0x6000) before the models' draw task (0x6100)";
+                                             "EffectTasksDrawLayers", "ClearDepthStencil", "ClearDepthStencil",
+                                             "ClearDepthStencil"}))
+      << "the pass task (0x6000) and its fade before the models' draw task (0x6100) and its two";
   EXPECT_EQ(*gMatrixStackDepth, depth) << "one push and one pop";
   EXPECT_EQ(gMatrixCurrent->m[0], current.m[0]) << "the current matrix as it was";
   StepWatchScope watch(steps_);

@@ -78,7 +78,7 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   // The opening: one frame of set-up, 121 of the falling header, then the view move.
   Frame();
   ASSERT_TRUE(In<&BracketDropInState>());
-  EXPECT_EQ(Heard("SoundCommandPlay").back(), "SoundCommandPlay(0,0,9,0)");
+  EXPECT_EQ(LastPlayed(), 9);
   EXPECT_NE(w.bracket_draw_task, 0u);
   EXPECT_NE(w.draw_list_task, 0u);
   EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 121);
@@ -136,7 +136,7 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   EXPECT_EQ(FramesUntil<&BracketStateIntroPause>(), 20);
   EXPECT_TRUE(Shown(w.entrant_group, player)) << "the player last, 20 frames after the others";
   EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 30);
-  EXPECT_EQ(Heard("SoundCommandPlay").back(), "SoundCommandPlay(0,0,11,0)");
+  EXPECT_EQ(LastPlayed(), 11);
   for (int32_t k = 8; k < 16; ++k) EXPECT_EQ(w.nodes[k].state, kBracketReady) << "the first round opens";
   EXPECT_EQ(FramesUntil<&BracketStateBrowse>(), 30);
   const BracketNode& match = w.nodes[8 + player / 2];
@@ -162,10 +162,10 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   EXPECT_TRUE(Shown(w.screen_group, 54)) << "the arrow of the side the view can still scroll to";
 
   // Confirm: the match set-up, the zoom and the cover towards the match.
-  steps_.heard.clear();
+  ForgetHeard();
   FrameWith(tn::kButtonA);
   ASSERT_TRUE(In<&BracketStateZoomIn>());
-  EXPECT_EQ(Heard("SoundCommandPlay"), std::vector<std::string>{"SoundCommandPlay(0,0,12,0)"});
+  EXPECT_EQ(Played(), std::vector<int32_t>{12});
   EXPECT_EQ(Heard("SceneScreenCSideLoad").size(), 1u);
   EXPECT_EQ(match.state, kBracketChosen);
   const int32_t side = player % 2;
@@ -174,12 +174,13 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   EXPECT_EQ(gGameState->stage_id, 8);
   EXPECT_EQ(gSkillSelection->player[side].skill_count, 3) << "the player's own list";
   EXPECT_EQ(gGameState->side_set_source[side], 2);
+  transition_->Reset();
   for (int32_t f = 0; f < 9; ++f) Frame();
-  EXPECT_TRUE(Heard("TransitionStartCover").empty());
+  EXPECT_TRUE(transition_->Idle());
   FrameWith(tn::kButtonA);
-  EXPECT_EQ(Heard("TransitionStartCover"),
-            std::vector<std::string>{"TransitionStartCover(3," +
-                                     std::to_string(rex::GuestAddressOfFunction<&BracketExitToMatch>()) + ",0)"});
+  EXPECT_TRUE(transition_->Covering());
+  EXPECT_EQ(transition_->Record().type, 3);
+  EXPECT_EQ(transition_->Record().done_callback, rex::GuestAddressOfFunction<&BracketExitToMatch>());
   EXPECT_EQ(MainUpdate(), kTaskIdle);
 
   // The cover's end leaves for the match: nothing of the screen stays.
@@ -468,17 +469,19 @@ TEST_F(BracketNodeTest, TheResultsLeavingWritesThePlayersCharacterOnlyIntoABattl
     gGameState->fighters[1] = -5;
     gGameState->variants[0] = 11;
     gGameState->variants[1] = 12;
-    steps_.heard.clear();
+    ForgetSceneRequests();
+    transition_->Reset();
     const uint32_t task = TaskCreateNamed(rex::GuestAddressOfFunction<&ResultStateLeave>(), 0, 0x6200, 8, 2, "leave");
     StreamQueuePush(w.voice_queue, 1400);
     Frame();
-    EXPECT_TRUE(Heard("SceneRequest").empty()) << "the announcer is still speaking";
+    EXPECT_TRUE(SceneRequests().empty()) << "the announcer is still speaking";
+    EXPECT_TRUE(transition_->Idle());
     PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(std::min(c.player, 3)))];
     pad.pressed = 0x1000;  // Y skips
     Frame();
     pad.pressed = 0;
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(5,0)"});
-    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(3,0)"});
+    EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
+    ExpectFlowCover(3);
     EXPECT_EQ(gGameState->fighters[0], c.side0);
     EXPECT_EQ(gGameState->fighters[1], c.side1);
     EXPECT_EQ(gGameState->variants[0], 11) << "the variant words are never the players' sides";
@@ -494,12 +497,14 @@ TEST_F(BracketNodeTest, TheAwardsLeavingPostsScene18AndReleasesThePopUpOnItsNine
   for (const auto& [size, argument] : std::vector<std::pair<uint8_t, int32_t>>{{1, 0x100}, {2, 0x101}}) {
     SCOPED_TRACE(int{size});
     gBracketWork->size_index = size;
-    steps_.heard.clear();
+    ForgetHeard();
+    ForgetSceneRequests();
+    transition_->Reset();
     const uint32_t task =
         TaskCreateNamed(rex::GuestAddressOfFunction<&AwardStateLeaveScene18>(), 0, 0x6200, 8, 2, "award");
     Frame();
-    EXPECT_EQ(Heard("SceneRequest"), std::vector<std::string>{"SceneRequest(18," + std::to_string(argument) + ")"});
-    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
+    EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{18, argument}}));
+    ExpectFlowCover(10);
     for (int32_t f = 0; f < 94; ++f) Frame();
     EXPECT_TRUE(Heard("PointsPopupRelease").empty());
     Frame();
@@ -512,9 +517,9 @@ TEST_F(BracketNodeTest, TheAwardsLeavingPostsScene18AndReleasesThePopUpOnItsNine
   BracketWork& w = *gBracketWork;
   rex::GuestPtr<TaskRecord>(w.screen_draw_task)->update = rex::GuestAddressOfFunction<&BracketFadeTask>();
   rex::Store<float>(w.screen_draw_task + 48, 0.0f);
-  steps_.heard.clear();
+  ForgetHeard();
   for (int32_t f = 0; f < 30; ++f) Frame();
-  EXPECT_EQ(Heard("ModelTransitionScaled").size(), 30u);
+  EXPECT_EQ(Heard("ClearDepthStencil").size(), 60u) << "the scaled models' fade and the task's own, every frame";
   EXPECT_EQ(w.screen_draw_task, 0u);
 }
 

@@ -74,14 +74,14 @@ TEST_F(PointsPopupTest, TheCountStepsBy233AndEndsOnTheTargetWithOneSound) {
     SCOPED_TRACE(c.to);
     gPointsPopupWork->shown = c.from;
     PointsPopupSetTarget(c.to, 1);
-    steps_.heard.clear();
+    ForgetHeard();
     std::vector<int32_t> seen;
     for (size_t f = 0; f < c.steps.size() + 2; ++f) {
       Frame();
       if (seen.empty() || seen.back() != PointsPopupShownValue()) seen.push_back(PointsPopupShownValue());
     }
     EXPECT_EQ(seen, c.steps);
-    EXPECT_EQ(Heard("SoundCommandPlay"), std::vector<std::string>{"SoundCommandPlay(0,0,15,0)"});
+    EXPECT_EQ(Played(), std::vector<int32_t>{15});
     EXPECT_EQ(gPointsPopupWork->phase, 2);
   }
   EXPECT_EQ(Digits(), (std::vector<int32_t>{0, 0, 5, -1, -1, -1}));

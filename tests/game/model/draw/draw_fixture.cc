@@ -24,7 +24,7 @@ std::vector<qvr1::testing::DrawnPart> g_drawn;
 
 void ModelDrawTestDrawIndexed(uint32_t renderer, uint32_t, uint32_t, uint32_t first, uint32_t, uint32_t) {
   g_drawn.push_back({first, qvr1::testing::MatrixAt(renderer + offsetof(Renderer, world)), *gDrawFlagMask, *gFogEnable,
-                     *gTaskCurData, *gFogColor, *gFogAuxA, *gFogAuxB});
+                     *gTaskCurData, *gTaskCurParam, *gFogColor, *gFogAuxA, *gFogAuxB});
 }
 REX_FUNC(ModelDrawTestDrawIndexed);
 

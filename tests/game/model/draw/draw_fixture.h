@@ -26,6 +26,7 @@ struct DrawnPart {
   uint32_t flag_mask;
   uint32_t fog;  // the fog switch, its colour word and its pair of distances
   uint32_t task_data;
+  uint32_t task_param;  // the data parameter the part was queued with
   uint32_t fog_colour;
   float fog_aux_a;
   float fog_aux_b;
