@@ -134,7 +134,7 @@ void FlowScreenLeaveDelay(uint32_t task) {
 void FlowScreenPromptTask(uint32_t task) {
   const FlowScreenPromptWords& p = FlowScreenWork<FlowScreenPromptWords>(task);
   if (p.visible == 0) return;
-  const uint32_t address = QVR1_STEP(DrawScratchAlloc, static_cast<int32_t>(sizeof(PositionedDrawRecord)));
+  const uint32_t address = DrawScratchAlloc(static_cast<int32_t>(sizeof(PositionedDrawRecord)));
   if (address == 0) return;  // the scratch area is full; DrawScratchAlloc logged it
   float w = 0.0f;
   float h = 0.0f;

@@ -282,10 +282,10 @@ TEST_F(RoundFlowTest, RoundsOfEveryKindRunToTheirEndings) {
     EXPECT_EQ(gSideWins->side[1], c.side_wins[1]);
     EXPECT_EQ(work.player_records[0].wins_shown, c.side_wins[0]);
     EXPECT_EQ(work.player_records[1].wins_shown, c.side_wins[1]);
-    const std::vector<int32_t> covers = Heard("FlowTransitionCover");
+    const std::vector<int32_t> covers = Heard("TransitionStartCover");
     EXPECT_EQ(covers, c.cover ? std::vector<int32_t>{*c.cover} : std::vector<int32_t>{});
     if (c.cover == 0) {
-      EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("FlowTransitionCover")[1]), kEndDrawing);
+      EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("TransitionStartCover")[2]), kEndDrawing);
     }
     EXPECT_EQ(Count("EffectStageRelease"), c.cover ? 1u : 0u);
   }
@@ -611,7 +611,7 @@ TEST_F(RoundFlowTest, ThePauseMenuEndsOrRestartsTheFightOnce) {
     EXPECT_EQ(Work().round_phase, c.phase_after);
     EXPECT_EQ(Heard("FlowRequestAfterBattle"), c.after_battle);
     EXPECT_EQ(Count("BattleSetup"), c.setups * 3) << "the set-up is taken over, so the pause keeps asking";
-    EXPECT_EQ(Heard("FlowTransitionCover"), c.cover);
+    EXPECT_EQ(Heard("TransitionStartCover"), c.cover);
   }
 }
 

@@ -156,8 +156,7 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
   struct Case {
     const char* what;
     int32_t language_flag;
-    int32_t next_scene;      // the queue entry the next pop posts
-    int32_t popped_request;  // what the pop leaves in gSceneRequest
+    int32_t next_scene;  // the queue's next entry, which the pop posts
     int32_t frames_to_dialog;
     int32_t prompt_wanted;
     int32_t next_scene_after;
@@ -165,23 +164,21 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     int32_t argument_after = 3;
   };
   const Case cases[] = {
-      {"language flag 1, the pop posts 7", 1, 7, 7, 2, 1, 7},
-      {"language flag 1, the pop posts 5", 1, 7, 5, 40, 0, 7},
-      {"a queued 7 becomes 8", 0, 7, kNoScene, 2, 1, 8},
-      {"a queued 5 stays", 0, 5, kNoScene, 40, 0, 5},
-      {"a queued 7 for a save index past the table gets 0", 0, 7, kNoScene, 2, 1, 8, 20, 0},
+      {"language flag 1, the pop posts 7", 1, 7, 2, 1, 7, 3, 99},
+      {"language flag 1, the pop posts 5", 1, 5, 40, 0, 5, 3, 99},
+      {"a queued 7 becomes 8", 0, 7, 2, 1, 8},
+      {"a queued 5 stays", 0, 5, 40, 0, 5, 3, 99},
+      {"a queued 7 for a save index past the table gets 0", 0, 7, 2, 1, 8, 20, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameState& state = *gGameState;
     state.language_flag = c.language_flag;
     state.queue_head = 7;  // the next entry wraps to slot 0
+    state.queue_count = 2;
     state.queue[0] = SceneQueueEntry{c.next_scene, 99};
+    *gSceneRequest = kNoScene;
     gSceneParams->save_index = c.save_index;
-    recorder_.stand_ins["SceneQueuePop"] = [&](StepArguments) {
-      *gSceneRequest = c.popped_request;
-      return StepValue{int32_t{0}};
-    };
     const uint32_t task = Screen("FlowScreenSaveStep");
     Work(task).countdown = 40;
     int32_t frames = 0;
@@ -192,9 +189,10 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     EXPECT_EQ(frames, c.frames_to_dialog);
     EXPECT_EQ(Work(task).prompt_wanted, c.prompt_wanted);
     EXPECT_EQ(state.queue[0].scene, c.next_scene_after);
-    if (c.next_scene_after == 8) {
-      EXPECT_EQ(state.queue[0].argument, c.argument_after);
-    }
+    EXPECT_EQ(state.queue[0].argument, c.argument_after);
+    EXPECT_EQ(state.queue_count, 1) << "one pop";
+    EXPECT_EQ(*gSceneRequest, c.next_scene_after) << "the pop posts the next entry";
+    EXPECT_EQ(*gSceneArg, c.argument_after);
     EXPECT_EQ(State(task), "FlowScreenDialogWait");
     const std::vector<StepValue> open = recorder_.ArgumentsOf("DialogOpenForScreen");
     EXPECT_EQ(std::get<int32_t>(open[0]), 4);
@@ -213,17 +211,26 @@ TEST_F(FlowScreenStepsTest, WithoutThePromptTheScreenCoversAndHandsBackToTheFlow
   outcome_ = 2;
   Heard();
   Run(task);
-  EXPECT_EQ(Heard(), (Steps{"DialogOutcome", "FlowFlagSet", "DialogClose", "SoundCommandSetVolume(0)",
-                            "TransitionStartCoverSound(10)", "FlowSetTransitionDone"}));
+  EXPECT_EQ(Heard(),
+            (Steps{"DialogOutcome", "DialogClose", "SoundCommandSetVolume(0)", "TransitionStartCoverSound(10)"}));
+  EXPECT_EQ(gGameState->flow_flag, 1);
+  EXPECT_EQ(*gFlowTransitionDone, 1) << "the cover is done at once";
   EXPECT_EQ(State(task), "idle");
 
   // A dialog that does not open: the cover keeps the transition type.
-  recorder_.stand_ins["DialogOpenForScreen"] = Gives(int32_t{-1});
+  int32_t flag_at_open = -1;
+  recorder_.stand_ins["DialogOpenForScreen"] = [&](StepArguments) -> std::optional<StepValue> {
+    flag_at_open = gGameState->flow_flag;
+    return int32_t{-1};
+  };
+  *gFlowTransitionDone = 0;
   task = Screen("FlowScreenSaveStep");
   Work(task).countdown = 1;
   Run(task);
-  EXPECT_EQ(Heard(), (Steps{"FlowFlagClear", "DialogOpenForScreen(4, 34)", "FlowFlagSet",
-                            "TransitionStartCoverSound(-1)", "FlowSetTransitionDone"}));
+  EXPECT_EQ(Heard(), (Steps{"DialogOpenForScreen(4, 34)", "TransitionStartCoverSound(-1)"}));
+  EXPECT_EQ(flag_at_open, 0) << "the flag is cleared before the dialog is asked for";
+  EXPECT_EQ(gGameState->flow_flag, 1) << "and set again when it does not open";
+  EXPECT_EQ(*gFlowTransitionDone, 1);
   EXPECT_EQ(State(task), "idle");
 }
 
@@ -374,7 +381,8 @@ TEST_F(FlowScreenStepsTest, TheFirstChoiceLeavesToScene5AfterAHundredFramesWithT
 TEST_F(FlowScreenStepsTest, ThePromptQueuesItsTextureCentredOnItsPlacement) {
   Files();
   const uint32_t scratch = Block(256);
-  recorder_.stand_ins["DrawScratchAlloc"] = Gives(scratch);
+  gDrawScratch->cursor = scratch;
+  gDrawScratch->limit = scratch + 256;
   const uint32_t task = Screen("FlowScreenPromptDelay");
   FlowScreenBuildStrips(task);
   Work(task).countdown = 0;
@@ -385,7 +393,8 @@ TEST_F(FlowScreenStepsTest, ThePromptQueuesItsTextureCentredOnItsPlacement) {
   ASSERT_EQ(added.size(), 4u);
   EXPECT_EQ(std::get<uint32_t>(added[1]), scratch);
   EXPECT_EQ(std::get<float>(added[3]), 2.0f);  // the depth: z - 1.0
-  EXPECT_EQ(Heard(), (Steps{"DrawScratchAlloc(112)", "DrawListAdd"}));
+  EXPECT_EQ(Heard(), (Steps{"DrawListAdd"}));
+  EXPECT_EQ(gDrawScratch->cursor, scratch + 112) << "the record takes its 112 bytes of the scratch area";
   EXPECT_EQ(rex::Load<uint32_t>(scratch + 12), 2u);     // flags
   EXPECT_EQ(rex::Load<uint64_t>(scratch + 24), 0x44u);  // render state
   EXPECT_EQ(rex::Load<float>(scratch + 64), 100.0f);    // position x
