@@ -50,7 +50,7 @@ void ReadyCamera() {
 void BattleGameTest::SetUp() {
   SubModuleTest::SetUp();
   TakeOverBattleSceneParts(recorder_);
-  for (const char* game : {"SceneSteerSetup", "SceneSteerStart", "SpinGaugeBind", "SpinGaugeStart"}) {
+  for (const char* game : {"SceneSteerSetup", "SpinGaugeBind", "SpinGaugeStart"}) {
     recorder_.stand_ins.erase(game);
   }
   SceneLightPoolInit();
