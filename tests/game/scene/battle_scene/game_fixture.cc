@@ -59,7 +59,7 @@ void BattleGameTest::SetUp() {
     sounds_.push_back({cue, rex::Load<int32_t>(cue + 12)});
     return std::monostate{};
   };
-  for (const char* quiet : {"SoundCommandStopCue", "PadVibratePattern", "PadStopVibration"}) {
+  for (const char* quiet : {"SoundCommandStopCue"}) {
     recorder_.stand_ins[quiet] = kSkip;
   }
   recorder_.stand_ins["LoaderRequest"] = Gives(0u);
