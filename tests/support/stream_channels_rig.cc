@@ -39,10 +39,10 @@ std::vector<T> EachChannel(int32_t channels, Read read) {
 
 }  // namespace
 
-StreamChannelsRig::StreamChannelsRig(LoaderRig& loader, int32_t channels) : channels_(channels) {
-  if (LoaderArchiveState(kStreamArchive, 0) < 0) {
+StreamChannelsRig::StreamChannelsRig(LoaderRig& loader, int32_t channels, int32_t entries) : channels_(channels) {
+  if (entries > 0 && LoaderArchiveState(kStreamArchive, 0) < 0) {
     loader.OpenArchive(kStreamArchive, "streams.afs",
-                       std::vector<std::vector<uint8_t>>(kEntries, std::vector<uint8_t>(kSectorBytes)));
+                       std::vector<std::vector<uint8_t>>(entries, std::vector<uint8_t>(kSectorBytes)));
   }
   rex::GuestStackAllocation formats(static_cast<uint32_t>(sizeof(StreamChannelFormat)) * channels);
   for (int32_t c = 0; c < channels; ++c) {
@@ -53,8 +53,8 @@ StreamChannelsRig::StreamChannelsRig(LoaderRig& loader, int32_t channels) : chan
   rex::GuestStackAllocation words(kMediaNameBufferBytes + 12);
   const uint32_t name = words.address();
   const uint32_t mode = name + kMediaNameBufferBytes;
-  EntryStarts().assign(kEntries, -1);
-  for (int32_t entry = 0; entry < kEntries; ++entry) {
+  EntryStarts().assign(entries, -1);
+  for (int32_t entry = 0; entry < entries; ++entry) {
     if (MediaFsArchiveGetEntry(kStreamArchive, entry, name, mode, mode + 4, mode + 8) != 0) {
       ADD_FAILURE() << "archive 1 has no entry " << entry;
       continue;

@@ -17,12 +17,14 @@ namespace qvr1::testing {
 
 class StreamChannelsRig {
  public:
-  // The archive entries the rig's archive 1 holds; the loader rig must be started with at least as many.
+  // The archive entries the rig's archive 1 holds unless a suite asks for fewer; the loader rig must be started
+  // with at least as many.
   static constexpr int32_t kEntries = 1024;
 
-  // Makes `channels` channels of two-channel players and opens archive 1 through the started loader rig (unless
-  // it is open: a suite may make the channels again).
-  explicit StreamChannelsRig(LoaderRig& loader, int32_t channels = 4);
+  // Makes `channels` channels of two-channel players and opens archive 1 with `entries` entries through the
+  // started loader rig, unless it is open (a suite may make the channels again) or `entries` is 0 (a suite that
+  // plays no stream).
+  explicit StreamChannelsRig(LoaderRig& loader, int32_t channels = 4, int32_t entries = kEntries);
   ~StreamChannelsRig();
   StreamChannelsRig(const StreamChannelsRig&) = delete;
   StreamChannelsRig& operator=(const StreamChannelsRig&) = delete;
