@@ -27,9 +27,12 @@
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
+
+constexpr int32_t kPromptSoundBank = 0;
 
 using qvr1::testing::Gives;
 using qvr1::testing::HeardStep;
@@ -311,34 +314,25 @@ TEST_F(FlowScreenStepsTest, ThePromptAnswersCancelConfirmAndTheCursor) {
     uint16_t repeat;
     const char* state;
     int32_t choice_after;
+    std::vector<int32_t> sounds;  // played on bank 0 at the effect volume
     Steps heard;
   };
   const Case cases[] = {
-      {"cancel",
-       0,
-       0x1000 | 0x4000,
-       0,
-       "idle",
-       1,
-       {"SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 5, 0)", "FlowTransitionCover(-1)"}},
-      {"confirm on the second choice",
-       1,
-       0x4000,
-       0,
-       "idle",
-       1,
-       {"SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 5, 0)", "FlowTransitionCover(-1)"}},
+      {"cancel", 0, 0x1000 | 0x4000, 0, "idle", 1, {5}, {"TransitionStartCover(-1)"}},
+      {"confirm on the second choice", 1, 0x4000, 0, "idle", 1, {5}, {"TransitionStartCover(-1)"}},
       {"confirm on the first choice, up in the same frame",
        0,
        0x4000,
        0x10,
        "FlowScreenLeaveDelay",
        1,
-       {"SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 3, 0)", "TransitionStartCover(-1)",
-        "SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 2, 0)"}},
-      {"up and down together", 1, 0, 0x50, "FlowScreenPrompt", 1, {}},
-      {"down", 1, 0, 0x40, "FlowScreenPrompt", 0, {"SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 2, 0)"}},
+       {3, 2},
+       {"TransitionStartCover(-1)"}},
+      {"up and down together", 1, 0, 0x50, "FlowScreenPrompt", 1, {}, {}},
+      {"down", 1, 0, 0x40, "FlowScreenPrompt", 0, {2}, {}},
   };
+  const qvr1::testing::SoundDriverRig sound({kPromptSoundBank});
+  gGameState->settings.volumes[1] = 0.625f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Files();
@@ -346,9 +340,14 @@ TEST_F(FlowScreenStepsTest, ThePromptAnswersCancelConfirmAndTheCursor) {
     FlowScreenBuildStrips(task);
     Work(task).choice = c.choice;
     Heard();
+    sound.Clear();
     Press(task, c.pressed, c.repeat);
     EXPECT_EQ(State(task), c.state);
     EXPECT_EQ(Work(task).choice, c.choice_after);
+    EXPECT_EQ(sound.Sounds(kPromptSoundBank), c.sounds);
+    if (!c.sounds.empty()) {
+      EXPECT_EQ(sound.Volume(kPromptSoundBank), 0.625f) << "the effect volume";
+    }
     EXPECT_EQ(Heard(), c.heard);
     if (c.choice != c.choice_after && std::string(c.state) == "FlowScreenPrompt") {
       // The choice strip shows image 2 + choice of sheet 1, from its start.

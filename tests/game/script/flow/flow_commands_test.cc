@@ -61,10 +61,6 @@ TEST_F(FlowCommandsTest, SceneWordsReachTheQueueAndTheBattleFollowUp) {
 }
 
 TEST_F(FlowCommandsTest, TransitionCommandsStartTheTransitionWithNullCallbacks) {
-  // The sound library's start-up creates the audio engine through its steps: they run.
-  for (const char* engine : {"sdk::audio::Xa2Create", "sdk::audio::Xa2CreateReverb"}) {
-    recorder_.stand_ins[engine] = [](qvr1::testing::StepArguments) { return std::optional<StepValue>(); };
-  }
   const qvr1::testing::SoundDriverRig sound({});
   ScreenTransitionInit();
   struct Case {
