@@ -104,7 +104,7 @@ void DialogStep(uint32_t task) {
                                                       gGameState.address() + kIdentityOffset, kSaveQuestion);
   if (opened > 0) {
     rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartUncoverFull], kDialogTransition, 0u);
-    QVR1_STEP(SoundCommandSetVolume, 0, 0.0f);
+    SoundCommandSetVolume(0, 0.0f);
     FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenDialogWait>());
     return;
   }
@@ -133,7 +133,7 @@ void FlowScreenDialogWait(uint32_t task) {
   if (rex::GuestCallIfSet<int32_t>(gSceneModules->slots[kModuleDialogOutcome]) == 0) return;
   FlowFlagSet();
   rex::GuestCallIfSet(gSceneModules->slots[kModuleDialogClose]);
-  QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
+  SoundCommandSetVolume(0, 1.0f);
   Ending(task, kDialogTransition, true);
 }
 

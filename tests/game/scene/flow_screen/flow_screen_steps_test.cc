@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,6 +22,9 @@
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader_records.h"
+#include "game/sound/driver/volume_curve.h"
+#include "game/sound/library/core/sound_lib_params.h"
+#include "game/sound/sound_commands.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/crt/allocation.h"
@@ -60,8 +64,10 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     FlowScreenReset();
     for (int32_t player = 0; player < 4; ++player) gPadBlock->player_map[player] = player;
     PoolCreate(16 * 1024);
+    sound_.emplace(std::initializer_list<int32_t>{kPromptSoundBank});
   }
   void TearDown() override {
+    sound_.reset();
     FlowScreenReset();
     sdk::crt::free(gPoolState->buffer);
     SceneTest::TearDown();
@@ -147,7 +153,11 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
   }
   static FlowScreenStrip& ChoiceStrip() { return FlowScreenWork<FlowScreenStrip>(gFlowScreen->tasks[3]); }
 
+  // The sound library's master level that a master volume gives.
+  static float MasterLevelOf(float volume) { return SoundVolumeToLevel(SoundDriverLibVolume(volume)); }
+
   StepRecorder recorder_;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   int32_t outcome_ = 0;
 
  private:
@@ -197,6 +207,7 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     EXPECT_EQ(*gSceneRequest, c.next_scene_after) << "the pop posts the next entry";
     EXPECT_EQ(*gSceneArg, c.argument_after);
     EXPECT_EQ(State(task), "FlowScreenDialogWait");
+    EXPECT_EQ(sound_->MasterLevel(), MasterLevelOf(0.0f)) << "the sound is silent while the dialog is open";
     const std::vector<StepValue> open = recorder_.ArgumentsOf("DialogOpenForScreen");
     EXPECT_EQ(std::get<int32_t>(open[0]), 4);
     EXPECT_EQ(std::get<uint32_t>(open[3]), gGameState.address() + 208);
@@ -209,13 +220,14 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
 TEST_F(FlowScreenStepsTest, WithoutThePromptTheScreenCoversAndHandsBackToTheFlow) {
   // After the dialog: it waits for an outcome, closes the dialog and covers with type 10.
   uint32_t task = Screen("FlowScreenDialogWait");
+  SoundCommandSetVolume(0, 0.0f);  // silent, as the dialog's opening left it
   Run(task);
   EXPECT_EQ(State(task), "FlowScreenDialogWait");
   outcome_ = 2;
   Heard();
   Run(task);
-  EXPECT_EQ(Heard(),
-            (Steps{"DialogOutcome", "DialogClose", "SoundCommandSetVolume(0)", "TransitionStartCoverSound(10)"}));
+  EXPECT_EQ(Heard(), (Steps{"DialogOutcome", "DialogClose", "TransitionStartCoverSound(10)"}));
+  EXPECT_EQ(sound_->MasterLevel(), MasterLevelOf(1.0f)) << "the sound is back at full once the dialog closes";
   EXPECT_EQ(gGameState->flow_flag, 1);
   EXPECT_EQ(*gFlowTransitionDone, 1) << "the cover is done at once";
   EXPECT_EQ(State(task), "idle");
@@ -331,7 +343,7 @@ TEST_F(FlowScreenStepsTest, ThePromptAnswersCancelConfirmAndTheCursor) {
       {"up and down together", 1, 0, 0x50, "FlowScreenPrompt", 1, {}, {}},
       {"down", 1, 0, 0x40, "FlowScreenPrompt", 0, {2}, {}},
   };
-  const qvr1::testing::SoundDriverRig sound({kPromptSoundBank});
+  const qvr1::testing::SoundDriverRig& sound = *sound_;
   gGameState->settings.volumes[1] = 0.625f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
