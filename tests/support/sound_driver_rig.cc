@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "game/core/steps/step_watch.h"
 #include "game/render/work/system_work_address.h"
 #include "game/sound/library/config/categories.h"
 #include "game/sound/library/core/sound_lib.h"
@@ -38,6 +39,7 @@ uint32_t DriverAddress() { return rex::GuestAddressOf(&SystemWorkSoundDriver(*gS
 }  // namespace
 
 SoundDriverRig::SoundDriverRig(std::initializer_list<int32_t> slots, int sounds) {
+  const step_watch::Running unheard;  // the library's start-up steps are the rig's, not the test's
   if (*gSystemWork == 0) {
     own_work_ = sdk::crt::calloc(1, sizeof(SystemWork));
     *gSystemWork = own_work_;
@@ -62,6 +64,7 @@ SoundDriverRig::SoundDriverRig(std::initializer_list<int32_t> slots, int sounds)
 }
 
 SoundDriverRig::~SoundDriverRig() {
+  const step_watch::Running unheard;
   SoundDriverShutdown(DriverAddress());
   if (own_work_ != 0) {
     *gSystemWork = 0;

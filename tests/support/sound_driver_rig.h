@@ -3,7 +3,8 @@
 // block initialised as at start-up (a block of the rig's own while no fixture
 // has set one), and a bank of short sounds ready in each slot asked for. A
 // test reads what a sound command did from the driver: the sounds the slot's
-// voices play, the slot's volume, the library's master volume.
+// voices play, the slot's volume, the library's master volume. A test's step
+// watcher does not hear the rig's own start-up and shutdown.
 #pragma once
 
 #include <cstdint>

@@ -208,16 +208,16 @@ void RoundEnterExit(uint32_t /*task*/) {
   switch (work.params.battle_kind) {
     case 2:
       if (work.quit_from_pause != 0) {
-        QVR1_STEP(FlowTransitionCover, kCoverAfterQuit, 0u);
+        FlowTransitionCover(kCoverAfterQuit, 0u);
       } else {
-        QVR1_STEP(FlowTransitionCover, kCoverBattleEnd, uint32_t{gSceneModules->slots[kModuleBattleEndTransitionDraw]});
+        FlowTransitionCover(kCoverBattleEnd, uint32_t{gSceneModules->slots[kModuleBattleEndTransitionDraw]});
       }
       break;
     case 3:
-      QVR1_STEP(FlowTransitionCover, kCoverLadderPoints, 0u);
+      FlowTransitionCover(kCoverLadderPoints, 0u);
       break;
     default:
-      QVR1_STEP(FlowTransitionCover, kCoverKeepType, 0u);
+      FlowTransitionCover(kCoverKeepType, 0u);
       break;
   }
   rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectStageRelease]);

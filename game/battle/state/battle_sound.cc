@@ -44,8 +44,8 @@ void BattleStopVoiceStreams() {
   BattleWork& work = *BattleWorkGet();
   const int32_t channels = MarkedChannels();
   for (int32_t i = 1; i < channels; ++i) {
-    QVR1_STEP(StreamStop, i);
-    QVR1_STEP(StreamPause, i, 0);
+    StreamStop(i);
+    StreamPause(i, 0);
     work.stream_pause_marks[i] = kStreamPlaying;
   }
 }
@@ -54,10 +54,10 @@ void BattleSoundReset() {
   if (BattleWorkGet() == nullptr) return NoBattle("BattleSoundReset");
   BattleWork& work = *BattleWorkGet();
   BattleSoundStopBanks();
-  QVR1_STEP(StreamStop, kEveryChannel);
+  StreamStop(kEveryChannel);
   const int32_t channels = MarkedChannels();
   for (int32_t i = 0; i < channels; ++i) {
-    QVR1_STEP(StreamPause, i, 0);
+    StreamPause(i, 0);
     work.stream_pause_marks[i] = kStreamPlaying;
   }
   BattleSetStreamVolumes();
@@ -69,9 +69,9 @@ void BattlePauseStreams() {
   const int32_t channels = MarkedChannels();
   for (int32_t i = 1; i < channels; ++i) {
     if (work.stream_pause_marks[i] == kStreamLeftOut) continue;
-    const int32_t status = QVR1_STEP(StreamRefreshStatus, i);
+    const int32_t status = StreamRefreshStatus(i);
     if (status == kStreamIdle || status == kStreamPlayEnd) continue;
-    QVR1_STEP(StreamPause, i, 1);
+    StreamPause(i, 1);
     work.stream_pause_marks[i] = kStreamPausedByBattle;
   }
 }
@@ -82,7 +82,7 @@ void BattleResumeStreams() {
   const int32_t channels = MarkedChannels();
   for (int32_t i = 1; i < channels; ++i) {
     if (work.stream_pause_marks[i] != kStreamPausedByBattle) continue;
-    QVR1_STEP(StreamPause, i, 0);
+    StreamPause(i, 0);
     work.stream_pause_marks[i] = kStreamPlaying;
   }
 }
@@ -105,16 +105,16 @@ int32_t BattlePlayJingle(int32_t cue, int32_t variant) {
   } else if (variant < 0) {
     variant = sdk::crt::rand() % n;
   }
-  QVR1_STEP(StreamPlay, kBattleCueChannel, static_cast<uint32_t>(entry.entries[variant]), 0);
+  StreamPlay(kBattleCueChannel, static_cast<uint32_t>(entry.entries[variant]), 0);
   return variant;
 }
 
 void BattleSetStreamVolumes() {
   const GameSettings& settings = gGameState->settings;
-  QVR1_STEP(StreamSetVolume, 0, static_cast<float>(settings.volumes[0]));
-  QVR1_STEP(StreamSetVolume, 1, static_cast<float>(settings.volumes[2]));
-  QVR1_STEP(StreamSetVolume, 2, static_cast<float>(settings.volumes[2]));
-  QVR1_STEP(StreamSetVolume, kBattleCueChannel, static_cast<float>(settings.volumes[1]));
+  StreamSetVolume(0, static_cast<float>(settings.volumes[0]));
+  StreamSetVolume(1, static_cast<float>(settings.volumes[2]));
+  StreamSetVolume(2, static_cast<float>(settings.volumes[2]));
+  StreamSetVolume(kBattleCueChannel, static_cast<float>(settings.volumes[1]));
 }
 
 REX_FUNC(BattleSoundReset);

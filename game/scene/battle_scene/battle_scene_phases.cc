@@ -218,7 +218,7 @@ void BattleScenePhase1Update(uint32_t task) {
       RaiseMenu(kPauseMenu);
       work.paused = 1;
       rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallScenePlayersSetFlag], 1);
-      QVR1_STEP(PadStopVibration, PlayerNumber());
+      PadStopVibration(PlayerNumber());
       return;
     }
   } else {
@@ -228,8 +228,8 @@ void BattleScenePhase1Update(uint32_t task) {
       case kMenuResume:
         work.paused = 0;
         rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallScenePlayersSetFlag], 0);
-        QVR1_STEP(PadVibratePattern, PlayerNumber(),
-                  gBattleSceneWork.address() + static_cast<uint32_t>(offsetof(BattleSceneWork, vibration_program)));
+        PadVibratePattern(PlayerNumber(), gBattleSceneWork.address() +
+                                              static_cast<uint32_t>(offsetof(BattleSceneWork, vibration_program)));
         break;
       case kMenuQuit:
         work.exit_code = kBattleSceneExitPauseQuit;

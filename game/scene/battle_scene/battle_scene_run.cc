@@ -165,9 +165,7 @@ void BattleSceneRetry() {
   BattleSceneStart();
 }
 
-void BattleSceneKillAnimTasks() {
-  QVR1_STEP(TaskKillGroup, kBattleSceneGroupBits, kBattleSceneClassUpdate, kKillAllClassBits);
-}
+void BattleSceneKillAnimTasks() { TaskKillGroup(kBattleSceneGroupBits, kBattleSceneClassUpdate, kKillAllClassBits); }
 
 void BattleSceneStop() {
   QVR1_STEP(BattleSceneKillTasks);
@@ -177,7 +175,7 @@ void BattleSceneStop() {
   rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallHudKillTasks]);
   rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallScenePlayersReset]);
   BattleSceneKillAnimTasks();
-  QVR1_STEP(TaskKillGroup, kBattleSceneGroupBits, kBattleSceneClassAll, kKillAllClassBits);
+  TaskKillGroup(kBattleSceneGroupBits, kBattleSceneClassAll, kKillAllClassBits);
   QVR1_STEP(StreamStop, kMusicChannel);
 }
 

@@ -32,7 +32,7 @@ int32_t FlowReturnToStartCheck() {
   if (QVR1_STEP(SigninCheckChanged, rex::GuestAddressOfFunction<&FlowSigninUserMatches>()) == 0) return 0;
   gSaveState->active_user = kNoActiveUser;
   std::fill_n(PlayerIdentity(), kPlayerIdentityBytes, uint8_t{0});
-  QVR1_STEP(FlowResetGameData, gGameState.address());
+  FlowResetGameData(gGameState.address());
   gGameState->reset_request = 1;
   QVR1_STEP(SceneDispatch, kStartScene);
   return 1;

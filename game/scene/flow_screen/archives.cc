@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/loader_archives.h"
 #include "rex/cpu/registration.h"
@@ -58,11 +57,11 @@ void FlowOpenArchives(int32_t mode) {
   state.settings.archive_mode = mode;
   state.settings.archive_flag = mode == 1 || mode == 2 ? 1 : 0;
   LanguageTable& table = Table();
-  QVR1_STEP(LoaderOpenArchive, 1, rex::GuestAddressOf(table.fixed_paths[0]), kKeepRequest);
+  LoaderOpenArchive(1, rex::GuestAddressOf(table.fixed_paths[0]), kKeepRequest);
   const LanguageRecord& record = *rex::GuestPtr<LanguageRecord>(FlowLanguageRecord());
-  QVR1_STEP(LoaderOpenArchiveSlot0, record.path.address(), kCloseWhenOpen);
+  LoaderOpenArchiveSlot0(record.path.address(), kCloseWhenOpen);
   state.language_flag = record.language_flag;
-  QVR1_STEP(LoaderOpenArchive, 2, rex::GuestAddressOf(table.fixed_paths[1]), kCloseWhenOpen);
+  LoaderOpenArchive(2, rex::GuestAddressOf(table.fixed_paths[1]), kCloseWhenOpen);
 }
 
 REX_FUNC(FlowLanguageRecord);

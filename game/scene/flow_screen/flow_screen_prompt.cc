@@ -1,6 +1,5 @@
 #include <cstring>
 
-#include "game/core/steps/step_watch.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/scene_modules.h"
@@ -35,15 +34,15 @@ constexpr uint32_t kPromptDrawFlags = 2;
 constexpr uint32_t kPromptRenderState = 0x44;
 
 void PlaySound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, 0, gGameState->settings.volumes[1].Get());
-  QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
+  SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());
+  SoundCommandPlay(0, 0, sound, 0);
 }
 
 // Hands control back to the flow: the second choice or cancel.
 void Decline(uint32_t task) {
   PlaySound(kSoundBack);
   FlowScreenTaskAt(task).choice = 1;
-  QVR1_STEP(FlowTransitionCover, kTransitionKeepType, 0u);
+  FlowTransitionCover(kTransitionKeepType, 0u);
   FlowScreenSetState(task, kTaskIdle);
 }
 
@@ -134,7 +133,7 @@ void FlowScreenLeaveDelay(uint32_t task) {
 void FlowScreenPromptTask(uint32_t task) {
   const FlowScreenPromptWords& p = FlowScreenWork<FlowScreenPromptWords>(task);
   if (p.visible == 0) return;
-  const uint32_t address = QVR1_STEP(DrawScratchAlloc, static_cast<int32_t>(sizeof(PositionedDrawRecord)));
+  const uint32_t address = DrawScratchAlloc(static_cast<int32_t>(sizeof(PositionedDrawRecord)));
   if (address == 0) return;  // the scratch area is full; DrawScratchAlloc logged it
   float w = 0.0f;
   float h = 0.0f;

@@ -43,13 +43,13 @@ void Bind() {
     rex::GuestCallIfSet(gSceneModules->slots[kModuleSpriteSheetRelocate], static_cast<uint32_t>(sheet));
   }
   FlowScreenKeepFiles();
-  QVR1_STEP(FlowSignal);
+  FlowSignal();
   QVR1_STEP(StreamStop, kEveryChannel);
   QVR1_STEP(SoundCommandKillBank, kSceneEndKilledBank);
   QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
   QVR1_STEP(SoundCommandStopBank, kEveryBank);
   if (gGameState->variants_enabled == 0) gSceneParams->save_index = gFlowScreen->argument;
-  QVR1_STEP(FlowSaveSceneParams);
+  FlowSaveSceneParams();
 }
 
 // The argument a queued scene 7 takes when it becomes scene 8.
@@ -66,7 +66,7 @@ void QueueCheck(FlowScreenTask& screen) {
   GameState& state = *gGameState;
   screen.prompt_wanted = 0;
   if (state.language_flag == kLanguageFlagPops) {
-    QVR1_STEP(SceneQueuePop);
+    SceneQueuePop();
     if (*gSceneRequest == kPromptScene) {
       screen.prompt_wanted = 1;
       screen.countdown = 1;
@@ -80,14 +80,14 @@ void QueueCheck(FlowScreenTask& screen) {
     next.scene = kRewrittenScene;
     next.argument = RewrittenArgument();
   }
-  QVR1_STEP(SceneQueuePop);
+  SceneQueuePop();
 }
 
 // What follows the dialog (or its failure to open): back to the flow, or the strips and the prompt.
 void Ending(uint32_t task, int32_t transition, bool after_dialog) {
   if (FlowScreenTaskAt(task).prompt_wanted == 0) {
     rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], transition, 0u);
-    QVR1_STEP(FlowSetTransitionDone);
+    FlowSetTransitionDone();
     FlowScreenSetState(task, kTaskIdle);
     return;
   }
@@ -98,17 +98,17 @@ void Ending(uint32_t task, int32_t transition, bool after_dialog) {
 }
 
 void DialogStep(uint32_t task) {
-  QVR1_STEP(FlowFlagClear);
+  FlowFlagClear();
   const int32_t opened = rex::GuestCallIfSet<int32_t>(gSceneModules->slots[kModuleDialogOpenForScreen], kSaveDialogKind,
                                                       gFlowScreen->data[2].Get(), gFlowScreen->data[3].Get(),
                                                       gGameState.address() + kIdentityOffset, kSaveQuestion);
   if (opened > 0) {
     rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartUncoverFull], kDialogTransition, 0u);
-    QVR1_STEP(SoundCommandSetVolume, 0, 0.0f);
+    SoundCommandSetVolume(0, 0.0f);
     FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenDialogWait>());
     return;
   }
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
   Ending(task, kTransitionKeepType, false);
 }
 
@@ -131,9 +131,9 @@ void FlowScreenSaveStep(uint32_t task) {
 
 void FlowScreenDialogWait(uint32_t task) {
   if (rex::GuestCallIfSet<int32_t>(gSceneModules->slots[kModuleDialogOutcome]) == 0) return;
-  QVR1_STEP(FlowFlagSet);
+  FlowFlagSet();
   rex::GuestCallIfSet(gSceneModules->slots[kModuleDialogClose]);
-  QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
+  SoundCommandSetVolume(0, 1.0f);
   Ending(task, kDialogTransition, true);
 }
 

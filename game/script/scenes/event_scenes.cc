@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
@@ -114,10 +113,9 @@ REX_FUNC_AT(EventSceneNoOp, 0x8211276C);
 
 void EventSceneRequestNext() {
   if (*gSceneRequest == kDemoEventRequest) {
-    QVR1_STEP(SceneRequest, kSceneAfterDemoEvent, 0);
+    SceneRequest(kSceneAfterDemoEvent, 0);
   } else if (*gSceneRequest == kSelectedEventRequest) {
-    QVR1_STEP(SceneRequest, kSceneAfterSelectedEvent,
-              EventSceneFollowArg(gGameState->save_index, "EventSceneRequestNext"));
+    SceneRequest(kSceneAfterSelectedEvent, EventSceneFollowArg(gGameState->save_index, "EventSceneRequestNext"));
   }
   EventSceneSwapSlot();
 }

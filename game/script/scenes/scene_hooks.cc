@@ -1,7 +1,6 @@
 #include "game/script/scenes/scene_hooks.h"
 
 #include "game/core/constants.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/engine/script_records.h"
@@ -49,8 +48,8 @@ REX_FUNC_AT(EventSceneHookEnd, 0x821129E0);
 
 uint32_t EventSceneHookContextEnd(uint32_t context_address, uint32_t) {
   const GameSettings& settings = gGameState->settings;
-  QVR1_STEP(SoundCommandSetBankVolume, kEventSoundBank, static_cast<float>(settings.volumes[kBankVolume]));
-  QVR1_STEP(StreamSetVolume, kEveryStreamChannel, static_cast<float>(settings.volumes[kStreamVolume]));
+  SoundCommandSetBankVolume(kEventSoundBank, static_cast<float>(settings.volumes[kBankVolume]));
+  StreamSetVolume(kEveryStreamChannel, static_cast<float>(settings.volumes[kStreamVolume]));
   EventObjectsLoad(ScriptContextAt(context_address).slot);
   return 0;
 }

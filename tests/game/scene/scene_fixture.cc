@@ -117,8 +117,8 @@ void TakeOverBattleSceneParts(StepRecorder& recorder) {
         "BattleSceneStageStart",   "BattleSceneStageStop",  "BattleSceneStageRelease", "BattleSceneCameraReset",
         "BattleSceneCameraLoad",   "BattleSceneCameraBind", "BattleSceneCameraStart",  "BattleSceneCameraRelease",
         "SceneObjectSetReset",     "SceneObjectSetLoad",    "SceneObjectSetBind",      "SceneObjectSetStart",
-        "SceneObjectSetKillTasks", "SceneObjectSetRelease", "SceneSteerSetup",         "SceneSteerStart",
-        "SpinGaugeBind",           "SpinGaugeStart"}) {
+        "SceneObjectSetKillTasks", "SceneObjectSetRelease", "SceneSteerSetup",         "SpinGaugeBind",
+        "SpinGaugeStart"}) {
     recorder.stand_ins[part] = kSkip;
   }
   recorder.stand_ins["SceneGetSelectedRecord"] = Gives(0u);

@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,10 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/render/work/system_work.h"
 #include "game/services/loader/loader_records.h"
+#include "game/sound/driver/volume_curve.h"
+#include "game/sound/library/core/sound_lib_params.h"
+#include "game/sound/sound_commands.h"
+#include "game/sound/stream_channels.h"
 #include "game/ui/transition/transition_drawings.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
@@ -23,6 +29,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -97,13 +104,12 @@ class TransitionTest : public qvr1::testing::GuestTest {
     for (uint32_t type = 1; type < kTransitionTypeCount; ++type) {
       if (slots[type] != 0) slots[type] = rex::GuestAddressOfFunction<&TrTestDraw>();
     }
-    recorder_.stand_ins = {{"SoundCommandSetVolume", Note("sound volume")},
-                           {"StreamSetMasterVolume", Note("stream volume")},
-                           {"StreamStop", Note("stream stop")},
-                           {"TransitionDrawA", Note("indicator")}};
+    recorder_.stand_ins = {{"StreamStop", Note("stream stop")}, {"TransitionDrawA", Note("indicator")}};
+    sound_.emplace(std::initializer_list<int32_t>{});
     ScreenTransitionInit();
   }
   void TearDown() override {
+    sound_.reset();
     sdk::crt::free(gTaskList->records);
     sdk::crt::free(gTaskList->free_ring);
     sdk::crt::free(work_);
@@ -119,11 +125,26 @@ class TransitionTest : public qvr1::testing::GuestTest {
     const char* name = rex::FunctionTable::Instance().NameOf(gTransition->task->update);
     return name != nullptr ? name : "";
   }
+  // The two master levels, "sound stream": the sound library's and the stream channels'.
+  std::string Levels() const { return Number(sound_->MasterLevel()) + " " + Number(*gStreamMasterVolume); }
+  // The levels a master volume gives: the library's through the driver's curve and the library's level scale,
+  // the streams' as it is.
+  static std::string LevelsOf(float volume) {
+    return Number(SoundVolumeToLevel(SoundDriverLibVolume(volume))) + " " + Number(volume);
+  }
+  // Sets both levels to a mark that a frame which changes neither leaves.
+  static void MarkLevels() {
+    SoundCommandSetVolume(kMasterLevel, kMark);
+    StreamSetMasterVolume(kMark);
+  }
+  static constexpr int32_t kMasterLevel = 0;  // the sound command's master volume
+  static constexpr float kMark = 0.375f;
   static size_t Count(const Events& events, const std::string& event) {
     return static_cast<size_t>(std::count(events.begin(), events.end(), event));
   }
 
   uint32_t work_ = 0;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
@@ -131,17 +152,23 @@ class TransitionTest : public qvr1::testing::GuestTest {
 TEST_F(TransitionTest, ACoverReportsDoneOnceInItsLastFrameWhileTheVolumesFollowIt) {
   EXPECT_EQ(State(), "TransitionIdle");
   EXPECT_EQ(Frame(), Events{}) << "idle draws only the screen-mode overlay";
+  MarkLevels();
   TransitionStartCover(3, Done(), 0);
-  EXPECT_EQ(Heard(), Events{}) << "a cover starts without a sound change";
-  EXPECT_EQ(Frame(), (Events{"draw 0.0625", "sound volume 0 0.9375", "stream volume 0.9375"}));
+  EXPECT_EQ(Heard(), Events{});
+  EXPECT_EQ(Levels(), LevelsOf(kMark)) << "a cover starts without a sound change";
+  EXPECT_EQ(Frame(), (Events{"draw 0.0625"}));
+  EXPECT_EQ(Levels(), LevelsOf(0.9375f));
   for (int frame = 2; frame < 16; ++frame) {
     const Events events = Frame();
     EXPECT_EQ(Count(events, "done 1"), 0u) << frame;
   }
-  EXPECT_EQ(Frame(), (Events{"stream stop -1", "done 1", "draw 1", "sound volume 0 0", "stream volume 0"}));
+  EXPECT_EQ(Frame(), (Events{"stream stop -1", "done 1", "draw 1"}));
+  EXPECT_EQ(Levels(), LevelsOf(0.0f));
   EXPECT_EQ(State(), "TransitionHold");
   EXPECT_EQ(gTransition->done_callback, 0u);
-  EXPECT_EQ(Frame(), Events{"draw 1"}) << "held covered: no second done, no sound change";
+  MarkLevels();
+  EXPECT_EQ(Frame(), Events{"draw 1"}) << "held covered: no second done";
+  EXPECT_EQ(Levels(), LevelsOf(kMark)) << "held covered: no sound change";
 }
 
 TEST_F(TransitionTest, AnUncoverRaisesTheVolumesAtItsStartAndReportsDoneOnceAtZero) {
@@ -149,7 +176,8 @@ TEST_F(TransitionTest, AnUncoverRaisesTheVolumesAtItsStartAndReportsDoneOnceAtZe
   Frame();
   Heard().clear();
   TransitionStartUncover(kTransitionKeepType, Done(), 0);
-  EXPECT_EQ(Heard(), (Events{"sound volume 0 1", "stream volume 1"}));
+  EXPECT_EQ(Heard(), Events{});
+  EXPECT_EQ(Levels(), LevelsOf(1.0f)) << "the uncover's start raises both levels";
   EXPECT_EQ(Frame(), Events{"draw 0.9375"});
   Events last;
   for (int frame = 2; frame <= 16; ++frame) last = Frame();
@@ -164,6 +192,7 @@ TEST_F(TransitionTest, StartsFromACoveredOrClearScreenCompleteOnTheNextRun) {
     const char* what;
     std::function<void()> start;
     Events next_run;
+    std::optional<float> level;  // the master volume after the run, or none: left as it was
     const char* state;
     float progress;
   };
@@ -173,17 +202,20 @@ TEST_F(TransitionTest, StartsFromACoveredOrClearScreenCompleteOnTheNextRun) {
          TransitionStartCoverSound(1, 0);
          TransitionStartCover(1, Done(), 0);
        },
-       {"done 1", "draw 1", "sound volume 0 0", "stream volume 0"},
+       {"done 1", "draw 1"},
+       0.0f,
        "TransitionHold",
        1.0f},
       {"an uncover when already clear",
        [] { TransitionStartUncover(1, Done(), 0); },
        {"done 0", "draw 0"},
+       std::nullopt,
        "TransitionIdle",
        0.0f},
       {"covered at once, then held without a done callback",
        [] { TransitionStartCoverSound(1, 0); },
-       {"draw 1", "sound volume 0 0", "stream volume 0"},
+       {"draw 1"},
+       0.0f,
        "TransitionHold",
        1.0f},
       {"uncovered at once: drawn once at 0, then idle",
@@ -192,6 +224,7 @@ TEST_F(TransitionTest, StartsFromACoveredOrClearScreenCompleteOnTheNextRun) {
          TransitionStartUncoverFull(1, 0);
        },
        {"draw 0"},
+       std::nullopt,
        "TransitionIdle",
        0.0f},
       {"a reset returns to idle and clears the screen",
@@ -200,13 +233,16 @@ TEST_F(TransitionTest, StartsFromACoveredOrClearScreenCompleteOnTheNextRun) {
          ScreenTransitionReset();
        },
        {},
+       std::nullopt,
        "TransitionIdle",
        0.0f},
   };
   for (const Case& c : cases) {
     ScreenTransitionReset();
     c.start();
+    MarkLevels();
     EXPECT_EQ(Frame(), c.next_run) << c.what;
+    EXPECT_EQ(Levels(), LevelsOf(c.level.value_or(kMark))) << c.what;
     EXPECT_EQ(State(), c.state) << c.what;
     EXPECT_EQ(static_cast<float>(gTransition->progress), c.progress) << c.what;
   }
@@ -219,8 +255,10 @@ TEST_F(TransitionTest, ACoverStartedDuringAnUncoverGoesOnFromWhereTheScreenStand
   Frame();
   Frame();
   TransitionStartCover(1, Done(), 0);
-  EXPECT_EQ(Frame(), (Events{"draw 0.9375", "sound volume 0 0.0625", "stream volume 0.0625"}));
-  EXPECT_EQ(Frame(), (Events{"stream stop -1", "done 1", "draw 1", "sound volume 0 0", "stream volume 0"}));
+  EXPECT_EQ(Frame(), (Events{"draw 0.9375"}));
+  EXPECT_EQ(Levels(), LevelsOf(0.0625f));
+  EXPECT_EQ(Frame(), (Events{"stream stop -1", "done 1", "draw 1"}));
+  EXPECT_EQ(Levels(), LevelsOf(0.0f));
 }
 
 TEST_F(TransitionTest, TypeKeptDrawnOrRefusedAndTheCustomDrawingLeavesTheSoundAlone) {
@@ -239,8 +277,9 @@ TEST_F(TransitionTest, TypeKeptDrawnOrRefusedAndTheCustomDrawingLeavesTheSoundAl
     EXPECT_EQ(gTransition->type, 4);
     EXPECT_TRUE(log.Contains("transition type 40 has no drawing; type 4 is kept"));
   }
-  // Type 0 without a drawing draws nothing; with one, it draws it; never a sound step.
+  // Type 0 without a drawing draws nothing; with one, it draws it; never a sound change.
   ScreenTransitionReset();
+  MarkLevels();
   TransitionStartCover(kTransitionCustom, 0, 0);
   EXPECT_EQ(Frame(), Events{});
   TransitionStartCoverSound(kTransitionCustom, rex::GuestAddressOfFunction<&TrTestCustomDraw>());
@@ -253,7 +292,8 @@ TEST_F(TransitionTest, TypeKeptDrawnOrRefusedAndTheCustomDrawingLeavesTheSoundAl
   }
   EXPECT_EQ(Count(all, "done 1"), 1u);
   EXPECT_EQ(Count(all, "custom 1"), 17u);
-  for (const std::string& event : all) EXPECT_FALSE(event.starts_with("s")) << event;
+  for (const std::string& event : all) EXPECT_FALSE(event.starts_with("stream")) << event;
+  EXPECT_EQ(Levels(), LevelsOf(kMark));
 }
 
 TEST_F(TransitionTest, ACallbackSetByTheDoneCallbackIsForgottenWhenItReturns) {

@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/render/view/render_settings.h"
 #include "game/scene/battle_scene/battle_scene_phases.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
@@ -29,8 +28,7 @@ constexpr int32_t kStartVoiceSound = 0;
 
 void StopVibrationWhenOn() {
   const BattleSceneWork& work = *gBattleSceneWork;
-  if (work.vibration_setting != 0)
-    QVR1_STEP(PadStopVibration, static_cast<uint32_t>(static_cast<int32_t>(work.player)));
+  if (work.vibration_setting != 0) PadStopVibration(static_cast<uint32_t>(static_cast<int32_t>(work.player)));
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ void Vibrate(BattleSceneWork& work, const SceneModelSlot& fighter) {
   const uint8_t fast = LowByte(kSpinGaugeVibrationFast * weight);
   work.vibration_program[0] = fast >= 2 ? 1 : fast;
   work.vibration_program[1] = LowByte(kSpinGaugeVibrationSlow * weight);
-  QVR1_STEP(PadVibratePattern, static_cast<uint32_t>(static_cast<int32_t>(work.player)),
-            gBattleSceneWork.address() + static_cast<uint32_t>(offsetof(BattleSceneWork, vibration_program)));
+  PadVibratePattern(static_cast<uint32_t>(static_cast<int32_t>(work.player)),
+                    gBattleSceneWork.address() + static_cast<uint32_t>(offsetof(BattleSceneWork, vibration_program)));
 }
 
 void RunClock(BattleSceneWork& work, SpinGauge& game) {

@@ -1,6 +1,5 @@
 #include "game/scene/battle_scene/stage/scene_lighting.h"
 
-#include "game/core/steps/step_watch.h"
 #include "game/model/light/scene_lights.h"
 #include "game/render/state/light_modes.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
@@ -19,9 +18,9 @@ uint32_t ColourOf(uint32_t set, uint32_t i) { return set + offsetof(SceneLightSe
 }  // namespace
 
 void SceneApplyCameraSet(uint32_t set) {
-  QVR1_STEP(LightBuildSingle, DirectionOf(set, 0), ColourOf(set, 0), ColourOf(set, kAmbient));
+  LightBuildSingle(DirectionOf(set, 0), ColourOf(set, 0), ColourOf(set, kAmbient));
   for (uint32_t i = 0; i < kLightSlotCount; ++i) {
-    QVR1_STEP(LightSetSlot, static_cast<int32_t>(i), kSlotEnabled, DirectionOf(set, i), ColourOf(set, i));
+    LightSetSlot(static_cast<int32_t>(i), kSlotEnabled, DirectionOf(set, i), ColourOf(set, i));
   }
 }
 

@@ -78,7 +78,7 @@ TEST_F(BattleEntryTest, SetupRestartsTheServicesInOrder) {
       "ScriptContextStop", "FighterResetAll", "FighterPrepareRound",   "BattleFxCameraReset",     "EffectSystemRestart",
       "HudRestart",        "CameraStart",     "SceneBattleRoundReset", "FighterObjectPoolsReset", "FxRestart",
       "AttachPartsStart",  "ComAiStart",      "BattleFxKillAll",       "RoundEnterCurrentPhase"};
-  for (const char* skipped : {"ScriptContextStop", "RoundEnterCurrentPhase", "StreamSetVolume"}) {
+  for (const char* skipped : {"ScriptContextStop", "RoundEnterCurrentPhase"}) {
     recorder_.stand_ins[skipped] = qvr1::testing::kSkip;
   }
   for (const int16_t script : {int16_t{0}, int16_t{1}}) {

@@ -1,8 +1,8 @@
 // The fight's pause: which slot pauses and with which menu request, over the
 // real pad records and port map, the system flag and a pause request; then
 // the menu's choices while paused. The menu and the battle events are heard
-// through their steps; the streams' pause marks and the script context's
-// state are read back.
+// through their steps; the streams' pause marks, the paused streams of real
+// stream channels and the script context's state are read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,22 +19,25 @@
 #include "game/services/input/pads.h"
 #include "game/sound/stream_channels.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/services/loader_rig.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
+#include "tests/support/stream_channels_rig.h"
 
 namespace {
 
 using qvr1::testing::Gives;
 using qvr1::testing::kSkip;
+using qvr1::testing::StreamChannelsRig;
 
 constexpr int16_t kCpu = kFighterComputerPad;
-constexpr int32_t kStreamStatusPlaying = 2;
 
 class BattlePauseTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
+    loader_.Start(8, 8, StreamChannelsRig::kEntries);
     noted_.emplace();
     Reset();
   }
@@ -42,7 +45,9 @@ class BattlePauseTest : public qvr1::testing::GuestTest {
   void Reset() {
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
-    *gStreamChannelCount = 4;
+    streams_.reset();
+    streams_.emplace(loader_);
+    for (int32_t c = 0; c < *gStreamChannelCount; ++c) StreamPlay(c, static_cast<uint32_t>(c), 0);
     gSystem->flag = 0;
     // Players 0 and 1 hold each other's pads, so a slot's pad is found through the map.
     const int32_t map[kPadCount] = {1, 0, 2, 3};
@@ -57,10 +62,11 @@ class BattlePauseTest : public qvr1::testing::GuestTest {
     recorder_.heard.clear();
     recorder_.stand_ins.clear();
     recorder_.otherwise = kSkip;
-    recorder_.stand_ins["StreamRefreshStatus"] = Gives(kStreamStatusPlaying);
   }
   void TearDown() override {
     *gBattleWork = 0;
+    streams_.reset();
+    loader_.Stop();
     GuestTest::TearDown();
   }
   static BattleWork& Work() { return *gBattleWorkBlock; }
@@ -83,6 +89,8 @@ class BattlePauseTest : public qvr1::testing::GuestTest {
     return {marks[0], marks[1], marks[2], marks[3]};
   }
 
+  qvr1::testing::LoaderRig loader_;
+  std::optional<StreamChannelsRig> streams_;  // every channel plays
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
@@ -134,6 +142,7 @@ TEST_F(BattlePauseTest, RunningFightPausesForTheRightSlot) {
     EXPECT_EQ(Work().pause_request, paused ? 0 : c.pause_request);
     EXPECT_EQ((*gScriptContexts)[1].state, paused ? kScriptStatePaused : kScriptStateRunning);
     EXPECT_EQ(Marks(), paused ? (std::vector<int>{0, 1, 1, 1}) : (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(streams_->Pauses(), Marks()) << "the marked streams are paused, the music plays on";
     const bool menu = paused && c.pause_request == 0;
     EXPECT_EQ(Steps(), menu     ? (std::vector<std::string>{"BattleRaiseEvent", "PortReset"})
                        : paused ? (std::vector<std::string>{"PortReset"})
@@ -198,6 +207,7 @@ TEST_F(BattlePauseTest, PausedFightFollowsTheMenuChoice) {
     EXPECT_EQ(Work().pause_request, 0);
     EXPECT_EQ((*gScriptContexts)[1].state, c.script_state);
     EXPECT_EQ(Marks(), c.marks);
+    EXPECT_EQ(streams_->Pauses(), c.marks);
     EXPECT_EQ(Steps(), c.steps);
     if (!c.steps.empty()) {
       EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FlowRequestAfterBattle")[0]), c.after_battle);

@@ -83,7 +83,7 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
     // The sound driver finishes a bank load at once; the drawing (the HUD's tasks among it) and the flow's cover
     // stand in.
     for (const char* skipped : {"SoundCommandLoadBank", "ViewSetMatrix", "ModelQueueFlush", "PrimGroupRun",
-                                "FlowTransitionCover", "HudStart", "HudRestart"}) {
+                                "TransitionStartCover", "HudStart"}) {
       recorder_.stand_ins[skipped] = kSkip;
     }
     // The after-battle menu's opening sound: its window and backdrop, which draw, end there, as this run has no

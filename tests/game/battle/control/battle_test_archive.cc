@@ -67,10 +67,9 @@ void BattleArchiveTest::SetUp() {
   SceneLightPoolInit();
   *gSoundLoadState = 0;
   OpenBattleArchive(loader_);
-  for (const char* skipped :
-       {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "SoundCommandPlay",
-        "SoundCommandSetBankVolume", "StreamStop", "StreamPause", "StreamSetVolume", "LightSetApply", "PortReset",
-        "PadClearInput", "FlowRequestAfterBattle"}) {
+  for (const char* skipped : {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank",
+                              "SoundCommandPlay", "SoundCommandSetBankVolume", "StreamStop", "LightSetApply",
+                              "PortReset", "PadClearInput", "FlowRequestAfterBattle"}) {
     recorder_.stand_ins[skipped] = kSkip;
   }
   recorder_.stand_ins["StreamPlay"] = Gives(int32_t{0});

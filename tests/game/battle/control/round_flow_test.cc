@@ -19,6 +19,7 @@
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/state/battle_events.h"
 #include "game/battle/state/battle_interface.h"
+#include "game/battle/state/battle_sound.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/records/game_state.h"
@@ -27,16 +28,18 @@
 #include "game/sound/stream_channels.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/services/loader_rig.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
+#include "tests/support/stream_channels_rig.h"
 
 namespace {
 
-using qvr1::testing::Gives;
 using qvr1::testing::HeardEvents;
 using qvr1::testing::kSkip;
+using qvr1::testing::StreamChannelsRig;
 
 constexpr int16_t kComputerSeat = kFighterComputerPad;
 constexpr uint32_t kEndDrawing = 0x82FE0010;  // the front-end's battle-end drawing, as its word holds it
@@ -78,8 +81,6 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
     qvr1::testing::HearEveryEvent();
     recorder_.heard.clear();
     recorder_.otherwise = kSkip;
-    recorder_.stand_ins["StreamPlay"] = Gives(int32_t{0});
-    recorder_.stand_ins["StreamRefreshStatus"] = Gives(int32_t{0});
     recorder_.stand_ins["BattleGetSubMode"] = [](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       return static_cast<int32_t>(BattleIf().menu_choice);
     };
@@ -114,14 +115,6 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
     return values;
   }
   size_t Count(std::string_view name) const { return Heard(name).size(); }
-  // The announcer streams played, by entry id.
-  std::vector<uint32_t> Cues() const {
-    std::vector<uint32_t> cues;
-    for (const qvr1::testing::HeardStep& step : recorder_.heard) {
-      if (step.name == "StreamPlay") cues.push_back(std::get<uint32_t>(step.arguments[1]));
-    }
-    return cues;
-  }
   // Enters `phase` and forgets what that entry raised and called.
   void EnterQuietly(RoundPhase phase) {
     RoundPhaseEnter(phase, 0);
@@ -282,44 +275,49 @@ TEST_F(RoundFlowTest, RoundsOfEveryKindRunToTheirEndings) {
     EXPECT_EQ(gSideWins->side[1], c.side_wins[1]);
     EXPECT_EQ(work.player_records[0].wins_shown, c.side_wins[0]);
     EXPECT_EQ(work.player_records[1].wins_shown, c.side_wins[1]);
-    const std::vector<int32_t> covers = Heard("FlowTransitionCover");
+    const std::vector<int32_t> covers = Heard("TransitionStartCover");
     EXPECT_EQ(covers, c.cover ? std::vector<int32_t>{*c.cover} : std::vector<int32_t>{});
     if (c.cover == 0) {
-      EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("FlowTransitionCover")[1]), kEndDrawing);
+      EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("TransitionStartCover")[2]), kEndDrawing);
     }
     EXPECT_EQ(Count("EffectStageRelease"), c.cover ? 1u : 0u);
   }
 }
 
 TEST_F(RoundFlowTest, CuesAndVoicesFollowTheRound) {
+  qvr1::testing::LoaderRig loader;
+  loader.Start(8, 8, StreamChannelsRig::kEntries);
+  std::optional<StreamChannelsRig> streams(std::in_place, loader);
+  const auto cue = [] { return StreamChannelsRig::Entry(kBattleCueChannel); };
   // Cue c plays entry 200 + 10c + variant; the fight's call repeats the ready call's variant.
   Work().params.battle_kind = 1;
   RoundPhaseEnter(kRoundReady, 0);
-  EXPECT_EQ(Cues(), (std::vector<uint32_t>{200}));
+  EXPECT_EQ(cue(), 200);
   EXPECT_EQ(Work().cue_variant, 0);
   EXPECT_EQ(Heard("StreamStop"), (std::vector<int32_t>{1, 2})) << "each fighter's voice stream";
   EXPECT_EQ(Count("SoundCommandStopCue"), 2u);
   Work().cue_variant = 1;
   RoundPhaseEnter(kRoundFight, 0);
-  EXPECT_EQ(Cues().at(1), 211u);
+  EXPECT_EQ(cue(), 211);
   struct Case {
     uint8_t result_kind;
-    uint32_t first_entry;  // of the decided phase's cue; cue 4 has no variant and plays nothing
+    int32_t first_entry;  // of the decided phase's cue; cue 4 has no variant and plays nothing
   };
-  const Case cases[] = {{0, 220}, {1, 0}, {2, 230}, {3, 250}, {4, 260}, {5, 230}};
+  const Case cases[] = {{0, 220}, {1, -1}, {2, 230}, {3, 250}, {4, 260}, {5, 230}};
   for (const Case& c : cases) {
-    recorder_.heard.clear();
+    SCOPED_TRACE(int{c.result_kind});
+    StreamStop(kEveryChannel);
     Work().result_kind = c.result_kind;
     RoundPhaseEnter(kRoundDecided, 0);
-    const std::vector<uint32_t> cues = Cues();
-    if (c.first_entry == 0) {
-      EXPECT_TRUE(cues.empty()) << int{c.result_kind};
+    if (c.first_entry < 0) {
+      EXPECT_EQ(cue(), -1);
     } else {
-      ASSERT_EQ(cues.size(), 1u) << int{c.result_kind};
-      EXPECT_GE(cues[0], c.first_entry) << int{c.result_kind};
-      EXPECT_LE(cues[0], c.first_entry + 3) << int{c.result_kind};
+      EXPECT_GE(cue(), c.first_entry);
+      EXPECT_LE(cue(), c.first_entry + 3);
     }
   }
+  streams.reset();
+  loader.Stop();
 }
 
 float FloatOfBits(uint32_t bits) { return std::bit_cast<float>(bits); }
@@ -611,7 +609,7 @@ TEST_F(RoundFlowTest, ThePauseMenuEndsOrRestartsTheFightOnce) {
     EXPECT_EQ(Work().round_phase, c.phase_after);
     EXPECT_EQ(Heard("FlowRequestAfterBattle"), c.after_battle);
     EXPECT_EQ(Count("BattleSetup"), c.setups * 3) << "the set-up is taken over, so the pause keeps asking";
-    EXPECT_EQ(Heard("FlowTransitionCover"), c.cover);
+    EXPECT_EQ(Heard("TransitionStartCover"), c.cover);
   }
 }
 

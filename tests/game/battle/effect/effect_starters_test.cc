@@ -34,8 +34,7 @@ class EffectStartersTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    for (const char* draw :
-         {"FxSequenceDrawHead", "FxSequenceDrawTrail", "HierDrawA", "LightSelectMode", "SceneApplyCameraSet"})
+    for (const char* draw : {"HierDrawA", "LightSelectMode", "SceneApplyCameraSet"})
       recorder_.stand_ins[draw] = qvr1::testing::kSkip;
     *position_ = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
     *velocity_ = Vec4{0.0f, 3.0f, 4.0f, 0.0f};

@@ -318,8 +318,6 @@ class BattleMenuConfirmTest : public BattleMenuTest {
  protected:
   void SetUp() override {
     BattleMenuTest::SetUp();
-    recorder_.stand_ins["MessageRecordSet"] = kSkip;
-    recorder_.stand_ins["MessageRecordInit"] = kSkip;
     Window().state = kMessageIdle;
   }
   static MessageRecord& Window() { return SystemWorkMessageWindow(*gSystemWork); }
@@ -357,8 +355,6 @@ TEST_F(BattleMenuConfirmTest, NoAndCancelReturnToTheListOnTheItem) {
 
 TEST_F(BattleMenuConfirmTest, GameMode3AsksAgainInTheMessageWindow) {
   // The real window, its question and answers taken from a HUD data set of four empty entries.
-  recorder_.stand_ins.erase("MessageRecordSet");
-  recorder_.stand_ins.erase("MessageRecordInit");
   constexpr uint32_t kEntries = 4;
   const uint32_t set_bytes = kTextureSetHeaderSize + 4 * kEntries + kEntries * sizeof(TextureEntry);
   qvr1::testing::GuestRegion set{set_bytes};

@@ -1,9 +1,11 @@
 // The battle's sound control: the pause marks of the four stream channels
 // through a pause and a resume, the reset that resumes channel 0 too, the
-// announcer cues' variants and the settings' stream volumes.
+// announcer cues' variants and the settings' stream volumes, over real
+// stream channels.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,84 +13,87 @@
 #include "game/battle/state/battle_work.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/sound/stream_channels.h"
+#include "media/player/player_handle.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
+#include "tests/game/services/loader_rig.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/step_recorder.h"
+#include "tests/support/stream_channels_rig.h"
 
 namespace {
 
-using qvr1::testing::Gives;
 using qvr1::testing::kSkip;
+using qvr1::testing::StreamChannelsRig;
 
 class BattleSoundTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
+    loader_.Start(8, 8, StreamChannelsRig::kEntries);
+    streams_.emplace(loader_);
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
-    *gStreamChannelCount = 4;
     recorder_.otherwise = kSkip;
-    recorder_.stand_ins["StreamPlay"] = Gives(kBattleCueChannel);
-    recorder_.stand_ins["StreamRefreshStatus"] = [this](qvr1::testing::StepArguments arguments) {
-      return std::optional<StepValue>(status_[std::get<int32_t>(arguments[0])]);
-    };
   }
   void TearDown() override {
     *gBattleWork = 0;
+    streams_.reset();
+    loader_.Stop();
     GuestTest::TearDown();
   }
-  // "channel flag" of every StreamPause heard, in order.
-  std::vector<std::string> Pauses() const {
-    std::vector<std::string> pauses;
-    for (const auto& step : recorder_.heard) {
-      if (step.name != "StreamPause") continue;
-      pauses.push_back(std::to_string(std::get<int32_t>(step.arguments[0])) + " " +
-                       std::to_string(std::get<int32_t>(step.arguments[1])));
-    }
-    return pauses;
+  // Every channel plays an entry of its own, channel 2's at its end.
+  void PlayEveryChannel() const {
+    for (int32_t c = 0; c < *gStreamChannelCount; ++c) StreamPlay(c, static_cast<uint32_t>(10 + c), 0);
+    StreamChannelsRig::SetStatus(2, kMediaPlayerPlayEnd);
   }
   static std::vector<int> Marks() {
     const uint8_t* marks = gBattleWorkBlock->stream_pause_marks;
     return {marks[0], marks[1], marks[2], marks[3]};
   }
 
-  int32_t status_[8] = {2, 2, 5, 2, 2, 2, 2, 2};  // channel 2 at its play end
+  qvr1::testing::LoaderRig loader_;
+  std::optional<StreamChannelsRig> streams_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
 
 TEST_F(BattleSoundTest, PauseAndResumeTouchOnlyWhatThePausePaused) {
+  PlayEveryChannel();
+  StreamPause(3, 1);  // paused by someone else
   gBattleWorkBlock->stream_pause_marks[3] = kStreamLeftOut;
   BattlePauseStreams();
   EXPECT_EQ(Marks(), (std::vector<int>{0, 1, 0, 2})) << "channel 0, an ended stream and one left out stay";
-  EXPECT_EQ(Pauses(), (std::vector<std::string>{"1 1"}));
-  recorder_.heard.clear();
+  EXPECT_EQ(streams_->Pauses(), (std::vector<int>{0, 1, 0, 1}));
   BattleResumeStreams();
   EXPECT_EQ(Marks(), (std::vector<int>{0, 0, 0, 2}));
-  EXPECT_EQ(Pauses(), (std::vector<std::string>{"1 0"}));
+  EXPECT_EQ(streams_->Pauses(), (std::vector<int>{0, 0, 0, 1})) << "the resume leaves what the pause did not pause";
+  EXPECT_EQ(streams_->Entries(), (std::vector<int32_t>{10, 11, 12, 13})) << "a pause stops nothing";
 }
 
 TEST_F(BattleSoundTest, ChannelsPastFourHaveNoMark) {
-  *gStreamChannelCount = 6;
+  streams_.reset();
+  streams_.emplace(loader_, 6);
+  PlayEveryChannel();
   BattlePauseStreams();
-  EXPECT_EQ(Pauses(), (std::vector<std::string>{"1 1", "3 1"}));
+  EXPECT_EQ(streams_->Pauses(), (std::vector<int>{0, 1, 0, 1, 0, 0}));
   EXPECT_EQ(gBattleWorkBlock->stream_pause_entries[0], 0) << "the byte after the marks is untouched";
 }
 
 TEST_F(BattleSoundTest, ResetStopsEverythingAndResumesChannelZero) {
+  for (int32_t c = 0; c < 4; ++c) {
+    StreamPlay(c, static_cast<uint32_t>(10 + c), 0);
+    StreamPause(c, 1);
+  }
   std::memset(gBattleWorkBlock->stream_pause_marks, 1, 4);
   gGameState->settings.volumes[0] = 0.25f;
   gGameState->settings.volumes[1] = 0.5f;
   gGameState->settings.volumes[2] = 0.75f;
   BattleSoundReset();
   EXPECT_EQ(Marks(), (std::vector<int>{0, 0, 0, 0}));
-  EXPECT_EQ(Pauses(), (std::vector<std::string>{"0 0", "1 0", "2 0", "3 0"}));
-  std::vector<float> volumes;
-  for (const auto& step : recorder_.heard) {
-    if (step.name == "StreamSetVolume") volumes.push_back(std::get<float>(step.arguments[1]));
-  }
-  EXPECT_EQ(volumes, (std::vector<float>{0.25f, 0.75f, 0.75f, 0.5f})) << "music, voices twice, cues";
+  EXPECT_EQ(streams_->Entries(), (std::vector<int32_t>{-1, -1, -1, -1})) << "every stream stopped";
+  EXPECT_EQ(streams_->Pauses(), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(streams_->Volumes(), (std::vector<float>{0.25f, 0.75f, 0.75f, 0.5f})) << "music, voices twice, cues";
   EXPECT_EQ(recorder_.Names().front(), "SoundCommandStopSound");
 }
 
@@ -106,15 +111,14 @@ TEST_F(BattleSoundTest, JingleVariants) {
       {0, 11, 0, -1},                               // cue past the table
   };
   for (const Case& c : cases) {
-    recorder_.heard.clear();
+    StreamStop(kEveryChannel);
     gBattleWorkBlock->params.battle_kind = c.kind;
     const int32_t result = BattlePlayJingle(c.cue, c.variant);
     const std::string what = "kind " + std::to_string(c.kind) + " cue " + std::to_string(c.cue);
     EXPECT_EQ(result, c.played < 0 ? 0 : c.played) << what;
-    EXPECT_EQ(recorder_.heard.size(), c.played < 0 ? 0u : 1u) << what;
-    if (c.played < 0 || recorder_.heard.empty()) continue;
-    EXPECT_EQ(std::get<int32_t>(recorder_.heard[0].arguments[0]), kBattleCueChannel) << what;
-    EXPECT_EQ(std::get<uint32_t>(recorder_.heard[0].arguments[1]), 200u + 10 * c.cue + c.played) << what;
+    std::vector<int32_t> entries(4, -1);
+    if (c.played >= 0) entries[kBattleCueChannel] = 200 + 10 * c.cue + c.played;
+    EXPECT_EQ(streams_->Entries(), entries) << what << ": the cue's entry on the cue channel, or nothing";
   }
   // A random variant of the two stays below two and follows the runtime's draws.
   sdk::crt::srand(7);

@@ -179,16 +179,20 @@ TEST_F(BattleScenePhasesTest, StartOrAPulledControllerPausesThePlayPhaseOnly) {
   Pad().pressed = PadBtnStart;
   Game().heard.clear();
   const int32_t counter = Counter();
+  gPadBlock->actuators[0].bytes[1] = 7;  // the play's vibration
   TaskRunAll();
   EXPECT_EQ(gBattleSceneWork->paused, 1);
+  EXPECT_EQ(gPadBlock->actuators[0].bytes[1], 0) << "the pause stops the vibration";
   EXPECT_TRUE(Game().heard.empty()) << "the hook does not run in the frame of the pause";
   EXPECT_EQ(Counter(), counter);
   Pad().pressed = 0;
   TaskRunAll();
   EXPECT_EQ(Counter(), counter) << "the menu is open: nothing runs";
   sub_mode_ = 0;
+  gBattleSceneWork->vibration_program[1] = 100;
   TaskRunAll();
   EXPECT_EQ(gBattleSceneWork->paused, 0);
+  EXPECT_EQ(gPadBlock->actuators[0].bytes[1], 101) << "the resume gives the pad the play's vibration again";
   EXPECT_EQ(Game().heard, std::vector<std::string>{"update 1"}) << "resumed in the same frame";
   Pad().status = 0;
   sub_mode_ = -1;

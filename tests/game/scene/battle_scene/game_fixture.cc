@@ -50,7 +50,7 @@ void ReadyCamera() {
 void BattleGameTest::SetUp() {
   SubModuleTest::SetUp();
   TakeOverBattleSceneParts(recorder_);
-  for (const char* game : {"SceneSteerSetup", "SceneSteerStart", "SpinGaugeBind", "SpinGaugeStart"}) {
+  for (const char* game : {"SceneSteerSetup", "SpinGaugeBind", "SpinGaugeStart"}) {
     recorder_.stand_ins.erase(game);
   }
   SceneLightPoolInit();
@@ -59,7 +59,7 @@ void BattleGameTest::SetUp() {
     sounds_.push_back({cue, rex::Load<int32_t>(cue + 12)});
     return std::monostate{};
   };
-  for (const char* quiet : {"SoundCommandStopCue", "PadVibratePattern", "PadStopVibration"}) {
+  for (const char* quiet : {"SoundCommandStopCue"}) {
     recorder_.stand_ins[quiet] = kSkip;
   }
   recorder_.stand_ins["LoaderRequest"] = Gives(0u);

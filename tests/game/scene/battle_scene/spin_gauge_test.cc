@@ -15,6 +15,7 @@
 #include "game/scene/battle_scene/slots/scene_slots.h"
 #include "game/scene/battle_scene/spin_gauge/spin_gauge.h"
 #include "game/scene/battle_scene/spin_gauge/spin_gauge_constants.h"
+#include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/battle_scene/game_fixture.h"
 
@@ -186,8 +187,13 @@ TEST_F(SpinGaugeTest, TheVoicePlaysAtMostOnceIn120PlayFramesAndTheVibrationFollo
   for (const auto& c : cases) {
     Fighter().second_weight = c.weight;
     SpinGaugePlayUpdate(0);
-    EXPECT_EQ(gBattleSceneWork->vibration_program[0], c.fast) << c.weight;
-    EXPECT_EQ(gBattleSceneWork->vibration_program[1], c.slow) << c.weight;
+    // The pad takes the program, each level that is not 0 made odd, into the program and its motors.
+    const uint8_t fast = c.fast != 0 ? c.fast | 1 : 0;
+    const uint8_t slow = c.slow != 0 ? c.slow | 1 : 0;
+    EXPECT_EQ(gBattleSceneWork->vibration_program[0], fast) << c.weight;
+    EXPECT_EQ(gBattleSceneWork->vibration_program[1], slow) << c.weight;
+    EXPECT_EQ(gPadBlock->actuators[0].bytes[0], fast) << c.weight;
+    EXPECT_EQ(gPadBlock->actuators[0].bytes[1], slow) << c.weight;
   }
 }
 

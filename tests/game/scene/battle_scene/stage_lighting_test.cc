@@ -3,6 +3,8 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
+#include "game/render/state/draw_context.h"
+#include "game/render/state/light_modes.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/stage/scene_lighting.h"
 #include "game/scene/battle_scene/stage/scene_stage.h"
@@ -18,18 +20,30 @@ using qvr1::testing::Steps;
 
 class StageTest : public qvr1::testing::SubModuleTest {};
 
-TEST_F(StageTest, ACameraSetGoesToTheSingleLightAndTheFourSlotsInOrder) {
+TEST_F(StageTest, ACameraSetGoesToTheSingleLightAndTheFourSlots) {
   rex::GuestLocal<SceneLightSet> set;
-  const uint32_t s = set.address();
-  SceneApplyCameraSet(s);
-  ASSERT_EQ(recorder_.Names(),
-            (Steps{"LightBuildSingle", "LightSetSlot", "LightSetSlot", "LightSetSlot", "LightSetSlot"}));
-  EXPECT_EQ(recorder_.heard[0].arguments, (std::vector<StepValue>{s, s + 64, s + 112}));
-  for (uint32_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(recorder_.heard[1 + i].arguments,
-              (std::vector<StepValue>{int32_t(i), int32_t{1}, s + 16 * i, s + 64 + 16 * i}))
-        << "slot " << i;
+  for (int i = 0; i < 4; ++i) {
+    const float f = static_cast<float>(i);
+    set->direction[i] = Vec4{1.0f + f, 2.0f + f, 3.0f + f, 0.5f};
+    set->colour[i] = Vec4{0.125f * (f + 1.0f), 0.25f, 0.375f, 0.5f};
   }
+  SceneApplyCameraSet(set.address());
+  const DrawContextBlock& draw = *gDrawContext;
+  // The single light: the first direction and colour, the last colour as the ambient.
+  EXPECT_EQ(float{draw.light_single_matrix.m[0]}, 0.125f * -1.0f);
+  EXPECT_EQ(float{draw.light_single_matrix.m[5]}, 0.25f * -2.0f);
+  EXPECT_EQ(float{draw.light_single_matrix.m[12]}, 0.5f);
+  // The four slots, each enabled with its own direction and colour.
+  EXPECT_TRUE(LightAnyEnabled());
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Vec4& d = set->direction[i];
+    EXPECT_EQ(float{draw.light_dir_table.m[i]}, kLightDirectionScale * d.x);
+    EXPECT_EQ(float{draw.light_dir_table.m[8 + i]}, kLightDirectionScale * d.z);
+    const float weight = i == 3 ? 0.5f : 1.0f;  // the last slot's colour is weighted by its direction's w
+    EXPECT_EQ(float{draw.light_color_table.m[4 * i]}, weight * set->colour[i].x);
+  }
+  EXPECT_TRUE(recorder_.heard.empty()) << "the lighting is set plainly";
 }
 
 struct SelectionCase {
@@ -77,7 +91,7 @@ TEST_F(StageTest, WhilePausedTheStageObjectsStandStillButAreDrawnEveryFrame) {
     gBattleSceneWork->paused = paused;
     recorder_.heard.clear();
     RunFrame();
-    Steps expected = {"LightBuildSingle", "LightSetSlot", "LightSetSlot", "LightSetSlot", "LightSetSlot"};
+    Steps expected;
     if (paused == 0) expected.push_back("EffectTasksUpdate");
     for (const char* step : {"EffectFrameBegin", "EffectTasksDrawMain", "EffectTasksDrawLayers"})
       expected.push_back(step);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,15 +22,21 @@
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader_records.h"
+#include "game/sound/driver/volume_curve.h"
+#include "game/sound/library/core/sound_lib_params.h"
+#include "game/sound/sound_commands.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
+
+constexpr int32_t kPromptSoundBank = 0;
 
 using qvr1::testing::Gives;
 using qvr1::testing::HeardStep;
@@ -57,8 +64,10 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     FlowScreenReset();
     for (int32_t player = 0; player < 4; ++player) gPadBlock->player_map[player] = player;
     PoolCreate(16 * 1024);
+    sound_.emplace(std::initializer_list<int32_t>{kPromptSoundBank});
   }
   void TearDown() override {
+    sound_.reset();
     FlowScreenReset();
     sdk::crt::free(gPoolState->buffer);
     SceneTest::TearDown();
@@ -144,7 +153,11 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
   }
   static FlowScreenStrip& ChoiceStrip() { return FlowScreenWork<FlowScreenStrip>(gFlowScreen->tasks[3]); }
 
+  // The sound library's master level that a master volume gives.
+  static float MasterLevelOf(float volume) { return SoundVolumeToLevel(SoundDriverLibVolume(volume)); }
+
   StepRecorder recorder_;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   int32_t outcome_ = 0;
 
  private:
@@ -156,8 +169,7 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
   struct Case {
     const char* what;
     int32_t language_flag;
-    int32_t next_scene;      // the queue entry the next pop posts
-    int32_t popped_request;  // what the pop leaves in gSceneRequest
+    int32_t next_scene;  // the queue's next entry, which the pop posts
     int32_t frames_to_dialog;
     int32_t prompt_wanted;
     int32_t next_scene_after;
@@ -165,23 +177,21 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     int32_t argument_after = 3;
   };
   const Case cases[] = {
-      {"language flag 1, the pop posts 7", 1, 7, 7, 2, 1, 7},
-      {"language flag 1, the pop posts 5", 1, 7, 5, 40, 0, 7},
-      {"a queued 7 becomes 8", 0, 7, kNoScene, 2, 1, 8},
-      {"a queued 5 stays", 0, 5, kNoScene, 40, 0, 5},
-      {"a queued 7 for a save index past the table gets 0", 0, 7, kNoScene, 2, 1, 8, 20, 0},
+      {"language flag 1, the pop posts 7", 1, 7, 2, 1, 7, 3, 99},
+      {"language flag 1, the pop posts 5", 1, 5, 40, 0, 5, 3, 99},
+      {"a queued 7 becomes 8", 0, 7, 2, 1, 8},
+      {"a queued 5 stays", 0, 5, 40, 0, 5, 3, 99},
+      {"a queued 7 for a save index past the table gets 0", 0, 7, 2, 1, 8, 20, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameState& state = *gGameState;
     state.language_flag = c.language_flag;
     state.queue_head = 7;  // the next entry wraps to slot 0
+    state.queue_count = 2;
     state.queue[0] = SceneQueueEntry{c.next_scene, 99};
+    *gSceneRequest = kNoScene;
     gSceneParams->save_index = c.save_index;
-    recorder_.stand_ins["SceneQueuePop"] = [&](StepArguments) {
-      *gSceneRequest = c.popped_request;
-      return StepValue{int32_t{0}};
-    };
     const uint32_t task = Screen("FlowScreenSaveStep");
     Work(task).countdown = 40;
     int32_t frames = 0;
@@ -192,10 +202,12 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     EXPECT_EQ(frames, c.frames_to_dialog);
     EXPECT_EQ(Work(task).prompt_wanted, c.prompt_wanted);
     EXPECT_EQ(state.queue[0].scene, c.next_scene_after);
-    if (c.next_scene_after == 8) {
-      EXPECT_EQ(state.queue[0].argument, c.argument_after);
-    }
+    EXPECT_EQ(state.queue[0].argument, c.argument_after);
+    EXPECT_EQ(state.queue_count, 1) << "one pop";
+    EXPECT_EQ(*gSceneRequest, c.next_scene_after) << "the pop posts the next entry";
+    EXPECT_EQ(*gSceneArg, c.argument_after);
     EXPECT_EQ(State(task), "FlowScreenDialogWait");
+    EXPECT_EQ(sound_->MasterLevel(), MasterLevelOf(0.0f)) << "the sound is silent while the dialog is open";
     const std::vector<StepValue> open = recorder_.ArgumentsOf("DialogOpenForScreen");
     EXPECT_EQ(std::get<int32_t>(open[0]), 4);
     EXPECT_EQ(std::get<uint32_t>(open[3]), gGameState.address() + 208);
@@ -208,22 +220,32 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
 TEST_F(FlowScreenStepsTest, WithoutThePromptTheScreenCoversAndHandsBackToTheFlow) {
   // After the dialog: it waits for an outcome, closes the dialog and covers with type 10.
   uint32_t task = Screen("FlowScreenDialogWait");
+  SoundCommandSetVolume(0, 0.0f);  // silent, as the dialog's opening left it
   Run(task);
   EXPECT_EQ(State(task), "FlowScreenDialogWait");
   outcome_ = 2;
   Heard();
   Run(task);
-  EXPECT_EQ(Heard(), (Steps{"DialogOutcome", "FlowFlagSet", "DialogClose", "SoundCommandSetVolume(0)",
-                            "TransitionStartCoverSound(10)", "FlowSetTransitionDone"}));
+  EXPECT_EQ(Heard(), (Steps{"DialogOutcome", "DialogClose", "TransitionStartCoverSound(10)"}));
+  EXPECT_EQ(sound_->MasterLevel(), MasterLevelOf(1.0f)) << "the sound is back at full once the dialog closes";
+  EXPECT_EQ(gGameState->flow_flag, 1);
+  EXPECT_EQ(*gFlowTransitionDone, 1) << "the cover is done at once";
   EXPECT_EQ(State(task), "idle");
 
   // A dialog that does not open: the cover keeps the transition type.
-  recorder_.stand_ins["DialogOpenForScreen"] = Gives(int32_t{-1});
+  int32_t flag_at_open = -1;
+  recorder_.stand_ins["DialogOpenForScreen"] = [&](StepArguments) -> std::optional<StepValue> {
+    flag_at_open = gGameState->flow_flag;
+    return int32_t{-1};
+  };
+  *gFlowTransitionDone = 0;
   task = Screen("FlowScreenSaveStep");
   Work(task).countdown = 1;
   Run(task);
-  EXPECT_EQ(Heard(), (Steps{"FlowFlagClear", "DialogOpenForScreen(4, 34)", "FlowFlagSet",
-                            "TransitionStartCoverSound(-1)", "FlowSetTransitionDone"}));
+  EXPECT_EQ(Heard(), (Steps{"DialogOpenForScreen(4, 34)", "TransitionStartCoverSound(-1)"}));
+  EXPECT_EQ(flag_at_open, 0) << "the flag is cleared before the dialog is asked for";
+  EXPECT_EQ(gGameState->flow_flag, 1) << "and set again when it does not open";
+  EXPECT_EQ(*gFlowTransitionDone, 1);
   EXPECT_EQ(State(task), "idle");
 }
 
@@ -304,34 +326,25 @@ TEST_F(FlowScreenStepsTest, ThePromptAnswersCancelConfirmAndTheCursor) {
     uint16_t repeat;
     const char* state;
     int32_t choice_after;
+    std::vector<int32_t> sounds;  // played on bank 0 at the effect volume
     Steps heard;
   };
   const Case cases[] = {
-      {"cancel",
-       0,
-       0x1000 | 0x4000,
-       0,
-       "idle",
-       1,
-       {"SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 5, 0)", "FlowTransitionCover(-1)"}},
-      {"confirm on the second choice",
-       1,
-       0x4000,
-       0,
-       "idle",
-       1,
-       {"SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 5, 0)", "FlowTransitionCover(-1)"}},
+      {"cancel", 0, 0x1000 | 0x4000, 0, "idle", 1, {5}, {"TransitionStartCover(-1)"}},
+      {"confirm on the second choice", 1, 0x4000, 0, "idle", 1, {5}, {"TransitionStartCover(-1)"}},
       {"confirm on the first choice, up in the same frame",
        0,
        0x4000,
        0x10,
        "FlowScreenLeaveDelay",
        1,
-       {"SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 3, 0)", "TransitionStartCover(-1)",
-        "SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 2, 0)"}},
-      {"up and down together", 1, 0, 0x50, "FlowScreenPrompt", 1, {}},
-      {"down", 1, 0, 0x40, "FlowScreenPrompt", 0, {"SoundCommandSetBankVolume(0)", "SoundCommandPlay(0, 0, 2, 0)"}},
+       {3, 2},
+       {"TransitionStartCover(-1)"}},
+      {"up and down together", 1, 0, 0x50, "FlowScreenPrompt", 1, {}, {}},
+      {"down", 1, 0, 0x40, "FlowScreenPrompt", 0, {2}, {}},
   };
+  const qvr1::testing::SoundDriverRig& sound = *sound_;
+  gGameState->settings.volumes[1] = 0.625f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Files();
@@ -339,9 +352,14 @@ TEST_F(FlowScreenStepsTest, ThePromptAnswersCancelConfirmAndTheCursor) {
     FlowScreenBuildStrips(task);
     Work(task).choice = c.choice;
     Heard();
+    sound.Clear();
     Press(task, c.pressed, c.repeat);
     EXPECT_EQ(State(task), c.state);
     EXPECT_EQ(Work(task).choice, c.choice_after);
+    EXPECT_EQ(sound.Sounds(kPromptSoundBank), c.sounds);
+    if (!c.sounds.empty()) {
+      EXPECT_EQ(sound.Volume(kPromptSoundBank), 0.625f) << "the effect volume";
+    }
     EXPECT_EQ(Heard(), c.heard);
     if (c.choice != c.choice_after && std::string(c.state) == "FlowScreenPrompt") {
       // The choice strip shows image 2 + choice of sheet 1, from its start.
@@ -374,7 +392,8 @@ TEST_F(FlowScreenStepsTest, TheFirstChoiceLeavesToScene5AfterAHundredFramesWithT
 TEST_F(FlowScreenStepsTest, ThePromptQueuesItsTextureCentredOnItsPlacement) {
   Files();
   const uint32_t scratch = Block(256);
-  recorder_.stand_ins["DrawScratchAlloc"] = Gives(scratch);
+  gDrawScratch->cursor = scratch;
+  gDrawScratch->limit = scratch + 256;
   const uint32_t task = Screen("FlowScreenPromptDelay");
   FlowScreenBuildStrips(task);
   Work(task).countdown = 0;
@@ -385,7 +404,8 @@ TEST_F(FlowScreenStepsTest, ThePromptQueuesItsTextureCentredOnItsPlacement) {
   ASSERT_EQ(added.size(), 4u);
   EXPECT_EQ(std::get<uint32_t>(added[1]), scratch);
   EXPECT_EQ(std::get<float>(added[3]), 2.0f);  // the depth: z - 1.0
-  EXPECT_EQ(Heard(), (Steps{"DrawScratchAlloc(112)", "DrawListAdd"}));
+  EXPECT_EQ(Heard(), (Steps{"DrawListAdd"}));
+  EXPECT_EQ(gDrawScratch->cursor, scratch + 112) << "the record takes its 112 bytes of the scratch area";
   EXPECT_EQ(rex::Load<uint32_t>(scratch + 12), 2u);     // flags
   EXPECT_EQ(rex::Load<uint64_t>(scratch + 24), 0x44u);  // render state
   EXPECT_EQ(rex::Load<float>(scratch + 64), 100.0f);    // position x

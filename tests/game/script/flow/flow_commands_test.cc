@@ -15,12 +15,16 @@
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow/signals/flow_words.h"
 #include "game/script/scenes/event_scenes.h"
+#include "game/sound/driver/volume_curve.h"
+#include "game/sound/library/core/sound_lib_params.h"
+#include "game/sound/stream_channels.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/script/flow/state_command_fixture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace {
 
@@ -34,6 +38,7 @@ using qvr1::testing::Steps;
 constexpr uint32_t kKeptDrawing = 0x82001230;
 constexpr uint32_t kOldDoneCallback = 0x82004560;
 constexpr int32_t kCurrentType = 3;
+constexpr float kUnsetVolume = 0.375f;  // the stream master volume before a command
 
 const Steps kStopBanksAndStreams = {"SoundCommandStopBank", "SoundCommandKillBank", "StreamStop"};
 
@@ -56,13 +61,14 @@ TEST_F(FlowCommandsTest, SceneWordsReachTheQueueAndTheBattleFollowUp) {
 }
 
 TEST_F(FlowCommandsTest, TransitionCommandsStartTheTransitionWithNullCallbacks) {
+  const qvr1::testing::SoundDriverRig sound({});
   ScreenTransitionInit();
   struct Case {
     ScriptCommand command;
     int32_t type_word;
     uint32_t state;       // the transition task's update
     float progress;       // after the command; the cover and uncover keep the current 0.5
-    const char* volumes;  // the master volume step it makes, or none
+    const char* volumes;  // the master volume it sets, or none
   };
   const uint32_t cover = rex::GuestAddressOfFunction<&TransitionCoverState>();
   const uint32_t uncover = rex::GuestAddressOfFunction<&TransitionUncoverState>();
@@ -80,6 +86,7 @@ TEST_F(FlowCommandsTest, TransitionCommandsStartTheTransitionWithNullCallbacks) 
     t.draw_callback = kKeptDrawing;
     t.done_callback = kOldDoneCallback;
     t.task->update = 0;
+    StreamSetMasterVolume(kUnsetVolume);
     EXPECT_EQ(Run(c.command, {c.type_word}), 1u);
     if (c.type_word == kTransitionKeepType) {
       EXPECT_EQ(t.type, kCurrentType) << "-1 keeps the type";
@@ -93,11 +100,11 @@ TEST_F(FlowCommandsTest, TransitionCommandsStartTheTransitionWithNullCallbacks) 
     EXPECT_EQ(t.progress, c.progress) << "type word " << c.type_word;
     EXPECT_EQ(t.done_callback, 0u) << "no done callback";
     EXPECT_EQ(t.draw_callback, kKeptDrawing) << "a null drawing keeps the custom one";
-    if (c.volumes == nullptr) {
-      EXPECT_EQ(recorder_.Names(), Steps{});
-    } else {
-      const auto volume = recorder_.ArgumentsOf("SoundCommandSetVolume");
-      EXPECT_EQ(std::get<float>(volume[1]), c.volumes[0] == '1' ? 1.0f : 0.0f) << "type word " << c.type_word;
+    EXPECT_EQ(recorder_.Names(), Steps{}) << "type word " << c.type_word;
+    const float volume = c.volumes == nullptr ? kUnsetVolume : c.volumes[0] == '1' ? 1.0f : 0.0f;
+    EXPECT_EQ(*gStreamMasterVolume, volume) << "type word " << c.type_word;
+    if (c.volumes != nullptr) {
+      EXPECT_EQ(sound.MasterLevel(), SoundVolumeToLevel(SoundDriverLibVolume(volume))) << "type word " << c.type_word;
     }
   }
 }

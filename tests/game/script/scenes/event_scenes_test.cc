@@ -25,7 +25,9 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
+#include "tests/support/stream_channels_rig.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ using qvr1::testing::LogCapture;
 using qvr1::testing::LogHas;
 
 constexpr int32_t kShortBankFile = 14;
+constexpr int32_t kEventSoundSlot = 15;
 constexpr int32_t kMode0Files[] = {9, 10, 11, 12};
 constexpr int32_t kMode5Files[] = {13, 3, 4};
 
@@ -177,24 +180,22 @@ TEST_F(EventScenesTest, RequestNextPostsTheFollowingSceneAndEndsTheLoadSlot) {
   struct Case {
     int32_t request;
     int32_t selector;
-    std::vector<StepValue> posted;  // empty: nothing posted
+    int32_t scene;  // posted behind the request in force, kNoScene: nothing posted
+    int32_t argument;
   };
+  constexpr int32_t kUntouched = 99;
   // A selector outside the table's 18 entries gets argument 0.
-  const Case cases[] = {{1, 5, {3, 0}},  {7, 5, {8, -3}}, {4, 5, {}},
-                        {7, 18, {8, 0}}, {7, -1, {8, 0}}, {7, 0x7FFFFFFF, {8, 0}}};
+  const Case cases[] = {{1, 5, 3, 0},  {7, 5, 8, -3}, {4, 5, kNoScene, kUntouched},
+                        {7, 18, 8, 0}, {7, -1, 8, 0}, {7, 0x7FFFFFFF, 8, 0}};
   for (const Case& c : cases) {
     EventSceneReset();
-    qvr1::testing::StepRecorder recorder;
-    recorder.otherwise = qvr1::testing::kSkip;
-    StepWatchScope watch(recorder);
     *gSceneRequest = c.request;
+    *gScenePending = kNoScene;
+    *gSceneArg = kUntouched;
     gGameState->save_index = c.selector;
     EventSceneRequestNext();
-    if (c.posted.empty()) {
-      EXPECT_EQ(recorder.Names(), qvr1::testing::Steps{}) << "request " << c.request;
-    } else {
-      EXPECT_EQ(recorder.ArgumentsOf("SceneRequest"), c.posted) << "request " << c.request;
-    }
+    EXPECT_EQ(*gScenePending, c.scene) << "request " << c.request;
+    EXPECT_EQ(*gSceneArg, c.argument) << "request " << c.request;
     EXPECT_EQ((*gEventSceneEnded)[0], 1) << "request " << c.request;
     EXPECT_EQ(*gEventSceneLoadSlot, 1) << "request " << c.request;
   }
@@ -314,12 +315,14 @@ TEST_F(EventScenesTest, TheSceneHooksKeepTheThreadsRequestsAndTheVolumes) {
   gGameState->settings.volumes[0] = 0.25f;
   gGameState->settings.volumes[1] = 0.5f;
   gGameState->settings.volumes[2] = 0.75f;
+  const qvr1::testing::SoundDriverRig sound({kEventSoundSlot});
+  const qvr1::testing::StreamChannelsRig streams(rig_, 4, 0);
   qvr1::testing::StepRecorder recorder;
   recorder.otherwise = qvr1::testing::kSkip;
   StepWatchScope watch(recorder);
   EXPECT_EQ(EventSceneHookContextEnd(ScriptContextAddress(slot), 0), 0u);
-  EXPECT_EQ(recorder.ArgumentsOf("SoundCommandSetBankVolume"), (std::vector<StepValue>{15, 0.5f}));
-  EXPECT_EQ(recorder.ArgumentsOf("StreamSetVolume"), (std::vector<StepValue>{-1, 0.75f}));
+  EXPECT_EQ(sound.Volume(kEventSoundSlot), 0.5f) << "the event bank at the effect volume";
+  EXPECT_EQ(streams.Volumes(), (std::vector<float>(4, 0.75f))) << "every stream at the stream volume";
 }
 
 class ScriptStartWaitTest : public EventScenesTest {
