@@ -35,6 +35,8 @@
 #include "game/frontend/tournament/bracket_states.h"
 #include "game/frontend/tournament/bracket_task.h"
 #include "game/frontend/tournament/constants.h"
+#include "game/platform/resources/shared_registry.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/stage/control/effect_system.h"
@@ -78,9 +80,8 @@ class BracketFrameStage : public qvr1::testing::BracketScreenTest {
     qvr1::testing::NameSyntheticStage(tournament::kCeremonyStage, kStageArchiveSlot << 16);
     for (const char* name : {"EffectStageLoadCheck", "EffectSystemStart"})
       steps_.stand_ins[name] = [](qvr1::testing::StepArguments) { return std::optional<StepValue>{}; };
-    // The install and the release run with their own steps heard, so the
-    // stage's render primitives, which the recording renderer cannot make,
-    // are left out as the stage suites leave them.
+    // The stage's effects hand their render targets to the renderer's registry.
+    gSystem->resource_holder.object = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
     steps_.stand_ins["EffectStageInstall"] = [](qvr1::testing::StepArguments) {
       EffectStageInstall();
       return std::optional<StepValue>{std::monostate{}};
