@@ -93,7 +93,7 @@ void HandlerSkeleton(uint32_t fighter, uint32_t root_flags) {
   QVR1_STEP(FighterUpdateSkeleton, fighter);
 }
 void HandlerCommandReset(uint32_t fighter) {
-  QVR1_STEP(CommandStateReset, rex::GuestAddressOf(&HandlerFighter(fighter).command));
+  CommandStateReset(rex::GuestAddressOf(&HandlerFighter(fighter).command));
 }
 
 // Enters `state` through its entry; a number without a state is refused, logged.

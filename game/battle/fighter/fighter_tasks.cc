@@ -142,7 +142,7 @@ void FighterUpdateTask(uint32_t /*task*/) {
   }
   for (FighterWork* f : {&f0, &f1}) {
     if (static_cast<int8_t>(f->round_state) < kFighterTaskRingControl) {
-      QVR1_STEP(CommandStateReset, rex::GuestAddressOf(&f->command));
+      CommandStateReset(rex::GuestAddressOf(&f->command));
     } else {
       QVR1_STEP(FighterRunComQueue, rex::GuestAddressOf(f));
     }

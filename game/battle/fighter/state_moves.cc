@@ -158,7 +158,7 @@ void FighterMoveSettle(uint32_t fighter) {
     f.action_state_c = 1;
   }
   MoveTurn(fighter, st::kRateAlt);
-  if (f.action_state_b == kMoveSettledContext) QVR1_STEP(CommandStateReset, rex::GuestAddressOf(&f.command));
+  if (f.action_state_b == kMoveSettledContext) CommandStateReset(rex::GuestAddressOf(&f.command));
 }
 
 void FighterMoveApproach(uint32_t fighter) { MoveWalk(fighter, st::kApproachFactor, true); }

@@ -64,9 +64,8 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
     FighterStateTablesFill();
     Fighter(0).action_word = 0;
     FighterPlayActionMotion(FighterAt(0));  // clip 0 of 30 frames
-    for (const char* step :
-         {"FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterUpdateRefPoints", "FighterUpdateMotion",
-          "FighterQueryStage", "CommandStateReset", "FighterCameraCheck", "EffectSpawnTwoPartB"}) {
+    for (const char* step : {"FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterUpdateRefPoints",
+                             "FighterUpdateMotion", "FighterQueryStage", "FighterCameraCheck", "EffectSpawnTwoPartB"}) {
       recorder_.stand_ins[step] = kSkip;
     }
     recorder_.stand_ins["FighterApplyHit"] = qvr1::testing::Gives(int32_t{0});
@@ -89,7 +88,7 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
   }
 
   std::vector<int32_t> entered_;
-  qvr1::testing::StepRecorder recorder_;
+  qvr1::testing::InputResetRecorder recorder_{0};
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
@@ -125,7 +124,7 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
        0,
        1,
        1,
-       {"FighterPlayActionMotion", "FighterUpdateSkeleton", "CommandStateReset"}},
+       {"FighterPlayActionMotion", "FighterUpdateSkeleton", "input reset"}},
       {"state 14 by reactC set, never the air variant",
        14,
        true,
@@ -139,7 +138,7 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
        0,
        1,
        1,
-       {"FighterPlayActionMotion", "FighterUpdateSkeleton", "CommandStateReset"}},
+       {"FighterPlayActionMotion", "FighterUpdateSkeleton", "input reset"}},
       {"state 22 in the air",
        22,
        true,
@@ -153,7 +152,7 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
        0,
        1,
        0,
-       {"FighterUpdateSkeleton", "FighterPlayActionMotion", "FighterCameraCheck", "CommandStateReset"}},
+       {"FighterUpdateSkeleton", "FighterPlayActionMotion", "FighterCameraCheck", "input reset"}},
       {"state 23 keeps the blend",
        23,
        false,
@@ -167,7 +166,7 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
        0,
        1,
        0,
-       {"FighterUpdateSkeleton", "FighterPlayActionMotion", "CommandStateReset"}},
+       {"FighterUpdateSkeleton", "FighterPlayActionMotion", "input reset"}},
       {"state 28",
        28,
        false,
@@ -216,7 +215,9 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
     f.height_override_on = 1;
     f.command.frame_counter_a = 5;
     recorder_.heard.clear();
+    recorder_.MarkInput();
     Enter(ec.state);
+    recorder_.Settle();
     EXPECT_EQ(f.action_state, ec.state);
     EXPECT_EQ(f.action_state_b, ec.context);
     EXPECT_EQ(f.action_word, ec.action);

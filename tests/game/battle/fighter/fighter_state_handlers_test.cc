@@ -66,10 +66,14 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
                      {fc::kAfterTimerStart, kAfterStart},
                      {fc::kNeutralIdleTime, kIdleTime}};
     for (const auto& c : constants) rex::Store<float>(c.address, c.value);
-    for (const char* name : {"FighterUpdateMotion", "FighterPlayActionMotion", "FighterUpdateSkeleton",
-                             "FighterStateEntryCall", "CommandStateReset", "FighterSettleHitCount"}) {
+    for (const char* name :
+         {"FighterUpdateMotion", "FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterSettleHitCount"}) {
       recorder_.stand_ins[name] = kSkip;
     }
+    recorder_.stand_ins["FighterStateEntryCall"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+      reset_before_entry_ = InputReset(0);
+      return std::monostate{};
+    };
     Fresh();
   }
   // The fighter on the floor, nothing played, decisions of 0, no window.
@@ -104,8 +108,12 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
     recorder_.heard.clear();
     Me().reaction_ring_read = 3;
     Me().reaction_ring_write = 5;
+    MarkInput(0);
+    reset_before_entry_ = false;
     handler(FighterAt(0));
   }
+  // The frame reset the input after it entered a state, not before.
+  bool InputResetAfterEntry() const { return InputReset(0) && !reset_before_entry_; }
   // The frame emptied the fighter's reaction ring.
   static bool ReactionsForgotten() { return Me().reaction_ring_read == 0 && Me().reaction_ring_write == 0; }
   // The states the frame entered, in order.
@@ -136,6 +144,7 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   uint32_t entry_ = 0;
+  bool reset_before_entry_ = false;  // the input was reset when the frame entered a state
 };
 
 std::vector<int32_t> Just(int32_t state) {
@@ -330,7 +339,7 @@ TEST_F(FighterStateHandlersTest, ToEndHandlersReenterTheDecidedStateWhenTheMotio
     EXPECT_EQ(Entered(), c.entered);
     EXPECT_EQ(f.state_action_played, c.ended ? 0 : 1);
     EXPECT_EQ(f.root_motion_flags, c.ended ? 1u : 0u);
-    EXPECT_EQ(Heard("CommandStateReset"), c.input_reset);
+    EXPECT_EQ(InputReset(0), c.input_reset);
     EXPECT_EQ(f.action_state_b, c.alt_cleared ? 0 : 7);
     EXPECT_EQ(ReactionsForgotten(), c.flags_cleared);
     EXPECT_EQ(f.command.frame_counter_b, c.count_cleared ? 0 : 9);
@@ -369,10 +378,7 @@ TEST_F(FighterStateHandlersTest, ChargeFillsTheGaugeAndEntersTwelveWhenFull) {
     EXPECT_EQ(f.state_action_played, c.played_after);
     const bool left = c.entered == std::vector<int32_t>{5};
     EXPECT_EQ(f.command.frame_counter_b, left ? 0 : 9);
-    EXPECT_EQ(Heard("CommandStateReset"), left);
-    if (left) {
-      EXPECT_EQ(recorder_.heard.back().name, "CommandStateReset") << "the input is reset after the entry";
-    }
+    EXPECT_EQ(InputResetAfterEntry(), left) << "the input is reset after the entry";
   }
 }
 
@@ -468,7 +474,7 @@ TEST_F(FighterStateHandlersTest, HoldReleaseHoldsWhileAskedAndReleasesAtTheEnd) 
     EXPECT_EQ(f.action_state_b, c.alt_after);
     EXPECT_EQ(f.action_state_c, c.alt_after == 5 ? 1 : 0);
     EXPECT_EQ(Entered(), c.entered);
-    EXPECT_EQ(Heard("CommandStateReset"), c.alt == 9) << "the hold drops input";
+    EXPECT_EQ(InputReset(0), c.alt == 9) << "the hold drops input";
     EXPECT_EQ(f.command.frame_counter_a, c.alt == 0 ? 0 : 3) << "cleared only by a decision taken at the end";
   }
 }
@@ -505,10 +511,7 @@ TEST_F(FighterStateHandlersTest, CancelsLeaveOnTheirDecisions) {
     Decide(c.decided);
     Run(c.handler);
     EXPECT_EQ(Entered(), c.entered);
-    EXPECT_EQ(Heard("CommandStateReset"), !c.entered.empty());
-    if (!c.entered.empty()) {
-      EXPECT_EQ(recorder_.heard.back().name, "CommandStateReset");
-    }
+    EXPECT_EQ(InputResetAfterEntry(), !c.entered.empty()) << "the input is reset after the entry";
     if (c.handler == &FighterStepCancelWindow) {
       const bool in_window = c.frames_left <= kWindowFrames;
       EXPECT_EQ(f.action_state_b, in_window ? 0 : c.alt);
@@ -791,9 +794,14 @@ TEST_F(FighterQueuedActionTest, TheInputWindow) {
     EXPECT_EQ(Heard("FighterCameraCheck"), c.camera_check);
     EXPECT_EQ(Heard("FighterCameraCheckMark"), c.camera_mark);
     EXPECT_EQ(Entered(), c.entered_neutral ? std::vector<int32_t>{0} : std::vector<int32_t>{});
-    EXPECT_EQ(Heard("CommandStateReset"), c.entered_neutral);
-    EXPECT_EQ(cs.queue_write, c.queue_write);
-    EXPECT_EQ(cs.current_node, c.queue_write != 9 ? record_ : 0u);
+    EXPECT_EQ(InputReset(0), c.entered_neutral);
+    if (c.entered_neutral) {
+      EXPECT_EQ(cs.queue_write, 1) << "the reset starts the queue again, at the table's root";
+      EXPECT_EQ(cs.current_node, 0u);
+    } else {
+      EXPECT_EQ(cs.queue_write, c.queue_write);
+      EXPECT_EQ(cs.current_node, c.queue_write != 9 ? record_ : 0u);
+    }
     EXPECT_EQ(float{f.motion_speed_once}, c.speed_once);
     if (c.camera_check && !c.entered_neutral) {
       EXPECT_EQ(float{f.hit_camera_cooldown}, kClosed);
@@ -832,7 +840,7 @@ TEST_F(FighterQueuedActionTest, TheEndOfTheMotionLeaves) {
     Run(&FighterStepQueuedAction);
     EXPECT_EQ(Entered(), c.entered);
     EXPECT_EQ(f.state_action_played, c.played);
-    EXPECT_EQ(Heard("CommandStateReset"), !c.entered.empty());
+    EXPECT_EQ(InputReset(0), !c.entered.empty());
     EXPECT_EQ(f.action_log_end, c.entered.empty() ? 0 : 1);
     if (!c.entered.empty()) {
       EXPECT_EQ(f.action_log[0], -2);

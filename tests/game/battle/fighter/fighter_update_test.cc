@@ -42,7 +42,7 @@ Order TailOfFrame(int32_t first) {
   Pair(order, "FighterControlStep", first);
   for (const char* name : {"FighterKeepAttachPoints", "FighterSelectModel", "ComAiUpdate"}) Pair(order, name, 0);
   order.insert(order.end(),
-               {"FighterCommandStep:0", "FighterComCommandStep:1", "CommandStateReset:0", "FighterRunComQueue:1"});
+               {"FighterCommandStep:0", "FighterComCommandStep:1", "input reset", "FighterRunComQueue:1"});
   return order;
 }
 
@@ -87,7 +87,7 @@ Order WithTests(int32_t first, const Order& tests) {
 
 class FighterUpdateTest : public qvr1::testing::FighterCoreTest {
  protected:
-  qvr1::testing::StepRecorder recorder_;
+  qvr1::testing::InputResetRecorder recorder_{0};
   StepWatchScope watch_{recorder_};
 };
 
@@ -170,7 +170,10 @@ TEST_F(FighterUpdateTest, StepsRunInTheirOrderForTheFirstAndSecondFighter) {
       const int32_t rank = p == first_now ? 0 : 1;
       return std::optional<StepValue>(int32_t{rank == c.kind2_hit ? 1 : 0});
     };
+    recorder_.MarkInput();
+    MarkInput(1);
     FighterUpdateTask(0);
+    recorder_.Settle();
 
     Order heard;
     for (const auto& step : recorder_.heard) heard.push_back(StepLabel(step));
@@ -180,6 +183,7 @@ TEST_F(FighterUpdateTest, StepsRunInTheirOrderForTheFirstAndSecondFighter) {
       expected.insert(expected.end(), tail.begin(), tail.end());
     }
     EXPECT_EQ(heard, expected);
+    EXPECT_FALSE(InputReset(1)) << "fighter 1 plays its command ring";
     EXPECT_EQ(work.order_swap, c.order_after);
     for (int32_t p = 0; p < 2; ++p) {
       const FighterWork& f = Fighter(p);

@@ -74,11 +74,15 @@ class StateRoutinesTest : public qvr1::testing::FighterCoreTest {
     for (const char* name : names)
       recorder_.stand_ins[name] = [](qvr1::testing::StepArguments) { return std::optional<StepValue>(); };
   }
-  std::vector<std::string> Heard() const { return recorder_.Names(); }
+  // The steps heard, with "input reset" where fighter 0's input was reset.
+  std::vector<std::string> Heard() {
+    recorder_.Settle();
+    return recorder_.Names();
+  }
 
   FighterStateTable saved_[3];
   std::unique_ptr<qvr1::testing::GuestFile> file_;
-  qvr1::testing::StepRecorder recorder_;
+  qvr1::testing::InputResetRecorder recorder_{0};
   StepWatchScope watch_{recorder_};
 };
 
@@ -187,7 +191,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        st::kTurnRate,
        {1, 1, 0},
        true,
-       {"CommandStateReset", "FighterPlayActionMotion"}},
+       {"input reset", "FighterPlayActionMotion"}},
       {"state 4 in the air",
        4,
        true,
@@ -221,7 +225,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        0.0f,
        {1, 0, 1},
        false,
-       {"FighterPlayActionMotion", "CommandStateReset", "FighterSettleHitCount"}},
+       {"FighterPlayActionMotion", "input reset", "FighterSettleHitCount"}},
       {"state 20 adds its direction and never 256",
        20,
        true,
@@ -286,6 +290,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
     f.reaction_ring_write = 5;
     f.score = 1000;
     recorder_.heard.clear();
+    recorder_.MarkInput();
     FighterStateEntryCall(FighterAt(0), ec.state);
     EXPECT_EQ(f.action_state, ec.state);
     EXPECT_EQ(f.action_word, ec.word);
@@ -362,8 +367,9 @@ TEST_F(StateRoutinesTest, TheClashEntryRestartsTheMotion) {
   f.goal_count_b = 1;
   f.press_count = 9;
   f.clash_outcome = 4;
+  recorder_.MarkInput();
   FighterStateEntryCall(FighterAt(0), 24);
-  EXPECT_EQ(Heard(), (std::vector<std::string>{"CommandStateReset", "MotionStart", "FighterCameraCheck"}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"input reset", "MotionStart", "FighterCameraCheck"}));
   EXPECT_EQ(f.action_state, 24);
   EXPECT_EQ(f.action_state_b, 24);
   EXPECT_EQ(f.contact_solve_off, 1);
@@ -417,10 +423,11 @@ TEST_F(StateRoutinesTest, MovementTurnRatesAndStageFollowing) {
   f.state_time = st::kSettleTime;
   f.action_state_b = 13;
   recorder_.heard.clear();
+  recorder_.MarkInput();
   FighterMoveSettle(FighterAt(0));
   EXPECT_EQ(f.action_state_b, 1);
   EXPECT_EQ(f.action_state_c, 1);
-  EXPECT_EQ(Heard().back(), "CommandStateReset");
+  EXPECT_EQ(Heard().back(), "input reset");
   f.action_state_b = 13;
   f.state_time = 0.0f;
   FighterMoveReleaseContext(FighterAt(0));
