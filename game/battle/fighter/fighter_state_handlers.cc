@@ -92,9 +92,7 @@ void HandlerSkeleton(uint32_t fighter, uint32_t root_flags) {
   HandlerFighter(fighter).root_motion_flags = root_flags;
   QVR1_STEP(FighterUpdateSkeleton, fighter);
 }
-void HandlerCommandReset(uint32_t fighter) {
-  CommandStateReset(rex::GuestAddressOf(&HandlerFighter(fighter).command));
-}
+void HandlerCommandReset(uint32_t fighter) { CommandStateReset(rex::GuestAddressOf(&HandlerFighter(fighter).command)); }
 
 // Enters `state` through its entry; a number without a state is refused, logged.
 void HandlerEnter(uint32_t fighter, int32_t state) {
@@ -281,8 +279,8 @@ void HandlerMoveAlong(FighterWork& f) {
   } else if (share > 1.0f) {
     share = 1.0f;
   }
-  QVR1_STEP(VecLerp, rex::GuestAddressOf(&f.position), rex::GuestAddressOf(&f.move_from),
-            rex::GuestAddressOf(&f.launch_contact_point), share);
+  VecLerp(rex::GuestAddressOf(&f.position), rex::GuestAddressOf(&f.move_from),
+          rex::GuestAddressOf(&f.launch_contact_point), share);
 }
 
 // Whether a pad holds one of the window buttons of the entry (mask bits 0, 1

@@ -337,7 +337,7 @@ void FighterStateEnter24(uint32_t fighter) {
   f.contact_solve_off = 1;
   f.state_action_played = 0;
   CommandStateReset(EntryCommand(fighter));
-  QVR1_STEP(MotionStart, rex::GuestAddressOf(&f.motion));
+  MotionStart(rex::GuestAddressOf(&f.motion));
   f.motion.time = st::kClashMotionParam;
   QVR1_STEP(FighterCameraCheck, fighter);
   for (rex::be<int16_t>* field :

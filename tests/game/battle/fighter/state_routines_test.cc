@@ -367,9 +367,19 @@ TEST_F(StateRoutinesTest, TheClashEntryRestartsTheMotion) {
   f.goal_count_b = 1;
   f.press_count = 9;
   f.clash_outcome = 4;
+  f.motion.rate = 3.0f;
+  f.motion.attach_count = 2;
+  float rate_at_camera = 0.0f;
+  recorder_.stand_ins["FighterCameraCheck"] = [&](qvr1::testing::StepArguments) {
+    rate_at_camera = f.motion.rate;
+    return std::optional<StepValue>(std::monostate{});
+  };
   recorder_.MarkInput();
   FighterStateEntryCall(FighterAt(0), 24);
-  EXPECT_EQ(Heard(), (std::vector<std::string>{"input reset", "MotionStart", "FighterCameraCheck"}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"input reset", "FighterCameraCheck"}));
+  EXPECT_EQ(float{f.motion.rate}, 1.0f);
+  EXPECT_EQ(rate_at_camera, 1.0f) << "the motion restarts before the camera check";
+  EXPECT_EQ(f.motion.attach_count, 0);
   EXPECT_EQ(f.action_state, 24);
   EXPECT_EQ(f.action_state_b, 24);
   EXPECT_EQ(f.contact_solve_off, 1);
