@@ -41,8 +41,7 @@ Order TailOfFrame(int32_t first) {
   Pair(order, "FighterSkillTick", first);
   Pair(order, "FighterControlStep", first);
   for (const char* name : {"FighterKeepAttachPoints", "FighterSelectModel", "ComAiUpdate"}) Pair(order, name, 0);
-  order.insert(order.end(),
-               {"FighterCommandStep:0", "FighterComCommandStep:1", "input reset", "FighterRunComQueue:1"});
+  order.insert(order.end(), {"FighterCommandStep:0", "FighterComCommandStep:1", "input reset", "FighterRunComQueue:1"});
   return order;
 }
 
