@@ -14,6 +14,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/pose/world_walk.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -84,8 +85,8 @@ void FighterPoseTask(uint32_t /*task*/) {
 
   for (uint32_t f : pair) QVR1_STEP(FighterStartPendingAction, f);
   FighterStateTablesFill();
-  for (uint32_t f : pair) QVR1_STEP_THROUGH(FighterStateUpdate, PoseStateRoutine(*gStateUpdateTable, f, "update"), f);
-  for (uint32_t f : pair) QVR1_STEP_THROUGH(FighterStateMove, PoseStateRoutine(*gStateMoveTable, f, "movement"), f);
+  for (uint32_t f : pair) rex::GuestCallIfSet(PoseStateRoutine(*gStateUpdateTable, f, "update"), f);
+  for (uint32_t f : pair) rex::GuestCallIfSet(PoseStateRoutine(*gStateMoveTable, f, "movement"), f);
   for (uint32_t f : pair) QVR1_STEP(FighterMotionStep, f);
   QVR1_STEP(FighterLimitDistance);
   for (uint32_t f : pair) QVR1_STEP(FighterUpdateHeight, f);

@@ -4,9 +4,11 @@
 // records show them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/battle/fighter/fighter_pose.h"
@@ -35,6 +37,16 @@ void PoseTestUpdateFive(uint32_t fighter) {
 void PoseTestUpdateSix(uint32_t fighter) { PoseRoutineRan("update 6", fighter); }
 void PoseTestMoveFive(uint32_t fighter) { PoseRoutineRan("move 5", fighter); }
 void PoseTestMoveSix(uint32_t fighter) { PoseRoutineRan("move 6", fighter); }
+// Every state's routines in the pose tests: each notes its call among the
+// steps the watcher hears, by the table it stands in and the fighter.
+void PoseRoutineNoted(std::string_view table, uint32_t fighter) {
+  const std::array<StepValue, 1> arguments{fighter};
+  step_watch::Hear(table, arguments);
+}
+void PoseTestUpdateNoted(uint32_t fighter) { PoseRoutineNoted("FighterStateUpdate", fighter); }
+void PoseTestMoveNoted(uint32_t fighter) { PoseRoutineNoted("FighterStateMove", fighter); }
+REX_FUNC(PoseTestUpdateNoted);
+REX_FUNC(PoseTestMoveNoted);
 REX_FUNC(PoseTestUpdateFive);
 REX_FUNC(PoseTestUpdateSix);
 REX_FUNC(PoseTestMoveFive);
@@ -86,7 +98,21 @@ class FighterPoseTest : public FighterCoreTest {
       Fighter(p).model_instance = 0x100u + static_cast<uint32_t>(p);  // never read: the model steps are stood in
       Fighter(p).max_health = 1000.0f;
     }
+    FighterStateTablesFill();
+    saved_[0] = *gStateUpdateTable;
+    saved_[1] = *gStateMoveTable;
+    for (int32_t state = 0; state < kFighterStates; ++state) {
+      gStateUpdateTable->slots[state] = rex::GuestAddressOfFunction<&PoseTestUpdateNoted>();
+      gStateMoveTable->slots[state] = rex::GuestAddressOfFunction<&PoseTestMoveNoted>();
+    }
   }
+  void TearDown() override {
+    *gStateUpdateTable = saved_[0];
+    *gStateMoveTable = saved_[1];
+    FighterCoreTest::TearDown();
+  }
+
+  FighterStateTable saved_[2];
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
@@ -147,14 +173,10 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
 }
 
 TEST_F(FighterPoseTest, EachStateRoutineIsReadJustBeforeItsCall) {
-  FighterStateTablesFill();
   using rex::Operation;
   rex::WriteOperationSlots(gStateUpdateTable->slots,
                            {Operation<&PoseTestUpdateFive>(5), Operation<&PoseTestUpdateSix>(6)});
   rex::WriteOperationSlots(gStateMoveTable->slots, {Operation<&PoseTestMoveFive>(5), Operation<&PoseTestMoveSix>(6)});
-  const auto run = [](qvr1::testing::StepArguments) { return std::optional<StepValue>(); };
-  recorder_.stand_ins["FighterStateUpdate"] = run;
-  recorder_.stand_ins["FighterStateMove"] = run;
   recorder_.otherwise = qvr1::testing::kSkip;
   const struct {
     const char* what;

@@ -87,7 +87,7 @@ class StateRoutinesTest : public qvr1::testing::FighterCoreTest {
 };
 
 TEST_F(StateRoutinesTest, ThePoseTaskReadsTheStateBeforeEachCall) {
-  Run({"FighterStateUpdate", "FighterStateMove", "FighterStateEntryCall"});
+  Run({"FighterStateEntryCall"});
   gStateUpdateTable->slots[3] = rex::GuestAddressOfFunction<&StateRoutinesUpdateEnters>();
   gStateUpdateTable->slots[4] = rex::GuestAddressOfFunction<&StateRoutinesUpdate>();
   gStateEntryTable->slots[30] = rex::GuestAddressOfFunction<&FighterStateEnterPlain>();
