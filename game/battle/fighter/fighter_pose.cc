@@ -83,7 +83,7 @@ void FighterPoseTask(uint32_t /*task*/) {
   const uint32_t a1 = rex::GuestAddressOf(&work->fighters[1]);
   const uint32_t pair[2] = {work->order_swap == 0 ? a0 : a1, work->order_swap == 0 ? a1 : a0};
 
-  for (uint32_t f : pair) QVR1_STEP(FighterStartPendingAction, f);
+  for (uint32_t f : pair) FighterStartPendingAction(f);
   FighterStateTablesFill();
   for (uint32_t f : pair) rex::GuestCallIfSet(PoseStateRoutine(*gStateUpdateTable, f, "update"), f);
   for (uint32_t f : pair) rex::GuestCallIfSet(PoseStateRoutine(*gStateMoveTable, f, "movement"), f);
