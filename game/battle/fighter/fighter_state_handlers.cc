@@ -139,7 +139,7 @@ void HandlerFollowJump(uint32_t fighter, uint32_t action, uint32_t slope) {
   FighterWork& f = HandlerFighter(fighter);
   const FighterWork& o = HandlerFighter(f.opponent);
   if (HandlerAirborne(f) || !HandlerAirborne(o)) return;
-  if (QVR1_STEP(ValueWithinWindow, f.facing_delta & 0xFFFFu, ImageFloat(fc::kFollowFacingWindow)) != 0) return;
+  if (ValueWithinWindow(f.facing_delta & 0xFFFFu, ImageFloat(fc::kFollowFacingWindow)) != 0) return;
   const float dy = float{f.ref_points[0].y} - float{o.ref_points[0].y};
   const float q = dy * dy;
   if (!(ImageFloat(fc::kFollowHeightSq) < q)) return;

@@ -16,6 +16,7 @@
 #include "game/battle/fighter/fighter_state_handlers.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
@@ -44,6 +45,11 @@ constexpr float kIdleTime = 120.0f;
 constexpr uint32_t kNoActionMark = 0x777;
 constexpr float kNoRateMark = 9.0f;
 constexpr int32_t kNone = -1;
+// The follow jump's facing window (centre and half width alike), on a unit angle
+// scale: a facing delta of 100 lies inside, a turned-away one outside.
+constexpr float kFollowWindow = 100.0f;
+constexpr uint16_t kInsideWindow = 100;
+constexpr uint16_t kOutsideWindow = 0x8000;
 
 class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
  protected:
@@ -64,7 +70,10 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
                      {fc::kDriftCancelFrames, kDriftCancel},
                      {fc::kDriftDecay, kDecay},
                      {fc::kAfterTimerStart, kAfterStart},
-                     {fc::kNeutralIdleTime, kIdleTime}};
+                     {fc::kNeutralIdleTime, kIdleTime},
+                     {kWindowAngleScaleAddress, 1.0f},
+                     {kWindowWidthScaleAddress, 1.0f},
+                     {fc::kFollowFacingWindow, kFollowWindow}};
     for (const auto& c : constants) rex::Store<float>(c.address, c.value);
     for (const char* name :
          {"FighterUpdateMotion", "FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterSettleHitCount"}) {
@@ -78,9 +87,9 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
   }
   // The fighter on the floor, nothing played, decisions of 0, no window.
   void Fresh() {
-    recorder_.stand_ins["ValueWithinWindow"] = Gives(int32_t{0});
     Decide(0);
     FighterWork& f = Me();
+    f.facing_delta = kOutsideWindow;
     rex::Store<float>(f.character_row + kCharParamsRootHeight, kRootHeight);
     f.position = Vec4{0.0f, kRootHeight, 0.0f, 1.0f};
     f.glow_points[0] = 0;
@@ -268,7 +277,7 @@ TEST_F(FighterStateHandlersTest, FollowJumpTakesOffAfterAnOpponentHighAndSteepEn
     Fresh();
     Me().state_action_played = 1;
     Fighter(1).glow_points[0] = c.opponent_up ? 1 : 0;
-    recorder_.stand_ins["ValueWithinWindow"] = Gives(c.in_window);
+    Me().facing_delta = c.in_window != 0 ? kInsideWindow : kOutsideWindow;
     Me().ref_points[0] = Vec4{c.dx, c.dy, 0.0f, 1.0f};
     Fighter(1).ref_points[0] = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
     Run(c.handler);
@@ -284,7 +293,7 @@ TEST_F(FighterStateHandlersTest, FollowJumpTakesOffAfterAnOpponentHighAndSteepEn
   Fighter(1).glow_points[0] = 1;
   Me().ref_points[0] = Vec4{30.0f, 20.0f, 0.0f, 1.0f};
   Run(&FighterStepFreeFollow);
-  EXPECT_FALSE(Heard("ValueWithinWindow")) << "never tried in the air";
+  EXPECT_NE(Me().action_word, 0x102u) << "no follow jump from the air";
 }
 
 TEST_F(FighterStateHandlersTest, ToEndHandlersReenterTheDecidedStateWhenTheMotionEnds) {
