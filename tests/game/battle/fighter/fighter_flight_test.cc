@@ -13,6 +13,7 @@
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/flight_steps.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
@@ -539,9 +540,8 @@ TEST_F(FighterFlightTest, TheFlightPoseFollowsTheVerticalSpeedWithinTheClip) {
       {"later", 0, 6.0f, 10, 0.0f},
       {"with the option", 1, 0.0f, 10, 0.0f},
   };
-  recorder_.stand_ins["ValueWithinWindow"] = [](StepArguments args) {
-    return std::optional<StepValue>(int32_t{std::get<uint32_t>(args[0]) < 100u ? 1 : 0});
-  };
+  // A delta of 10 turns to 90, the window's centre (its half width is 90 x 0.5); a turned-away one is outside.
+  rex::Store<float>(kWindowAngleScaleAddress, 9.0f);
   for (const TurnCase& tc : turns) {
     SCOPED_TRACE(tc.what);
     f.state_action_played = tc.option;
