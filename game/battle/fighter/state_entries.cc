@@ -119,7 +119,7 @@ void EntryScore(uint32_t fighter, int32_t points, const char (StateScoreLabels::
 void EntrySidestep(uint32_t fighter, const EntryShape& s) {
   EntryEnter(fighter, s);
   FighterWork& f = EntryFighter(fighter);
-  f.state_action_played = QVR1_STEP(ValueWithinWindow, uint32_t{f.facing_delta}, st::kSidestepWindow) != 0 ? 1 : 0;
+  f.state_action_played = ValueWithinWindow(uint32_t{f.facing_delta}, st::kSidestepWindow) != 0 ? 1 : 0;
 }
 
 // States 18 and 19: root motion 3 applied, then the dash from the body position.

@@ -139,7 +139,7 @@ void FighterMoveTurnByStick(uint32_t fighter) {
     f.facing_rate = 0.0f;
     return;
   }
-  const bool inside = QVR1_STEP(ValueWithinWindow, uint32_t{f.facing_delta}, st::kStickWindow) != 0;
+  const bool inside = ValueWithinWindow(uint32_t{f.facing_delta}, st::kStickWindow) != 0;
   f.facing_rate = inside ? st::kStickTurnRate : st::kRateAlt;
 }
 

@@ -15,6 +15,7 @@
 #include "game/battle/fighter/state_constants.h"
 #include "game/battle/fighter/state_moves.h"
 #include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/services/effects/effect_tasks.h"
@@ -442,6 +443,27 @@ TEST_F(StateRoutinesTest, MovementTurnRatesAndStageFollowing) {
   f.state_time = 0.0f;
   FighterMoveReleaseContext(FighterAt(0));
   EXPECT_EQ(f.action_state_b, 13) << "released only from the settle time";
+}
+
+TEST_F(StateRoutinesTest, TheSidestepAndTheStickTurnAskWhetherTheStickLiesInTheirWindow) {
+  // A unit angle scale about a centre of 0: a delta of 0 lies inside every window, a turned-away one outside.
+  rex::Store<float>(kWindowAngleScaleAddress, 1.0f);
+  rex::Store<float>(kWindowWidthScaleAddress, 1.0f);
+  rex::Store<float>(kWindowCentreAddress, 0.0f);
+  FighterWork& f = Fighter(0);
+  for (const uint32_t delta : {0u, 0x8000u}) {
+    SCOPED_TRACE(delta);
+    const bool inside = delta == 0u;
+    f.facing_delta = delta;
+    for (const int32_t state : {7, 8}) {
+      f.state_action_played = inside ? 0 : 1;
+      FighterStateEntryCall(FighterAt(0), state);
+      EXPECT_EQ(f.state_action_played, inside ? 1 : 0) << "state " << state;
+    }
+    f.state_time = 0.0f;
+    FighterMoveTurnByStick(FighterAt(0));
+    EXPECT_EQ(float{f.facing_rate}, inside ? st::kStickTurnRate : st::kRateAlt);
+  }
 }
 
 TEST_F(StateRoutinesTest, WalksFollowTheOpponent) {
