@@ -653,8 +653,7 @@ class FighterQueuedActionTest : public FighterStateHandlersTest {
     rex::Store<float>(0x8201B240, kWindowLength);
     record_ = sdk::crt::malloc(sizeof(CommandNode));
     std::memset(rex::GuestPtr<uint8_t>(record_), 0, sizeof(CommandNode));
-    for (const char* name :
-         {"FighterSpendEnergy", "FighterFindAffordableForm", "ComAiWindowHoldCheck", "ComAiWindowFinishCheck"}) {
+    for (const char* name : {"FighterSpendEnergy", "FighterFindAffordableForm"}) {
       recorder_.stand_ins[name] = Gives(int32_t{0});
     }
     recorder_.stand_ins["FighterCameraCheckMark"] = kSkip;
