@@ -175,7 +175,7 @@ void DrawItemOn(const FighterWork& holder, const FighterWork& owner, int32_t slo
   if (root == 0) return;
   if (!PushPlacement(owner)) return;
   MatrixPreMultiply(model.world.address() + sizeof(Matrix44) * static_cast<uint32_t>(node));
-  QVR1_STEP(HierDrawA, root);
+  HierDrawA(root);
   MatrixPop(1);
 }
 
@@ -233,20 +233,20 @@ void FighterDraw(uint32_t fighter) {
   if (work == nullptr || f.hide_byte != 0) return;
   const uint32_t model = DrawnModel(f);
   if (model == 0u) return;
-  QVR1_STEP(LightSelectMode, kFighterViewMode);
-  QVR1_STEP(SceneApplyCameraSet, rex::GuestAddressOf(&f.light_set[0]));
+  LightSelectMode(kFighterViewMode);
+  SceneApplyCameraSet(rex::GuestAddressOf(&f.light_set[0]));
   gRenderStateParams->word = 0u;
   QVR1_STEP(HierUpdateAttachments, model);
   FighterApplyFog(*work, f);
   SetFighterSwitches(1);
-  QVR1_STEP(DrawSetFogEnable, 1u);
+  DrawSetFogEnable(1u);
   if (PushPlacement(f)) {
     TaskSetCurrentData(f.motion_bank, f.id_base + kBankParameterStride * static_cast<uint32_t>(int32_t{f.model_set}));
     QVR1_STEP(HierDrawC, model);
     MatrixPop(1);
   }
   FighterDrawHeldItem(fighter);
-  QVR1_STEP(DrawSetFogEnable, 0u);
+  DrawSetFogEnable(0u);
   SetFighterSwitches(0);
 }
 
@@ -279,8 +279,8 @@ uint32_t FighterMakeViewBlock(uint32_t fighter) {
 void FighterViewPassTask(uint32_t /*task*/) {
   BattleWork* work = BattleWorkGet();
   if (work == nullptr) return;
-  QVR1_STEP(ViewSetTarget, rex::GuestAddressOf(&work->light_desc[0]), rex::GuestAddressOf(&work->view_matrix));
-  QVR1_STEP(ViewTargetReset);
+  ViewSetTarget(rex::GuestAddressOf(&work->light_desc[0]), rex::GuestAddressOf(&work->view_matrix));
+  ViewTargetReset();
   for (const FighterWork& f : work->fighters) {
     if (const uint32_t model = DrawnModel(f); model != 0u) QVR1_STEP(HierUpdateAttachments, model);
   }

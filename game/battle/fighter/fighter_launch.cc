@@ -47,7 +47,7 @@ int16_t LaunchAngle(uint32_t word) { return static_cast<int16_t>(word & 0xFFFFu)
 
 // The variant of a fighter launched with its opponent in the facing window is mirrored.
 void LaunchMirror(FighterWork& f) {
-  const bool mirrored = QVR1_STEP(ValueWithinWindow, f.facing_delta & 0xFFFFu, ImageFloat(kLaunchMirrorWindow)) == 1;
+  const bool mirrored = ValueWithinWindow(f.facing_delta & 0xFFFFu, ImageFloat(kLaunchMirrorWindow)) == 1;
   f.state_action_played = mirrored ? 1 : 0;
   if (!mirrored) return;
   if (f.react_e >= std::size(kLaunchMirror)) {

@@ -232,7 +232,7 @@ int32_t FighterLoadFinish(uint32_t /*task*/) {
   FighterModelsPrepare(work->fighters[1], work->fighters[0]);
   StubNoOp();
   for (FighterWork& f : work->fighters) FighterPrepare(rex::GuestAddressOf(&f), 0);
-  QVR1_STEP(ComAiInstallStep);
+  ComAiInstallStep();
   return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/pose/world_walk.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -82,10 +83,10 @@ void FighterPoseTask(uint32_t /*task*/) {
   const uint32_t a1 = rex::GuestAddressOf(&work->fighters[1]);
   const uint32_t pair[2] = {work->order_swap == 0 ? a0 : a1, work->order_swap == 0 ? a1 : a0};
 
-  for (uint32_t f : pair) QVR1_STEP(FighterStartPendingAction, f);
+  for (uint32_t f : pair) FighterStartPendingAction(f);
   FighterStateTablesFill();
-  for (uint32_t f : pair) QVR1_STEP_THROUGH(FighterStateUpdate, PoseStateRoutine(*gStateUpdateTable, f, "update"), f);
-  for (uint32_t f : pair) QVR1_STEP_THROUGH(FighterStateMove, PoseStateRoutine(*gStateMoveTable, f, "movement"), f);
+  for (uint32_t f : pair) rex::GuestCallIfSet(PoseStateRoutine(*gStateUpdateTable, f, "update"), f);
+  for (uint32_t f : pair) rex::GuestCallIfSet(PoseStateRoutine(*gStateMoveTable, f, "movement"), f);
   for (uint32_t f : pair) QVR1_STEP(FighterMotionStep, f);
   QVR1_STEP(FighterLimitDistance);
   for (uint32_t f : pair) QVR1_STEP(FighterUpdateHeight, f);

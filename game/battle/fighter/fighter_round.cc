@@ -266,7 +266,7 @@ void FighterSceneReset(uint32_t /*fighter*/) {
     fighter.glow_points[0] = 0;
     QVR1_STEP(FighterExtraSetMode, int32_t{fighter.player_index}, 1u);
     QVR1_STEP(FighterCameraCheck, address);
-    QVR1_STEP(CommandStateResetAll, rex::GuestAddressOf(&fighter.command));
+    CommandStateResetAll(rex::GuestAddressOf(&fighter.command));
     FighterStopVoice(address, 1);
     FighterPoseWeights(fighter);
     fighter.look_weight = qvr1::core::ImageZero();

@@ -92,9 +92,7 @@ void HandlerSkeleton(uint32_t fighter, uint32_t root_flags) {
   HandlerFighter(fighter).root_motion_flags = root_flags;
   QVR1_STEP(FighterUpdateSkeleton, fighter);
 }
-void HandlerCommandReset(uint32_t fighter) {
-  QVR1_STEP(CommandStateReset, rex::GuestAddressOf(&HandlerFighter(fighter).command));
-}
+void HandlerCommandReset(uint32_t fighter) { CommandStateReset(rex::GuestAddressOf(&HandlerFighter(fighter).command)); }
 
 // Enters `state` through its entry; a number without a state is refused, logged.
 void HandlerEnter(uint32_t fighter, int32_t state) {
@@ -141,7 +139,7 @@ void HandlerFollowJump(uint32_t fighter, uint32_t action, uint32_t slope) {
   FighterWork& f = HandlerFighter(fighter);
   const FighterWork& o = HandlerFighter(f.opponent);
   if (HandlerAirborne(f) || !HandlerAirborne(o)) return;
-  if (QVR1_STEP(ValueWithinWindow, f.facing_delta & 0xFFFFu, ImageFloat(fc::kFollowFacingWindow)) != 0) return;
+  if (ValueWithinWindow(f.facing_delta & 0xFFFFu, ImageFloat(fc::kFollowFacingWindow)) != 0) return;
   const float dy = float{f.ref_points[0].y} - float{o.ref_points[0].y};
   const float q = dy * dy;
   if (!(ImageFloat(fc::kFollowHeightSq) < q)) return;
@@ -281,8 +279,8 @@ void HandlerMoveAlong(FighterWork& f) {
   } else if (share > 1.0f) {
     share = 1.0f;
   }
-  QVR1_STEP(VecLerp, rex::GuestAddressOf(&f.position), rex::GuestAddressOf(&f.move_from),
-            rex::GuestAddressOf(&f.launch_contact_point), share);
+  VecLerp(rex::GuestAddressOf(&f.position), rex::GuestAddressOf(&f.move_from),
+          rex::GuestAddressOf(&f.launch_contact_point), share);
 }
 
 // Whether a pad holds one of the window buttons of the entry (mask bits 0, 1

@@ -103,7 +103,7 @@ void FighterUpdateTask(uint32_t /*task*/) {
     QVR1_STEP(FighterSlotContacts, first);
     QVR1_STEP(FighterSlotContacts, second);
   }
-  QVR1_STEP(BattleSlotListReset);
+  BattleSlotListReset();
   QVR1_STEP(FighterSkillBonuses, first);
   QVR1_STEP(FighterSkillBonuses, second);
 
@@ -126,10 +126,10 @@ void FighterUpdateTask(uint32_t /*task*/) {
   first_f.hit_level = 0;
   second_f.hit_level = 0;
 
-  QVR1_STEP(FighterKeepAttachPoints, a0);
-  QVR1_STEP(FighterKeepAttachPoints, a1);
-  QVR1_STEP(FighterSelectModel, a0);
-  QVR1_STEP(FighterSelectModel, a1);
+  FighterKeepAttachPoints(a0);
+  FighterKeepAttachPoints(a1);
+  FighterSelectModel(a0);
+  FighterSelectModel(a1);
   QVR1_STEP(ComAiUpdate, a0);
   QVR1_STEP(ComAiUpdate, a1);
   for (FighterWork* f : {&f0, &f1}) {
@@ -142,7 +142,7 @@ void FighterUpdateTask(uint32_t /*task*/) {
   }
   for (FighterWork* f : {&f0, &f1}) {
     if (static_cast<int8_t>(f->round_state) < kFighterTaskRingControl) {
-      QVR1_STEP(CommandStateReset, rex::GuestAddressOf(&f->command));
+      CommandStateReset(rex::GuestAddressOf(&f->command));
     } else {
       QVR1_STEP(FighterRunComQueue, rex::GuestAddressOf(f));
     }

@@ -116,8 +116,7 @@ void FighterPoseFlight(uint32_t fighter) {
   f.action_time = frame;
   f.facing_rate = 0.0f;
   if (f.state_action_played == 0 && !(float{f.state_time} > ImageFloat(fc::kLandingMargin))) {
-    const bool within =
-        QVR1_STEP(ValueWithinWindow, uint32_t{f.facing_delta}, ImageFloat(fc::kFlightFacingWindow)) == 1;
+    const bool within = ValueWithinWindow(uint32_t{f.facing_delta}, ImageFloat(fc::kFlightFacingWindow)) == 1;
     f.facing_rate = ImageFloat(within ? fc::kFlightTurnInWindow : fc::kFlightTurnOutside);
   }
 }

@@ -229,7 +229,7 @@ int32_t FighterResolveHit(uint32_t fighter, int32_t level, int32_t amount) {
         ReactSound(kReactSoundKnock);
         return kSlotKnockState;
       }
-      if (QVR1_STEP(ValueWithinWindow, uint32_t{f.facing_delta}, ImageFloat(fc::kSlotReactFacingWindow)) == 1) {
+      if (ValueWithinWindow(uint32_t{f.facing_delta}, ImageFloat(fc::kSlotReactFacingWindow)) == 1) {
         f.state_action_played = 1;
         f.react_param = 14;
       } else {

@@ -119,7 +119,7 @@ void EntryScore(uint32_t fighter, int32_t points, const char (StateScoreLabels::
 void EntrySidestep(uint32_t fighter, const EntryShape& s) {
   EntryEnter(fighter, s);
   FighterWork& f = EntryFighter(fighter);
-  f.state_action_played = QVR1_STEP(ValueWithinWindow, uint32_t{f.facing_delta}, st::kSidestepWindow) != 0 ? 1 : 0;
+  f.state_action_played = ValueWithinWindow(uint32_t{f.facing_delta}, st::kSidestepWindow) != 0 ? 1 : 0;
 }
 
 // States 18 and 19: root motion 3 applied, then the dash from the body position.
@@ -146,7 +146,7 @@ void FighterStateEnter00(uint32_t fighter) {
 void FighterStateEnter01(uint32_t fighter) {
   const EntryShape s{1, kEntryNoContext, 1, true, st::kTurnRate, st::kTurnRate, {1, 1, 0}, true};
   EntryStore(fighter, s);
-  QVR1_STEP(CommandStateReset, EntryCommand(fighter));
+  CommandStateReset(EntryCommand(fighter));
   EntryPlay(fighter);
   FighterClearFlagPair(fighter);
   EntrySettle(fighter, s);
@@ -281,7 +281,7 @@ void FighterStateEnter16(uint32_t fighter) {
 void FighterStateEnter17(uint32_t fighter) {
   EntryEnter(fighter,
              {17, 17, EntryFighter(fighter).state_action_played == 0 ? 41u : 37u, true, 1.0f, 0.0f, {1, 0, 1}, false});
-  QVR1_STEP(CommandStateReset, EntryCommand(fighter));
+  CommandStateReset(EntryCommand(fighter));
   QVR1_STEP(FighterSettleHitCount, fighter);
   EntryFighter(fighter).after_timer = 0.0f;
 }
@@ -300,7 +300,7 @@ void FighterStateEnter18(uint32_t fighter) {
   f.jump_height = lift;
   f.jump_lift = lift;
   EntryDashEnd(fighter, s);
-  QVR1_STEP(CommandStateReset, EntryCommand(fighter));
+  CommandStateReset(EntryCommand(fighter));
 }
 
 void FighterStateEnter19(uint32_t fighter) {
@@ -313,7 +313,7 @@ void FighterStateEnter19(uint32_t fighter) {
       VecDistance(rex::GuestAddressOf(&f.ref_points[0]), rex::GuestAddressOf(&f.launch_contact_point));
   f.move_duration = distance * st::kDashTimeScale + 1.0f;
   EntryDashEnd(fighter, s);
-  QVR1_STEP(CommandStateReset, EntryCommand(fighter));
+  CommandStateReset(EntryCommand(fighter));
 }
 
 void FighterStateEnter20(uint32_t fighter) {
@@ -336,8 +336,8 @@ void FighterStateEnter24(uint32_t fighter) {
   f.height_override_on = 0;
   f.contact_solve_off = 1;
   f.state_action_played = 0;
-  QVR1_STEP(CommandStateReset, EntryCommand(fighter));
-  QVR1_STEP(MotionStart, rex::GuestAddressOf(&f.motion));
+  CommandStateReset(EntryCommand(fighter));
+  MotionStart(rex::GuestAddressOf(&f.motion));
   f.motion.time = st::kClashMotionParam;
   QVR1_STEP(FighterCameraCheck, fighter);
   for (rex::be<int16_t>* field :
@@ -477,19 +477,19 @@ void FighterEnterKnockFlight(uint32_t fighter) {
   }
   EntrySettle(fighter, s);
   f.hide_byte = 0;
-  QVR1_STEP(CommandStateReset, EntryCommand(fighter));
+  CommandStateReset(EntryCommand(fighter));
 }
 
 void FighterEnterPushback(uint32_t fighter) {
   EntryPushback(fighter, {22, 22, kPushbackActionBase, true, 1.0f, 0.0f, {1, 0, 1}, true});
   QVR1_STEP(FighterCameraCheck, fighter);
-  QVR1_STEP(CommandStateReset, EntryCommand(fighter));
+  CommandStateReset(EntryCommand(fighter));
   EntryClearCounters(EntryFighter(fighter));
 }
 
 void FighterEnterPushbackB(uint32_t fighter) {
   EntryPushback(fighter, {23, 23, kPushbackBActionBase, true, kEntryNoBlend, 0.0f, {1, 0, 1}, true});
-  QVR1_STEP(CommandStateReset, EntryCommand(fighter));
+  CommandStateReset(EntryCommand(fighter));
   FighterWork& f = EntryFighter(fighter);
   EntryClearCounters(f);
   f.after_timer = ImageFloat(qvr1::fighter::kPushbackAfterTimer);

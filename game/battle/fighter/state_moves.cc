@@ -139,7 +139,7 @@ void FighterMoveTurnByStick(uint32_t fighter) {
     f.facing_rate = 0.0f;
     return;
   }
-  const bool inside = QVR1_STEP(ValueWithinWindow, uint32_t{f.facing_delta}, st::kStickWindow) != 0;
+  const bool inside = ValueWithinWindow(uint32_t{f.facing_delta}, st::kStickWindow) != 0;
   f.facing_rate = inside ? st::kStickTurnRate : st::kRateAlt;
 }
 
@@ -158,7 +158,7 @@ void FighterMoveSettle(uint32_t fighter) {
     f.action_state_c = 1;
   }
   MoveTurn(fighter, st::kRateAlt);
-  if (f.action_state_b == kMoveSettledContext) QVR1_STEP(CommandStateReset, rex::GuestAddressOf(&f.command));
+  if (f.action_state_b == kMoveSettledContext) CommandStateReset(rex::GuestAddressOf(&f.command));
 }
 
 void FighterMoveApproach(uint32_t fighter) { MoveWalk(fighter, st::kApproachFactor, true); }

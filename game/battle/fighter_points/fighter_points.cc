@@ -127,7 +127,7 @@ void PointFloorEffect(const FighterPoint& p) {
 int32_t PointReachedFighter(uint32_t point, FighterWork& owner, FighterWork& t, uint32_t u) {
   FighterPoint& p = PointAt(point);
   const uint32_t touched = rex::GuestAddressOf(&t);
-  const int32_t answer = QVR1_STEP(FighterSelectVariant, touched);
+  const int32_t answer = FighterSelectVariant(touched);
   const uint32_t contact = AddressOf(t.camera_point);
   if (answer == kAnswerBat || answer == kAnswerBatFree) {
     QVR1_STEP(FighterPlaySound, 0u, kSoundBat);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/battle/state/battle_work.h"
@@ -14,6 +15,39 @@
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
+
+// Marks a fighter's input: a word of its command state that only a reset of the input clears.
+inline void MarkFighterInput(FighterWork& f) { f.command.reset_word = 77; }
+// The fighter's input was reset since it was marked.
+inline bool FighterInputReset(const FighterWork& f) { return f.command.reset_word == 0; }
+
+// A step recorder that also hears where a fighter's input is reset: the heard
+// steps hold "input reset" where the fighter's marked input was first found
+// reset, before the step that found it or, after `Settle`, at the end.
+class InputResetRecorder : public StepRecorder {
+ public:
+  explicit InputResetRecorder(int32_t player) : player_(player) {}
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    Settle();
+    return StepRecorder::Hear(step);
+  }
+  // Marks the fighter's input (MarkFighterInput).
+  void MarkInput() {
+    MarkFighterInput(Watched());
+    marked_ = true;
+  }
+  // Notes a reset since the last step heard.
+  void Settle() {
+    if (!marked_ || !FighterInputReset(Watched())) return;
+    heard.push_back({"input reset", {}});
+    marked_ = false;
+  }
+
+ private:
+  FighterWork& Watched() const { return gBattleWorkBlock->fighters[player_]; }
+  int32_t player_;
+  bool marked_ = false;
+};
 
 class FighterCoreTest : public ModelDrawTest {
  public:
@@ -38,6 +72,8 @@ class FighterCoreTest : public ModelDrawTest {
   // 12 to 15) pointed at the hands and toes, which have four joints above them.
   static void GiveLimbsFourJoints(int32_t p, const FighterPlan& plan = {});
 
+  static void MarkInput(int32_t p) { MarkFighterInput(Fighter(p)); }
+  static bool InputReset(int32_t p) { return FighterInputReset(Fighter(p)); }
   // The ground contact limbs' reference points, and the ends GiveLimbsFourJoints gives them.
   static constexpr int32_t kLimbPoints[5] = {2, 12, 13, 14, 15};
   static constexpr const char* kLimbEnds[5] = {"Chest", "HandL", "HandR", "ToeL", "ToeR"};

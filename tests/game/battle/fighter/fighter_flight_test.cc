@@ -13,6 +13,7 @@
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/flight_steps.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
@@ -64,9 +65,8 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
     FighterStateTablesFill();
     Fighter(0).action_word = 0;
     FighterPlayActionMotion(FighterAt(0));  // clip 0 of 30 frames
-    for (const char* step :
-         {"FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterUpdateRefPoints", "FighterUpdateMotion",
-          "FighterQueryStage", "CommandStateReset", "FighterCameraCheck", "EffectSpawnTwoPartB"}) {
+    for (const char* step : {"FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterUpdateRefPoints",
+                             "FighterUpdateMotion", "FighterQueryStage", "FighterCameraCheck", "EffectSpawnTwoPartB"}) {
       recorder_.stand_ins[step] = kSkip;
     }
     recorder_.stand_ins["FighterApplyHit"] = qvr1::testing::Gives(int32_t{0});
@@ -89,7 +89,7 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
   }
 
   std::vector<int32_t> entered_;
-  qvr1::testing::StepRecorder recorder_;
+  qvr1::testing::InputResetRecorder recorder_{0};
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
@@ -125,7 +125,7 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
        0,
        1,
        1,
-       {"FighterPlayActionMotion", "FighterUpdateSkeleton", "CommandStateReset"}},
+       {"FighterPlayActionMotion", "FighterUpdateSkeleton", "input reset"}},
       {"state 14 by reactC set, never the air variant",
        14,
        true,
@@ -139,7 +139,7 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
        0,
        1,
        1,
-       {"FighterPlayActionMotion", "FighterUpdateSkeleton", "CommandStateReset"}},
+       {"FighterPlayActionMotion", "FighterUpdateSkeleton", "input reset"}},
       {"state 22 in the air",
        22,
        true,
@@ -153,7 +153,7 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
        0,
        1,
        0,
-       {"FighterUpdateSkeleton", "FighterPlayActionMotion", "FighterCameraCheck", "CommandStateReset"}},
+       {"FighterUpdateSkeleton", "FighterPlayActionMotion", "FighterCameraCheck", "input reset"}},
       {"state 23 keeps the blend",
        23,
        false,
@@ -167,7 +167,7 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
        0,
        1,
        0,
-       {"FighterUpdateSkeleton", "FighterPlayActionMotion", "CommandStateReset"}},
+       {"FighterUpdateSkeleton", "FighterPlayActionMotion", "input reset"}},
       {"state 28",
        28,
        false,
@@ -216,7 +216,9 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
     f.height_override_on = 1;
     f.command.frame_counter_a = 5;
     recorder_.heard.clear();
+    recorder_.MarkInput();
     Enter(ec.state);
+    recorder_.Settle();
     EXPECT_EQ(f.action_state, ec.state);
     EXPECT_EQ(f.action_state_b, ec.context);
     EXPECT_EQ(f.action_word, ec.action);
@@ -538,9 +540,8 @@ TEST_F(FighterFlightTest, TheFlightPoseFollowsTheVerticalSpeedWithinTheClip) {
       {"later", 0, 6.0f, 10, 0.0f},
       {"with the option", 1, 0.0f, 10, 0.0f},
   };
-  recorder_.stand_ins["ValueWithinWindow"] = [](StepArguments args) {
-    return std::optional<StepValue>(int32_t{std::get<uint32_t>(args[0]) < 100u ? 1 : 0});
-  };
+  // A delta of 10 turns to 90, the window's centre (its half width is 90 x 0.5); a turned-away one is outside.
+  rex::Store<float>(kWindowAngleScaleAddress, 9.0f);
   for (const TurnCase& tc : turns) {
     SCOPED_TRACE(tc.what);
     f.state_action_played = tc.option;

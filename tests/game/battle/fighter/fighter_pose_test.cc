@@ -4,9 +4,11 @@
 // records show them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/battle/fighter/fighter_pose.h"
@@ -35,6 +37,16 @@ void PoseTestUpdateFive(uint32_t fighter) {
 void PoseTestUpdateSix(uint32_t fighter) { PoseRoutineRan("update 6", fighter); }
 void PoseTestMoveFive(uint32_t fighter) { PoseRoutineRan("move 5", fighter); }
 void PoseTestMoveSix(uint32_t fighter) { PoseRoutineRan("move 6", fighter); }
+// Every state's routines in the pose tests: each notes its call among the
+// steps the watcher hears, by the table it stands in and the fighter.
+void PoseRoutineNoted(std::string_view table, uint32_t fighter) {
+  const std::array<StepValue, 1> arguments{fighter};
+  step_watch::Hear(table, arguments);
+}
+void PoseTestUpdateNoted(uint32_t fighter) { PoseRoutineNoted("FighterStateUpdate", fighter); }
+void PoseTestMoveNoted(uint32_t fighter) { PoseRoutineNoted("FighterStateMove", fighter); }
+REX_FUNC(PoseTestUpdateNoted);
+REX_FUNC(PoseTestMoveNoted);
 REX_FUNC(PoseTestUpdateFive);
 REX_FUNC(PoseTestUpdateSix);
 REX_FUNC(PoseTestMoveFive);
@@ -45,15 +57,17 @@ namespace {
 using Order = std::vector<std::string>;
 using qvr1::testing::FighterCoreTest;
 
+constexpr int16_t kPendingAction = 12;
+
 std::string PoseStepLabel(const qvr1::testing::HeardStep& step) {
   if (step.arguments.empty()) return step.name;
   const int32_t p = FighterCoreTest::FighterIndexOf(std::get<uint32_t>(step.arguments[0]));
   return p < 0 ? step.name : step.name + ":" + std::to_string(p);
 }
 
-// The frame of the pose preparation with `first` first; a running fighter
-// script leaves out the body collision, and the fighter `solve_off` (if any)
-// its ground contact.
+// The frame of the pose preparation with `first` first, both fighters with a
+// pending action; a running fighter script leaves out the pending actions and
+// the body collision, and the fighter `solve_off` (if any) its ground contact.
 Order PoseFrame(int32_t first, bool script = false, int32_t solve_off = -1) {
   Order order;
   auto pair = [&](const char* name, int32_t skipped = -1) {
@@ -61,10 +75,15 @@ Order PoseFrame(int32_t first, bool script = false, int32_t solve_off = -1) {
       if (p != skipped) order.push_back(std::string(name) + ":" + std::to_string(p));
     }
   };
-  for (const char* name :
-       {"FighterStartPendingAction", "FighterStateUpdate", "FighterStateMove", "FighterMotionStep"}) {
-    pair(name);
+  // Each fighter's pending action starts (outside a script) with its skeleton and state entry.
+  if (!script) {
+    for (const int32_t p : {first, 1 - first}) {
+      for (const char* name : {"FighterUpdateSkeleton", "FighterEnterState"}) {
+        order.push_back(std::string(name) + ":" + std::to_string(p));
+      }
+    }
   }
+  for (const char* name : {"FighterStateUpdate", "FighterStateMove", "FighterMotionStep"}) pair(name);
   order.push_back("FighterLimitDistance");
   pair("FighterUpdateHeight");
   if (!script) pair("FighterResolveBodyCollision");
@@ -86,7 +105,21 @@ class FighterPoseTest : public FighterCoreTest {
       Fighter(p).model_instance = 0x100u + static_cast<uint32_t>(p);  // never read: the model steps are stood in
       Fighter(p).max_health = 1000.0f;
     }
+    FighterStateTablesFill();
+    saved_[0] = *gStateUpdateTable;
+    saved_[1] = *gStateMoveTable;
+    for (int32_t state = 0; state < kFighterStates; ++state) {
+      gStateUpdateTable->slots[state] = rex::GuestAddressOfFunction<&PoseTestUpdateNoted>();
+      gStateMoveTable->slots[state] = rex::GuestAddressOfFunction<&PoseTestMoveNoted>();
+    }
   }
+  void TearDown() override {
+    *gStateUpdateTable = saved_[0];
+    *gStateMoveTable = saved_[1];
+    FighterCoreTest::TearDown();
+  }
+
+  FighterStateTable saved_[2];
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
@@ -116,6 +149,8 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
     Work().order_swap = c.order_byte;
     for (int32_t p = 0; p < 2; ++p) {
       Fighter(p).contact_solve_off = p == c.solve_off ? 1 : 0;
+      Fighter(p).action_state = kFighterStateNeutral;
+      Fighter(p).pending_action = kPendingAction;
       Fighter(p).facing_rate = 0.25f * static_cast<float>(p + 1);
       Fighter(p).health = 500.0f;
       Fighter(p).energy = 42.5f;
@@ -130,6 +165,9 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
     for (const auto& step : recorder_.heard) heard.push_back(PoseStepLabel(step));
     EXPECT_EQ(heard, c.first < 0 ? Order{} : PoseFrame(c.first, c.script, c.solve_off));
     EXPECT_EQ(Work().order_swap, c.order_after);
+    for (int32_t p = 0; p < 2; ++p) {
+      EXPECT_EQ(Fighter(p).pending_action, c.first < 0 || c.script ? kPendingAction : 0) << "fighter " << p;
+    }
     for (const auto& step : recorder_.heard) {
       if (step.name == "FighterUpdateFacing") {
         const int32_t p = FighterIndexOf(std::get<uint32_t>(step.arguments[0]));
@@ -147,14 +185,10 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
 }
 
 TEST_F(FighterPoseTest, EachStateRoutineIsReadJustBeforeItsCall) {
-  FighterStateTablesFill();
   using rex::Operation;
   rex::WriteOperationSlots(gStateUpdateTable->slots,
                            {Operation<&PoseTestUpdateFive>(5), Operation<&PoseTestUpdateSix>(6)});
   rex::WriteOperationSlots(gStateMoveTable->slots, {Operation<&PoseTestMoveFive>(5), Operation<&PoseTestMoveSix>(6)});
-  const auto run = [](qvr1::testing::StepArguments) { return std::optional<StepValue>(); };
-  recorder_.stand_ins["FighterStateUpdate"] = run;
-  recorder_.stand_ins["FighterStateMove"] = run;
   recorder_.otherwise = qvr1::testing::kSkip;
   const struct {
     const char* what;

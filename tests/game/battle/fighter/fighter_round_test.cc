@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
+#include "game/battle/command/command_state.h"
 #include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr uint32_t kRoundEndTable = 428;
 constexpr uint32_t kWinTable = 480;
 constexpr float kFootWeight = 0.75f;
+constexpr int32_t kInputMark = 77;  // a word of the command state that only a reset of the input clears
 
 class FighterRoundTest : public qvr1::testing::GuestTest {
  protected:
@@ -220,10 +222,9 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
     uint8_t round_state;
   };
   const std::vector<std::string> scene = {
-      "EffectStageParamGet",  "FighterExtraSetMode", "FighterCameraCheck",  "CommandStateResetAll",
-      "StreamStop",           "SoundCommandStopCue", "FighterExtraSetMode", "FighterCameraCheck",
-      "CommandStateResetAll", "StreamStop",          "SoundCommandStopCue", "StageObjectsRespawn",
-      "FighterCameraRequest", "FxRestart",           "PadClearInput",       "PadClearInput"};
+      "EffectStageParamGet",  "FighterExtraSetMode", "FighterCameraCheck", "StreamStop",          "SoundCommandStopCue",
+      "FighterExtraSetMode",  "FighterCameraCheck",  "StreamStop",         "SoundCommandStopCue", "StageObjectsRespawn",
+      "FighterCameraRequest", "FxRestart",           "PadClearInput",      "PadClearInput"};
   const std::vector<std::string> pose = {"FighterEnterState", "FighterEnterState", "EffectStageSixFlagSet",
                                          "FighterUpdateRefPoints"};
   const Case cases[] = {
@@ -250,7 +251,15 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
     (*entry)[19] = c.entry_flags;
     Fighter(0).action_data = entry.address();
     Fighter(0).glow_points[0] = 1;
+    for (int32_t p = 0; p < 2; ++p) {
+      Fighter(p).command.reset_word = kInputMark;
+      Fighter(p).command.pattern_timers[0] = 0.0f;
+    }
     FighterRoundReset(kFighterResultPoses, 0);
+    for (int32_t p = 0; p < 2; ++p) {
+      EXPECT_EQ(Fighter(p).command.reset_word, 0) << "the input starts again, fighter " << p;
+      EXPECT_EQ(float{Fighter(p).command.pattern_timers[0]}, kCommandPatternLimit) << "its patterns at their limit";
+    }
     std::vector<std::string> expected = scene;
     expected.insert(expected.end(), c.pose_steps.begin(), c.pose_steps.end());
     EXPECT_EQ(recorder_.Names(), expected);

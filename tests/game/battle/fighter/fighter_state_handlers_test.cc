@@ -16,6 +16,7 @@
 #include "game/battle/fighter/fighter_state_handlers.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
@@ -44,6 +45,11 @@ constexpr float kIdleTime = 120.0f;
 constexpr uint32_t kNoActionMark = 0x777;
 constexpr float kNoRateMark = 9.0f;
 constexpr int32_t kNone = -1;
+// The follow jump's facing window (centre and half width alike), on a unit angle
+// scale: a facing delta of 100 lies inside, a turned-away one outside.
+constexpr float kFollowWindow = 100.0f;
+constexpr uint16_t kInsideWindow = 100;
+constexpr uint16_t kOutsideWindow = 0x8000;
 
 class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
  protected:
@@ -64,19 +70,26 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
                      {fc::kDriftCancelFrames, kDriftCancel},
                      {fc::kDriftDecay, kDecay},
                      {fc::kAfterTimerStart, kAfterStart},
-                     {fc::kNeutralIdleTime, kIdleTime}};
+                     {fc::kNeutralIdleTime, kIdleTime},
+                     {kWindowAngleScaleAddress, 1.0f},
+                     {kWindowWidthScaleAddress, 1.0f},
+                     {fc::kFollowFacingWindow, kFollowWindow}};
     for (const auto& c : constants) rex::Store<float>(c.address, c.value);
-    for (const char* name : {"FighterUpdateMotion", "FighterPlayActionMotion", "FighterUpdateSkeleton",
-                             "FighterStateEntryCall", "CommandStateReset", "FighterSettleHitCount"}) {
+    for (const char* name :
+         {"FighterUpdateMotion", "FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterSettleHitCount"}) {
       recorder_.stand_ins[name] = kSkip;
     }
+    recorder_.stand_ins["FighterStateEntryCall"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+      reset_before_entry_ = InputReset(0);
+      return std::monostate{};
+    };
     Fresh();
   }
   // The fighter on the floor, nothing played, decisions of 0, no window.
   void Fresh() {
-    recorder_.stand_ins["ValueWithinWindow"] = Gives(int32_t{0});
     Decide(0);
     FighterWork& f = Me();
+    f.facing_delta = kOutsideWindow;
     rex::Store<float>(f.character_row + kCharParamsRootHeight, kRootHeight);
     f.position = Vec4{0.0f, kRootHeight, 0.0f, 1.0f};
     f.glow_points[0] = 0;
@@ -104,8 +117,12 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
     recorder_.heard.clear();
     Me().reaction_ring_read = 3;
     Me().reaction_ring_write = 5;
+    MarkInput(0);
+    reset_before_entry_ = false;
     handler(FighterAt(0));
   }
+  // The frame reset the input after it entered a state, not before.
+  bool InputResetAfterEntry() const { return InputReset(0) && !reset_before_entry_; }
   // The frame emptied the fighter's reaction ring.
   static bool ReactionsForgotten() { return Me().reaction_ring_read == 0 && Me().reaction_ring_write == 0; }
   // The states the frame entered, in order.
@@ -136,6 +153,7 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   uint32_t entry_ = 0;
+  bool reset_before_entry_ = false;  // the input was reset when the frame entered a state
 };
 
 std::vector<int32_t> Just(int32_t state) {
@@ -259,7 +277,7 @@ TEST_F(FighterStateHandlersTest, FollowJumpTakesOffAfterAnOpponentHighAndSteepEn
     Fresh();
     Me().state_action_played = 1;
     Fighter(1).glow_points[0] = c.opponent_up ? 1 : 0;
-    recorder_.stand_ins["ValueWithinWindow"] = Gives(c.in_window);
+    Me().facing_delta = c.in_window != 0 ? kInsideWindow : kOutsideWindow;
     Me().ref_points[0] = Vec4{c.dx, c.dy, 0.0f, 1.0f};
     Fighter(1).ref_points[0] = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
     Run(c.handler);
@@ -275,7 +293,7 @@ TEST_F(FighterStateHandlersTest, FollowJumpTakesOffAfterAnOpponentHighAndSteepEn
   Fighter(1).glow_points[0] = 1;
   Me().ref_points[0] = Vec4{30.0f, 20.0f, 0.0f, 1.0f};
   Run(&FighterStepFreeFollow);
-  EXPECT_FALSE(Heard("ValueWithinWindow")) << "never tried in the air";
+  EXPECT_NE(Me().action_word, 0x102u) << "no follow jump from the air";
 }
 
 TEST_F(FighterStateHandlersTest, ToEndHandlersReenterTheDecidedStateWhenTheMotionEnds) {
@@ -330,7 +348,7 @@ TEST_F(FighterStateHandlersTest, ToEndHandlersReenterTheDecidedStateWhenTheMotio
     EXPECT_EQ(Entered(), c.entered);
     EXPECT_EQ(f.state_action_played, c.ended ? 0 : 1);
     EXPECT_EQ(f.root_motion_flags, c.ended ? 1u : 0u);
-    EXPECT_EQ(Heard("CommandStateReset"), c.input_reset);
+    EXPECT_EQ(InputReset(0), c.input_reset);
     EXPECT_EQ(f.action_state_b, c.alt_cleared ? 0 : 7);
     EXPECT_EQ(ReactionsForgotten(), c.flags_cleared);
     EXPECT_EQ(f.command.frame_counter_b, c.count_cleared ? 0 : 9);
@@ -369,10 +387,7 @@ TEST_F(FighterStateHandlersTest, ChargeFillsTheGaugeAndEntersTwelveWhenFull) {
     EXPECT_EQ(f.state_action_played, c.played_after);
     const bool left = c.entered == std::vector<int32_t>{5};
     EXPECT_EQ(f.command.frame_counter_b, left ? 0 : 9);
-    EXPECT_EQ(Heard("CommandStateReset"), left);
-    if (left) {
-      EXPECT_EQ(recorder_.heard.back().name, "CommandStateReset") << "the input is reset after the entry";
-    }
+    EXPECT_EQ(InputResetAfterEntry(), left) << "the input is reset after the entry";
   }
 }
 
@@ -468,7 +483,7 @@ TEST_F(FighterStateHandlersTest, HoldReleaseHoldsWhileAskedAndReleasesAtTheEnd) 
     EXPECT_EQ(f.action_state_b, c.alt_after);
     EXPECT_EQ(f.action_state_c, c.alt_after == 5 ? 1 : 0);
     EXPECT_EQ(Entered(), c.entered);
-    EXPECT_EQ(Heard("CommandStateReset"), c.alt == 9) << "the hold drops input";
+    EXPECT_EQ(InputReset(0), c.alt == 9) << "the hold drops input";
     EXPECT_EQ(f.command.frame_counter_a, c.alt == 0 ? 0 : 3) << "cleared only by a decision taken at the end";
   }
 }
@@ -505,10 +520,7 @@ TEST_F(FighterStateHandlersTest, CancelsLeaveOnTheirDecisions) {
     Decide(c.decided);
     Run(c.handler);
     EXPECT_EQ(Entered(), c.entered);
-    EXPECT_EQ(Heard("CommandStateReset"), !c.entered.empty());
-    if (!c.entered.empty()) {
-      EXPECT_EQ(recorder_.heard.back().name, "CommandStateReset");
-    }
+    EXPECT_EQ(InputResetAfterEntry(), !c.entered.empty()) << "the input is reset after the entry";
     if (c.handler == &FighterStepCancelWindow) {
       const bool in_window = c.frames_left <= kWindowFrames;
       EXPECT_EQ(f.action_state_b, in_window ? 0 : c.alt);
@@ -641,8 +653,7 @@ class FighterQueuedActionTest : public FighterStateHandlersTest {
     rex::Store<float>(0x8201B240, kWindowLength);
     record_ = sdk::crt::malloc(sizeof(CommandNode));
     std::memset(rex::GuestPtr<uint8_t>(record_), 0, sizeof(CommandNode));
-    for (const char* name :
-         {"FighterSpendEnergy", "FighterFindAffordableForm", "ComAiWindowHoldCheck", "ComAiWindowFinishCheck"}) {
+    for (const char* name : {"FighterSpendEnergy", "FighterFindAffordableForm"}) {
       recorder_.stand_ins[name] = Gives(int32_t{0});
     }
     recorder_.stand_ins["FighterCameraCheckMark"] = kSkip;
@@ -791,9 +802,14 @@ TEST_F(FighterQueuedActionTest, TheInputWindow) {
     EXPECT_EQ(Heard("FighterCameraCheck"), c.camera_check);
     EXPECT_EQ(Heard("FighterCameraCheckMark"), c.camera_mark);
     EXPECT_EQ(Entered(), c.entered_neutral ? std::vector<int32_t>{0} : std::vector<int32_t>{});
-    EXPECT_EQ(Heard("CommandStateReset"), c.entered_neutral);
-    EXPECT_EQ(cs.queue_write, c.queue_write);
-    EXPECT_EQ(cs.current_node, c.queue_write != 9 ? record_ : 0u);
+    EXPECT_EQ(InputReset(0), c.entered_neutral);
+    if (c.entered_neutral) {
+      EXPECT_EQ(cs.queue_write, 1) << "the reset starts the queue again, at the table's root";
+      EXPECT_EQ(cs.current_node, 0u);
+    } else {
+      EXPECT_EQ(cs.queue_write, c.queue_write);
+      EXPECT_EQ(cs.current_node, c.queue_write != 9 ? record_ : 0u);
+    }
     EXPECT_EQ(float{f.motion_speed_once}, c.speed_once);
     if (c.camera_check && !c.entered_neutral) {
       EXPECT_EQ(float{f.hit_camera_cooldown}, kClosed);
@@ -832,7 +848,7 @@ TEST_F(FighterQueuedActionTest, TheEndOfTheMotionLeaves) {
     Run(&FighterStepQueuedAction);
     EXPECT_EQ(Entered(), c.entered);
     EXPECT_EQ(f.state_action_played, c.played);
-    EXPECT_EQ(Heard("CommandStateReset"), !c.entered.empty());
+    EXPECT_EQ(InputReset(0), !c.entered.empty());
     EXPECT_EQ(f.action_log_end, c.entered.empty() ? 0 : 1);
     if (!c.entered.empty()) {
       EXPECT_EQ(f.action_log[0], -2);

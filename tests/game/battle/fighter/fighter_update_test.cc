@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/fighter/fighter_tasks.h"
+#include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/core/tasks/task_manager.h"
+#include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -19,9 +24,15 @@ namespace {
 using qvr1::testing::Gives;
 using Order = std::vector<std::string>;
 
+// The model word of fighter p at the frame's start, which the pose restore names (the model choice later leaves
+// the fighter none): never a model, as the restore is stood in.
+constexpr uint32_t kFrameModel = 0x100u;
+
 // A step's name with the fighter it ran for ("Name:0"), or the name alone.
 std::string StepLabel(const qvr1::testing::HeardStep& step) {
   if (step.arguments.empty()) return step.name;
+  if (step.name == "ModelRestorePose")
+    return step.name + ":" + std::to_string(std::get<uint32_t>(step.arguments[0]) - kFrameModel);
   const int32_t p = qvr1::testing::FighterCoreTest::FighterIndexOf(std::get<uint32_t>(step.arguments[0]));
   return p < 0 ? step.name : step.name + ":" + std::to_string(p);
 }
@@ -32,17 +43,16 @@ void Pair(Order& order, const std::string& name, int32_t first) {
   order.push_back(name + ":" + std::to_string(1 - first));
 }
 
-// The frame after the hit tests, from the slot list's reset on; fighter 0 has a
-// pad and plays its own input, fighter 1 has none and plays its command ring.
+// The frame after the hit tests; fighter 0 has a pad and plays its own input,
+// fighter 1 has none and plays its command ring.
 Order TailOfFrame(int32_t first) {
-  Order order{"BattleSlotListReset"};
+  Order order;
   Pair(order, "FighterSkillBonuses", first);
   Pair(order, "FighterUpdateViewPosition", first);
   Pair(order, "FighterSkillTick", first);
   Pair(order, "FighterControlStep", first);
-  for (const char* name : {"FighterKeepAttachPoints", "FighterSelectModel", "ComAiUpdate"}) Pair(order, name, 0);
-  order.insert(order.end(),
-               {"FighterCommandStep:0", "FighterComCommandStep:1", "CommandStateReset:0", "FighterRunComQueue:1"});
+  Pair(order, "ComAiUpdate", 0);
+  order.insert(order.end(), {"FighterCommandStep:0", "FighterComCommandStep:1", "input reset", "FighterRunComQueue:1"});
   return order;
 }
 
@@ -55,7 +65,7 @@ struct UpdateCase {
   int32_t kind2_hit;     // the first (0) or second (1) kind-2 test that hits, -1 none
   int16_t script;        // a fighter script runs
   uint8_t rule;
-  Order head;     // the steps up to the slot list's reset
+  Order head;     // the steps up to the hit tests' end
   int32_t first;  // -1: the frame ends after the head
   uint8_t order_after;
 };
@@ -85,9 +95,55 @@ Order WithTests(int32_t first, const Order& tests) {
   return order;
 }
 
+// What the frame's plain work had done when a step was heard: the slot list's
+// count, and whether each fighter's attach point was kept and its model chosen.
+struct FrameSeen {
+  uint32_t slots;
+  bool kept[2];
+  bool chosen[2];
+  bool operator==(const FrameSeen&) const = default;
+};
+
+constexpr uint32_t kSlotsBefore = 3;
+
 class FighterUpdateTest : public qvr1::testing::FighterCoreTest {
  protected:
-  qvr1::testing::StepRecorder recorder_;
+  // Gives each fighter one attach point and an empty model slot 0 (choosing it takes the slot's bone table and
+  // leaves the fighter without a model), and the slot list three slots.
+  void PlainWorkBefore() {
+    for (int32_t p = 0; p < 2; ++p) {
+      FighterWork& f = Fighter(p);
+      Points()[p] = AttachPoint{};
+      Points()[p].position = Vec4{float(p + 1), 0.0f, 0.0f, 1.0f};
+      f.motion.attach_head = rex::GuestAddressOf(&Points()[p]);
+      f.model_slot = 0;
+      f.slot_instances[0] = 0u;
+      f.bone_source = 0u;
+    }
+    gBattleSlotList->count = kSlotsBefore;
+  }
+  FrameSeen Seen() const {
+    FrameSeen seen{gBattleSlotList->count, {}, {}};
+    for (int32_t p = 0; p < 2; ++p) {
+      seen.kept[p] = float{Points()[p].previous.x} == float(p + 1);
+      const FighterWork& f = Fighter(p);
+      seen.chosen[p] = f.bone_source == rex::GuestAddressOf(&f.bone_tables[0][0]) && f.model_instance == 0u;
+    }
+    return seen;
+  }
+  // Notes what the plain work had done when each step of this name was heard.
+  void NoteSeenAt(const char* name) {
+    recorder_.stand_ins[name] = [this, name](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+      seen_[name].push_back(Seen());
+      return std::monostate{};
+    };
+  }
+
+  AttachPoint* Points() const { return rex::GuestPtr<AttachPoint>(points_.address()); }
+
+  qvr1::testing::GuestRegion points_{2 * sizeof(AttachPoint)};
+  std::map<std::string, std::vector<FrameSeen>> seen_;
+  qvr1::testing::InputResetRecorder recorder_{0};
   StepWatchScope watch_{recorder_};
 };
 
@@ -150,7 +206,7 @@ TEST_F(FighterUpdateTest, StepsRunInTheirOrderForTheFirstAndSecondFighter) {
     for (int32_t p = 0; p < 2; ++p) {
       FighterWork& f = Fighter(p);
       f.action_state = p == c.in_contest ? kFighterPressContestState : 0;
-      f.model_instance = 0x100u + static_cast<uint32_t>(p);  // never read: the pose restore is stood in
+      f.model_instance = kFrameModel + static_cast<uint32_t>(p);
       f.command.pad_slot = static_cast<int16_t>(p == 0 ? 0 : -1);
       f.round_state = p == 0 ? 0xFF : 2;
       f.hit_level = 3;
@@ -162,6 +218,11 @@ TEST_F(FighterUpdateTest, StepsRunInTheirOrderForTheFirstAndSecondFighter) {
     }
     recorder_.heard.clear();
     recorder_.otherwise = qvr1::testing::kSkip;
+    PlainWorkBefore();
+    seen_.clear();
+    for (const char* name : {"FighterSlotContacts", "FighterSkillBonuses", "FighterControlStep", "ComAiUpdate"}) {
+      NoteSeenAt(name);
+    }
     recorder_.stand_ins["FighterComparePressCounts"] = Gives(c.press_result);
     recorder_.stand_ins["FighterCheckKind1Hits"] = Gives(int32_t{0});
     recorder_.stand_ins["FighterCheckKind2Hits"] = [&](qvr1::testing::StepArguments arguments) {
@@ -170,7 +231,10 @@ TEST_F(FighterUpdateTest, StepsRunInTheirOrderForTheFirstAndSecondFighter) {
       const int32_t rank = p == first_now ? 0 : 1;
       return std::optional<StepValue>(int32_t{rank == c.kind2_hit ? 1 : 0});
     };
+    recorder_.MarkInput();
+    MarkInput(1);
     FighterUpdateTask(0);
+    recorder_.Settle();
 
     Order heard;
     for (const auto& step : recorder_.heard) heard.push_back(StepLabel(step));
@@ -180,6 +244,18 @@ TEST_F(FighterUpdateTest, StepsRunInTheirOrderForTheFirstAndSecondFighter) {
       expected.insert(expected.end(), tail.begin(), tail.end());
     }
     EXPECT_EQ(heard, expected);
+    EXPECT_FALSE(InputReset(1)) << "fighter 1 plays its command ring";
+    const bool frame = c.first >= 0;
+    const FrameSeen untouched{kSlotsBefore, {false, false}, {false, false}};
+    const FrameSeen done{0, {true, true}, {true, true}};
+    EXPECT_EQ(Seen(), frame ? done : untouched);
+    // The slot tests see the list, the bonuses see it emptied; the attach points are kept and the models chosen
+    // after both control steps, before the computer's updates.
+    for (const FrameSeen& at : seen_["FighterSlotContacts"]) EXPECT_EQ(at, untouched);
+    for (const char* name : {"FighterSkillBonuses", "FighterControlStep"}) {
+      for (const FrameSeen& at : seen_[name]) EXPECT_EQ(at, (FrameSeen{0, {false, false}, {false, false}})) << name;
+    }
+    for (const FrameSeen& at : seen_["ComAiUpdate"]) EXPECT_EQ(at, done);
     EXPECT_EQ(work.order_swap, c.order_after);
     for (int32_t p = 0; p < 2; ++p) {
       const FighterWork& f = Fighter(p);

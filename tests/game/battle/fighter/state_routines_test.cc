@@ -15,6 +15,7 @@
 #include "game/battle/fighter/state_constants.h"
 #include "game/battle/fighter/state_moves.h"
 #include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/services/effects/effect_tasks.h"
@@ -74,16 +75,20 @@ class StateRoutinesTest : public qvr1::testing::FighterCoreTest {
     for (const char* name : names)
       recorder_.stand_ins[name] = [](qvr1::testing::StepArguments) { return std::optional<StepValue>(); };
   }
-  std::vector<std::string> Heard() const { return recorder_.Names(); }
+  // The steps heard, with "input reset" where fighter 0's input was reset.
+  std::vector<std::string> Heard() {
+    recorder_.Settle();
+    return recorder_.Names();
+  }
 
   FighterStateTable saved_[3];
   std::unique_ptr<qvr1::testing::GuestFile> file_;
-  qvr1::testing::StepRecorder recorder_;
+  qvr1::testing::InputResetRecorder recorder_{0};
   StepWatchScope watch_{recorder_};
 };
 
 TEST_F(StateRoutinesTest, ThePoseTaskReadsTheStateBeforeEachCall) {
-  Run({"FighterStateUpdate", "FighterStateMove", "FighterStateEntryCall"});
+  Run({"FighterStateEntryCall"});
   gStateUpdateTable->slots[3] = rex::GuestAddressOfFunction<&StateRoutinesUpdateEnters>();
   gStateUpdateTable->slots[4] = rex::GuestAddressOfFunction<&StateRoutinesUpdate>();
   gStateEntryTable->slots[30] = rex::GuestAddressOfFunction<&FighterStateEnterPlain>();
@@ -187,7 +192,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        st::kTurnRate,
        {1, 1, 0},
        true,
-       {"CommandStateReset", "FighterPlayActionMotion"}},
+       {"input reset", "FighterPlayActionMotion"}},
       {"state 4 in the air",
        4,
        true,
@@ -221,7 +226,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        0.0f,
        {1, 0, 1},
        false,
-       {"FighterPlayActionMotion", "CommandStateReset", "FighterSettleHitCount"}},
+       {"FighterPlayActionMotion", "input reset", "FighterSettleHitCount"}},
       {"state 20 adds its direction and never 256",
        20,
        true,
@@ -286,6 +291,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
     f.reaction_ring_write = 5;
     f.score = 1000;
     recorder_.heard.clear();
+    recorder_.MarkInput();
     FighterStateEntryCall(FighterAt(0), ec.state);
     EXPECT_EQ(f.action_state, ec.state);
     EXPECT_EQ(f.action_word, ec.word);
@@ -362,8 +368,19 @@ TEST_F(StateRoutinesTest, TheClashEntryRestartsTheMotion) {
   f.goal_count_b = 1;
   f.press_count = 9;
   f.clash_outcome = 4;
+  f.motion.rate = 3.0f;
+  f.motion.attach_count = 2;
+  float rate_at_camera = 0.0f;
+  recorder_.stand_ins["FighterCameraCheck"] = [&](qvr1::testing::StepArguments) {
+    rate_at_camera = f.motion.rate;
+    return std::optional<StepValue>(std::monostate{});
+  };
+  recorder_.MarkInput();
   FighterStateEntryCall(FighterAt(0), 24);
-  EXPECT_EQ(Heard(), (std::vector<std::string>{"CommandStateReset", "MotionStart", "FighterCameraCheck"}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"input reset", "FighterCameraCheck"}));
+  EXPECT_EQ(float{f.motion.rate}, 1.0f);
+  EXPECT_EQ(rate_at_camera, 1.0f) << "the motion restarts before the camera check";
+  EXPECT_EQ(f.motion.attach_count, 0);
   EXPECT_EQ(f.action_state, 24);
   EXPECT_EQ(f.action_state_b, 24);
   EXPECT_EQ(f.contact_solve_off, 1);
@@ -417,14 +434,36 @@ TEST_F(StateRoutinesTest, MovementTurnRatesAndStageFollowing) {
   f.state_time = st::kSettleTime;
   f.action_state_b = 13;
   recorder_.heard.clear();
+  recorder_.MarkInput();
   FighterMoveSettle(FighterAt(0));
   EXPECT_EQ(f.action_state_b, 1);
   EXPECT_EQ(f.action_state_c, 1);
-  EXPECT_EQ(Heard().back(), "CommandStateReset");
+  EXPECT_EQ(Heard().back(), "input reset");
   f.action_state_b = 13;
   f.state_time = 0.0f;
   FighterMoveReleaseContext(FighterAt(0));
   EXPECT_EQ(f.action_state_b, 13) << "released only from the settle time";
+}
+
+TEST_F(StateRoutinesTest, TheSidestepAndTheStickTurnAskWhetherTheStickLiesInTheirWindow) {
+  // A unit angle scale about a centre of 0: a delta of 0 lies inside every window, a turned-away one outside.
+  rex::Store<float>(kWindowAngleScaleAddress, 1.0f);
+  rex::Store<float>(kWindowWidthScaleAddress, 1.0f);
+  rex::Store<float>(kWindowCentreAddress, 0.0f);
+  FighterWork& f = Fighter(0);
+  for (const uint32_t delta : {0u, 0x8000u}) {
+    SCOPED_TRACE(delta);
+    const bool inside = delta == 0u;
+    f.facing_delta = delta;
+    for (const int32_t state : {7, 8}) {
+      f.state_action_played = inside ? 0 : 1;
+      FighterStateEntryCall(FighterAt(0), state);
+      EXPECT_EQ(f.state_action_played, inside ? 1 : 0) << "state " << state;
+    }
+    f.state_time = 0.0f;
+    FighterMoveTurnByStick(FighterAt(0));
+    EXPECT_EQ(float{f.facing_rate}, inside ? st::kStickTurnRate : st::kRateAlt);
+  }
 }
 
 TEST_F(StateRoutinesTest, WalksFollowTheOpponent) {

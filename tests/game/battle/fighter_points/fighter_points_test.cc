@@ -16,6 +16,7 @@
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/slot_contacts.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
@@ -420,7 +421,12 @@ TEST_F(FighterPointsTest, ALaunchingSlotHitLaunchesNearAndKnocksBackFar) {
 }
 
 TEST_F(FighterPointsTest, TheSlotHitReactionFollowsStateAndLevel) {
-  recorder_.stand_ins["ValueWithinWindow"] = Gives(int32_t{1});
+  // The fighter faces the hit: a delta of 100 on a unit angle scale lies in the reaction window of centre and half
+  // width 100.
+  rex::Store<float>(kWindowAngleScaleAddress, 1.0f);
+  rex::Store<float>(kWindowWidthScaleAddress, 1.0f);
+  rex::Store<float>(fc::kSlotReactFacingWindow, 100.0f);
+  Fighter(0).facing_delta = 100;
   struct ReactCase {
     const char* what;
     uint8_t state;
