@@ -19,8 +19,10 @@
 // transition would, so that page D goes on to its steps.
 // Only one frame in 64 is drawn (bench/sparse_draws.h).
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
-// -seed=1, the build before the fifth round of fuzz speed-ups and the one after it side by side at a load
-// of 67 to 82 on 15 cores, two runs: 105 and 119 before, 128 and 143 after.
+// -seed=1, the build before the sixth round of fuzz speed-ups (coverage only for the fuzzed code, page D's own
+// cover completed) and the one after it side by side at a load of 61 to 102 on 15 cores, three runs: 130, 145
+// and 144 before, 254 and 318 after (the first run after stopped at a fault of the pair's draw, since mended,
+// which the build before has too), and 200 beside the third with coverage only for the fuzzed code.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
