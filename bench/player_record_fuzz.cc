@@ -15,8 +15,8 @@
 // opens, builds its board and runs its menu with B's pad frames; the releases
 // must leave no request, handle or pool block.
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
-// -seed=1, the build before the fifth round of fuzz speed-ups and the one after it side by side at a load
-// of 67 to 82 on 15 cores, two runs: 175 and 185 before, 190 and 192 after.
+// -seed=1, the build before the sixth round of fuzz speed-ups (coverage only for the fuzzed code) and the one after it
+// side by side at a load of 61 to 102 on 15 cores, three runs: 201, 204 and 205 before, 230, 244 and 237 after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

@@ -16,8 +16,8 @@
 // Only one frame in 64 is drawn (bench/sparse_draws.h); the effect module's
 // mask file is made once and copied at each load.
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
-// -seed=1, the build before the fifth round of fuzz speed-ups and the one after it side by side at a load
-// of 67 to 82 on 15 cores, two runs: 159 and 164 before, 166 and 179 after.
+// -seed=1, the build before the sixth round of fuzz speed-ups (coverage only for the fuzzed code) and the one after it
+// side by side at a load of 61 to 102 on 15 cores, three runs: 181, 187 and 186 before, 220, 225 and 220 after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

@@ -14,13 +14,19 @@
 // program's code as with the full 160), released and reset; afterwards no
 // request and no pool block may be left behind, and a total of at most
 // 999,999 stays so.
+// A cover a page starts itself (page D's, at the end of its opening) calls its
+// done callback once the transition's 16 frames have passed, as the
+// transition would, so that page D goes on to its steps.
 // Only one frame in 64 is drawn (bench/sparse_draws.h).
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
-// -seed=1, the build before the fifth round of fuzz speed-ups and the one after it side by side at a load
-// of 67 to 82 on 15 cores, two runs: 105 and 119 before, 128 and 143 after.
+// -seed=1, the build before the sixth round of fuzz speed-ups (coverage only for the fuzzed code, page D's own
+// cover completed) and the one after it side by side at a load of 61 to 102 on 15 cores, three runs: 130, 145
+// and 144 before, 254 and 318 after (the first run after stopped at a fault of the pair's draw, since mended,
+// which the build before has too), and 200 beside the third with coverage only for the fuzzed code.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "bench/guest_fuzz.h"
 #include "bench/sparse_draws.h"
@@ -31,6 +37,8 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/flow/event_resources.h"
 #include "game/services/loader/loader.h"
+#include "game/ui/transition/constants.h"
+#include "rex/cpu/guest_call.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
 #include "tests/game/services/loader_counts.h"
@@ -43,6 +51,8 @@ constexpr size_t kScreenMFuzzFileMax = 8192;
 constexpr int kScreenMFuzzFrames = 160;
 // The frames a page still runs once it has asked the flow to cover it.
 constexpr int kScreenMFuzzFramesAfterCover = 16;
+// The frames the transition takes to cover the screen, after which it calls the cover's done callback.
+constexpr int kScreenMFuzzCoverFrames = static_cast<int>(1.0f / kTransitionStep);
 constexpr int32_t kScreenMFuzzFirstFile = 665;
 constexpr int32_t kScreenMFuzzHeadFiles = 5;
 
@@ -63,6 +73,11 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
     };
     steps_.stand_ins["FlowTransitionCover"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       covered_ = true;
+      return std::monostate{};
+    };
+    steps_.stand_ins["TransitionStartCover"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
+      cover_done_ = std::get<uint32_t>(a[1]);
+      cover_frames_left_ = kScreenMFuzzCoverFrames;
       return std::monostate{};
     };
     scope_.emplace(steps_);
@@ -99,6 +114,7 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
     const int presses = std::max<int>(control_[18], 1);
     PadRecord& pad = gPadBlock->records[gPadBlock->player_map[0]];
     covered_ = false;
+    cover_done_ = 0;
     int frames_after_cover = 0;
     for (int frame = 0; frame < kScreenMFuzzFrames; ++frame) {
       if (covered_ && frames_after_cover++ == kScreenMFuzzFramesAfterCover) break;
@@ -107,6 +123,7 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
         FrameTasks();
         sdk::gpu::GpuClearFrameCommands(device_);  // nothing here reads the batches drawn
       });
+      if (cover_done_ != 0 && --cover_frames_left_ == 0) rex::GuestCall(std::exchange(cover_done_, 0));
     }
     pad.pressed = 0;
     release();
@@ -153,7 +170,9 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
   const uint8_t* file_ = nullptr;
   size_t file_size_ = 0;
   int requests_made_ = 0;
-  bool covered_ = false;  // the page has asked the flow to cover it
+  bool covered_ = false;     // the page has asked the flow to cover it
+  uint32_t cover_done_ = 0;  // the done callback of the cover the page started itself, until it is called
+  int cover_frames_left_ = 0;
 };
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/batch/screen_offset_scope.h"
-#include "game/ui/sprite/sprite_group.h"
+#include "game/scene/flow_screen/sprite_sheet_lookup.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/memory/guest_access.h"
 
 namespace {
 
@@ -103,10 +105,12 @@ void ScreenMDrawPair(uint32_t /*unused_a*/, uint32_t /*unused_b*/) {
   const float ys[2] = {sm::ImageFloat(sm::kPairY0), sm::ImageFloat(sm::kPairY1)};
   for (int32_t pass = 0; pass < 2; ++pass) {
     const auto image = static_cast<int32_t>(block.pair_images[pass].Get());
-    rex::GuestLocal<Vec4> size;
-    SpriteSheetGetImageSize(size.address(), pictures, image);
-    const float w = size->x;
-    const float h = size->y;
+    // File 669 is outside data: a picture it does not hold, or holds outside its block, is not drawn.
+    const uint32_t record = SpriteSheetImageRecordOf(pictures, image);
+    if (record == 0) continue;
+    const SpriteImageRecord& size = *rex::GuestPtr<SpriteImageRecord>(record);
+    const auto w = static_cast<float>(size.width.Get());
+    const auto h = static_cast<float>(size.height.Get());
     const float left = x - w * half;
     const float top = ys[pass] - h * half;
     PrimBeginKind4(kScreenMPairFlags, 0, image, kScreenMBatchState, 0);

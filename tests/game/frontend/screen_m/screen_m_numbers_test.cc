@@ -1,7 +1,7 @@
 // Screen M's number rows and draws: which digit images a value shows in which
 // slots, where each digit lands from its anchor, the pair's two batches, each
-// image centred on its own point at its own size, and the panel's backdrop,
-// square and fading band.
+// image centred on its own point at its own size (a picture its file does not
+// hold left out), and the panel's backdrop, square and fading band.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,9 @@
 
 #include "game/frontend/screen_m/screen_m_draws.h"
 #include "game/frontend/screen_m/screen_m_numbers.h"
+#include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/script/flow/event_resources.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
@@ -115,6 +117,34 @@ TEST_F(ScreenMNumbersTest, ThePairDrawsBothImagesCentredEvenWhenTransparent) {
     EXPECT_FLOAT_EQ(bottom, expected[i].y + 3.0f);
   }
   *gScreenMRes = ScreenMRes{};
+}
+
+TEST_F(ScreenMNumbersTest, ThePairLeavesOutThePicturesItsFileDoesNotHold) {
+  // A file whose image offset table lies far outside its block.
+  const uint32_t outside = PoolAlloc(sizeof(SpriteSheet), 0, 0, 0);
+  *rex::GuestPtr<SpriteSheet>(outside) = SpriteSheet{};
+  rex::GuestPtr<SpriteSheet>(outside)->image_offset_count = 8;
+  rex::GuestPtr<SpriteSheet>(outside)->image_offsets = 0x7FFFFFF0u;
+  const struct {
+    const char* name;
+    uint32_t pictures;
+    uint32_t images[2];
+    size_t batches;
+  } cases[] = {{"an image past the file's count", TexturePackage(), {4, 999}, 1},
+               {"a negative image", TexturePackage(), {0xFFFFFFFFu, 5}, 1},
+               {"a table outside the file", outside, {0, 1}, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenMRes& block = *gScreenMRes;
+    block.head.data[2] = c.pictures;
+    block.pair_images[0] = c.images[0];
+    block.pair_images[1] = c.images[1];
+    TakeDrawnBatches();
+    ScreenMDrawPair(0, 0);
+    EXPECT_EQ(TakeDrawnBatches().size(), c.batches);
+  }
+  *gScreenMRes = ScreenMRes{};
+  PoolFree(outside);
 }
 
 TEST_F(ScreenMNumbersTest, ThePanelDrawsItsBackdropSquareAndBandAndLeavesTheOffsetAsItWas) {
