@@ -8,7 +8,8 @@
 // it with what the pass wrote: exactly where every stage samples the nearest
 // texel, within 1 where one filters. The passes' programs and target sizes are
 // checked against each kind's plan, and the frame with no effect enabled stays
-// exactly as drawn.
+// exactly as drawn. The stage's noise texture reaches the frame as the grey
+// texels it wrote.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -20,8 +21,10 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/model/effect/colour_kind4.h"
+#include "game/model/effect/constants.h"
 #include "game/model/effect/depth_kind1.h"
 #include "game/model/effect/glow_kind2.h"
+#include "game/model/effect/noise_texture.h"
 #include "game/model/effect/overlay_kind0.h"
 #include "game/model/effect/prim_create.h"
 #include "game/model/effect/selective_glow_kind3.h"
@@ -33,6 +36,7 @@
 #include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_group_run.h"
 #include "game/render/view/view_setup.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gl/gl_mappings.h"
@@ -492,6 +496,36 @@ TEST_P(GlEffectChainTest, TheBattlesKindsRunInOrderEachOverTheLastOnesResult) {
             "56@640x480 57@640x480 61@320x240 58@320x240 58@160x120 59@320x240 59@160x120 60@320x240 60@160x120 "
             "62@640x480 55@640x480 54@640x480");
   ExpectPassesModelled();
+}
+
+TEST_P(GlEffectChainTest, TheNoiseTextureDrawsAsTheGreyTexelsItWrote) {
+  constexpr uint32_t kSize = 256;  // as the stage makes it: 5 octaves over twice the unit square
+  const uint32_t noise = NoiseTextureInit(MemAlloc(sizeof(NoiseTexture)));
+  NoiseTextureGenerate(noise, renderer_made_, kSize, kSize, 5, qvr1::effect::kNoiseGain, 2.0f);
+  const uint32_t texture = rex::GuestPtr<NoiseTexture>(noise)->texture.object;
+  RenderSetTarget(renderer_made_, RenderFrameSlot(renderer_made_), depth_slot(), 0);
+  RenderClear(renderer_made_, 15, kFlat, 1.0f, 0);
+  RenderBlitTexture(renderer_made_, texture, kFilterNearest, 0, 0);
+  const uint32_t surface = rex::GuestPtr<RenderTexture>(render().current_color_target.object)->surface;
+  const rex::ui::FrameImage frame = gpu::GpuActiveBackend().ReadBack(surface);
+  const auto* texels = rex::GuestPtr<gpu::GpuTexture>(rex::GuestPtr<RenderTexture>(texture)->texture);
+  int wrong = 0, greys = 0;
+  std::vector<bool> seen_grey(256);
+  for (uint32_t y = 0; y < kSize; ++y) {
+    for (uint32_t x = 0; x < kSize; ++x) {
+      const uint8_t grey = rex::Load<uint8_t>(texels->header.data + y * texels->pitch + x * 4 + 1);
+      const uint8_t* pixel = frame.Pixel(static_cast<int>(x), static_cast<int>(y));
+      if (!seen_grey[grey]) ++greys;
+      seen_grey[grey] = true;
+      if ((pixel[0] != grey || pixel[1] != grey || pixel[2] != grey) && wrong++ < 4) {
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << int{pixel[0]} << "," << int{pixel[1]} << ","
+                      << int{pixel[2]} << ", the texture's grey " << int{grey};
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(greys, 64) << "a cloud of many greys";
+  rex::GuestVirtualCall<uint32_t>(noise, 0, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlEffectChainTest, ::testing::Values("45", "33"));
