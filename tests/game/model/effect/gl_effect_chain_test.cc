@@ -474,12 +474,21 @@ TEST_P(GlEffectChainTest, TheGlowBlursItsReducedCopyOnThreeLevelsAndAddsThem) {
 }
 
 TEST_P(GlEffectChainTest, TheSelectiveGlowBlursWhatItsRoutineDrewAndAddsItOverTheFrame) {
+  PrimCreate(group(), kLayerKind);  // its depth target lies at the same EDRAM tile, at another size
   Enable(kSelectiveGlowKind);
   EXPECT_EQ(RunChain(), "54@640x480 54@640x480") << "nothing drawn to glow: a copy";
   PrimObjectKind3& glow = Effect<PrimObjectKind3>(kSelectiveGlowKind);
   glow.draw_callback = rex::GuestAddressOfFunction<&GlEffectChainTestDrawGlow>();
   EXPECT_EQ(RunChain(),
             "61@160x120 63@160x120 63@160x120 63@80x60 63@80x60 63@40x30 63@40x30 54@640x480 54@640x480 54@640x480");
+  const auto surface_size = [](const SharedRef& target) {
+    const rex::ui::FrameImage image =
+        gpu::GpuActiveBackend().ReadBack(rex::GuestPtr<RenderTexture>(target.object)->surface);
+    return fmt::format("{}x{}", image.width, image.height);
+  };
+  EXPECT_EQ(surface_size(glow.glow_colour), "160x120");
+  EXPECT_EQ(surface_size(glow.glow_depth), "160x120");
+  EXPECT_EQ(surface_size(Effect<PrimObjectKind0>(kLayerKind).layer_depth), "320x240");
   glow.base.pre_params[0] = 0.0f;  // the blur reads the glow's own target
   glow.blur_angle = 0.5f;
   glow.glow_intensity = 2.0f;
