@@ -253,7 +253,7 @@ class GlEffectChainTest : public qvr1::testing::RenderDeviceTest, public ::testi
     picture_ = MakePicture([](uint32_t x, uint32_t y) {
       return 0xFF000000u | (x * 37 + y * 11) % 256 << 16 | (y * 29 + 7) % 256 << 8 | (x * 53) % 256;
     });
-    // Offsets of up to three quarters of a layer texel each way, and a blue to add.
+    // Offsets of up to a third of a layer texel each way (times the strength), and a blue to add.
     g_layer_picture = Object(layer_picture_ = MakePicture([](uint32_t x, uint32_t y) {
                                return 0xFF000000u | (0x50 + x * 12) << 16 | (0xB0 - y * 12) << 8 | (x * 8 + y * 16);
                              }));
