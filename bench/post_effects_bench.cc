@@ -9,16 +9,17 @@
 // frame; it is printed as a share of a 60 Hz frame beside the issuing
 // thread's processor time.
 //
-// Measured on a 15-core machine shared with other builds and
-// tests (load average 65 to 73), median of five repetitions, real time as a
-// share of a 60 Hz frame (the issuing thread's processor time beside it):
-// the battle's chain (layer, depth pass, copy back; 9 draws with the layer's
-// picture and the depth copy) 186 % (26 %); alone: the layer 228 % (24 %),
-// the depth pass 260 % (19 %), the glow 466 % (31 %), the selective glow
-// 277 % (28 %), the colour filter 164 % (20 %); all five 1009 % (64 %). With
-// two llvmpipe threads (LP_NUM_THREADS=2) in the same load: the battle's chain
-// 429 %, the glow 465 %. On that load the rasteriser's threads wait for cores,
-// so these are upper bounds; the issuing thread's share is the back end's.
+// Measured on a 15-core machine shared with other builds and tests (load
+// average 31 to 33), median of five repetitions, real time as a share of a
+// 60 Hz frame (the issuing thread's processor time beside it): the battle's
+// chain (the layer with its picture, the depth pass, the copy back: 9 draws
+// with the depth copy and the layer's clear) 250 % (26 %); alone: the layer
+// 147 % (21 %), the depth pass 167 % (18 %), the glow 285 % (27 %), the
+// selective glow 215 % (25 %), the colour filter 96 % (18 %); all five 885 %
+// (59 %). With two llvmpipe threads (LP_NUM_THREADS=2), load 29 to 31: the
+// battle's chain 399 %, the depth pass 279 %, the glow 429 %. The rasteriser's
+// threads wait for cores on that load, so the real times are upper bounds; the
+// issuing thread's share is the back end's and the resolves' own.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -140,14 +141,18 @@ class PostEffectsStage : public qvr1::testing::RenderDeviceTest {
       }
     }
   }
-  // The frame's screen target with its depth, then the chain, to the end of
-  // the rasteriser's work, and the frame's end; gives the frame's draws.
-  uint32_t RunChain() {
+  // The frame's screen target with its depth, then the chain, to the end of the rasteriser's work.
+  void RunChain() {
     RenderSetTarget(renderer_made_, RenderFrameSlot(renderer_made_), depth_slot(), 0);
     PrimGroupRun(group());
     finish_();
-    sdk::gpu::GpuActiveBackend().FinishFrame(render().device);
     sdk::gpu::GpuClearFrameCommands(render().device);
+  }
+  // The draws of one chain, in a frame of its own (the frame's end, the present pass, is not timed).
+  uint32_t CountDraws() {
+    sdk::gpu::GpuActiveBackend().FinishFrame(render().device);
+    RunChain();
+    sdk::gpu::GpuActiveBackend().FinishFrame(render().device);
     return sdk::gpu::GpuActiveBackend().LastFrameStats().draws;
   }
 
@@ -172,8 +177,8 @@ PostEffectsStage* g_stage = nullptr;
 
 void RunKinds(benchmark::State& state, const std::vector<uint32_t>& kinds) {
   g_stage->Enable(kinds);
-  uint32_t draws = g_stage->RunChain();  // programs linked and targets made before the timing
-  for (auto _ : state) draws = g_stage->RunChain();
+  const uint32_t draws = g_stage->CountDraws();  // programs linked and targets made before the timing
+  for (auto _ : state) g_stage->RunChain();
   state.counters["draws"] = static_cast<double>(draws);
 }
 
