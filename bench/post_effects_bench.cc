@@ -13,13 +13,13 @@
 // average 31 to 33), median of five repetitions, real time as a share of a
 // 60 Hz frame (the issuing thread's processor time beside it): the battle's
 // chain (the layer with its picture, the depth pass, the copy back: 9 draws
-// with the depth copy and the layer's clear) 250 % (26 %); alone: the layer
+// in all, the device's own screen passes counted) 250 % (26 %); alone: the layer
 // 147 % (21 %), the depth pass 167 % (18 %), the glow 285 % (27 %), the
 // selective glow 215 % (25 %), the colour filter 96 % (18 %); all five 885 %
 // (59 %). With two llvmpipe threads (LP_NUM_THREADS=2), load 29 to 31: the
 // battle's chain 399 %, the depth pass 279 %, the glow 429 %. The rasteriser's
 // threads wait for cores on that load, so the real times are upper bounds; the
-// issuing thread's share is the back end's and the resolves' own.
+// issuing thread's share is what the game, the back end and the driver do on it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
