@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +32,9 @@ class GpuDrawRecorder final : public sdk::gpu::GpuBackend {
 
   // The draws since the last call.
   std::vector<RecordedGpuDraw> TakeDraws() { return std::exchange(draws_, {}); }
+  // Called after each draw of user vertices has been handed on, with the device
+  // (a test reads back what the draw sampled and wrote); none when empty.
+  void SetAfterDraw(std::function<void(uint32_t device)> after_draw) { after_draw_ = std::move(after_draw); }
 
   const std::string& name() const override { return inner_->name(); }
   void DrawVertices(uint32_t device, uint32_t primitive, uint32_t count, uint32_t data, uint32_t stride) override {
@@ -41,6 +45,7 @@ class GpuDrawRecorder final : public sdk::gpu::GpuBackend {
     const auto* bytes = rex::GuestPtr<uint8_t>(data);
     draw.vertices.assign(bytes, bytes + size_t{count} * stride);
     inner_->DrawVertices(device, primitive, count, data, stride);
+    if (after_draw_) after_draw_(device);
   }
   void DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start, uint32_t base, uint32_t count) override {
     inner_->DrawIndexed(device, primitive, start, base, count);
@@ -63,6 +68,7 @@ class GpuDrawRecorder final : public sdk::gpu::GpuBackend {
  private:
   std::unique_ptr<sdk::gpu::GpuBackend> inner_;
   std::vector<RecordedGpuDraw> draws_;
+  std::function<void(uint32_t device)> after_draw_;
 };
 
 }  // namespace qvr1::testing

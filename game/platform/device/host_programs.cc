@@ -54,7 +54,7 @@ std::vector<GpuProgramDefinition> Library() {
   vertex(41, glsl::kEffectVertex);
 
   for (uint32_t n = 0; n <= 3; ++n) pixel(n, glsl::kScreenPixel);
-  for (uint32_t n : {54u, 55u}) pixel(n, glsl::kEffectPixel);
+  for (uint32_t n = 54; n <= 63; ++n) pixel(n, glsl::kEffectPixel);
   for (uint32_t n : {5u, 23u, 25u, 26u, 27u, 52u, 53u}) pixel(n, BatchPixel());
   for (uint32_t n = 7; n <= 22; ++n) pixel(n, ModelPixel());
   for (uint32_t n = 29; n <= 44; ++n) pixel(n, ModelPixel());

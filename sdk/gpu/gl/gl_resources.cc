@@ -43,9 +43,10 @@ GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirro
 }
 
 GlResources::~GlResources() {
-  for (auto* map : {&textures_, &surfaces_, &depth_by_base_}) {
+  for (auto* map : {&textures_, &surfaces_}) {
     for (auto& [key, entry] : *map) gl_.DeleteTextures(1, &entry.name);
   }
+  for (auto& [key, entry] : depth_by_base_) gl_.DeleteTextures(1, &entry.name);
   for (auto& [key, framebuffer] : framebuffers_) gl_.DeleteFramebuffers(1, &framebuffer);
   for (auto& [key, sampler] : samplers_) gl_.DeleteSamplers(1, &sampler);
   for (auto& [key, vertex_array] : vertex_arrays_) gl_.DeleteVertexArrays(1, &vertex_array);
@@ -177,14 +178,8 @@ GlTexture* GlResources::SurfaceTexture(uint32_t surface) {
   const auto* s = rex::GuestPtr<GpuSurface>(surface);
   const uint32_t format = s->format;
   if (IsDepthFormat(format) || format == kAliasColourFormat) {
-    const uint32_t base = s->edram_offset;
-    GlTexture& entry = depth_by_base_[base];
-    if (entry.name == 0) {
-      Allocate(entry, s->width, s->height, IsDepthFormat(format) ? format : kDepthFormat24S8);
-    } else if (entry.width != s->width || entry.height != s->height) {
-      LogOnce(fmt::format("depth surfaces of {}x{} and {}x{} share EDRAM offset 0x{:X}; the first size is kept",
-                          entry.width, entry.height, uint32_t{s->width}, uint32_t{s->height}, base));
-    }
+    GlTexture& entry = depth_by_base_[{s->edram_offset, s->width, s->height}];
+    if (entry.name == 0) Allocate(entry, s->width, s->height, IsDepthFormat(format) ? format : kDepthFormat24S8);
     return &entry;
   }
   GlTexture& entry = surfaces_[surface];

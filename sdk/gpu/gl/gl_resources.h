@@ -14,6 +14,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -88,9 +89,11 @@ class GlResources {
   GLuint ring_ = 0;
   uint32_t ring_offset_ = 0;
   GLuint read_framebuffer_ = 0, draw_framebuffer_ = 0;
-  std::map<uint32_t, GlTexture> textures_;       // by texture record
-  std::map<uint32_t, GlTexture> surfaces_;       // colour surfaces by record
-  std::map<uint32_t, GlTexture> depth_by_base_;  // depth textures by EDRAM offset
+  std::map<uint32_t, GlTexture> textures_;  // by texture record
+  std::map<uint32_t, GlTexture> surfaces_;  // colour surfaces by record
+  // Depth textures by EDRAM offset and size: a depth target's surfaces share one, targets of other sizes
+  // at the same offset (the effects' depth targets) have their own.
+  std::map<std::tuple<uint32_t, uint32_t, uint32_t>, GlTexture> depth_by_base_;
   std::map<std::pair<uint32_t, uint32_t>, GLuint> framebuffers_;
   std::vector<std::pair<GlSamplerKey, GLuint>> samplers_;
   std::map<std::pair<uint32_t, uint32_t>, GLuint> vertex_arrays_;

@@ -40,7 +40,7 @@ TEST_P(GlProgramsTest, EveryPairOfTheBatchAndThePassesLinks) {
     }
   }
   // The post effects' quad with the effects' programs.
-  for (const uint32_t pixel : {54u, 55u}) EXPECT_NE(programs.Get(41, pixel), 0u) << "41 with " << pixel;
+  for (uint32_t pixel = 54; pixel <= 63; ++pixel) EXPECT_NE(programs.Get(41, pixel), 0u) << "41 with " << pixel;
   // A number without a definition draws nothing.
   EXPECT_EQ(programs.Get(42, 27), 0u);
 }

@@ -55,7 +55,7 @@ TEST_F(HostProgramsTest, EveryProgramOfTheBatchAndThePassesHasADefinitionOrAName
       {GpuProgramTable::kPixel, 45, 27},  {GpuProgramTable::kPixel, 47, 27}, {GpuProgramTable::kPixel, 48, 27},
       {GpuProgramTable::kPixel, 50, 27},  {GpuProgramTable::kVertex, 10, 6}, {GpuProgramTable::kVertex, 39, 30},
       {GpuProgramTable::kVertex, 25, 25}, {GpuProgramTable::kPixel, 44, 44}, {GpuProgramTable::kPixel, 51, 51},
-      {GpuProgramTable::kVertex, 41, 41}, {GpuProgramTable::kPixel, 54, 54}, {GpuProgramTable::kPixel, 55, 55}};
+      {GpuProgramTable::kVertex, 41, 41}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     const std::optional<gpu::GpuProgramDefinition> found = gpu::GpuFindProgram(c.table, c.number);
@@ -68,8 +68,12 @@ TEST_F(HostProgramsTest, EveryProgramOfTheBatchAndThePassesHasADefinitionOrAName
   const std::optional<gpu::GpuProgramDefinition> vertex = gpu::GpuFindProgram(GpuProgramTable::kVertex, 41);
   ASSERT_TRUE(pixel && vertex);
   EXPECT_NE(pixel->source, vertex->source);
-  // The post effects' other pixel programs have none yet.
-  EXPECT_FALSE(gpu::GpuFindProgram(GpuProgramTable::kPixel, 56));
+  // Every pixel program of the post effects is its own.
+  for (uint32_t number = 54; number <= 63; ++number) {
+    const std::optional<gpu::GpuProgramDefinition> effect = gpu::GpuFindProgram(GpuProgramTable::kPixel, number);
+    ASSERT_TRUE(effect) << number;
+    EXPECT_EQ(effect->drawn_as, number);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,226 @@
+// The post-effect chain through the GL back end at 1280x720 on llvmpipe (a
+// headless context; llvmpipe with its own thread count, one a core, unless
+// LP_NUM_THREADS sets another): PrimGroupRun over a frame of the screen
+// target with the effect kinds the battle enables (the depth pass, which the
+// stage install enables for every stage, and the layer, which the effect data
+// of a stage's variant enables, here with a layer routine that draws a
+// picture), then each kind alone and all five together. Each run waits for
+// the rasteriser (glFinish), so its real time is what the chain costs the
+// frame; it is printed as a share of a 60 Hz frame beside the issuing
+// thread's processor time.
+//
+// Measured on a 15-core machine shared with other builds and tests (load
+// average 31 to 33), median of five repetitions, real time as a share of a
+// 60 Hz frame (the issuing thread's processor time beside it): the battle's
+// chain (the layer with its picture, the depth pass, the copy back: 9 draws
+// in all, the device's own screen passes counted) 250 % (26 %); alone: the layer
+// 147 % (21 %), the depth pass 167 % (18 %), the glow 285 % (27 %), the
+// selective glow 215 % (25 %), the colour filter 96 % (18 %); all five 885 %
+// (59 %). With two llvmpipe threads (LP_NUM_THREADS=2), load 29 to 31: the
+// battle's chain 399 %, the depth pass 279 %, the glow 429 %. The rasteriser's
+// threads wait for cores on that load, so the real times are upper bounds; the
+// issuing thread's share is what the game, the back end and the driver do on it.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/model_frame.h"
+#include "bench/times_reporter.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/model/effect/depth_kind1.h"
+#include "game/model/effect/overlay_kind0.h"
+#include "game/model/effect/prim_create.h"
+#include "game/model/effect/selective_glow_kind3.h"
+#include "game/platform/device/host_programs.h"
+#include "game/platform/renderer/render_create_texture.h"
+#include "game/platform/renderer/render_frame.h"
+#include "game/platform/renderer/screen_passes.h"
+#include "game/render/effect/prim_group.h"
+#include "game/render/effect/prim_group_run.h"
+#include "game/render/view/view_setup.h"
+#include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
+#include "rex/guest_runtime.h"
+#include "rex/memory/guest_access.h"
+#include "rex/ui/guest_gl_context.h"
+#include "sdk/gpu/gl/gl_backend.h"
+#include "sdk/gpu/gpu_backend.h"
+#include "sdk/gpu/gpu_device.h"
+#include "tests/game/model/effect/effect_resources_rig.h"
+#include "tests/game/platform/device_fixture.h"
+
+namespace {
+
+constexpr uint32_t kPictureSize = 64;
+constexpr uint32_t kLayerKind = 0, kDepthKind = 1, kGlowKind = 2, kSelectiveGlowKind = 3, kColourFilterKind = 4;
+
+uint32_t g_renderer = 0;
+uint32_t g_picture = 0;
+
+[[noreturn]] void Die(const std::string& why) {
+  std::fprintf(stderr, "post effects bench: %s\n", why.c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
+// The layer's and the selective glow's routines: a picture into their targets.
+void PostEffectsBenchDrawLayer() { RenderBlitTexture(g_renderer, g_picture, kFilterLinear, 100, 60); }
+REX_FUNC(PostEffectsBenchDrawLayer);
+uint32_t PostEffectsBenchDrawGlow() {
+  RenderBlitTexture(g_renderer, g_picture, kFilterLinear, 40, 30);
+  return 1;
+}
+REX_FUNC(PostEffectsBenchDrawGlow);
+
+namespace {
+
+// The device fixture at 1280x720 on a GL back end, with the start-up render resources and their effect group.
+class PostEffectsStage : public qvr1::testing::RenderDeviceTest {
+ public:
+  void Start() {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    SetUp();
+    std::string error;
+    context_ = rex::ui::CreateHeadlessGuestGlContext(&error);
+    if (!context_) Die("no GL context: " + error);
+    finish_ = reinterpret_cast<void (*)()>(context_->ProcAddress("glFinish"));
+    if (finish_ == nullptr) Die("no glFinish");
+    sdk::gpu::GpuSetBackendFactory([this] {
+      std::string made_error;
+      std::unique_ptr<sdk::gpu::GpuBackend> backend = sdk::gpu::CreateGlBackend(context_, &made_error);
+      if (!backend) Die("no GL back end: " + made_error);
+      return backend;
+    });
+    sdk::gpu::GpuChooseBackend(sdk::gpu::GpuBackendChoice::kOpenGl);
+    RegisterHostPrograms();  // as the device set-up does
+    if (InitDevice("1280x720", 3) != 1u) Die("the device refused 1280x720");
+    if (!resources_.Build(renderer_made_)) Die("the render resources were refused");
+    g_renderer = renderer_made_;
+    picture_ = MemAlloc(sizeof(SharedRef));
+    *rex::GuestPtr<SharedRef>(picture_) = {};
+    RenderCreateTexture(picture_, renderer_made_, 0, kPictureSize, kPictureSize, 0, 0);
+    const auto* texels = rex::GuestPtr<sdk::gpu::GpuTexture>(target(picture_).texture);
+    for (uint32_t y = 0; y < kPictureSize; ++y) {
+      for (uint32_t x = 0; x < kPictureSize; ++x) {
+        rex::Store<uint32_t>(texels->header.data + y * texels->pitch + x * 4,
+                             0xFF000000u | (x * 4) << 16 | (y * 4) << 8 | ((x ^ y) * 4 & 0xFF));
+      }
+    }
+    g_picture = rex::GuestPtr<SharedRef>(picture_)->object;
+    gViewCurrent->near_depth = 0.2f;
+    const PrimGroup& group = Group();
+    std::printf("screen target %ux%u\n", TargetWidth(group.target_a.object), TargetHeight(group.target_a.object));
+  }
+  void Stop() {
+    DestroyAll();
+    StdSharedRelease(rex::GuestPtr<SharedRef>(picture_)->control);
+    resources_.Release();
+    TearDown();
+    sdk::gpu::GpuChooseBackend(sdk::gpu::GpuBackendChoice::kNull);
+    sdk::gpu::GpuSetBackendFactory({});
+  }
+  void TestBody() override {}
+
+  // The kinds enabled, the others destroyed; made as the stage and its effect data make them.
+  void Enable(const std::vector<uint32_t>& kinds) {
+    DestroyAll();
+    for (const uint32_t kind : kinds) {
+      PrimCreate(group(), kind);
+      PrimSetParam(group(), kind, 1);
+      const uint32_t effect = Group().slots[kind];
+      if (kind == kLayerKind) IdListPush(effect, rex::GuestAddressOfFunction<&PostEffectsBenchDrawLayer>());
+      if (kind == kDepthKind) rex::GuestPtr<PrimObjectKind1>(effect)->depth_param_b = 1.0f;
+      if (kind == kSelectiveGlowKind) {
+        rex::GuestPtr<PrimObjectKind3>(effect)->draw_callback =
+            rex::GuestAddressOfFunction<&PostEffectsBenchDrawGlow>();
+      }
+    }
+  }
+  // The frame's screen target with its depth, then the chain, to the end of the rasteriser's work.
+  void RunChain() {
+    RenderSetTarget(renderer_made_, RenderFrameSlot(renderer_made_), depth_slot(), 0);
+    PrimGroupRun(group());
+    finish_();
+    sdk::gpu::GpuClearFrameCommands(render().device);
+  }
+  // The draws of one chain, in a frame of its own (the frame's end, the present pass, is not timed).
+  uint32_t CountDraws() {
+    sdk::gpu::GpuActiveBackend().FinishFrame(render().device);
+    RunChain();
+    sdk::gpu::GpuActiveBackend().FinishFrame(render().device);
+    return sdk::gpu::GpuActiveBackend().LastFrameStats().draws;
+  }
+
+ private:
+  uint32_t group() const { return resources_.group(); }
+  PrimGroup& Group() { return *rex::GuestPtr<PrimGroup>(group()); }
+  void DestroyAll() { PrimDestroyAll(group()); }
+  static uint32_t TargetWidth(uint32_t texture) {
+    return static_cast<uint16_t>(rex::GuestPtr<TextureDescription>(RenderTextureGetDesc(texture))->width);
+  }
+  static uint32_t TargetHeight(uint32_t texture) {
+    return static_cast<uint16_t>(rex::GuestPtr<TextureDescription>(RenderTextureGetDesc(texture))->height);
+  }
+
+  std::shared_ptr<rex::ui::GuestGlContext> context_;
+  void (*finish_)() = nullptr;
+  qvr1::testing::EffectResourcesRig resources_;
+  uint32_t picture_ = 0;
+};
+
+PostEffectsStage* g_stage = nullptr;
+
+void RunKinds(benchmark::State& state, const std::vector<uint32_t>& kinds) {
+  g_stage->Enable(kinds);
+  const uint32_t draws = g_stage->CountDraws();  // programs linked and targets made before the timing
+  for (auto _ : state) g_stage->RunChain();
+  state.counters["draws"] = static_cast<double>(draws);
+}
+
+void BM_BattleChain(benchmark::State& state) { RunKinds(state, {kLayerKind, kDepthKind}); }
+void BM_Layer(benchmark::State& state) { RunKinds(state, {kLayerKind}); }
+void BM_DepthPass(benchmark::State& state) { RunKinds(state, {kDepthKind}); }
+void BM_Glow(benchmark::State& state) { RunKinds(state, {kGlowKind}); }
+void BM_SelectiveGlow(benchmark::State& state) { RunKinds(state, {kSelectiveGlowKind}); }
+void BM_ColourFilter(benchmark::State& state) { RunKinds(state, {kColourFilterKind}); }
+void BM_AllKinds(benchmark::State& state) {
+  RunKinds(state, {kLayerKind, kDepthKind, kGlowKind, kSelectiveGlowKind, kColourFilterKind});
+}
+BENCHMARK(BM_BattleChain)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Layer)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DepthPass)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Glow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SelectiveGlow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ColourFilter)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_AllKinds)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rex::InitializeGuestRuntime();
+  benchmark::Initialize(&argc, argv);
+  PostEffectsStage stage;
+  stage.Start();
+  g_stage = &stage;
+  qvr1::bench::TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("llvmpipe threads: %s\n", threads != nullptr ? threads : "its own count (one a core)");
+  for (const char* kind : {"BM_BattleChain", "BM_Layer", "BM_DepthPass", "BM_Glow", "BM_SelectiveGlow",
+                           "BM_ColourFilter", "BM_AllKinds"}) {
+    const std::string name = std::string(kind) + "/real_time";  // the median of repetitions where they ran
+    const std::string run = reporter.Has(name + "_median") ? name + "_median" : name;
+    if (!reporter.Has(run)) continue;
+    std::printf("%-17s %5.1f %% of a 60 Hz frame (issuing thread %4.1f %%)\n", kind,
+                qvr1::bench::FrameShare(reporter, name) * 100.0,
+                reporter.CpuTime(run) * 1e3 / qvr1::bench::kFrameNanoseconds * 100.0);
+  }
+  stage.Stop();
+  benchmark::Shutdown();
+  return 0;
+}
