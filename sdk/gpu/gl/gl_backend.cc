@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "rex/cvar/runtime_flags.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
@@ -130,6 +131,8 @@ class GlBackend final : public GpuBackend {
   void ClearTarget(uint32_t device, bool colour, const float rgba[4], bool depth, float depth_value, bool stencil,
                    int stencil_value);
   void UploadGammaRamp(const GpuDevice& d);
+  // The anisotropy anisotropic samplers take: the video setting's within the driver's most.
+  float MaxAnisotropy();
   rex::ui::FrameImage ImageOf(const GlTexture& texture);
 
   std::shared_ptr<rex::ui::GuestGlContext> context_;
@@ -145,6 +148,8 @@ class GlBackend final : public GpuBackend {
   GLuint empty_vertex_array_ = 0;
   GLuint gamma_buffer_ = 0;
   std::optional<uint32_t> gamma_applied_;
+  GLint display_gamma_location_ = -1;
+  std::optional<float> display_gamma_;
   std::vector<FrameTexture> frames_;
   std::optional<uint32_t> last_frame_;
   std::shared_ptr<FrameReturns> returns_ = std::make_shared<FrameReturns>();
@@ -193,10 +198,11 @@ bool GlBackend::Init(std::string* error) {
   }
   if (clip_control_) gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   state_ = std::make_unique<GlStateShadow>(gl_);
-  resources_ = std::make_unique<GlResources>(gl_, *state_, clip_control_);
+  resources_ = std::make_unique<GlResources>(gl_, *state_, clip_control_, MaxAnisotropy());
   buffers_ = std::make_unique<GlStaticBuffers>(gl_, *state_);
   programs_ = std::make_unique<GlPrograms>(gl_, *state_, clip_control_);
   if (!programs_->Init(error)) return false;
+  display_gamma_location_ = gl_.GetUniformLocation(programs_->present(), "display_gamma");
   gl_.GenBuffers(3, constant_buffers_);
   const GLsizeiptr sizes[3] = {kVertexConstantRows * 16, kPixelConstantRows * 16, sizeof(DeviceStateBlock)};
   const GLuint bindings[3] = {kVertexConstantsBinding, kPixelConstantsBinding, kDeviceStateBinding};
@@ -217,6 +223,26 @@ bool GlBackend::Init(std::string* error) {
     return false;
   }
   return true;
+}
+
+float GlBackend::MaxAnisotropy() {
+  GLint major = 0, minor = 0;
+  gl_.GetIntegerv(GL_MAJOR_VERSION, &major);
+  gl_.GetIntegerv(GL_MINOR_VERSION, &minor);
+  const bool core = major > 4 || (major == 4 && minor >= 6);
+  const int32_t setting = FLAGS_anisotropic_override_storage_();
+  if (!core && !gl_.HasExtension("GL_EXT_texture_filter_anisotropic") &&
+      !gl_.HasExtension("GL_ARB_texture_filter_anisotropic")) {
+    if (setting != 0) {
+      rex::log::Get("gpu").warn(
+          "the GL driver has no anisotropic filtering (GL 4.6 or GL_EXT_texture_filter_anisotropic); anisotropic "
+          "textures are filtered linearly");
+    }
+    return 1.0f;
+  }
+  GLfloat driver_most = 1.0f;
+  gl_.GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &driver_most);
+  return MaxAnisotropyOf(setting, driver_most);
 }
 
 void GlBackend::LogOnce(const std::string& text) {
@@ -603,6 +629,12 @@ void GlBackend::FinishFrame(uint32_t device) {
       state_->SetRaster(raster);
       state_->BindFramebuffer(frame.framebuffer);
       state_->UseProgram(programs_->present());
+      // The display gamma is read at every present: the setting may change while the game runs.
+      const float display_gamma = static_cast<float>(FLAGS_gamma_override_storage_());
+      if (display_gamma_ != display_gamma) {
+        gl_.Uniform1f(display_gamma_location_, display_gamma);
+        display_gamma_ = display_gamma;
+      }
       state_->BindTexture(0, back_buffer->name);
       state_->BindSampler(0, 0);
       state_->BindVertexArray(empty_vertex_array_);

@@ -27,8 +27,8 @@ bool IsWideColour(uint32_t format) {
 
 }  // namespace
 
-GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once)
-    : gl_(gl), state_(state), mirror_once_(mirror_once) {
+GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once, float max_anisotropy)
+    : gl_(gl), state_(state), mirror_once_(mirror_once), max_anisotropy_(max_anisotropy) {
   gl_.GenTextures(1, &black_);
   state_.BindTexture(0, black_);
   const uint8_t black[4] = {0, 0, 0, 0xFF};
@@ -239,6 +239,8 @@ GLuint GlResources::Sampler(const GlSamplerKey& key) {
   gl_.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, key.mag_filter);
   const float border[4] = {0, 0, 0, 0};
   gl_.SamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+  if (key.anisotropic && max_anisotropy_ > 1.0f)
+    gl_.SamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY, max_anisotropy_);
   samplers_.emplace_back(key, sampler);
   return sampler;
 }

@@ -44,7 +44,8 @@ struct GlTarget {
 
 class GlResources {
  public:
-  GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once);
+  // Anisotropic samplers take `max_anisotropy` (1: plain linear filtering).
+  GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once, float max_anisotropy);
   ~GlResources();
 
   // The host texture a stage samples for a bound texture record (or a header
@@ -84,6 +85,7 @@ class GlResources {
   const GlFunctions& gl_;
   GlStateShadow& state_;
   const bool mirror_once_;
+  const float max_anisotropy_;
   GLuint black_ = 0;
   GLuint ring_ = 0;
   uint32_t ring_offset_ = 0;

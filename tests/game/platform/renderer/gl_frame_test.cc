@@ -11,6 +11,7 @@
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/screen_passes.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cvar/runtime_flags.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_presentation.h"
 #include "tests/game/platform/device_fixture.h"
@@ -90,6 +91,27 @@ TEST_P(GlFrameTest, EveryChannelValueIsShownThroughItsOwnRampEntry) {
     ASSERT_EQ(shown.width, 640);
     ASSERT_EQ(Argb(shown, 320, 240), ThroughRamp(colour)) << std::hex << colour;
   }
+}
+
+// The display gamma raises each shown channel (the ramp's value over 255) to its
+// power: 0.5 brightens a grey ramp, 2 darkens it, 1 leaves it as the ramp shows it.
+TEST_P(GlFrameTest, TheDisplayGammaRaisesEveryShownChannelToItsPower) {
+  ASSERT_EQ(InitDevice("640x480", 0), 1u);
+  const double saved = FLAGS_gamma_override_storage_();
+  for (const double gamma : {0.5, 1.0, 1.37, 2.0}) {
+    FLAGS_gamma_override_storage_() = gamma;
+    for (const uint32_t grey : {0u, 16u, 64u, 128u, 200u, 255u}) {
+      SCOPED_TRACE(::testing::Message() << "gamma " << gamma << ", grey " << grey);
+      const uint32_t colour = 0xFF000000u | grey * 0x010101u;
+      BeginFrame(colour);
+      RenderEndFrame(renderer_made_);
+      const rex::ui::FrameImage shown = gpu::GpuLastPresentedFrame(gpu());
+      const double ramped = static_cast<double>(ThroughRamp(colour) & 0xFF) / 255.0;
+      const int expected = static_cast<int>(std::lround(std::pow(ramped, gamma) * 255.0));
+      for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(shown.Pixel(320, 240)[channel], expected, 1);
+    }
+  }
+  FLAGS_gamma_override_storage_() = saved;
 }
 
 TEST_P(GlFrameTest, BindingATargetAgainRestoresItsPictureFromItsTexture) {
