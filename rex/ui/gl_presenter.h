@@ -1,5 +1,6 @@
 // The OpenGL 3.3 presenter: shows the guest's last presented frame scaled to
-// the window (aspect kept, bars around it), draws the ImGui layer on top and
+// the window (aspect kept, bars around it) through the frame filters the
+// display settings choose (post anti-aliasing, upscaler; gl_frame_filters.h), draws the ImGui layer on top and
 // swaps, paced to the frame cap (to kRateWithoutVsync when there is no cap and
 // vsync does not hold the swaps). The guest side hands frames in from any thread,
 // either as a CPU image (the null GPU back end) or as a texture of a context that
@@ -18,6 +19,7 @@
 
 #include "rex/ui/frame_image.h"
 #include "rex/ui/frame_pacer.h"
+#include "rex/ui/gl_frame_filters.h"
 #include "rex/ui/guest_gl_context.h"
 
 namespace rex::ui {
@@ -98,9 +100,7 @@ class GLPresenter {
   std::unique_ptr<GuestGlContext> MakeSharedContext(std::string* error);
 
   Window* window_;
-  unsigned program_ = 0;
-  unsigned vertex_array_ = 0;
-  unsigned sampler_ = 0;
+  std::unique_ptr<GlFrameFilters> filters_;
   unsigned texture_ = 0;
   int texture_width_ = 0;
   int texture_height_ = 0;
