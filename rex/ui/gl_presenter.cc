@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "rex/cvar/runtime_flags.h"
 #include "rex/logging/log.h"
 #include "rex/ui/imgui_drawer.h"
 #include "rex/ui/window.h"
@@ -167,7 +168,7 @@ GLPresenter::GLPresenter(Window* window)
         return ++g_last_id;
       }()) {
   window_->MakeCurrent();
-  filters_ = std::make_unique<GlFrameFilters>(FrameFilterSettingsFromFlags());
+  FollowFrameFilterFlags();
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -329,8 +330,17 @@ std::optional<GuestTextureFrame> GLPresenter::TakePendingFrame() {
   return replaced;
 }
 
+void GLPresenter::FollowFrameFilterFlags() {
+  const FrameFilterFlags flags{FLAGS_swap_post_effect_storage_(), FLAGS_present_effect_storage_(),
+                               FLAGS_present_cas_additional_sharpness_storage_()};
+  if (filters_ && flags == filter_flags_) return;
+  filter_flags_ = flags;
+  filters_ = std::make_unique<GlFrameFilters>(FrameFilterSettingsFromFlags());
+}
+
 void GLPresenter::DrawGuestFrame(int drawable_width, int drawable_height) {
   if (shown_width_ == 0) return;
+  FollowFrameFilterFlags();
   // The largest rectangle of the frame's aspect that fits, centred.
   double scale = std::min(static_cast<double>(drawable_width) / shown_width_,
                           static_cast<double>(drawable_height) / shown_height_);

@@ -91,6 +91,9 @@ class GLPresenter {
   // that this one replaces, to be released after this Paint's draw.
   std::optional<GuestTextureFrame> TakePendingFrame();
   void DrawGuestFrame(int drawable_width, int drawable_height);
+  // Makes the frame filters anew when the display flags that choose them
+  // changed (the launcher's Play applies its settings while the window stays).
+  void FollowFrameFilterFlags();
   // Releases the frames replaced before they were drawn (UI thread).
   void ReleaseUndrawnFrames();
   // Hands a frame back with the fence (null for a frame never drawn).
@@ -101,6 +104,12 @@ class GLPresenter {
 
   Window* window_;
   std::unique_ptr<GlFrameFilters> filters_;
+  struct FrameFilterFlags {
+    std::string post_effect, upscaler;
+    double cas_sharpness = 0;
+    bool operator==(const FrameFilterFlags&) const = default;
+  };
+  FrameFilterFlags filter_flags_;
   unsigned texture_ = 0;
   int texture_width_ = 0;
   int texture_height_ = 0;
