@@ -20,6 +20,7 @@
 #include "rex/memory/guest_memory.h"
 #include "rex/ui/graphics_failure.h"
 #include "rex/ui/guest_draw_stats.h"
+#include "sdk/gpu/gl/gl_diagnostic_log.h"
 #include "sdk/gpu/gl/gl_frame_handover.h"
 #include "sdk/gpu/gl/gl_functions.h"
 #include "sdk/gpu/gl/gl_mappings.h"
@@ -157,6 +158,7 @@ class GlBackend final : public GpuBackend {
   std::mutex released_lock_;
   std::vector<uint32_t> released_;
   GpuBackendFrameStats stats_, last_stats_;
+  GlDiagnosticLog diagnostics_;
 };
 
 GlBackend::~GlBackend() {
@@ -246,7 +248,9 @@ float GlBackend::MaxAnisotropy() {
 }
 
 void GlBackend::LogOnce(const std::string& text) {
-  if (logged_.insert(text).second) rex::log::Get("gpu").error("{}", text);
+  if (!logged_.insert(text).second) return;
+  rex::log::Get("gpu").error("{}", text);
+  diagnostics_.Problem(text);
 }
 
 void GlBackend::DeleteReleased() {
@@ -386,6 +390,7 @@ void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
     if (k < 2) SwapWords(last, host);
     gl_.BindBuffer(GL_UNIFORM_BUFFER, constant_buffers_[k]);
     gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(host.size()), host.data());
+    state_->counters().Upload(host.size());
   }
 }
 
@@ -595,6 +600,7 @@ void GlBackend::UploadGammaRamp(const GpuDevice& d) {
   }
   gl_.BindBuffer(GL_UNIFORM_BUFFER, gamma_buffer_);
   gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(shown), shown.data());
+  state_->counters().Upload(sizeof(shown));
 }
 
 void GlBackend::FinishFrame(uint32_t device) {
@@ -647,6 +653,8 @@ void GlBackend::FinishFrame(uint32_t device) {
   }
   last_stats_ = stats_;
   stats_ = {};
+  diagnostics_.Frame(state_->counters(), last_stats_.draws, last_stats_.cpu_ms);
+  state_->counters() = {};
   rex::ui::PublishGuestDrawStats(last_stats_.cpu_ms, last_stats_.draws);
 }
 

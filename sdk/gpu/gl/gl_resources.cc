@@ -113,6 +113,7 @@ bool GlResources::Upload(GlTexture& entry, const GpuTexture& texture) {
         std::memcpy(blocks.data() + y * row, rex::GuestPtr<uint8_t>(data + y * layout.pitch), row);
       gl_.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), f->internal_format, w, h, 0,
                                static_cast<GLsizei>(blocks.size()), blocks.data());
+      state_.counters().Upload(blocks.size());
     } else {
       const uint32_t pixel_bytes = f->format == GL_RED ? 1 : 4;
       gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -120,6 +121,7 @@ bool GlResources::Upload(GlTexture& entry, const GpuTexture& texture) {
       gl_.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, f->format, f->type,
                         rex::GuestPtr<uint8_t>(data));
       gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      state_.counters().Upload(uint64_t{layout.width} * layout.height * pixel_bytes);
     }
   }
   if (f->compressed) gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
@@ -274,6 +276,7 @@ GLint GlResources::StreamVertices(std::span<const uint8_t> vertices, uint32_t st
     offset = 0;
   }
   gl_.BufferSubData(GL_ARRAY_BUFFER, offset, static_cast<GLsizeiptr>(vertices.size()), vertices.data());
+  state_.counters().Upload(vertices.size());
   ring_offset_ = offset + static_cast<uint32_t>(vertices.size());
   return static_cast<GLint>(offset / stride);
 }

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <regex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "game/platform/renderer/render_create_texture.h"
 #include "game/platform/renderer/render_frame.h"
@@ -12,6 +17,7 @@
 #include "game/platform/renderer/screen_passes.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cvar/runtime_flags.h"
+#include "sdk/gpu/gl/gl_diagnostic_log.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_presentation.h"
 #include "tests/game/platform/device_fixture.h"
@@ -112,6 +118,36 @@ TEST_P(GlFrameTest, TheDisplayGammaRaisesEveryShownChannelToItsPower) {
     }
   }
   FLAGS_gamma_override_storage_() = saved;
+}
+
+// With GPU diagnostics on, each presented frame adds its line to the
+// diagnostic log; with them off, none is added.
+TEST_P(GlFrameTest, EachFramePresentedWithDiagnosticsOnWritesItsLine) {
+  ASSERT_EQ(InitDevice("640x480", 0), 1u);
+  const std::filesystem::path path = gpu::GpuDiagnosticLogPath();
+  FLAGS_qvr1_diag_logging_storage_() = true;
+  for (int frame = 0; frame < 3; ++frame) {
+    BeginFrame(kRed);
+    RenderEndFrame(renderer_made_);
+  }
+  FLAGS_qvr1_diag_logging_storage_() = false;
+  BeginFrame(kBlue);
+  RenderEndFrame(renderer_made_);
+  std::ifstream file(path);
+  std::vector<std::string> frames;
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with("frame ")) frames.push_back(line);
+  }
+  file.close();
+  std::filesystem::remove(path);
+  ASSERT_EQ(frames.size(), 3u);
+  const std::regex shape(
+      R"(frame \d+: draws (\d+), state changes (\d+), uploads (\d+) \((\d+) bytes\), back end [0-9.]+ ms)");
+  for (const std::string& line : frames) {
+    std::smatch figures;
+    ASSERT_TRUE(std::regex_match(line, figures, shape)) << line;
+    EXPECT_GT(std::stoi(figures[2]), 0) << "the present pass binds its program and target: " << line;
+  }
 }
 
 TEST_P(GlFrameTest, BindingATargetAgainRestoresItsPictureFromItsTexture) {
