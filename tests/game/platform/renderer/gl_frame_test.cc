@@ -23,6 +23,7 @@
 #include "tests/game/platform/device_fixture.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -118,6 +119,32 @@ TEST_P(GlFrameTest, TheDisplayGammaRaisesEveryShownChannelToItsPower) {
     }
   }
   FLAGS_gamma_override_storage_() = saved;
+}
+
+// Whatever back end the settings ask for, the device draws through OpenGL,
+// and the log says so and why.
+TEST_P(GlFrameTest, TheLogSaysWhichBackEndDrawsAndWhyTheOneAskedForIsNot) {
+  const std::string saved = FLAGS_gpu_backend_storage_();
+  struct Case {
+    const char* asked;
+    const char* why;
+  };
+  for (const Case& c : {Case{"auto", "gpu_backend \"auto\" takes the one back end this build has"},
+                        Case{"d3d12",
+                             "gpu_backend \"d3d12\" asks for Direct3D 12, which this build does not have: "
+                             "only OpenGL is built"},
+                        Case{"vulkan",
+                             "gpu_backend \"vulkan\" asks for Vulkan, which this build does not have: only "
+                             "OpenGL is built"}}) {
+    SCOPED_TRACE(c.asked);
+    FLAGS_gpu_backend_storage_() = c.asked;
+    qvr1::testing::LogCapture log;
+    ASSERT_EQ(InitDevice("640x480", 0), 1u);
+    EXPECT_EQ(log.Count("the device draws through " + gpu::GpuActiveBackend().name() + "; " + c.why), 1u);
+    RendererDelete(renderer_made_, 1);
+    renderer_made_ = 0;
+  }
+  FLAGS_gpu_backend_storage_() = saved;
 }
 
 // With GPU diagnostics on, each presented frame adds its line to the
