@@ -121,6 +121,42 @@ TEST_P(GlFrameTest, TheDisplayGammaRaisesEveryShownChannelToItsPower) {
   FLAGS_gamma_override_storage_() = saved;
 }
 
+// At an internal resolution scale, the frame target is that many times the
+// device's size in each direction: a box drawn in the game's pixels covers that
+// many more pixels each way, its edges exact, and the presented picture is as large.
+TEST_P(GlFrameTest, TheInternalResolutionScaleEnlargesTheFrameTargetInEachDirection) {
+  for (const int32_t scale : {2, 3}) {
+    SCOPED_TRACE(scale);
+    FLAGS_draw_resolution_scale_x_storage_() = scale;
+    FLAGS_draw_resolution_scale_y_storage_() = scale;
+    ASSERT_EQ(InitDevice("640x480", 0), 1u);
+    BeginFrame(kBlue);
+    qvr1::testing::ColouredBoxes boxes(gpu(), 640, 480);
+    boxes.Bind();
+    gpu::GpuSetZEnable(gpu(), 0);
+    gpu::GpuSetCullMode(gpu(), 0);
+    gpu::GpuSetAlphaBlendEnable(gpu(), 0);
+    boxes.DrawBox({100, 60, 300, 200}, kRed, 0.5f);
+    RenderEndFrame(renderer_made_);
+    const rex::ui::FrameImage shown = gpu::GpuLastPresentedFrame(gpu());
+    FLAGS_draw_resolution_scale_x_storage_() = 1;
+    FLAGS_draw_resolution_scale_y_storage_() = 1;
+    ASSERT_EQ(shown.width, 640 * scale);
+    ASSERT_EQ(shown.height, 480 * scale);
+    struct Probe {
+      int x, y;
+      uint32_t colour;
+    };
+    for (const Probe& p : {Probe{100 * scale, 60 * scale, kRed}, Probe{300 * scale - 1, 200 * scale - 1, kRed},
+                           Probe{100 * scale - 1, 60 * scale, kBlue}, Probe{300 * scale, 200 * scale - 1, kBlue},
+                           Probe{200 * scale, 200 * scale, kBlue}, Probe{640 * scale - 1, 480 * scale - 1, kBlue}}) {
+      EXPECT_EQ(Argb(shown, p.x, p.y), ThroughRamp(p.colour)) << p.x << "," << p.y;
+    }
+    RendererDelete(renderer_made_, 1);
+    renderer_made_ = 0;
+  }
+}
+
 // Whatever back end the settings ask for, the device draws through OpenGL,
 // and the log says so and why.
 TEST_P(GlFrameTest, TheLogSaysWhichBackEndDrawsAndWhyTheOneAskedForIsNot) {
@@ -148,8 +184,10 @@ TEST_P(GlFrameTest, TheLogSaysWhichBackEndDrawsAndWhyTheOneAskedForIsNot) {
 }
 
 // With GPU diagnostics on, each presented frame adds its line to the
-// diagnostic log; with them off, none is added.
-TEST_P(GlFrameTest, EachFramePresentedWithDiagnosticsOnWritesItsLine) {
+// diagnostic log; with them off, none is added. The log is one file beside the
+// executable, so one path writes it (the figures do not depend on the path).
+using GlDiagnosticLogTest = GlFrameTest;
+TEST_P(GlDiagnosticLogTest, EachFramePresentedWithDiagnosticsOnWritesItsLine) {
   ASSERT_EQ(InitDevice("640x480", 0), 1u);
   const std::filesystem::path path = gpu::GpuDiagnosticLogPath();
   FLAGS_qvr1_diag_logging_storage_() = true;
@@ -230,5 +268,6 @@ TEST_P(GlFrameTest, TheDepthRestoreWritesTheDepthPictureBackIntoTheDepthTarget) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlFrameTest, ::testing::Values("45", "33"));
+INSTANTIATE_TEST_SUITE_P(OnePath, GlDiagnosticLogTest, ::testing::Values("45"));
 
 }  // namespace
