@@ -1,11 +1,11 @@
 // The OpenGL 3.3 presenter: shows the guest's last presented frame scaled to
 // the window (aspect kept, bars around it) through the frame filters the
-// display settings choose (post anti-aliasing, upscaler; gl_frame_filters.h), draws the ImGui layer on top and
-// swaps, paced to the frame cap (to kRateWithoutVsync when there is no cap and
-// vsync does not hold the swaps). The guest side hands frames in from any thread,
-// either as a CPU image (the null GPU back end) or as a texture of a context that
-// shares objects with the presenter's (the GL back end); a frame handed in is one
-// to paint.
+// display settings choose (post anti-aliasing, upscaler; gl_frame_filters.h),
+// draws the ImGui layer on top and swaps, paced to the frame cap (to
+// kRateWithoutVsync when there is no cap and vsync does not hold the swaps). The
+// guest side hands frames in from any thread, either as a CPU image (the null
+// GPU back end) or as a texture of a context that shares objects with the
+// presenter's (the GL back end); a frame handed in is one to paint.
 #pragma once
 
 #include <chrono>
