@@ -8,41 +8,13 @@
 
 #include <cstring>
 
+#include "rex/cvar/runtime_flags.h"
 #include "rex/logging/log.h"
 #include "rex/ui/imgui_drawer.h"
 #include "rex/ui/window.h"
 
 namespace rex::ui {
 namespace {
-
-// A quad covering the target rectangle, made in the vertex shader from the vertex index.
-constexpr const char* kVertexShader = R"(#version 330 core
-out vec2 uv;
-void main() {
-  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
-  uv = vec2(corner.x, 1.0 - corner.y);
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec2 uv;
-out vec4 color;
-uniform sampler2D frame;
-void main() { color = texture(frame, uv); })";
-
-GLuint CompileShader(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char message[512] = {};
-    glGetShaderInfoLog(shader, sizeof(message), nullptr, message);
-    log::Core().error("Presenter shader failed to compile: {}", message);
-  }
-  return shader;
-}
 
 // An EGL context on the presenter's display, sharing the presenter's context,
 // current with no surface: it draws into framebuffer objects only.
@@ -196,28 +168,13 @@ GLPresenter::GLPresenter(Window* window)
         return ++g_last_id;
       }()) {
   window_->MakeCurrent();
-  GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  glGenVertexArrays(1, &vertex_array_);
+  FollowFrameFilterFlags();
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // Guest textures are drawn through a sampler of the presenter's, so their own
-  // sampling state (the guest's business) stays as it is.
-  glGenSamplers(1, &sampler_);
-  glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   FindSharing();
   std::lock_guard lock(g_active_mutex);
   g_active = this;
@@ -269,10 +226,8 @@ GLPresenter::~GLPresenter() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(spare_shared_context_));
     window_->MakeCurrent();
   }
-  glDeleteSamplers(1, &sampler_);
+  filters_.reset();
   glDeleteTextures(1, &texture_);
-  glDeleteVertexArrays(1, &vertex_array_);
-  glDeleteProgram(program_);
 }
 
 void GLPresenter::PresentGuestFrame(FrameImage frame) {
@@ -375,23 +330,25 @@ std::optional<GuestTextureFrame> GLPresenter::TakePendingFrame() {
   return replaced;
 }
 
+void GLPresenter::FollowFrameFilterFlags() {
+  const FrameFilterFlags flags{FLAGS_swap_post_effect_storage_(), FLAGS_present_effect_storage_(),
+                               FLAGS_present_cas_additional_sharpness_storage_()};
+  if (filters_ && flags == filter_flags_) return;
+  filter_flags_ = flags;
+  filters_ = std::make_unique<GlFrameFilters>(FrameFilterSettingsFromFlags());
+}
+
 void GLPresenter::DrawGuestFrame(int drawable_width, int drawable_height) {
   if (shown_width_ == 0) return;
+  FollowFrameFilterFlags();
   // The largest rectangle of the frame's aspect that fits, centred.
   double scale = std::min(static_cast<double>(drawable_width) / shown_width_,
                           static_cast<double>(drawable_height) / shown_height_);
   int width = static_cast<int>(shown_width_ * scale);
   int height = static_cast<int>(shown_height_ * scale);
-  glViewport((drawable_width - width) / 2, (drawable_height - height) / 2, width, height);
-  glUseProgram(program_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shown_texture_);
-  glBindSampler(0, sampler_);
-  glUniform1i(glGetUniformLocation(program_, "frame"), 0);
-  glBindVertexArray(vertex_array_);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  glBindVertexArray(0);
-  glBindSampler(0, 0);
+  // Guest textures are drawn through the filters' own sampler, so their sampling state stays the guest's.
+  filters_->Draw(shown_texture_, shown_width_, shown_height_, 0,
+                 {(drawable_width - width) / 2, (drawable_height - height) / 2, width, height});
   glViewport(0, 0, drawable_width, drawable_height);
 }
 

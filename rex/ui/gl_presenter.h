@@ -1,10 +1,11 @@
 // The OpenGL 3.3 presenter: shows the guest's last presented frame scaled to
-// the window (aspect kept, bars around it), draws the ImGui layer on top and
-// swaps, paced to the frame cap (to kRateWithoutVsync when there is no cap and
-// vsync does not hold the swaps). The guest side hands frames in from any thread,
-// either as a CPU image (the null GPU back end) or as a texture of a context that
-// shares objects with the presenter's (the GL back end); a frame handed in is one
-// to paint.
+// the window (aspect kept, bars around it) through the frame filters the
+// display settings choose (post anti-aliasing, upscaler; gl_frame_filters.h),
+// draws the ImGui layer on top and swaps, paced to the frame cap (to
+// kRateWithoutVsync when there is no cap and vsync does not hold the swaps). The
+// guest side hands frames in from any thread, either as a CPU image (the null
+// GPU back end) or as a texture of a context that shares objects with the
+// presenter's (the GL back end); a frame handed in is one to paint.
 #pragma once
 
 #include <chrono>
@@ -18,6 +19,7 @@
 
 #include "rex/ui/frame_image.h"
 #include "rex/ui/frame_pacer.h"
+#include "rex/ui/gl_frame_filters.h"
 #include "rex/ui/guest_gl_context.h"
 
 namespace rex::ui {
@@ -89,6 +91,9 @@ class GLPresenter {
   // that this one replaces, to be released after this Paint's draw.
   std::optional<GuestTextureFrame> TakePendingFrame();
   void DrawGuestFrame(int drawable_width, int drawable_height);
+  // Makes the frame filters anew when the display flags that choose them
+  // changed (the launcher's Play applies its settings while the window stays).
+  void FollowFrameFilterFlags();
   // Releases the frames replaced before they were drawn (UI thread).
   void ReleaseUndrawnFrames();
   // Hands a frame back with the fence (null for a frame never drawn).
@@ -98,9 +103,13 @@ class GLPresenter {
   std::unique_ptr<GuestGlContext> MakeSharedContext(std::string* error);
 
   Window* window_;
-  unsigned program_ = 0;
-  unsigned vertex_array_ = 0;
-  unsigned sampler_ = 0;
+  std::unique_ptr<GlFrameFilters> filters_;
+  struct FrameFilterFlags {
+    std::string post_effect, upscaler;
+    double cas_sharpness = 0;
+    bool operator==(const FrameFilterFlags&) const = default;
+  };
+  FrameFilterFlags filter_flags_;
   unsigned texture_ = 0;
   int texture_width_ = 0;
   int texture_height_ = 0;

@@ -24,6 +24,8 @@ qvr1_area_sources(rex
   frame_image.cc
   framework_overlays.cc
   frame_pacer.cc
+  gl_frame_filter_programs.cc
+  gl_frame_filters.cc
   gl_presenter.cc
   graphics_failure.cc
   guest_draw_stats.cc

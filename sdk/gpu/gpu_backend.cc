@@ -86,8 +86,15 @@ void GpuInstallChosenBackend() {
     return;
   }
   // Every value of gpu_backend draws through OpenGL: no other back end is built.
-  rex::log::Get("gpu").info("the device draws through {} (gpu_backend \"{}\" asked for; only OpenGL is built)",
-                            backend->name(), FLAGS_gpu_backend_storage_());
+  const std::string& asked = FLAGS_gpu_backend_storage_();
+  const std::string why =
+      asked == "auto"
+          ? std::string("gpu_backend \"auto\" takes the one back end this build has")
+          : fmt::format("gpu_backend \"{}\" asks for {}, which this build does not have: only OpenGL is built", asked,
+                        asked == "d3d12"    ? "Direct3D 12"
+                        : asked == "vulkan" ? "Vulkan"
+                                            : asked);
+  rex::log::Get("gpu").info("the device draws through {}; {}", backend->name(), why);
   GpuInstallBackend(std::move(backend));
 }
 

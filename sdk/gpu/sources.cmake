@@ -6,6 +6,7 @@
 find_path(QVR1_STB_INCLUDE stb/stb_image.h REQUIRED)
 qvr1_area_sources(sdk
   gl/gl_backend.cc
+  gl/gl_diagnostic_log.cc
   gl/gl_frame_handover.cc
   gl/gl_functions.cc
   gl/gl_mappings.cc

@@ -31,12 +31,19 @@
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
+#include "tests/app/window_picture.h"
 #include "tests/support/fighter_model_plan.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
+
+using qvr1::testing::At;
+using qvr1::testing::BootFrameHold;
+using qvr1::testing::Rgb;
+using qvr1::testing::ScreenMapping;
+using qvr1::testing::Shown;
 
 // UI steps allowed (each paints one paced frame): the demo battle's fight begins
 // about 35 s into the run.
@@ -45,31 +52,6 @@ constexpr int kStepLimit = 6000;
 constexpr int kBattleFramesRead = 120;
 // The bones a frame shows in the fighter's colour for its model to count as shown there.
 constexpr int kBonesShown = 4;
-
-using Rgb = std::array<int, 3>;
-
-Rgb At(const rex::ui::FrameImage& shot, int x, int y) {
-  const uint8_t* p = shot.Pixel(x, y);
-  return {p[0], p[1], p[2]};
-}
-
-// Where a point of the game's 2D screen (after the indicator's centring offset)
-// lands in the captured window: the 2D screen covers the picture, which the
-// presenter scales to the window.
-struct ScreenMapping {
-  float offset_x, scale_x, scale_y, width, height;
-  int window_width, window_height;
-  int X(float x) const { return static_cast<int>(std::floor((x * scale_x + offset_x) / width * window_width)); }
-  int Y(float y) const { return static_cast<int>(std::floor(y * scale_y / height * window_height)); }
-};
-
-// A colour of the frame as the window shows it: through the display's gamma
-// ramp (the game's sRGB-like encode), whose entries are 10-bit values.
-int Shown(int byte) {
-  const uint16_t word = GammaToRampWord(GammaCurveEncode(static_cast<float>(byte) / 255.0f));
-  return static_cast<int>(std::lround(static_cast<float>(word & 0x3FF) * 255.0f / 1023.0f));
-}
-Rgb Shown(const Rgb& c) { return {Shown(c[0]), Shown(c[1]), Shown(c[2])}; }
 
 void ExpectNear(const Rgb& seen, const Rgb& expected, int tolerance, const char* what) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], expected[i], tolerance) << what << ", channel " << i;
@@ -167,36 +149,6 @@ int PixelsOfScheme(const rex::ui::FrameImage& shot, uint32_t scheme) {
   }
   return pixels;
 }
-
-// Holds the guest's thread in its present of the boot frame (the first frame
-// the boot state drew) until the UI thread has read that frame back.
-class BootFrameHold {
- public:
-  // On the guest's thread, as a frame reaches the presenter.
-  void OnFrame() {
-    std::unique_lock lock(mutex_);
-    if (released_ || gGameState->boot_frames == 0) return;
-    held_ = true;
-    changed_.wait(lock, [&] { return released_; });
-  }
-  bool held() {
-    std::lock_guard lock(mutex_);
-    return held_ && !released_;
-  }
-  void Release() {
-    {
-      std::lock_guard lock(mutex_);
-      released_ = true;
-    }
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool held_ = false;
-  bool released_ = false;
-};
 
 TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowInTheWindow) {
   qvr1::testing::ScopedTempDir temp;

@@ -1,8 +1,5 @@
-// GL for the read-back tests: the GPU layer's OpenGL back end on Mesa's
-// software rasteriser (llvmpipe), on EGL's surfaceless platform. A test calls
-// QVR1_REQUIRE_GL_OR_SKIP() first; it skips, naming the EGL error, only when
-// EGL cannot give a context and QVR1_REQUIRE_GL is unset (scripts/test.sh sets
-// it, so a missing context fails there).
+// GL for the GPU layer's read-back tests: its OpenGL back end on a headless
+// context (tests/support/headless_gl.h, which gives QVR1_REQUIRE_GL_OR_SKIP).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,27 +12,9 @@
 #include "rex/ui/guest_gl_context.h"
 #include "sdk/gpu/gl/gl_backend.h"
 #include "sdk/gpu/gpu_backend.h"
+#include "tests/support/headless_gl.h"
 
 namespace qvr1::testing {
-
-// The GL tests' pictures must not depend on the machine's GPU.
-inline void ForceSoftwareGl() { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1); }
-
-// Empty when a GL context can be made; else why not. Tried once per test program.
-inline const std::string& GlUnavailableReason() {
-  static const std::string reason = [] {
-    ForceSoftwareGl();
-    std::string error;
-    const std::unique_ptr<rex::ui::GuestGlContext> context = rex::ui::CreateHeadlessGuestGlContext(&error);
-    return context ? std::string() : error.empty() ? std::string("no GL context") : error;
-  }();
-  return reason;
-}
-
-inline bool GlRequired() {
-  const char* required = std::getenv("QVR1_REQUIRE_GL");
-  return required != nullptr && *required != '\0' && std::string(required) != "0";
-}
 
 // A GL back end on a new headless context; `path` "33" forces the 3.3 path
 // (QVR1_GL_PATH). Fails the test (and returns null) when it cannot be made.
@@ -75,12 +54,3 @@ class ScopedGlDevices {
 };
 
 }  // namespace qvr1::testing
-
-#define QVR1_REQUIRE_GL_OR_SKIP()                                                                   \
-  do {                                                                                              \
-    const std::string& qvr1_gl_reason = ::qvr1::testing::GlUnavailableReason();                     \
-    if (!qvr1_gl_reason.empty()) {                                                                  \
-      if (::qvr1::testing::GlRequired()) FAIL() << "QVR1_REQUIRE_GL is set but " << qvr1_gl_reason; \
-      GTEST_SKIP() << "no EGL context here: " << qvr1_gl_reason;                                    \
-    }                                                                                               \
-  } while (0)

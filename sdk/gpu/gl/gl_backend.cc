@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "rex/cvar/runtime_flags.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
 #include "rex/ui/graphics_failure.h"
 #include "rex/ui/guest_draw_stats.h"
+#include "sdk/gpu/gl/gl_diagnostic_log.h"
 #include "sdk/gpu/gl/gl_frame_handover.h"
 #include "sdk/gpu/gl/gl_functions.h"
 #include "sdk/gpu/gl/gl_mappings.h"
@@ -130,6 +132,10 @@ class GlBackend final : public GpuBackend {
   void ClearTarget(uint32_t device, bool colour, const float rgba[4], bool depth, float depth_value, bool stencil,
                    int stencil_value);
   void UploadGammaRamp(const GpuDevice& d);
+  // The anisotropy anisotropic samplers take: the video setting's within the driver's most.
+  float MaxAnisotropy();
+  // The internal resolution scale: host pixels per guest pixel of every surface, in each direction.
+  uint32_t DrawScale();
   rex::ui::FrameImage ImageOf(const GlTexture& texture);
 
   std::shared_ptr<rex::ui::GuestGlContext> context_;
@@ -145,6 +151,8 @@ class GlBackend final : public GpuBackend {
   GLuint empty_vertex_array_ = 0;
   GLuint gamma_buffer_ = 0;
   std::optional<uint32_t> gamma_applied_;
+  GLint display_gamma_location_ = -1;
+  std::optional<float> display_gamma_;
   std::vector<FrameTexture> frames_;
   std::optional<uint32_t> last_frame_;
   std::shared_ptr<FrameReturns> returns_ = std::make_shared<FrameReturns>();
@@ -152,6 +160,7 @@ class GlBackend final : public GpuBackend {
   std::mutex released_lock_;
   std::vector<uint32_t> released_;
   GpuBackendFrameStats stats_, last_stats_;
+  GlDiagnosticLog diagnostics_;
 };
 
 GlBackend::~GlBackend() {
@@ -193,10 +202,11 @@ bool GlBackend::Init(std::string* error) {
   }
   if (clip_control_) gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   state_ = std::make_unique<GlStateShadow>(gl_);
-  resources_ = std::make_unique<GlResources>(gl_, *state_, clip_control_);
+  resources_ = std::make_unique<GlResources>(gl_, *state_, clip_control_, MaxAnisotropy(), DrawScale());
   buffers_ = std::make_unique<GlStaticBuffers>(gl_, *state_);
   programs_ = std::make_unique<GlPrograms>(gl_, *state_, clip_control_);
   if (!programs_->Init(error)) return false;
+  display_gamma_location_ = gl_.GetUniformLocation(programs_->present(), "display_gamma");
   gl_.GenBuffers(3, constant_buffers_);
   const GLsizeiptr sizes[3] = {kVertexConstantRows * 16, kPixelConstantRows * 16, sizeof(DeviceStateBlock)};
   const GLuint bindings[3] = {kVertexConstantsBinding, kPixelConstantsBinding, kDeviceStateBinding};
@@ -219,8 +229,40 @@ bool GlBackend::Init(std::string* error) {
   return true;
 }
 
+float GlBackend::MaxAnisotropy() {
+  GLint major = 0, minor = 0;
+  gl_.GetIntegerv(GL_MAJOR_VERSION, &major);
+  gl_.GetIntegerv(GL_MINOR_VERSION, &minor);
+  const bool core = major > 4 || (major == 4 && minor >= 6);
+  const int32_t setting = FLAGS_anisotropic_override_storage_();
+  if (!core && !gl_.HasExtension("GL_EXT_texture_filter_anisotropic") &&
+      !gl_.HasExtension("GL_ARB_texture_filter_anisotropic")) {
+    if (setting != 0) {
+      rex::log::Get("gpu").warn(
+          "the GL driver has no anisotropic filtering (GL 4.6 or GL_EXT_texture_filter_anisotropic); anisotropic "
+          "textures are filtered linearly");
+    }
+    return 1.0f;
+  }
+  GLfloat driver_most = 1.0f;
+  gl_.GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &driver_most);
+  return MaxAnisotropyOf(setting, driver_most);
+}
+
+uint32_t GlBackend::DrawScale() {
+  const int32_t x = FLAGS_draw_resolution_scale_x_storage_(), y = FLAGS_draw_resolution_scale_y_storage_();
+  const uint32_t scale = static_cast<uint32_t>(std::clamp(x, 1, 4));
+  if (y != x) {
+    rex::log::Get("gpu").warn("the internal resolution scale is one for both directions: {}x{} draws at {}x", x, y,
+                              scale);
+  }
+  return scale;
+}
+
 void GlBackend::LogOnce(const std::string& text) {
-  if (logged_.insert(text).second) rex::log::Get("gpu").error("{}", text);
+  if (!logged_.insert(text).second) return;
+  rex::log::Get("gpu").error("{}", text);
+  diagnostics_.Problem(text);
 }
 
 void GlBackend::DeleteReleased() {
@@ -313,15 +355,17 @@ void GlBackend::ApplyState(const GpuDevice& d, const GlTarget& target) {
   const GpuRect& scissor = d.applied_scissor;
   raster.scissor = state(kStateScissorEnable) != 0;
   if (raster.scissor) {
-    raster.scissor_box = {scissor.left, scissor.top, std::max(0, scissor.right - scissor.left),
-                          std::max(0, scissor.bottom - scissor.top)};
+    const GLint s = static_cast<GLint>(target.scale);
+    raster.scissor_box = {scissor.left * s, scissor.top * s, std::max(0, scissor.right - scissor.left) * s,
+                          std::max(0, scissor.bottom - scissor.top) * s};
   }
   const GpuViewport& viewport = d.viewport;
   if (state(kStateViewportEnable) != 0 && viewport.custom != 0) {
-    raster.viewport = {static_cast<GLint>(std::lround(float{viewport.x})),
-                       static_cast<GLint>(std::lround(float{viewport.y})),
-                       static_cast<GLint>(std::lround(float{viewport.width})),
-                       static_cast<GLint>(std::lround(float{viewport.height}))};
+    const float s = static_cast<float>(target.scale);
+    raster.viewport = {static_cast<GLint>(std::lround(float{viewport.x} * s)),
+                       static_cast<GLint>(std::lround(float{viewport.y} * s)),
+                       static_cast<GLint>(std::lround(float{viewport.width} * s)),
+                       static_cast<GLint>(std::lround(float{viewport.height} * s))};
   } else {
     raster.viewport = {0, 0, static_cast<GLint>(target.width), static_cast<GLint>(target.height)};
   }
@@ -346,6 +390,7 @@ void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
   device.alpha_test[1] = static_cast<float>(uint32_t{d.states[kStateAlphaFunc]} & 7);
   device.alpha_test[2] = static_cast<float>(uint32_t{d.states[kStateAlphaRef]} & 0xFF);
   device.output[0] = target.depth_view ? 1.0f : 0.0f;
+  device.output[1] = static_cast<float>(target.scale);
   // The banks as the guest holds them (big-endian) are compared with the last
   // upload, and swapped into host order only when they changed.
   const std::pair<const void*, size_t> blocks[3] = {{d.vertex_constants, kVertexConstantRows * 16},
@@ -360,6 +405,7 @@ void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
     if (k < 2) SwapWords(last, host);
     gl_.BindBuffer(GL_UNIFORM_BUFFER, constant_buffers_[k]);
     gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(host.size()), host.data());
+    state_->counters().Upload(host.size());
   }
 }
 
@@ -537,10 +583,12 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
   x1 = std::min<int32_t>(x1, static_cast<int32_t>(destination->width) - dx);
   y1 = std::min<int32_t>(y1, static_cast<int32_t>(destination->height) - dy);
   if (x0 >= x1 || y0 >= y1) return;
-  if (clip_control_ && source->internal_format == destination->internal_format) {
+  // The rectangles in host pixels: each side at its own scale.
+  const int32_t s = static_cast<int32_t>(source->scale), t = static_cast<int32_t>(destination->scale);
+  if (clip_control_ && source->internal_format == destination->internal_format && s == t) {
     // A copy of the texels, no pass through the rasteriser.
-    gl_.CopyImageSubData(source->name, GL_TEXTURE_2D, 0, x0, y0, 0, destination->name, GL_TEXTURE_2D, 0, x0 + dx,
-                         y0 + dy, 0, x1 - x0, y1 - y0, 1);
+    gl_.CopyImageSubData(source->name, GL_TEXTURE_2D, 0, x0 * s, y0 * s, 0, destination->name, GL_TEXTURE_2D, 0,
+                         (x0 + dx) * s, (y0 + dy) * s, 0, (x1 - x0) * s, (y1 - y0) * s, 1);
     return;
   }
   OpenWrites();
@@ -550,7 +598,8 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resources_->draw_framebuffer());
   gl_.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, destination->name, 0);
   const GLbitfield mask = source->depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
-  gl_.BlitFramebuffer(x0, y0, x1, y1, x0 + dx, y0 + dy, x1 + dx, y1 + dy, mask, GL_NEAREST);
+  gl_.BlitFramebuffer(x0 * s, y0 * s, x1 * s, y1 * s, (x0 + dx) * t, (y0 + dy) * t, (x1 + dx) * t, (y1 + dy) * t, mask,
+                      GL_NEAREST);
   gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
   gl_.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -569,6 +618,7 @@ void GlBackend::UploadGammaRamp(const GpuDevice& d) {
   }
   gl_.BindBuffer(GL_UNIFORM_BUFFER, gamma_buffer_);
   gl_.BufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(shown), shown.data());
+  state_->counters().Upload(sizeof(shown));
 }
 
 void GlBackend::FinishFrame(uint32_t device) {
@@ -580,7 +630,8 @@ void GlBackend::FinishFrame(uint32_t device) {
     if (back_buffer != nullptr) {
       const uint32_t next = NextFrameTexture();
       FrameTexture& frame = frames_[next];
-      const int width = static_cast<int>(back_buffer->width), height = static_cast<int>(back_buffer->height);
+      const int width = static_cast<int>(back_buffer->host_width());
+      const int height = static_cast<int>(back_buffer->host_height());
       if (frame.texture == 0 || frame.width != width || frame.height != height) {
         if (frame.texture == 0) gl_.GenTextures(1, &frame.texture);
         if (frame.framebuffer == 0) gl_.GenFramebuffers(1, &frame.framebuffer);
@@ -603,6 +654,12 @@ void GlBackend::FinishFrame(uint32_t device) {
       state_->SetRaster(raster);
       state_->BindFramebuffer(frame.framebuffer);
       state_->UseProgram(programs_->present());
+      // The display gamma is read at every present: the setting may change while the game runs.
+      const float display_gamma = static_cast<float>(FLAGS_gamma_override_storage_());
+      if (display_gamma_ != display_gamma) {
+        gl_.Uniform1f(display_gamma_location_, display_gamma);
+        display_gamma_ = display_gamma;
+      }
       state_->BindTexture(0, back_buffer->name);
       state_->BindSampler(0, 0);
       state_->BindVertexArray(empty_vertex_array_);
@@ -615,6 +672,8 @@ void GlBackend::FinishFrame(uint32_t device) {
   }
   last_stats_ = stats_;
   stats_ = {};
+  diagnostics_.Frame(state_->counters(), last_stats_.draws, last_stats_.cpu_ms);
+  state_->counters() = {};
   rex::ui::PublishGuestDrawStats(last_stats_.cpu_ms, last_stats_.draws);
 }
 
@@ -694,8 +753,8 @@ rex::ui::FrameImage GlBackend::LastFrame(uint32_t) {
 
 rex::ui::FrameImage GlBackend::ImageOf(const GlTexture& texture) {
   rex::ui::FrameImage image;
-  image.width = static_cast<int>(texture.width);
-  image.height = static_cast<int>(texture.height);
+  image.width = static_cast<int>(texture.host_width());
+  image.height = static_cast<int>(texture.host_height());
   image.rgba = resources_->ReadPixels(texture);
   return image;
 }

@@ -63,6 +63,7 @@ namespace sdk::gpu {
   X(PFNGLGENTEXTURESPROC, GenTextures)                           \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                   \
   X(PFNGLGETERRORPROC, GetError)                                 \
+  X(PFNGLGETFLOATVPROC, GetFloatv)                               \
   X(PFNGLGETINTEGERVPROC, GetIntegerv)                           \
   X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)               \
   X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                         \
@@ -89,6 +90,7 @@ namespace sdk::gpu {
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                       \
   X(PFNGLTEXPARAMETERIVPROC, TexParameteriv)                     \
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                       \
+  X(PFNGLUNIFORM1FPROC, Uniform1f)                               \
   X(PFNGLUNIFORM1IPROC, Uniform1i)                               \
   X(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)           \
   X(PFNGLUSEPROGRAMPROC, UseProgram)                             \

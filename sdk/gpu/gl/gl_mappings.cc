@@ -165,6 +165,13 @@ std::optional<GLenum> PrimitiveOf(uint32_t primitive) {
   }
 }
 
+float MaxAnisotropyOf(int32_t setting, float driver_most) {
+  const float most = std::max(driver_most, 1.0f);
+  if (setting < 0) return most;
+  if (setting == 0) return 1.0f;
+  return std::min(static_cast<float>(1u << (std::min(setting, 5) - 1)), most);
+}
+
 GlSamplerKey SamplerKeyOf(uint32_t word0, uint32_t word3, uint32_t word4, bool mirror_once) {
   const auto wrap = [&](uint32_t shift) -> GLint {
     switch ((word0 >> shift) & 7) {

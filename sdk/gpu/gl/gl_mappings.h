@@ -64,6 +64,11 @@ struct GlSamplerKey {
 // `mirror_once` false (the 3.3 path) reads mirror-once as clamp-to-edge.
 GlSamplerKey SamplerKeyOf(uint32_t word0, uint32_t word3, uint32_t word4, bool mirror_once);
 
+// The most anisotropy an anisotropic sampler takes for the video setting (-1
+// auto: the driver's most; 0 off; 1-5: 1x, 2x, 4x, 8x, 16x), never above the
+// driver's most (1 when the driver has no anisotropic filtering).
+float MaxAnisotropyOf(int32_t setting, float driver_most);
+
 // How a guest texture format is kept on the host.
 struct GlTextureFormat {
   GLenum internal_format = 0;

@@ -27,8 +27,9 @@ bool IsWideColour(uint32_t format) {
 
 }  // namespace
 
-GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once)
-    : gl_(gl), state_(state), mirror_once_(mirror_once) {
+GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once, float max_anisotropy,
+                         uint32_t draw_scale)
+    : gl_(gl), state_(state), mirror_once_(mirror_once), max_anisotropy_(max_anisotropy), draw_scale_(draw_scale) {
   gl_.GenTextures(1, &black_);
   state_.BindTexture(0, black_);
   const uint8_t black[4] = {0, 0, 0, 0xFF};
@@ -60,17 +61,19 @@ void GlResources::LogOnce(const std::string& text) {
   if (logged_.insert(text).second) rex::log::Get("gpu").error("{}", text);
 }
 
-void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels) {
+void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels,
+                           uint32_t scale) {
   const std::optional<GlTextureFormat> f = TextureFormatOf(format);
   if (entry.name == 0) gl_.GenTextures(1, &entry.name);
   entry.width = width;
   entry.height = height;
   entry.format = format;
   entry.levels = levels;
+  entry.scale = scale;
   entry.depth = f && f->depth;
   state_.BindTexture(0, entry.name);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
-  const GLint w = static_cast<GLint>(width), h = static_cast<GLint>(height);
+  const GLint w = static_cast<GLint>(width * scale), h = static_cast<GLint>(height * scale);
   entry.internal_format = f ? f->internal_format : IsWideColour(format) ? GL_RGBA16F : GL_RGBA8;
   if (entry.depth) {
     const GLenum type = format == kDepthFormat24S8 ? GL_UNSIGNED_INT_24_8 : GL_FLOAT_32_UNSIGNED_INT_24_8_REV;
@@ -84,8 +87,8 @@ void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, ui
   for (uint32_t level = 0; level < levels; ++level) {
     const GpuLevelLayout layout = GpuLevelLayoutOf(format, width, height, level);
     gl_.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(entry.internal_format),
-                   static_cast<GLint>(layout.width), static_cast<GLint>(layout.height), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   nullptr);
+                   static_cast<GLint>(layout.width * scale), static_cast<GLint>(layout.height * scale), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
   }
   if (f) gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
 }
@@ -97,8 +100,9 @@ bool GlResources::Upload(GlTexture& entry, const GpuTexture& texture) {
     LogOnce(fmt::format("textures of format 0x{:08X} are not drawn", format));
     return false;
   }
+  // The CPU's pixels replace a resolve's, at the guest size.
   if (entry.name == 0 || entry.width != width || entry.height != height || entry.format != format ||
-      entry.levels != levels) {
+      entry.levels != levels || entry.scale != 1) {
     Allocate(entry, width, height, format, levels);
   }
   state_.BindTexture(0, entry.name);
@@ -114,6 +118,7 @@ bool GlResources::Upload(GlTexture& entry, const GpuTexture& texture) {
         std::memcpy(blocks.data() + y * row, rex::GuestPtr<uint8_t>(data + y * layout.pitch), row);
       gl_.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), f->internal_format, w, h, 0,
                                static_cast<GLsizei>(blocks.size()), blocks.data());
+      state_.counters().Upload(blocks.size());
     } else {
       const uint32_t pixel_bytes = f->format == GL_RED ? 1 : 4;
       gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -121,6 +126,7 @@ bool GlResources::Upload(GlTexture& entry, const GpuTexture& texture) {
       gl_.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, f->format, f->type,
                         rex::GuestPtr<uint8_t>(data));
       gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      state_.counters().Upload(uint64_t{layout.width} * layout.height * pixel_bytes);
     }
   }
   if (f->compressed) gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
@@ -164,8 +170,8 @@ GlTexture* GlResources::ResolveDestination(uint32_t texture) {
   const auto* t = rex::GuestPtr<GpuTexture>(record);
   GlTexture& entry = textures_[record];
   if (entry.name == 0 || entry.width != t->width || entry.height != t->height || entry.format != t->format ||
-      entry.levels != t->levels) {
-    Allocate(entry, t->width, t->height, t->format, t->levels);
+      entry.levels != t->levels || entry.scale != draw_scale_) {
+    Allocate(entry, t->width, t->height, t->format, t->levels, draw_scale_);
   }
   entry.flushes = t->flushes;
   entry.uploaded = true;
@@ -179,11 +185,13 @@ GlTexture* GlResources::SurfaceTexture(uint32_t surface) {
   const uint32_t format = s->format;
   if (IsDepthFormat(format) || format == kAliasColourFormat) {
     GlTexture& entry = depth_by_base_[{s->edram_offset, s->width, s->height}];
-    if (entry.name == 0) Allocate(entry, s->width, s->height, IsDepthFormat(format) ? format : kDepthFormat24S8);
+    if (entry.name == 0) {
+      Allocate(entry, s->width, s->height, IsDepthFormat(format) ? format : kDepthFormat24S8, 1, draw_scale_);
+    }
     return &entry;
   }
   GlTexture& entry = surfaces_[surface];
-  if (entry.name == 0) Allocate(entry, s->width, s->height, format);
+  if (entry.name == 0) Allocate(entry, s->width, s->height, format, 1, draw_scale_);
   return &entry;
 }
 
@@ -195,8 +203,9 @@ GlTarget GlResources::Target(uint32_t colour, uint32_t depth) {
   if (target.depth_view) colour_texture = nullptr;
   const GlTexture* sized = colour_texture != nullptr ? colour_texture : depth_texture;
   if (sized == nullptr) return target;
-  target.width = sized->width;
-  target.height = sized->height;
+  target.width = sized->host_width();
+  target.height = sized->host_height();
+  target.scale = sized->scale;
   const std::pair<uint32_t, uint32_t> key{target.depth_view ? 0 : colour, target.depth_view ? colour : depth};
   GLuint& framebuffer = framebuffers_[key];
   if (framebuffer == 0) {
@@ -234,6 +243,8 @@ GLuint GlResources::Sampler(const GlSamplerKey& key) {
   gl_.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, key.mag_filter);
   const float border[4] = {0, 0, 0, 0};
   gl_.SamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+  if (key.anisotropic && max_anisotropy_ > 1.0f)
+    gl_.SamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY, max_anisotropy_);
   samplers_.emplace_back(key, sampler);
   return sampler;
 }
@@ -267,6 +278,7 @@ GLint GlResources::StreamVertices(std::span<const uint8_t> vertices, uint32_t st
     offset = 0;
   }
   gl_.BufferSubData(GL_ARRAY_BUFFER, offset, static_cast<GLsizeiptr>(vertices.size()), vertices.data());
+  state_.counters().Upload(vertices.size());
   ring_offset_ = offset + static_cast<uint32_t>(vertices.size());
   return static_cast<GLint>(offset / stride);
 }
@@ -281,21 +293,24 @@ GlTexture* GlResources::TextureOf(uint32_t object) {
 }
 
 std::vector<uint8_t> GlResources::ReadPixels(const GlTexture& texture) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(texture.width) * texture.height * 4);
+  const GLsizei width = static_cast<GLsizei>(texture.host_width()),
+                height = static_cast<GLsizei>(texture.host_height());
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
   if (texture.depth) return ReadDepthAsGrey(texture);
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, read_framebuffer_);
   gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name, 0);
   gl_.ReadBuffer(GL_COLOR_ATTACHMENT0);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl_.ReadPixels(0, 0, static_cast<GLsizei>(texture.width), static_cast<GLsizei>(texture.height), GL_RGBA,
-                 GL_UNSIGNED_BYTE, rgba.data());
+  gl_.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   state_.ForgetFramebuffer();
   return rgba;
 }
 
 std::vector<uint8_t> GlResources::ReadDepthAsGrey(const GlTexture& texture) {
-  const size_t count = static_cast<size_t>(texture.width) * texture.height;
+  const GLsizei width = static_cast<GLsizei>(texture.host_width()),
+                height = static_cast<GLsizei>(texture.host_height());
+  const size_t count = static_cast<size_t>(width) * height;
   std::vector<float> depth(count);
   // The scratch framebuffer holds only the depth texture while it is read (a colour texture left on it would bound it).
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, read_framebuffer_);
@@ -303,8 +318,7 @@ std::vector<uint8_t> GlResources::ReadDepthAsGrey(const GlTexture& texture) {
   gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, texture.name, 0);
   gl_.ReadBuffer(GL_NONE);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
-  gl_.ReadPixels(0, 0, static_cast<GLsizei>(texture.width), static_cast<GLsizei>(texture.height), GL_DEPTH_COMPONENT,
-                 GL_FLOAT, depth.data());
+  gl_.ReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
   gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   state_.ForgetFramebuffer();

@@ -27,25 +27,32 @@ namespace sdk::gpu {
 
 struct GlTexture {
   GLuint name = 0;
-  uint32_t width = 0, height = 0, format = 0;
+  uint32_t width = 0, height = 0, format = 0;  // the guest record's
+  uint32_t scale = 1;                          // host texels per guest pixel in each direction
   uint32_t levels = 1;
   GLenum internal_format = 0;  // of the host texture
   uint32_t flushes = 0;
   bool uploaded = false;   // the levels hold the guest pixels, or level 0 a resolve's output
   bool gpu_owned = false;  // a resolve wrote it: the guest pixels are stale
   bool depth = false;
+  uint32_t host_width() const { return width * scale; }
+  uint32_t host_height() const { return height * scale; }
 };
 
 // A render target as the framebuffer binds it.
 struct GlTarget {
   GLuint framebuffer = 0;
-  uint32_t width = 0, height = 0;
-  bool depth_view = false;  // colour target 0 is a depth target's colour view: red is written as depth
+  uint32_t width = 0, height = 0;  // in host pixels
+  uint32_t scale = 1;              // host pixels per guest pixel
+  bool depth_view = false;         // colour target 0 is a depth target's colour view: red is written as depth
 };
 
 class GlResources {
  public:
-  GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once);
+  // Anisotropic samplers take `max_anisotropy` (1: plain linear filtering).
+  // Surfaces, and the textures resolves write, are `draw_scale` times their
+  // guest size in each direction (the internal resolution scale).
+  GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once, float max_anisotropy, uint32_t draw_scale);
   ~GlResources();
 
   // The host texture a stage samples for a bound texture record (or a header
@@ -68,7 +75,7 @@ class GlResources {
   GLuint draw_framebuffer() const { return draw_framebuffer_; }
   // The host texture of a surface or a texture record (or a header over one), if it has one.
   GlTexture* TextureOf(uint32_t object);
-  // The pixels of a host texture, RGBA, row 0 at the top; a depth texture's
+  // The pixels of a host texture (its host size), RGBA, row 0 at the top; a depth texture's
   // depth d as the grey round(255 d), alpha 255.
   std::vector<uint8_t> ReadPixels(const GlTexture& texture);
 
@@ -79,12 +86,15 @@ class GlResources {
   // Uploads every level of a texture record.
   bool Upload(GlTexture& entry, const GpuTexture& texture);
   std::vector<uint8_t> ReadDepthAsGrey(const GlTexture& texture);
-  void Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels = 1);
+  void Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels = 1,
+                uint32_t scale = 1);
   void LogOnce(const std::string& text);
 
   const GlFunctions& gl_;
   GlStateShadow& state_;
   const bool mirror_once_;
+  const float max_anisotropy_;
+  const uint32_t draw_scale_;
   GLuint black_ = 0;
   GLuint ring_ = 0;
   uint32_t ring_offset_ = 0;

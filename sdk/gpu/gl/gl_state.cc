@@ -12,6 +12,7 @@ void GlStateShadow::Toggle(GLenum capability, bool on) {
 
 void GlStateShadow::SetBlend(const GlBlendState& s) {
   if (!first_ && s == blend_) return;
+  counters_.state_changes += 1;
   Toggle(GL_BLEND, s.enabled);
   gl_.BlendEquationSeparate(s.colour_op, s.alpha_op);
   gl_.BlendFuncSeparate(s.colour_source, s.colour_destination, s.alpha_source, s.alpha_destination);
@@ -21,6 +22,7 @@ void GlStateShadow::SetBlend(const GlBlendState& s) {
 void GlStateShadow::SetDepthStencil(const GlDepthStencilState& s) {
   const GlDepthStencilState& o = depth_stencil_;
   const bool all = first_;
+  if (all || !(s == o)) counters_.state_changes += 1;
   if (all || s.depth_test != o.depth_test) Toggle(GL_DEPTH_TEST, s.depth_test);
   if (all || s.depth_func != o.depth_func) gl_.DepthFunc(s.depth_func);
   if (all || s.depth_write != o.depth_write) gl_.DepthMask(s.depth_write ? GL_TRUE : GL_FALSE);
@@ -42,6 +44,7 @@ void GlStateShadow::SetDepthStencil(const GlDepthStencilState& s) {
 void GlStateShadow::SetRaster(const GlRasterState& s) {
   const GlRasterState& o = raster_;
   const bool all = first_;
+  if (all || !(s == o)) counters_.state_changes += 1;
   if (all || s.cull != o.cull) {
     Toggle(GL_CULL_FACE, s.cull != GL_NONE);
     if (s.cull != GL_NONE) gl_.CullFace(s.cull);
@@ -65,24 +68,28 @@ void GlStateShadow::SetRaster(const GlRasterState& s) {
 
 void GlStateShadow::UseProgram(GLuint program) {
   if (program == program_) return;
+  counters_.state_changes += 1;
   gl_.UseProgram(program);
   program_ = program;
 }
 
 void GlStateShadow::BindFramebuffer(GLuint framebuffer) {
   if (framebuffer == framebuffer_) return;
+  counters_.state_changes += 1;
   gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   framebuffer_ = framebuffer;
 }
 
 void GlStateShadow::BindVertexArray(GLuint vertex_array) {
   if (vertex_array == vertex_array_) return;
+  counters_.state_changes += 1;
   gl_.BindVertexArray(vertex_array);
   vertex_array_ = vertex_array;
 }
 
 void GlStateShadow::BindTexture(uint32_t unit, GLuint texture) {
   if (textures_[unit] == texture) return;
+  counters_.state_changes += 1;
   if (active_unit_ != unit) {
     gl_.ActiveTexture(GL_TEXTURE0 + unit);
     active_unit_ = unit;
@@ -93,6 +100,7 @@ void GlStateShadow::BindTexture(uint32_t unit, GLuint texture) {
 
 void GlStateShadow::BindSampler(uint32_t unit, GLuint sampler) {
   if (samplers_[unit] == sampler) return;
+  counters_.state_changes += 1;
   gl_.BindSampler(unit, sampler);
   samplers_[unit] = sampler;
 }

@@ -42,6 +42,17 @@ struct GlRasterState {
   bool operator==(const GlRasterState&) const = default;
 };
 
+// What the back end sent the driver in a frame, for the diagnostic log.
+struct GlFrameCounters {
+  uint32_t state_changes = 0;  // state groups and bindings that changed
+  uint32_t uploads = 0;        // textures, buffers, vertices and constant banks sent
+  uint64_t upload_bytes = 0;
+  void Upload(uint64_t bytes) {
+    uploads += 1;
+    upload_bytes += bytes;
+  }
+};
+
 class GlStateShadow {
  public:
   explicit GlStateShadow(const GlFunctions& gl) : gl_(gl) {}
@@ -55,6 +66,8 @@ class GlStateShadow {
   void BindSampler(uint32_t unit, GLuint sampler);
   // What the shadow holds; a clear or blit changes the real state through these.
   const GlRasterState& raster() const { return raster_; }
+  // Counted since the back end last took them; the upload paths add theirs.
+  GlFrameCounters& counters() { return counters_; }
   const GlDepthStencilState& depth_stencil() const { return depth_stencil_; }
   // Forgets a texture about to be deleted, and the framebuffer binding after a blit bound others.
   void Forget(GLuint texture);
@@ -63,6 +76,7 @@ class GlStateShadow {
  private:
   void Toggle(GLenum capability, bool on);
   const GlFunctions& gl_;
+  GlFrameCounters counters_;
   bool first_ = true;
   GlBlendState blend_;
   GlDepthStencilState depth_stencil_;

@@ -39,6 +39,7 @@ GlStaticBuffers::Entry* GlStaticBuffers::Current(uint32_t record, bool indices) 
   // The copy target leaves the element binding of the vertex array in force alone.
   gl_.BindBuffer(GL_COPY_WRITE_BUFFER, entry.name);
   gl_.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(host.size()), host.data(), GL_STATIC_DRAW);
+  state_.counters().Upload(host.size());
   entry.flushes = flushes;
   entry.uploaded = true;
   if (indices) entry.host = std::move(host);

@@ -162,6 +162,19 @@ TEST(GlSamplerKey, FetchConstantWordsChooseWrapFiltersLevelsAndAnisotropy) {
   }
 }
 
+TEST(GlSamplerKey, TheAnisotropySettingDoublesPerStepWithinTheDriversMost) {
+  struct Case {
+    int32_t setting;
+    float driver_most, most;
+  };
+  const Case cases[] = {{-1, 16, 16}, {-1, 8, 8}, {-1, 1, 1},  {0, 16, 1}, {1, 16, 1}, {2, 16, 2},
+                        {3, 16, 4},   {4, 16, 8}, {5, 16, 16}, {5, 4, 4},  {3, 1, 1},  {5, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.setting << " within " << c.driver_most);
+    EXPECT_EQ(MaxAnisotropyOf(c.setting, c.driver_most), c.most);
+  }
+}
+
 TEST(GlTextureFormat, FormatWordsMapToHostFormatsAndSwizzles) {
   struct Case {
     uint32_t format;

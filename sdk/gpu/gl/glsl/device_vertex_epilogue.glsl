@@ -9,9 +9,9 @@ void main() {
   v_cue_fog = vec2(0.0, 1.0);
   vec4 position = ProgramVertex();
   if (device_target.z != 0.0) {
-    // Pixels of the bound target, row 0 at the top.
-    position = vec4(2.0 * position.x / device_target.x - 1.0, 1.0 - 2.0 * position.y / device_target.y, position.z,
-                    1.0);
+    // Guest pixels of the bound target, row 0 at the top.
+    vec2 guest_size = device_target.xy / device_output.y;
+    position = vec4(2.0 * position.x / guest_size.x - 1.0, 1.0 - 2.0 * position.y / guest_size.y, position.z, 1.0);
   }
   if (device_target.w != 0.0) {
     // Without clip control: row 0 at the top and depth from 0 to 1 by hand.

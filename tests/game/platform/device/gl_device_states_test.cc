@@ -1,10 +1,14 @@
 // The device's render states drawn through the GL back end on both paths and
 // read back: orientation (row 0 at the top), the primitive types, culling by
 // the winding seen on the picture, scissor, viewport, colour mask, alpha test
-// and depth. Every case is a flat fill, so each pixel is exact: lit where the
+// and depth, and the anisotropy of the samplers. Every case is a flat fill, so each pixel is exact: lit where the
 // draw covers it in the vertex colour, else the clear colour.
 #include <gtest/gtest.h>
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <optional>
@@ -13,6 +17,7 @@
 
 #include "game/platform/device/host_programs.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cvar/runtime_flags.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_device.h"
@@ -285,6 +290,44 @@ TEST_P(GlDeviceStatesTest, TexturesOfEachFormatSampleAsTheirTexels) {
   boxes_->Bind();
   for (const uint32_t object : {copy_vertex, copy_pixel, declaration}) gpu::GpuRelease(object);
   sdk::sys::SysMemFreeDefault(records, 0);
+}
+
+// A stage whose fetch constant asks for anisotropy samples with the video
+// setting's most anisotropy, within the driver's; other stages with none.
+TEST_P(GlDeviceStatesTest, AnisotropicStagesTakeTheSettingsAnisotropyWithinTheDriversMost) {
+  GLfloat driver_most = 0;
+  glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &driver_most);
+  ASSERT_GE(driver_most, 2.0f) << "the test's GL driver filters anisotropically";
+  const int32_t saved = FLAGS_anisotropic_override_storage_();
+  struct Case {
+    int32_t setting;
+    float wanted;  // before the driver's most
+  };
+  for (const Case& c : {Case{-1, 1024.0f}, Case{0, 1.0f}, Case{1, 1.0f}, Case{3, 4.0f}, Case{5, 16.0f}}) {
+    SCOPED_TRACE(c.setting);
+    FLAGS_anisotropic_override_storage_() = c.setting;
+    // The back end reads the setting as it starts; the old one goes first, taking its context.
+    gpu::GpuInstallBackend(nullptr);
+    qvr1::testing::InstallGlBackend(GetParam());
+    auto& stages = rex::GuestPtr<gpu::GpuDevice>(device_)->fetch_constants;
+    stages[0][3] = 1u << 19 | 1u << 21;  // linear within a level
+    stages[0][4] = 3u << 10;             // anisotropic
+    stages[1][3] = stages[0][3];
+    stages[1][4] = 0;
+    Clear();
+    DrawBox({0, 0, 8, 8}, kPureWhite);
+    for (GLuint unit : {0u, 1u}) {
+      glActiveTexture(GL_TEXTURE0 + unit);
+      GLint sampler = 0;
+      glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+      ASSERT_NE(sampler, 0);
+      GLfloat anisotropy = 0;
+      glGetSamplerParameterfv(static_cast<GLuint>(sampler), GL_TEXTURE_MAX_ANISOTROPY, &anisotropy);
+      EXPECT_EQ(anisotropy, unit == 0 ? std::min(c.wanted, driver_most) : 1.0f) << "unit " << unit;
+    }
+    glActiveTexture(GL_TEXTURE0);
+  }
+  FLAGS_anisotropic_override_storage_() = saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlDeviceStatesTest, ::testing::Values("45", "33"));

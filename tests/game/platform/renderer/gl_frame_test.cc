@@ -3,19 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <regex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "game/platform/renderer/render_create_texture.h"
 #include "game/platform/renderer/render_frame.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/screen_passes.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cvar/runtime_flags.h"
+#include "sdk/gpu/gl/gl_diagnostic_log.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_presentation.h"
 #include "tests/game/platform/device_fixture.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -92,6 +100,121 @@ TEST_P(GlFrameTest, EveryChannelValueIsShownThroughItsOwnRampEntry) {
   }
 }
 
+// The display gamma raises each shown channel (the ramp's value over 255) to its
+// power: 0.5 brightens a grey ramp, 2 darkens it, 1 leaves it as the ramp shows it.
+TEST_P(GlFrameTest, TheDisplayGammaRaisesEveryShownChannelToItsPower) {
+  ASSERT_EQ(InitDevice("640x480", 0), 1u);
+  const double saved = FLAGS_gamma_override_storage_();
+  for (const double gamma : {0.5, 1.0, 1.37, 2.0}) {
+    FLAGS_gamma_override_storage_() = gamma;
+    for (const uint32_t grey : {0u, 16u, 64u, 128u, 200u, 255u}) {
+      SCOPED_TRACE(::testing::Message() << "gamma " << gamma << ", grey " << grey);
+      const uint32_t colour = 0xFF000000u | grey * 0x010101u;
+      BeginFrame(colour);
+      RenderEndFrame(renderer_made_);
+      const rex::ui::FrameImage shown = gpu::GpuLastPresentedFrame(gpu());
+      const double ramped = static_cast<double>(ThroughRamp(colour) & 0xFF) / 255.0;
+      const int expected = static_cast<int>(std::lround(std::pow(ramped, gamma) * 255.0));
+      for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(shown.Pixel(320, 240)[channel], expected, 1);
+    }
+  }
+  FLAGS_gamma_override_storage_() = saved;
+}
+
+// At an internal resolution scale, the frame target is that many times the
+// device's size in each direction: a box drawn in the game's pixels covers that
+// many more pixels each way, its edges exact, and the presented picture is as large.
+TEST_P(GlFrameTest, TheInternalResolutionScaleEnlargesTheFrameTargetInEachDirection) {
+  for (const int32_t scale : {2, 3}) {
+    SCOPED_TRACE(scale);
+    FLAGS_draw_resolution_scale_x_storage_() = scale;
+    FLAGS_draw_resolution_scale_y_storage_() = scale;
+    ASSERT_EQ(InitDevice("640x480", 0), 1u);
+    BeginFrame(kBlue);
+    qvr1::testing::ColouredBoxes boxes(gpu(), 640, 480);
+    boxes.Bind();
+    gpu::GpuSetZEnable(gpu(), 0);
+    gpu::GpuSetCullMode(gpu(), 0);
+    gpu::GpuSetAlphaBlendEnable(gpu(), 0);
+    boxes.DrawBox({100, 60, 300, 200}, kRed, 0.5f);
+    RenderEndFrame(renderer_made_);
+    const rex::ui::FrameImage shown = gpu::GpuLastPresentedFrame(gpu());
+    FLAGS_draw_resolution_scale_x_storage_() = 1;
+    FLAGS_draw_resolution_scale_y_storage_() = 1;
+    ASSERT_EQ(shown.width, 640 * scale);
+    ASSERT_EQ(shown.height, 480 * scale);
+    struct Probe {
+      int x, y;
+      uint32_t colour;
+    };
+    for (const Probe& p : {Probe{100 * scale, 60 * scale, kRed}, Probe{300 * scale - 1, 200 * scale - 1, kRed},
+                           Probe{100 * scale - 1, 60 * scale, kBlue}, Probe{300 * scale, 200 * scale - 1, kBlue},
+                           Probe{200 * scale, 200 * scale, kBlue}, Probe{640 * scale - 1, 480 * scale - 1, kBlue}}) {
+      EXPECT_EQ(Argb(shown, p.x, p.y), ThroughRamp(p.colour)) << p.x << "," << p.y;
+    }
+    RendererDelete(renderer_made_, 1);
+    renderer_made_ = 0;
+  }
+}
+
+// Whatever back end the settings ask for, the device draws through OpenGL,
+// and the log says so and why.
+TEST_P(GlFrameTest, TheLogSaysWhichBackEndDrawsAndWhyTheOneAskedForIsNot) {
+  const std::string saved = FLAGS_gpu_backend_storage_();
+  struct Case {
+    const char* asked;
+    const char* why;
+  };
+  for (const Case& c : {Case{"auto", "gpu_backend \"auto\" takes the one back end this build has"},
+                        Case{"d3d12",
+                             "gpu_backend \"d3d12\" asks for Direct3D 12, which this build does not have: "
+                             "only OpenGL is built"},
+                        Case{"vulkan",
+                             "gpu_backend \"vulkan\" asks for Vulkan, which this build does not have: only "
+                             "OpenGL is built"}}) {
+    SCOPED_TRACE(c.asked);
+    FLAGS_gpu_backend_storage_() = c.asked;
+    qvr1::testing::LogCapture log;
+    ASSERT_EQ(InitDevice("640x480", 0), 1u);
+    EXPECT_EQ(log.Count("the device draws through " + gpu::GpuActiveBackend().name() + "; " + c.why), 1u);
+    RendererDelete(renderer_made_, 1);
+    renderer_made_ = 0;
+  }
+  FLAGS_gpu_backend_storage_() = saved;
+}
+
+// With GPU diagnostics on, each presented frame adds its line to the
+// diagnostic log; with them off, none is added. The log is one file beside the
+// executable, so one path writes it (the figures do not depend on the path).
+using GlDiagnosticLogTest = GlFrameTest;
+TEST_P(GlDiagnosticLogTest, EachFramePresentedWithDiagnosticsOnWritesItsLine) {
+  ASSERT_EQ(InitDevice("640x480", 0), 1u);
+  const std::filesystem::path path = gpu::GpuDiagnosticLogPath();
+  FLAGS_qvr1_diag_logging_storage_() = true;
+  for (int frame = 0; frame < 3; ++frame) {
+    BeginFrame(kRed);
+    RenderEndFrame(renderer_made_);
+  }
+  FLAGS_qvr1_diag_logging_storage_() = false;
+  BeginFrame(kBlue);
+  RenderEndFrame(renderer_made_);
+  std::ifstream file(path);
+  std::vector<std::string> frames;
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with("frame ")) frames.push_back(line);
+  }
+  file.close();
+  std::filesystem::remove(path);
+  ASSERT_EQ(frames.size(), 3u);
+  const std::regex shape(
+      R"(frame \d+: draws (\d+), state changes (\d+), uploads (\d+) \((\d+) bytes\), back end [0-9.]+ ms)");
+  for (const std::string& line : frames) {
+    std::smatch figures;
+    ASSERT_TRUE(std::regex_match(line, figures, shape)) << line;
+    EXPECT_GT(std::stoi(figures[2]), 0) << "the present pass binds its program and target: " << line;
+  }
+}
+
 TEST_P(GlFrameTest, BindingATargetAgainRestoresItsPictureFromItsTexture) {
   ASSERT_EQ(InitDevice("640x480", 3), 1u);
   rex::GuestLocal<SharedRef> other;
@@ -145,5 +268,6 @@ TEST_P(GlFrameTest, TheDepthRestoreWritesTheDepthPictureBackIntoTheDepthTarget) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlFrameTest, ::testing::Values("45", "33"));
+INSTANTIATE_TEST_SUITE_P(OnePath, GlDiagnosticLogTest, ::testing::Values("45"));
 
 }  // namespace

@@ -1,0 +1,37 @@
+// The GPU diagnostic log (the qvr1_diag_logging flag): while the flag is on,
+// qvr1_gpu_diag.log beside the executable gets one line per presented frame
+// (draws, state changes, uploads and the back end's time on the issuing
+// thread) and each of the back end's once-per-run problems as it is logged.
+// The file is started anew by the first frame a back end writes into it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "sdk/gpu/gl/gl_state.h"
+
+namespace sdk::gpu {
+
+// Where the diagnostic log goes: qvr1_gpu_diag.log in the executable's folder.
+std::filesystem::path GpuDiagnosticLogPath();
+
+class GlDiagnosticLog {
+ public:
+  // A finished frame's figures, written while the flag is on.
+  void Frame(const GlFrameCounters& counters, uint32_t draws, double cpu_ms);
+  // A problem the back end logs once per run, written while the flag is on.
+  void Problem(std::string_view text);
+
+ private:
+  // Opens the file as the flag turns on (false while it is off or the file cannot be written).
+  bool Ready();
+
+  std::ofstream file_;
+  bool started_ = false;  // the file was started anew by this back end
+  bool failed_ = false;   // it could not be opened; logged once
+  uint64_t frame_ = 0;
+};
+
+}  // namespace sdk::gpu
