@@ -15,3 +15,8 @@ uint32_t SpriteSheetImageRecordOf(uint32_t sheet, int32_t index);
 // relocate the sheet (whatever its marker says), it holds no such image or the
 // entry would leave the sheet.
 uint32_t SpriteSheetImageEntryOf(uint32_t sheet, int32_t index);
+// Key `key` of the frame (32-byte) or part (48-byte) key table of image
+// `index` of a relocated sheet; 0 when the sheet holds no such image, the key
+// is negative or the key would leave the sheet.
+uint32_t SpriteSheetFrameKeyOf(uint32_t sheet, int32_t index, int32_t key);
+uint32_t SpriteSheetPartKeyOf(uint32_t sheet, int32_t index, int32_t key);
