@@ -1,8 +1,8 @@
 // Bounded look-ups of a loaded sprite sheet's images, for every reader of
-// sheets (the flow screen and the system dialog). A sheet is outside data: it
-// must lie at the start of a memory pool block, and each table entry and
-// record a look-up reads must lie inside that block; a look-up that would
-// leave it finds nothing.
+// sheets (the flow screen, the system dialog, the UI services' sheet functions
+// and the screens). A sheet is outside data: it must lie at the start of a
+// memory pool block, and each table entry, record and key a look-up reads must
+// lie inside that block; a look-up that would leave it finds nothing.
 #pragma once
 
 #include <cstdint>
