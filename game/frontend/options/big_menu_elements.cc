@@ -1,5 +1,7 @@
 #include "game/frontend/options/big_menu_elements.h"
 
+#include <optional>
+
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/options/big_menu_work.h"
 #include "game/frontend/options/constants.h"
@@ -8,7 +10,6 @@
 #include "game/model/message/message_window.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/render/work/system_work_address.h"
-#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_setters.h"
@@ -44,18 +45,22 @@ void BigMenuCreateImage(int32_t index, int32_t image, int32_t mode, int32_t fram
 }
 
 Vec4 BigMenuTextureSize(int32_t texture) {
-  rex::GuestLocal<Vec4> size;  // width and height
-  const uint32_t package = gBigMenuWork->texture_package;
-  if (package != 0 && texture >= 0 && texture < rex::GuestPtr<SpriteSheet>(package)->image_offset_count)
-    SpriteSheetGetImageSize(size.address(), package, texture);
-  else
+  const std::optional<SpriteImageSize> size = SpriteSheetImageSizeOf(gBigMenuWork->texture_package, texture);
+  if (!size) {
     rex::log::Get("frontend").error("large menu: the texture package has no texture {}", texture);
-  return *size;
+    return Vec4{};
+  }
+  return Vec4{size->width, size->height, 0.0f, 0.0f};
 }
 
 bool BigMenuLayoutPart(int32_t image, int32_t& texture, Vec4& rect, const char* operation) {
   if (SpriteImageEntryOf(gBigMenuWork->group, image, operation) == 0) return false;
-  const ShapePartKey& part = *rex::GuestPtr<ShapePartKey>(SpriteSheetGetPart(gBigMenuWork->layout_sheet, image, 0));
+  const uint32_t key = SpriteSheetGetPart(gBigMenuWork->layout_sheet, image, 0);
+  if (key == 0) {
+    rex::log::Get("frontend").error("{}: the layout sheet holds no part key of image {}", operation, image);
+    return false;
+  }
+  const ShapePartKey& part = *rex::GuestPtr<ShapePartKey>(key);
   texture = static_cast<int32_t>(part.texture_index.Get());
   rect = Vec4{part.tex_rect[0], part.tex_rect[1], part.tex_rect[2], part.tex_rect[3]};
   return true;

@@ -1,6 +1,7 @@
 #include "game/frontend/options/layout_preview.h"
 
 #include <array>
+#include <optional>
 
 #include "game/core/math/math_types.h"
 #include "game/core/tasks/task_manager.h"
@@ -35,10 +36,10 @@ struct PreviewSize {
   float h;
 };
 
+// 0 x 0 for an image the page's sheet does not hold.
 PreviewSize PreviewImageSize(int32_t image) {
-  rex::GuestLocal<Vec4> size;
-  SpriteSheetGetImageSize(size.address(), gBigMenuWork->data_1698, image);
-  return {size->x, size->y};
+  const SpriteImageSize size = SpriteSheetImageSizeOf(gBigMenuWork->data_1698, image).value_or(SpriteImageSize{});
+  return {size.width, size.height};
 }
 
 float PreviewCoord(int32_t word) { return static_cast<float>(gGameState->settings.words[word].Get()); }
@@ -61,8 +62,10 @@ class PreviewOffsetBracket {
 };
 
 // One batch of one rectangle: image `image` of size `size` at (x0, y0, z);
-// `pair` sets the draw-state pair with `level` before the flush.
+// `pair` sets the draw-state pair with `level` before the flush. An image the
+// page's sheet does not hold is left out.
 void PreviewRect(int32_t image, PreviewSize size, float x0, float y0, float z, float alpha, bool pair, int32_t level) {
+  if (!SpriteSheetImageSizeOf(gBigMenuWork->data_1698, image)) return;
   rex::GuestLocal<Vec4> position;
   rex::GuestLocal<Vec4> colour;
   rex::GuestLocal<Vec4> uv;

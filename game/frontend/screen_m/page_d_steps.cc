@@ -3,6 +3,8 @@
 // follow-up image; Start asks the flow for the cover once per visit. A wait
 // step ends with stream 1273 on channel 0; a show step places a new picture
 // element sized by an image of data A and starts its own stream on channel 1.
+#include <optional>
+
 #include "game/core/math/guest_float.h"
 #include "game/core/math/math_types.h"
 #include "game/core/steps/step_watch.h"
@@ -16,7 +18,6 @@
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "game/ui/sprite/sprite_setters.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -57,17 +58,18 @@ constexpr PageDStep kPageDSteps[] = {
     {PageDStepEnd::kLast, 12, 10, 300, 0, 0, 0, 0},
 };
 
-// Places a show step's element at its frame of data B, less half the picture's width.
+// Places a show step's element at its frame of data B, less half the picture's
+// width; a frame or picture the files do not hold shows nothing.
 void PageDStepShowPicture(const PageDStep& step) {
   const ScreenM2Res& block = ScreenM2Block();
   SpriteCreate(step.element, kPageDShowFirstImage, kPageDShowMode, 0);
   SpriteSetFrame(step.element, kPageDShowNextImage);
   if (SpriteImageEntryOf(*gSpriteGroupCurrent, step.frame_image, "page D's show step") == 0) return;
   const uint32_t frame = SpriteSheetGetFrame(block.head.data[1], step.frame_image, 0);
-  rex::GuestLocal<Vec4> size;
-  SpriteSheetGetImageSize(size.address(), block.head.data[0], step.size_image);
-  const float w = size->x;
-  const float h = size->y;
+  const std::optional<SpriteImageSize> size = SpriteSheetImageSizeOf(block.head.data[0], step.size_image);
+  if (frame == 0 || !size) return;
+  const float w = size->width;
+  const float h = size->height;
   SpriteSetTexture(step.element, step.size_image);
   SpriteSetValueA(step.element, rex::Load<float>(frame + 16) - w * sm::ImageFloat(sm::kHalfSize),
                   rex::Load<float>(frame + 20));
@@ -169,6 +171,7 @@ void ScreenMHolderSpawn(int32_t slot) {
   const uint32_t sheet = block.head.data[1];
   const uint32_t part = SpriteSheetGetPart(sheet, image, 0);
   const uint32_t frame = SpriteSheetGetFrame(sheet, image, 0);
+  if (part == 0 || frame == 0) return;
   ScreenMHolder& holder = *rex::GuestPtr<ScreenMHolder>(task + 48);
   holder = ScreenMHolder{};
   holder.data = block.head.data[0];

@@ -65,7 +65,9 @@ void BracketMarkerRowCreate(int32_t size) {
 void BracketWearPart(uint32_t group, uint32_t sheet, int32_t element, int32_t image, const char* what) {
   // The part is read only from an image the sheet holds.
   if (sheet == 0 || SpriteImageEntryOf(group, image, what) == 0) return;
-  const ShapePartKey& part = *rex::GuestPtr<ShapePartKey>(SpriteSheetGetPart(sheet, image, 0));
+  const uint32_t key = SpriteSheetGetPart(sheet, image, 0);
+  if (key == 0) return;
+  const ShapePartKey& part = *rex::GuestPtr<ShapePartKey>(key);
   SpriteSetTexture(element, static_cast<int32_t>(part.texture_index.Get()));
   SpriteSetVec3B(element, part.tex_rect[0], part.tex_rect[1], part.tex_rect[2], part.tex_rect[3]);
 }

@@ -1,6 +1,6 @@
 #include "game/frontend/widgets/anim_sprite.h"
 
-#include <array>
+#include <optional>
 
 #include "game/core/math/math_types.h"
 #include "game/core/tasks/task_create_named.h"
@@ -96,10 +96,10 @@ void AnimSpriteDraw(uint32_t work, uint32_t selector) {
   const float fade = w.fade;
   const float opacity = selector == 0 ? 1.0f - fade : fade;
   if (image < 0) return;
+  const std::optional<SpriteImageSize> size = SpriteSheetImageSizeOf(w.sheet, image);
+  if (!size) return;  // an image the sheet does not hold is left out
   TaskSetCurrentData(w.sheet, w.sheet_param);
-  rex::GuestLocal<std::array<rex::be<float>, 2>> size;
-  SpriteSheetGetImageSize(size.address(), w.sheet, image);
-  const float half_w = (*size)[0] / 2.0f, half_h = (*size)[1] / 2.0f;
+  const float half_w = size->width / 2.0f, half_h = size->height / 2.0f;
   const float z = w.z - static_cast<float>(static_cast<int32_t>(selector));
   PrimBeginKind4(widgets::kAnimSpriteDrawFlags, 0, image, widgets::kAnimSpriteStateB, 0);
   rex::GuestLocal<Vec4> colour;
@@ -110,7 +110,7 @@ void AnimSpriteDraw(uint32_t work, uint32_t selector) {
   *texel = Vec4{widgets::kAnimSpriteTexelInset, widgets::kAnimSpriteTexelInset, 1.0f, 0.0f};
   PrimVertexColorUV(corner.address(), colour.address(), texel.address());
   *corner = Vec4{w.x + half_w, w.y + half_h, z, 1.0f};
-  *texel = Vec4{(*size)[0] - 1.0f, (*size)[1] - 1.0f, 1.0f, 0.0f};
+  *texel = Vec4{size->width - 1.0f, size->height - 1.0f, 1.0f, 0.0f};
   PrimVertexColorUV(corner.address(), colour.address(), texel.address());
   PrimFlush();
 }

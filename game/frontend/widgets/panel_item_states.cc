@@ -1,4 +1,4 @@
-#include <array>
+#include <optional>
 
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/widgets/constants.h"
@@ -9,7 +9,6 @@
 #include "game/ui/draw_list/positioned_draw.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -41,8 +40,8 @@ void PanelSpriteStateDrawB(uint32_t task) {
 void PanelItemStateDrawImage(uint32_t task) {
   const PanelImageWork& w = *rex::GuestPtr<PanelImageWork>(task + kSpriteTaskWorkOffset);
   const int32_t image = w.image < 0 ? 0 : static_cast<int32_t>(w.image);
-  rex::GuestLocal<std::array<rex::be<float>, 2>> size;
-  SpriteSheetGetImageSize(size.address(), w.data, image);
+  const std::optional<SpriteImageSize> size = SpriteSheetImageSizeOf(w.data, image);
+  if (!size) return;  // an image the data block does not hold is left out
   const uint32_t flags = w.flags;
   const Vec4& chosen = (flags & kPanelImageColourA) != 0 ? *gPanelColourA : *gPanelColourB;
   Vec4 colour = (flags & kPanelImageWhite) != 0 ? Vec4{1.0f, 1.0f, 1.0f, chosen.w} : chosen;
@@ -54,8 +53,8 @@ void PanelItemStateDrawImage(uint32_t task) {
              .x = w.x,
              .y = w.y,
              .z = w.z - 1.0f,
-             .width = (*size)[0],
-             .height = (*size)[1],
+             .width = size->width,
+             .height = size->height,
              .centred = (flags & kPanelImageCentred) != 0};
   FlatQuadQueue(q);
 }

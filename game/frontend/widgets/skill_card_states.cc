@@ -1,4 +1,4 @@
-#include <array>
+#include <optional>
 
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
@@ -11,7 +11,6 @@
 #include "game/ui/draw_list/positioned_draw.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "rex/cpu/guest_call.h"
-#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -79,8 +78,8 @@ void SkillCardStateElement(uint32_t task) {
 void SkillCardStateOverlay(uint32_t task) {
   const SkillCardOverlay& o = *rex::GuestPtr<SkillCardOverlay>(task + kSpriteTaskWorkOffset);
   if (!SkillCardOnFace(o.face_mask)) return;
-  rex::GuestLocal<std::array<rex::be<float>, 2>> size;
-  SpriteSheetGetImageSize(size.address(), o.sheet, o.image);
+  const std::optional<SpriteImageSize> size = SpriteSheetImageSizeOf(o.sheet, o.image);
+  if (!size) return;  // an image the sheet does not hold is left out
   const float sx = gSkillCard->scale_x, sy = gSkillCard->scale_y;
   FlatQuad q{.data = o.sheet,
              .data_param = o.sheet_param,
@@ -89,8 +88,8 @@ void SkillCardStateOverlay(uint32_t task) {
              .x = o.offset.x * sx + o.centre.x,
              .y = o.offset.y * sy + o.centre.y,
              .z = o.centre.z + o.offset.z,
-             .width = (*size)[0],
-             .height = (*size)[1],
+             .width = size->width,
+             .height = size->height,
              .scale_x = sx,
              .scale_y = sy,
              .centred = o.centred != 0};

@@ -13,6 +13,8 @@ class SheetBlock {
  public:
   explicit SheetBlock(uint32_t sheet) : sheet_(sheet), size_(sheet == 0 ? 0 : PoolBlockSize(sheet)) {}
 
+  uint32_t sheet() const { return sheet_; }
+
   // `length` bytes at `at` lie inside the block.
   bool Holds(uint64_t at, uint64_t length) const {
     return at >= sheet_ && at - sheet_ <= size_ && length <= size_ - (at - sheet_);
@@ -25,6 +27,24 @@ class SheetBlock {
   uint32_t sheet_;
   uint32_t size_;
 };
+
+// Image `index` of the block's relocated sheet's image table, or 0.
+uint32_t ImageEntryIn(const SheetBlock& block, int32_t index) {
+  const SpriteSheet* header = block.Header();
+  if (header == nullptr || !PreparedBlockKnown(block.sheet()) || index < 0 || index >= header->image_count) {
+    return 0;
+  }
+  const uint64_t entry = uint64_t{header->image_table} + sizeof(ShapeEntry) * static_cast<uint64_t>(index);
+  if (!block.Holds(entry, sizeof(ShapeEntry))) return 0;
+  return static_cast<uint32_t>(entry);
+}
+
+// Key `key` of `length` bytes each of a key table at `table`, or 0 when it would leave the block.
+uint32_t KeyIn(const SheetBlock& block, uint32_t table, int32_t key, uint32_t length) {
+  if (key < 0) return 0;
+  const uint64_t at = uint64_t{table} + uint64_t{length} * static_cast<uint64_t>(key);
+  return block.Holds(at, length) ? static_cast<uint32_t>(at) : 0;
+}
 
 }  // namespace
 
@@ -40,13 +60,18 @@ uint32_t SpriteSheetImageRecordOf(uint32_t sheet, int32_t index) {
   return static_cast<uint32_t>(record);
 }
 
-uint32_t SpriteSheetImageEntryOf(uint32_t sheet, int32_t index) {
+uint32_t SpriteSheetImageEntryOf(uint32_t sheet, int32_t index) { return ImageEntryIn(SheetBlock(sheet), index); }
+
+uint32_t SpriteSheetFrameKeyOf(uint32_t sheet, int32_t index, int32_t key) {
   const SheetBlock block(sheet);
-  const SpriteSheet* header = block.Header();
-  if (header == nullptr || !PreparedBlockKnown(sheet) || index < 0 || index >= header->image_count) {
-    return 0;
-  }
-  const uint64_t entry = uint64_t{header->image_table} + sizeof(ShapeEntry) * static_cast<uint64_t>(index);
-  if (!block.Holds(entry, sizeof(ShapeEntry))) return 0;
-  return static_cast<uint32_t>(entry);
+  const uint32_t entry = ImageEntryIn(block, index);
+  if (entry == 0) return 0;
+  return KeyIn(block, rex::GuestPtr<ShapeEntry>(entry)->frame_keys, key, sizeof(ShapeFrameKey));
+}
+
+uint32_t SpriteSheetPartKeyOf(uint32_t sheet, int32_t index, int32_t key) {
+  const SheetBlock block(sheet);
+  const uint32_t entry = ImageEntryIn(block, index);
+  if (entry == 0) return 0;
+  return KeyIn(block, rex::GuestPtr<ShapeEntry>(entry)->part_keys, key, sizeof(ShapePartKey));
 }

@@ -1,8 +1,8 @@
 // Bounded look-ups of a loaded sprite sheet's images, for every reader of
-// sheets (the flow screen and the system dialog). A sheet is outside data: it
-// must lie at the start of a memory pool block, and each table entry and
-// record a look-up reads must lie inside that block; a look-up that would
-// leave it finds nothing.
+// sheets (the flow screen, the system dialog, the UI services' sheet functions
+// and the screens). A sheet is outside data: it must lie at the start of a
+// memory pool block, and each table entry, record and key a look-up reads must
+// lie inside that block; a look-up that would leave it finds nothing.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +15,8 @@ uint32_t SpriteSheetImageRecordOf(uint32_t sheet, int32_t index);
 // relocate the sheet (whatever its marker says), it holds no such image or the
 // entry would leave the sheet.
 uint32_t SpriteSheetImageEntryOf(uint32_t sheet, int32_t index);
+// Key `key` of the frame (32-byte) or part (48-byte) key table of image
+// `index` of a relocated sheet; 0 when the sheet holds no such image, the key
+// is negative or the key would leave the sheet.
+uint32_t SpriteSheetFrameKeyOf(uint32_t sheet, int32_t index, int32_t key);
+uint32_t SpriteSheetPartKeyOf(uint32_t sheet, int32_t index, int32_t key);

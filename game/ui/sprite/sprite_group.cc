@@ -3,6 +3,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
+#include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/sprite/constants.h"
 #include "game/ui/sprite/sprite_records.h"
@@ -63,21 +64,24 @@ uint32_t SpriteGroupSetCurrent(uint32_t group) {
 }
 
 uint32_t SpriteSheetGetFrame(uint32_t sheet, int32_t image, int32_t key) {
-  const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(EntryAddress(sheet, image));
-  return entry.frame_keys + static_cast<uint32_t>(key) * sizeof(ShapeFrameKey);
+  return SpriteSheetFrameKeyOf(sheet, image, key);
 }
 
 uint32_t SpriteSheetGetPart(uint32_t sheet, int32_t image, int32_t key) {
-  const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(EntryAddress(sheet, image));
-  return entry.part_keys + static_cast<uint32_t>(key) * sizeof(ShapePartKey);
+  return SpriteSheetPartKeyOf(sheet, image, key);
+}
+
+std::optional<SpriteImageSize> SpriteSheetImageSizeOf(uint32_t sheet, int32_t image) {
+  const uint32_t record = SpriteSheetImageRecordOf(sheet, image);
+  if (record == 0) return std::nullopt;
+  const SpriteImageRecord& size = *rex::GuestPtr<SpriteImageRecord>(record);
+  return SpriteImageSize{static_cast<float>(size.width.Get()), static_cast<float>(size.height.Get())};
 }
 
 void SpriteSheetGetImageSize(uint32_t out, uint32_t texture_set, int32_t image) {
-  const uint32_t table = texture_set + rex::GuestPtr<SpriteSheet>(texture_set)->image_offsets;
-  const uint32_t record = texture_set + rex::Load<uint32_t>(table + static_cast<uint32_t>(image) * 4);
-  const SpriteImageRecord& size = *rex::GuestPtr<SpriteImageRecord>(record);
-  rex::Store<float>(out, static_cast<float>(static_cast<int16_t>(size.width)));
-  rex::Store<float>(out + 4, static_cast<float>(static_cast<int16_t>(size.height)));
+  const SpriteImageSize size = SpriteSheetImageSizeOf(texture_set, image).value_or(SpriteImageSize{});
+  rex::Store<float>(out, size.width);
+  rex::Store<float>(out + 4, size.height);
 }
 
 uint32_t SpriteSlotOf(uint32_t group, int32_t slot, std::string_view operation) {

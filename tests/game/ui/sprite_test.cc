@@ -4,10 +4,13 @@
 // slots a group lacks, elements of the other kind and missing next images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "game/core/data/prepared_blocks.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
 #include "game/ui/draw_list/draw_list.h"
@@ -64,22 +67,86 @@ TEST_F(SpriteTest, AGroupThePoolCannotHoldIsRefusedWithoutWriting) {
   EXPECT_TRUE(log.ContainsPrefix("SpriteCreate: there is no element group"));
 }
 
-TEST_F(SpriteTest, SheetLookupsAddressKeysAndImageSizesConvertTheirHalfWords) {
-  const uint32_t table = rex::GuestPtr<SpriteGroup>(group())->sheet + 64;
-  const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(table + 2 * 64);
-  EXPECT_EQ(SpriteSheetGetFrame(sheet(), 2, 5), entry.frame_keys + 5 * 32);
-  EXPECT_EQ(SpriteSheetGetPart(sheet(), 2, 7), entry.part_keys + 7 * 48);
+// A relocated sheet of two images filling a pool block of its own: the image
+// offset table at 32 names records at 64 and 84, the image table at 128 holds
+// two entries whose frame keys lie at 288 and part keys at 352, to the end.
+class SheetReadTest : public SpriteTest {
+ protected:
+  static constexpr uint32_t kBytes = 448;  // a whole number of the pool's 64-byte steps
+  static constexpr uint32_t kOffsets = 32;
+  static constexpr uint32_t kRecords = 64;
+  static constexpr uint32_t kTable = 128;
+  static constexpr uint32_t kFrameKeys = 288;
+  static constexpr uint32_t kPartKeys = 352;
 
-  qvr1::testing::GuestRegion set(0x100);
-  const uint32_t base = set.address();
-  rex::Store<uint32_t>(base + 20, 0x40);        // the offset table
-  rex::Store<uint32_t>(base + 0x40 + 4, 0x80);  // image 1's record
-  rex::Store<int16_t>(base + 0x80 + 16, -2);
-  rex::Store<int16_t>(base + 0x80 + 18, 300);
-  rex::GuestLocal<std::array<rex::be<float>, 2>> size;
-  SpriteSheetGetImageSize(size.address(), base, 1);
-  EXPECT_EQ((*size)[0], -2.0f);
-  EXPECT_EQ((*size)[1], 300.0f);
+  uint32_t MakeSheet() {
+    const uint32_t sheet = PoolAlloc(kBytes, 0, 0, 0);
+    std::fill_n(rex::GuestPtr<uint8_t>(sheet), kBytes, uint8_t{0});
+    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
+    header.marker = kSpriteSheetRelocated;
+    header.image_count = 2;
+    header.image_table = sheet + kTable;
+    header.image_offset_count = 2;
+    header.image_offsets = kOffsets;
+    for (uint32_t i = 0; i < 2; ++i) {
+      rex::Store<uint32_t>(sheet + kOffsets + 4 * i, kRecords + 20 * i);
+      SpriteImageRecord& record = *rex::GuestPtr<SpriteImageRecord>(sheet + kRecords + 20 * i);
+      record.width = static_cast<int16_t>(-2 - static_cast<int32_t>(i));
+      record.height = static_cast<int16_t>(300 + i);
+      ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(sheet + kTable + 64 * i);
+      entry.frame_keys = sheet + kFrameKeys + 32 * i;
+      entry.part_keys = sheet + kPartKeys + 48 * i;
+    }
+    PreparedBlockRecord(sheet);
+    EXPECT_EQ(PoolBlockSize(sheet), kBytes);
+    return sheet;
+  }
+};
+
+TEST_F(SheetReadTest, FramesPartsAndSizesAreReadOnlyInsideTheSheet) {
+  struct Case {
+    const char* what;
+    std::function<void(uint32_t sheet)> damage;
+    int32_t image;
+    bool frame, part, size;  // found
+  };
+  const auto entry_of = [](uint32_t sheet) -> ShapeEntry& { return *rex::GuestPtr<ShapeEntry>(sheet + kTable + 64); };
+  const Case cases[] = {
+      {"a held image, its keys ending at the block's end", [](uint32_t) {}, 1, true, true, true},
+      {"an image past both counts", [](uint32_t) {}, 2, false, false, false},
+      {"a negative image", [](uint32_t) {}, -1, false, false, false},
+      {"an offset table past the block",
+       [](uint32_t sheet) { rex::GuestPtr<SpriteSheet>(sheet)->image_offsets = kBytes - 6; }, 1, true, true, false},
+      {"a record past the block", [](uint32_t sheet) { rex::Store<uint32_t>(sheet + kOffsets + 4, kBytes - 19); }, 1,
+       true, true, false},
+      {"an image table past the block",
+       [](uint32_t sheet) { rex::GuestPtr<SpriteSheet>(sheet)->image_table = sheet + kBytes - 127; }, 1, false, false,
+       true},
+      {"a frame key past the block", [&](uint32_t sheet) { entry_of(sheet).frame_keys = sheet + kBytes - 31; }, 1,
+       false, true, true},
+      {"a part key before the sheet", [&](uint32_t sheet) { entry_of(sheet).part_keys = sheet - 48; }, 1, true, false,
+       true},
+      {"a sheet this run did not relocate", [](uint32_t sheet) { PreparedBlocksForget(sheet, 1); }, 1, false, false,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint32_t sheet = MakeSheet();
+    c.damage(sheet);
+    const ShapeEntry& entry = entry_of(sheet);
+    EXPECT_EQ(SpriteSheetGetFrame(sheet, c.image, 0), c.frame ? entry.frame_keys.Get() : 0u);
+    EXPECT_EQ(SpriteSheetGetPart(sheet, c.image, 0), c.part ? entry.part_keys.Get() : 0u);
+    rex::GuestLocal<std::array<rex::be<float>, 2>> size;
+    *size = {7.0f, 7.0f};
+    SpriteSheetGetImageSize(size.address(), sheet, c.image);
+    const std::array<float, 2> expected = c.size ? std::array<float, 2>{-3.0f, 301.0f} : std::array<float, 2>{};
+    EXPECT_EQ((std::array<float, 2>{(*size)[0], (*size)[1]}), expected) << "the half words as floats, or 0 x 0";
+    EXPECT_EQ(SpriteSheetImageSizeOf(sheet, c.image).has_value(), c.size);
+    PoolFree(sheet);
+  }
+  const uint32_t sheet = MakeSheet();
+  EXPECT_EQ(SpriteSheetGetFrame(sheet, 0, 1), sheet + kFrameKeys + 32) << "key 1 of image 0";
+  EXPECT_EQ(SpriteSheetGetPart(sheet, 0, -1), 0u) << "a negative key";
 }
 
 TEST_F(SpriteTest, CreationFillsTheElementAndShowsTheFirstFrameAtOnce) {

@@ -15,6 +15,7 @@
 #include "game/frontend/options/layout_preview.h"
 #include "game/render/batch/screen_offset.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "tests/game/frontend/options/options_frame_fixture.h"
 #include "tests/game/ui/test_sheets.h"
 
@@ -283,6 +284,22 @@ TEST_F(OptionsDisplayTest, ThePreviewDrawsEachImageWhereItsItemStands) {
   RenderGetScreenOffset(SystemWorkBlock(), x.address(), y.address());
   EXPECT_EQ(*x, 7.0f);
   EXPECT_EQ(*y, 3.0f);
+}
+
+TEST_F(OptionsDisplayTest, ThePreviewLeavesOutTheImagesItsSheetDoesNotHold) {
+  Enter();
+  const uint32_t sheet = gBigMenuWork->data_1698;
+  TakeDrawnBatches();
+  auto& arena = render().frame_arena[render().frame_index & 1];  // the frames run so far filled it
+  arena.top = arena.base;
+  DisplayAdjustDrawMarkB(0, 40);
+  EXPECT_EQ(TakeDrawnBatches().size(), 1u) << "image 0 is held";
+  rex::Store<uint32_t>(sheet + rex::GuestPtr<SpriteSheet>(sheet)->image_offsets, 0xFFFFFF00u);
+  DisplayAdjustDrawMarkB(0, 40);
+  EXPECT_TRUE(TakeDrawnBatches().empty()) << "image 0's record lies outside the sheet";
+  rex::GuestPtr<SpriteSheet>(sheet)->image_offset_count = 3;
+  DisplayAdjustDrawBackdrop(0, 20);
+  EXPECT_TRUE(TakeDrawnBatches().empty()) << "the guides (3-11) and captions (19, 20) lie past the table";
 }
 
 }  // namespace

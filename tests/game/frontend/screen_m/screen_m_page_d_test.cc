@@ -12,7 +12,10 @@
 #include "game/frontend/screen_m/screen_m_pages.h"
 #include "game/frontend/screen_m/screen_m_score.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/script/flow/event_resources.h"
+#include "game/ui/sprite/sprite_group.h"
+#include "game/ui/sprite/sprite_records.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
 
@@ -95,6 +98,28 @@ TEST_F(ScreenMPageDTest, TheStepsRunTheirFramesStreamsAndHoldersAndCoverOnce) {
     EXPECT_EQ(Update(holder), kTaskDead);
     EventResourcesClearB();
   }
+}
+
+TEST_F(ScreenMPageDTest, AShowStepWhosePictureTheFileLacksPlacesNoPicture) {
+  const uint32_t task = RunToSteps();
+  const uint32_t pictures = ScreenM2Block().head.data[0];
+  rex::GuestPtr<SpriteSheet>(pictures)->image_offset_count = 0;
+  const uint32_t end = rex::GuestAddressOfFunction<&ScreenMPageDStateEnd>();
+  int frames = 0;
+  for (; Update(task) != end && frames < 3000; ++frames) {
+    StepWatchScope watch(steps_);
+    Frame();
+  }
+  EXPECT_EQ(frames, 1950) << "the steps run on";
+  for (const int32_t element : {6, 8, 10, 12}) {
+    SCOPED_TRACE(element);
+    const uint32_t shown = SpriteSlotAt(SpriteSlotOf(*gSpriteGroupCurrent, element, "screen M test")).task;
+    ASSERT_NE(shown, 0u);
+    EXPECT_EQ(rex::GuestPtr<SpriteTask>(shown)->width, 0.0f) << "not sized by a picture";
+  }
+  StepWatchScope release(steps_);
+  ScreenM3Release();
+  EventResourcesClearB();
 }
 
 TEST_F(ScreenMPageDTest, PageAMovesItsHighlightWithWrapKeepsItAndConfirmsTheItem) {

@@ -30,6 +30,7 @@
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/services/random_bits.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
@@ -534,6 +535,22 @@ TEST_F(BracketNodeTest, TheMarkerRowHasAFourthMarkerBeyondEightEntrants) {
     const float x0 = size == 0 ? tn::kMarkerStart8 : tn::kMarkerStart;
     EXPECT_EQ(Slot(w.screen_group, 37).position_x, x0 - 3 * tn::kMarkerStep);
   }
+}
+
+TEST_F(BracketNodeTest, AMarkerWhosePartKeyLiesOutsideTheSheetKeepsItsOwnTexture) {
+  BracketWork& w = *gBracketWork;
+  const auto texture_of = [&](int32_t element) {
+    const uint32_t task = SpriteSlotAt(SpriteSlotOf(w.screen_group, element, "bracket test")).task;
+    return rex::GuestPtr<SpriteTask>(task)->texture_index.Get();
+  };
+  SpriteCreate(37, 31, 0, 0);
+  const int32_t own = texture_of(37);
+  const uint32_t table = rex::GuestPtr<SpriteSheet>(w.screen_sheet)->image_table;
+  rex::GuestPtr<ShapeEntry>(table + 37 * sizeof(ShapeEntry))->part_keys = 0xFFFFFF00u;  // marker 37's part image
+  for (int32_t e = 34; e < 40; ++e) SpriteRemove(e);
+  BracketMarkerRowCreate(0);
+  EXPECT_TRUE(Shown(w.screen_group, 37));
+  EXPECT_EQ(texture_of(37), own);
 }
 
 }  // namespace

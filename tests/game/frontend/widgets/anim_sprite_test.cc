@@ -145,6 +145,14 @@ TEST_F(AnimSpriteTest, FadesCrossFadeAndComeToRest) {
   EXPECT_EQ(Work().current_image, -7);
 }
 
+TEST_F(AnimSpriteTest, AnImageTheSheetDoesNotHoldDrawsNothing) {
+  for (const int32_t image : {1, 6, 0x7FFFFFFF}) {  // an empty entry, past the table, far past it
+    SCOPED_TRACE(image);
+    AnimSpritePlay(task_, image);
+    EXPECT_TRUE(Frames(kFadeFrames + 1).empty());
+  }
+}
+
 TEST_F(AnimSpriteTest, EndFadesOutThenEndsTheTaskAndLaterPlaysAreIgnored) {
   AnimSpritePlay(task_, 3);
   Frames(kFadeFrames);

@@ -125,6 +125,16 @@ TEST_F(PanelItemStatesTest, AnImageQuadTakesItsColourAndCornerFromItsFlags) {
     EXPECT_EQ(r.data, block);
     TaskKill(slot);
   }
+  for (const int32_t image : {1, 4}) {  // an empty entry; past the table
+    SCOPED_TRACE(image);
+    const uint32_t slot = Task<&PanelItemStateDrawImage>(0x9213);
+    PanelImageWork& w = *rex::GuestPtr<PanelImageWork>(slot + 48);
+    w.data = block;
+    w.image = image;
+    Frame();
+    EXPECT_EQ(gDrawList->count, 0) << "an image the block does not hold is left out";
+    TaskKill(slot);
+  }
 }
 
 TEST_F(PanelItemStatesTest, MarkersListThePagesLinesWithTheSelectedOneHighlighted) {
