@@ -8,6 +8,7 @@
 // matrix and leave the model queue empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <vector>
