@@ -114,7 +114,6 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
       return StepValue{screen_h_run_ ? ScreenHRequest(id) : FileRequest(id)};
     };
     steps_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
-    steps_.stand_ins["SceneQueuePush"] = qvr1::testing::Gives(int32_t{1});
     scope_.emplace(steps_);
   }
   void TestBody() override {}

@@ -54,7 +54,7 @@ class ScreenPFuzzStage : public qvr1::testing::GuestTest {
     recorder_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       return qvr1::testing::LoaderPools::FinishedOwning(File());
     };
-    for (const char* step : {"StreamPlay", "SceneQueuePop"}) recorder_.stand_ins[step] = qvr1::testing::Gives(0);
+    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(0);
     recorder_.stand_ins["DialogOpenForScreen"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       return dialog_result_;
     };

@@ -5,7 +5,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/motion/motion_clip.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/data/motion_file.h"
 #include "game/model/instance/model_instance.h"
@@ -26,27 +25,27 @@ constexpr uint32_t kHubSceneLightViewBytes = 64;  // the rest of the description
 }  // namespace
 
 void HubSceneView(uint32_t light, float distance) {
-  QVR1_STEP(LightSetApply, light, 0.0f, 0.0f);
+  LightSetApply(light, 0.0f, 0.0f);
   HubSceneCamera(distance);
 }
 
 void HubSceneCamera(float distance) {
   MatrixIdentity(0);
   MatrixSetTranslationXYZ(0.0f, 0.0f, distance);
-  QVR1_STEP(ViewSetMatrix, gMatrixCurrent.address());
+  ViewSetMatrix(gMatrixCurrent.address());
 }
 
 void HubSceneHubLight() {
   rex::GuestLocal<uint8_t[kHubSceneLightBytes]> light;
   std::memset(light.get(), 0, kHubSceneLightBytes);
   std::memcpy(light.get(), gHubViewParamsA.get(), kHubSceneLightViewBytes);
-  QVR1_STEP(LightSetApply, light.address(), 0.0f, 0.0f);
+  LightSetApply(light.address(), 0.0f, 0.0f);
 }
 
 void HubSceneLights(uint32_t direction, uint32_t colour, const Vec4& ambient) {
-  QVR1_STEP(LightSelectMode, 1u);
+  LightSelectMode(1u);
   for (int32_t slot = 0; slot < kHubSceneLightSlots; ++slot) {
-    QVR1_STEP(LightSetSlot, slot, slot == 0 ? 1 : 0, direction, colour);
+    LightSetSlot(slot, slot == 0 ? 1 : 0, direction, colour);
   }
   *gSceneLightVector = Vec4{ambient.x, ambient.y, ambient.z, 0.0f};
 }

@@ -73,7 +73,7 @@ void BracketStateLeaving(uint32_t task) {
   rex::be<int32_t>& counter = BracketWord(task, 0);
   counter = counter - 1;
   if (counter > 0) return;
-  QVR1_STEP(PointsPopupClear);
+  PointsPopupClear();
   QVR1_STEP(PointsPopupRelease);
   BracketSwitch(task, kTaskIdle);
 }

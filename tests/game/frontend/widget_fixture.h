@@ -4,6 +4,8 @@
 // (-8, -4)..(8, 4), a frame track of two keys (frames 0 and 100) placing x at
 // the clock, y at 20 + i and z at 5 + i, and a part track of two keys of
 // texture i; both tracks are 8 frames long unless a test sets other lengths.
+// The fixture stands over any guest-test base: the plain one, or the render
+// tests' batch fixture for screens whose tasks draw.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +28,8 @@
 
 namespace qvr1::testing {
 
-class WidgetTest : public GuestTest {
+template <typename Base>
+class WidgetFixture : public Base {
  protected:
   static constexpr int32_t kSprites = 64;
   static constexpr uint32_t kPackageParam = 0x20;
@@ -35,7 +38,7 @@ class WidgetTest : public GuestTest {
   // The task manager's record count (a power of two) for the screen under test.
   virtual uint32_t TaskRecordCount() const { return 64; }
   void SetUp() override {
-    GuestTest::SetUp();
+    Base::SetUp();
     BeforeWidgets();
     rex::Store<float>(core::kImageOneAddress, 1.0f);  // the image's 1.0 that the key blends read
     TaskSystemInit(TaskRecordCount(), 64);
@@ -80,7 +83,7 @@ class WidgetTest : public GuestTest {
     sdk::crt::free(gTaskList->free_ring);
     if (owns_pool_) sdk::crt::free(gPoolState->buffer);
     AfterWidgets();
-    GuestTest::TearDown();
+    Base::TearDown();
   }
   // A suite's own set-up before the widgets' (a game pool made there is used
   // and left to it), and its own tear-down after theirs.
@@ -139,5 +142,7 @@ class WidgetTest : public GuestTest {
   GuestRegion sets_{8};
   GuestRegion scratch_{kScratchRecords * sizeof(PositionedDrawRecord)};
 };
+
+class WidgetTest : public WidgetFixture<GuestTest> {};
 
 }  // namespace qvr1::testing

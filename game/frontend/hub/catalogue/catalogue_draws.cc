@@ -1,7 +1,6 @@
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
 
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/catalogue/catalogue_frame.h"
 #include "game/frontend/hub/catalogue/catalogue_records.h"
 #include "game/frontend/hub/catalogue/constants.h"
@@ -42,7 +41,7 @@ void ScreenDFrameSetup(uint32_t /*task*/) {
   HubSceneHubLight();
 }
 
-void ScreenDFadeTask(uint32_t /*task*/) { QVR1_STEP(ScreenFadeSet, 0, 0); }
+void ScreenDFadeTask(uint32_t /*task*/) { ScreenFadeSet(0, 0); }
 
 void ScreenDLabelDraw(uint32_t task) {
   ScreenDPictureWork& w = ScreenDPictureOf(task);

@@ -52,7 +52,7 @@ void ScreenEViewSetup(uint32_t /*task*/) {
 }
 
 void ScreenEDrawPass(uint32_t /*task*/) {
-  QVR1_STEP(ScreenFadeSet, 0, 0);
+  ScreenFadeSet(0, 0);
   ScreenEView();
   DrawListDraw();
 }
@@ -86,7 +86,7 @@ void ScreenEMotionTask(uint32_t task) {
   }
   h.frame = frame;
   InstanceAt(h.instance).players[kPlayerA].time = frame;
-  QVR1_STEP(MotionUpdateAndPose, static_cast<uint32_t>(h.instance), 0.0f, 1.0f);
+  MotionUpdateAndPose(static_cast<uint32_t>(h.instance), 0.0f, 1.0f);
 }
 
 void ScreenEPanelModelDraw(uint32_t task) {
@@ -94,9 +94,9 @@ void ScreenEPanelModelDraw(uint32_t task) {
   if (h.instance == 0) return;
   HubModelPassBegin(ScreenEPanel(), h.data, h.param);
   QVR1_VIEW_PASS_CALL(HierDrawD, static_cast<uint32_t>(h.instance));
-  QVR1_STEP(HierDrawC, static_cast<uint32_t>(h.instance));
+  HierDrawC(static_cast<uint32_t>(h.instance));
   MatrixPop(1);
-  QVR1_STEP(ModelQueueFlush);
+  ModelQueueFlush();
 }
 
 void ScreenETurnedModelDraw(uint32_t task) {
@@ -107,9 +107,9 @@ void ScreenETurnedModelDraw(uint32_t task) {
   MatrixRotateX(shop::kCardTurnX);
   MatrixRotateZ(shop::kCardTurnZ);
   MatrixRotateY(shop::kCardTurnY);
-  QVR1_STEP(HierDrawB, static_cast<uint32_t>(h.track_state));
+  HierDrawB(static_cast<uint32_t>(h.track_state));
   MatrixPop(1);
-  QVR1_STEP(ModelQueueFlush);
+  ModelQueueFlush();
 }
 
 REX_FUNC(ScreenEViewSetup);

@@ -1,12 +1,16 @@
-// The menu hub over the real task manager, draw list and loader: an archive
-// written at test time holds the hub's seventeen files (four stored sprite
-// sheets of 20 images, image i placed at (10 i, 20 + i) with tracks of 6 and 4
-// frames, image 17 of 9 and 3; the panel's package with its table outside the file;
-// the other files a few zero bytes; entry 2000 a panel package with images 5 to 9 of 40 x 20; the page viewer's
-// sheet 908, its package 909 with the page numbers and its eight pages; entry 2001 a file whose load fails). Every
-// step but the loader's requests is recorded and taken over, so the menu sounds, streams and the dialog are read from
-// the recorder; the transitions are read from a parked transition, the scene requests from the flow's words, and the
-// sounds the screens start and stop themselves from the sound rig (slots 0 and 1).
+// The menu hub over the real task manager, draw list and loader and the
+// render tests' batch fixture, whose renderer the scenes' views, lights and
+// fades reach: an archive written at test time holds the hub's seventeen
+// files (four stored sprite sheets of 20 images, image i placed at (10 i,
+// 20 + i) with tracks of 6 and 4 frames, image 17 of 9 and 3; the panel's
+// package with its table outside the file; the other files a few zero bytes;
+// entry 2000 a panel package with images 5 to 9 of 40 x 20; the page viewer's
+// sheet 908, its package 909 with the page numbers and its eight pages; entry
+// 2001 a file whose load fails). Every step but the loader's requests is
+// recorded and taken over, so the menu sounds, streams and the dialog are read
+// from the recorder; the transitions are read from a parked transition, the
+// scene requests from the flow's words, and the sounds the screens start and
+// stop themselves from the sound rig (slots 0 and 1).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +32,7 @@
 #include "game/services/input/pads.h"
 #include "tests/game/frontend/parked_transition.h"
 #include "tests/game/frontend/widget_fixture.h"
+#include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/ui/test_sheets.h"
@@ -38,7 +43,7 @@
 
 namespace qvr1::testing {
 
-class HubTest : public WidgetTest {
+class HubTest : public WidgetFixture<BatchTest> {
  protected:
   static constexpr int32_t kHubTestEntries = 2400;
   static constexpr int32_t kHubTestImages = 20;
@@ -54,7 +59,7 @@ class HubTest : public WidgetTest {
   virtual void AddEntries(std::vector<std::vector<uint8_t>>& /*entries*/) {}
   void AfterWidgets() override { rig_.Stop(); }
   void SetUp() override {
-    WidgetTest::SetUp();
+    WidgetFixture::SetUp();
     recorder_.stand_ins["StreamPlay"] = Gives(int32_t{0});
     recorder_.stand_ins["DialogOpen"] = Gives(int32_t{-1});
     recorder_.stand_ins["LoaderRequest"] = [](StepArguments) -> std::optional<StepValue> { return std::nullopt; };
@@ -82,8 +87,8 @@ class HubTest : public WidgetTest {
     gGameState->first_visit = 1;
     gGameState->save_user = 0;
     // No room for positioned draws: the elements post nothing and the list
-    // draws nothing, so no renderer is needed; the panel's package places its
-    // image table outside the file, so the panel draws nothing either.
+    // draws nothing; the panel's package places its image table outside the
+    // file, so the panel draws nothing either.
     *gDrawScratch = {0, 0, 0, 0};
     *gSceneRequest = kNoScene;
     *gFlowSignal = 0;
@@ -96,7 +101,7 @@ class HubTest : public WidgetTest {
     watch_.reset();
     sound_.reset();
     transition_.reset();
-    WidgetTest::TearDown();
+    WidgetFixture::TearDown();
   }
 
  public:

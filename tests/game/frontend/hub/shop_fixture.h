@@ -1,6 +1,8 @@
 // The drawing fixture of sub-screen E's tests: the game pool, the task
 // manager, the loader's pools, a draw scratch area of eight positioned draw
 // records and an empty draw list; E's record is forgotten after each test.
+// It stands over any guest-test base: the plain one, or the model drawing
+// tests' recording renderer, whose pool, work block and loader pools it uses.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,17 +29,18 @@
 
 namespace qvr1::testing {
 
-class ShopDrawTest : public GuestTest {
+template <typename Base>
+class ShopDrawFixture : public Base {
  protected:
   // The loader's request and handle records; a suite that loads the shop asks for more.
   virtual int32_t RequestRecords() const { return 4; }
   void SetUp() override {
-    GuestTest::SetUp();
+    Base::SetUp();
     rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);  // the image's 1.0 that the blends read
     if (gPoolState->buffer == 0) PoolCreate(0x80000);
-    *gSystemWork = system_work_.address();  // the pool looks up the blocks it frees in its lists
+    if (*gSystemWork == 0) *gSystemWork = system_work_.address();  // the pool looks up the blocks it frees in its lists
     TaskSystemInit(64, 64);
-    pools_.emplace(RequestRecords(), RequestRecords());
+    if (!LoaderPools::Placed()) pools_.emplace(RequestRecords(), RequestRecords());
     *gDrawScratch = {scratch_.address(), scratch_.address() + kScratch, scratch_.address(),
                      scratch_.address() + kScratch};
     gDrawList->count = 0;
@@ -47,7 +50,7 @@ class ShopDrawTest : public GuestTest {
     pools_.reset();
     sdk::crt::free(gTaskList->records);
     sdk::crt::free(gTaskList->free_ring);
-    GuestTest::TearDown();
+    Base::TearDown();
   }
   // A parked task of E.
   static uint32_t Task() {
@@ -68,5 +71,7 @@ class ShopDrawTest : public GuestTest {
   GuestRegion scratch_{kScratch};
   std::optional<LoaderPools> pools_;
 };
+
+class ShopDrawTest : public ShopDrawFixture<GuestTest> {};
 
 }  // namespace qvr1::testing

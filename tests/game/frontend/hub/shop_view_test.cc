@@ -1,11 +1,16 @@
-// Sub-screen E's frame tasks with the render steps heard: the view set-up
-// empties the draw list and lights the scene, a draw pass draws and empties
-// it; the panel's bob keeps its phase within a full turn and moves the panel
-// matrix; the motion task loops, holds on the last frame, and stays at 0
-// without frames; both model draws stand on the panel matrix.
+// Sub-screen E's frame tasks on the model drawing tests' recording renderer:
+// the view set-up empties the draw list, applies the hub's light set, places
+// the camera and lights the first of four slots; a draw pass fades the screen
+// (a depth clear), places the camera again and draws and empties the list; the
+// panel's bob keeps its phase within a full turn and moves the panel matrix;
+// the motion task loops, holds on the last frame, and stays at 0 without
+// frames, posing the model at its frame; both model draws stand on the panel
+// matrix and leave the model queue empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "game/core/math/matrix_stack.h"
@@ -15,65 +20,115 @@
 #include "game/frontend/hub/shop/shop_sprites.h"
 #include "game/frontend/hub/shop/shop_view.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/model/hier/hier_draw.h"
 #include "game/model/instance/model_instance.h"
+#include "game/platform/renderer/renderer_slots.h"
 #include "game/render/model/model_part_draw.h"
+#include "game/render/state/draw_context.h"
+#include "game/render/state/light_set.h"
+#include "game/render/view/part_queues.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/view/view_frustum.h"
+#include "game/render/view/view_setup.h"
+#include "game/ui/hub_views.h"
+#include "rex/cpu/registration.h"
 #include "tests/game/frontend/hub/shop_fixture.h"
-#include "tests/support/step_recorder.h"
+#include "tests/game/frontend/resource_set/resource_set_draw_models.h"
+#include "tests/game/model/draw/draw_fixture.h"
 
 namespace {
 
-class ShopViewTest : public qvr1::testing::ShopDrawTest {
+// The depths the renderer was asked to clear to: a screen fade clears the depth.
+std::vector<float> g_depth_clears;
+
+}  // namespace
+
+void ShopViewTestClearDepth(uint32_t /*renderer*/, float depth) { g_depth_clears.push_back(depth); }
+REX_FUNC(ShopViewTestClearDepth);
+
+namespace {
+
+using qvr1::testing::Floats16;
+
+constexpr int kNodes = 2;
+constexpr int32_t kMotionFrames = 11;
+
+class ShopViewTest : public qvr1::testing::ShopDrawFixture<qvr1::testing::ModelDrawTest> {
  protected:
   void SetUp() override {
-    ShopDrawTest::SetUp();
+    ShopDrawFixture::SetUp();
+    // The model draws queue their items in the scratch area beside the positioned requests.
+    *gDrawScratch = {scratch_.address(), scratch_.address() + kDrawScratchBytes, scratch_.address(),
+                     scratch_.address() + kDrawScratchBytes};
     MatrixStackInit();
     for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
-    recorder_.otherwise = qvr1::testing::kSkip;
-    watch_.emplace(recorder_);
+    HierDrawDataInit();
+    rex::Store(render().table + kRenderSlotClearDepthStencil * 4,
+               rex::GuestAddressOfFunction<&ShopViewTestClearDepth>());
+    g_depth_clears.clear();
+    ASSERT_TRUE(qvr1::testing::MakeFrontSetModel(files_.emplace_back(0x4000), model_, geometry(), package_.address(),
+                                                 kNodes, kMotionFrames, 0));
+    ModelSetMotion(model_.model, 0, 0x10000);
   }
   void TearDown() override {
-    watch_.reset();
-    ShopDrawTest::TearDown();
-  }
-  int32_t Heard(const char* name) const {
-    return static_cast<int32_t>(std::count_if(recorder_.heard.begin(), recorder_.heard.end(),
-                                              [name](const qvr1::testing::HeardStep& s) { return s.name == name; }));
+    files_.clear();
+    ShopDrawFixture::TearDown();
   }
   template <typename Work>
   static Work& WorkOf(uint32_t task) {
     return *rex::GuestPtr<Work>(task + kSpriteTaskWorkOffset);
   }
+  // The model queue's first queue holds nothing.
+  static bool QueueEmpty() { return gPartQueues->queue[0].count == 0; }
 
-  qvr1::testing::StepRecorder recorder_;
-  std::optional<StepWatchScope> watch_;
-  qvr1::testing::GuestRegion instance_{sizeof(ModelInstance)};
+  qvr1::testing::GuestRegion scratch_{kDrawScratchBytes};
+  qvr1::testing::GuestRegion package_{64};
+  std::deque<qvr1::testing::GuestFile> files_;
+  FrontSetModelSlot model_{};
 };
 
 TEST_F(ShopViewTest, TheViewSetUpEmptiesTheListAndAPassDrawsIt) {
+  // The projection the hub's light set makes, told apart from the one in force before.
+  gScreenState->width_int = 1280;
+  gScreenState->height_int = 720;
+  *gFrameWidth = 1280.0f;
+  ViewParamsMakeDefault(gHubViewParamsA.address());
+  gHubViewParamsA->projection_scale = 2.0f;
+  gHubViewParamsA->extent_x = 640.0f;
+  gHubViewParamsA->extent_y = 360.0f;
+  gHubViewParamsA->near_distance = 1.0f;
+  qvr1::testing::GuestRegion hub_light{96};
+  std::copy_n(rex::GuestPtr<uint8_t>(gHubViewParamsA.address()), 64, rex::GuestPtr<uint8_t>(hub_light.address()));
+  LightSetApply(hub_light.address(), 0.0f, 0.0f);
+  const Floats16 hub_projection = qvr1::testing::MatrixAt(gPlatformProjMatrix.address());
+  qvr1::testing::StoreMatrix(gPlatformProjMatrix.address(), Floats16{});
+  *gViewMatrix = *gMatrixIdentity;
+
   const uint32_t task = Task();
   gDrawList->count = 3;
   ScreenEViewSetup(task);
   EXPECT_EQ(gDrawList->count, 0);
-  EXPECT_EQ(Heard("LightSetApply"), 1);
-  EXPECT_EQ(Heard("ViewSetMatrix"), 1);
-  std::vector<int32_t> enabled;
-  for (const auto& step : recorder_.heard) {
-    if (step.name == "LightSetSlot") enabled.push_back(std::get<int32_t>(step.arguments[1]));
-  }
-  EXPECT_EQ(enabled, (std::vector<int32_t>{1, 0, 0, 0})) << "four slots, the first enabled";
+  EXPECT_EQ(qvr1::testing::MatrixAt(gPlatformProjMatrix.address()), hub_projection);
+  EXPECT_FLOAT_EQ(gViewMatrix->m[14], shop::kViewDistance) << "the camera stands back by the view distance";
+  EXPECT_EQ(gDrawContext->light_mode, 1);
+  const LightEnableBytes& enabled = gDrawContext->light_enable;
+  EXPECT_EQ((std::vector<int>{enabled.slot[0], enabled.slot[1], enabled.slot[2], enabled.slot[3]}),
+            (std::vector<int>{1, 0, 0, 0}))
+      << "four slots, the first enabled";
   EXPECT_FLOAT_EQ(gSceneLightVector->x, shop::kAmbientC);
   EXPECT_FLOAT_EQ(gSceneLightVector->w, 0.0f);
+  EXPECT_TRUE(g_depth_clears.empty()) << "the set-up fades nothing";
 
-  recorder_.heard.clear();
   const uint32_t caption = Task();
   WorkOf<ScreenECaptionWork>(caption).line = shop::kCaptionNone;
   WorkOf<ScreenECaptionWork>(caption).next = shop::kCaptionNone;
   ScreenECaptionUpdate(caption);  // one request, whose caption has no line to draw
   ASSERT_EQ(gDrawList->count, 1);
+  *gViewMatrix = *gMatrixIdentity;
   ScreenEDrawPass(task);
   EXPECT_EQ(gDrawList->count, 0);
-  EXPECT_EQ(Heard("ScreenFadeSet"), 1);
-  EXPECT_EQ(Heard("ViewSetMatrix"), 1);
+  EXPECT_EQ(g_depth_clears, (std::vector<float>{1.0f})) << "the fade clears the depth to the far plane";
+  EXPECT_FLOAT_EQ(gViewMatrix->m[14], shop::kViewDistance);
 }
 
 TEST_F(ShopViewTest, TheBobStaysWithinAFullTurnAndMovesThePanel) {
@@ -107,7 +162,7 @@ TEST_F(ShopViewTest, TheBobStaysWithinAFullTurnAndMovesThePanel) {
   }
 }
 
-TEST_F(ShopViewTest, AMotionLoopsOrHoldsItsLastFrame) {
+TEST_F(ShopViewTest, AMotionLoopsOrHoldsItsLastFrameAndPosesTheModelThere) {
   struct Case {
     const char* what;
     uint16_t loop;
@@ -124,42 +179,42 @@ TEST_F(ShopViewTest, AMotionLoopsOrHoldsItsLastFrame) {
   const uint32_t motion = Task();
   WorkOf<ScreenEMotionWork>(motion).holder = holder;
   ScreenEHolderWork& h = WorkOf<ScreenEHolderWork>(holder);
-  h.instance = instance_.address();
+  h.instance = model_.model;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     h.loop = c.loop;
     h.frame_count = c.count;
     h.frame = c.frame;
-    recorder_.heard.clear();
     ScreenEMotionTask(motion);
     EXPECT_FLOAT_EQ(h.frame, c.expected);
-    EXPECT_FLOAT_EQ(InstanceAt(instance_.address()).players[kPlayerA].time, c.expected);
-    EXPECT_EQ(Heard("MotionUpdateAndPose"), 1);
+    EXPECT_FLOAT_EQ(InstanceAt(model_.model).players[kPlayerA].time, c.expected);
+    // The clip's nodes rise by 0.2 over its last frame: the pose stands at the task's frame.
+    const PoseEntry& root = InstanceAt(model_.model).pose.get()[0];
+    EXPECT_NEAR(root.translation.y, 0.2f * c.expected / (kMotionFrames - 1), 1e-5f);
   }
 }
 
-TEST_F(ShopViewTest, BothModelDrawsStandOnThePanelMatrix) {
+TEST_F(ShopViewTest, BothModelDrawsStandOnThePanelMatrixAndEmptyTheQueue) {
   const uint32_t holder = Task();
   ScreenEHolderWork& h = WorkOf<ScreenEHolderWork>(holder);
-  h.instance = instance_.address();
-  h.track_state = 0x1234u;
+  h.instance = model_.model;
+  h.track_state = model_.handle;
   MatrixIdentity(rex::GuestAddressOf(&ScreenEGlobals->panel));
   ScreenEGlobals->panel.m[13] = 3.0f;
   MatrixIdentity(0);
-  float heights[2] = {};
-  int32_t draws = 0;
-  for (const char* step : {"HierDrawC", "HierDrawB"}) {
-    recorder_.stand_ins[step] = [&heights, &draws](qvr1::testing::StepArguments) -> std::optional<StepValue> {
-      heights[draws++] = gMatrixCurrent->m[13];
-      return StepValue{std::monostate{}};
-    };
-  }
+  TakeDrawn();
+
   ScreenEPanelModelDraw(holder);
+  const std::vector<qvr1::testing::DrawnPart> panel = TakeDrawn();
+  ASSERT_EQ(panel.size(), size_t{kNodes});
+  for (const auto& part : panel) EXPECT_FLOAT_EQ(part.world[13], 3.0f) << "the model on the bobbing panel";
+  EXPECT_TRUE(QueueEmpty());
+
   ScreenETurnedModelDraw(holder);
-  ASSERT_EQ(draws, 2);
-  EXPECT_FLOAT_EQ(heights[0], 3.0f) << "the model on the bobbing panel";
-  EXPECT_NE(heights[1], 0.0f) << "the card on the panel, pushed back and turned";
-  EXPECT_EQ(Heard("ModelQueueFlush"), 2);
+  const std::vector<qvr1::testing::DrawnPart> card = TakeDrawn();
+  ASSERT_EQ(card.size(), size_t{kNodes});
+  EXPECT_NE(card[0].world[13], 3.0f) << "the card on the panel, pushed back and turned";
+  EXPECT_TRUE(QueueEmpty());
   EXPECT_EQ(*gMatrixStackDepth, 0) << "both draws pop what they push";
 }
 

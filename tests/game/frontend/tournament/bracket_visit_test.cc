@@ -27,6 +27,7 @@
 #include "game/frontend/tournament/bracket_states.h"
 #include "game/frontend/tournament/bracket_view.h"
 #include "game/frontend/tournament/constants.h"
+#include "game/frontend/tournament/points_popup.h"
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/services/random_bits.h"
@@ -494,10 +495,21 @@ TEST_F(BracketNodeTest, TheResultsLeavingWritesThePlayersCharacterOnlyIntoABattl
   EXPECT_TRUE(log.Contains("bracket screen: player 2 has no battle side; no character is written"));
 }
 
-TEST_F(BracketNodeTest, TheAwardsLeavingPostsScene18AndReleasesThePopUpOnItsNinetyFifthFrame) {
+TEST_F(BracketNodeTest, TheAwardsLeavingPostsScene18AndClearsAndReleasesThePopUpOnItsNinetyFifthFrame) {
+  // The pop-up's panel and six digits, in a group over the bracket's own sheet.
+  const SpriteGroup& sheet = *rex::GuestPtr<SpriteGroup>(gBracketWork->entrant_group);
+  const uint32_t popup = SpriteGroupCreate(sheet.texture_set, sheet.sheet, 0, 7, 0x7000);
+  *gPointsPopupWork = PointsPopupWork{};
+  gPointsPopupWork->group = popup;
+  const auto shown = [popup] {
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < 7; ++slot) count += SpriteGetStateIn(popup, slot) != kSpriteNone;
+    return count;
+  };
   for (const auto& [size, argument] : std::vector<std::pair<uint8_t, int32_t>>{{1, 0x100}, {2, 0x101}}) {
     SCOPED_TRACE(int{size});
     gBracketWork->size_index = size;
+    for (int32_t slot = 0; slot < 7; ++slot) SpriteCreateIn(popup, slot, 0, 0, 0);
     ForgetHeard();
     ForgetSceneRequests();
     transition_->Reset();
@@ -508,12 +520,15 @@ TEST_F(BracketNodeTest, TheAwardsLeavingPostsScene18AndReleasesThePopUpOnItsNine
     ExpectFlowCover(10);
     for (int32_t f = 0; f < 94; ++f) Frame();
     EXPECT_TRUE(Heard("PointsPopupRelease").empty());
+    EXPECT_EQ(shown(), 7) << "the pop-up shows until the last frame";
     Frame();
-    EXPECT_EQ(Heard("PointsPopupClear").size(), 1u);
+    EXPECT_EQ(shown(), 0) << "the panel and every digit are cleared";
     EXPECT_EQ(Heard("PointsPopupRelease").size(), 1u);
     EXPECT_EQ(rex::GuestPtr<TaskRecord>(task)->update, kTaskIdle);
     TaskKill(task);
   }
+  SpriteGroupDestroy(popup);
+  *gPointsPopupWork = PointsPopupWork{};
   // The ceremony's fade of the models ends its task and clears the draw task's word.
   BracketWork& w = *gBracketWork;
   rex::GuestPtr<TaskRecord>(w.screen_draw_task)->update = rex::GuestAddressOfFunction<&BracketFadeTask>();
