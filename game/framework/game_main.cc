@@ -76,7 +76,7 @@ void GameFrame(uint32_t system) {
   QVR1_STEP(RenderUpdateScreenOffset, work);
   QVR1_STEP(StreamChannelsUpdate);
   QVR1_STEP(StubNoOp);
-  QVR1_STEP(DebugTextClear);
+  DebugTextClear();
   QVR1_STEP(SaveStep);
   QVR1_STEP(PortUpdate);
   QVR1_STEP(PadUpdate);
@@ -132,7 +132,7 @@ int32_t GameMain(int32_t argc, uint32_t argv) {
   system->control = 0;
   StdSharedRelease(control);
   QVR1_STEP(SystemWorkRelease);
-  QVR1_STEP(SystemGlobalClear);
+  SystemGlobalClear();
   QVR1_STEP(StreamChannelsShutdown);
   QVR1_STEP(LoaderShutdown);
   QVR1_STEP(MemGlobalHeapShutdown);

@@ -25,6 +25,7 @@
 #include "game/frontend/front_b_views.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/helpers/debug_text.h"
 #include "game/render/state/draw_context.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
@@ -107,7 +108,6 @@ const Steps kFrame = {"SystemUpdate",
                       "RenderUpdateScreenOffset",
                       "StreamChannelsUpdate",
                       "StubNoOp",
-                      "DebugTextClear",
                       "SaveStep",
                       "PortUpdate",
                       "PadUpdate",
@@ -122,9 +122,8 @@ const Steps kFrame = {"SystemUpdate",
                       "StubNoOp",
                       "ScreenMessageFrame",
                       "SystemPresent"};
-const Steps kTeardown = {"FrontFxTerm",          "SystemShutdown",         "SystemWorkRelease",
-                         "SystemGlobalClear",    "StreamChannelsShutdown", "LoaderShutdown",
-                         "MemGlobalHeapShutdown"};
+const Steps kTeardown = {"FrontFxTerm",    "SystemShutdown",       "SystemWorkRelease", "StreamChannelsShutdown",
+                         "LoaderShutdown", "MemGlobalHeapShutdown"};
 // The draw configuration and the flow set the renderer's pair too, while their steps run.
 const Steps kSystemsStart = {"DrawConfigInit",
                              "renderer pair",
@@ -194,13 +193,18 @@ class GameMainTest : public qvr1::testing::GuestTest {
         {"TaskRunAll",
          [this](StepArguments) -> std::optional<StepValue> {
            if (change_frame_settings_in_tasks_) *gFrameDisplayWidth = 640.0f;
+           gDebugTextChars->cell[tasks_run_++] = 'x';  // a task's debug text, one cell further each frame
            return std::monostate{};
          }},
         {"MediaServerExec", Gives(int32_t{0})},
         {"ScreenMessageFrame", kSkip},
         {"SystemPresent", kSkip},
         {"SystemShutdown", kSkip},
-        {"SystemWorkRelease", kSkip},
+        {"SystemWorkRelease",
+         [this](StepArguments) -> std::optional<StepValue> {
+           system_kept_at_work_release_ = gSystem->components[0].object != 0;
+           return std::monostate{};
+         }},
         {"DrawConfigInit",
          [this](StepArguments arguments) -> std::optional<StepValue> {
            const uint8_t* bytes = rex::GuestPtr<uint8_t>(std::get<uint32_t>(arguments[0]));
@@ -234,6 +238,7 @@ class GameMainTest : public qvr1::testing::GuestTest {
     InstallComponents();
     recorder_.heard.clear();
     exit_queries_ = 0;
+    tasks_run_ = 0;
     frames_to_run_ = frames;
     return GameMain(argc, argv);
   }
@@ -256,6 +261,8 @@ class GameMainTest : public qvr1::testing::GuestTest {
   uint32_t component_ = 0;
   int frames_to_run_ = 0;
   int exit_queries_ = 0;
+  int tasks_run_ = 0;
+  bool system_kept_at_work_release_ = false;
   bool change_frame_settings_in_tasks_ = false;
   std::vector<uint8_t> draw_config_;         // the record DrawConfigInit received
   std::vector<uint32_t> scratch_arguments_;  // SysVirtualAlloc's
@@ -302,6 +309,26 @@ TEST_F(GameMainTest, EveryFrameAdvancesTheRandomGeneratorBy32Steps) {
   uint32_t expected = kSeed;
   for (int step = 0; step < 32 * kFrames; ++step) expected = ShiftRegisterStep(expected);
   EXPECT_EQ(*gRandomSeed, expected);
+}
+
+// Each frame clears the debug text before its tasks put theirs, so only the
+// last frame's text is left.
+TEST_F(GameMainTest, EveryFrameClearsTheDebugTextBeforeTheTasksRun) {
+  *gSystemWork = work_;
+  gDebugTextChars->cell[100] = 'y';
+  RunGameMain(3);
+  for (const int cell : {0, 1, 100}) EXPECT_EQ(gDebugTextChars->cell[cell], 0) << cell;
+  EXPECT_EQ(gDebugTextChars->cell[2], 'x');
+}
+
+// The teardown empties the platform object's global after the work block's release.
+TEST_F(GameMainTest, TeardownEmptiesTheSystemGlobalAfterTheWorkBlockIsReleased) {
+  *gSystemWork = work_;
+  RunGameMain(1);
+  EXPECT_TRUE(system_kept_at_work_release_);
+  for (uint32_t component = 0; component < kSystemComponentCount; ++component) {
+    EXPECT_EQ(static_cast<uint32_t>(gSystem->components[component].object), 0u) << component;
+  }
 }
 
 TEST_F(GameMainTest, ScreenViewParametersAreWrittenOnceAfterTheSystemsStart) {
