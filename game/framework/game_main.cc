@@ -76,7 +76,7 @@ void GameFrame(uint32_t system) {
   QVR1_STEP(RenderUpdateScreenOffset, work);
   QVR1_STEP(StreamChannelsUpdate);
   QVR1_STEP(StubNoOp);
-  QVR1_STEP(DebugTextClear);
+  DebugTextClear();
   QVR1_STEP(SaveStep);
   QVR1_STEP(PortUpdate);
   QVR1_STEP(PadUpdate);
@@ -84,7 +84,7 @@ void GameFrame(uint32_t system) {
   QVR1_STEP(TaskRunAll);
   QVR1_STEP(PeriodicUpdate);
   QVR1_STEP(SoundDriverTick);
-  QVR1_STEP(RandomBits, 32);
+  RandomBits(32);
   QVR1_STEP(MediaServerExec);
   QVR1_STEP(StubNoOp);
   QVR1_STEP(LoaderService);
@@ -97,7 +97,7 @@ void GameFrame(uint32_t system) {
 }
 
 int32_t GameMain(int32_t argc, uint32_t argv) {
-  QVR1_STEP(LoaderSetCompressedMode, 1);
+  LoaderSetCompressedMode(1);
   const uint32_t heap_block = sdk::crt::malloc(kSystemHeapSize);
   if (heap_block == 0) rex::Fatal("the system heap's block ({} bytes) cannot be allocated", kSystemHeapSize);
   QVR1_STEP(MemGlobalHeapCreate, heap_block, kSystemHeapSize, 0);
@@ -132,7 +132,7 @@ int32_t GameMain(int32_t argc, uint32_t argv) {
   system->control = 0;
   StdSharedRelease(control);
   QVR1_STEP(SystemWorkRelease);
-  QVR1_STEP(SystemGlobalClear);
+  SystemGlobalClear();
   QVR1_STEP(StreamChannelsShutdown);
   QVR1_STEP(LoaderShutdown);
   QVR1_STEP(MemGlobalHeapShutdown);

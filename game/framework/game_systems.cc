@@ -117,11 +117,11 @@ void StartDrawScratch() {
 void StartView() {
   rex::GuestLocal<ViewParams> view;
   StartViewParamsBuild(view.address());
-  QVR1_STEP(ViewSetProjection, view.address(), 0.0f, 0.0f);
-  QVR1_STEP(ViewSetMatrix, 0);
+  ViewSetProjection(view.address(), 0.0f, 0.0f);
+  ViewSetMatrix(0);
   rex::GuestLocal<Viewport> viewport;
   *viewport = {0.0f, 0.0f, *gFrameWidth, *gFrameHeight};
-  QVR1_STEP(ViewSetViewport, viewport.address(), 0);
+  ViewSetViewport(viewport.address(), 0);
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void GameSystemsStart(int32_t argc, uint32_t argv) {
 void GameSystemsInit(int32_t argc, uint32_t argv) {
   ApplyDrawConfig();
   QVR1_STEP(PoolCreate, kGamePoolSize);
-  QVR1_STEP(RenderSetPlatformPair, 0, 0);
+  RenderSetPlatformPair(0, 0);
   PublishDataRoot();
   StartLoader(argc, argv);
   StartStreamChannels();
@@ -152,11 +152,11 @@ void GameSystemsInit(int32_t argc, uint32_t argv) {
   for (int marker = 0; marker < 5; ++marker) QVR1_STEP(StubNoOp);
   StartDrawScratch();
   QVR1_STEP(MatrixStackInit);
-  QVR1_STEP(MatrixIdentity, 0);
-  QVR1_STEP(DrawSetFogEnable, 0);
+  MatrixIdentity(0);
+  DrawSetFogEnable(0);
   StartView();
-  QVR1_STEP(LightSelectMode, 1);
-  QVR1_STEP(DrawSetGlobalColor, 1.0f, 1.0f, 1.0f, 1.0f);
+  LightSelectMode(1);
+  DrawSetGlobalColor(1.0f, 1.0f, 1.0f, 1.0f);
   QVR1_STEP(MediaServerSetParams, 0);
   QVR1_STEP(SceneLightPoolInit);
   QVR1_STEP(TaskSystemInit, kTaskCapacity, kTaskUserSize);

@@ -1,17 +1,21 @@
 // The game's main function and the game systems' start-up, watched through
 // their steps (game/core/steps/step_watch.h): every step is recorded by name and
-// arguments before it runs or a stand-in takes it over.
+// arguments before it runs or a stand-in takes it over, and the systems' start-up
+// notes the renderer's settings its draw helpers make in their place among them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/battle/battle_fx_views.h"
+#include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
@@ -21,9 +25,13 @@
 #include "game/frontend/front_b_views.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/helpers/debug_text.h"
+#include "game/render/state/draw_context.h"
 #include "game/render/state/draw_setup.h"
+#include "game/render/state/draw_state.h"
 #include "game/render/view/display_config.h"
 #include "game/render/view/render_settings.h"
+#include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
 #include "game/scene/flow/platform/platform_ops.h"
 #include "game/scene/flow/services/draw_hooks.h"
@@ -61,9 +69,20 @@ int32_t FwTestDisplayWidth(uint32_t) { return 1280; }
 int32_t FwTestDisplayHeight(uint32_t) { return 720; }
 REX_FUNC(FwTestDisplayWidth);
 REX_FUNC(FwTestDisplayHeight);
-// The renderer's pair setting, which the start-up hands (0, 0).
-void FwTestSetPair(uint32_t, int32_t, int32_t) {}
+// The recorder the renderer's settings are noted in, among the steps it heard (none: not noted).
+qvr1::testing::StepRecorder* g_renderer_notes = nullptr;
+void NoteRendererSetting(const char* name, std::vector<StepValue> arguments = {}) {
+  if (g_renderer_notes != nullptr) g_renderer_notes->heard.push_back({name, std::move(arguments)});
+}
+// The renderer's pair setting, projection, view and scissor switch, noted in their place among the steps.
+void FwTestSetPair(uint32_t, int32_t a, int32_t b) { NoteRendererSetting("renderer pair", {a, b}); }
+void FwTestSetProjection(uint32_t) { NoteRendererSetting("renderer projection"); }
+void FwTestSetView(uint32_t) { NoteRendererSetting("renderer view"); }
+void FwTestSetScissorEnable(uint32_t, uint32_t on) { NoteRendererSetting("renderer scissor", {on}); }
 REX_FUNC(FwTestSetPair);
+REX_FUNC(FwTestSetProjection);
+REX_FUNC(FwTestSetView);
+REX_FUNC(FwTestSetScissorEnable);
 // The renderer's scaled-parameter (gamma) setting, which the scene flow's start gives.
 void FwTestSetGamma(uint32_t, float) {}
 REX_FUNC(FwTestSetGamma);
@@ -71,7 +90,7 @@ REX_FUNC(FwTestSetGamma);
 // components: 0 (not ready, no notification, no user).
 uint32_t FwTestComponentAnswer(uint32_t) { return 0; }
 REX_FUNC(FwTestComponentAnswer);
-// The output's 16:9 extents, and the projection, view and viewport settings, which keep nothing.
+// The output's 16:9 extents, and the projection's build and the scissor rectangle, which keep nothing.
 float FwTestAspectX(uint32_t) { return 16.0f; }
 float FwTestAspectY(uint32_t) { return 9.0f; }
 void FwTestKeepNothing() {}
@@ -81,15 +100,14 @@ REX_FUNC(FwTestKeepNothing);
 
 namespace {
 
-const Steps kStartUp = {
-    "LoaderSetCompressedMode", "MemGlobalHeapCreate", "SystemObjectClear", "SystemObjectMakeShared", "SystemInit",
-    "SystemWorkCreate",        "ResourcePackBind",    "GameSystemsStart",  "MainPlatformCall",       "PeriodicInit"};
+const Steps kStartUp = {"MemGlobalHeapCreate", "SystemObjectClear", "SystemObjectMakeShared",
+                        "SystemInit",          "SystemWorkCreate",  "ResourcePackBind",
+                        "GameSystemsStart",    "MainPlatformCall",  "PeriodicInit"};
 const Steps kFrameHead = {"NotifyListenerPoll", "StubReturnZero"};
 const Steps kFrame = {"SystemUpdate",
                       "RenderUpdateScreenOffset",
                       "StreamChannelsUpdate",
                       "StubNoOp",
-                      "DebugTextClear",
                       "SaveStep",
                       "PortUpdate",
                       "PadUpdate",
@@ -97,7 +115,6 @@ const Steps kFrame = {"SystemUpdate",
                       "TaskRunAll",
                       "PeriodicUpdate",
                       "SoundDriverTick",
-                      "RandomBits",
                       "MediaServerExec",
                       "StubNoOp",
                       "LoaderService",
@@ -105,12 +122,13 @@ const Steps kFrame = {"SystemUpdate",
                       "StubNoOp",
                       "ScreenMessageFrame",
                       "SystemPresent"};
-const Steps kTeardown = {"FrontFxTerm",          "SystemShutdown",         "SystemWorkRelease",
-                         "SystemGlobalClear",    "StreamChannelsShutdown", "LoaderShutdown",
-                         "MemGlobalHeapShutdown"};
+const Steps kTeardown = {"FrontFxTerm",    "SystemShutdown",       "SystemWorkRelease", "StreamChannelsShutdown",
+                         "LoaderShutdown", "MemGlobalHeapShutdown"};
+// The draw configuration and the flow set the renderer's pair too, while their steps run.
 const Steps kSystemsStart = {"DrawConfigInit",
+                             "renderer pair",
                              "PoolCreate",
-                             "RenderSetPlatformPair",
+                             "renderer pair",
                              "LoaderInit",
                              "StreamChannelsInit",
                              "StubNoOp",
@@ -125,17 +143,14 @@ const Steps kSystemsStart = {"DrawConfigInit",
                              "sdk::sys::SysVirtualAlloc",
                              "DrawInit",
                              "MatrixStackInit",
-                             "MatrixIdentity",
-                             "DrawSetFogEnable",
-                             "ViewSetProjection",
-                             "ViewSetMatrix",
-                             "ViewSetViewport",
-                             "LightSelectMode",
-                             "DrawSetGlobalColor",
+                             "renderer projection",
+                             "renderer view",
+                             "renderer scissor",
                              "MediaServerSetParams",
                              "SceneLightPoolInit",
                              "TaskSystemInit",
                              "FlowInit",
+                             "renderer pair",
                              "StubNoOp"};
 
 // One step of the game's shift register, for the expected seeds.
@@ -178,13 +193,18 @@ class GameMainTest : public qvr1::testing::GuestTest {
         {"TaskRunAll",
          [this](StepArguments) -> std::optional<StepValue> {
            if (change_frame_settings_in_tasks_) *gFrameDisplayWidth = 640.0f;
+           gDebugTextChars->cell[tasks_run_++] = 'x';  // a task's debug text, one cell further each frame
            return std::monostate{};
          }},
         {"MediaServerExec", Gives(int32_t{0})},
         {"ScreenMessageFrame", kSkip},
         {"SystemPresent", kSkip},
         {"SystemShutdown", kSkip},
-        {"SystemWorkRelease", kSkip},
+        {"SystemWorkRelease",
+         [this](StepArguments) -> std::optional<StepValue> {
+           system_kept_at_work_release_ = gSystem->components[0].object != 0;
+           return std::monostate{};
+         }},
         {"DrawConfigInit",
          [this](StepArguments arguments) -> std::optional<StepValue> {
            const uint8_t* bytes = rex::GuestPtr<uint8_t>(std::get<uint32_t>(arguments[0]));
@@ -218,6 +238,7 @@ class GameMainTest : public qvr1::testing::GuestTest {
     InstallComponents();
     recorder_.heard.clear();
     exit_queries_ = 0;
+    tasks_run_ = 0;
     frames_to_run_ = frames;
     return GameMain(argc, argv);
   }
@@ -240,6 +261,8 @@ class GameMainTest : public qvr1::testing::GuestTest {
   uint32_t component_ = 0;
   int frames_to_run_ = 0;
   int exit_queries_ = 0;
+  int tasks_run_ = 0;
+  bool system_kept_at_work_release_ = false;
   bool change_frame_settings_in_tasks_ = false;
   std::vector<uint8_t> draw_config_;         // the record DrawConfigInit received
   std::vector<uint32_t> scratch_arguments_;  // SysVirtualAlloc's
@@ -286,6 +309,26 @@ TEST_F(GameMainTest, EveryFrameAdvancesTheRandomGeneratorBy32Steps) {
   uint32_t expected = kSeed;
   for (int step = 0; step < 32 * kFrames; ++step) expected = ShiftRegisterStep(expected);
   EXPECT_EQ(*gRandomSeed, expected);
+}
+
+// Each frame clears the debug text before its tasks put theirs, so only the
+// last frame's text is left.
+TEST_F(GameMainTest, EveryFrameClearsTheDebugTextBeforeTheTasksRun) {
+  *gSystemWork = work_;
+  gDebugTextChars->cell[100] = 'y';
+  RunGameMain(3);
+  for (const int cell : {0, 1, 100}) EXPECT_EQ(gDebugTextChars->cell[cell], 0) << cell;
+  EXPECT_EQ(gDebugTextChars->cell[2], 'x');
+}
+
+// The teardown empties the platform object's global after the work block's release.
+TEST_F(GameMainTest, TeardownEmptiesTheSystemGlobalAfterTheWorkBlockIsReleased) {
+  *gSystemWork = work_;
+  RunGameMain(1);
+  EXPECT_TRUE(system_kept_at_work_release_);
+  for (uint32_t component = 0; component < kSystemComponentCount; ++component) {
+    EXPECT_EQ(static_cast<uint32_t>(gSystem->components[component].object), 0u) << component;
+  }
 }
 
 TEST_F(GameMainTest, ScreenViewParametersAreWrittenOnceAfterTheSystemsStart) {
@@ -359,18 +402,20 @@ class GameSystemsTest : public GameMainTest {
          rex::Operation<&FwTestSetGamma>(kRenderSlotSetGamma), rex::Operation<&FwTestAspectX>(kRenderSlotGetAspectX),
          rex::Operation<&FwTestAspectY>(kRenderSlotGetAspectY),
          rex::Operation<&FwTestKeepNothing>(kRenderSlotBuildProjection),
-         rex::Operation<&FwTestKeepNothing>(kRenderSlotSetProjection),
-         rex::Operation<&FwTestKeepNothing>(kRenderSlotSetView),
+         rex::Operation<&FwTestSetProjection>(kRenderSlotSetProjection),
+         rex::Operation<&FwTestSetView>(kRenderSlotSetView),
          rex::Operation<&FwTestKeepNothing>(kRenderSlotSetScissorRect),
-         rex::Operation<&FwTestKeepNothing>(kRenderSlotSetScissorEnable)});
+         rex::Operation<&FwTestSetScissorEnable>(kRenderSlotSetScissorEnable)});
     gSystem->renderer.object = renderer_;
     *gSystemWork = work_;
     // GameMain creates the system heap before the systems start; here the fixture does.
     heap_ = sdk::crt::malloc(kSystemHeapBytes);
     MemGlobalHeapCreate(heap_, kSystemHeapBytes, 0);
     recorder_.heard.clear();
+    g_renderer_notes = &recorder_;
   }
   void TearDown() override {
+    g_renderer_notes = nullptr;
     LoaderShutdown();
     sdk::crt::free(gTaskList->records);  // the task manager the systems' start-up made
     sdk::crt::free(gTaskList->free_ring);
@@ -399,6 +444,36 @@ TEST_F(GameSystemsTest, StartUpRunsEverySystemInOrderAndEndsWithTheFlowAndTransi
   EXPECT_EQ(hook(7), rex::GuestAddressOfFunction<SceneHookCopyIn>());
   EXPECT_EQ(SystemWorkAt(work_).data_root.present, 1u);
   EXPECT_EQ(rex::ReadGuestString(rex::GuestAddressOf(SystemWorkAt(work_).data_root.root), 16), "game:");
+}
+
+// The start-up's draw settings: the current matrix made the identity before the
+// view takes it, the fog off, light mode 1 and a white global colour, and the
+// renderer's pair (0, 0) and scissor on, noted where the order test reads them.
+TEST_F(GameSystemsTest, StartUpLeavesTheDrawSettingsAtTheirDefaults) {
+  for (int i = 0; i < 16; ++i) {
+    gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's constant
+    gMatrixCurrent->m[i] = 3.0f;
+    gViewMatrix->m[i] = 5.0f;
+  }
+  *gFogEnable = kFogOn;
+  gDrawContext->light_mode = 0;
+  *gDrawGlobalColor = {0.0f, 0.0f, 0.0f, 0.0f};
+  GameSystemsStart(0, 0);
+  for (int i = 0; i < 16; ++i) {
+    const float identity = i % 5 == 0 ? 1.0f : 0.0f;
+    EXPECT_EQ(gMatrixCurrent->m[i], identity) << i;
+    EXPECT_EQ(gViewMatrix->m[i], identity) << i;
+  }
+  EXPECT_EQ(*gFogEnable, 0u);
+  EXPECT_EQ(gDrawContext->light_mode, 1);
+  const Vec4& colour = *gDrawGlobalColor;
+  EXPECT_EQ((std::vector<float>{colour.x, colour.y, colour.z, colour.w}), (std::vector<float>{1, 1, 1, 1}));
+  const auto pool = std::find_if(recorder_.heard.begin(), recorder_.heard.end(),
+                                 [](const qvr1::testing::HeardStep& step) { return step.name == "PoolCreate"; });
+  ASSERT_LT(pool + 1, recorder_.heard.end());
+  EXPECT_EQ(pool[1].name, "renderer pair");
+  EXPECT_EQ(pool[1].arguments, (std::vector<StepValue>{int32_t{0}, int32_t{0}}));
+  EXPECT_EQ(recorder_.ArgumentsOf("renderer scissor"), (std::vector<StepValue>{1u}));
 }
 
 TEST_F(GameSystemsTest, DrawConfigurationCarriesTheDisplaySize) {
