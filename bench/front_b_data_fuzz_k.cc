@@ -23,6 +23,7 @@
 #include "game/services/loader/loader_records.h"
 #include "rex/guest_runtime.h"
 #include "rex/logging/log_sinks.h"
+#include "sdk/crt/runtime.h"
 #include "tests/game/frontend/screen_k/screen_k_fixture.h"
 #include "tests/support/step_recorder.h"
 
@@ -146,6 +147,7 @@ void FuzzScreenK(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rex::InitializeGuestRuntime();
   rex::log::SetLevel(spdlog::level::off);
+  sdk::crt::StopClock();  // as StartGuestFuzzing does (bench/guest_fuzz.h)
   return 0;
 }
 

@@ -27,8 +27,9 @@
 //     no request, task word or pool block may be left behind.
 // Only one frame in 64 is drawn (bench/sparse_draws.h).
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
-// -seed=1, the build before the sixth round of fuzz speed-ups (coverage only for the fuzzed code) and the one after it
-// side by side at a load of 61 to 102 on 15 cores, three runs: 192, 220 and 235 before, 219, 240 and 230 after.
+// -seed=1, the build before the seventh round of fuzz speed-ups (the task system and the heap untraced, the
+// clock stopped) and the one after it side by side at a load of 47 to 107 on 15 cores, three runs: 247, 235 and 223
+// before, 292, 258 and 251 after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,9 @@
 // The set-up of a fuzz target over guest memory: LLVMFuzzerInitialize starts
 // the guest runtime with logging off and makes the target's harness (its
-// guest thread and the blocks it feeds) once; every input then uses it.
+// guest thread and the blocks it feeds) once; every input then uses it. The C
+// runtime's clock is stopped: only the task system reads it, to time each
+// task's update for the task's trailer, which no reader looks at, and a stopped
+// clock spares each task the system time read.
 #pragma once
 
 #include <cstdlib>
@@ -8,6 +11,7 @@
 
 #include "rex/guest_runtime.h"
 #include "rex/logging/log_sinks.h"
+#include "sdk/crt/runtime.h"
 
 template <typename Harness>
 Harness*& GuestFuzzHarness() {
@@ -19,6 +23,7 @@ template <typename Harness>
 int StartGuestFuzzing() {
   rex::InitializeGuestRuntime();
   rex::log::SetLevel(spdlog::level::off);
+  sdk::crt::StopClock();
   GuestFuzzHarness<Harness>() = new Harness();
   return 0;
 }

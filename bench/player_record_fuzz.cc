@@ -15,8 +15,9 @@
 // opens, builds its board and runs its menu with B's pad frames; the releases
 // must leave no request, handle or pool block.
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
-// -seed=1, the build before the sixth round of fuzz speed-ups (coverage only for the fuzzed code) and the one after it
-// side by side at a load of 61 to 102 on 15 cores, three runs: 201, 204 and 205 before, 230, 244 and 237 after.
+// -seed=1, the build before the seventh round of fuzz speed-ups (the task system and the heap untraced, the
+// clock stopped) and the one after it side by side at a load of 47 to 107 on 15 cores, three runs: 248, 212 and 234
+// before, 345, 313 and 328 after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

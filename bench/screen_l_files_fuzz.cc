@@ -16,8 +16,9 @@
 // Only one frame in 64 is drawn (bench/sparse_draws.h); the effect module's
 // mask file is made once and copied at each load.
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
-// -seed=1, the build before the sixth round of fuzz speed-ups (coverage only for the fuzzed code) and the one after it
-// side by side at a load of 61 to 102 on 15 cores, three runs: 181, 187 and 186 before, 220, 225 and 220 after.
+// -seed=1, the build before the seventh round of fuzz speed-ups (the task system and the heap untraced, the
+// clock stopped) and the one after it side by side at a load of 47 to 107 on 15 cores, three runs: 224, 208 and 209
+// before, 248, 216 and 234 after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

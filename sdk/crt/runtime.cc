@@ -30,6 +30,10 @@ int64_t SystemTime100ns() {
 }
 
 std::atomic<int64_t> g_clock_start{SystemTime100ns()};
+std::atomic<bool> g_clock_stopped{false};
+std::atomic<int32_t> g_stopped_clock_ms{0};
+
+int32_t RunningClock() { return static_cast<int32_t>((SystemTime100ns() - g_clock_start.load()) / 10'000); }
 
 }  // namespace
 
@@ -62,9 +66,17 @@ void RunExitRoutines() {
   }
 }
 
-int32_t clock() { return static_cast<int32_t>((SystemTime100ns() - g_clock_start.load()) / 10'000); }
+int32_t clock() { return g_clock_stopped.load() ? g_stopped_clock_ms.load() : RunningClock(); }
 
-void StartClock() { g_clock_start.store(SystemTime100ns()); }
+void StartClock() {
+  g_clock_start.store(SystemTime100ns());
+  g_clock_stopped.store(false);
+}
+
+void StopClock() {
+  g_stopped_clock_ms.store(RunningClock());
+  g_clock_stopped.store(true);
+}
 
 }  // namespace sdk::crt
 

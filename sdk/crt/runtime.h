@@ -22,7 +22,11 @@ void RunExitRoutines();
 // Milliseconds since the C runtime started: (system time in 100 ns units -
 // start time) / 10,000.
 int32_t clock();
-// Makes the current moment the clock's start (done once when the runtime starts).
+// Makes the current moment the clock's start (done once when the runtime starts)
+// and lets a stopped clock run again.
 void StartClock();
+// Holds the clock at the milliseconds it reads now, so that it no longer reads
+// the system time: for runs whose results must not hang on real time.
+void StopClock();
 
 }  // namespace sdk::crt

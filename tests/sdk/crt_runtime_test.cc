@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -55,6 +56,18 @@ TEST_F(CrtRuntime, ClockCountsMillisecondsFromTheStart) {
   EXPECT_GE(first, 0);
   EXPECT_LT(first, 1000);
   EXPECT_GE(crt::clock(), first) << "the clock never runs backwards between two reads";
+}
+
+TEST_F(CrtRuntime, StoppedClockHoldsItsTimeUntilStartedAgain) {
+  crt::StartClock();
+  crt::StopClock();
+  const int32_t held = crt::clock();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+  while (std::chrono::steady_clock::now() < deadline) ASSERT_EQ(crt::clock(), held);
+  crt::StartClock();
+  const int32_t restarted = crt::clock();
+  EXPECT_GE(restarted, 0);
+  EXPECT_LT(restarted, 1000) << "starting the clock again counts from the new start";
 }
 
 TEST_F(CrtRuntime, MathIsDoublePrecisionAndSqrtfRoundsOnce) {
