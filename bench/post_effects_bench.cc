@@ -20,6 +20,22 @@
 // battle's chain 399 %, the depth pass 279 %, the glow 429 %. The rasteriser's
 // threads wait for cores on that load, so the real times are upper bounds; the
 // issuing thread's share is what the game, the back end and the driver do on it.
+//
+// Where the time goes (load 110 to 230): with LP_NUM_THREADS=0 llvmpipe draws
+// on the issuing thread, so its processor time is the whole chain's work, and
+// the load hardly moves it: the battle's chain 100 ms (604 % of a frame), the
+// layer alone 44 ms, the depth pass alone 75 ms. Each back-end call bracketed
+// with glFinish gives the battle's chain's draws at 1280x720 as the passes'
+// texture reads: the depth pass (10 bilinear reads of the image and one of the
+// depth) 53 to 57 ms, the layer's pass (a read of the layer, then a read of
+// the image it moves) 20 ms, the depth picture drawn back into its surface
+// when the copy back binds the depth 9.5 ms, the copy back (one read) 6.3 ms;
+// everything at the layer's 640x360 under 3 ms, each copy between targets
+// (resolve) 0.1 to 0.5 ms, the clear under 0.1 ms. No texture, framebuffer or
+// program is made, resized, uploaded or linked once the first chain has run.
+// The chain's cost is its pixels, about 5 to 6 ns a bilinear read a pixel on
+// one thread: 100 ms of work is 7 ms on 15 free cores, and the real time above
+// is what is left of 15 rasteriser threads on a machine with 31 others busy.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
