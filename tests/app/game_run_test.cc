@@ -19,6 +19,7 @@
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
+#include "tests/app/launcher_play.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/scoped_temp_dir.h"
 
@@ -96,11 +97,7 @@ TEST(GameRunTest, PlayStartsTheGameWhoseFrameLoopRunsUntilTheWindowCloses) {
     auto app = std::make_unique<Qvr1App>(context);
     app->SetPositionalArguments({root.string()});
     ASSERT_TRUE(app->OnInitialize());
-    SDL_Event enter{};
-    enter.type = SDL_KEYDOWN;
-    enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
-    enter.key.keysym.sym = SDLK_RETURN;
-    SDL_PushEvent(&enter);  // Play
+    qvr1::testing::PressPlay();
     const std::unordered_set<uint32_t> done = SeedsFromFrame(kFrames, kStepLimit);
     int steps = 0;
     while (steps < kStepLimit && !done.contains(*gRandomSeed)) {

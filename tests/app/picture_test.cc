@@ -31,6 +31,7 @@
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
+#include "tests/app/launcher_play.h"
 #include "tests/app/window_picture.h"
 #include "tests/support/fighter_model_plan.h"
 #include "tests/support/game_data_fixture.h"
@@ -172,11 +173,7 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
       context.Wake();
       hold.OnFrame();
     });
-    SDL_Event enter{};
-    enter.type = SDL_KEYDOWN;
-    enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
-    enter.key.keysym.sym = SDLK_RETURN;
-    SDL_PushEvent(&enter);  // Play
+    qvr1::testing::PressPlay();
     rex::ui::FrameImage shot;
     for (int step = 0; step < kStepLimit && battle_frames < kBattleFramesRead; ++step) {
       if (hold.held()) {
