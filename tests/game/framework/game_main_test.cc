@@ -327,7 +327,8 @@ TEST_F(GameMainTest, TeardownEmptiesTheSystemGlobalAfterTheWorkBlockIsReleased) 
   RunGameMain(1);
   EXPECT_TRUE(system_kept_at_work_release_);
   for (uint32_t component = 0; component < kSystemComponentCount; ++component) {
-    EXPECT_EQ(static_cast<uint32_t>(gSystem->components[component].object), 0u) << component;
+    const SharedRef& ref = *rex::GuestPtr<SharedRef>(SystemComponentRef(gSystem.address(), component));
+    EXPECT_EQ(static_cast<uint32_t>(ref.object), 0u) << component;
   }
 }
 
