@@ -76,6 +76,6 @@ void ModelViewPoseBlendStep(EventModelSlot& slot) {
 void ModelViewSetDrawData(const EventModelSlot& slot) {
   gRenderStateParams->word = slot.draw_word;
   if (slot.extra_data != 0) {
-    QVR1_STEP(TaskSetCurrentData, static_cast<uint32_t>(slot.extra_data), static_cast<uint32_t>(slot.data_param));
+    TaskSetCurrentData(static_cast<uint32_t>(slot.extra_data), static_cast<uint32_t>(slot.data_param));
   }
 }

@@ -18,6 +18,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/core/tasks/texture_set.h"
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/light/scene_lights.h"
@@ -454,7 +455,11 @@ TEST_F(DrawObjectsTest, TheInstanceViewDrawsUnderItsPlacementAdjustWordAndSwitch
   slot.has_placement = 1;
   slot.adjust = 0.75f;
   slot.draw_word = 0xABCD;
-  slot.extra_data = 0x4000;
+  // The slot's data: a texture set whose table lies 0x40 past its start.
+  qvr1::testing::GuestRegion texture_set(sizeof(TextureSetHeader));
+  *rex::GuestPtr<TextureSetHeader>(texture_set.address()) = TextureSetHeader{};
+  rex::GuestPtr<TextureSetHeader>(texture_set.address())->table_offset = 0x40;
+  slot.extra_data = texture_set.address();
   slot.data_param = 9;
   Run(EventCmdInstanceViewSet, work_, {1, 1, 1});
   const SystemWork& system = SystemWorkAt(system_work_.address());
@@ -463,18 +468,28 @@ TEST_F(DrawObjectsTest, TheInstanceViewDrawsUnderItsPlacementAdjustWordAndSwitch
     float adjust;
     uint32_t word;
     uint8_t draw_switch, global_switch;
+    uint32_t task_data, task_param, task_section;
   } during{};
   recorder_.stand_ins["HierDrawC"] = [&](StepArguments) -> std::optional<StepValue> {
-    during = {*gMatrixStackDepth, gRenderStateParams->a, gRenderStateParams->word, system.switches.region_enable_draw,
-              system.switches.region_enable_global};
+    during = {*gMatrixStackDepth,
+              gRenderStateParams->a,
+              gRenderStateParams->word,
+              system.switches.region_enable_draw,
+              system.switches.region_enable_global,
+              *gTaskCurData,
+              *gTaskCurParam,
+              *gTaskCurSection};
     return std::monostate{};
   };
   const int32_t depth = *gMatrixStackDepth;
+  TaskSetCurrentData(0, 0);
 
   Frames();
-  EXPECT_EQ(Heard({"HierDrawD", "TaskSetCurrentData", "HierDrawC"}),
-            (Steps{"HierDrawD " + StepText(model.instance), "TaskSetCurrentData 4000 9",
-                   "HierDrawC " + StepText(model.instance)}));
+  EXPECT_EQ(Heard({"HierDrawD", "HierDrawC"}),
+            (Steps{"HierDrawD " + StepText(model.instance), "HierDrawC " + StepText(model.instance)}));
+  EXPECT_EQ(during.task_data, texture_set.address()) << "the slot's data is the current task data as the model draws";
+  EXPECT_EQ(during.task_param, 9u);
+  EXPECT_EQ(during.task_section, texture_set.address() + 0x40);
   EXPECT_EQ(during.depth, depth + 1);
   EXPECT_EQ(during.adjust, 0.75f);
   EXPECT_EQ(during.word, 0xABCDu);
