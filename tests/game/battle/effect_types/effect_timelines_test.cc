@@ -19,9 +19,9 @@
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
+#include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_launch_effects.h"
-#include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect_types/fx_routine_h.h"
 #include "game/battle/effect_types/timeline_blocks.h"

@@ -408,11 +408,8 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
     data_at_draw.clear();
     TaskSetCurrentData(0, 0);
     Frame();
-    Steps expected = {"MotionBlendPose " + instance + " 0 0.5",
-                      "HierDrawD " + instance,
-                      "LightSelectMode 1",
-                      "SceneApplyCameraSet " + StepText(gEventLightSet.address()),
-                      draw};
+    Steps expected = {"MotionBlendPose " + instance + " 0 0.5", "HierDrawD " + instance, "LightSelectMode 1",
+                      "SceneApplyCameraSet " + StepText(gEventLightSet.address()), draw};
     expected.insert(expected.end(), c.own.begin(), c.own.end());
     EXPECT_EQ(Heard({"MotionBlendPose", "HierDrawD", "LightSelectMode", "SceneApplyCameraSet", "HierDrawC",
                      "ModelComputeWorld"}),
