@@ -59,9 +59,9 @@ void ModelViewEvaluateLights(ModelViewKind kind, const EventModelSlot& slot) {
   rex::GuestLocal<LightTarget> query;
   query->position = kind == ModelViewKind::kInstance ? RootTranslation(slot.instance) : *gVecOrigin;
   query->radius = slot.light_radius;
-  QVR1_STEP(SceneLightsEvaluate, gEventLightSet.address(), query.address(), kAllLightGroups);
-  QVR1_STEP(LightSelectMode, kCameraLightMode);
-  QVR1_STEP(SceneApplyCameraSet, gEventLightSet.address());
+  SceneLightsEvaluate(gEventLightSet.address(), query.address(), kAllLightGroups);
+  LightSelectMode(kCameraLightMode);
+  SceneApplyCameraSet(gEventLightSet.address());
 }
 
 void ModelViewPoseBlendStep(EventModelSlot& slot) {

@@ -22,6 +22,7 @@
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/light/scene_lights.h"
+#include "game/render/state/draw_context.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
 #include "game/script/command_helpers/empty_slot.h"
@@ -312,18 +313,24 @@ TEST_F(DrawObjectsTest, ARadiusOfZeroSkipsTheLightQueryButStillTurnsTheView) {
   root.m[12] = 5.0f, root.m[13] = 6.0f, root.m[14] = 7.0f, root.m[15] = 1.0f;
   InstanceAt(model.instance).world = world.address();
   *gVecOrigin = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-  gEventLightSet->direction[0] = Vec4{3.0f, -2.0f, 4.0f, 0.0f};
+  // One point light: its direction and weight in the evaluated set tell where the query was made and how far
+  // it reached.
+  SceneLightPoolInit();
+  SceneLight& light = *rex::GuestPtr<SceneLight>(SceneLightAlloc());
+  light.type = kSceneLightPoint;
+  light.flags = kSceneLightEnabled | kSceneLightFalloffLinear;
+  light.position = Vec4{1.0f, -2.0f, 3.0f, 1.0f};
+  light.colour = Vec4{0.5f, 0.25f, 1.0f, 1.0f};
+  light.falloff_start = 0.0f;
+  light.falloff_end = 20.0f;
+  SceneLightSet unevaluated{};
+  unevaluated.direction[0] = Vec4{3.0f, -2.0f, 4.0f, 0.0f};
+  // The direction a view turns to for a light set.
   const uint32_t spare_context = ScriptContextAddress(1 - slot_);
-  EventModelViewSetDirection(views_, spare_context, 0, gEventLightSet.address());
-  const Vec4 turned = gEventModelViews->entries[(1 - slot_) * kEventModelViewsPerContext].direction;
-
-  std::vector<std::string> queries;
-  recorder_.stand_ins["SceneLightsEvaluate"] = [&queries](StepArguments arguments) -> std::optional<StepValue> {
-    const LightTarget& query = *rex::GuestPtr<LightTarget>(std::get<uint32_t>(arguments[1]));
-    queries.push_back(fmt::format("{} {} {} {} r{} set {:X} mask {}", float(query.position.x), float(query.position.y),
-                                  float(query.position.z), float(query.position.w), float(query.radius),
-                                  std::get<uint32_t>(arguments[0]), std::get<uint32_t>(arguments[2])));
-    return std::monostate{};
+  const auto turned_to = [&](const SceneLightSet& set) {
+    *gEventLightSet = set;
+    EventModelViewSetDirection(views_, spare_context, 0, gEventLightSet.address());
+    return gEventModelViews->entries[(1 - slot_) * kEventModelViewsPerContext].direction;
   };
   const Case cases[] = {
       {EventCmdTrackedViewSet, {1, 6}, 0.0f, {}},
@@ -338,24 +345,36 @@ TEST_F(DrawObjectsTest, ARadiusOfZeroSkipsTheLightQueryButStillTurnsTheView) {
     SCOPED_TRACE(c.radius);
     Run(c.command, work_, c.on);
     Slot(6).light_radius = c.radius;
-    queries.clear();
-    recorder_.heard.clear();
+    SceneLightSet expected = unevaluated;
+    if (c.radius != 0.0f) {
+      rex::GuestLocal<LightTarget> query;
+      query->position = c.position;
+      query->radius = c.radius;
+      rex::GuestLocal<SceneLightSet> evaluated;
+      SceneLightsEvaluate(evaluated.address(), query.address(), 0);
+      expected = *evaluated;
+    }
+    const Vec4 turned = turned_to(expected);
+    *gEventLightSet = unevaluated;
+    gDrawContext->light_mode = 0;
+    gDrawContext->light_color_matrix = Matrix44{};
     Frames();
-    const Steps applied = Heard({"LightSelectMode", "SceneApplyCameraSet"});
+    EXPECT_EQ(std::memcmp(&*gEventLightSet, &expected, sizeof(SceneLightSet)), 0)
+        << "the set is evaluated at the model's point with the slot's radius, over every group";
     if (c.radius == 0.0f) {
-      EXPECT_TRUE(queries.empty());
-      EXPECT_TRUE(applied.empty());
+      EXPECT_EQ(gDrawContext->light_mode, 0);
     } else {
-      const std::string query =
-          fmt::format("{} {} {} {} r{} set {:X} mask 0", float(c.position.x), float(c.position.y), float(c.position.z),
-                      float(c.position.w), c.radius, gEventLightSet.address());
-      EXPECT_EQ(queries, std::vector<std::string>(2, query)) << "once in the hook, once in the run method";
-      const Steps pair = {"LightSelectMode 1", "SceneApplyCameraSet " + StepText(gEventLightSet.address())};
-      EXPECT_EQ(applied, (Steps{pair[0], pair[1], pair[0], pair[1]}));
+      EXPECT_EQ(gDrawContext->light_mode, 1) << "the camera's light mode";
+      // The set's first light is live: the mode was chosen before the set was applied.
+      const Matrix44& live = gDrawContext->light_color_matrix;
+      EXPECT_EQ(std::vector<float>({live.m[0], live.m[1], live.m[2]}),
+                std::vector<float>({expected.colour[0].x, expected.colour[0].y, expected.colour[0].z}));
+      EXPECT_NE(expected.colour[0].x, 0.0f);
     }
     EXPECT_EQ(std::memcmp(&View(6).direction, &turned, sizeof(Vec4)), 0) << "the view turns towards the light set";
     View(6).direction = Vec4{};
   }
+  SceneLightPoolInit();
 }
 
 // The draw state a blend mode's override touches: the flag mask and values, mode word 0 and the global colour.

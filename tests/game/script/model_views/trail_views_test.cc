@@ -26,6 +26,7 @@
 #include "game/platform/renderer/renderer.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/resources/pool.h"
+#include "game/render/state/draw_context.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
 #include "game/script/command_helpers/empty_slot.h"
@@ -385,11 +386,13 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
     under.push_back(state());
     return compute(arguments);
   };
-  // The current task data and parameter at each model draw.
+  // The current task data and parameter, and the light mode, at each model draw.
   std::vector<std::pair<uint32_t, uint32_t>> data_at_draw;
+  std::vector<int32_t> light_mode_at_draw;
   recorder_.stand_ins["HierDrawC"] = [&](StepArguments) -> std::optional<StepValue> {
     under.push_back(state());
     data_at_draw.emplace_back(*gTaskCurData, *gTaskCurParam);
+    light_mode_at_draw.push_back(gDrawContext->light_mode);
     return std::monostate{};
   };
   const std::string blended = "mask DFFFF0FF values 20000B00 mode word 7000D slot colour";
@@ -406,17 +409,17 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
     recorder_.heard.clear();
     under.clear();
     data_at_draw.clear();
+    light_mode_at_draw.clear();
     TaskSetCurrentData(0, 0);
+    gDrawContext->light_mode = 0;
     Frame();
-    Steps expected = {"MotionBlendPose " + instance + " 0 0.5", "HierDrawD " + instance, "LightSelectMode 1",
-                      "SceneApplyCameraSet " + StepText(gEventLightSet.address()), draw};
+    Steps expected = {"MotionBlendPose " + instance + " 0 0.5", "HierDrawD " + instance, draw};
     expected.insert(expected.end(), c.own.begin(), c.own.end());
-    EXPECT_EQ(Heard({"MotionBlendPose", "HierDrawD", "LightSelectMode", "SceneApplyCameraSet", "HierDrawC",
-                     "ModelComputeWorld"}),
-              expected);
+    EXPECT_EQ(Heard({"MotionBlendPose", "HierDrawD", "HierDrawC", "ModelComputeWorld"}), expected);
     const size_t draws = c.command == EventCmdMirrorViewSet ? 2 : 1;
     EXPECT_EQ(data_at_draw, (std::vector<std::pair<uint32_t, uint32_t>>(draws, {texture_set.address(), 9u})))
         << "the slot's data is the current task data at each model draw";
+    EXPECT_EQ(light_mode_at_draw, std::vector<int32_t>(draws, 1)) << "the slot's lights are the camera's";
     EXPECT_EQ(under, std::vector<std::string>(2, blended)) << "the view's own part is drawn under the blend mode too";
     EXPECT_EQ(slot.motion_started, 0);
     EXPECT_EQ(slot.blend_frames, 1.0f);
