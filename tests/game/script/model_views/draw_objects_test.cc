@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -38,6 +39,7 @@
 #include "game/script/model_views/model_views.h"
 #include "game/script/model_views/snapshot_picture_objects.h"
 #include "game/script/resources/slot_tables.h"
+#include "game/ui/view/view_pass.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -563,9 +565,11 @@ TEST_F(DrawObjectsTest, SnapshotAndPictureObjectsQueueEveryFrameWithTheirTables)
   EventObjectListDestroyAll(gEventObjectList.address());
 
   Run(EventCmdSnapshotObjectStart, work_, {});
+  const uint32_t view = views_ + static_cast<uint32_t>(offsetof(EventModelViews, view_matrix));
   for (int n = 1; n <= 2; ++n) {
+    ViewSetTarget(0, 0);
     Frames();
-    EXPECT_EQ(Heard({"ViewSetTarget"}).size(), 1u) << "the snapshot object gives every frame its pass";
+    EXPECT_EQ(uint32_t{*gViewTargetView}, view) << "the snapshot object gives every frame its pass";
   }
 }
 
