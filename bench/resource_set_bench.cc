@@ -78,9 +78,7 @@ class ResourceSetFrameStage : public qvr1::testing::ModelDrawTest {
     HierDrawDataInit();
     TaskSystemInit(64, 64);
     DrawListClear();
-    // The screen's projection set-up is left out: the fixture's view (culling 1 to 100) stays.
-    for (const char* step :
-         {"SoundCommandSetBankVolume", "SoundCommandPlay", "SoundCommandStopSound", "LightSetApply"}) {
+    for (const char* step : {"SoundCommandSetBankVolume", "SoundCommandPlay", "SoundCommandStopSound"}) {
       steps_.stand_ins[step] = qvr1::testing::Gives(StepValue{});
     }
     watch_.emplace(steps_);

@@ -31,9 +31,9 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
+#include "tests/game/platform/renderer_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -49,10 +49,11 @@ uint32_t ResourceSetFuzzWord(const uint8_t* at) {
          at[3];
 }
 
-class ResourceSetFuzzStage : public qvr1::testing::GuestTest {
+class ResourceSetFuzzStage : public qvr1::testing::RendererTest {
  public:
   ResourceSetFuzzStage() {
     SetUp();
+    UseAsSystemRenderer();  // the screen's view sets the renderer's projection up
     if (gPoolState->buffer == 0) PoolCreate(0x100000);
     *gSystemWork = system_work_.address();  // the pool looks up the blocks it frees in its lists
     TaskSystemInit(64, 64);
@@ -60,8 +61,8 @@ class ResourceSetFuzzStage : public qvr1::testing::GuestTest {
     recorder_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       return qvr1::testing::LoaderPools::FinishedOwning(File());
     };
-    for (const char* step : {"SoundCommandLoadBank", "SoundCommandSetBankVolume", "SoundCommandPlay",
-                             "SoundCommandStopSound", "LightSetApply"}) {
+    for (const char* step :
+         {"SoundCommandLoadBank", "SoundCommandSetBankVolume", "SoundCommandPlay", "SoundCommandStopSound"}) {
       recorder_.stand_ins[step] = qvr1::testing::Gives(StepValue{});
     }
     scope_.emplace(recorder_);

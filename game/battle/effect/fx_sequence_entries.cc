@@ -14,7 +14,6 @@
 #include "game/battle/effect_types/timeline_spawners.h"
 #include "game/battle/state/character_table.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -683,9 +682,9 @@ void EntryLaunch(const EntryDescription& d, uint32_t fighter, float level_scale)
   for (int32_t i = 0; i < d.extra_count; ++i) {
     const EntryExtra& e = d.extras[i];
     if (e.kind == EntryExtraKind::kFlash) {
-      QVR1_STEP(FxTimelineHelperC, fighter, e.point, EntryColourAddress(e.colour), EntryValue(e.scale, level_scale));
+      FxTimelineHelperC(fighter, e.point, EntryColourAddress(e.colour), EntryValue(e.scale, level_scale));
     } else {
-      QVR1_STEP(FxTimelineHelperD, fighter, e.point, EntryColourAddress(e.colour), EntryValue(e.scale, level_scale));
+      FxTimelineHelperD(fighter, e.point, EntryColourAddress(e.colour), EntryValue(e.scale, level_scale));
     }
   }
 }
@@ -695,7 +694,7 @@ void EntryPhaseAction(const EntryPhase& a, uint32_t fighter, int32_t player, flo
     case EntryAction::kNone:
       return;
     case EntryAction::kCharge:
-      QVR1_STEP(FxTimelineHelperE, fighter, a.point, EntryColourAddress(a.colour), EntryValue(a.value, level_scale));
+      FxTimelineHelperE(fighter, a.point, EntryColourAddress(a.colour), EntryValue(a.value, level_scale));
       return;
     case EntryAction::kStartOwn:
       a.own(fighter);
@@ -733,9 +732,9 @@ void FxSequenceEntryRun(int32_t entry, uint32_t fighter, int32_t phase) {
   if (phase >= 1 && phase <= kEntryPhases) EntryPhaseAction(d.phases[phase - 1], fighter, player, level_scale);
   if (level >= 2 && phase == kFxEntryBonusPhase) {
     if (d.bonus_streaks) {
-      QVR1_STEP(FxTimelineHelperF, fighter, d.bonus_point, d.bonus_set);
+      FxTimelineHelperF(fighter, d.bonus_point, d.bonus_set);
     } else {
-      QVR1_STEP(FxTimelineHelperG, fighter, d.bonus_point, d.bonus_set);
+      FxTimelineHelperG(fighter, d.bonus_point, d.bonus_set);
     }
   }
 }

@@ -234,8 +234,8 @@ void FxSequenceSpinNodeTask(uint32_t node) {
   QuatMultiply(along.address(), along.address(), spin.address());
   MatrixPush(gMatrixIdentity.address());
   MatrixRotateQuat(along.address(), rex::GuestAddressOf(&s.position));
-  QVR1_STEP(LightSelectMode, kSpinViewMode);
-  QVR1_STEP(SceneApplyCameraSet, rex::GuestAddressOf(&f.light_set[0]));
+  LightSelectMode(kSpinViewMode);
+  SceneApplyCameraSet(rex::GuestAddressOf(&f.light_set[0]));
   *gModelDrawMode = 0u;
   TaskSetCurrentData(f.motion_bank, f.id_base + kSpinBankParameterStride * static_cast<uint32_t>(int32_t{f.model_set}));
   SpinDrawModel(f);

@@ -104,10 +104,10 @@ void WaveEntryRun(const WaveEntry& e, uint32_t fighter, int32_t phase) {
       WaveThrow(e, fighter);
       break;
     case kWaveSparksPhase:
-      QVR1_STEP(FxTimelineHelperA, fighter);
+      FxTimelineHelperA(fighter);
       break;
     case kWaveModelsPhase:
-      QVR1_STEP(FxTimelineHelperB, fighter);
+      FxTimelineHelperB(fighter);
       break;
     case kWaveBurstPhase:
       WaveBurst(e, fighter);
@@ -117,7 +117,7 @@ void WaveEntryRun(const WaveEntry& e, uint32_t fighter, int32_t phase) {
   }
   const int16_t level = FxPlayerRecordOf(FxFighterAt(fighter).player_index).level;
   if (e.bonus && level >= 2 && phase == kFxEntryBonusPhase) {
-    QVR1_STEP(FxTimelineHelperG, fighter, kWaveBonusPoint, kWaveBonusSet);
+    FxTimelineHelperG(fighter, kWaveBonusPoint, kWaveBonusSet);
   }
 }
 

@@ -16,7 +16,6 @@
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/core/constants.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "rex/cpu/guest_stack.h"
@@ -130,7 +129,7 @@ uint32_t ModelF(uint32_t thread, bool fade, const char* command) {
   if (fade) b.Vec(96, 6, one);
   b.Down(112, 3, 4);
   b.Half(138, fade ? kFadeFlag : 0u);
-  QVR1_STEP(FxSpawnF, b.address());
+  FxSpawnF(b.address());
   return kScriptContinue;
 }
 
@@ -163,7 +162,7 @@ uint32_t StreakBurst(uint32_t thread, bool flags, const char* command) {
   KindFromOne(b, 104);
   b.Bits(112, 1u);
   b.Half(116, flags ? static_cast<uint32_t>(b.Arg(1)) : 0u);
-  QVR1_STEP(FxSpawnB, count, b.address(), 0u, Spread());
+  FxSpawnB(count, b.address(), 0u, Spread());
   return kScriptContinue;
 }
 
@@ -179,7 +178,7 @@ uint32_t FxCmdSpawnEGround(uint32_t /*work*/, uint32_t thread) {
   *rex::GuestPtr<Vec4>(b.address()) = Vec4{f.ref_points[0].x, f.floor_height, f.ref_points[0].z, one};
   *rex::GuestPtr<Vec4>(b.address() + 16) = Vec4{zero, one, zero, one};
   ModelE(b, 10);
-  QVR1_STEP(FxSpawnE, b.address());
+  FxSpawnE(b.address());
   return kScriptContinue;
 }
 
@@ -190,7 +189,7 @@ uint32_t FxCmdSpawnEPoint(uint32_t /*work*/, uint32_t thread) {
   FighterGetRefPoint(b.address(), fighter, b.Arg(9));
   ModelDirection(b, FxFighterAt(fighter).opponent, true);
   ModelE(b, 11);
-  QVR1_STEP(FxSpawnE, b.address());
+  FxSpawnE(b.address());
   return kScriptContinue;
 }
 
@@ -221,7 +220,7 @@ uint32_t FxCmdSpawnD(uint32_t /*work*/, uint32_t thread) {
   b.Word(120, 0);
   b.Half(132, static_cast<uint32_t>(b.Arg(1)));
   b.Half(134, static_cast<uint32_t>(b.Arg(2)) | kFadeFlag);
-  QVR1_STEP(FxSpawnD, count, b.address(), 0);
+  FxSpawnD(count, b.address(), 0);
   return kScriptContinue;
 }
 
@@ -234,7 +233,7 @@ uint32_t FxCmdSpawnA(uint32_t /*work*/, uint32_t thread) {
   b.Half(90, static_cast<uint32_t>(b.Arg(2)) | kFadeFlag);
   const uint32_t kind = static_cast<uint32_t>(b.Arg(0));
   KindResource(b, 92, kKindResources[kind < kSpriteKinds ? kind : 0]);
-  QVR1_STEP(FxSpawnA, count, b.address(), 0u, Spread());
+  FxSpawnA(count, b.address(), 0u, Spread());
   return kScriptContinue;
 }
 
@@ -246,7 +245,7 @@ uint32_t FxCmdSpawnC(uint32_t /*work*/, uint32_t thread) {
   b.Half(88, 1u);
   b.Half(90, static_cast<uint32_t>(b.Arg(1)));
   KindFromOne(b, 92);
-  QVR1_STEP(FxSpawnC, count, b.address(), 0u, Spread());
+  FxSpawnC(count, b.address(), 0u, Spread());
   return kScriptContinue;
 }
 

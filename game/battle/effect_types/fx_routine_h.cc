@@ -12,7 +12,6 @@
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
-#include "game/core/steps/step_watch.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/view/view_setup.h"
 #include "rex/cpu/guest_call.h"
@@ -139,7 +138,7 @@ void AnchoredSpriteStep(uint32_t fighter) {
   const bool own_right = LeftOfCentre((*points)[0]) < LeftOfCentre((*points)[1]);
   rex::Store<uint32_t>(at + kRoutineHSideA, rex::Load<uint32_t>(own_right ? kTlZero : kTlOne));
   rex::Store<uint32_t>(at + kRoutineHSideB, rex::Load<uint32_t>(own_right ? kTlOne : kTlZero));
-  QVR1_STEP(FxSpawnG, 0u, at, fx::FxImageFloat(kRoutineHLife));
+  FxSpawnG(0u, at, fx::FxImageFloat(kRoutineHLife));
 }
 
 }  // namespace

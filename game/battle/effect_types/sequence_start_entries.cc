@@ -14,7 +14,6 @@
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
@@ -97,7 +96,7 @@ bool StartLooked(uint32_t fighter, const EntryLevel& l, int32_t point, uint32_t 
 
 // At level 2 or more, the bonus on step 16.
 void BonusTail(uint32_t fighter, const EntryLevel& l, int32_t step, int32_t point, int32_t colour_set) {
-  if (l.level >= kBonusLevel && step == kBonusStep) QVR1_STEP(FxTimelineHelperG, fighter, point, colour_set);
+  if (l.level >= kBonusLevel && step == kBonusStep) FxTimelineHelperG(fighter, point, colour_set);
 }
 
 // The two sparks of the point-15 entry's step 1.
@@ -197,8 +196,8 @@ void FxSeqStartAtPoint15(uint32_t fighter, int32_t /*code*/, int32_t step) {
   const EntryLevel l = LevelOf(fighter);
   if (step == 0) {
     if (!StartLooked(fighter, l, 15, 0, {0x820009FC, 0x820009E0, 0, 0})) return;
-    QVR1_STEP(FxTimelineHelperC, fighter, 15, ColourRow(4), l.scale * FxImageFloat(0x82000978));
-    QVR1_STEP(FxTimelineHelperD, fighter, 15, ColourRow(0), l.scale);
+    FxTimelineHelperC(fighter, 15, ColourRow(4), l.scale * FxImageFloat(0x82000978));
+    FxTimelineHelperD(fighter, 15, ColourRow(0), l.scale);
   } else if (step == 1) {
     for (const TimelineBurst& spark : kSeqSparks) TimelineBurstSpawn(spark, fighter);
   }
@@ -210,7 +209,7 @@ void FxSeqStartAtPoint14(uint32_t fighter, int32_t /*code*/, int32_t step) {
   if (step == 0) {
     if (!StartLooked(fighter, l, 14, 1, {0x82000A00, 0x820009E4, 1, 4})) return;
   } else if (step == 2) {
-    QVR1_STEP(FxTimelineHelperJ, fighter);
+    FxTimelineHelperJ(fighter);
   }
   BonusTail(fighter, l, step, 14, 1);
 }

@@ -200,7 +200,7 @@ void FrontSetStateEntries(uint32_t task) {
 
 void FrontSetStateView(uint32_t task) {
   FrontResourceSet& set = *gFrontResourceSet;
-  QVR1_STEP(LightSetApply, gFrontSetLightSet.address(), 0.0f, 0.0f);
+  LightSetApply(gFrontSetLightSet.address(), 0.0f, 0.0f);
   LightSelectMode(1);
   rex::GuestLocal<Vec4> direction;
   rex::GuestLocal<Vec4> colour;

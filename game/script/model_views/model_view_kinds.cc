@@ -59,9 +59,9 @@ void ModelViewEvaluateLights(ModelViewKind kind, const EventModelSlot& slot) {
   rex::GuestLocal<LightTarget> query;
   query->position = kind == ModelViewKind::kInstance ? RootTranslation(slot.instance) : *gVecOrigin;
   query->radius = slot.light_radius;
-  QVR1_STEP(SceneLightsEvaluate, gEventLightSet.address(), query.address(), kAllLightGroups);
-  QVR1_STEP(LightSelectMode, kCameraLightMode);
-  QVR1_STEP(SceneApplyCameraSet, gEventLightSet.address());
+  SceneLightsEvaluate(gEventLightSet.address(), query.address(), kAllLightGroups);
+  LightSelectMode(kCameraLightMode);
+  SceneApplyCameraSet(gEventLightSet.address());
 }
 
 void ModelViewPoseBlendStep(EventModelSlot& slot) {
@@ -76,6 +76,6 @@ void ModelViewPoseBlendStep(EventModelSlot& slot) {
 void ModelViewSetDrawData(const EventModelSlot& slot) {
   gRenderStateParams->word = slot.draw_word;
   if (slot.extra_data != 0) {
-    QVR1_STEP(TaskSetCurrentData, static_cast<uint32_t>(slot.extra_data), static_cast<uint32_t>(slot.data_param));
+    TaskSetCurrentData(static_cast<uint32_t>(slot.extra_data), static_cast<uint32_t>(slot.data_param));
   }
 }

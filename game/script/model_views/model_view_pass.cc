@@ -101,8 +101,8 @@ REX_FUNC_AT(EventModelViewPrepare, 0x82157230);
 
 void EventModelViewsDraw(uint32_t views_address) {
   EventModelViews& views = *rex::GuestPtr<EventModelViews>(views_address);
-  QVR1_STEP(ViewSetTarget, static_cast<uint32_t>(views.light_set), rex::GuestAddressOf(&views.view_matrix));
-  QVR1_STEP(ViewTargetReset);
+  ViewSetTarget(static_cast<uint32_t>(views.light_set), rex::GuestAddressOf(&views.view_matrix));
+  ViewTargetReset();
   rex::GuestLocal<rex::be<uint32_t>[kEventPassBlocks]> blocks;
   int32_t count = 0;
   int32_t left_out = 0;

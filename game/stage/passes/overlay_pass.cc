@@ -206,10 +206,10 @@ void OverlaySpawn(OverlayFamilyIndex index, uint32_t pass_draw) {
   if (block.texture == 0) block.texture = OverlayTextureCreate();
   if (SystemWorkBlock() == 0) return;
   const uint32_t holder = SystemWorkBlock() + offsetof(SystemWork, prim_group);
-  QVR1_STEP(PrimDestroy, holder, kOverlayPrimKind);
+  PrimDestroy(holder, kOverlayPrimKind);
   if (!variant) return;
   QVR1_STEP(PrimCreate, holder, kOverlayPrimKind);
-  QVR1_STEP(PrimSetParam, holder, kOverlayPrimKind, 1u);
+  PrimSetParam(holder, kOverlayPrimKind, 1u);
   const uint32_t effect = rex::GuestPtr<PrimGroup>(holder)->slots[kOverlayPrimKind];
   if (effect == 0) return;  // PrimCreate logged it
   IdListPush(effect, pass_draw);
@@ -219,7 +219,7 @@ void OverlaySpawn(OverlayFamilyIndex index, uint32_t pass_draw) {
 void OverlayRelease(OverlayFamilyIndex index) {
   OverlayPassBlock& block = *OverlayFamilyOf(index).block;
   if (SystemWorkBlock() != 0) {
-    QVR1_STEP(PrimDestroy, SystemWorkBlock() + offsetof(SystemWork, prim_group), kOverlayPrimKind);
+    PrimDestroy(SystemWorkBlock() + offsetof(SystemWork, prim_group), kOverlayPrimKind);
   }
   if (block.texture == 0) return;
   ResourceMapFind(PlatformRegistry(), PlatformRenderer(), block.texture);

@@ -1,5 +1,7 @@
 #include "tests/game/battle/effect_fixture.h"
 
+#include <cstring>
+
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_homing.h"
@@ -10,6 +12,7 @@
 #include "game/battle/state/node_pool.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"
+#include "sdk/crt/runtime.h"
 
 namespace qvr1::testing {
 
@@ -64,6 +67,19 @@ std::vector<uint32_t> EffectTest::LiveNodes() {
     if (FxNodeAt(n).update != kFxNodeDead) nodes.push_back(n);
   }
   return nodes;
+}
+
+std::vector<NodeImage> EffectTest::TakeNodes(uint32_t seed) {
+  std::vector<NodeImage> images;
+  for (const uint32_t n : LiveNodes()) {
+    const FxNode& node = FxNodeAt(n);
+    NodeImage& image = images.emplace_back(NodeImage{node.update, node.exit, node.lifetime, node.id, node.kind, {}});
+    std::memcpy(image.work.data(), node.work, kFxNodeWorkSize);
+  }
+  NodePoolInit();
+  FxListsReset();
+  sdk::crt::srand(seed);
+  return images;
 }
 
 void EffectTest::Frame() {

@@ -4,9 +4,11 @@
 // sequence started as the sequence starters leave one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/core/math/math_types.h"
 #include "tests/game/battle/fighter_fixture.h"
@@ -14,6 +16,17 @@
 namespace qvr1::testing {
 
 // A sequence's flight as a test gives it.
+// A node as its creator left it: its update and exit words, lifetime, owner, kind and work.
+struct NodeImage {
+  uint32_t update = 0;
+  uint32_t exit = 0;
+  float lifetime = 0.0f;
+  int16_t id = 0;
+  uint16_t kind = 0;
+  std::array<uint8_t, kFxNodeWorkSize> work{};
+  bool operator==(const NodeImage&) const = default;
+};
+
 struct TestSequence {
   int16_t state = 3;
   int16_t mode = 0;
@@ -38,6 +51,9 @@ class EffectTest : public FighterCoreTest {
   static void Frame();
   // The nodes of the list not killed, in list order.
   static std::vector<uint32_t> LiveNodes();
+  // The live nodes' images in list order; then the list and the pool start empty again, and the random
+  // generator from `seed`, so that the next nodes are made as these were.
+  static std::vector<NodeImage> TakeNodes(uint32_t seed = 1);
 };
 
 }  // namespace qvr1::testing

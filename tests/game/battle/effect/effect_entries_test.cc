@@ -5,10 +5,14 @@
 // action changes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/battle/effect/constants.h"
+#include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_manager.h"
 #include "game/battle/effect/fx_node.h"
@@ -29,9 +33,20 @@ class EffectEntriesTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    for (const char* step : {"FxSequenceDrawHead", "FxSequenceDrawTrail", "FxTimelineHelperC", "FxTimelineHelperD",
-                             "FxTimelineHelperE", "FxTimelineHelperF", "FxTimelineHelperG"})
+    for (const char* step : {"FxSequenceDrawHead", "FxSequenceDrawTrail"})
       recorder_.stand_ins[step] = qvr1::testing::kSkip;
+    // The launch and bonus effects' spawners are heard with the point their block starts at, and taken over.
+    for (const char* name : {"FxSpawnA", "FxSpawnC", "FxSpawnE", "FxSpawnF"}) {
+      recorder_.stand_ins[name] = [this, name](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
+        const bool one = std::string_view{name} == "FxSpawnE" || std::string_view{name} == "FxSpawnF";
+        spawns_.push_back({name, *rex::GuestPtr<Vec4>(std::get<uint32_t>(a[one ? 0 : 1]))});
+        return StepValue{std::monostate{}};
+      };
+    }
+    // Each reference point of fighter 0 a place of its own.
+    for (int32_t k = 0; k < kFighterRefPointCount; ++k) {
+      Fighter(0).ref_points[k] = Vec4{k + 0.5f, 2.0f * k, -1.0f * k, 1.0f};
+    }
     rex::Store<float>(fx::kRefPointBlend, 0.5f);
     FxSequenceEntriesInstall();
     for (int32_t p = 0; p < 2; ++p) {
@@ -66,15 +81,33 @@ class EffectEntriesTest : public qvr1::testing::EffectTest {
     }
     return count;
   }
-  // The points of the heard steps of this name, in order.
-  std::vector<int32_t> PointsOf(std::string_view name) const {
-    std::vector<int32_t> points;
-    for (const qvr1::testing::HeardStep& step : recorder_.heard) {
-      if (step.name == name) points.push_back(std::get<int32_t>(step.arguments.at(1)));
+  // A spawner's call: its name and the point its block starts at.
+  struct Spawn {
+    std::string name;
+    Vec4 at;
+    bool operator==(const Spawn& other) const {
+      return name == other.name && std::memcmp(&at, &other.at, sizeof(Vec4)) == 0;
     }
-    return points;
+  };
+  // The spawns a spawner of this name makes at each of fighter 0's reference points, `times` each.
+  static std::vector<Spawn> At(const char* name, const std::vector<int32_t>& points, int times = 1) {
+    std::vector<Spawn> spawns;
+    for (const int32_t point : points) {
+      rex::GuestLocal<Vec4> at;
+      FighterGetRefPoint(at.address(), FighterAt(0), point);
+      for (int k = 0; k < times; ++k) spawns.push_back({name, *at});
+    }
+    return spawns;
+  }
+  std::vector<Spawn> SpawnsOf(std::string_view name) const {
+    std::vector<Spawn> of;
+    for (const Spawn& spawn : spawns_) {
+      if (spawn.name == name) of.push_back(spawn);
+    }
+    return of;
   }
 
+  std::vector<Spawn> spawns_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
@@ -172,7 +205,7 @@ TEST_F(EffectEntriesTest, ALaunchStartsTheEntrysShotsWithTheirFieldsAndExtras) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FxListsReset();
-    recorder_.heard.clear();
+    spawns_.clear();
     Level(0, c.level);
     Fighter(0).form = c.form;
     FxSequenceEntryRun(c.entry, FighterAt(0), kFxEntryLaunchPhase);
@@ -191,8 +224,9 @@ TEST_F(EffectEntriesTest, ALaunchStartsTheEntrysShotsWithTheirFieldsAndExtras) {
       EXPECT_EQ(works[k].width_factor, c.width_factor);
       EXPECT_EQ(works[k].blend, c.blend);
     }
-    EXPECT_EQ(PointsOf("FxTimelineHelperC"), c.flashes);
-    EXPECT_EQ(PointsOf("FxTimelineHelperD"), c.sparks);
+    // A flash is a model of the single-model spawner E, the sparks a sprite burst, each at its point.
+    EXPECT_EQ(SpawnsOf("FxSpawnE"), At("FxSpawnE", c.flashes));
+    EXPECT_EQ(SpawnsOf("FxSpawnA"), At("FxSpawnA", c.sparks));
   }
   Fighter(0).form = 0;
 }
@@ -201,12 +235,12 @@ TEST_F(EffectEntriesTest, ALaunchWithoutAFreeSlotWritesNothingAndStartsNoFlash) 
   for (FxSequenceSlot& s : gFxSequenceSlots->slot) s.state = 3;
   FxSequenceEntryRun(kEntryK, FighterAt(0), kFxEntryLaunchPhase);
   EXPECT_TRUE(SequenceNodes().empty());
-  EXPECT_TRUE(recorder_.heard.empty() || PointsOf("FxTimelineHelperC").empty());
+  EXPECT_TRUE(spawns_.empty());
   // One slot free: K's first shot flies, its second finds none, and no flash follows.
   gFxSequenceSlots->slot[15].state = 0;
   FxSequenceEntryRun(kEntryK, FighterAt(0), kFxEntryLaunchPhase);
   EXPECT_EQ(SequenceNodes().size(), 1u);
-  EXPECT_TRUE(PointsOf("FxTimelineHelperC").empty());
+  EXPECT_TRUE(spawns_.empty());
 }
 
 TEST_F(EffectEntriesTest, PhasesStartAndEndTheSustainedEffectsOfTheirPlayerOnly) {
@@ -228,9 +262,9 @@ TEST_F(EffectEntriesTest, PhasesStartAndEndTheSustainedEffectsOfTheirPlayerOnly)
   EXPECT_EQ(LiveNodes(0, kFxKindOwnTimeline), 0);
   FxSequenceEntryRun(kEntryA, p0, 7);
   EXPECT_EQ(LiveNodes(0, kFxKindTimelineN), 1);
-  EXPECT_EQ(PointsOf("FxTimelineHelperE"), std::vector<int32_t>{});
+  EXPECT_TRUE(SpawnsOf("FxSpawnF").empty());
   FxSequenceEntryRun(kEntryA, p0, 1);
-  EXPECT_EQ(PointsOf("FxTimelineHelperE"), std::vector<int32_t>{20});
+  EXPECT_EQ(SpawnsOf("FxSpawnF"), At("FxSpawnF", {20})) << "the glow, a model of the single-model spawner F";
 }
 
 TEST_F(EffectEntriesTest, PhaseSixteenAddsTheBonusOnlyAtLevelTwoOrMore) {
@@ -241,11 +275,14 @@ TEST_F(EffectEntriesTest, PhaseSixteenAddsTheBonusOnlyAtLevelTwoOrMore) {
   } cases[] = {{kEntryA, 1, {}, {}}, {kEntryA, 2, {20}, {}}, {kEntryB, 3, {}, {20}}, {kEntryK, 2, {}, {1}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.entry << " " << c.level);
-    recorder_.heard.clear();
+    spawns_.clear();
     Level(0, c.level);
     FxSequenceEntryRun(c.entry, FighterAt(0), kFxEntryBonusPhase);
-    EXPECT_EQ(PointsOf("FxTimelineHelperF"), c.streaks);
-    EXPECT_EQ(PointsOf("FxTimelineHelperG"), c.sprites);
+    // The streaks are one burst of spinning streaks; the sprites two sprite bursts and two of spinning streaks.
+    std::vector<Spawn> expected = At("FxSpawnC", c.streaks);
+    for (const Spawn& spawn : At("FxSpawnA", c.sprites, 2)) expected.push_back(spawn);
+    for (const Spawn& spawn : At("FxSpawnC", c.sprites, 2)) expected.push_back(spawn);
+    EXPECT_EQ(spawns_, expected);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
@@ -22,6 +23,8 @@
 #include "game/battle/state/node_pool.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/light/scene_lights.h"
+#include "game/render/state/draw_context.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/battle/effect_fixture.h"
@@ -34,8 +37,7 @@ class EffectStartersTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    for (const char* draw : {"HierDrawA", "LightSelectMode", "SceneApplyCameraSet"})
-      recorder_.stand_ins[draw] = qvr1::testing::kSkip;
+    recorder_.stand_ins["HierDrawA"] = qvr1::testing::kSkip;
     *position_ = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
     *velocity_ = Vec4{0.0f, 3.0f, 4.0f, 0.0f};
   }
@@ -217,6 +219,17 @@ TEST_F(EffectStartersTest, ASpinTurnsUnlessFrozenAndDrawsTheFightersModelPartsEv
   FighterWork& f = FxFighterAt(FxFighterOf(0));
   f.model_instance = m;
   f.extra_pattern_node = 2;
+  // The fighter's camera lights: the spin draws in the camera's light mode with their first colour live.
+  SceneLightSet& lights = *rex::GuestPtr<SceneLightSet>(rex::GuestAddressOf(&f.light_set[0]));
+  lights = SceneLightSet{};
+  lights.colour[0] = Vec4{0.25f, 0.5f, 0.75f, 1.0f};
+  std::vector<std::pair<int32_t, float>> lit;  // the light mode and the live first light's blue at each draw
+  recorder_.stand_ins["HierDrawA"] = [&lit](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+    lit.emplace_back(gDrawContext->light_mode, gDrawContext->light_color_matrix.m[2]);
+    return std::monostate{};
+  };
+  gDrawContext->light_mode = 0;
+  gDrawContext->light_color_matrix = Matrix44{};
   const uint32_t work = FxSequenceStartSpin(FxFighterOf(0), position_.address(), 0, velocity_.address());
   ASSERT_NE(work, 0u);
   FxSequenceSpinWork& w = *rex::GuestPtr<FxSequenceSpinWork>(work);
@@ -231,6 +244,7 @@ TEST_F(EffectStartersTest, ASpinTurnsUnlessFrozenAndDrawsTheFightersModelPartsEv
     if (step.name == "HierDrawA") drawn.push_back(std::get<uint32_t>(step.arguments.at(0)));
   }
   EXPECT_EQ(drawn, (std::vector<uint32_t>{m + 0x400 + 160, m + 0x900, m + 0x400 + 160, m + 0x900}));
+  EXPECT_EQ(lit, (std::vector<std::pair<int32_t, float>>(4, {1, 0.75f})));
   SlotOfWork(work).state = kFxSequenceFree;
   FxSequenceSpinNodeTask(NodeOf(work));
   EXPECT_EQ(FxNodeAt(NodeOf(work)).update, kFxNodeDead);
@@ -250,7 +264,13 @@ TEST_F(EffectStartersTest, AStandingSequenceTurnsItsHeadAndSpinModelAlongItsFigh
     return std::monostate{};
   };
   recorder_.stand_ins["HierDrawB"] = keep_matrix;
-  recorder_.stand_ins["SceneApplyCameraSet"] = keep_matrix;
+  recorder_.stand_ins["HierDrawA"] = keep_matrix;
+  // The spin draws the fighter's model node under its turn: a model instance whose node array leads to it.
+  qvr1::testing::GuestRegion model{0x400};
+  const uint32_t m = model.address();
+  rex::Store<uint32_t>(m + 0x004, m + 0x100);
+  rex::Store<uint32_t>(m + 0x100 + 20, m + 0x200);
+  FxFighterAt(FxFighterOf(0)).model_instance = m;
   gFxSpawnContext->freeze = 1;  // the spin stays at angle 0
   rex::GuestLocal<Vec4> facing;
   FxFacingDirection(facing.address(), FxFighterOf(0));
@@ -279,6 +299,7 @@ TEST_F(EffectStartersTest, AStandingSequenceTurnsItsHeadAndSpinModelAlongItsFigh
     EXPECT_NEAR(turns[1].m[axis_row + 1], facing->y, 1e-6f);
     EXPECT_NEAR(turns[1].m[axis_row + 2], facing->z, 1e-6f);
   }
+  FxFighterAt(FxFighterOf(0)).model_instance = 0u;
 }
 
 }  // namespace

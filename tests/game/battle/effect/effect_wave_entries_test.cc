@@ -21,6 +21,7 @@
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect/fx_sub_effect.h"
 #include "game/battle/effect/fx_wave_entries.h"
+#include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/effect_types/timeline_spawners.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -37,8 +38,7 @@ class WaveEntriesTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    for (const char* step : {"FxTimelineHelperA", "FxTimelineHelperB", "FxTimelineHelperG", "HierDrawB"})
-      recorder_.stand_ins[step] = qvr1::testing::kSkip;
+    recorder_.stand_ins["HierDrawB"] = qvr1::testing::kSkip;
     FxSequenceEntriesInstall();
     for (int32_t p = 0; p < 2; ++p) {
       FxPlayerRecordOf(p).action_key = 1u;
@@ -142,15 +142,23 @@ TEST_F(WaveEntriesTest, EachPhaseOfAWaveEntryAndTheBonusOnlyForEntryAAtLevelTwo)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.character << " phase " << c.phase << " level " << c.level);
-    FxListsReset();
-    recorder_.heard.clear();
+    TakeNodes();
     Event(1, c.character, kFxWaveEntryHandlerSlot, c.phase, c.level);
-    EXPECT_EQ(Heard("FxTimelineHelperA"), c.sparks);
-    EXPECT_EQ(Heard("FxTimelineHelperB"), c.models);
-    EXPECT_EQ(Heard("FxTimelineHelperG"), c.bonus);
+    if (!c.particle) {
+      // The sparks, the models and the bonus are the bursts their routines make for the fighter.
+      const std::vector<qvr1::testing::NodeImage> made = TakeNodes();
+      const uint32_t fighter = FighterAt(1);
+      for (size_t k = 0; k < c.sparks; ++k) FxTimelineHelperA(fighter);
+      for (size_t k = 0; k < c.models; ++k) FxTimelineHelperB(fighter);
+      for (size_t k = 0; k < c.bonus; ++k) FxTimelineHelperG(fighter, 1, 2);
+      const std::vector<qvr1::testing::NodeImage> expected = TakeNodes();
+      EXPECT_EQ(made.empty(), c.sparks + c.models + c.bonus == 0);
+      EXPECT_EQ(made.size(), expected.size());
+      EXPECT_EQ(made, expected);
+      continue;
+    }
     const std::vector<uint32_t> particles = NodesRunning(rex::GuestAddressOfFunction<&FxNodeTaskA>());
-    ASSERT_EQ(particles.size(), c.particle ? 1u : 0u);
-    if (!c.particle) continue;
+    ASSERT_EQ(particles.size(), 1u);
     // Unowned: the player's kills and the change of action leave it.
     FxNodeKill(1, kFxKindAllButSequences);
     EXPECT_EQ(FxNodeAt(particles[0]).update, rex::GuestAddressOfFunction<&FxNodeTaskA>());

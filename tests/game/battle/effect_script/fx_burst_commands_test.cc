@@ -1,8 +1,8 @@
 // The sub-effect script commands, each reached by its number in extension set
-// 1: the block each hands its spawner equals the block a direct call is given
-// for the same words (word 0 the last pushed), for each fighter slot and the
-// ground; the kind words' resources; a negative count refused; the large
-// burst's command plays the burst a direct call plays.
+// 1: the nodes each makes equal the nodes its spawner makes when called
+// directly with the block of the same words (word 0 the last pushed), for each
+// fighter slot and the ground; the kind words' resources; a negative count
+// refused; the large burst's command plays the burst a direct call plays.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,10 +11,13 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_model_effect.h"
+#include "game/battle/effect/fx_sprite_burst.h"
+#include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"
@@ -26,11 +29,10 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_script_thread.h"
 #include "tests/game/battle/effect_fixture.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
-using qvr1::testing::StepArguments;
+using qvr1::testing::NodeImage;
 
 // Word k of a command: the float 0.5 + k unless the case gives a whole number.
 uint32_t Float(float v) { return std::bit_cast<uint32_t>(v); }
@@ -58,12 +60,7 @@ struct Block {
   Block& V(uint32_t at, float x, float y, float z, float w) { return F(at, x).F(at + 4, y).F(at + 8, z).F(at + 12, w); }
 };
 
-struct Heard {
-  std::string spawner;
-  int32_t count;
-  std::array<uint8_t, 144> block;
-  bool operator==(const Heard&) const = default;
-};
+enum class Spawner { kA, kB, kC, kD, kE, kF };
 
 class FxBurstCommandsTest : public qvr1::testing::EffectTest {
  protected:
@@ -74,34 +71,48 @@ class FxBurstCommandsTest : public qvr1::testing::EffectTest {
     gBattleWorkBlock->sequence_fighter = FxFighterOf(0);
     gBattleWorkBlock->sequence_opponent = FxFighterOf(1);
     for (uint32_t k = 0; k < 32; ++k) gFxSpawnContext->common.chunks[k] = 0xC0000000u | k;
-    const std::map<std::string, size_t> bytes = {{"FxSpawnA", 112}, {"FxSpawnB", 128}, {"FxSpawnC", 112},
-                                                 {"FxSpawnD", 144}, {"FxSpawnE", 128}, {"FxSpawnF", 144}};
-    for (const auto& [name, size] : bytes) {
-      recorder_.stand_ins[name] = [this, name, size](StepArguments a) -> std::optional<StepValue> {
-        const bool one = name == "FxSpawnE" || name == "FxSpawnF";
-        Heard h{name, one ? 1 : std::get<int32_t>(a[0]), {}};
-        std::memcpy(h.block.data(), rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[one ? 0 : 1])), size);
-        heard_.push_back(h);
-        return StepValue{std::monostate{}};
-      };
-    }
+    TakeNodes();
   }
-  // Runs the command with `count` words, float words but for the case's whole numbers.
-  std::vector<Heard> Run(uint32_t number, uint32_t count, const std::map<uint32_t, uint32_t>& whole) {
-    heard_.clear();
+  // Runs the command with `count` words, float words but for the case's whole numbers; the nodes it made.
+  std::vector<NodeImage> Run(uint32_t number, uint32_t count, const std::map<uint32_t, uint32_t>& whole) {
     ScriptThread& t = ScriptThreadAt(thread_->thread());
     for (uint32_t k = count; k-- > 0;) ScriptPushWord(t, whole.contains(k) ? whole.at(k) : Float(WordFloat(k)));
     const uint32_t sp = t.v[kRegStack];
     EXPECT_EQ(ScriptCallCommand(thread_->work(), thread_->thread(), number << 8 | kScriptCallCommand), 1u);
     EXPECT_EQ(uint32_t{t.v[kRegStack]}, sp) << "the stack pointer stays";
     for (uint32_t k = 0; k < count; ++k) ScriptPopWord(t);
-    return heard_;
+    return TakeNodes();
+  }
+  // The nodes the spawner makes from `block` when called directly, as the commands call it.
+  static std::vector<NodeImage> Direct(Spawner spawner, int32_t count, const Block& block) {
+    rex::GuestLocal<std::array<uint8_t, 144>> params;
+    *params = block.bytes;
+    const uint32_t at = params.address();
+    const float spread = qvr1::fx::FxImageFloat(qvr1::fx::kStdSpread);
+    switch (spawner) {
+      case Spawner::kA:
+        FxSpawnA(count, at, 0u, spread);
+        break;
+      case Spawner::kB:
+        FxSpawnB(count, at, 0u, spread);
+        break;
+      case Spawner::kC:
+        FxSpawnC(count, at, 0u, spread);
+        break;
+      case Spawner::kD:
+        FxSpawnD(count, at, 0);
+        break;
+      case Spawner::kE:
+        FxSpawnE(at);
+        break;
+      case Spawner::kF:
+        FxSpawnF(at);
+        break;
+    }
+    return TakeNodes();
   }
 
-  std::vector<Heard> heard_;
   std::optional<qvr1::testing::BattleScriptThread> thread_;
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
 };
 
 TEST_F(FxBurstCommandsTest, EachBurstCommandGivesItsSpawnerTheBlockOfItsWords) {
@@ -118,7 +129,7 @@ TEST_F(FxBurstCommandsTest, EachBurstCommandGivesItsSpawnerTheBlockOfItsWords) {
     uint32_t number, words;
     std::map<uint32_t, uint32_t> whole;
     std::function<Block()> expected;
-    std::string spawner;
+    Spawner spawner;
     int32_t count;
   } cases[] = {
       {"sprites, kind 3",
@@ -130,7 +141,7 @@ TEST_F(FxBurstCommandsTest, EachBurstCommandGivesItsSpawnerTheBlockOfItsWords) {
          b.Down(20, 16, 6).Down(48, 10, 3).Down(64, 7, 3).Down(80, 4, 2);
          return b.H(88, 2).H(90, 5).U(92, 0xC0000000u | 13).U(96, 0x11140);
        },
-       "FxSpawnA",
+       Spawner::kA,
        5},
       {"sprites, kind 7 takes the first",
        kScriptCmdFxSpawnA,
@@ -141,7 +152,7 @@ TEST_F(FxBurstCommandsTest, EachBurstCommandGivesItsSpawnerTheBlockOfItsWords) {
          b.Down(20, 16, 6).Down(48, 10, 3).Down(64, 7, 3).Down(80, 4, 2);
          return b.H(90, 4).U(92, 0xC0000000u | 9).U(96, 0x11100);
        },
-       "FxSpawnA",
+       Spawner::kA,
        1},
       {"spinning streaks, kind 6",
        kScriptCmdFxSpawnC,
@@ -153,7 +164,7 @@ TEST_F(FxBurstCommandsTest, EachBurstCommandGivesItsSpawnerTheBlockOfItsWords) {
          b.Down(20, 17, 6).Down(48, 11, 4).Down(64, 7, 4).Down(80, 3, 2);
          return b.H(88, 1).H(90, 5).U(92, 0xC0000000u | 8).U(96, 0x11000);
        },
-       "FxSpawnC",
+       Spawner::kC,
        8},
       {"spinning streaks, kind 0 has no resource",
        kScriptCmdFxSpawnC,
@@ -165,7 +176,7 @@ TEST_F(FxBurstCommandsTest, EachBurstCommandGivesItsSpawnerTheBlockOfItsWords) {
          b.Down(20, 17, 6).Down(48, 11, 4).Down(64, 7, 4).Down(80, 3, 2);
          return b.H(88, 1);
        },
-       "FxSpawnC",
+       Spawner::kC,
        8},
       {"streak pairs, kind 1",
        kScriptCmdFxSpawnB,
@@ -177,7 +188,7 @@ TEST_F(FxBurstCommandsTest, EachBurstCommandGivesItsSpawnerTheBlockOfItsWords) {
          b.Down(20, 18, 8).Down(64, 10, 4).Down(80, 6, 4).Down(96, 2, 2);
          return b.U(104, 0xC0000000u | 9).U(108, 0x11100).U(112, 1);
        },
-       "FxSpawnB",
+       Spawner::kB,
        6},
       {"streak pairs with flags, kind 5",
        kScriptCmdFxSpawnBFlags,
@@ -189,7 +200,7 @@ TEST_F(FxBurstCommandsTest, EachBurstCommandGivesItsSpawnerTheBlockOfItsWords) {
          b.Down(20, 19, 8).Down(64, 11, 4).Down(80, 7, 4).Down(96, 3, 2);
          return b.U(104, 0xC0000000u | 14).U(108, 0x11150).U(112, 1).H(116, 7);
        },
-       "FxSpawnB",
+       Spawner::kB,
        6},
       {"models",
        kScriptCmdFxSpawnD,
@@ -201,14 +212,14 @@ TEST_F(FxBurstCommandsTest, EachBurstCommandGivesItsSpawnerTheBlockOfItsWords) {
          b.Down(48, 16, 3).Down(64, 13, 3).Down(80, 10, 3).Down(96, 7, 3).Down(112, 4, 2);
          return b.U(120, 0x1234).H(132, 3).H(134, 4);
        },
-       "FxSpawnD",
+       Spawner::kD,
        4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<Heard> heard = Run(c.number, c.words, c.whole);
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0], (Heard{c.spawner, c.count, c.expected().bytes}));
+    const std::vector<NodeImage> made = Run(c.number, c.words, c.whole);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made, Direct(c.spawner, c.count, c.expected()));
   }
   // A negative count makes no node.
   for (const uint32_t number : {kScriptCmdFxSpawnA, kScriptCmdFxSpawnB, kScriptCmdFxSpawnC, kScriptCmdFxSpawnD}) {
@@ -246,38 +257,38 @@ TEST_F(FxBurstCommandsTest, TheModelCommandsPlaceTheirModelAtEachFighterOrOnTheG
       uint32_t number, words;
       std::map<uint32_t, uint32_t> whole;
       Block expected;
-      std::string spawner;
+      Spawner spawner;
     } cases[] = {
         {"on the ground",
          kScriptCmdFxSpawnEGround,
          11,
          {{10, 40}, {9, slot}, {0, 0}},
          model_e(40).V(0, 5.0f, -2.5f, 7.0f, one).V(16, 0.0f, one, 0.0f, one).H(124, 1),
-         "FxSpawnE"},
+         Spawner::kE},
         {"at a point, away from the opponent",
          kScriptCmdFxSpawnEPoint,
          12,
          {{11, static_cast<uint32_t>(-1)}, {10, slot}, {9, 2}, {0, 3}},
          model_e(-1).V(0, 1.0f, 2.0f, 3.0f, 1.0f).V(16, -0.0f, -0.0f, -1.0f, 1.0f),
-         "FxSpawnE"},
+         Spawner::kE},
         {"scrolling, toward the other slot",
          kScriptCmdFxSpawnFPoint,
          16,
          {{15, 25}, {14, slot}, {13, 2}},
          model_f(0, 25),
-         "FxSpawnF"},
+         Spawner::kF},
         {"scrolling with a fade",
          kScriptCmdFxSpawnFPointFade,
          19,
          {{18, 25}, {17, slot}, {16, 2}},
          model_f(3, 25).Down(96, 6, 3).F(108, one).H(138, 4),
-         "FxSpawnF"},
+         Spawner::kF},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
-      const std::vector<Heard> heard = Run(c.number, c.words, c.whole);
-      ASSERT_EQ(heard.size(), 1u);
-      EXPECT_EQ(heard[0], (Heard{c.spawner, 1, c.expected.bytes}));
+      const std::vector<NodeImage> made = Run(c.number, c.words, c.whole);
+      ASSERT_EQ(made.size(), 1u);
+      EXPECT_EQ(made, Direct(c.spawner, 1, c.expected));
     }
   }
   // A slot the battle does not have places nothing.
@@ -285,13 +296,12 @@ TEST_F(FxBurstCommandsTest, TheModelCommandsPlaceTheirModelAtEachFighterOrOnTheG
 }
 
 TEST_F(FxBurstCommandsTest, TheLargeBurstCommandPlaysTheBurstOfItsWords) {
-  std::vector<Heard> direct;
+  std::vector<NodeImage> direct;
   {
     rex::GuestLocal<Vec4> position;
     *position = Vec4{WordFloat(4), WordFloat(3), WordFloat(2), 1.0f};
-    heard_.clear();
     FxTimelineBig(position.address(), 0u, 1, 0.75f);
-    direct = heard_;
+    direct = TakeNodes();
   }
   ASSERT_FALSE(direct.empty());
   EXPECT_EQ(Run(kScriptCmdFxTimelineBig, 5, {{1, Float(0.75f)}, {0, 1}}), direct);

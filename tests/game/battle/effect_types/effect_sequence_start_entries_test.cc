@@ -1,21 +1,27 @@
 // The entries that start a sequence effect at a reference point: the hit
 // values, sizes and colours they give the sequence by level and hit value (on
-// an image whose constants are all distinct), the helpers and bursts of their
-// later steps, the bonus only at level 2 or more, and the aimed entry's model
-// block cleared before it is filled.
+// an image whose constants are all distinct), the spawns of their helpers
+// (those the helpers make when called directly) and bursts of their later
+// steps, the bonus only at level 2 or more, and the aimed entry's model block
+// cleared before it is filled.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
+#include "game/battle/effect/fx_launch_effects.h"
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/effect_types/sequence_start_entries.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/crt/runtime.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/support/step_recorder.h"
 
@@ -24,6 +30,20 @@ namespace {
 using qvr1::testing::StepArguments;
 
 float ImageValue(uint32_t address) { return static_cast<float>(address - 0x82000000u); }
+uint32_t ColourRow(uint32_t row) { return qvr1::fx::kColourTable + 16u * row; }
+
+// A spawner's call as it was heard: its name, count (1 for the single-model spawners) and the bytes of its block.
+struct Spawn {
+  std::string name;
+  int32_t count;
+  std::vector<uint8_t> block;
+  bool operator==(const Spawn&) const = default;
+};
+std::vector<std::string> Names(const std::vector<Spawn>& spawns) {
+  std::vector<std::string> names;
+  for (const Spawn& spawn : spawns) names.push_back(spawn.name);
+  return names;
+}
 
 class SequenceStartEntriesTest : public qvr1::testing::EffectTest {
  protected:
@@ -36,19 +56,26 @@ class SequenceStartEntriesTest : public qvr1::testing::EffectTest {
     for (uint32_t k = 0; k < 5 * 4; ++k) rex::Store<float>(qvr1::fx::kColourTable + 4 * k, 100.0f + k);
     // The glow's resource word, which an uncleared model block would keep as its colour's w.
     FxPlayerRecordOf(1).file.chunks[9] = 0xD0000109u;
-    for (const char* name :
-         {"FxSpawnA", "FxSpawnD", "FxTimelineHelperC", "FxTimelineHelperD", "FxTimelineHelperG", "FxTimelineHelperJ"}) {
-      recorder_.stand_ins[name] = [this, name](StepArguments a) -> std::optional<StepValue> {
-        heard_.push_back(name);
-        if (std::string(name) == "FxSpawnD")
-          std::memcpy(models_, rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[1])), 144);
+    // The spawners are heard and taken over, so only the sequence's nodes are made.
+    const std::map<std::string, size_t> bytes = {{"FxSpawnA", 104}, {"FxSpawnB", 128}, {"FxSpawnC", 104},
+                                                 {"FxSpawnD", 144}, {"FxSpawnE", 140}, {"FxSpawnF", 140}};
+    for (const auto& [name, size] : bytes) {
+      recorder_.stand_ins[name] = [this, name, size](StepArguments a) -> std::optional<StepValue> {
+        const bool one = name == "FxSpawnE" || name == "FxSpawnF";
+        const uint8_t* block = rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[one ? 0 : 1]));
+        heard_.push_back({name, one ? 1 : std::get<int32_t>(a[0]), {block, block + size}});
         return StepValue{std::monostate{}};
       };
     }
   }
-  std::vector<std::string> Step(void (*entry)(uint32_t, int32_t, int32_t), int32_t step) {
+  // The spawns of one step of the entry for fighter 1, from a restarted random generator.
+  std::vector<Spawn> Step(void (*entry)(uint32_t, int32_t, int32_t), int32_t step) {
+    return Heard([&] { entry(FxFighterOf(1), 0, step); });
+  }
+  std::vector<Spawn> Heard(const std::function<void()>& play) {
     heard_.clear();
-    entry(FxFighterOf(1), 0, step);
+    sdk::crt::srand(1);
+    play();
     return heard_;
   }
   static FxSequenceSlot* LastSlot() {
@@ -56,14 +83,16 @@ class SequenceStartEntriesTest : public qvr1::testing::EffectTest {
     return nodes.empty() ? nullptr : &SlotOfNode(nodes.back());
   }
 
-  std::vector<std::string> heard_;
-  uint8_t models_[144] = {};
+  std::vector<Spawn> heard_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
 
+using Helpers = std::function<void(uint32_t)>;
+
 TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
   const float k = ImageValue(0x82023F88);  // the scale from level 2 on
+  const float flash = ImageValue(0x82000978);
   const struct {
     const char* name;
     void (*entry)(uint32_t, int32_t, int32_t);
@@ -71,8 +100,9 @@ TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
     uint32_t kind;
     float hit_scale;
     std::optional<float> head_size;
-    float colour_a, colour_b;  // the first float of each colour
-    std::vector<std::string> helpers;
+    float colour_a, colour_b;         // the first float of each colour
+    Helpers helpers;                  // the helpers whose spawns the step makes, or
+    std::vector<std::string> bursts;  // the spawners of its own bursts
   } cases[] = {
       {"15",
        &FxSeqStartAtPoint15,
@@ -82,7 +112,11 @@ TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
        ImageValue(0x820009FC),
        100.0f,
        100.0f,
-       {"FxTimelineHelperC", "FxTimelineHelperD"}},
+       [&](uint32_t f) {
+         FxTimelineHelperC(f, 15, ColourRow(4), flash);
+         FxTimelineHelperD(f, 15, ColourRow(0), 1.0f);
+       },
+       {}},
       {"15 at level 2",
        &FxSeqStartAtPoint15,
        2,
@@ -91,8 +125,21 @@ TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
        k * ImageValue(0x820009FC),
        100.0f,
        100.0f,
-       {"FxTimelineHelperC", "FxTimelineHelperD"}},
-      {"14", &FxSeqStartAtPoint14, 3, 1, k * ImageValue(0x820009F4), k * ImageValue(0x82000A00), 104.0f, 116.0f, {}},
+       [&](uint32_t f) {
+         FxTimelineHelperC(f, 15, ColourRow(4), k * flash);
+         FxTimelineHelperD(f, 15, ColourRow(0), k);
+       },
+       {}},
+      {"14",
+       &FxSeqStartAtPoint14,
+       3,
+       1,
+       k * ImageValue(0x820009F4),
+       k * ImageValue(0x82000A00),
+       104.0f,
+       116.0f,
+       {},
+       {}},
       {"aimed 15",
        &FxSeqStartAimedAtPoint15,
        0,
@@ -101,15 +148,17 @@ TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
        std::nullopt,
        0,
        0,
+       {},
        {"FxSpawnA", "FxSpawnD"}},
-      {"19", &FxSeqStartAtPoint19, 2, 4, 1.0f, std::nullopt, 0, 0, {}},
+      {"19", &FxSeqStartAtPoint19, 2, 4, 1.0f, std::nullopt, 0, 0, {}, {}},
   };
+  std::vector<uint8_t> aimed_models;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FxListsReset();
     FxPlayerRecordOf(1).level = c.level;
     FxPlayerRecordOf(1).hit_value = -3;
-    EXPECT_EQ(Step(c.entry, 0), c.helpers);
+    const std::vector<Spawn> spawns = Step(c.entry, 0);
     const FxSequenceSlot* s = LastSlot();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->hit_value, -3.0f);
@@ -122,9 +171,20 @@ TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
       EXPECT_EQ(w.colour_a.x, c.colour_a);
       EXPECT_EQ(w.colour_b.x, c.colour_b);
     }
+    if (c.helpers) {
+      const std::vector<Spawn> direct = Heard([&] { c.helpers(FxFighterOf(1)); });
+      EXPECT_FALSE(direct.empty());
+      EXPECT_EQ(spawns, direct);
+    } else {
+      EXPECT_EQ(Names(spawns), c.bursts);
+    }
+    for (const Spawn& spawn : spawns) {
+      if (spawn.name == "FxSpawnD") aimed_models = spawn.block;
+    }
   }
   // The aimed entry's models come from a cleared block: the colour's w is 0, not the glow's resource word.
-  EXPECT_EQ(std::memcmp(models_ + 92, "\0\0\0\0", 4), 0);
+  ASSERT_EQ(aimed_models.size(), 144u);
+  EXPECT_EQ(std::memcmp(aimed_models.data() + 92, "\0\0\0\0", 4), 0);
 }
 
 TEST_F(SequenceStartEntriesTest, LaterStepsThrowTheirBurstsAndTheBonusOnlyFromLevelTwo) {
@@ -133,24 +193,32 @@ TEST_F(SequenceStartEntriesTest, LaterStepsThrowTheirBurstsAndTheBonusOnlyFromLe
     void (*entry)(uint32_t, int32_t, int32_t);
     int16_t level;
     int32_t step;
-    std::vector<std::string> heard;
+    Helpers helpers;                  // the helpers whose spawns the step makes, or
+    std::vector<std::string> bursts;  // the spawners of its own bursts
   } cases[] = {
-      {"15, sparks", &FxSeqStartAtPoint15, 0, 1, {"FxSpawnA", "FxSpawnA"}},
-      {"14, the five-layer burst", &FxSeqStartAtPoint14, 0, 2, {"FxTimelineHelperJ"}},
-      {"aimed 15, sparks", &FxSeqStartAimedAtPoint15, 0, 1, {"FxSpawnA"}},
-      {"15, no bonus at level 1", &FxSeqStartAtPoint15, 1, 16, {}},
-      {"15, bonus at level 2", &FxSeqStartAtPoint15, 2, 16, {"FxTimelineHelperG"}},
-      {"14, bonus at level 3", &FxSeqStartAtPoint14, 3, 16, {"FxTimelineHelperG"}},
-      {"aimed 15, bonus", &FxSeqStartAimedAtPoint15, 2, 16, {"FxTimelineHelperG"}},
-      {"15, step 3", &FxSeqStartAtPoint15, 2, 3, {}},
-      {"19, step 1", &FxSeqStartAtPoint19, 2, 1, {}},
-      {"19, step 16", &FxSeqStartAtPoint19, 2, 16, {}},
+      {"15, sparks", &FxSeqStartAtPoint15, 0, 1, {}, {"FxSpawnA", "FxSpawnA"}},
+      {"14, the five-layer burst", &FxSeqStartAtPoint14, 0, 2, [](uint32_t f) { FxTimelineHelperJ(f); }, {}},
+      {"aimed 15, sparks", &FxSeqStartAimedAtPoint15, 0, 1, {}, {"FxSpawnA"}},
+      {"15, no bonus at level 1", &FxSeqStartAtPoint15, 1, 16, {}, {}},
+      {"15, bonus at level 2", &FxSeqStartAtPoint15, 2, 16, [](uint32_t f) { FxTimelineHelperG(f, 1, 0); }, {}},
+      {"14, bonus at level 3", &FxSeqStartAtPoint14, 3, 16, [](uint32_t f) { FxTimelineHelperG(f, 14, 1); }, {}},
+      {"aimed 15, bonus", &FxSeqStartAimedAtPoint15, 2, 16, [](uint32_t f) { FxTimelineHelperG(f, 15, 0); }, {}},
+      {"15, step 3", &FxSeqStartAtPoint15, 2, 3, {}, {}},
+      {"19, step 1", &FxSeqStartAtPoint19, 2, 1, {}, {}},
+      {"19, step 16", &FxSeqStartAtPoint19, 2, 16, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FxListsReset();
     FxPlayerRecordOf(1).level = c.level;
-    EXPECT_EQ(Step(c.entry, c.step), c.heard);
+    const std::vector<Spawn> spawns = Step(c.entry, c.step);
+    if (c.helpers) {
+      const std::vector<Spawn> direct = Heard([&] { c.helpers(FxFighterOf(1)); });
+      EXPECT_FALSE(direct.empty());
+      EXPECT_EQ(spawns, direct);
+    } else {
+      EXPECT_EQ(Names(spawns), c.bursts);
+    }
     EXPECT_TRUE(LiveNodes().empty()) << "only step 0 starts a sequence";
   }
 }

@@ -19,6 +19,7 @@
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
+#include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_launch_effects.h"
 #include "game/battle/effect/fx_node.h"
@@ -1445,12 +1446,6 @@ TEST_F(TimelineTest, TimelineUTurnsItsModelsAlongTheFightersFacing) {
 
 TEST_F(TimelineTest, RoutineHMirrorsItsSpriteByTheFightersScreenSidesAndThenThrowsThreeBursts) {
   HearSpawners();
-  std::vector<std::array<uint8_t, 128>> sprites;
-  recorder_.stand_ins["FxSpawnG"] = [&sprites](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
-    sprites.emplace_back();
-    std::memcpy(sprites.back().data(), rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[1])), 128);
-    return StepValue{std::monostate{}};
-  };
   for (int32_t i = 0; i < 16; ++i) gViewMatrix->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
   gViewCurrent->projection_scale = 2.0f;
   gViewCurrent->extent_x = 100.0f;
@@ -1462,6 +1457,14 @@ TEST_F(TimelineTest, RoutineHMirrorsItsSpriteByTheFightersScreenSidesAndThenThro
   FighterWork& opp = FxFighterAt(FxFighterOf(1));
   own.opponent = FxFighterOf(1);
   const uint32_t one = rex::Load<uint32_t>(kTlOne), zero = rex::Load<uint32_t>(kTlZero);
+  // The anchored sprites' nodes, each holding the block it was given.
+  const auto AnchoredSprites = [] {
+    std::vector<uint32_t> sprites;
+    for (const uint32_t node : LiveNodes()) {
+      if (FxNodeAt(node).update == rex::GuestAddressOfFunction<&FxNodeTaskG>()) sprites.push_back(node);
+    }
+    return sprites;
+  };
   const struct {
     const char* name;
     Vec4 own, opp;
@@ -1476,14 +1479,11 @@ TEST_F(TimelineTest, RoutineHMirrorsItsSpriteByTheFightersScreenSidesAndThenThro
     SCOPED_TRACE(c.name);
     own.ref_points[1] = c.own;
     opp.ref_points[1] = c.opp;
-    sprites.clear();
+    FxListsReset();
     FxTimelineHelperH(FxFighterOf(0), 0u, 0);
+    const std::vector<uint32_t> sprites = AnchoredSprites();
     ASSERT_EQ(sprites.size(), 1u);
-    const auto word = [&sprites](size_t at) {
-      rex::be<uint32_t> w;
-      std::memcpy(&w, sprites[0].data() + at, 4);
-      return uint32_t{w};
-    };
+    const auto word = [&sprites](uint32_t at) { return rex::Load<uint32_t>(FxNodePayload(sprites[0]) + at); };
     EXPECT_EQ(word(96), c.a);
     EXPECT_EQ(word(104), c.b);
     EXPECT_EQ(word(0), 0u);  // the point goes to +16
@@ -1501,10 +1501,10 @@ TEST_F(TimelineTest, RoutineHMirrorsItsSpriteByTheFightersScreenSidesAndThenThro
     EXPECT_EQ(std::memcmp(bursts_[i].block.data(), &*p19, sizeof(Vec4)), 0);
   }
   bursts_.clear();
-  sprites.clear();
+  FxListsReset();
   for (const int32_t step : {-1, 2, 7}) FxTimelineHelperH(FxFighterOf(0), 0u, step);
   EXPECT_TRUE(bursts_.empty());
-  EXPECT_TRUE(sprites.empty());
+  EXPECT_TRUE(AnchoredSprites().empty());
 }
 
 TEST_F(TimelineTest, TimelineDDrawsEachStreakCountJustBeforeItsSpawnerDraws) {

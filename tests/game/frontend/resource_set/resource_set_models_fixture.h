@@ -5,8 +5,8 @@
 // motion set of `motion_frames` frames, or a bare package) the chain takes
 // over as its own pool block: no loader handle holds it. The variants' sounds
 // play on the sound rig's slot 1; the watcher takes the menu sounds (bank 0)
-// over and records them, records the last bank cue loaded and takes the
-// projection set-up of the view (which needs a renderer) over too.
+// over and records them and records the last bank cue loaded. The render
+// tests' batch fixture gives the view's projection set-up its renderer.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +26,13 @@
 #include "tests/game/frontend/widget_fixture.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/model/support/model_fixture.h"
+#include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/sound_driver_rig.h"
 
 namespace qvr1::testing {
 
-class FrontSetModelsTest : public WidgetTest, public StepWatcher {
+class FrontSetModelsTest : public WidgetFixture<BatchTest>, public StepWatcher {
  protected:
   static constexpr uint32_t kFileBytes = 0x1000;
   static constexpr int32_t kSetElements = 20;
@@ -42,7 +43,7 @@ class FrontSetModelsTest : public WidgetTest, public StepWatcher {
   }
   void AfterWidgets() override { files_.reset(); }
   void SetUp() override {
-    WidgetTest::SetUp();
+    WidgetFixture::SetUp();
     *gFrontResourceSet = FrontResourceSet{};
     gFrontResourceSet->level = kFrontSetMaxLevel;
     group_ = SpriteGroupCreate(package(), sheet(), 0, kSetElements, 0x6F00);
@@ -55,7 +56,7 @@ class FrontSetModelsTest : public WidgetTest, public StepWatcher {
     watch_.reset();
     FrontResourceSetRelease();
     sound_.reset();
-    WidgetTest::TearDown();
+    WidgetFixture::TearDown();
   }
 
   std::optional<StepValue> Hear(const StepCall& step) override {
@@ -72,7 +73,7 @@ class FrontSetModelsTest : public WidgetTest, public StepWatcher {
       loaded_bank_ = *rex::GuestPtr<SoundCue>(std::get<uint32_t>(step.arguments[0]));
       return StepValue{};
     }
-    if (step.name == "SoundCommandSetBankVolume" || step.name == "LightSetApply") return StepValue{};
+    if (step.name == "SoundCommandSetBankVolume") return StepValue{};
     return std::nullopt;
   }
 

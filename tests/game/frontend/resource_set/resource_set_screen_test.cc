@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "game/frontend/resource_set/front_set_select.h"
 #include "game/frontend/resource_set/front_set_states.h"
 #include "game/render/resources/pool.h"
+#include "game/render/view/view_setup.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
@@ -191,6 +193,15 @@ TEST_F(FrontSetScreenTest, TheEntriesComeOnTheFiftiethFrameInDisplayOrderDimmedB
       EXPECT_EQ(Element(10 + v).colour[0] == 0.5f, v != 3) << "variant " << v << " dimmed unless selected";
       EXPECT_EQ(Element(10 + v).position_x, c.shifted ? shift : 0.0f) << "variant " << v;
     }
+    // The view state sets the renderer's projection up from the screen's view description.
+    *gPlatformProjMatrix = Matrix44{};
+    Frame();
+    const Matrix44 projection = *gPlatformProjMatrix;
+    *gPlatformProjMatrix = Matrix44{};
+    ViewSetProjection(gFrontSetLightSet.address(), 0.0f, 0.0f);
+    EXPECT_EQ(std::memcmp(&projection, &*gPlatformProjMatrix, sizeof(Matrix44)), 0);
+    const Matrix44 cleared{};
+    EXPECT_NE(std::memcmp(&projection, &cleared, sizeof(Matrix44)), 0);
     ReleaseSet();
   }
 }

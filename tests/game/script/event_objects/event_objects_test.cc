@@ -5,6 +5,9 @@
 // (the loader's references, the pool's blocks and the stage effects).
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_object.h"
 #include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_stack.h"
 #include "game/script/event_objects/event_objects.h"
@@ -22,6 +26,7 @@
 #include "game/script/resources/slot_tables.h"
 #include "game/script/scenes/event_data_reset.h"
 #include "game/script/screen/stage_effects.h"
+#include "game/ui/view/view_pass.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -93,6 +98,9 @@ class EventObjectsTest : public qvr1::testing::ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     gTrace.clear();
+    // A system work block, whose region record holds the view target's slots the views' pass frees.
+    std::memset(rex::GuestPtr(system_work_.address()), 0, sizeof(SystemWork));
+    *gSystemWork = system_work_.address();
     MemHeapConstruct(gGlobalHeap.address());
     MemGlobalHeapCreate(heap_.address(), kHeapBytes, 0);
     recorder_.otherwise = qvr1::testing::kSkip;
@@ -108,14 +116,21 @@ class EventObjectsTest : public qvr1::testing::ScriptTest {
     ScriptPopWord(thread);
     return object;
   }
-  int Passes() {
-    int passes = 0;
-    for (const std::string& name : recorder_.Names()) passes += name == "ViewSetTarget" ? 1 : 0;
-    return passes;
+  // The frames with a target other than the model views' own set before them; whether a pass set the views' target.
+  static bool FramesPass() {
+    ViewSetTarget(0, 0);
+    Frames();
+    return *gViewTargetView == gEventModelViews.address() + offsetof(EventModelViews, view_matrix);
+  }
+
+  void TearDown() override {
+    *gSystemWork = 0;
+    ScriptTest::TearDown();
   }
 
   static constexpr uint32_t kHeapBytes = 1 << 20;
   qvr1::testing::GuestRegion heap_{kHeapBytes};
+  qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   int32_t slot_ = 0;
@@ -136,14 +151,12 @@ TEST_F(EventObjectsTest, ObjectsOfAFrameRunOnceAfterOnePassAndAreDeleted) {
   ASSERT_NE(task, 0u);
   EXPECT_EQ(rex::GuestPtr<TaskRecord>(task)->priority, kEventObjectTaskPriority);
 
-  Frames();
+  EXPECT_TRUE(FramesPass());
   EXPECT_EQ(gTrace, (std::vector<std::string>{"run 1", "delete 1", "run 2", "delete 2", "run 3", "delete 3"}));
-  EXPECT_EQ(Passes(), 1);
   EXPECT_EQ(gEventObjectList->count, 0);
   EXPECT_EQ(gEventObjectList->task, 0u);
 
-  Frames();
-  EXPECT_EQ(Passes(), 1) << "a frame without objects has no list task and no pass";
+  EXPECT_FALSE(FramesPass()) << "a frame without objects has no list task and no pass";
 }
 
 TEST_F(EventObjectsTest, AnObjectQueuedDuringTheRunJoinsThatPass) {

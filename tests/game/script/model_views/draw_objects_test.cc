@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -18,9 +19,11 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/core/tasks/texture_set.h"
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/light/scene_lights.h"
+#include "game/render/state/draw_context.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
 #include "game/script/command_helpers/empty_slot.h"
@@ -36,6 +39,7 @@
 #include "game/script/model_views/model_views.h"
 #include "game/script/model_views/snapshot_picture_objects.h"
 #include "game/script/resources/slot_tables.h"
+#include "game/ui/view/view_pass.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -311,18 +315,24 @@ TEST_F(DrawObjectsTest, ARadiusOfZeroSkipsTheLightQueryButStillTurnsTheView) {
   root.m[12] = 5.0f, root.m[13] = 6.0f, root.m[14] = 7.0f, root.m[15] = 1.0f;
   InstanceAt(model.instance).world = world.address();
   *gVecOrigin = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-  gEventLightSet->direction[0] = Vec4{3.0f, -2.0f, 4.0f, 0.0f};
+  // One point light: its direction and weight in the evaluated set tell where the query was made and how far
+  // it reached.
+  SceneLightPoolInit();
+  SceneLight& light = *rex::GuestPtr<SceneLight>(SceneLightAlloc());
+  light.type = kSceneLightPoint;
+  light.flags = kSceneLightEnabled | kSceneLightFalloffLinear;
+  light.position = Vec4{1.0f, -2.0f, 3.0f, 1.0f};
+  light.colour = Vec4{0.5f, 0.25f, 1.0f, 1.0f};
+  light.falloff_start = 0.0f;
+  light.falloff_end = 20.0f;
+  SceneLightSet unevaluated{};
+  unevaluated.direction[0] = Vec4{3.0f, -2.0f, 4.0f, 0.0f};
+  // The direction a view turns to for a light set.
   const uint32_t spare_context = ScriptContextAddress(1 - slot_);
-  EventModelViewSetDirection(views_, spare_context, 0, gEventLightSet.address());
-  const Vec4 turned = gEventModelViews->entries[(1 - slot_) * kEventModelViewsPerContext].direction;
-
-  std::vector<std::string> queries;
-  recorder_.stand_ins["SceneLightsEvaluate"] = [&queries](StepArguments arguments) -> std::optional<StepValue> {
-    const LightTarget& query = *rex::GuestPtr<LightTarget>(std::get<uint32_t>(arguments[1]));
-    queries.push_back(fmt::format("{} {} {} {} r{} set {:X} mask {}", float(query.position.x), float(query.position.y),
-                                  float(query.position.z), float(query.position.w), float(query.radius),
-                                  std::get<uint32_t>(arguments[0]), std::get<uint32_t>(arguments[2])));
-    return std::monostate{};
+  const auto turned_to = [&](const SceneLightSet& set) {
+    *gEventLightSet = set;
+    EventModelViewSetDirection(views_, spare_context, 0, gEventLightSet.address());
+    return gEventModelViews->entries[(1 - slot_) * kEventModelViewsPerContext].direction;
   };
   const Case cases[] = {
       {EventCmdTrackedViewSet, {1, 6}, 0.0f, {}},
@@ -337,24 +347,36 @@ TEST_F(DrawObjectsTest, ARadiusOfZeroSkipsTheLightQueryButStillTurnsTheView) {
     SCOPED_TRACE(c.radius);
     Run(c.command, work_, c.on);
     Slot(6).light_radius = c.radius;
-    queries.clear();
-    recorder_.heard.clear();
+    SceneLightSet expected = unevaluated;
+    if (c.radius != 0.0f) {
+      rex::GuestLocal<LightTarget> query;
+      query->position = c.position;
+      query->radius = c.radius;
+      rex::GuestLocal<SceneLightSet> evaluated;
+      SceneLightsEvaluate(evaluated.address(), query.address(), 0);
+      expected = *evaluated;
+    }
+    const Vec4 turned = turned_to(expected);
+    *gEventLightSet = unevaluated;
+    gDrawContext->light_mode = 0;
+    gDrawContext->light_color_matrix = Matrix44{};
     Frames();
-    const Steps applied = Heard({"LightSelectMode", "SceneApplyCameraSet"});
+    EXPECT_EQ(std::memcmp(&*gEventLightSet, &expected, sizeof(SceneLightSet)), 0)
+        << "the set is evaluated at the model's point with the slot's radius, over every group";
     if (c.radius == 0.0f) {
-      EXPECT_TRUE(queries.empty());
-      EXPECT_TRUE(applied.empty());
+      EXPECT_EQ(gDrawContext->light_mode, 0);
     } else {
-      const std::string query =
-          fmt::format("{} {} {} {} r{} set {:X} mask 0", float(c.position.x), float(c.position.y), float(c.position.z),
-                      float(c.position.w), c.radius, gEventLightSet.address());
-      EXPECT_EQ(queries, std::vector<std::string>(2, query)) << "once in the hook, once in the run method";
-      const Steps pair = {"LightSelectMode 1", "SceneApplyCameraSet " + StepText(gEventLightSet.address())};
-      EXPECT_EQ(applied, (Steps{pair[0], pair[1], pair[0], pair[1]}));
+      EXPECT_EQ(gDrawContext->light_mode, 1) << "the camera's light mode";
+      // The set's first light is live: the mode was chosen before the set was applied.
+      const Matrix44& live = gDrawContext->light_color_matrix;
+      EXPECT_EQ(std::vector<float>({live.m[0], live.m[1], live.m[2]}),
+                std::vector<float>({expected.colour[0].x, expected.colour[0].y, expected.colour[0].z}));
+      EXPECT_NE(expected.colour[0].x, 0.0f);
     }
     EXPECT_EQ(std::memcmp(&View(6).direction, &turned, sizeof(Vec4)), 0) << "the view turns towards the light set";
     View(6).direction = Vec4{};
   }
+  SceneLightPoolInit();
 }
 
 // The draw state a blend mode's override touches: the flag mask and values, mode word 0 and the global colour.
@@ -454,7 +476,11 @@ TEST_F(DrawObjectsTest, TheInstanceViewDrawsUnderItsPlacementAdjustWordAndSwitch
   slot.has_placement = 1;
   slot.adjust = 0.75f;
   slot.draw_word = 0xABCD;
-  slot.extra_data = 0x4000;
+  // The slot's data: a texture set whose table lies 0x40 past its start.
+  qvr1::testing::GuestRegion texture_set(sizeof(TextureSetHeader));
+  *rex::GuestPtr<TextureSetHeader>(texture_set.address()) = TextureSetHeader{};
+  rex::GuestPtr<TextureSetHeader>(texture_set.address())->table_offset = 0x40;
+  slot.extra_data = texture_set.address();
   slot.data_param = 9;
   Run(EventCmdInstanceViewSet, work_, {1, 1, 1});
   const SystemWork& system = SystemWorkAt(system_work_.address());
@@ -463,18 +489,28 @@ TEST_F(DrawObjectsTest, TheInstanceViewDrawsUnderItsPlacementAdjustWordAndSwitch
     float adjust;
     uint32_t word;
     uint8_t draw_switch, global_switch;
+    uint32_t task_data, task_param, task_section;
   } during{};
   recorder_.stand_ins["HierDrawC"] = [&](StepArguments) -> std::optional<StepValue> {
-    during = {*gMatrixStackDepth, gRenderStateParams->a, gRenderStateParams->word, system.switches.region_enable_draw,
-              system.switches.region_enable_global};
+    during = {*gMatrixStackDepth,
+              gRenderStateParams->a,
+              gRenderStateParams->word,
+              system.switches.region_enable_draw,
+              system.switches.region_enable_global,
+              *gTaskCurData,
+              *gTaskCurParam,
+              *gTaskCurSection};
     return std::monostate{};
   };
   const int32_t depth = *gMatrixStackDepth;
+  TaskSetCurrentData(0, 0);
 
   Frames();
-  EXPECT_EQ(Heard({"HierDrawD", "TaskSetCurrentData", "HierDrawC"}),
-            (Steps{"HierDrawD " + StepText(model.instance), "TaskSetCurrentData 4000 9",
-                   "HierDrawC " + StepText(model.instance)}));
+  EXPECT_EQ(Heard({"HierDrawD", "HierDrawC"}),
+            (Steps{"HierDrawD " + StepText(model.instance), "HierDrawC " + StepText(model.instance)}));
+  EXPECT_EQ(during.task_data, texture_set.address()) << "the slot's data is the current task data as the model draws";
+  EXPECT_EQ(during.task_param, 9u);
+  EXPECT_EQ(during.task_section, texture_set.address() + 0x40);
   EXPECT_EQ(during.depth, depth + 1);
   EXPECT_EQ(during.adjust, 0.75f);
   EXPECT_EQ(during.word, 0xABCDu);
@@ -529,9 +565,11 @@ TEST_F(DrawObjectsTest, SnapshotAndPictureObjectsQueueEveryFrameWithTheirTables)
   EventObjectListDestroyAll(gEventObjectList.address());
 
   Run(EventCmdSnapshotObjectStart, work_, {});
+  const uint32_t view = views_ + static_cast<uint32_t>(offsetof(EventModelViews, view_matrix));
   for (int n = 1; n <= 2; ++n) {
+    ViewSetTarget(0, 0);
     Frames();
-    EXPECT_EQ(Heard({"ViewSetTarget"}).size(), 1u) << "the snapshot object gives every frame its pass";
+    EXPECT_EQ(uint32_t{*gViewTargetView}, view) << "the snapshot object gives every frame its pass";
   }
 }
 

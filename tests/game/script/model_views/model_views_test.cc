@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/resources/model_mesh.h"
+#include "game/render/work/system_work.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/model_views/model_materials.h"
 #include "game/script/model_views/model_view_pass.h"
@@ -46,6 +48,9 @@ class ModelViewsTest : public qvr1::testing::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
+    // A system work block, whose region record holds the view target's slots.
+    std::memset(rex::GuestPtr(system_work_.address()), 0, sizeof(SystemWork));
+    *gSystemWork = system_work_.address();
     links_.emplace(recorder_);
     for (int n = 0; n < 7; ++n) PutString(kNameAddresses[n], NameOf(n + 1));
     PutString(kPrefixAddress, "XBAS");
@@ -58,12 +63,32 @@ class ModelViewsTest : public qvr1::testing::ScriptTest {
     recorder_.stand_ins["ViewRender3D"] = [this](StepArguments arguments) -> std::optional<StepValue> {
       rendered_.push_back(std::get<int32_t>(arguments[1]));
       render_a_during_ = gRenderStateParams->a;
+      target_during_ = {*gViewTargetLight, *gViewTargetView, SystemWorkAt(*gSystemWork).region.slot_count};
       return std::monostate{};
     };
   }
   void TearDown() override {
     links_.reset();
+    if (*gSystemWork == system_work_.address()) *gSystemWork = 0;
     ScriptTest::TearDown();
+  }
+  // The view target: its light set, its view matrix and the slots its region record has taken.
+  struct Target {
+    uint32_t light_set, view;
+    int32_t slots;
+    bool operator==(const Target&) const = default;
+  };
+  // The target the views' pass sets: their light set and view matrix, no slot taken yet.
+  Target ViewsTarget() const {
+    return {gEventModelViews->light_set, views_ + static_cast<uint32_t>(offsetof(EventModelViews, view_matrix)), 0};
+  }
+  // A target other than the views' own, with slots taken.
+  void OtherTarget() {
+    ViewSetTarget(0, 0);
+    SystemWorkAt(*gSystemWork).region.slot_count = 3;
+  }
+  static Target CurrentTarget() {
+    return {*gViewTargetLight, *gViewTargetView, SystemWorkAt(*gSystemWork).region.slot_count};
   }
   StepValue NextBlock() { return StepValue{blocks_.address() + 128 * static_cast<uint32_t>(made_++)}; }
   // Binds model slot m of context 0 to view m with the kind.
@@ -86,6 +111,8 @@ class ModelViewsTest : public qvr1::testing::ScriptTest {
   int made_ = 0;
   std::vector<int32_t> rendered_;
   float render_a_during_ = -1.0f;
+  Target target_during_{};
+  qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ViewLinksNoted> links_;  // filled once the fixture has set up guest memory
@@ -127,9 +154,12 @@ TEST_F(ModelViewsTest, PassWithoutDrawableViewsOnlyStoresTheTarget) {
   rex::GuestPtr<ModelFile>(unnamed.file)->name = 0;  // a name word outside guest memory
   Bind(2, unnamed, kEventViewInstance);
   gRenderStateParams->a = 7.0f;
+  gEventModelViews->light_set = 0x4400;
+  OtherTarget();
   qvr1::testing::LogCapture log;
   EventModelViewsDraw(views_);
-  EXPECT_EQ(Heard(), (Steps{"ViewSetTarget", "ViewTargetReset"}));
+  EXPECT_EQ(Heard(), Steps{});
+  EXPECT_EQ(CurrentTarget(), ViewsTarget()) << "the views' light set and matrix, the target's slots free";
   EXPECT_EQ(gRenderStateParams->a, 7.0f);
   EXPECT_EQ(View(2).state, kEventViewBound);
   EXPECT_TRUE(qvr1::testing::LogHas(log, "outside guest memory"));
@@ -145,11 +175,12 @@ TEST_F(ModelViewsTest, ShownViewsRenderInOnePassWithTheirValuesAndTheViewIsResto
   EventModelViewShow(views_, context_, 3, 1);
   EventModelViewSetHidden(views_, context_, 3, 1);
   gEventModelViews->render_a = 3.0f;
+  OtherTarget();
 
   EventModelViewsDraw(views_);
-  EXPECT_EQ(Heard(),
-            (Steps{"ViewSetTarget", "ViewTargetReset", "ViewParamBlockCreateB", "ViewParamBlockCreate", "ViewRender3D",
-                   "RenderSettingsApplyAndBind", "LightSetApply", "ViewSetMatrix", "ViewSetViewport"}));
+  EXPECT_EQ(Heard(), (Steps{"ViewParamBlockCreateB", "ViewParamBlockCreate", "ViewRender3D",
+                            "RenderSettingsApplyAndBind", "LightSetApply", "ViewSetMatrix", "ViewSetViewport"}));
+  EXPECT_EQ(target_during_, ViewsTarget()) << "the pass renders into the views' target";
   EXPECT_EQ(rendered_, std::vector<int32_t>{2});
   EXPECT_EQ(View(1).state, kEventViewShownByName);
   EXPECT_EQ(View(2).state, kEventViewBound);

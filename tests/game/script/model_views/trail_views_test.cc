@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -20,10 +21,12 @@
 #include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/core/tasks/texture_set.h"
 #include "game/model/instance/model_instance.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/resources/pool.h"
+#include "game/render/state/draw_context.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
 #include "game/script/command_helpers/empty_slot.h"
@@ -357,14 +360,18 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
   EventModelSlot& slot = Slot(1);
   slot.light_radius = 2.0f;
   slot.blend_mode = 3;
-  slot.extra_data = 0x4000;
+  // The slot's data: a texture set whose table lies 0x40 past its start.
+  qvr1::testing::GuestRegion texture_set(sizeof(TextureSetHeader));
+  *rex::GuestPtr<TextureSetHeader>(texture_set.address()) = TextureSetHeader{};
+  rex::GuestPtr<TextureSetHeader>(texture_set.address())->table_offset = 0x40;
+  slot.extra_data = texture_set.address();
   slot.data_param = 9;
   slot.colour = Vec4{0.25f, 0.5f, 0.75f, 1.0f};
   const std::string instance = StepText(model.address());
-  const std::string data = "TaskSetCurrentData 4000 9", draw = "HierDrawC " + instance;
+  const std::string draw = "HierDrawC " + instance;
   const Case cases[] = {
       {EventCmdTrailViewSet, {1, 1}, {"ModelComputeWorld " + instance}},
-      {EventCmdMirrorViewSet, {1, 1, 1}, {data, draw}},
+      {EventCmdMirrorViewSet, {1, 1, 1}, {draw}},
   };
   // The blend mode's draw state (flag mask and values, mode word 0, global colour) at each draw and world step.
   std::vector<std::string> under;
@@ -379,8 +386,13 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
     under.push_back(state());
     return compute(arguments);
   };
+  // The current task data and parameter, and the light mode, at each model draw.
+  std::vector<std::pair<uint32_t, uint32_t>> data_at_draw;
+  std::vector<int32_t> light_mode_at_draw;
   recorder_.stand_ins["HierDrawC"] = [&](StepArguments) -> std::optional<StepValue> {
     under.push_back(state());
+    data_at_draw.emplace_back(*gTaskCurData, *gTaskCurParam);
+    light_mode_at_draw.push_back(gDrawContext->light_mode);
     return std::monostate{};
   };
   const std::string blended = "mask DFFFF0FF values 20000B00 mode word 7000D slot colour";
@@ -396,17 +408,18 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
     gDrawModeQwords->word[0] = 0x11;
     recorder_.heard.clear();
     under.clear();
+    data_at_draw.clear();
+    light_mode_at_draw.clear();
+    TaskSetCurrentData(0, 0);
+    gDrawContext->light_mode = 0;
     Frame();
-    Steps expected = {"MotionBlendPose " + instance + " 0 0.5",
-                      "HierDrawD " + instance,
-                      "LightSelectMode 1",
-                      "SceneApplyCameraSet " + StepText(gEventLightSet.address()),
-                      data,
-                      draw};
+    Steps expected = {"MotionBlendPose " + instance + " 0 0.5", "HierDrawD " + instance, draw};
     expected.insert(expected.end(), c.own.begin(), c.own.end());
-    EXPECT_EQ(Heard({"MotionBlendPose", "HierDrawD", "LightSelectMode", "SceneApplyCameraSet", "TaskSetCurrentData",
-                     "HierDrawC", "ModelComputeWorld"}),
-              expected);
+    EXPECT_EQ(Heard({"MotionBlendPose", "HierDrawD", "HierDrawC", "ModelComputeWorld"}), expected);
+    const size_t draws = c.command == EventCmdMirrorViewSet ? 2 : 1;
+    EXPECT_EQ(data_at_draw, (std::vector<std::pair<uint32_t, uint32_t>>(draws, {texture_set.address(), 9u})))
+        << "the slot's data is the current task data at each model draw";
+    EXPECT_EQ(light_mode_at_draw, std::vector<int32_t>(draws, 1)) << "the slot's lights are the camera's";
     EXPECT_EQ(under, std::vector<std::string>(2, blended)) << "the view's own part is drawn under the blend mode too";
     EXPECT_EQ(slot.motion_started, 0);
     EXPECT_EQ(slot.blend_frames, 1.0f);

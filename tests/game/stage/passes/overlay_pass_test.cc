@@ -372,6 +372,7 @@ TEST_F(OverlayPassTest, EachSpawnHookSetsUpItsExtraTaskItsPassAndOneTexture) {
       ASSERT_EQ(kind0.callbacks.end - kind0.callbacks.begin, 4u) << "one pass draw on the rebuilt effect";
       EXPECT_EQ(rex::Load<uint32_t>(kind0.callbacks.begin), c.pass_draw);
       EXPECT_EQ(kind0.layer_param_a, c.layer);
+      EXPECT_EQ(kind0.base.enabled, 1) << "the rebuilt effect is enabled";
     } else {
       EXPECT_EQ(Kind0(), 0u);
     }
