@@ -82,8 +82,8 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
     gGameState->stage_id = 0;
     // The sound driver finishes a bank load at once; the drawing (the HUD's tasks among it) and the flow's cover
     // stand in.
-    for (const char* skipped : {"SoundCommandLoadBank", "ViewSetMatrix", "ModelQueueFlush", "PrimGroupRun",
-                                "TransitionStartCover", "HudStart"}) {
+    for (const char* skipped :
+         {"SoundCommandLoadBank", "ModelQueueFlush", "PrimGroupRun", "TransitionStartCover", "HudStart"}) {
       recorder_.stand_ins[skipped] = kSkip;
     }
     // The after-battle menu's opening sound: its window and backdrop, which draw, end there, as this run has no
