@@ -128,8 +128,8 @@ void StartMusic(BattleWork& work) {
   work.params.music_number = static_cast<int8_t>(BattleMusicChoose(kind, work.params.music_number));
   work.files_ready = 1;
   if (kind == 2) {
-    QVR1_STEP(SoundCommandSetBankVolume, 0, static_cast<float>(gGameState->settings.volumes[1]));
-    QVR1_STEP(SoundCommandPlay, 0, 0, kLadderIntroSound, 0);
+    SoundCommandSetBankVolume(0, static_cast<float>(gGameState->settings.volumes[1]));
+    SoundCommandPlay(0, 0, kLadderIntroSound, 0);
   }
   if (work.params.music_number < 0) return;
   const int32_t entry = BattleMusicEntry(work.params.music_number);

@@ -15,6 +15,8 @@
 #include "game/battle/control/battle_start.h"
 #include "game/battle/control/round_flow.h"
 #include "game/battle/control/round_judges.h"
+#include "game/battle/menu/battle_menu_open.h"
+#include "game/battle/state/battle_events.h"
 #include "game/battle/state/battle_interface.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
@@ -22,6 +24,7 @@
 #include "game/scene/flow/dispatch/scene_routing.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/scene_modules.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 #include "rex/memory/guest_layout.h"
@@ -30,6 +33,13 @@
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/step_recorder.h"
+
+// The after-battle menu's opening, its drawing tasks ended at once.
+void RoundRunMenuOpen(uint32_t args) {
+  BattleMenuOpen(args);
+  TaskKillGroup(kHudGroup, kHudDrawClass, kKillAllClassBits);
+}
+REX_FUNC(RoundRunMenuOpen);
 
 namespace {
 
@@ -86,12 +96,12 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
          {"SoundCommandLoadBank", "ModelQueueFlush", "PrimGroupRun", "TransitionStartCover", "HudStart"}) {
       recorder_.stand_ins[skipped] = kSkip;
     }
-    // The after-battle menu's opening sound: its window and backdrop, which draw, end there, as this run has no
-    // renderer; its control goes on and the test chooses for it.
-    recorder_.stand_ins["SoundCommandPlay"] = [](qvr1::testing::StepArguments) -> std::optional<StepValue> {
-      TaskKillGroup(kHudGroup, kHudDrawClass, kKillAllClassBits);
-      return std::monostate{};
-    };
+    // The after-battle menu opens through its event's word, here a routine that ends its window and backdrop as
+    // soon as they are made: they draw, and this run's renderer has no device; its control goes on and the test
+    // chooses for it.
+    BattleEventHandlersFill();
+    menu_open_ = gBattleEventHandlers->slots[kEventMenuOpen];
+    gBattleEventHandlers->slots[kEventMenuOpen] = rex::GuestAddressOfFunction<&RoundRunMenuOpen>();
     // The round's phases run here, so that the steps they take are heard (a step's own steps are not).
     recorder_.stand_ins["RoundEnterCurrentPhase"] = [](qvr1::testing::StepArguments arguments) {
       RoundEnterCurrentPhase(std::get<uint32_t>(arguments[0]));
@@ -101,6 +111,11 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
       RoundStepCurrentPhase(std::get<uint32_t>(arguments[0]));
       return std::optional<StepValue>(std::monostate{});
     };
+  }
+
+  void TearDown() override {
+    gBattleEventHandlers->slots[kEventMenuOpen] = menu_open_;
+    BattleArchiveTest::TearDown();
   }
 
   static BattleWork& Work() { return *gBattleWorkBlock; }
@@ -126,6 +141,7 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
   }
 
   std::vector<uint8_t> phases_;
+  uint32_t menu_open_ = 0;  // the menu event's word as the game fills it
 };
 
 TEST_F(BattleRoundRunTest, ARoundRunsFromTheIntroToTheFlowsResultWithoutTheStage) {

@@ -69,9 +69,8 @@ void BattleArchiveTest::SetUp() {
   SceneLightPoolInit();
   *gSoundLoadState = 0;
   OpenBattleArchive(loader_);
-  for (const char* skipped :
-       {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "SoundCommandPlay",
-        "SoundCommandSetBankVolume", "StreamStop", "PortReset", "PadClearInput", "FlowRequestAfterBattle"}) {
+  for (const char* skipped : {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "StreamStop",
+                              "PortReset", "PadClearInput", "FlowRequestAfterBattle"}) {
     recorder_.stand_ins[skipped] = kSkip;
   }
   renderer_ = sdk::crt::malloc(sizeof(Renderer));
