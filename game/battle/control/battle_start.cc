@@ -108,7 +108,7 @@ bool BankSetHasFiles(const SoundBankSet& set) { return set.files[0] != 0u || set
 
 void BattleStartEnd(uint32_t task, const char* why) {
   BattleLog().error("battle: {}; the battle does not start", why);
-  QVR1_STEP(FlowRequestAfterBattle, kStartFailedResult);
+  FlowRequestAfterBattle(kStartFailedResult);
   TaskKill(task);
 }
 
@@ -192,7 +192,7 @@ void BattleStart() {
   }
   if (BattleTaskCreate(rex::GuestAddressOfFunction<&BattleStartWaitLoad>(), kBattleStartTask, "BattleStart") == 0) {
     BattleLog().error("battle: the start task could not be created; the battle does not start");
-    QVR1_STEP(FlowRequestAfterBattle, kStartFailedResult);
+    FlowRequestAfterBattle(kStartFailedResult);
   }
   BattleMotionScaleFill(*work);
 }

@@ -21,9 +21,9 @@
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/scene/flow/dispatch/scene_routing.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/scene_modules.h"
+#include "game/scene/flow/signals/flow_words.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
@@ -48,6 +48,8 @@ using qvr1::testing::kSkip;
 // The versus game and its layout of two computer fighters.
 constexpr int32_t kVersusMode = 2;
 constexpr int32_t kBothComputerLayout = 3;
+constexpr int32_t kVersusWonScene = 5;
+constexpr int32_t kVersusNextScene = 13;
 constexpr uint32_t kOverwritten = 0xDEADBEEF;
 // The image's copy of the start's install steps (one word a step, 0 ending
 // them), after the default view record; the read-only data before the code
@@ -127,13 +129,13 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
     const uint8_t phase = Work().round_phase;
     if (phases_.empty() || phases_.back() != phase) phases_.push_back(phase);
   }
-  // The results the battle handed to the flow, in order.
-  std::vector<int32_t> FlowResults() const {
-    std::vector<int32_t> results;
-    for (const qvr1::testing::HeardStep& step : recorder_.heard) {
-      if (step.name == "FlowRequestAfterBattle") results.push_back(std::get<int32_t>(step.arguments[0]));
+  // The scenes the flow was asked for after the battle, in order.
+  static std::vector<int32_t> PostedScenes() {
+    std::vector<int32_t> scenes;
+    for (const int32_t scene : {int32_t{*gSceneRequest}, int32_t{*gScenePending}}) {
+      if (scene != kNoScene) scenes.push_back(scene);
     }
-    return results;
+    return scenes;
   }
   void RunUntilPhase(RoundPhase phase, const char* what) {
     qvr1::testing::DriveUntil([this] { Frame(); }, [&] { return *gBattleWork != 0u && Work().round_phase == phase; },
@@ -150,13 +152,16 @@ TEST_F(BattleRoundRunTest, ARoundRunsFromTheIntroToTheFlowsResultWithoutTheStage
     Decision decision;
     int32_t menu_choice;
     uint8_t result_kind;
-    int32_t flow_result;
+    int32_t flow_scene;  // the scene the versus game's flow posts for the battle's result
   };
-  for (const Case c : {Case{Decision::kForcedWinner0, kMenuChoiceLeave, kResultForced, kBattleResultWon},
-                       Case{Decision::kFighter1Down, kMenuChoiceEnd, kResultKnockOut, kBattleResultNext}}) {
+  // A won battle goes to scene 5; any other result of a versus game to scene 13.
+  for (const Case c : {Case{Decision::kForcedWinner0, kMenuChoiceLeave, kResultForced, kVersusWonScene},
+                       Case{Decision::kFighter1Down, kMenuChoiceEnd, kResultKnockOut, kVersusNextScene}}) {
     SCOPED_TRACE(testing::Message() << "menu choice " << c.menu_choice);
     phases_.clear();
     recorder_.heard.clear();
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
     BattleIf().menu_choice = kBattleMenuOpen;
     BattleLoad(0);
     ASSERT_EQ(Work().params.battle_kind, 1);
@@ -176,12 +181,12 @@ TEST_F(BattleRoundRunTest, ARoundRunsFromTheIntroToTheFlowsResultWithoutTheStage
     ASSERT_NO_FATAL_FAILURE(RunUntilPhase(kRoundMenu, "the after-battle menu"));
     EXPECT_EQ(Work().winner, 0);
     EXPECT_EQ(Work().result_kind, c.result_kind);
-    EXPECT_TRUE(FlowResults().empty()) << "nothing reaches the flow before the menu";
+    EXPECT_TRUE(PostedScenes().empty()) << "nothing reaches the flow before the menu";
     BattleIf().menu_choice = c.menu_choice;
     ASSERT_NO_FATAL_FAILURE(RunUntilPhase(kRoundExit, "the exit"));
     EXPECT_EQ(phases_, (std::vector<uint8_t>{kRoundIntro, kRoundReady, kRoundFight, kRoundDecided, kRoundResult,
                                              kRoundMenu, kRoundExit}));
-    EXPECT_EQ(FlowResults(), std::vector<int32_t>{c.flow_result});
+    EXPECT_EQ(PostedScenes(), std::vector<int32_t>{c.flow_scene});
 
     BattleTeardown();
     qvr1::testing::ExpectBattleLeftNothing();

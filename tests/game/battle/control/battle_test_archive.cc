@@ -70,7 +70,7 @@ void BattleArchiveTest::SetUp() {
   *gSoundLoadState = 0;
   OpenBattleArchive(loader_);
   for (const char* skipped : {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "StreamStop",
-                              "PortReset", "PadClearInput", "FlowRequestAfterBattle"}) {
+                              "PortReset", "PadClearInput"}) {
     recorder_.stand_ins[skipped] = kSkip;
   }
   renderer_ = sdk::crt::malloc(sizeof(Renderer));

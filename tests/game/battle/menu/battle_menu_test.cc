@@ -31,6 +31,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/battle/after_battle_report.h"
 #include "tests/game/battle/banner_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
@@ -106,14 +107,6 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
     Frame(0, kPadUp);
     Frame(0, kPadA);
     RunFrames(8);
-  }
-  // The reports the battle's end was asked for, in order.
-  std::vector<int32_t> AfterBattleReports() const {
-    std::vector<int32_t> reports;
-    for (const auto& step : recorder_.heard) {
-      if (step.name == "FlowRequestAfterBattle") reports.push_back(std::get<int32_t>(step.arguments[0]));
-    }
-    return reports;
   }
   // The sounds the menu's slot played since the last Forget, in order.
   std::vector<int32_t> Sounds() const { return sound_->Sounds(kMenuSoundSlot); }
@@ -588,6 +581,7 @@ TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
     UseBattleWork();
     BattleIf().mode = c.mode;
     Forget();
+    qvr1::testing::ExpectAfterBattleReport();
     for (int16_t f = 0; f < 2; ++f) Work().fighters[f].command.pad_slot = f;
     gPadBlock->records[0].pressed = kPadStart;
     ASSERT_EQ(BattlePauseStep(Work()), BattlePauseOutcome::kPaused);
@@ -601,7 +595,7 @@ TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
       outcome = BattlePauseStep(Work());
     }
     EXPECT_EQ(outcome, c.outcome);
-    EXPECT_EQ(AfterBattleReports(), c.after_battle);
+    EXPECT_EQ(qvr1::testing::AfterBattleReports(), c.after_battle);
     RunFrames(1);
     ASSERT_EQ(MenuTasks(), 0);
   }
@@ -634,6 +628,7 @@ TEST_F(BattleMenuTest, EveryDecisionItemEndsTheRoundsMenuPhase) {
     BattleIf().mode = c.mode;
     gGameState->return_scene = c.return_scene;
     Forget();
+    qvr1::testing::ExpectAfterBattleReport();
     RoundEnterMenu(0);
     ASSERT_EQ(BattleGetSubMode(), kBattleMenuOpen);
     RunFrames(16);
@@ -642,11 +637,11 @@ TEST_F(BattleMenuTest, EveryDecisionItemEndsTheRoundsMenuPhase) {
       return std::count_if(recorder_.heard.begin(), recorder_.heard.end(),
                            [](const auto& step) { return step.name == "BattleSetup"; });
     };
-    for (int32_t frame = 0; frame < 40 && AfterBattleReports().empty() && setups() == 0; ++frame) {
+    for (int32_t frame = 0; frame < 40 && qvr1::testing::AfterBattleReports().empty() && setups() == 0; ++frame) {
       RunFrames(1);
       RoundMenuStep(0);
     }
-    EXPECT_EQ(AfterBattleReports(), c.after_battle);
+    EXPECT_EQ(qvr1::testing::AfterBattleReports(), c.after_battle);
     EXPECT_EQ(static_cast<size_t>(setups()), c.setups);
     EXPECT_EQ(Work().round_phase, c.after_battle.empty() ? kRoundMenu : kRoundExit);
     RunFrames(1);
