@@ -107,16 +107,16 @@ constexpr uint32_t kBattleCommands[] = {
     kScriptCmdFighterPlace, kScriptCmdFighterTurn, kScriptCmdFighterScriptedMove, kScriptCmdFighterStartDash,
     kScriptCmdFighterAttachToOpponent};
 
-// The sound driver and the pads are not part of this harness: the bursts' sound
-// requests and the fighter commands' sound, stream and pad services are taken
-// over (a stream play answers "no channel"); every other step runs.
+// The sound driver and the pads are not part of this harness: the sound cues
+// the bursts and the fighter commands play and cut, and the commands' stream
+// and pad services are taken over (a stream play answers "no channel"); every
+// other step runs.
 class DeviceStepSink : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
     if (step.name == "StreamPlay") return StepValue{int32_t{-1}};
-    if (step.name == "SoundCommandReplayCue") return StepValue{std::monostate{}};
     for (const std::string_view name :
-         {"FighterPlayVoice", "FighterPlaySound", "FighterStopVoice", "StreamPause", "StreamStop", "StreamSetVolume",
+         {"SoundCommandReplayCue", "SoundCommandStopCue", "StreamPause", "StreamStop", "StreamSetVolume",
           "PadSetVibrationSlow", "PadSetVibrationFast", "PadClearInput"}) {
       if (step.name == name) return StepValue{std::monostate{}};
     }

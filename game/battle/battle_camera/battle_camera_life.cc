@@ -14,7 +14,6 @@
 #include "game/core/camera/camera_record.h"
 #include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/steps/step_watch.h"
 #include "game/render/state/light_set.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -71,14 +70,14 @@ void BattleFxCameraStart() {
 void BattleFxCameraTask(uint32_t /*task*/) {
   BattleWork* work = BattleWorkGet();
   if (work == nullptr) return;
-  QVR1_STEP(LightSetApply, rex::GuestAddressOf(&work->light_desc[0]), 0.0f, 0.0f);
+  LightSetApply(rex::GuestAddressOf(&work->light_desc[0]), 0.0f, 0.0f);
   BattleFxFollowStep();
   if (work->active_camera == CameraRecordAddress(*work, kEventCamera)) BattleFxEventStep();
   const int32_t debug = work->camera_selection;
   if (debug < kFreeCameraDebugLevel) {
     work->shown_camera = uint32_t{work->active_camera};
   } else {
-    QVR1_STEP(BattleFxFreeCamera);
+    BattleFxFreeCamera();
     work->shown_camera = CameraRecordAddress(*work, kFreeCamera);
   }
   if (debug == kCameraTextDebugLevel || debug == kFreeCameraDebugLevel) BattleFxCameraDebugText();
@@ -113,7 +112,7 @@ void BattleFxFollowStep() {
   FollowAnchors(*work);
   const int16_t mode = work->fx_request[kRequestModeIndex];
   if (mode >= 0 && mode < static_cast<int16_t>(kBattleFxFollowModeCount)) {
-    QVR1_STEP_THROUGH(BattleFxFollowMode, BattleFxFollowModes().slots[mode]);
+    rex::GuestCallIfSet(BattleFxFollowModes().slots[mode]);
   }
   if (!BattlePaused(*work)) work->follow_timer = work->follow_timer + work->time_step;
 }
@@ -123,7 +122,7 @@ void BattleFxEventStep() {
   if (work == nullptr || BattlePaused(*work)) return;
   const int16_t mode = work->fx_request[kRequestModeIndex];
   if (mode >= 0 && mode < static_cast<int16_t>(kBattleFxEventModeCount)) {
-    QVR1_STEP_THROUGH(BattleFxEventMode, BattleFxEventModes().slots[mode]);
+    rex::GuestCallIfSet(BattleFxEventModes().slots[mode]);
   }
   work->event_timer = work->event_timer + work->time_step;
 }

@@ -84,9 +84,9 @@ void BattleViewTask(uint32_t /*task*/) {
   if (work == nullptr) return;
   FrameSystemWork().switches.battle_flag = 1;
   MatrixIdentity(0);
-  QVR1_STEP(BattleFxBuildMatrices);
-  QVR1_STEP(LightSetApply, rex::GuestAddressOf(&work->light_desc[0]), 0.0f, 0.0f);
-  QVR1_STEP(ViewSetMatrix, rex::GuestAddressOf(&work->view_matrix));
+  BattleFxBuildMatrices();
+  LightSetApply(rex::GuestAddressOf(&work->light_desc[0]), 0.0f, 0.0f);
+  ViewSetMatrix(rex::GuestAddressOf(&work->view_matrix));
   const float t = BattleDimStepped(*work);
   work->dim_level = t;
   rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectFogApplyStage]);

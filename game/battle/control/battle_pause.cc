@@ -107,13 +107,13 @@ BattlePauseOutcome PausedFrame(BattleWork& work) {
       BattleResumeStreams();
       return BattlePauseOutcome::kRunning;
     case kMenuChoiceLeave:
-      QVR1_STEP(FlowRequestAfterBattle, kAfterPauseQuit);
+      FlowRequestAfterBattle(kAfterPauseQuit);
       work.quit_from_pause = 1;
       return BattlePauseOutcome::kExit;
     case kMenuChoiceAgain:
       return BattlePauseOutcome::kRestart;
     case kMenuChoiceEnd:
-      QVR1_STEP(FlowRequestAfterBattle, kAfterPauseQuitToMenu);
+      FlowRequestAfterBattle(kAfterPauseQuitToMenu);
       return BattlePauseOutcome::kExit;
     default:
       return BattlePauseOutcome::kPaused;

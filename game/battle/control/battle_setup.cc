@@ -115,7 +115,7 @@ void BattleTeardown() {
 
 void BattleSystemsReset() {
   rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemShutdown]);
-  QVR1_STEP(FxContextClear);
+  FxContextClear();
   // No effect node stays linked across the node pool's next reset.
   FxListsReset();
   *gBattleWork = 0u;

@@ -108,7 +108,7 @@ bool BankSetHasFiles(const SoundBankSet& set) { return set.files[0] != 0u || set
 
 void BattleStartEnd(uint32_t task, const char* why) {
   BattleLog().error("battle: {}; the battle does not start", why);
-  QVR1_STEP(FlowRequestAfterBattle, kStartFailedResult);
+  FlowRequestAfterBattle(kStartFailedResult);
   TaskKill(task);
 }
 
@@ -128,8 +128,8 @@ void StartMusic(BattleWork& work) {
   work.params.music_number = static_cast<int8_t>(BattleMusicChoose(kind, work.params.music_number));
   work.files_ready = 1;
   if (kind == 2) {
-    QVR1_STEP(SoundCommandSetBankVolume, 0, static_cast<float>(gGameState->settings.volumes[1]));
-    QVR1_STEP(SoundCommandPlay, 0, 0, kLadderIntroSound, 0);
+    SoundCommandSetBankVolume(0, static_cast<float>(gGameState->settings.volumes[1]));
+    SoundCommandPlay(0, 0, kLadderIntroSound, 0);
   }
   if (work.params.music_number < 0) return;
   const int32_t entry = BattleMusicEntry(work.params.music_number);
@@ -192,7 +192,7 @@ void BattleStart() {
   }
   if (BattleTaskCreate(rex::GuestAddressOfFunction<&BattleStartWaitLoad>(), kBattleStartTask, "BattleStart") == 0) {
     BattleLog().error("battle: the start task could not be created; the battle does not start");
-    QVR1_STEP(FlowRequestAfterBattle, kStartFailedResult);
+    FlowRequestAfterBattle(kStartFailedResult);
   }
   BattleMotionScaleFill(*work);
 }

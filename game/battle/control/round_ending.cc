@@ -107,7 +107,7 @@ void RoundOpenMenu(BattleWork& work, int16_t who, int16_t fighter) {
 }
 
 void RoundLeave(int32_t result, uint32_t task) {
-  QVR1_STEP(FlowRequestAfterBattle, result);
+  FlowRequestAfterBattle(result);
   RoundPhaseEnter(kRoundExit, task);
 }
 

@@ -243,7 +243,7 @@ void RoundDecidedStep(uint32_t task) {
   }
   if (ending == RoundEnding::kSingle && work.winner_pad >= 0) {
     RoundCarryFighter0(work);
-    QVR1_STEP(FlowRequestAfterBattle, kBattleResultNext);
+    FlowRequestAfterBattle(kBattleResultNext);
     RoundPhaseEnter(kRoundExit, task);
     return;
   }

@@ -98,7 +98,7 @@ int32_t OldestSteeringPoint(const FighterWork& other) {
 rex::be<uint32_t>& PointOfTask(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->work[0]; }
 
 void PointCamera(int32_t mode, uint32_t where, uint32_t direction) {
-  QVR1_STEP(FighterCameraRequest, mode, where, direction, 0u, 0u);
+  FighterCameraRequest(mode, where, direction, 0u, 0u);
 }
 
 // A point whose answer deflected it counts toward the fighter's deflections.
@@ -119,7 +119,7 @@ void PointFloorEffect(const FighterPoint& p) {
     const uint32_t constant = fc::kPointFloorEffect[k];
     rex::Store<float>(at + 16u + 4u * k, constant == 0u ? 0.0f : ImageFloat(constant));
   }
-  QVR1_STEP(FighterStartMatrixDraw, at);
+  FighterStartMatrixDraw(at);
 }
 
 // Code 0: the touched fighter answers; a batted point flies on straight, a
@@ -130,21 +130,21 @@ int32_t PointReachedFighter(uint32_t point, FighterWork& owner, FighterWork& t, 
   const int32_t answer = FighterSelectVariant(touched);
   const uint32_t contact = AddressOf(t.camera_point);
   if (answer == kAnswerBat || answer == kAnswerBatFree) {
-    QVR1_STEP(FighterPlaySound, 0u, kSoundBat);
+    FighterPlaySound(0u, kSoundBat);
     rex::GuestLocal<Vec4> w;
     PointTurn(w.address(), AddressOf(p.velocity), ImageFloat(fc::kPointBatTurn));
     w->y = std::fabs(float{w->y}) + ImageFloat(fc::kPointBatLift);
-    QVR1_STEP(FighterStartPointTask, rex::GuestAddressOf(&owner), int32_t{p.active}, int32_t{kPointStraight},
-              AddressOf(p.point), w.address());
+    FighterStartPointTask(rex::GuestAddressOf(&owner), int32_t{p.active}, int32_t{kPointStraight}, AddressOf(p.point),
+                          w.address());
     PointCountDeflect(t);
     PointCamera(kCameraBat, contact, u);
-    if (answer == kAnswerBat) QVR1_STEP(FighterRewardDeflect, touched, answer);
+    if (answer == kAnswerBat) FighterRewardDeflect(touched, answer);
   } else if (answer == kAnswerSendBack) {
-    QVR1_STEP(FighterPlaySound, 0u, kSoundSendBack);
-    QVR1_STEP(FighterStartPointTask, touched, int32_t{p.active}, int32_t{kPointAtOldest}, AddressOf(p.point), 0u);
+    FighterPlaySound(0u, kSoundSendBack);
+    FighterStartPointTask(touched, int32_t{p.active}, int32_t{kPointAtOldest}, AddressOf(p.point), 0u);
     PointCountDeflect(t);
     PointCamera(kCameraSendBack, contact, u);
-    QVR1_STEP(FighterRewardDeflect, touched, answer);
+    FighterRewardDeflect(touched, answer);
   } else {
     PointCamera(kCameraMeet, contact, u);
   }
@@ -287,19 +287,19 @@ int32_t FighterPointHit(uint32_t point, int32_t code) {
     case kCodeFighter:
       return PointReachedFighter(point, *owner, *other, u.address());
     case kCodeEqual:
-      if (p.player == 0) QVR1_STEP(FighterPlaySound, 0u, kSoundMeet);
+      if (p.player == 0) FighterPlaySound(0u, kSoundMeet);
       PointCamera(kCameraMeet, at, u.address());
       break;
     case kCodeWeaker:
       return 0;
     case kCodeStronger:
-      QVR1_STEP(FighterPlaySound, 0u, kSoundMeet);
+      FighterPlaySound(0u, kSoundMeet);
       PointCamera(kCameraMeet, at, u.address());
       break;
     case kCodeFloor:
       PointFloorEffect(p);
       PointCamera(kCameraMeet, at, u.address());
-      QVR1_STEP(FighterPlaySound, 0u, kSoundMeet);
+      FighterPlaySound(0u, kSoundMeet);
       break;
     default:
       return 1;
@@ -341,7 +341,7 @@ void FighterRewardDeflect(uint32_t fighter, int32_t answer) {
     const SkillRecord* r = SkillRecordOf(id);
     if (r == nullptr || r->kind != kSkillKindDeflect) continue;
     const int32_t n = answer == kAnswerBat ? r->param_p : r->param_q;
-    QVR1_STEP(FighterSpendEnergy, fighter, static_cast<float>(-n), 0);
+    FighterSpendEnergy(fighter, static_cast<float>(-n), 0);
   }
 }
 

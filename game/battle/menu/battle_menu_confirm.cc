@@ -4,7 +4,6 @@
 #include "game/battle/menu/battle_menu_draw.h"
 #include "game/battle/menu/battle_menu_state.h"
 #include "game/battle/menu/constants.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/message/message_window.h"
 #include "game/render/work/system_work_address.h"
 #include "game/scene/flow/records/game_state.h"
@@ -51,9 +50,9 @@ void ConfirmAskMessage() {
   const BattleMenuState& m = BattleMenu();
   const uint32_t common = gHudResources->common_data;
   const uint32_t ports = m.owner == kMenuBothPads ? 3u : 1u << (static_cast<uint32_t>(m.owner) & 1u);
-  QVR1_STEP(MessageRecordSet, ConfirmMessageAddress(), common, 0, 0, kConfirmMessageFlags, ports);
-  QVR1_STEP(MessageRecordInit, ConfirmMessageAddress(), common, kConfirmMessageChoice,
-            uint32_t{gSceneModules->slots[kModuleMenuCursorSoundCallback]});
+  MessageRecordSet(ConfirmMessageAddress(), common, 0, 0, kConfirmMessageFlags, ports);
+  MessageRecordInit(ConfirmMessageAddress(), common, kConfirmMessageChoice,
+                    uint32_t{gSceneModules->slots[kModuleMenuCursorSoundCallback]});
 }
 
 void ConfirmStartClose(uint32_t task) {

@@ -8,7 +8,6 @@
 #include "game/battle/menu/constants.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
@@ -110,8 +109,8 @@ int32_t MenuViewCombinations() {
 }
 
 void MenuPlaySound(int32_t sound) {
-  QVR1_STEP(SoundCommandSetBankVolume, 0, float{gGameState->settings.volumes[kMenuSoundEffectVolume]});
-  QVR1_STEP(SoundCommandPlay, 0, 0, sound, 0);
+  SoundCommandSetBankVolume(0, float{gGameState->settings.volumes[kMenuSoundEffectVolume]});
+  SoundCommandPlay(0, 0, sound, 0);
 }
 
 void MenuSetState(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }

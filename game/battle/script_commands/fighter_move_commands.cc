@@ -12,7 +12,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/guest_stack.h"
@@ -131,7 +130,7 @@ uint32_t FighterCmdPushBack(uint32_t, uint32_t thread) {
     VecSubTo(velocity, rex::GuestAddressOf(&f.ref_points[0]), rex::GuestAddressOf(&o->ref_points[0]));
     f.launch_velocity.y = 0.0f;
     VecSetLengthTo(velocity, velocity, CommandFloat(thread, 0));
-    QVR1_STEP(FighterEnterState, fighter, kPushBackState);
+    FighterEnterState(fighter, kPushBackState);
   });
 }
 
@@ -179,7 +178,7 @@ uint32_t FighterCmdPlace(uint32_t, uint32_t thread) {
     }
     AddXYZ(base, offset);
     f.position = base;
-    QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
+    FighterUpdateRefPoints(fighter, kEveryRefPoint);
   });
 }
 
@@ -206,8 +205,8 @@ uint32_t FighterCmdTurn(uint32_t, uint32_t thread) {
         f.facing = (o->facing + static_cast<uint32_t>(turn)) & 0xFFFFu;
       }
     }
-    QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
-    QVR1_STEP(FighterUpdateFacing, fighter, 0.0f);
+    FighterUpdateRefPoints(fighter, kEveryRefPoint);
+    FighterUpdateFacing(fighter, 0.0f);
   });
 }
 
@@ -219,11 +218,11 @@ uint32_t FighterCmdScriptedMove(uint32_t, uint32_t thread) {
     uint8_t entry = kMoveEntryPlay;
     if ((flags & kMoveRootY) != 0) {
       f.root_motion_flags = kRootMotionMoveY;
-      QVR1_STEP(FighterUpdateSkeleton, fighter);
+      FighterUpdateSkeleton(fighter);
     }
     if ((flags & kMoveLift) != 0) {
       f.root_motion_flags = kRootMotionLift;
-      QVR1_STEP(FighterUpdateSkeleton, fighter);
+      FighterUpdateSkeleton(fighter);
     }
     const bool cut = (flags & kMoveCut) != 0;
     f.pose_blend = cut ? 1.0f : kScriptMoveBlendWeight;
@@ -245,7 +244,7 @@ uint32_t FighterCmdScriptedMove(uint32_t, uint32_t thread) {
     f.move_duration = gFighterCmdMoveParams->dash_time;
     f.action_word = action;
     f.state_action_played = entry;
-    QVR1_STEP(FighterEnterState, fighter, kMoveState);
+    FighterEnterState(fighter, kMoveState);
   });
 }
 
@@ -254,7 +253,7 @@ uint32_t FighterCmdStartDash(uint32_t, uint32_t thread) {
     f.react_d = CommandFloat(thread, 1);
     f.react_e = static_cast<uint8_t>(CommandWord(thread, 2));
     f.launch_pitch = ScriptAngle(CommandFloat(thread, 0));
-    QVR1_STEP(FighterEnterState, fighter, kDashState);
+    FighterEnterState(fighter, kDashState);
   });
 }
 
@@ -275,7 +274,7 @@ uint32_t FighterCmdStartPointTask(uint32_t, uint32_t thread) {
     VecSubTo(direction.address(), direction.address(), from.address());
     VecSetLengthTo(direction.address(), direction.address(), ImageFloat(qvr1::fighter::kPointSpeed));
     const int32_t kind = CommandWord(thread, 6) == 0 ? kPointTaskStraight : kPointTaskSteered;
-    QVR1_STEP(FighterStartPointTask, fighter, kPointTaskLife, kind, from.address(), direction.address());
+    FighterStartPointTask(fighter, kPointTaskLife, kind, from.address(), direction.address());
   });
 }
 

@@ -111,7 +111,7 @@ uint32_t ScriptCommandFighter(int32_t player, const char* command) {
 
 uint32_t FighterCmdResetState(uint32_t, uint32_t thread) {
   return OnFighter(thread, 0, "reset state",
-                   [](uint32_t fighter, FighterWork&) { QVR1_STEP(FighterEnterState, fighter, kNeutralState); });
+                   [](uint32_t fighter, FighterWork&) { FighterEnterState(fighter, kNeutralState); });
 }
 
 uint32_t FighterCmdSetVector36752(uint32_t, uint32_t thread) {
@@ -125,7 +125,7 @@ uint32_t FighterCmdStartFormChange(uint32_t, uint32_t thread) {
     const int32_t value = CommandWord(thread, 0);
     if (f.action_state != kFormChangeState) {
       f.state_action_played = static_cast<uint8_t>(value & 1);
-      QVR1_STEP(FighterEnterState, fighter, kFormChangeState);
+      FighterEnterState(fighter, kFormChangeState);
     }
     f.mash_recovery_timer = static_cast<float>(value);
   });
@@ -149,14 +149,14 @@ uint32_t FighterCmdResetSkillValue(uint32_t, uint32_t thread) {
 uint32_t FighterCmdSetRootMotionMask(uint32_t, uint32_t thread) {
   return OnFighter(thread, 1, "root motion", [&](uint32_t fighter, FighterWork& f) {
     f.root_motion_flags = static_cast<uint32_t>(CommandWord(thread, 0));
-    QVR1_STEP(FighterUpdateSkeleton, fighter);
-    QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
+    FighterUpdateSkeleton(fighter);
+    FighterUpdateRefPoints(fighter, kEveryRefPoint);
   });
 }
 
 uint32_t FighterCmdStartSequence(uint32_t, uint32_t thread) {
   return OnFighter(thread, 2, "start sequence", [&](uint32_t fighter, FighterWork&) {
-    IntResult(thread, QVR1_STEP(FighterApplyHit, fighter, CommandWord(thread, 0), CommandWord(thread, 1)));
+    IntResult(thread, FighterApplyHit(fighter, CommandWord(thread, 0), CommandWord(thread, 1)));
   });
 }
 
@@ -166,7 +166,7 @@ uint32_t FighterCmdSetAirborne(uint32_t, uint32_t thread) {
     if (flag == static_cast<int8_t>(f.glow_points[0])) return;
     f.glow_points[0] = static_cast<uint8_t>(flag);
     f.root_motion_flags = flag != 0 ? kAirborneRootMotion : kGroundRootMotion;
-    QVR1_STEP(FighterUpdateSkeleton, fighter);
+    FighterUpdateSkeleton(fighter);
   });
 }
 
@@ -217,7 +217,7 @@ uint32_t FighterCmdGetAirborne(uint32_t, uint32_t thread) {
 
 uint32_t FighterCmdSetForm(uint32_t, uint32_t thread) {
   return OnFighter(thread, 1, "form",
-                   [&](uint32_t fighter, FighterWork&) { QVR1_STEP(FighterSetForm, fighter, CommandWord(thread, 0)); });
+                   [&](uint32_t fighter, FighterWork&) { FighterSetForm(fighter, CommandWord(thread, 0)); });
 }
 
 uint32_t FighterCmdCountSkill(uint32_t, uint32_t thread) {
@@ -227,13 +227,12 @@ uint32_t FighterCmdCountSkill(uint32_t, uint32_t thread) {
 }
 
 uint32_t FighterCmdApplyEventCounter(uint32_t, uint32_t thread) {
-  return OnFighter(thread, 0, "event counter",
-                   [](uint32_t fighter, FighterWork&) { QVR1_STEP(FighterSettleHitCount, fighter); });
+  return OnFighter(thread, 0, "event counter", [](uint32_t fighter, FighterWork&) { FighterSettleHitCount(fighter); });
 }
 
 uint32_t FighterCmdAddEnergy(uint32_t, uint32_t thread) {
   return OnFighter(thread, 1, "add energy", [&](uint32_t fighter, FighterWork&) {
-    QVR1_STEP(FighterSpendEnergy, fighter, -static_cast<float>(CommandWord(thread, 0)), 0);
+    FighterSpendEnergy(fighter, -static_cast<float>(CommandWord(thread, 0)), 0);
   });
 }
 
@@ -244,7 +243,7 @@ uint32_t FighterCmdSetRoundMarks(uint32_t, uint32_t thread) {
     BattleWorkGet()->forced_winner = static_cast<int8_t>(int32_t{opponent->player_index} + 1);
     f.round_state = kRoundMarkCleared;
     f.recovery = 0;
-    QVR1_STEP(FighterSettleHitCount, fighter);
+    FighterSettleHitCount(fighter);
   });
 }
 
@@ -260,13 +259,13 @@ uint32_t FighterCmdSetByte42569(uint32_t, uint32_t thread) {
 
 uint32_t FighterCmdExtraSetMode(uint32_t, uint32_t thread) {
   return OnFighter(thread, 1, "extra mode", [&](uint32_t, FighterWork& f) {
-    QVR1_STEP(FighterExtraSetMode, int32_t{f.player_index}, static_cast<uint32_t>(CommandWord(thread, 0)) & 0xFFFFu);
+    FighterExtraSetMode(int32_t{f.player_index}, static_cast<uint32_t>(CommandWord(thread, 0)) & 0xFFFFu);
   });
 }
 
 uint32_t FighterCmdExtraStop(uint32_t, uint32_t thread) {
   return OnFighter(thread, 1, "extra stop", [&](uint32_t, FighterWork& f) {
-    QVR1_STEP(FighterExtraStop, int32_t{f.player_index}, static_cast<uint32_t>(CommandWord(thread, 0)));
+    FighterExtraStop(int32_t{f.player_index}, static_cast<uint32_t>(CommandWord(thread, 0)));
   });
 }
 
@@ -290,12 +289,12 @@ uint32_t BattleCmdGetTimeStep(uint32_t, uint32_t thread) {
 }
 
 uint32_t BattleCmdResetFighters(uint32_t, uint32_t) {
-  QVR1_STEP(FighterResetAll);
+  FighterResetAll();
   return kScriptContinue;
 }
 
 uint32_t BattleCmdSwapSides(uint32_t, uint32_t) {
-  QVR1_STEP(BattleSwapFighterSides);
+  BattleSwapFighterSides();
   BattleRaiseEvent(kEventSidesSwapped, 0, 0);
   return kScriptContinue;
 }

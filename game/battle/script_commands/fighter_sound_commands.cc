@@ -142,25 +142,22 @@ uint32_t BattleCmdFxEnd(uint32_t, uint32_t) {
 }
 
 uint32_t FighterCmdPlayVoice(uint32_t, uint32_t thread) {
-  return OnFighter(thread, 1, "voice", [&](uint32_t fighter, FighterWork&) {
-    QVR1_STEP(FighterPlayVoice, fighter, CommandWord(thread, 0));
-  });
+  return OnFighter(thread, 1, "voice",
+                   [&](uint32_t fighter, FighterWork&) { FighterPlayVoice(fighter, CommandWord(thread, 0)); });
 }
 
 uint32_t BattleCmdPlaySound(uint32_t, uint32_t thread) {
-  QVR1_STEP(FighterPlaySound, 0u, CommandWord(thread, 0));
+  FighterPlaySound(0u, CommandWord(thread, 0));
   return kScriptContinue;
 }
 
 uint32_t FighterCmdPlaySound(uint32_t, uint32_t thread) {
-  return OnFighter(thread, 1, "sound", [&](uint32_t fighter, FighterWork&) {
-    QVR1_STEP(FighterPlaySound, fighter, CommandWord(thread, 0));
-  });
+  return OnFighter(thread, 1, "sound",
+                   [&](uint32_t fighter, FighterWork&) { FighterPlaySound(fighter, CommandWord(thread, 0)); });
 }
 
 uint32_t FighterCmdStopVoice(uint32_t, uint32_t thread) {
-  return OnFighter(thread, 0, "stop voice",
-                   [](uint32_t fighter, FighterWork&) { QVR1_STEP(FighterStopVoice, fighter, 0); });
+  return OnFighter(thread, 0, "stop voice", [](uint32_t fighter, FighterWork&) { FighterStopVoice(fighter, 0); });
 }
 
 uint32_t StreamCmdPlay(uint32_t, uint32_t thread) {

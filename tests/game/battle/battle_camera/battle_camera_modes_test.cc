@@ -20,15 +20,27 @@
 #include "game/battle/state/battle_work.h"
 #include "game/core/camera/camera_record.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/helpers/debug_text.h"
 #include "game/services/input/pads.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/test_image.h"
+
+// The runs of the follow and event modes that stand in the mode tables' slots.
+int32_t gCameraFollowModeRuns = 0;
+int32_t gCameraEventModeRuns = 0;
+void CameraModesTestFollow() { ++gCameraFollowModeRuns; }
+void CameraModesTestEvent() { ++gCameraEventModeRuns; }
+REX_FUNC(CameraModesTestFollow);
+REX_FUNC(CameraModesTestEvent);
 
 namespace {
 
@@ -64,6 +76,8 @@ class BattleCameraModesTest : public qvr1::testing::SceneTest {
       f.opponent = rex::GuestAddressOf(&Work().fighters[1 - p]);
     }
     recorder_.stand_ins["EffectStageFighterUpdateB"] = qvr1::testing::Gives(StepValue{-100.0f});
+    // The renderer record answers the lens's projection operations with its own table.
+    rex::GuestPtr<Renderer>(PlatformRenderer())->table = RendererTable();
   }
   void TearDown() override {
     *gBattleWork = 0u;
@@ -98,21 +112,27 @@ TEST_F(BattleCameraModesTest, TheStepsRunTheRequestsModeAndAdvanceTheirTimersUnl
     float timers;
   } cases[] = {{0, 0, true, true, 1.0f},   {1, 0, true, true, 1.0f},    {5, 0, false, true, 1.0f},
                {6, 0, false, false, 1.0f}, {-1, 0, false, false, 1.0f}, {0, 1, true, false, 0.0f}};
+  const BattleFxFollowModeTable follow_modes = BattleFxFollowModes();
+  const BattleFxEventModeTable event_modes = BattleFxEventModes();
+  for (auto& slot : gBattleFxFollowModes->slots) slot = rex::GuestAddressOfFunction<&CameraModesTestFollow>();
+  for (auto& slot : gBattleFxEventModes->slots) slot = rex::GuestAddressOfFunction<&CameraModesTestEvent>();
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.pause);
-    recorder_.heard.clear();
+    gCameraFollowModeRuns = 0;
+    gCameraEventModeRuns = 0;
     Work().fx_request[1] = c.mode;
     Work().pause_owner = c.pause;
     Work().follow_timer = 0.0f;
     Work().event_timer = 0.0f;
     BattleFxFollowStep();
     BattleFxEventStep();
-    const qvr1::testing::Steps names = recorder_.Names();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "BattleFxFollowMode"), c.follow_mode ? 1 : 0);
-    EXPECT_EQ(std::count(names.begin(), names.end(), "BattleFxEventMode"), c.event_mode ? 1 : 0);
+    EXPECT_EQ(gCameraFollowModeRuns, c.follow_mode ? 1 : 0);
+    EXPECT_EQ(gCameraEventModeRuns, c.event_mode ? 1 : 0);
     EXPECT_EQ(Work().follow_timer, c.timers);
     EXPECT_EQ(Work().event_timer, c.timers);
   }
+  *gBattleFxFollowModes = follow_modes;
+  *gBattleFxEventModes = event_modes;
   // The sixth event mode leaves the camera alone.
   Work().pause_owner = 0;
   Camera(kEvent).eye = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
@@ -284,7 +304,6 @@ TEST_F(BattleCameraModesTest, ThePadFliesTheFreeCameraOutsideItsDeadZone) {
 }
 
 TEST_F(BattleCameraModesTest, TheCameraTextShowsTheShownCameraAtDebugLevelsOneAndTwo) {
-  recorder_.stand_ins["LightSetApply"] = qvr1::testing::kSkip;
   const auto put = [](uint32_t address, const char* text) {
     for (size_t i = 0;; ++i) {
       rex::Store<uint8_t>(address + static_cast<uint32_t>(i), static_cast<uint8_t>(text[i]));

@@ -24,7 +24,11 @@
 #include "game/core/camera/camera_record.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/model/light/scene_lights.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/model/model_part_draw.h"
+#include "game/render/view/view_params.h"
+#include "game/render/view/view_setup.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/services/effects/effect_tasks.h"
 #include "rex/cpu/guest_stack.h"
@@ -44,7 +48,8 @@ class BattleCameraTest : public qvr1::testing::SceneTest {
     noted_.emplace();
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
-    recorder_.stand_ins["LightSetApply"] = qvr1::testing::kSkip;
+    // The renderer record answers the lens's projection operations with its own table.
+    rex::GuestPtr<Renderer>(PlatformRenderer())->table = RendererTable();
   }
   void TearDown() override {
     *gBattleWork = 0u;
@@ -119,12 +124,14 @@ TEST_F(BattleCameraTest, TheTaskShowsTheFreeCameraFromDebugLevelTwoAndResetsTheS
     Work().camera_selection = c.debug;
     Work().pause_owner = c.pause;
     *gBattleFxShakeOffset = Vec4{5.0f, 6.0f, 7.0f, 1.0f};
+    const float far_distance = 1000.0f + static_cast<float>(c.debug);
+    rex::GuestPtr<ViewParams>(rex::GuestAddressOf(&Work().light_desc[0]))->far_distance = far_distance;
+    *gViewCurrent = ViewParams{};
     BattleFxCameraTask(0);
     EXPECT_EQ(Work().shown_camera, Camera(c.shown)) << "debug " << c.debug;
     EXPECT_EQ(static_cast<float>(gBattleFxShakeOffset->x), c.shake_reset ? 0.0f : 5.0f) << "pause " << c.pause;
+    EXPECT_EQ(float{gViewCurrent->far_distance}, far_distance) << "the view record is applied every frame";
   }
-  const qvr1::testing::Steps names = recorder_.Names();
-  EXPECT_EQ(std::count(names.begin(), names.end(), "LightSetApply"), 4) << "the view record is applied every frame";
 }
 
 TEST_F(BattleCameraTest, ViewParamsLightTheBattleFromTheStageRecordAndLeaveTheLightsWithoutOne) {

@@ -2,7 +2,8 @@
 // decayed by one fused step; the dim level and the dimmed stage fog, bit for
 // bit against float32 references computed with one rounding per fused step
 // (Python, struct's float32 over exact double products); the round task's
-// time step and kind-4 COM level; the view and flush tasks' order and bytes.
+// time step and kind-4 COM level; the view task's camera view, lens and view
+// matrix as the renderer record receives them; the flush task's order and bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/control/battle_frame_tasks.h"
 #include "game/battle/state/battle_work.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/core/math/matrix_transform.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/support/battle_image_tables.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
+#include "tests/support/test_image.h"
 
 namespace {
 
@@ -30,6 +40,7 @@ using qvr1::testing::kSkip;
 
 float Bits(uint32_t bits) { return std::bit_cast<float>(bits); }
 uint32_t BitsOf(float value) { return std::bit_cast<uint32_t>(value); }
+std::vector<float> FrameTasksMatrix(const Matrix44& m) { return std::vector<float>(std::begin(m.m), std::end(m.m)); }
 
 class BattleFrameTasksTest : public qvr1::testing::SceneTest {
  protected:
@@ -38,16 +49,18 @@ class BattleFrameTasksTest : public qvr1::testing::SceneTest {
     noted_.emplace();
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
-    for (const char* skipped : {"BattleFxBuildMatrices", "LightSetApply", "ViewSetMatrix", "ModelQueueFlush",
-                                "PrimGroupRun", "ComAiStart", "RoundStepCurrentPhase"}) {
+    for (const char* skipped : {"ModelQueueFlush", "PrimGroupRun", "ComAiStart", "RoundStepCurrentPhase"}) {
       recorder_.stand_ins[skipped] = kSkip;
     }
+    // The renderer record answers the view and projection operations with its own table.
+    Render().table = RendererTable();
   }
   void TearDown() override {
     *gBattleWork = 0u;
     SceneTest::TearDown();
   }
   static BattleWork& Work() { return *gBattleWorkBlock; }
+  static Renderer& Render() { return *rex::GuestPtr<Renderer>(PlatformRenderer()); }
   std::vector<std::string> Heard(const std::vector<std::string>& names) const {
     std::vector<std::string> heard;
     for (const std::string& name : recorder_.Names()) {
@@ -143,7 +156,19 @@ TEST_F(BattleFrameTasksTest, FogMovesTowardTheDimColourBitForBit) {
   }
 }
 
-TEST_F(BattleFrameTasksTest, ViewTaskAppliesTheStageFogThenItsDimmedCopy) {
+TEST_F(BattleFrameTasksTest, ViewTaskShowsTheCameraThroughTheLensThenAppliesTheStageFogAndItsDimmedCopy) {
+  BattleWork& work = Work();
+  ScreenState& screen = *gScreenState;
+  const ScreenState saved_screen = screen;
+  screen.width_int = 640;
+  screen.height_int = 480;
+  MatrixStackInit();
+  {
+    qvr1::testing::TestImage image;
+    for (const qvr1::testing::ImageWord& word : qvr1::testing::BattleImageWords()) image.Word(word.address, word.value);
+  }
+  *gBattleWork = gBattleWorkBlock.address();  // the image range holds the battle work's word too
+  BattleFxCameraInit();                       // the default lens, and the follow camera shown
   rex::GuestLocal<FogPreset> stage;
   *stage = FogPreset{};
   (*stage).colour[1] = 200;
@@ -155,8 +180,7 @@ TEST_F(BattleFrameTasksTest, ViewTaskAppliesTheStageFogThenItsDimmedCopy) {
     applied.assign(preset, preset + sizeof(FogPreset));
     return std::monostate{};
   };
-  const std::vector<std::string> order = {"BattleFxBuildMatrices", "LightSetApply", "ViewSetMatrix",
-                                          "EffectFogApplyStage", "EffectFogApply"};
+  const std::vector<std::string> fog = {"EffectFogApplyStage", "EffectFogApply"};
   struct Case {
     uint8_t focus;
     int32_t pause;
@@ -164,23 +188,38 @@ TEST_F(BattleFrameTasksTest, ViewTaskAppliesTheStageFogThenItsDimmedCopy) {
     bool dimmed;
   };
   for (const Case c : {Case{1, 0, 0.0f, true}, Case{0, 0, 0.0f, false}, Case{0, 1, 0.0f, false}}) {
+    SCOPED_TRACE(::testing::Message() << "focus " << int{c.focus} << " pause " << c.pause);
     recorder_.heard.clear();
     applied.clear();
-    Work().focus_flag = c.focus;
-    Work().pause_owner = c.pause;
-    Work().dim_level = c.dim;
-    Work().time_step = 1.0f;
+    work.view_matrix = Matrix44{};
+    *gPlatformProjMatrix = Matrix44{};
+    Render().view = Matrix44{};
+    Render().projection = Matrix44{};
+    work.focus_flag = c.focus;
+    work.pause_owner = c.pause;
+    work.dim_level = c.dim;
+    work.time_step = 1.0f;
     SystemWorkAt(*gSystemWork).switches.battle_flag = 0;
     BattleViewTask(0);
-    std::vector<std::string> expected(order.begin(), order.end() - (c.dimmed ? 0 : 1));
-    EXPECT_EQ(Heard(order), expected) << "focus " << int{c.focus} << " pause " << c.pause;
+    // The camera's view is built first, and it is the view the renderer receives.
+    EXPECT_EQ(float{work.view_matrix.m[15]}, 1.0f) << "the camera's view was built";
+    EXPECT_EQ(FrameTasksMatrix(Render().view), FrameTasksMatrix(work.view_matrix));
+    // The lens is set before the view: the view times the projection the lens gave the renderer.
+    EXPECT_NE(float{Render().projection.m[0]}, 0.0f) << "the battle's lens reached the renderer";
+    rex::GuestLocal<Matrix44> expected;
+    MatrixMultiplyTo(expected.address(), rex::GuestAddressOf(&work.view_matrix),
+                     rex::GuestAddressOf(&Render().projection));
+    EXPECT_EQ(FrameTasksMatrix(*gViewProjPlatform), FrameTasksMatrix(*expected));
+    std::vector<std::string> expected_fog(fog.begin(), fog.end() - (c.dimmed ? 0 : 1));
+    EXPECT_EQ(Heard(fog), expected_fog);
     EXPECT_EQ(SystemWorkAt(*gSystemWork).switches.battle_flag, 1);
     if (c.dimmed) {
       ASSERT_EQ(applied.size(), sizeof(FogPreset));
-      EXPECT_EQ(applied[1], BattleFogDimmed(*stage, Work().dim_level).colour[1]);
+      EXPECT_EQ(applied[1], BattleFogDimmed(*stage, work.dim_level).colour[1]);
       EXPECT_LT(applied[1], 200);
     }
   }
+  screen = saved_screen;
 }
 
 TEST_F(BattleFrameTasksTest, FlushTaskDrawsThePartsAndRunsThePrimitiveGroup) {

@@ -19,6 +19,7 @@
 #include "game/services/input/pads.h"
 #include "game/sound/stream_channels.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/battle/after_battle_report.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/module_calls_noted.h"
@@ -77,7 +78,7 @@ class BattlePauseTest : public qvr1::testing::GuestTest {
   }
   // The pause's own steps heard, in order.
   std::vector<std::string> Steps() const {
-    static const std::vector<std::string> kWatched = {"BattleRaiseEvent", "PortReset", "FlowRequestAfterBattle"};
+    static const std::vector<std::string> kWatched = {"BattleRaiseEvent", "PortReset"};
     std::vector<std::string> steps;
     for (const std::string& name : recorder_.Names()) {
       if (std::find(kWatched.begin(), kWatched.end(), name) != kWatched.end()) steps.push_back(name);
@@ -176,21 +177,20 @@ struct ChoiceCase {
   int32_t owner;
   int32_t script_state;
   std::vector<int> marks;
-  std::vector<std::string> steps;
-  int32_t after_battle;  // FlowRequestAfterBattle's value when heard
+  std::vector<int32_t> after_battle;  // the report posted to the flow, if any
   uint8_t quit_from_pause;
 };
 
 TEST_F(BattlePauseTest, PausedFightFollowsTheMenuChoice) {
   const std::vector<int> paused_marks = {0, 1, 1, 1};
   const ChoiceCase cases[] = {
-      {0, BattlePauseOutcome::kRunning, 0, kScriptStateRunning, {0, 0, 0, 0}, {}, 0, 0},
-      {0x10000, BattlePauseOutcome::kRunning, 0, kScriptStateRunning, {0, 0, 0, 0}, {}, 0, 0},
-      {1, BattlePauseOutcome::kExit, 1, kScriptStatePaused, paused_marks, {"FlowRequestAfterBattle"}, 2, 1},
-      {2, BattlePauseOutcome::kRestart, 1, kScriptStatePaused, paused_marks, {}, 0, 0},
-      {3, BattlePauseOutcome::kExit, 1, kScriptStatePaused, paused_marks, {"FlowRequestAfterBattle"}, -1, 0},
-      {-1, BattlePauseOutcome::kPaused, 1, kScriptStatePaused, paused_marks, {}, 0, 0},
-      {4, BattlePauseOutcome::kPaused, 1, kScriptStatePaused, paused_marks, {}, 0, 0},
+      {0, BattlePauseOutcome::kRunning, 0, kScriptStateRunning, {0, 0, 0, 0}, {}, 0},
+      {0x10000, BattlePauseOutcome::kRunning, 0, kScriptStateRunning, {0, 0, 0, 0}, {}, 0},
+      {1, BattlePauseOutcome::kExit, 1, kScriptStatePaused, paused_marks, {2}, 1},
+      {2, BattlePauseOutcome::kRestart, 1, kScriptStatePaused, paused_marks, {}, 0},
+      {3, BattlePauseOutcome::kExit, 1, kScriptStatePaused, paused_marks, {-1}, 0},
+      {-1, BattlePauseOutcome::kPaused, 1, kScriptStatePaused, paused_marks, {}, 0},
+      {4, BattlePauseOutcome::kPaused, 1, kScriptStatePaused, paused_marks, {}, 0},
   };
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(c.choice);
@@ -199,6 +199,7 @@ TEST_F(BattlePauseTest, PausedFightFollowsTheMenuChoice) {
     PadOfSlot(0).pressed = PadBtnStart;
     ASSERT_EQ(BattlePauseStep(Work()), BattlePauseOutcome::kPaused);
     recorder_.heard.clear();
+    qvr1::testing::ExpectAfterBattleReport();
     recorder_.stand_ins["BattleGetSubMode"] = Gives(c.choice);
     Work().pause_request = 3;  // cleared in every paused frame
 
@@ -208,10 +209,7 @@ TEST_F(BattlePauseTest, PausedFightFollowsTheMenuChoice) {
     EXPECT_EQ((*gScriptContexts)[1].state, c.script_state);
     EXPECT_EQ(Marks(), c.marks);
     EXPECT_EQ(streams_->Pauses(), c.marks);
-    EXPECT_EQ(Steps(), c.steps);
-    if (!c.steps.empty()) {
-      EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FlowRequestAfterBattle")[0]), c.after_battle);
-    }
+    EXPECT_EQ(qvr1::testing::AfterBattleReports(), c.after_battle);
     EXPECT_EQ(Work().quit_from_pause, c.quit_from_pause);
   }
 }

@@ -15,13 +15,16 @@
 #include "game/battle/control/battle_start.h"
 #include "game/battle/control/round_flow.h"
 #include "game/battle/control/round_judges.h"
+#include "game/battle/menu/battle_menu_open.h"
+#include "game/battle/state/battle_events.h"
 #include "game/battle/state/battle_interface.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/scene/flow/dispatch/scene_routing.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/scene_modules.h"
+#include "game/scene/flow/signals/flow_words.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 #include "rex/memory/guest_layout.h"
@@ -31,6 +34,13 @@
 #include "tests/support/drive_until.h"
 #include "tests/support/step_recorder.h"
 
+// The after-battle menu's opening, its drawing tasks ended at once.
+void RoundRunMenuOpen(uint32_t args) {
+  BattleMenuOpen(args);
+  TaskKillGroup(kHudGroup, kHudDrawClass, kKillAllClassBits);
+}
+REX_FUNC(RoundRunMenuOpen);
+
 namespace {
 
 using qvr1::testing::kSkip;
@@ -38,6 +48,8 @@ using qvr1::testing::kSkip;
 // The versus game and its layout of two computer fighters.
 constexpr int32_t kVersusMode = 2;
 constexpr int32_t kBothComputerLayout = 3;
+constexpr int32_t kVersusWonScene = 5;
+constexpr int32_t kVersusNextScene = 13;
 constexpr uint32_t kOverwritten = 0xDEADBEEF;
 // The image's copy of the start's install steps (one word a step, 0 ending
 // them), after the default view record; the read-only data before the code
@@ -82,16 +94,16 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
     gGameState->stage_id = 0;
     // The sound driver finishes a bank load at once; the drawing (the HUD's tasks among it) and the flow's cover
     // stand in.
-    for (const char* skipped : {"SoundCommandLoadBank", "ViewSetMatrix", "ModelQueueFlush", "PrimGroupRun",
-                                "TransitionStartCover", "HudStart"}) {
+    for (const char* skipped :
+         {"SoundCommandLoadBank", "ModelQueueFlush", "PrimGroupRun", "TransitionStartCover", "HudStart"}) {
       recorder_.stand_ins[skipped] = kSkip;
     }
-    // The after-battle menu's opening sound: its window and backdrop, which draw, end there, as this run has no
-    // renderer; its control goes on and the test chooses for it.
-    recorder_.stand_ins["SoundCommandPlay"] = [](qvr1::testing::StepArguments) -> std::optional<StepValue> {
-      TaskKillGroup(kHudGroup, kHudDrawClass, kKillAllClassBits);
-      return std::monostate{};
-    };
+    // The after-battle menu opens through its event's word, here a routine that ends its window and backdrop as
+    // soon as they are made: they draw, and this run's renderer has no device; its control goes on and the test
+    // chooses for it.
+    BattleEventHandlersFill();
+    menu_open_ = gBattleEventHandlers->slots[kEventMenuOpen];
+    gBattleEventHandlers->slots[kEventMenuOpen] = rex::GuestAddressOfFunction<&RoundRunMenuOpen>();
     // The round's phases run here, so that the steps they take are heard (a step's own steps are not).
     recorder_.stand_ins["RoundEnterCurrentPhase"] = [](qvr1::testing::StepArguments arguments) {
       RoundEnterCurrentPhase(std::get<uint32_t>(arguments[0]));
@@ -103,6 +115,11 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
     };
   }
 
+  void TearDown() override {
+    gBattleEventHandlers->slots[kEventMenuOpen] = menu_open_;
+    BattleArchiveTest::TearDown();
+  }
+
   static BattleWork& Work() { return *gBattleWorkBlock; }
   // One frame: the loader, then the task list; the phases met are noted.
   void Frame() {
@@ -112,13 +129,13 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
     const uint8_t phase = Work().round_phase;
     if (phases_.empty() || phases_.back() != phase) phases_.push_back(phase);
   }
-  // The results the battle handed to the flow, in order.
-  std::vector<int32_t> FlowResults() const {
-    std::vector<int32_t> results;
-    for (const qvr1::testing::HeardStep& step : recorder_.heard) {
-      if (step.name == "FlowRequestAfterBattle") results.push_back(std::get<int32_t>(step.arguments[0]));
+  // The scenes the flow was asked for after the battle, in order.
+  static std::vector<int32_t> PostedScenes() {
+    std::vector<int32_t> scenes;
+    for (const int32_t scene : {int32_t{*gSceneRequest}, int32_t{*gScenePending}}) {
+      if (scene != kNoScene) scenes.push_back(scene);
     }
-    return results;
+    return scenes;
   }
   void RunUntilPhase(RoundPhase phase, const char* what) {
     qvr1::testing::DriveUntil([this] { Frame(); }, [&] { return *gBattleWork != 0u && Work().round_phase == phase; },
@@ -126,6 +143,7 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
   }
 
   std::vector<uint8_t> phases_;
+  uint32_t menu_open_ = 0;  // the menu event's word as the game fills it
 };
 
 TEST_F(BattleRoundRunTest, ARoundRunsFromTheIntroToTheFlowsResultWithoutTheStage) {
@@ -134,13 +152,16 @@ TEST_F(BattleRoundRunTest, ARoundRunsFromTheIntroToTheFlowsResultWithoutTheStage
     Decision decision;
     int32_t menu_choice;
     uint8_t result_kind;
-    int32_t flow_result;
+    int32_t flow_scene;  // the scene the versus game's flow posts for the battle's result
   };
-  for (const Case c : {Case{Decision::kForcedWinner0, kMenuChoiceLeave, kResultForced, kBattleResultWon},
-                       Case{Decision::kFighter1Down, kMenuChoiceEnd, kResultKnockOut, kBattleResultNext}}) {
+  // A won battle goes to scene 5; any other result of a versus game to scene 13.
+  for (const Case c : {Case{Decision::kForcedWinner0, kMenuChoiceLeave, kResultForced, kVersusWonScene},
+                       Case{Decision::kFighter1Down, kMenuChoiceEnd, kResultKnockOut, kVersusNextScene}}) {
     SCOPED_TRACE(testing::Message() << "menu choice " << c.menu_choice);
     phases_.clear();
     recorder_.heard.clear();
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
     BattleIf().menu_choice = kBattleMenuOpen;
     BattleLoad(0);
     ASSERT_EQ(Work().params.battle_kind, 1);
@@ -160,12 +181,12 @@ TEST_F(BattleRoundRunTest, ARoundRunsFromTheIntroToTheFlowsResultWithoutTheStage
     ASSERT_NO_FATAL_FAILURE(RunUntilPhase(kRoundMenu, "the after-battle menu"));
     EXPECT_EQ(Work().winner, 0);
     EXPECT_EQ(Work().result_kind, c.result_kind);
-    EXPECT_TRUE(FlowResults().empty()) << "nothing reaches the flow before the menu";
+    EXPECT_TRUE(PostedScenes().empty()) << "nothing reaches the flow before the menu";
     BattleIf().menu_choice = c.menu_choice;
     ASSERT_NO_FATAL_FAILURE(RunUntilPhase(kRoundExit, "the exit"));
     EXPECT_EQ(phases_, (std::vector<uint8_t>{kRoundIntro, kRoundReady, kRoundFight, kRoundDecided, kRoundResult,
                                              kRoundMenu, kRoundExit}));
-    EXPECT_EQ(FlowResults(), std::vector<int32_t>{c.flow_result});
+    EXPECT_EQ(PostedScenes(), std::vector<int32_t>{c.flow_scene});
 
     BattleTeardown();
     qvr1::testing::ExpectBattleLeftNothing();

@@ -25,6 +25,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
+#include "tests/game/battle/after_battle_report.h"
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/control/battle_test_archive.h"
 #include "tests/game/services/loader_counts.h"
@@ -188,10 +189,10 @@ TEST_F(BattleStartTest, TheWaitHoldsUntilTheCameraAndAuraFilesHaveLoaded) {
 
 TEST_F(BattleStartTest, AFailedMotionTableIsLeftOutAndEndsTheStart) {
   LoadAndStart(1);
+  qvr1::testing::ExpectAfterBattleReport();
   RunStart();
   EXPECT_EQ(bank_loads_.size(), 3u) << "the banks load before the install finds the table missing";
-  ASSERT_EQ(recorder_.ArgumentsOf("FlowRequestAfterBattle").size(), 1u);
-  EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FlowRequestAfterBattle")[0]), 2);
+  EXPECT_EQ(qvr1::testing::AfterBattleReports(), std::vector<int32_t>{2}) << "the start's failure";
   EXPECT_TRUE(Heard({"FighterStartTasks"}).empty()) << "no service starts";
   TaskRunAll();
   EXPECT_TRUE(qvr1::testing::LiveBattleTasks().empty()) << "no frame task is made";

@@ -8,6 +8,8 @@
 #include "game/battle/state/character_table.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/system/system_object.h"
 #include "game/sound/sound_commands.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
@@ -67,17 +69,22 @@ void BattleArchiveTest::SetUp() {
   SceneLightPoolInit();
   *gSoundLoadState = 0;
   OpenBattleArchive(loader_);
-  for (const char* skipped : {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank",
-                              "SoundCommandPlay", "SoundCommandSetBankVolume", "StreamStop", "LightSetApply",
-                              "PortReset", "PadClearInput", "FlowRequestAfterBattle"}) {
+  for (const char* skipped : {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "StreamStop",
+                              "PortReset", "PadClearInput"}) {
     recorder_.stand_ins[skipped] = kSkip;
   }
+  renderer_ = sdk::crt::malloc(sizeof(Renderer));
+  std::memset(rex::GuestPtr<uint8_t>(renderer_), 0, sizeof(Renderer));
+  rex::GuestPtr<Renderer>(renderer_)->table = RendererTable();
+  gSystem->renderer.object = renderer_;
   recorder_.stand_ins["StreamPlay"] = Gives(int32_t{0});
   *gBattleWork = 0;
 }
 
 void BattleArchiveTest::TearDown() {
   *gBattleWork = 0;
+  gSystem->renderer.object = 0u;
+  sdk::crt::free(renderer_);
   sdk::crt::free(gTaskList->records);
   sdk::crt::free(gTaskList->free_ring);
   loader_.Stop();

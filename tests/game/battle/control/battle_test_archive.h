@@ -2,7 +2,8 @@
 // entries 0 to 411 of 64 bytes each, byte i of entry n being n + i; the
 // character rows that name them; a fixture that starts the loader over the
 // archive, the task list and the scene lights, with the sound driver, the
-// streams, the drawing, the ports and the flow's answer standing in; and what
+// streams, the drawing, the ports and the flow's answer standing in, and a renderer
+// record that takes the view and the lens; and what
 // a battle must leave behind at its teardown (no battle work, request, handle,
 // scene light or live task).
 #pragma once
@@ -50,6 +51,7 @@ class BattleArchiveTest : public GuestTest {
   void TearDown() override;
 
   LoaderRig loader_;
+  uint32_t renderer_ = 0;  // the system's renderer record: its own table, no device
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;

@@ -27,6 +27,7 @@
 #include "game/services/input/pads.h"
 #include "game/sound/stream_channels.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/battle/after_battle_report.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/guest_test.h"
@@ -58,6 +59,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
     noted_.emplace();
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
+    qvr1::testing::ExpectAfterBattleReport();
     BattleWork& work = Work();
     for (int32_t p = 0; p < kBattlePlayers; ++p) {
       FighterWork& f = work.fighters[p];
@@ -269,7 +271,7 @@ TEST_F(RoundFlowTest, RoundsOfEveryKindRunToTheirEndings) {
     for (const int phase : c.phases) named.emplace_back(kNames[phase]);
     EXPECT_EQ(logged, named) << "the log names each phase as it begins";
     EXPECT_EQ(Events(), events);
-    EXPECT_EQ(Heard("FlowRequestAfterBattle"), c.after_battle);
+    EXPECT_EQ(qvr1::testing::AfterBattleReports(), c.after_battle);
     EXPECT_EQ(Count("BattleSetup"), c.setups);
     EXPECT_EQ(gSideWins->side[0], c.side_wins[0]);
     EXPECT_EQ(gSideWins->side[1], c.side_wins[1]);
@@ -607,7 +609,7 @@ TEST_F(RoundFlowTest, ThePauseMenuEndsOrRestartsTheFightOnce) {
     BattleIf().menu_choice = c.choice;
     for (int frame = 0; frame < 3; ++frame) RoundStepCurrentPhase(0);
     EXPECT_EQ(Work().round_phase, c.phase_after);
-    EXPECT_EQ(Heard("FlowRequestAfterBattle"), c.after_battle);
+    EXPECT_EQ(qvr1::testing::AfterBattleReports(), c.after_battle);
     EXPECT_EQ(Count("BattleSetup"), c.setups * 3) << "the set-up is taken over, so the pause keeps asking";
     EXPECT_EQ(Heard("TransitionStartCover"), c.cover);
   }
@@ -677,7 +679,7 @@ TEST_F(RoundFlowTest, StartLeavesTheResultInItsFrame) {
   RoundStepCurrentPhase(0);
   EXPECT_EQ(Work().round_phase, kRoundExit);
   RoundStepCurrentPhase(0);
-  EXPECT_EQ(Heard("FlowRequestAfterBattle"), (std::vector<int32_t>{1}));
+  EXPECT_EQ(qvr1::testing::AfterBattleReports(), (std::vector<int32_t>{1}));
 }
 
 TEST_F(RoundFlowTest, TheResultViewIsAboutTheRightFighter) {
@@ -718,7 +720,7 @@ TEST_F(RoundFlowTest, TheMenuWaitsForAChoice) {
       BattleIf().menu_choice = choice;
       for (int frame = 0; frame < 10; ++frame) RoundStepCurrentPhase(0);
       EXPECT_EQ(Work().round_phase, kRoundMenu);
-      EXPECT_TRUE(Heard("FlowRequestAfterBattle").empty());
+      EXPECT_TRUE(qvr1::testing::AfterBattleReports().empty());
       EXPECT_EQ(Count("BattleSetup"), 0u);
     }
   }
@@ -732,7 +734,7 @@ TEST_F(RoundFlowTest, AKindPastTheTableStaysInTheResult) {
   for (int frame = 0; frame < 2000; ++frame) RoundStepCurrentPhase(0);
   EXPECT_EQ(Work().round_phase, kRoundResult);
   EXPECT_EQ(Events(), (std::vector<Event>{{0, 0}}));
-  EXPECT_TRUE(Heard("FlowRequestAfterBattle").empty());
+  EXPECT_TRUE(qvr1::testing::AfterBattleReports().empty());
 }
 
 TEST_F(RoundFlowTest, APhasePastTheTableRunsNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <optional>
 
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_tasks.h"
@@ -15,6 +16,7 @@
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/hud_fixture.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -23,12 +25,16 @@ using qvr1::testing::HudTest;
 
 class HudEventsTest : public HudTest {
  protected:
+  // The battle menu that event 22 opens plays its sound on the rig's driver.
   void SetUp() override {
     HudTest::SetUp();
-    // The battle menu that event 22 opens plays its sound without a sound driver here.
-    recorder_.stand_ins["SoundCommandSetBankVolume"] = qvr1::testing::kSkip;
-    recorder_.stand_ins["SoundCommandPlay"] = qvr1::testing::kSkip;
+    sound_.emplace(std::initializer_list<int32_t>{0});
   }
+  void TearDown() override {
+    sound_.reset();
+    HudTest::TearDown();
+  }
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };

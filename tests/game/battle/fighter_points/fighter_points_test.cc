@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/camera/camera_core.h"
 #include "game/battle/fighter/fighter_contacts.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
@@ -20,6 +21,7 @@
 #include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/battle/fighter_points/fighter_points.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"
@@ -27,6 +29,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
@@ -44,9 +47,22 @@ int32_t PointsTestSlotCallback(uint32_t arg, int32_t code) {
 }
 REX_FUNC(PointsTestSlotCallback);
 
+// The camera modes the points ask for, noted by a routine in every slot of the camera's mode table.
+std::vector<int32_t> gPointsCameraModes;
+void PointsTestCameraMode(uint32_t /*params*/) { gPointsCameraModes.push_back(*gCameraModeRequest); }
+REX_FUNC(PointsTestCameraMode);
+
 namespace {
 
 namespace fc = qvr1::fighter;
+// The deflect skills' kind; the common sound bank and the points' sounds and camera modes.
+constexpr uint8_t kDeflectSkill = 16;
+constexpr int32_t kCommonBank = 2;
+constexpr int32_t kBatSound = 30;
+constexpr int32_t kSendBackSound = 32;
+constexpr int32_t kMeetCamera = 6;
+constexpr int32_t kBatCamera = 11;
+constexpr int32_t kSendBackCamera = 12;
 using qvr1::testing::Gives;
 using qvr1::testing::kSkip;
 using qvr1::testing::StepArguments;
@@ -111,10 +127,22 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
       return std::optional<StepValue>(std::monostate{});
     };
     recorder_.stand_ins["EffectStageFighterUpdateC"] = Gives(-1000.0f);
+    // The sound driver's cue steps are noted as the cue's slot and sound.
+    recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments args) {
+      const FighterCue& cue = *rex::GuestPtr<FighterCue>(std::get<uint32_t>(args[0]));
+      sounds_.push_back({int32_t{cue.slot}, static_cast<int32_t>(uint32_t{cue.sound})});
+      return std::optional<StepValue>(std::monostate{});
+    };
+    camera_modes_ = CameraModes();
+    for (auto& slot : gCameraModeTable->slots) slot = rex::GuestAddressOfFunction<&PointsTestCameraMode>();
+    gPointsCameraModes.clear();
+    *gSkillTable = skills_.address();
     gSlotCallsHeard.clear();
     gSlotCallAnswer = 1;
   }
   void TearDown() override {
+    *gSkillTable = 0u;
+    *gCameraModeTable = camera_modes_;
     FighterTerm();
     FighterCoreTest::TearDown();
   }
@@ -148,6 +176,23 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
     return false;
   }
 
+  // Gives the fighter the deflection reward: skill 30 of the deflect kind, paying `bat` energy for a bat and
+  // `send_back` for a point sent back.
+  void GiveDeflectReward(int32_t p, int8_t bat, int8_t send_back) {
+    SkillRecord& skill = rex::GuestPtr<SkillRecord>(skills_.address())[30];
+    skill.kind = kDeflectSkill;
+    skill.param_p = bat;
+    skill.param_q = send_back;
+    FighterParams& list = Work().params.fighter_params[p];
+    list.skill_count = 1;
+    list.skill_ids[0] = 30;
+    Fighter(p).skill_kind_count[kDeflectSkill] = 1;
+  }
+  struct Sound {
+    int32_t slot;
+    int32_t sound;
+    bool operator==(const Sound&) const = default;
+  };
   struct Entered {
     int32_t fighter;
     int32_t state;
@@ -155,6 +200,9 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
   };
   std::vector<Entered> entered_;
   std::vector<int32_t> damage_;
+  std::vector<Sound> sounds_;
+  CameraModeTable camera_modes_{};
+  qvr1::testing::GuestRegion skills_{kSkillTableEntries * sizeof(SkillRecord)};
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
@@ -183,11 +231,8 @@ TEST_F(FighterPointsTest, PointsOfTheTwoFightersMeetAndEnd) {
   EXPECT_EQ(Fighter(1).points[0].target, 0);
   ASSERT_TRUE(FramesUntil([&] { return LivePoints(0) + LivePoints(1) == 0; }));
   EXPECT_TRUE(entered_.empty()) << "neither fighter was reached";
-  int32_t meet_sounds = 0;
-  for (const auto& step : recorder_.heard) {
-    if (step.name == "FighterPlaySound" && std::get<int32_t>(step.arguments[1]) == 42) ++meet_sounds;
-  }
-  EXPECT_EQ(meet_sounds, 1) << "equal points: player 0's plays the sound";
+  EXPECT_EQ(sounds_, (std::vector<Sound>{{kCommonBank, 42}})) << "equal points: player 0's plays the sound";
+  EXPECT_EQ(gPointsCameraModes, (std::vector<int32_t>{kMeetCamera, kMeetCamera})) << "each point's meeting";
 }
 
 TEST_F(FighterPointsTest, ASentBackPointReturnsToItsOwner) {
@@ -195,8 +240,14 @@ TEST_F(FighterPointsTest, ASentBackPointReturnsToItsOwner) {
   Fighter(1).command.pad_slot = 0;
   Fighter(0).action_state = 5;
   Work().params.battle_kind = 6;
+  GiveDeflectReward(1, 3, 7);
+  Fighter(1).energy = 10.0f;
+  Fighter(1).energy_max = 100.0f;
   FighterStartPointTask(FighterAt(0), 2, 0, 0, 0);
   ASSERT_TRUE(FramesUntil([&] { return LivePoints(1) > 0; }));
+  EXPECT_EQ(float{Fighter(1).energy}, 17.0f) << "the reward of a point sent back";
+  EXPECT_EQ(sounds_.front(), (Sound{kCommonBank, kSendBackSound}));
+  EXPECT_EQ(gPointsCameraModes.front(), kSendBackCamera);
   EXPECT_EQ(Fighter(0).points[0].active, 0);
   EXPECT_EQ(Fighter(1).goal_count_a, 1);
   EXPECT_EQ(Work().goal_shown_a, 0) << "only player 0's deflections count down";
@@ -223,6 +274,8 @@ TEST_F(FighterPointsTest, AComputerFighterAnswersAPointByItsVariantPick) {
 TEST_F(FighterPointsTest, ABattedPointFliesOnStraightAndTouchesNoFighter) {
   Fighter(1).action_state = 9;
   Fighter(1).energy = 150.0f;  // answer 4
+  Fighter(1).energy_max = 200.0f;
+  GiveDeflectReward(1, 3, 7);
   FighterStartPointTask(FighterAt(0), 2, 0, 0, 0);
   ASSERT_TRUE(FramesUntil([&] { return Fighter(0).points[0].active == 0; }));
   ASSERT_EQ(LivePoints(0), 1);
@@ -232,7 +285,9 @@ TEST_F(FighterPointsTest, ABattedPointFliesOnStraightAndTouchesNoFighter) {
   TaskRunAll();
   ASSERT_EQ(static_cast<int32_t>(gBattleSlotList->count), 1);
   EXPECT_EQ(rex::GuestPtr<BattleSlot>(gBattleSlotList->head)->target, -1);
-  EXPECT_FALSE(Heard("FighterRewardDeflect")) << "answer 4 earns no reward";
+  EXPECT_EQ(float{Fighter(1).energy}, 150.0f) << "answer 4 earns no reward";
+  EXPECT_EQ(sounds_.front(), (Sound{kCommonBank, kBatSound}));
+  EXPECT_EQ(gPointsCameraModes.front(), kBatCamera);
 }
 
 TEST_F(FighterPointsTest, PointsAimAtTheOldestSteeringPoint) {

@@ -4,7 +4,8 @@
 // option items of battle mode 4, the view combination, the confirmation with
 // its second ask in the message window, the missing-controller notice, the
 // backdrop's idle dimming and the command list page, with the notice's and
-// the command page's vertices as the recording renderer receives them.
+// the command page's vertices as the recording renderer receives them, and
+// the menu's sounds as the sound rig's slot 0 plays them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,9 +31,11 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/battle/after_battle_report.h"
 #include "tests/game/battle/banner_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -47,6 +50,7 @@ constexpr uint16_t kPadUp = kMenuPadUp;
 constexpr uint16_t kPadDown = kMenuPadDown;
 constexpr uint16_t kPadLeft = kMenuPadLeft;
 constexpr uint16_t kPadRight = kMenuPadRight;
+constexpr int32_t kMenuSoundSlot = 0;  // the slot of the menu's sounds
 
 class BattleMenuTest : public qvr1::testing::BannerTest {
  protected:
@@ -59,12 +63,17 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
       gPadBlock->records[p].status = kPadStatusAnswered;
     }
     gGameState->game_mode = 0;
-    recorder_.stand_ins["SoundCommandSetBankVolume"] = kSkip;
-    recorder_.stand_ins["SoundCommandPlay"] = kSkip;
+    sound_.emplace(std::initializer_list<int32_t>{kMenuSoundSlot});
   }
   void TearDown() override {
     *gBattleWork = 0u;
+    sound_.reset();
     BannerTest::TearDown();
+  }
+  // Forgets the steps heard and the sounds played so far.
+  void Forget() {
+    recorder_.heard.clear();
+    sound_->Clear();
   }
   // Opens the menu with the request {owner, subject, kind} and runs its 16 opening frames.
   void Open(int16_t owner, int16_t subject, int16_t kind) {
@@ -74,7 +83,7 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
     request.mode = kind;
     Raise(kEventMenuOpen, request_.address());
     RunFrames(16);
-    recorder_.heard.clear();
+    Forget();
   }
   // One frame with `player`'s pad pressing `pressed` (newly and repeating) and holding `held`.
   void Frame(int32_t player, uint16_t pressed, uint16_t held = 0) {
@@ -83,6 +92,7 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
     pad.repeat = pressed;
     pad.held = static_cast<uint16_t>(held | pressed);
     RunFrames(1);
+    sound_->Tick();  // past the driver's repeat filter: a sound asked for on the next frame plays again
     pad.pressed = 0;
     pad.repeat = 0;
     pad.held = 0;
@@ -98,21 +108,8 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
     Frame(0, kPadA);
     RunFrames(8);
   }
-  // The reports the battle's end was asked for, in order.
-  std::vector<int32_t> AfterBattleReports() const {
-    std::vector<int32_t> reports;
-    for (const auto& step : recorder_.heard) {
-      if (step.name == "FlowRequestAfterBattle") reports.push_back(std::get<int32_t>(step.arguments[0]));
-    }
-    return reports;
-  }
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> sounds;
-    for (const auto& step : recorder_.heard) {
-      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
-    }
-    return sounds;
-  }
+  // The sounds the menu's slot played since the last Forget, in order.
+  std::vector<int32_t> Sounds() const { return sound_->Sounds(kMenuSoundSlot); }
   // Runs closing frames until the choice leaves -1 (at most 20); the frames it took.
   int32_t FramesUntilChoice() {
     for (int32_t frame = 1; frame <= 20; ++frame) {
@@ -164,6 +161,7 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   qvr1::testing::GuestRegion request_{sizeof(BattleMenuRequest)};
 };
 
@@ -183,15 +181,8 @@ TEST_F(BattleMenuTest, PauseMenuFollowsItsOwnerAndClosesOnTheSixteenthFrame) {
   Frame(1, kPadDown);
   EXPECT_EQ(BattleMenu().cursor, 0) << "down from the last item wraps";
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{2, 2, 2, 2}));
-  // Each sound is played at the game state's effect volume, set on slot 0 just before it.
-  for (size_t i = 0; i < recorder_.heard.size(); ++i) {
-    if (recorder_.heard[i].name != "SoundCommandPlay") continue;
-    ASSERT_GT(i, 0u);
-    const auto& volume = recorder_.heard[i - 1];
-    EXPECT_EQ(volume.name, "SoundCommandSetBankVolume");
-    EXPECT_EQ(volume.arguments, (std::vector<StepValue>{0, 0.625f}));
-  }
-  recorder_.heard.clear();
+  EXPECT_EQ(sound_->Volume(kMenuSoundSlot), 0.625f) << "the sounds play at the game state's effect volume";
+  Forget();
   Frame(1, kPadDown);
   Frame(1, kPadY);
   EXPECT_EQ(BattleMenu().cursor, 0) << "Y picks the first item";
@@ -246,7 +237,7 @@ TEST_F(BattleMenuTest, DecisionMenuIgnoresStartAndYAndInertItemsDoNothing) {
   BattleIf().mode = 3;
   Open(0, 0, 0);
   Frame(0, kPadDown);
-  recorder_.heard.clear();
+  Forget();
   Frame(0, kPadA);
   RunFrames(20);
   EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
@@ -327,7 +318,7 @@ class BattleMenuConfirmTest : public BattleMenuTest {
     for (int32_t i = 0; i < 3; ++i) Frame(1, kPadDown);
     Frame(1, kPadA);
     RunFrames(16);
-    recorder_.heard.clear();
+    Forget();
   }
 };
 
@@ -466,7 +457,7 @@ class BattleMenuCommandsTest : public BattleMenuTest {
     Frame(0, kPadDown);
     Frame(0, kPadA);
     RunFrames(16);
-    recorder_.heard.clear();
+    Forget();
   }
   // One press with its held word, then the scroll animation's frames when one started.
   void Press(uint16_t buttons) {
@@ -589,7 +580,8 @@ TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " item " << c.downs);
     UseBattleWork();
     BattleIf().mode = c.mode;
-    recorder_.heard.clear();
+    Forget();
+    qvr1::testing::ExpectAfterBattleReport();
     for (int16_t f = 0; f < 2; ++f) Work().fighters[f].command.pad_slot = f;
     gPadBlock->records[0].pressed = kPadStart;
     ASSERT_EQ(BattlePauseStep(Work()), BattlePauseOutcome::kPaused);
@@ -603,7 +595,7 @@ TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
       outcome = BattlePauseStep(Work());
     }
     EXPECT_EQ(outcome, c.outcome);
-    EXPECT_EQ(AfterBattleReports(), c.after_battle);
+    EXPECT_EQ(qvr1::testing::AfterBattleReports(), c.after_battle);
     RunFrames(1);
     ASSERT_EQ(MenuTasks(), 0);
   }
@@ -635,7 +627,8 @@ TEST_F(BattleMenuTest, EveryDecisionItemEndsTheRoundsMenuPhase) {
     Work().params.battle_kind = c.kind;
     BattleIf().mode = c.mode;
     gGameState->return_scene = c.return_scene;
-    recorder_.heard.clear();
+    Forget();
+    qvr1::testing::ExpectAfterBattleReport();
     RoundEnterMenu(0);
     ASSERT_EQ(BattleGetSubMode(), kBattleMenuOpen);
     RunFrames(16);
@@ -644,11 +637,11 @@ TEST_F(BattleMenuTest, EveryDecisionItemEndsTheRoundsMenuPhase) {
       return std::count_if(recorder_.heard.begin(), recorder_.heard.end(),
                            [](const auto& step) { return step.name == "BattleSetup"; });
     };
-    for (int32_t frame = 0; frame < 40 && AfterBattleReports().empty() && setups() == 0; ++frame) {
+    for (int32_t frame = 0; frame < 40 && qvr1::testing::AfterBattleReports().empty() && setups() == 0; ++frame) {
       RunFrames(1);
       RoundMenuStep(0);
     }
-    EXPECT_EQ(AfterBattleReports(), c.after_battle);
+    EXPECT_EQ(qvr1::testing::AfterBattleReports(), c.after_battle);
     EXPECT_EQ(static_cast<size_t>(setups()), c.setups);
     EXPECT_EQ(Work().round_phase, c.after_battle.empty() ? kRoundMenu : kRoundExit);
     RunFrames(1);

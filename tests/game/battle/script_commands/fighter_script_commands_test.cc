@@ -3,6 +3,8 @@
 // pushed words, the services each command asks for, the fields it leaves and
 // its result slot; the waits frame by frame on the script clock; the
 // placement, turn and move geometry; the small effect's records; the streams.
+// The state entries the commands make are noted by a routine in every slot of
+// the fighters' entry table, beside the steps heard.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -15,10 +17,14 @@
 #include <variant>
 #include <vector>
 
+#include "game/battle/aura/aura_records.h"
 #include "game/battle/battle_camera/battle_fx_request.h"
+#include "game/battle/fighter/fighter_life.h"
+#include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/motion_step.h"
 #include "game/battle/fighter/round_clock_commands.h"
 #include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/battle/script_commands/fighter_script_commands.h"
@@ -30,12 +36,20 @@
 #include "game/script/engine/script_records.h"
 #include "game/script/engine/script_stack.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
 #include "tests/game/battle/battle_script_thread.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
+
+// The recorder that hears the commands' steps; the entry routine notes the states entered in it.
+qvr1::testing::StepRecorder* gScriptCommandsHeard = nullptr;
+void ScriptCommandsTestEntry(uint32_t fighter, int32_t state) {
+  gScriptCommandsHeard->heard.push_back({"state entry", {StepValue{fighter}, StepValue{state}}});
+}
+REX_FUNC(ScriptCommandsTestEntry);
 
 namespace {
 
@@ -45,6 +59,8 @@ using qvr1::testing::StepArguments;
 constexpr float kWaitBias = 0.5f;
 constexpr float kFloor = 7.0f;
 constexpr float kPointSpeed = 4.0f;
+constexpr float kStalePoint = -12345.0f;  // a reference point's x before the points are placed again
+constexpr uint32_t kStaleDelta = 0x1357;  // a facing delta before the facing is measured again
 constexpr uint32_t F(float v) { return std::bit_cast<uint32_t>(v); }
 constexpr uint32_t W(int32_t v) { return static_cast<uint32_t>(v); }
 
@@ -58,18 +74,29 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
     rex::Store<float>(fc::kPointSpeed, kPointSpeed);
     recorder_.otherwise = qvr1::testing::kSkip;
     recorder_.stand_ins["EffectStageFighterUpdate"] = qvr1::testing::Gives(kFloor);
-    recorder_.stand_ins["FighterApplyHit"] = qvr1::testing::Gives(int32_t{17});
-    recorder_.stand_ins["FighterSpendEnergy"] = qvr1::testing::Gives(int32_t{0});
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
-    recorder_.stand_ins["FighterStartPointTask"] = [this](StepArguments args) {
-      point_from_ = *rex::GuestPtr<Vec4>(std::get<uint32_t>(args[3]));
-      point_direction_ = *rex::GuestPtr<Vec4>(std::get<uint32_t>(args[4]));
+    // The sound driver's cue steps are heard as the cue's slot and sound.
+    recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments args) {
+      const FighterCue& cue = *rex::GuestPtr<FighterCue>(std::get<uint32_t>(args[0]));
+      recorder_.heard.back() = {"sound cue", {StepValue{int32_t{cue.slot}}, StepValue{int32_t(uint32_t{cue.sound})}}};
       return std::optional<StepValue>(std::monostate{});
     };
+    FighterStateTablesFill();
+    entries_ = *gStateEntryTable;
+    gScriptCommandsHeard = &recorder_;
+    for (auto& slot : gStateEntryTable->slots) slot = rex::GuestAddressOfFunction<&ScriptCommandsTestEntry>();
+    ASSERT_TRUE(LoadFighters(recorder_)) << "both fighters have their models";
     script_.emplace();
     BattleScriptCommandsFill();
     Work().sequence_fighter = FighterAt(0);
     Work().sequence_opponent = FighterAt(1);
+  }
+
+  void TearDown() override {
+    FighterTerm();
+    *gStateEntryTable = entries_;
+    gScriptCommandsHeard = nullptr;
+    FighterCoreTest::TearDown();
   }
 
   // Runs the command with the words (word 0 first) and checks that it left
@@ -94,7 +121,10 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
         const StepValue& v = step.arguments[i];
         if (const auto* u = std::get_if<uint32_t>(&v)) {
           const int32_t p = FighterIndexOf(*u);
-          s += p >= 0 ? "F" + std::to_string(p) : std::to_string(*u);
+          const int32_t voice = VoiceCueOf(*u);
+          s += p >= 0       ? "F" + std::to_string(p)
+               : voice >= 0 ? "F" + std::to_string(voice) + " voice"
+                            : std::to_string(*u);
         } else if (const auto* n = std::get_if<int32_t>(&v)) {
           s += std::to_string(*n);
         } else if (const auto* f = std::get_if<float>(&v)) {
@@ -107,6 +137,27 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
     }
     return out;
   }
+  // Marks the fighter's skeleton and reference points, so that a rebuild of either shows.
+  static void MarkSkeleton(int32_t p) {
+    FighterRootPose(FighterAt(p))->matrix = Matrix44{};
+    for (Vec4& point : Fighter(p).ref_points) point = Vec4{kStalePoint, kStalePoint, kStalePoint, 1.0f};
+  }
+  // The root's matrix was rebuilt since the mark.
+  static bool SkeletonRebuilt(int32_t p) { return float{FighterRootPose(FighterAt(p))->matrix.m[15]} == 1.0f; }
+  // Every reference point was placed again since the mark.
+  static bool PointsPlaced(int32_t p) {
+    for (const Vec4& point : Fighter(p).ref_points) {
+      if (float{point.x} == kStalePoint) return false;
+    }
+    return true;
+  }
+  // The fighter (0 or 1) whose voice cue is at `address`, or -1.
+  static int32_t VoiceCueOf(uint32_t address) {
+    for (int32_t p = 0; p < kBattlePlayers; ++p) {
+      if (address == rex::GuestAddressOf(&Fighter(p).voice_cue)) return p;
+    }
+    return -1;
+  }
   ScriptThread& Thread() const { return ScriptThreadAt(script_->thread()); }
   ScriptTaskWork& Wait() const { return ScriptWorkAt(script_->work()); }
 
@@ -114,8 +165,7 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
-  Vec4 point_from_{};
-  Vec4 point_direction_{};
+  FighterStateTable entries_{};
 };
 
 TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndResult) {
@@ -131,13 +181,23 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
   };
   FighterWork& f0 = Fighter(0);
   FighterWork& f1 = Fighter(1);
+  // Battle kind 4 refills a fighter's health when its hits are settled.
+  auto refillable = [&] {
+    Work().params.battle_kind = 4;
+    f0.health = 1.0f;
+    f0.max_health = 50.0f;
+  };
+  auto expect_refilled = [&](const FighterWork& f) {
+    EXPECT_EQ(float{f.health}, 50.0f) << "the hits were settled";
+    Work().params.battle_kind = 0;
+  };
   auto points = [&] {
     f1.position = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
     for (int32_t k = 0; k < kFighterRefPointCount; ++k)
       f1.ref_points[k] = Vec4{10.0f * k, 10.0f * k + 1, 10.0f * k + 2, 1};
   };
   const CommandCase cases[] = {
-      {"reset state", kScriptCmdFighterResetState, {1}, {"FighterEnterState(F1, 0)"}},
+      {"reset state", kScriptCmdFighterResetState, {1}, {"state entry(F1, 0)"}},
       {"contact weights x, y, z, w pushed in that order",
        kScriptCmdFighterSetVector36752,
        {F(4), F(3), F(2), F(1), 1},
@@ -150,7 +210,7 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
       {"form change: option bit and state 16",
        kScriptCmdFighterStartFormChange,
        {3, 0},
-       {"FighterEnterState(F0, 16)"},
+       {"state entry(F0, 16)"},
        [&] { f0.action_state = 2; },
        [&] {
          EXPECT_EQ(f0.state_action_played, 1);
@@ -180,28 +240,48 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
        {},
        [&] { Work().params.fighter_params[1].value_b = -12; },
        [&] { EXPECT_EQ(float{f1.health}, -12.0f); }},
-      {"root motion mask",
+      {"root motion mask: the skeleton and the points rebuilt",
        kScriptCmdFighterSetRootMotionMask,
        {6, 1},
-       {"FighterUpdateSkeleton(F1)", "FighterUpdateRefPoints(F1, -1)"},
        {},
-       [&] { EXPECT_EQ(uint32_t{f1.root_motion_flags}, 6u); }},
-      {"start sequence", kScriptCmdFighterStartSequence, {128, 160, 0}, {"FighterApplyHit(F0, 128, 160)"}, {}, {}, 17},
+       [&] { MarkSkeleton(1); },
+       [&] {
+         EXPECT_EQ(uint32_t{f1.root_motion_flags}, 6u);
+         EXPECT_TRUE(SkeletonRebuilt(1));
+         EXPECT_TRUE(PointsPlaced(1));
+       }},
+      {"start sequence: a hit of 40 taken from the health, its damage the result",
+       kScriptCmdFighterStartSequence,
+       {40, 0, 0},
+       {},
+       [&] {
+         f0.health = 100.0f;
+         f0.max_health = 100.0f;
+       },
+       [&] { EXPECT_EQ(float{f0.health}, 60.0f); },
+       40},
       {"airborne set: mask 3",
        kScriptCmdFighterSetAirborne,
        {1, 0},
-       {"FighterUpdateSkeleton(F0)"},
        {},
+       [&] { MarkSkeleton(0); },
        [&] {
          EXPECT_EQ(f0.glow_points[0], 1);
          EXPECT_EQ(uint32_t{f0.root_motion_flags}, 3u);
+         EXPECT_TRUE(SkeletonRebuilt(0));
        }},
       {"airborne cleared: mask 9",
        kScriptCmdFighterSetAirborne,
        {0, 0},
-       {"FighterUpdateSkeleton(F0)"},
-       [&] { f0.glow_points[0] = 1; },
-       [&] { EXPECT_EQ(uint32_t{f0.root_motion_flags}, 9u); }},
+       {},
+       [&] {
+         f0.glow_points[0] = 1;
+         MarkSkeleton(0);
+       },
+       [&] {
+         EXPECT_EQ(uint32_t{f0.root_motion_flags}, 9u);
+         EXPECT_TRUE(SkeletonRebuilt(0));
+       }},
       {"airborne unchanged: no rebuild",
        kScriptCmdFighterSetAirborne,
        {1, 0},
@@ -209,8 +289,12 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
        [&] {
          f0.glow_points[0] = 1;
          f0.root_motion_flags = 0;
+         MarkSkeleton(0);
        },
-       [&] { EXPECT_EQ(uint32_t{f0.root_motion_flags}, 0u); }},
+       [&] {
+         EXPECT_EQ(uint32_t{f0.root_motion_flags}, 0u);
+         EXPECT_FALSE(SkeletonRebuilt(0));
+       }},
       {"floor clearance",
        kScriptCmdFighterGetFloorClearance,
        {0},
@@ -239,7 +323,7 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
       {"action", kScriptCmdFighterGetAction, {1}, {}, [&] { f1.action_word = 0x8123u; }, {}, 0x8123},
       {"character", kScriptCmdFighterGetCharacter, {1}, {}, [&] { f1.character = -3; }, {}, -3},
       {"airborne read as signed", kScriptCmdFighterGetAirborne, {1}, {}, [&] { f1.glow_points[0] = 0xFF; }, {}, -1},
-      {"form", kScriptCmdFighterSetForm, {2, 1}, {"FighterSetForm(F1, 2)"}},
+      {"form", kScriptCmdFighterSetForm, {2, 1}, {}, {}, [&] { EXPECT_EQ(f1.form, 2); }},
       {"count skill",
        kScriptCmdFighterCountSkill,
        {44, 0},
@@ -252,23 +336,43 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
        },
        {},
        3},
-      {"event counter", kScriptCmdFighterApplyEventCounter, {0}, {"FighterSettleHitCount(F0)"}},
-      {"add energy 5: a cost of -5", kScriptCmdFighterAddEnergy, {5, 1}, {"FighterSpendEnergy(F1, -5, 0)"}},
+      {"event counter: the hits settled, the health refilled in battle kind 4",
+       kScriptCmdFighterApplyEventCounter,
+       {0},
+       {},
+       refillable,
+       [&] { expect_refilled(f0); }},
+      {"add energy 5: a cost of -5",
+       kScriptCmdFighterAddEnergy,
+       {5, 1},
+       {},
+       [&] {
+         f1.energy = 10.0f;
+         f1.energy_max = 100.0f;
+       },
+       [&] { EXPECT_EQ(float{f1.energy}, 15.0f); }},
       {"time step", kScriptCmdBattleGetTimeStep, {}, {}, [&] { Work().time_step = 0.25f; }, {}, {}, 0.25f},
-      {"voice", kScriptCmdFighterPlayVoice, {120, 1}, {"FighterPlayVoice(F1, 120)"}},
-      {"battle sound: no fighter", kScriptCmdBattlePlaySound, {9}, {"FighterPlaySound(0, 9)"}},
-      {"fighter sound", kScriptCmdFighterPlaySound, {9, 0}, {"FighterPlaySound(F0, 9)"}},
-      {"stop voice, not the stream", kScriptCmdFighterStopVoice, {1}, {"FighterStopVoice(F1, 0)"}},
+      {"voice 50 of fighter 1: its stream and voice cut, its voice cue replayed on its bank",
+       kScriptCmdFighterPlayVoice,
+       {50, 1},
+       {"StreamStop(2)", "SoundCommandStopCue(F1 voice)", "sound cue(4, 50)"}},
+      {"battle sound: the common bank", kScriptCmdBattlePlaySound, {9}, {"sound cue(2, 9)"}},
+      {"fighter sound: fighter 0's bank", kScriptCmdFighterPlaySound, {9, 0}, {"sound cue(3, 9)"}},
+      {"stop voice, not the stream", kScriptCmdFighterStopVoice, {1}, {"SoundCommandStopCue(F1 voice)"}},
       {"stream stop", kScriptCmdStreamStop, {2}, {"StreamStop(2)"}},
       {"round marks",
        kScriptCmdFighterSetRoundMarks,
        {0},
-       {"FighterSettleHitCount(F0)"},
-       [&] { f0.recovery = 4; },
+       {},
+       [&] {
+         f0.recovery = 4;
+         refillable();
+       },
        [&] {
          EXPECT_EQ(Work().forced_winner, 2);
          EXPECT_EQ(f0.round_state, 255);
          EXPECT_EQ(f0.recovery, 0);
+         expect_refilled(f0);
        }},
       {"held item slot of player 0: a0 + 1",
        kScriptCmdFighterSetByte42569,
@@ -294,13 +398,58 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
          f1.held_item_slot = 9;
        },
        [&] { EXPECT_EQ(f1.held_item_slot, 9); }},
-      {"reset fighters", kScriptCmdBattleResetFighters, {}, {"FighterResetAll()"}},
-      {"swap sides", kScriptCmdBattleSwapSides, {}, {"BattleSwapFighterSides()"}},
+      {"reset fighters: their points end",
+       kScriptCmdBattleResetFighters,
+       {},
+       {},
+       [&] {
+         f0.points[0].active = 1;
+         f1.points[3].active = 2;
+       },
+       [&] {
+         EXPECT_EQ(f0.points[0].active, 0);
+         EXPECT_EQ(f1.points[3].active, 0);
+       }},
+      {"swap sides",
+       kScriptCmdBattleSwapSides,
+       {},
+       {},
+       [&] {
+         f0.side = 1;
+         f1.side = 2;
+       },
+       [&] {
+         EXPECT_EQ(f0.side, 2);
+         EXPECT_EQ(f1.side, 1);
+         EXPECT_EQ(Work().sides_swapped, 1);
+       }},
       {"battle point x", kScriptCmdBattleGetPointX, {}, {}, [&] { Work().reference_point.x = -8.0f; }, {}, {}, -8.0f},
       {"battle point y", kScriptCmdBattleGetPointY, {}, {}, [&] { Work().reference_point.y = 6.0f; }, {}, {}, 6.0f},
       {"battle point z", kScriptCmdBattleGetPointZ, {}, {}, [&] { Work().reference_point.z = 0.5f; }, {}, {}, 0.5f},
-      {"extra mode: low 16 bits", kScriptCmdFighterExtraSetMode, {0x10002, 1}, {"FighterExtraSetMode(1, 2)"}},
-      {"extra stop", kScriptCmdFighterExtraStop, {1, 0}, {"FighterExtraStop(0, 1)"}},
+      {"extra mode: low 16 bits",
+       kScriptCmdFighterExtraSetMode,
+       {0x10005, 1},
+       {},
+       {},
+       [&] {
+         EXPECT_EQ(uint32_t{gScenePlayers->players[1].mode}, 5u);
+         gScenePlayers->players[1].mode = kAuraModeShowAll;
+       }},
+      {"extra stop of the layers at once",
+       kScriptCmdFighterExtraStop,
+       {1, 0},
+       {},
+       [&] {
+         gScenePlayers->players[0].layered = 1;
+         gScenePlayers->players[0].layered_layers[0].state = 1;
+         gScenePlayers->players[0].layered_layers[0].timer = 7;
+       },
+       [&] {
+         ScenePlayerRecord& r = gScenePlayers->players[0];
+         EXPECT_EQ(uint32_t{r.layered_layers[0].state}, kAuraLayerFree);
+         EXPECT_EQ(uint32_t{r.layered_layers[0].timer}, 0u);
+         r.layered = 0;
+       }},
       {"sync parts", kScriptCmdBattleSyncParts, {}, {"AttachPartsSnapAll()"}},
       {"slow vibration: the first byte",
        kScriptCmdFighterVibrateSlow,
@@ -312,7 +461,7 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
       {"dash",
        kScriptCmdFighterStartDash,
        {F(-90.0f), F(30.0f), 0x103, 1},
-       {"FighterEnterState(F1, 18)"},
+       {"FighterEnterLaunch(F1, 0)"},
        {},
        [&] {
          EXPECT_EQ(float{f1.react_d}, 30.0f);
@@ -407,26 +556,39 @@ TEST_F(FighterScriptCommandsTest, PlacementTurnsAndMovesFollowTheirModes) {
   };
   for (const PlaceCase& pc : places) {
     SCOPED_TRACE(pc.what);
+    MarkSkeleton(0);
     Run(kScriptCmdFighterPlace, {F(pc.offset.z), F(pc.offset.y), F(pc.offset.x), W(pc.mode), 0});
     near(f0.position, pc.x, pc.y, pc.z);
-    EXPECT_EQ(Heard().back(), "FighterUpdateRefPoints(F0, -1)");
+    EXPECT_TRUE(PointsPlaced(0)) << "the points follow the fighter";
   }
+  MarkSkeleton(0);
   Run(kScriptCmdFighterPlace, {0, 0, 0, 4, 0});
   near(f0.position, -2, 0, 4);
-  EXPECT_TRUE(Heard().empty()) << "mode 4 has no base point: nothing happens";
+  EXPECT_FALSE(PointsPlaced(0)) << "mode 4 has no base point: nothing happens";
 
-  // Turns: set, from the opponent's facing, about the pivot bone, and a mode that keeps the facing.
-  Run(kScriptCmdFighterTurn, {F(90.0f), 1, 0});
+  // Turns: set, from the opponent's facing, about the pivot bone, and a mode that keeps the facing. Each
+  // places the points again, then measures the facing against the opponent from them.
+  const auto turn = [&](float degrees, uint32_t mode) {
+    MarkSkeleton(0);
+    f0.facing_delta = kStaleDelta;
+    Run(kScriptCmdFighterTurn, {F(degrees), mode, 0});
+    EXPECT_TRUE(PointsPlaced(0)) << "mode " << mode;
+    const float dx = float{f1.ref_points[1].x} - float{f0.ref_points[1].x};
+    const float dz = float{f1.ref_points[1].z} - float{f0.ref_points[1].z};
+    const uint32_t toward = static_cast<uint16_t>(FighterAngleOf(dx, dz));
+    EXPECT_EQ(uint32_t{f0.facing_delta}, (toward - static_cast<uint32_t>(static_cast<int16_t>(f0.facing))) & 0xFFFFu)
+        << "mode " << mode << ": the facing measured from the placed points";
+  };
+  turn(90.0f, 1);
   EXPECT_EQ(uint32_t{f0.facing}, 0x4000u);
-  EXPECT_EQ(Heard(), (std::vector<std::string>{"FighterUpdateRefPoints(F0, -1)", "FighterUpdateFacing(F0, 0)"}));
   f1.facing = 0xC000;
-  Run(kScriptCmdFighterTurn, {F(90.0f), 3, 0});
+  turn(90.0f, 3);
   EXPECT_EQ(uint32_t{f0.facing}, 0u) << "three quarters and one wrap to 0";
-  Run(kScriptCmdFighterTurn, {F(45.0f), 7, 0});
-  EXPECT_EQ(uint32_t{f0.facing}, 0u);
-  EXPECT_EQ(Heard().size(), 2u) << "mode 7 still refreshes the points and the facing";
+  turn(45.0f, 7);
+  EXPECT_EQ(uint32_t{f0.facing}, 0u) << "mode 7 keeps the facing";
   // The pivot 1 unit ahead (+z at facing 0) stays where it is through a quarter turn.
   auto& memory = rex::memory::GuestMemory::Instance();
+  const uint32_t loaded_model = f0.model_instance;
   const uint32_t model = memory.Allocate(rex::memory::Arena::kHeap, sizeof(ModelInstance), 16);
   const uint32_t pose = memory.Allocate(rex::memory::Arena::kHeap, sizeof(PoseEntry), 16);
   rex::GuestPtr<PoseEntry>(pose)->translation = Vec4{0.0f, 0.0f, 1.0f, 1.0f};
@@ -440,7 +602,7 @@ TEST_F(FighterScriptCommandsTest, PlacementTurnsAndMovesFollowTheirModes) {
   rex::GuestPtr<ModelInstance>(model)->base_node = -1;
   Run(kScriptCmdFighterTurn, {F(90.0f), 2, 0});
   EXPECT_EQ(uint32_t{f0.facing}, 0x4000u) << "no pivot bone: the facing stays";
-  f0.model_instance = 0u;
+  f0.model_instance = loaded_model;
   memory.Free(pose);
   memory.Free(model);
 
@@ -450,7 +612,7 @@ TEST_F(FighterScriptCommandsTest, PlacementTurnsAndMovesFollowTheirModes) {
   f1.facing = 0;
   Run(kScriptCmdFighterSetMoveParams, {0, F(6.0f), F(12.0f), F(2.0f), F(0.0f), F(0.0f), 3});
   Run(kScriptCmdFighterScriptedMove, {0x8040, 0x10 | 0x20 | 0x8 | 0x1, 1});
-  EXPECT_EQ(Heard(), std::vector<std::string>{"FighterEnterState(F1, 13)"});
+  EXPECT_EQ(Heard(), std::vector<std::string>{"state entry(F1, 13)"});
   EXPECT_EQ(f1.state_action_played, 3);
   EXPECT_EQ(uint32_t{f1.action_word}, 0x8040u);
   EXPECT_EQ(float{f1.move_duration}, 12.0f);
@@ -462,9 +624,10 @@ TEST_F(FighterScriptCommandsTest, PlacementTurnsAndMovesFollowTheirModes) {
   near(f1.launch_contact_point, 1, 0, 1);  // (0, 0, 2) turned by player 0's facing and added to its root
   EXPECT_EQ(uint32_t{*gScriptPlayer0Action}, 0u) << "player 1 leaves player 0's action";
   Run(kScriptCmdFighterSetMoveParams, {0, 0, 0, F(1.0f), F(0.0f), F(1.0f), 0});
+  MarkSkeleton(0);
   Run(kScriptCmdFighterScriptedMove, {0x8041, 0x20 | 0x2, 0});
-  EXPECT_EQ(Heard(), (std::vector<std::string>{"FighterUpdateSkeleton(F0)", "EffectStageFighterUpdate(1, 1, 0)",
-                                               "FighterEnterState(F0, 13)"}));
+  EXPECT_TRUE(SkeletonRebuilt(0)) << "the root motion's rebuild";
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"EffectStageFighterUpdate(1, 1, 0)", "state entry(F0, 13)"}));
   near(f0.launch_contact_point, 1, kFloor, 1);
   EXPECT_EQ(f0.state_action_played, 3);
   EXPECT_EQ(uint32_t{*gScriptPlayer0Action}, 0x8041u);
@@ -478,16 +641,21 @@ TEST_F(FighterScriptCommandsTest, PlacementTurnsAndMovesFollowTheirModes) {
   EXPECT_EQ(f0.state_action_played, 5);
   Run(kScriptCmdFighterPushBack, {F(0.0f), 5, 0});
   near(f0.launch_velocity, 0, 0, 0);
-  EXPECT_EQ(Heard(), std::vector<std::string>{"FighterEnterState(F0, 15)"});
+  EXPECT_EQ(Heard(), std::vector<std::string>{"state entry(F0, 15)"});
 
-  // A point task along the line between two points, and with equal points.
+  // A point task along the line between two points, flying straight, and a steered one with equal points.
   Run(kScriptCmdFighterStartPointTask, {F(4.0f), F(1.0f), F(0.0f), F(0.0f), F(1.0f), F(0.0f), 0, 1});
-  near(point_from_, 0, 1, 0);
-  near(point_direction_, 0, 0, kPointSpeed);
-  EXPECT_EQ(Heard().front().substr(0, 31), "FighterStartPointTask(F1, 1, 2,");
+  const FighterPoint& straight = f1.points[0];
+  EXPECT_EQ(straight.active, 1) << "a life of 1";
+  EXPECT_EQ(straight.kind, 2) << "straight";
+  near(straight.point, 0, 1, 0);
+  near(straight.velocity, 0, 0, kPointSpeed);
   Run(kScriptCmdFighterStartPointTask, {F(1.0f), F(1.0f), F(1.0f), F(1.0f), F(1.0f), F(1.0f), 1, 0});
-  near(point_direction_, 0, 0, 0);
-  EXPECT_EQ(Heard().front().substr(0, 31), "FighterStartPointTask(F0, 1, 0,");
+  const FighterPoint& steered = f0.points[0];
+  EXPECT_EQ(steered.active, 1);
+  EXPECT_EQ(steered.kind, 0) << "steered at the opponent";
+  near(steered.point, 1, 1, 1);
+  near(steered.velocity, 0, 0, 0);
 }
 
 TEST_F(FighterScriptCommandsTest, TheSmallEffectCommandsFillTheRequestAndCarryTheKeptVector) {
