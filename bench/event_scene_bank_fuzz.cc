@@ -3,9 +3,10 @@
 // finished request of the loader's records; the task writes the bank's length
 // and owner, binds it and starts script 0 (its thread is made, not run: the
 // script bank fuzzer runs code), then the scene is released, which must give
-// the request and the file back. The sound calls of the context's end are
-// taken over. A file shorter than a bank's header must not start a script. Host memory outside
-// guest memory is never touched (AddressSanitizer).
+// the request and the file back. The context's end sets its sound volumes on
+// a system work block whose sound driver was never started, where a volume
+// finds its slot not ready and changes nothing. A file shorter than a bank's header must not start a script. Host
+// memory outside guest memory is never touched (AddressSanitizer).
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "bench/guest_fuzz.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/scenes/event_scenes.h"
@@ -23,6 +26,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/guest_region.h"
 
 namespace {
 
@@ -39,11 +43,13 @@ struct Harness {
     bank = sdk::crt::malloc(kMaxBank);
     name = sdk::crt::calloc(1, 16);
     std::memcpy(rex::GuestPtr<char>(name), "EventScene", 11);
+    *gSystemWork = system_work.address();
     TaskSystemInit(64, 16);
     ScriptContextsInit();
     EventSceneReset();
   }
   rex::GuestThreadScope thread;
+  qvr1::testing::GuestRegion system_work{sizeof(SystemWork)};
   qvr1::testing::LoaderPools loader;
   uint32_t bank = 0;
   uint32_t name = 0;  // the loader task's name

@@ -76,6 +76,9 @@ class FighterLoadFuzzStage : public qvr1::testing::FighterCoreTest {
     gSystem->resource_holder.object = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
     recorder_.otherwise = qvr1::testing::kSkip;
     builder_ = std::make_unique<qvr1::testing::SyntheticFighter>();
+    own_[0] = qvr1::testing::DemoFighterModelFile(qvr1::testing::kFighterSchemeColours[0]);
+    own_[1] = qvr1::testing::DemoFighterMotionBank();
+    own_[2] = qvr1::testing::DemoFighterMotionTable();
   }
   void TestBody() override {}
 
@@ -92,13 +95,10 @@ class FighterLoadFuzzStage : public qvr1::testing::FighterCoreTest {
     const uint32_t model = store(in.parts[0]);
     const uint32_t bank = store(in.parts[1]);
     const uint32_t table = store(in.parts[2]);
-    const std::vector<uint8_t> own[kFighterFuzzParts] = {
-        qvr1::testing::DemoFighterModelFile(qvr1::testing::kFighterSchemeColours[0]),
-        qvr1::testing::DemoFighterMotionBank(), qvr1::testing::DemoFighterMotionTable()};
     const bool both = (in.control & 0x40) != 0;
-    const uint32_t own_model = both ? model : store(own[0]);
-    const uint32_t own_bank = both ? bank : store(own[1]);
-    const uint32_t own_table = both ? table : store(own[2]);
+    const uint32_t own_model = both ? model : store(own_[0]);
+    const uint32_t own_bank = both ? bank : store(own_[1]);
+    const uint32_t own_table = both ? table : store(own_[2]);
     using qvr1::testing::LoaderPools;
     for (int32_t p = 0; p < 2; ++p) {
       FighterWork& f = Fighter(p);
@@ -113,6 +113,9 @@ class FighterLoadFuzzStage : public qvr1::testing::FighterCoreTest {
     }
     if (FighterLoadFinish(0) == 1) FighterPrepareRound();
     FighterTerm();
+    // The next frame's start retires what the release gave back: the model files' mesh buffers go, and the input
+    // ends having freed all it allocated, so libFuzzer scans for no leak.
+    SharedRegistryRetire(PlatformRegistry(), PlatformRenderer());
     for (int32_t p = 0; p < 2; ++p) {
       for (int32_t k = 0; k < kFighterModelSlots; ++k) {
         if (Fighter(p).slot_instances[k] != 0) __builtin_trap();
@@ -122,9 +125,7 @@ class FighterLoadFuzzStage : public qvr1::testing::FighterCoreTest {
   }
 
   void WriteSeeds(const std::string& folder) {
-    const std::vector<uint8_t> files[kFighterFuzzParts] = {
-        qvr1::testing::DemoFighterModelFile(qvr1::testing::kFighterSchemeColours[0]),
-        qvr1::testing::DemoFighterMotionBank(), qvr1::testing::DemoFighterMotionTable()};
+    const std::vector<uint8_t>(&files)[kFighterFuzzParts] = own_;
     const auto half = [](const std::vector<uint8_t>& bytes) {
       return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
     };
@@ -157,6 +158,8 @@ class FighterLoadFuzzStage : public qvr1::testing::FighterCoreTest {
   }
 
  private:
+  // The test game data's stored files of fighter 1 (the model file, the motion bank, the motion table), made once.
+  std::vector<uint8_t> own_[kFighterFuzzParts];
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::unique_ptr<qvr1::testing::SyntheticFighter> builder_;

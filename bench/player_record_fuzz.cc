@@ -13,7 +13,8 @@
 // must answer 0 to 3; the pick must offer at most three ascending distinct
 // open candidates; E loads and draws its five rows from the record, sets up,
 // opens, builds its board and runs its menu with B's pad frames; the releases
-// must leave no request, handle or pool block.
+// must leave no request, handle or pool block. The scenes reach the batch
+// fixture's renderer; each input ends with its device record holding no room.
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
 // -seed=1, the build before the seventh round of fuzz speed-ups (the task system and the heap untraced, the
 // clock stopped) and the one after it side by side at a load of 47 to 107 on 15 cores, three runs: 248, 212 and 234
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "bench/guest_fuzz.h"
+#include "bench/sparse_draws.h"
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
@@ -46,16 +48,14 @@
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_setup.h"
-#include "game/render/work/system_work.h"
-#include "game/render/work/system_work_address.h"
 #include "game/scene/flow/records/save_record.h"
 #include "game/script/engine/script_context.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/hub/hub_fixture.h"
+#include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
 #include "tests/support/live_tasks.h"
 #include "tests/support/step_recorder.h"
 
@@ -73,16 +73,16 @@ constexpr int kRecordFuzzFramesPerStep = 3;
 constexpr int32_t kRecordFuzzSheetImages = 60;
 constexpr int32_t kRecordFuzzPackageImages = 100;
 
-class RecordFuzzStage : public qvr1::testing::GuestTest {
+class RecordFuzzStage : public qvr1::testing::BatchTest {
  public:
   RecordFuzzStage() {
     SetUp();
     if (gPoolState->buffer == 0) PoolCreate(0x100000);
-    *gSystemWork = system_work_.address();  // the pool looks up the blocks it frees in its lists
     TaskSystemInit(256, 128);
     ScriptContextsInit();
     pools_.emplace(16, 16);
-    *gDrawScratch = {0, 0, 0, 0};  // nothing is queued, so the list draws nothing and no renderer is needed
+    *gDrawScratch = {0, 0, 0, 0};  // nothing is queued, so the list draws nothing: the scenes' views and lights alone
+                                   // reach the renderer
     recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
       return Request(std::get<int32_t>(arguments[0]));
     };
@@ -117,6 +117,7 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
     RunShop(input);
     if (gLoader->requests.taken != 0 || gLoader->handles.taken != 0) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+    FuzzFrameRecordRelease([this] { TakeDrawnBatches(); });
   }
 
  private:
@@ -234,7 +235,6 @@ class RecordFuzzStage : public qvr1::testing::GuestTest {
     TaskRunAll();
   }
 
-  qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
   qvr1::testing::GuestRegion skills_{kSkillTableEntries * sizeof(SkillRecord)};
   qvr1::testing::GuestRegion record_{kSaveRecordSize};
   std::optional<qvr1::testing::LoaderPools> pools_;

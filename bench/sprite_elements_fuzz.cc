@@ -1,10 +1,12 @@
 // libFuzzer target for the 2D elements over a loaded sprite sheet: the input
 // is eight control bytes (for each of four elements its image, playback mode
-// and next image, then a frame count and the slot of a line element), then
-// the sheet's bytes. The sheet is relocated in its memory pool block (a
-// refused sheet ends the input); a group over it creates the elements, which
-// run their frames and post to the draw list. Elements read the sheet and
-// never write to it, and the guarded block behind the sheet must never change.
+// and next image, then a frame count, the slot of a line element and a
+// big-endian frame key each element's key position is read at every frame),
+// then the sheet's bytes. The sheet is relocated in its memory pool block; a
+// group over it creates the elements, which run their frames and post to the
+// draw list, whether or not the relocation took the sheet (a refused sheet
+// holds no image for them). Elements read the sheet and never write to it,
+// and the guarded block behind the sheet must never change.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -47,7 +49,9 @@ struct Harness {
 };
 
 // An image number around the sheet's count: -1, the images, and one past them.
-int32_t Image(uint8_t byte, int32_t count) { return static_cast<int32_t>(byte % (std::max(count, 0) + 2)) - 1; }
+int32_t Image(uint8_t byte, int32_t count) {
+  return static_cast<int32_t>(byte % (int64_t{std::max(count, 0)} + 2)) - 1;
+}
 
 }  // namespace
 
@@ -68,7 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rex::Store<uint8_t>(sheet, kSpriteSheetStored);
   std::memset(rex::GuestPtr<uint8_t>(guard), kGuard, kGuardBytes);
   SpriteSheetRelocate(sheet);
-  if (rex::Load<uint8_t>(sheet) != kSpriteSheetRelocated) return 0;
   const std::vector<uint8_t> relocated(rex::GuestPtr<uint8_t>(sheet), rex::GuestPtr<uint8_t>(sheet) + block);
 
   const int32_t count = rex::GuestPtr<SpriteSheet>(sheet)->image_count;
@@ -84,9 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(points.get(), 0, sizeof(Vec4[3]));
   SpriteCreateLine(control[5] % (kElements + 2), points.address(), points.address() + 16, points.address() + 32, 0);
   const int32_t frames = control[4] % kMaxFrames;
+  const auto key = static_cast<int16_t>(control[6] << 8 | control[7]);
+  rex::GuestLocal<Vec4> key_position;
   for (int32_t f = 0; f < frames; ++f) {
     TaskRunAll();
     DrawListClear();
+    for (int32_t e = 0; e < kElements; ++e) SpriteGetFramePos(key_position.address(), e, key);
   }
   SpriteGroupDestroy(group);
   TaskRunAll();  // returns the killed records

@@ -1,5 +1,8 @@
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "game/core/data/prepared_blocks.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
@@ -61,6 +64,16 @@ uint32_t SpriteSheetImageRecordOf(uint32_t sheet, int32_t index) {
 }
 
 uint32_t SpriteSheetImageEntryOf(uint32_t sheet, int32_t index) { return ImageEntryIn(SheetBlock(sheet), index); }
+
+int32_t SpriteSheetImageIndexOf(uint32_t sheet, uint32_t entry) {
+  const SheetBlock block(sheet);
+  const SpriteSheet* header = block.Header();
+  if (header == nullptr || entry < header->image_table) return -1;
+  const uint32_t offset = entry - header->image_table;
+  if (offset % sizeof(ShapeEntry) != 0) return -1;
+  const auto index = static_cast<int32_t>(std::min<uint32_t>(offset / sizeof(ShapeEntry), INT32_MAX));
+  return ImageEntryIn(block, index) == entry ? index : -1;
+}
 
 uint32_t SpriteSheetFrameKeyOf(uint32_t sheet, int32_t index, int32_t key) {
   const SheetBlock block(sheet);

@@ -15,6 +15,9 @@ uint32_t SpriteSheetImageRecordOf(uint32_t sheet, int32_t index);
 // relocate the sheet (whatever its marker says), it holds no such image or the
 // entry would leave the sheet.
 uint32_t SpriteSheetImageEntryOf(uint32_t sheet, int32_t index);
+// The number of the image whose entry lies at `entry` of a relocated sheet's
+// image table; -1 when `entry` is not one of the sheet's image entries.
+int32_t SpriteSheetImageIndexOf(uint32_t sheet, uint32_t entry);
 // Key `key` of the frame (32-byte) or part (48-byte) key table of image
 // `index` of a relocated sheet; 0 when the sheet holds no such image, the key
 // is negative or the key would leave the sheet.

@@ -6,6 +6,7 @@
 #include "game/core/math/vec4.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/ui/sprite/constants.h"
 #include "game/ui/sprite/sprite_draw.h"
 #include "game/ui/sprite/sprite_group.h"
@@ -153,8 +154,13 @@ void SpriteGetFramePosIn(uint32_t out, uint32_t group, int32_t slot, int32_t key
   const SpriteTask& work = *rex::GuestPtr<SpriteTask>(task);
   uint32_t from = work.slot + offsetof(ShapeElement, position);
   if (key != -1) {
-    const uint32_t keys = rex::GuestPtr<ShapeEntry>(work.entry)->frame_keys;
-    from = keys + static_cast<uint32_t>(key) * sizeof(ShapeFrameKey) + offsetof(ShapeFrameKey, position);
+    const uint32_t sheet = rex::GuestPtr<SpriteGroup>(group)->sheet;
+    const uint32_t found = SpriteSheetFrameKeyOf(sheet, SpriteSheetImageIndexOf(sheet, work.entry), key);
+    if (found == 0) {
+      rex::log::Get("ui").error("SpriteGetFramePos: slot {}'s image has no frame key {} in its sheet", slot, key);
+      return;
+    }
+    from = found + offsetof(ShapeFrameKey, position);
   }
   std::memmove(rex::GuestPtr<uint8_t>(out), rex::GuestPtr<uint8_t>(from), sizeof(Vec4));
 }

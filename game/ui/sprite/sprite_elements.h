@@ -25,7 +25,8 @@ int32_t SpriteGetState(int32_t slot);
 void SpriteSetFrameIn(uint32_t group, int32_t slot, int32_t image);
 void SpriteSetFrame(int32_t slot, int32_t image);
 // Copies 16 bytes to `out`: with key -1 the element's position as last
-// evaluated, else the position vector of that key of its image's first channel.
+// evaluated, else the position vector of that key of its image's first channel
+// (read inside the sheet's block: a key outside it leaves `out` as it was, logged).
 void SpriteGetFramePosIn(uint32_t out, uint32_t group, int32_t slot, int32_t key);
 void SpriteGetFramePos(uint32_t out, int32_t slot, int32_t key);
 // Replaces the slot's element by a line element from `first` to `second`

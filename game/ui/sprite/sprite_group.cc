@@ -19,10 +19,6 @@ uint32_t SlotAddress(uint32_t group, uint32_t slot) {
   return group + sizeof(SpriteGroup) + slot * static_cast<uint32_t>(sizeof(SpriteSlot));
 }
 
-uint32_t EntryAddress(uint32_t sheet, int32_t image) {
-  return rex::GuestPtr<SpriteSheet>(sheet)->image_table + static_cast<uint32_t>(image) * sizeof(ShapeEntry);
-}
-
 }  // namespace
 
 uint32_t SpriteGroupCreate(uint32_t texture_set, uint32_t sheet, uint32_t texture_param, uint32_t slot_count,
@@ -99,12 +95,14 @@ uint32_t SpriteSlotOf(uint32_t group, int32_t slot, std::string_view operation) 
 
 uint32_t SpriteImageEntryOf(uint32_t group, int32_t image, std::string_view operation) {
   const uint32_t sheet = rex::GuestPtr<SpriteGroup>(group)->sheet;
-  const int32_t count = sheet == 0 ? 0 : static_cast<int32_t>(rex::GuestPtr<SpriteSheet>(sheet)->image_count);
-  if (image < 0 || image >= count) {
-    rex::log::Get("ui").error("{}: the group's sheet has no image {} ({} images)", operation, image, count);
-    return 0;
+  const uint32_t entry = SpriteSheetImageEntryOf(sheet, image);
+  if (entry == 0) {
+    rex::log::Get("ui").error(
+        "{}: the group's sheet has no image {} (the sheet at 0x{:08X} holds fewer, or this "
+        "run did not relocate it)",
+        operation, image, sheet);
   }
-  return EntryAddress(sheet, image);
+  return entry;
 }
 
 REX_FUNC_AT(SpriteGroupCreate, 0x82135418);

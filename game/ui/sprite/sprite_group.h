@@ -40,5 +40,7 @@ void SpriteSheetGetImageSize(uint32_t out, uint32_t texture_set, int32_t image);
 // The address of slot `slot` of `group`, or 0 (logged, naming `operation`)
 // when there is no group or the group has no such slot.
 uint32_t SpriteSlotOf(uint32_t group, int32_t slot, std::string_view operation);
-// The address of image entry `image` of the group's sheet, or 0 (logged) when the sheet has no such image.
+// The address of image entry `image` of the group's sheet, or 0 (logged) when
+// the sheet holds no such image or is no sheet this run relocated (the bounded
+// look-up of game/scene/flow_screen/sprite_sheet_lookup.h).
 uint32_t SpriteImageEntryOf(uint32_t group, int32_t image, std::string_view operation);

@@ -1,6 +1,6 @@
 // The front-end widgets' fixture: a task manager, the memory pool, a draw
-// scratch area for positioned requests and a relocated sprite sheet of
-// kSprites images, set 0 and 1 of a sprite-set table. Image i has corners
+// scratch area for positioned requests and a sprite sheet of kSprites
+// images relocated in a memory pool block, set 0 and 1 of a sprite-set table. Image i has corners
 // (-8, -4)..(8, 4), a frame track of two keys (frames 0 and 100) placing x at
 // the clock, y at 20 + i and z at 5 + i, and a part track of two keys of
 // texture i; both tracks are 8 frames long unless a test sets other lengths.
@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "game/core/constants.h"
 #include "game/core/tasks/task_create_named.h"
@@ -20,6 +21,7 @@
 #include "game/scene/flow_screen/positioned_draw_record.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/draw_list/draw_list.h"
+#include "game/ui/draw_list/sprite_sheet.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
@@ -44,21 +46,27 @@ class WidgetFixture : public Base {
     TaskSystemInit(TaskRecordCount(), 64);
     owns_pool_ = gPoolState->buffer == 0;
     if (owns_pool_) PoolCreate(0x40000);
+    sheet_ = PoolAlloc(kSheetBytes, 0, 0, 0);
+    std::memset(rex::GuestPtr<uint8_t>(sheet_), 0, kSheetBytes);
     const uint32_t base = sheet();
     SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(base);
-    header.marker = kSpriteSheetRelocated;
+    header.marker = kSpriteSheetStored;
     header.image_count = kSprites;
-    header.image_table = base + kTableOffset;
-    const uint32_t frames = base + kTableOffset + kSprites * sizeof(ShapeEntry);
+    header.image_table = kTableOffset;
+    const uint32_t frames = kTableOffset + kSprites * sizeof(ShapeEntry);
     const uint32_t parts = frames + kSprites * 2 * sizeof(ShapeFrameKey);
     for (int32_t i = 0; i < kSprites; ++i) {
       ShapeEntry& entry = Entry(i);
-      entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
-      entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
       entry.frame_key_count = 2;
       entry.frame_keys = frames + static_cast<uint32_t>(i) * 2 * sizeof(ShapeFrameKey);
       entry.part_key_count = 2;
       entry.part_keys = parts + static_cast<uint32_t>(i) * 2 * sizeof(ShapePartKey);
+    }
+    SpriteSheetRelocate(base);  // the offsets become addresses, and the sheet one this run prepared
+    for (int32_t i = 0; i < kSprites; ++i) {
+      ShapeEntry& entry = Entry(i);
+      entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
+      entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
       const float y = 20.0f + static_cast<float>(i), z = 5.0f + static_cast<float>(i);
       auto* keys = rex::GuestPtr<ShapeFrameKey>(entry.frame_keys);
       keys[0] = ShapeFrameKey{0, 1.0f, 1.0f, 0.0f, Vec4{0.0f, y, z, 1.0f}};
@@ -81,7 +89,11 @@ class WidgetFixture : public Base {
     DrawListClear();
     sdk::crt::free(gTaskList->records);
     sdk::crt::free(gTaskList->free_ring);
-    if (owns_pool_) sdk::crt::free(gPoolState->buffer);
+    if (owns_pool_) {
+      sdk::crt::free(gPoolState->buffer);  // the sheet's block with it
+    } else {
+      PoolFree(sheet_);
+    }
     AfterWidgets();
     Base::TearDown();
   }
@@ -90,7 +102,7 @@ class WidgetFixture : public Base {
   virtual void BeforeWidgets() {}
   virtual void AfterWidgets() {}
 
-  uint32_t sheet() const { return sheet_.address(); }
+  uint32_t sheet() const { return sheet_; }
   uint32_t sets() const { return sets_.address(); }
   // The data block elements select: the sheet, which is also its own texture set.
   uint32_t package() const { return sheet(); }
@@ -134,11 +146,12 @@ class WidgetFixture : public Base {
 
  private:
   static constexpr uint32_t kTableOffset = 64;
+  static constexpr uint32_t kSheetBytes = 0x8000;
 
   ShapeEntry& Entry(int32_t image) const { return *rex::GuestPtr<ShapeEntry>(EntryAddress(image)); }
 
   bool owns_pool_ = false;
-  GuestRegion sheet_{0x8000};
+  uint32_t sheet_ = 0;
   GuestRegion sets_{8};
   GuestRegion scratch_{kScratchRecords * sizeof(PositionedDrawRecord)};
 };

@@ -1,4 +1,4 @@
-// A relocated sprite sheet of three images in guest memory and a group of four
+// A sprite sheet of three images, relocated in a memory pool block, and a group of four
 // slots over it, current, at base priority 0x6F00, with a task manager, on any
 // guest-test fixture (the plain one, or one with a renderer). Image i has
 // corners (-8, -4)..(8, 4), a first channel of two keys whose position x runs
@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "game/core/constants.h"
 #include "game/core/tasks/task_manager.h"
@@ -17,6 +18,7 @@
 #include "game/render/work/system_work.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/draw_list/draw_list.h"
+#include "game/ui/draw_list/sprite_sheet.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "rex/memory/guest_access.h"
@@ -41,21 +43,26 @@ class SpriteFixture : public Base {
     if (*gSystemWork == 0) *gSystemWork = system_work_.address();
     PoolCreate(0x40000);
     TaskSystemInit(64, 64);
-    const uint32_t base = sheet_.address();
-    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(base);
-    header.marker = kSpriteSheetRelocated;
+    sheet_ = PoolAlloc(kSheetBytes, 0, 0, 0);
+    std::memset(rex::GuestPtr<uint8_t>(sheet_), 0, kSheetBytes);
+    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet_);
+    header.marker = kSpriteSheetStored;
     header.image_count = kImages;
-    header.image_table = base + kTableOffset;
-    const uint32_t frames = base + kTableOffset + kImages * sizeof(ShapeEntry);
+    header.image_table = kTableOffset;
+    const uint32_t frames = kTableOffset + kImages * sizeof(ShapeEntry);
     const uint32_t parts = frames + kImages * kFrameKeys * sizeof(ShapeFrameKey);
     for (int32_t i = 0; i < kImages; ++i) {
       ShapeEntry& entry = Entry(i);
-      entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
-      entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
       entry.frame_key_count = kFrameKeys;
       entry.frame_keys = frames + static_cast<uint32_t>(i) * kFrameKeys * sizeof(ShapeFrameKey);
       entry.part_key_count = 1;
       entry.part_keys = parts + static_cast<uint32_t>(i) * sizeof(ShapePartKey);
+    }
+    SpriteSheetRelocate(sheet_);  // the offsets become addresses, and the sheet one this run prepared
+    for (int32_t i = 0; i < kImages; ++i) {
+      ShapeEntry& entry = Entry(i);
+      entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
+      entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
       const float y = 20.0f + static_cast<float>(i);
       const float z = 5.0f + static_cast<float>(i);
       auto* keys = rex::GuestPtr<ShapeFrameKey>(entry.frame_keys);
@@ -65,7 +72,7 @@ class SpriteFixture : public Base {
           ShapePartKey{0, 3, 0, Vec4{0.5f, 0.25f, 1.0f, 0.5f}, {0.0f, 0.0f, 16.0f, 8.0f}};
       Lengths(i, 10, 4);
     }
-    group_ = SpriteGroupCreate(kTextureSet, base, kTextureParam, kSlots, kBase);
+    group_ = SpriteGroupCreate(kTextureSet, sheet_, kTextureParam, kSlots, kBase);
     SpriteGroupSetCurrent(group_);
     DrawListClear();
   }
@@ -81,7 +88,7 @@ class SpriteFixture : public Base {
     Entry(image).frame_period = a;
     Entry(image).part_period = b;
   }
-  uint32_t sheet() const { return sheet_.address(); }
+  uint32_t sheet() const { return sheet_; }
   uint32_t group() const { return group_; }
   SpriteSlot& Slot(uint32_t i) const {
     return *rex::GuestPtr<SpriteSlot>(group_ + sizeof(SpriteGroup) + i * sizeof(SpriteSlot));
@@ -95,12 +102,13 @@ class SpriteFixture : public Base {
   static constexpr uint32_t kFrameKeys = 2;
 
   ShapeEntry& Entry(int32_t image) const {
-    return *rex::GuestPtr<ShapeEntry>(sheet_.address() + kTableOffset +
-                                      static_cast<uint32_t>(image) * sizeof(ShapeEntry));
+    return *rex::GuestPtr<ShapeEntry>(sheet_ + kTableOffset + static_cast<uint32_t>(image) * sizeof(ShapeEntry));
   }
 
-  GuestRegion sheet_{0x1000};
+  static constexpr uint32_t kSheetBytes = 0x1000;
+
   GuestRegion system_work_{sizeof(SystemWork)};
+  uint32_t sheet_ = 0;
   uint32_t group_ = 0;
 };
 

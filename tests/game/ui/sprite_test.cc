@@ -190,6 +190,48 @@ TEST_F(SpriteTest, CreationFillsTheElementAndShowsTheFirstFrameAtOnce) {
   EXPECT_EQ(Work(1).mode, 1) << "a refused creation leaves the slot's element";
 }
 
+// A hostile sheet: the elements read its image entries and keys only inside
+// its pool block, and only once this run relocated it.
+TEST_F(SpriteTest, ElementsOfAHostileSheetReadNothingOutsideIt) {
+  struct Case {
+    const char* what;
+    std::function<void(SpriteSheet&)> damage;
+    int32_t image;
+  };
+  const Case cases[] = {
+      {"an image past the count", [](SpriteSheet&) {}, kImages},
+      {"a count past the block", [](SpriteSheet& header) { header.image_count = 0x100000; }, 0x80000},
+      {"an image table past the block", [](SpriteSheet& header) { header.image_table = header.image_table + 0x100000; },
+       0},
+      {"a sheet this run did not relocate", [this](SpriteSheet&) { PreparedBlocksForget(sheet(), 1); }, 0},
+  };
+  SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet());
+  const SpriteSheet intact = header;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage(header);
+    LogCapture log;
+    SpriteCreate(0, c.image, 1, 0);
+    EXPECT_EQ(Slot(0).task, 0u) << "no element";
+    EXPECT_TRUE(log.ContainsPrefix("SpriteCreate: the group's sheet has no image"));
+    header = intact;
+    PreparedBlockRecord(sheet());
+  }
+
+  SpriteCreate(0, 1, 1, 0);
+  rex::GuestLocal<std::array<rex::be<float>, 4>> pos;
+  *pos = {7.0f, 7.0f, 7.0f, 7.0f};
+  LogCapture log;
+  for (const int32_t key : {0x100000, -2}) {
+    SCOPED_TRACE(key);
+    SpriteGetFramePos(pos.address(), 0, key);
+    EXPECT_EQ((*pos)[0], 7.0f) << "a key outside the sheet leaves the vector as it was";
+  }
+  EXPECT_TRUE(log.ContainsPrefix("SpriteGetFramePos: slot 0's image has no frame key 1048576"));
+  Frame();
+  EXPECT_EQ(Slot(0).object.position.y, 21.0f) << "the element itself plays on";
+}
+
 TEST_F(SpriteTest, RemovalEmptiesTheSlotAndStateQueriesReportEight) {
   EXPECT_EQ(SpriteGetState(0), kSpriteNone);
   Lengths(0, 1, 1);
