@@ -3,7 +3,6 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/core/steps/step_watch.h"
-#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/framework/frame_control.h"
 #include "game/framework/game_systems.h"
@@ -52,7 +51,6 @@ uint32_t StageFieldBit() { return (*gPlatformStatus >> kPlatformStatusStageField
 // A frame-sync request found after the sync step is taken here.
 void TakeLateFrameSyncRequest() {
   if (*gFramePending == 0) return;
-  QVR1_STEP(StubNoOp);
   *gFramePending = 0;
   *gFrameParity = *gFrameParity ^ 1;
   *gStageFieldFlag = StageFieldBit();
@@ -73,9 +71,8 @@ void FrameSync() {
 void GameFrame(uint32_t system) {
   const uint32_t work = SystemWorkBlock();
   QVR1_STEP(SystemUpdate, system);
-  QVR1_STEP(RenderUpdateScreenOffset, work);
+  RenderUpdateScreenOffset(work);
   QVR1_STEP(StreamChannelsUpdate);
-  QVR1_STEP(StubNoOp);
   DebugTextClear();
   QVR1_STEP(SaveStep);
   QVR1_STEP(PortUpdate);
@@ -86,11 +83,8 @@ void GameFrame(uint32_t system) {
   QVR1_STEP(SoundDriverTick);
   RandomBits(32);
   QVR1_STEP(MediaServerExec);
-  QVR1_STEP(StubNoOp);
   QVR1_STEP(LoaderService);
   FrameSync();
-  QVR1_STEP(StubNoOp);
-  QVR1_STEP(StubNoOp);
   TakeLateFrameSyncRequest();
   QVR1_STEP(ScreenMessageFrame, work);
   QVR1_STEP(SystemPresent, system);
@@ -103,9 +97,9 @@ int32_t GameMain(int32_t argc, uint32_t argv) {
   QVR1_STEP(MemGlobalHeapCreate, heap_block, kSystemHeapSize, 0);
   const uint32_t object = MemAlloc(sizeof(SystemObject));
   if (object == 0) rex::Fatal("the platform object cannot be allocated from the system heap");
-  QVR1_STEP(SystemObjectClear, object);
+  SystemObjectClear(object);
   rex::GuestLocal<SharedRef> system;
-  QVR1_STEP(SystemObjectMakeShared, system.address(), object);
+  SystemObjectMakeShared(system.address(), object);
   QVR1_STEP(SystemInit, object);
   QVR1_STEP(SystemWorkCreate, gSystem->renderer.object);
   QVR1_STEP(ResourcePackBind, SystemWorkBlock(), gBuiltInResourcePackage.address());

@@ -5,7 +5,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/core/steps/step_watch.h"
-#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/framework/constants.h"
 #include "game/framework/frame_control.h"
@@ -131,7 +130,6 @@ void GameSystemsStart(int32_t argc, uint32_t argv) {
   SceneFlowJoin();
   RunOnceTableFill();
   GameSystemsInit(argc, argv);
-  QVR1_STEP(StubNoOp);
   rex::WriteOperationSlots(gDrawHookTable->hooks, {rex::Operation<&SceneHookSave>(kSceneHookFirstSlot),
                                                    rex::Operation<&SceneHookRestore>(kSceneHookFirstSlot + 1),
                                                    rex::Operation<&SceneHookCopyOut>(kSceneHookFirstSlot + 2),
@@ -145,11 +143,9 @@ void GameSystemsInit(int32_t argc, uint32_t argv) {
   PublishDataRoot();
   StartLoader(argc, argv);
   StartStreamChannels();
-  QVR1_STEP(StubNoOp);
   QVR1_STEP(SaveInit);
   QVR1_STEP(PortInit);
   QVR1_STEP(PadInit);
-  for (int marker = 0; marker < 5; ++marker) QVR1_STEP(StubNoOp);
   StartDrawScratch();
   QVR1_STEP(MatrixStackInit);
   MatrixIdentity(0);

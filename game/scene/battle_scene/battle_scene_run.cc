@@ -48,7 +48,7 @@ Vec4 WithW(Vec4 v, float w) {
 }
 
 void LightTheScene(BattleSceneWork& work) {
-  const uint32_t record = QVR1_STEP(SceneGetSelectedRecord);
+  const uint32_t record = SceneGetSelectedRecord();
   const StageLightRecord* stage = rex::GuestPtr<StageLightRecord>(record);
   const Vec4 colour = record != 0u ? stage->colour : Vec4{};
   const uint32_t a = SceneLightAlloc();

@@ -89,16 +89,16 @@ void Teardown() {
   QVR1_STEP(SoundCommandStopSound, 0, kEverySound, kStopSoundMode);
   QVR1_STEP(SoundCommandStopBank, kEveryBank);
   QVR1_STEP(StreamChannelsReset);
-  QVR1_STEP(LoaderCloseAll, 0);
-  QVR1_STEP(LoaderReset, 0);
-  QVR1_STEP(LoaderCloseParked, 1);
-  QVR1_STEP(MessageRecordReset, rex::GuestAddressOf(&SystemWorkMessageWindow(work)));
-  QVR1_STEP(SystemWorkListReleaseAll, work);
-  QVR1_STEP(PrimDestroyAll, rex::GuestAddressOf(&SystemWorkAt(work).prim_group));
+  LoaderCloseAll(0);
+  LoaderReset(0);
+  LoaderCloseParked(1);
+  MessageRecordReset(rex::GuestAddressOf(&SystemWorkMessageWindow(work)));
+  SystemWorkListReleaseAll(work);
+  PrimDestroyAll(rex::GuestAddressOf(&SystemWorkAt(work).prim_group));
   ReleaseDecompressBuffer();
-  QVR1_STEP(PoolReset);
-  QVR1_STEP(TaskKillPriorityRange, kTaskPriorityDispatchLow, kTaskPriorityDispatchHigh, 0u);
-  QVR1_STEP(SceneLightPoolInit);
+  PoolReset();
+  TaskKillPriorityRange(kTaskPriorityDispatchLow, kTaskPriorityDispatchHigh, 0u);
+  SceneLightPoolInit();
   rex::GuestCallIfSet(gSceneModules->slots[kModuleScriptContextsInit]);
   rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenTransitionReset]);
 }

@@ -21,14 +21,14 @@ uint32_t SetF0(uint32_t thread, uint32_t setting) {
 }  // namespace
 
 uint32_t EventCmdSoundPlay(uint32_t, uint32_t thread) {
-  QVR1_STEP(SoundCommandPlay, CommandWord(thread, 2), CommandWord(thread, 1), CommandWord(thread, 0), 0);
+  SoundCommandPlay(CommandWord(thread, 2), CommandWord(thread, 1), CommandWord(thread, 0), 0);
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdSoundPlay, 0x82150750);
 
 uint32_t EventCmdSoundReplay(uint32_t, uint32_t thread) {
-  QVR1_STEP(SoundCommandReplay, CommandWord(thread, 6), CommandWord(thread, 5), CommandWord(thread, 4),
-            CommandWord(thread, 3), CommandFloat(thread, 2), CommandFloat(thread, 1));
+  SoundCommandReplay(CommandWord(thread, 6), CommandWord(thread, 5), CommandWord(thread, 4), CommandWord(thread, 3),
+                     CommandFloat(thread, 2), CommandFloat(thread, 1));
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdSoundReplay, 0x82150788);
@@ -52,15 +52,14 @@ uint32_t EventCmdSoundSetMasterVolume(uint32_t, uint32_t thread) {
 REX_FUNC_AT(EventCmdSoundSetMasterVolume, 0x82150810);
 
 uint32_t EventCmdSoundSetBankVolume(uint32_t, uint32_t thread) {
-  QVR1_STEP(SoundCommandSetBankVolume, CommandWord(thread, 1), CommandFloat(thread, 0));
+  SoundCommandSetBankVolume(CommandWord(thread, 1), CommandFloat(thread, 0));
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdSoundSetBankVolume, 0x82150840);
 
 uint32_t EventCmdSequenceStart(uint32_t, uint32_t) {
   QVR1_STEP(SoundCommandStartSequence, kEventSequenceSlot);
-  QVR1_STEP(SoundCommandSetBankVolume, kEventSequenceSlot,
-            static_cast<float>(gGameState->settings.volumes[kSoundVolumeSetting]));
+  SoundCommandSetBankVolume(kEventSequenceSlot, static_cast<float>(gGameState->settings.volumes[kSoundVolumeSetting]));
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdSequenceStart, 0x82150878);

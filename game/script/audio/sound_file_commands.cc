@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "game/core/steps/step_watch.h"
-#include "game/platform/startup/system_entry.h"
 #include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_stack.h"
@@ -63,8 +62,6 @@ uint32_t EventCmdSequenceLoad(uint32_t work, uint32_t thread) {
 }
 REX_FUNC_AT(EventCmdSequenceLoad, 0x8214FAE8);
 
-uint32_t EventCmdExtraFileStart(uint32_t work, uint32_t) {
-  QVR1_STEP(StubReturnZero);
-  return Done(work);
-}
+// The extra file has no player: its start only ends the command's wait.
+uint32_t EventCmdExtraFileStart(uint32_t work, uint32_t) { return Done(work); }
 REX_FUNC_AT(EventCmdExtraFileStart, 0x8214FA00);

@@ -1,7 +1,6 @@
 #include "game/script/camera/scene_commands.h"
 
 #include "game/core/math/guest_float.h"
-#include "game/core/steps/step_watch.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/script/camera/camera_tables.h"
@@ -36,7 +35,7 @@ uint32_t FogColourWord(float red, float green, float blue) {
 }
 
 uint32_t EventCmdDrawReset(uint32_t /*work*/, uint32_t /*thread*/) {
-  QVR1_STEP(DrawFrameReset);
+  DrawFrameReset();
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdDrawReset, 0x8214D680);

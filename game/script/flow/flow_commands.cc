@@ -51,7 +51,7 @@ REX_FUNC_AT(EventCmdBattleFollowUpSet, 0x82150948);
 
 uint32_t EventHookStopAllAudio(uint32_t work, uint32_t) {
   StopBanksAndStreams();
-  QVR1_STEP(DrawSetFogEnable, 0u);
+  DrawSetFogEnable(0u);
   ScriptWorkAt(work).pre_hook_b = 0;
   return kScriptContinue;
 }

@@ -29,7 +29,7 @@ uint32_t EventCmdPadVibrate(uint32_t work, uint32_t thread) {
   request->repeat = CommandWord(thread, 0) - 1;
   request->hold = 0;
   request->step = 1.0f;
-  QVR1_STEP(VibrationRequestAdd, request.address());
+  VibrationRequestAdd(request.address());
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdPadVibrate, 0x8214EE18);

@@ -25,6 +25,7 @@
 #include "game/frontend/front_b_views.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/batch/screen_offset.h"
 #include "game/render/helpers/debug_text.h"
 #include "game/render/state/draw_context.h"
 #include "game/render/state/draw_setup.h"
@@ -100,28 +101,12 @@ REX_FUNC(FwTestKeepNothing);
 
 namespace {
 
-const Steps kStartUp = {"MemGlobalHeapCreate", "SystemObjectClear", "SystemObjectMakeShared",
-                        "SystemInit",          "SystemWorkCreate",  "ResourcePackBind",
-                        "GameSystemsStart",    "MainPlatformCall",  "PeriodicInit"};
+const Steps kStartUp = {"MemGlobalHeapCreate", "SystemInit",       "SystemWorkCreate", "ResourcePackBind",
+                        "GameSystemsStart",    "MainPlatformCall", "PeriodicInit"};
 const Steps kFrameHead = {"NotifyListenerPoll", "StubReturnZero"};
-const Steps kFrame = {"SystemUpdate",
-                      "RenderUpdateScreenOffset",
-                      "StreamChannelsUpdate",
-                      "StubNoOp",
-                      "SaveStep",
-                      "PortUpdate",
-                      "PadUpdate",
-                      "DrawFrameReset",
-                      "TaskRunAll",
-                      "PeriodicUpdate",
-                      "SoundDriverTick",
-                      "MediaServerExec",
-                      "StubNoOp",
-                      "LoaderService",
-                      "StubNoOp",
-                      "StubNoOp",
-                      "ScreenMessageFrame",
-                      "SystemPresent"};
+const Steps kFrame = {"SystemUpdate",   "StreamChannelsUpdate", "SaveStep",       "PortUpdate",      "PadUpdate",
+                      "DrawFrameReset", "TaskRunAll",           "PeriodicUpdate", "SoundDriverTick", "MediaServerExec",
+                      "LoaderService",  "ScreenMessageFrame",   "SystemPresent"};
 const Steps kTeardown = {"FrontFxTerm",    "SystemShutdown",       "SystemWorkRelease", "StreamChannelsShutdown",
                          "LoaderShutdown", "MemGlobalHeapShutdown"};
 // The draw configuration and the flow set the renderer's pair too, while their steps run.
@@ -131,15 +116,9 @@ const Steps kSystemsStart = {"DrawConfigInit",
                              "renderer pair",
                              "LoaderInit",
                              "StreamChannelsInit",
-                             "StubNoOp",
                              "SaveInit",
                              "PortInit",
                              "PadInit",
-                             "StubNoOp",
-                             "StubNoOp",
-                             "StubNoOp",
-                             "StubNoOp",
-                             "StubNoOp",
                              "sdk::sys::SysVirtualAlloc",
                              "DrawInit",
                              "MatrixStackInit",
@@ -150,8 +129,7 @@ const Steps kSystemsStart = {"DrawConfigInit",
                              "SceneLightPoolInit",
                              "TaskSystemInit",
                              "FlowInit",
-                             "renderer pair",
-                             "StubNoOp"};
+                             "renderer pair"};
 
 // One step of the game's shift register, for the expected seeds.
 uint32_t ShiftRegisterStep(uint32_t seed) { return (seed << 1) | (((seed >> 31) ^ (seed >> 4)) & 1); }
@@ -203,6 +181,7 @@ class GameMainTest : public qvr1::testing::GuestTest {
         {"SystemWorkRelease",
          [this](StepArguments) -> std::optional<StepValue> {
            system_kept_at_work_release_ = gSystem->components[0].object != 0;
+           allocations_at_work_release_ = gGlobalHeap->allocation_count;
            return std::monostate{};
          }},
         {"DrawConfigInit",
@@ -263,6 +242,7 @@ class GameMainTest : public qvr1::testing::GuestTest {
   int exit_queries_ = 0;
   int tasks_run_ = 0;
   bool system_kept_at_work_release_ = false;
+  uint32_t allocations_at_work_release_ = 0;  // the heap's blocks in use once the shared reference let go
   bool change_frame_settings_in_tasks_ = false;
   std::vector<uint8_t> draw_config_;         // the record DrawConfigInit received
   std::vector<uint32_t> scratch_arguments_;  // SysVirtualAlloc's
@@ -284,20 +264,52 @@ TEST_F(GameMainTest, StepsGetThePlatformObjectTheWorkBlockAndTheCommandLine) {
   *gSystemWork = work_;
   RunGameMain(1, 2, 0x1000);
   using Arguments = std::vector<StepValue>;
-  const Arguments cleared = recorder_.ArgumentsOf("SystemObjectClear");
-  ASSERT_EQ(cleared.size(), 1u);
-  const StepValue object = cleared[0];
+  const Arguments made = recorder_.ArgumentsOf("SystemInit");
+  ASSERT_EQ(made.size(), 1u);
+  const StepValue object = made[0];
   EXPECT_NE(object, StepValue{0u});
-  for (const char* step : {"SystemInit", "SystemUpdate", "SystemPresent", "SystemShutdown"}) {
+  for (const char* step : {"SystemUpdate", "SystemPresent", "SystemShutdown"}) {
     EXPECT_EQ(recorder_.ArgumentsOf(step), Arguments{object}) << step;
   }
-  EXPECT_EQ(recorder_.ArgumentsOf("SystemObjectMakeShared").at(1), object);
-  const StepValue work{work_};
-  for (const char* step : {"RenderUpdateScreenOffset", "ScreenMessageFrame"}) {
-    EXPECT_EQ(recorder_.ArgumentsOf(step), Arguments{work}) << step;
-  }
-  EXPECT_EQ(recorder_.ArgumentsOf("ResourcePackBind"), (Arguments{work, gBuiltInResourcePackage.address()}));
+  EXPECT_EQ(recorder_.ArgumentsOf("ScreenMessageFrame"), Arguments{StepValue{work_}});
+  EXPECT_EQ(recorder_.ArgumentsOf("ResourcePackBind"),
+            (Arguments{StepValue{work_}, gBuiltInResourcePackage.address()}));
   EXPECT_EQ(recorder_.ArgumentsOf("GameSystemsStart"), (Arguments{int32_t{2}, 0x1000u}));
+}
+
+// The platform object reaches SystemInit with every component empty, and its
+// shared reference gives its block back to the heap at the teardown.
+TEST_F(GameMainTest, ThePlatformObjectStartsEmptyAndItsSharedReferenceFreesIt) {
+  *gSystemWork = work_;
+  bool empty_at_init = false;
+  uint32_t allocations_at_init = 0;
+  recorder_.stand_ins["SystemInit"] = [&](StepArguments arguments) -> std::optional<StepValue> {
+    const uint32_t object = std::get<uint32_t>(arguments[0]);
+    empty_at_init = true;
+    for (uint32_t component = 0; component < kSystemComponentCount; ++component) {
+      const SharedRef& ref = *rex::GuestPtr<SharedRef>(SystemComponentRef(object, component));
+      empty_at_init = empty_at_init && ref.object == 0 && ref.control == 0;
+    }
+    allocations_at_init = gGlobalHeap->allocation_count;
+    return 1u;
+  };
+  RunGameMain(1);
+  EXPECT_TRUE(empty_at_init);
+  ASSERT_GE(allocations_at_init, 2u);
+  EXPECT_EQ(allocations_at_work_release_, allocations_at_init - 2) << "the object and its control block";
+}
+
+// Each frame copies the work block's side-bar request and moves the screen by
+// the band beside the 960-wide layout while the bars are asked for.
+TEST_F(GameMainTest, EveryFrameTakesTheSideBarRequestIntoTheScreenOffset) {
+  *gSystemWork = work_;
+  SystemWork& work = SystemWorkAt(work_);
+  work.switches.side_bar_request = 1;
+  *gFrameWidth = 1280.0f;
+  RunGameMain(1);
+  EXPECT_EQ(work.switches.side_bar_mode, 1);
+  EXPECT_EQ(work.screen.offset_x.Get(), (1280.0f - kScreenLayoutWidth) * kScreenCentreFactor);
+  EXPECT_EQ(work.screen.offset_y.Get(), 0.0f);
 }
 
 TEST_F(GameMainTest, EveryFrameAdvancesTheRandomGeneratorBy32Steps) {

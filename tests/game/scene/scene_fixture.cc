@@ -121,7 +121,6 @@ void TakeOverBattleSceneParts(StepRecorder& recorder) {
         "SpinGaugeStart"}) {
     recorder.stand_ins[part] = kSkip;
   }
-  recorder.stand_ins["SceneGetSelectedRecord"] = Gives(0u);
   // No stream channel is made here: the music is heard, not played.
   for (const char* stream : {"StreamPause", "StreamSetVolume", "StreamStop"}) recorder.stand_ins[stream] = kSkip;
   recorder.stand_ins["StreamPlay"] = Gives(0);

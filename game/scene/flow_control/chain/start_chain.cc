@@ -59,8 +59,8 @@ bool StartPressedByAnyPlayer() {
 }
 
 void PlayStartSound() {
-  QVR1_STEP(SoundCommandSetBankVolume, kStartSoundBank, static_cast<float>(gGameState->settings.volumes[1]));
-  QVR1_STEP(SoundCommandPlay, kStartSoundSlot, 0, 0, 0);
+  SoundCommandSetBankVolume(kStartSoundBank, static_cast<float>(gGameState->settings.volumes[1]));
+  SoundCommandPlay(kStartSoundSlot, 0, 0, 0);
 }
 
 // Counts the demo battle down while the screen is not covered; true when it ends.

@@ -14,7 +14,9 @@
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/battle_scene/battle_scene_tasks.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
+#include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/services/effects/effect_tasks.h"
 #include "game/services/loader/loader_records.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/scene/scene_fixture.h"
@@ -92,6 +94,22 @@ TEST_F(BattleSceneLifeTest, LoadingAVariantPreparesItsPartsInterfaceAndFiles) {
 }
 
 TEST_F(BattleSceneLifeTest, FilesThenSoundBanksThenThirtyFramesLeadToTheStart) {
+  // The installed stage's variant names the lighting record the scene's lights take.
+  constexpr int32_t kStage = 2, kVariant = 1, kRecord = 3;
+  // The image's tables outlive the test: they get their words back at its end.
+  struct RestoredAtEnd {
+    StageInfo& info;
+    StageLightRecord& lighting;
+    const StageInfo saved_info = info;
+    const StageLightRecord saved_lighting = lighting;
+    ~RestoredAtEnd() { info = saved_info, lighting = saved_lighting; }
+  } const restored{(*gStageInfo)[kStage], (*gStageLightRecords)[kRecord]};
+  gEffectWork->installed.stage = kStage;
+  gEffectWork->current_index = kVariant;
+  (*gStageInfo)[kStage].variants[kVariant].light_record = kRecord;
+  StageLightRecord& lighting = (*gStageLightRecords)[kRecord];
+  lighting.direction = {0.0f, -1.0f, 0.0f, 0.0f};
+  lighting.colour = {0.25f, 0.5f, 0.75f, 1.0f};
   BattleSceneLoadFromBattle(-1);
   Loaded(false);
   BattleSceneOnBattleStart();
@@ -100,8 +118,16 @@ TEST_F(BattleSceneLifeTest, FilesThenSoundBanksThenThirtyFramesLeadToTheStart) {
   const Steps begin = Frame();
   EXPECT_TRUE(Has(begin, "TransitionStartUncover"));
   EXPECT_TRUE(Has(begin, "SpinGaugeBind"));
-  EXPECT_NE(gBattleSceneWork->light_a, 0u);
-  EXPECT_NE(gBattleSceneWork->light_b, 0u);
+  ASSERT_NE(gBattleSceneWork->light_a, 0u);
+  ASSERT_NE(gBattleSceneWork->light_b, 0u);
+  const SceneLight& a = *rex::GuestPtr<SceneLight>(gBattleSceneWork->light_a);
+  const SceneLight& b = *rex::GuestPtr<SceneLight>(gBattleSceneWork->light_b);
+  EXPECT_EQ(a.direction.y.Get(), -1.0f);
+  for (const SceneLight* light : {&a, &b}) {
+    EXPECT_EQ(light->colour.x.Get(), 0.25f);
+    EXPECT_EQ(light->colour.y.Get(), 0.5f);
+    EXPECT_EQ(light->colour.z.Get(), 0.75f);
+  }
   // The bank task made at the begin has run its first state in that frame; then
   // four loads, four settling frames and the release.
   int32_t loads = 0;

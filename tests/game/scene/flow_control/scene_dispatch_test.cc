@@ -10,8 +10,11 @@
 
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/light/scene_lights.h"
+#include "game/model/message/message_window.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/effect/prim_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/work/system_work.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
@@ -21,10 +24,24 @@
 #include "game/scene/flow_control/scene_dispatch.h"
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/operation_table.h"
+#include "rex/cpu/registration.h"
 #include "tests/game/render/game_pool.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
+
+// A prim object of the work block's group that notes its release and delete.
+std::vector<std::string> g_dispatch_prim_calls;
+void DispatchTestPrimRelease(uint32_t) { g_dispatch_prim_calls.push_back("release"); }
+uint32_t DispatchTestPrimDelete(uint32_t object, uint32_t flags) {
+  g_dispatch_prim_calls.push_back("delete " + std::to_string(flags));
+  return object;
+}
+REX_FUNC(DispatchTestPrimRelease);
+REX_FUNC(DispatchTestPrimDelete);
+REX_GLOBAL(rex::OperationTable<3>, gDispatchTestPrimTable);
 
 namespace {
 
@@ -37,51 +54,18 @@ using qvr1::testing::Steps;
 // Lets its step run.
 const StandIn kRun = [](StepArguments) { return std::optional<StepValue>{}; };
 
-const Steps kTeardown = {"PadsClearAll",
-                         "EventSceneReset",
-                         "ScreenJReset",
-                         "SceneScreenAReset",
-                         "SceneScreenAReset",
-                         "ScreenKReset",
-                         "ScreenHReset",
-                         "BattleSystemsReset",
-                         "HudReset",
-                         "CameraReset",
-                         "BattleSceneReset",
-                         "DialogReset",
-                         "HubScreenReset",
-                         "ScreenDReset",
-                         "ScreenBReset",
-                         "ScreenEReset",
-                         "HubSubScreensReset",
-                         "ScreenCReset",
-                         "ScreenPReset",
-                         "SkillCardReset",
-                         "PanelWidgetReset",
-                         "FlowScreenReset",
-                         "ScreenGReset",
-                         "ComAiReset",
-                         "SceneScreenCReset",
-                         "EventResourcesReset",
-                         "EventSceneBlockReset",
-                         "ScreenMReset",
-                         "StreamStop",
-                         "SoundCommandKillBank",
-                         "SoundCommandStopSound",
-                         "SoundCommandStopBank",
-                         "StreamChannelsReset",
-                         "LoaderCloseAll",
-                         "LoaderReset",
-                         "LoaderCloseParked",
-                         "MessageRecordReset",
-                         "SystemWorkListReleaseAll",
-                         "PrimDestroyAll",
-                         "DecompressWorkerWait",
-                         "PoolReset",
-                         "TaskKillPriorityRange",
-                         "SceneLightPoolInit",
-                         "ScriptContextsInit",
-                         "ScreenTransitionReset"};
+const Steps kTeardown = {"PadsClearAll",          "EventSceneReset",      "ScreenJReset",
+                         "SceneScreenAReset",     "SceneScreenAReset",    "ScreenKReset",
+                         "ScreenHReset",          "BattleSystemsReset",   "HudReset",
+                         "CameraReset",           "BattleSceneReset",     "DialogReset",
+                         "HubScreenReset",        "ScreenDReset",         "ScreenBReset",
+                         "ScreenEReset",          "HubSubScreensReset",   "ScreenCReset",
+                         "ScreenPReset",          "SkillCardReset",       "PanelWidgetReset",
+                         "FlowScreenReset",       "ScreenGReset",         "ComAiReset",
+                         "SceneScreenCReset",     "EventResourcesReset",  "EventSceneBlockReset",
+                         "ScreenMReset",          "StreamStop",           "SoundCommandKillBank",
+                         "SoundCommandStopSound", "SoundCommandStopBank", "StreamChannelsReset",
+                         "DecompressWorkerWait",  "ScriptContextsInit",   "ScreenTransitionReset"};
 
 // The four render-mode fields of the work block.
 using RenderMode = std::tuple<int, int, float, int>;
@@ -96,6 +80,7 @@ class SceneDispatchTest : public qvr1::testing::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     noted_.emplace();
+    pool_.emplace();
     *gFlowTask = TaskCreateNamed(rex::GuestAddressOfFunction<&FlowStateIdle>(), 0, 0, 0, 1, "flow");
     // Every step of the teardown stands in for nothing; the go-to-scene functions run.
     recorder_.otherwise = kSkip;
@@ -131,22 +116,23 @@ class SceneDispatchTest : public qvr1::testing::SceneTest {
     return Steps(names.begin() + static_cast<std::ptrdiff_t>(kTeardown.size()), names.end());
   }
 
+  void TearDown() override {
+    pool_.reset();
+    SceneTest::TearDown();
+  }
+
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
+  std::optional<qvr1::testing::GamePool> pool_;  // the pool the teardown resets
 };
 
 TEST_F(SceneDispatchTest, TearsDownInItsFixedOrderThenClearsTheFlowWords) {
   SetBefore();
   SceneDispatch(4);
   EXPECT_EQ(recorder_.Names(), kTeardown);
-  EXPECT_EQ(recorder_.ArgumentsOf("TaskKillPriorityRange"), (std::vector<StepValue>{0x1000u, 0xEFFFu, 0u}));
   EXPECT_EQ(recorder_.ArgumentsOf("SoundCommandStopSound"), (std::vector<StepValue>{0, -1, 1}));
   EXPECT_EQ(recorder_.ArgumentsOf("SoundCommandKillBank"), (std::vector<StepValue>{15}));
-  EXPECT_EQ(recorder_.ArgumentsOf("MessageRecordReset"),
-            (std::vector<StepValue>{rex::GuestAddressOf(SystemWorkAt(work_).message_window)}));
-  EXPECT_EQ(recorder_.ArgumentsOf("PrimDestroyAll"),
-            (std::vector<StepValue>{rex::GuestAddressOf(&SystemWorkAt(work_).prim_group)}));
   EXPECT_EQ(*gSceneRequest, kNoScene);
   EXPECT_EQ(*gScenePending, kNoScene);
   EXPECT_EQ(*gFlowTransitionDone, 0);
@@ -228,22 +214,76 @@ TEST_F(SceneDispatchTest, TheSceneOfScreenHCoversWithTypeOne) {
 }
 
 TEST_F(SceneDispatchTest, EndsTheTasksOfTheSwitchedRangeOnly) {
-  recorder_.stand_ins["TaskKillPriorityRange"] = kRun;
   for (uint32_t priority : {0x0FFFu, 0x1000u, 0x8000u, 0xEFFFu, 0xF000u, 0xFF00u}) CreateTask(priority);
   SceneDispatch(3);
   EXPECT_EQ(LivePriorities(), (std::vector<uint32_t>{0, 0x0FFF, 0xF000, 0xFF00}));
 }
 
+// What the scene held goes back after the sound is silenced: the loader's
+// requests, the message window, the registry lists and the prims before the
+// decompression worker is waited for; the pool, the switched tasks and the
+// scene lights after it, before the script contexts start again.
+TEST_F(SceneDispatchTest, TheTeardownGivesBackWhatTheSceneHeldInItsOrder) {
+  const qvr1::testing::LoaderPools loader;
+  qvr1::testing::LoaderPools::Finished();
+  qvr1::testing::GamePool::Block(64);
+  // A container without files in list C, over storage of the test's own.
+  const uint32_t container = Block(32);
+  const uint32_t storage = Block(4);
+  rex::Store<uint32_t>(storage, container);
+  SystemWorkAt(work_).lists.c = {storage, storage + 4, storage + 4, 0};
+  const uint32_t task = CreateTask(0x2000);
+  SceneLightPoolInit();
+  ASSERT_NE(SceneLightAlloc(), 0u);
+  MessageRecord& message = SystemWorkMessageWindow(work_);
+  message.flags = 5;
+  message.state = 1;
+  message.openness = 1.0f;
+  const uint32_t prim = Block(8);
+  rex::Store<uint32_t>(prim, rex::FillOperationTable(gDispatchTestPrimTable,
+                                                     {rex::Operation<&DispatchTestPrimDelete>(kPrimObjectDelete),
+                                                      rex::Operation<&DispatchTestPrimRelease>(kPrimObjectRelease)}));
+  PrimGroup& group = SystemWorkAt(work_).prim_group;
+  group.slots[1] = prim;
+  g_dispatch_prim_calls.clear();
+
+  struct Held {
+    int32_t requests, blocks, lights;
+    bool list_c, message, prim, task;
+    bool operator==(const Held&) const = default;
+  };
+  const auto held = [&] {
+    const GuestVector& list = SystemWorkAt(work_).lists.c;
+    return Held{qvr1::testing::RequestsTaken(),
+                qvr1::testing::GamePool::BlocksInUse(),
+                gSceneLightPool->count,
+                list.end != list.begin,
+                message.flags != 0 || message.state != kMessageIdle,
+                group.slots[1] != 0,
+                rex::GuestPtr<TaskRecord>(task)->update != kTaskDead};
+  };
+  std::vector<Held> seen;
+  const auto note = [&](StepValue result) {
+    return [&seen, &held, result](StepArguments) -> std::optional<StepValue> {
+      seen.push_back(held());
+      return result;
+    };
+  };
+  recorder_.stand_ins["StreamChannelsReset"] = note(std::monostate{});
+  recorder_.stand_ins["DecompressWorkerWait"] = note(1u);
+  recorder_.stand_ins["ScriptContextsInit"] = note(std::monostate{});
+  SceneDispatch(4);
+  const std::vector<Held> expected = {
+      {1, 1, 1, true, true, true, true}, {0, 1, 1, false, false, false, true}, {0, 0, 0, false, false, false, false}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(g_dispatch_prim_calls, (std::vector<std::string>{"release", "delete 1"}));
+  EXPECT_EQ(message.openness.Get(), 0.0f);
+}
+
 TEST_F(SceneDispatchTest, TheWorkersBufferIsFreedOnlyOnceItsJobIsOver) {
-  const qvr1::testing::GamePool pool;
   DecompressWorker& worker = rex::GuestPtr<Renderer>(PlatformRenderer())->decompress_worker;
   const uint32_t buffer = qvr1::testing::GamePool::Block(64);
   worker.source = buffer;
-  std::vector<bool> in_use_at_reset;
-  recorder_.stand_ins["PoolReset"] = [&](StepArguments) -> std::optional<StepValue> {
-    in_use_at_reset.push_back(PoolBlockSize(buffer) != 0);
-    return std::monostate{};
-  };
   {
     qvr1::testing::LogCapture log;
     recorder_.stand_ins["DecompressWorkerWait"] = Gives(0u);
@@ -251,13 +291,17 @@ TEST_F(SceneDispatchTest, TheWorkersBufferIsFreedOnlyOnceItsJobIsOver) {
     EXPECT_TRUE(log.Contains("the decompression worker did not finish within 10000 ms; its buffer is left to it"));
   }
   EXPECT_EQ(worker.source, buffer);
-  EXPECT_NE(PoolBlockSize(buffer), 0u);
   EXPECT_EQ(recorder_.ArgumentsOf("DecompressWorkerWait").at(1), StepValue{kDecompressWaitMs});
 
   recorder_.heard.clear();
-  recorder_.stand_ins["DecompressWorkerWait"] = Gives(1u);
+  worker.source = qvr1::testing::GamePool::Block(64);
+  std::vector<int32_t> in_use_at_wait;
+  recorder_.stand_ins["DecompressWorkerWait"] = [&](StepArguments) -> std::optional<StepValue> {
+    in_use_at_wait.push_back(qvr1::testing::GamePool::BlocksInUse());
+    return 1u;
+  };
   SceneDispatch(4);
-  EXPECT_EQ(in_use_at_reset, (std::vector<bool>{true, false})) << "freed before the pool is reset";
+  EXPECT_EQ(in_use_at_wait, std::vector<int32_t>{1}) << "the worker's buffer is still held while it is waited for";
   EXPECT_EQ(worker.source, 0u);
   EXPECT_EQ(recorder_.Names(), kTeardown);
 }

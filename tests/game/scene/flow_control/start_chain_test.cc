@@ -11,6 +11,7 @@
 #include "game/scene/flow/signals/transition_state.h"
 #include "game/services/input/pads.h"
 #include "tests/game/scene/flow_control/chain_fixture.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace {
 
@@ -117,15 +118,17 @@ TEST_F(StartChainTest, TheDemoBattleEndsOnItsLastFrameOnStartOrOnARequest) {
     *gSceneRequest = kNoScene;
   }
 
-  // Start on the pad of any player plays the Start sound at the effect volume.
+  // Start on the pad of any player plays the Start sound (sound 0 of bank 0) at the effect volume.
+  const qvr1::testing::SoundDriverRig sound({0});
   InDemoBattle(100, 0.5f);
   gGameState->settings.volumes[1] = 0.25f;
   gPadBlock->records[2].pressed = PadBtnStart;
   Heard();
   Frame();
   EXPECT_EQ(State(), "FlowDemoBattleEnd");
-  EXPECT_EQ(recorder_.ArgumentsOf("SoundCommandSetBankVolume"), (std::vector<StepValue>{0, 0.25f}));
-  EXPECT_EQ(Heard(), (Steps{"SoundCommandSetBankVolume", "SoundCommandPlay(0, 0, 0, 0)", "TransitionStartCover"}));
+  EXPECT_EQ(sound.Sounds(0), std::vector<int32_t>{0});
+  EXPECT_EQ(sound.Volume(0), 0.25f);
+  EXPECT_EQ(Heard(), (Steps{"TransitionStartCover"}));
   EXPECT_EQ(gGameState->demo_battle_frames, 100) << "Start ends it without counting";
 }
 

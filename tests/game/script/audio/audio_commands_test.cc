@@ -1,5 +1,6 @@
-// The event scripts' stream and sound commands over the step seam: the words
-// each hands the stream channels and the sound driver, the volumes taken from
+// The event scripts' stream and sound commands: the words each hands the
+// stream channels and the sound driver's services over the step seam, the
+// sounds and bank volumes a started driver plays and keeps, the volumes taken from
 // the settings, the channel a failed start leaves (never paused or waited
 // on), the release of a prepared stream, what each stream wait waits for, and
 // the waits holding a script thread through the interpreter's frames.
@@ -15,6 +16,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/audio/constants.h"
 #include "game/script/audio/event_sound_commands.h"
+#include "game/script/audio/sound_file_commands.h"
 #include "game/script/audio/stream_commands.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_context.h"
@@ -27,6 +29,7 @@
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/script_image_tables.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -56,12 +59,9 @@ const std::vector<std::string> kAudioSteps = {"StreamPlay",
                                               "StreamIsStopped",
                                               "StreamIsPlaying",
                                               "StreamRefreshStatus",
-                                              "SoundCommandPlay",
-                                              "SoundCommandReplay",
                                               "SoundCommandStopBank",
                                               "SoundCommandStopSound",
                                               "SoundCommandSetVolume",
-                                              "SoundCommandSetBankVolume",
                                               "SoundCommandStartSequence",
                                               "SoundCommandKillBank"};
 
@@ -149,25 +149,51 @@ TEST_F(AudioCommandsTest, SoundCommandsHandTheDriverTheirWords) {
     Steps steps;
   };
   const Case cases[] = {
-      {"play", EventCmdSoundPlay, {9, 4, 3}, {Call("SoundCommandPlay", {3, 4, 9, 0})}},
-      {"replay",
-       EventCmdSoundReplay,
-       {77, Bits(0.5f), Bits(0.8f), 12, 5, 6, 2},
-       {Call("SoundCommandReplay", {2, 6, 5, 12, 0.8f, 0.5f})}},
       {"stop every bank", EventCmdSoundStopBank, {-1}, {Call("SoundCommandStopBank", {-1})}},
       {"stop the voices of a bank", EventCmdSoundStopVoices, {4}, {Call("SoundCommandStopSound", {4, -1, 0})}},
       {"master volume", EventCmdSoundSetMasterVolume, {Bits(0.6f), 0}, {Call("SoundCommandSetVolume", {0, 0.6f})}},
       {"another volume", EventCmdSoundSetMasterVolume, {Bits(0.6f), 1}, {Call("SoundCommandSetVolume", {1, 0.6f})}},
-      {"bank volume", EventCmdSoundSetBankVolume, {Bits(0.4f), 7}, {Call("SoundCommandSetBankVolume", {7, 0.4f})}},
-      {"sequence start at the sound setting",
-       EventCmdSequenceStart,
-       {},
-       {Call("SoundCommandStartSequence", {15}), Call("SoundCommandSetBankVolume", {15, kSoundVolume})}},
       {"sequence kill", EventCmdSequenceKill, {}, {Call("SoundCommandKillBank", {15})}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.command, c.words), kScriptContinue) << c.name;
     EXPECT_EQ(Heard(), c.steps) << c.name;
+  }
+}
+
+// The plays and the bank volumes reach a started driver: the slot's voices and volume.
+TEST_F(AudioCommandsTest, SoundPlaysAndBankVolumesReachTheDriversSlots) {
+  const SoundDriverRig sound({2, 3, 7, kEventSequenceSlot});
+  struct Case {
+    const char* name;
+    ScriptCommand command;
+    std::vector<int32_t> words;  // from word 0 on
+    int32_t slot;
+    std::vector<int32_t> sounds;
+    std::optional<float> volume;  // the slot's, where the command sets it
+    Steps steps;
+  };
+  const Case cases[] = {
+      {"play", EventCmdSoundPlay, {9, 4, 3}, 3, {9}, std::nullopt, {}},
+      {"replay at its volume", EventCmdSoundReplay, {77, Bits(0.5f), Bits(0.8f), 12, 5, 6, 2}, 2, {12}, 0.8f, {}},
+      {"bank volume", EventCmdSoundSetBankVolume, {Bits(0.4f), 7}, 7, {}, 0.4f, {}},
+      {"sequence start at the sound setting",
+       EventCmdSequenceStart,
+       {},
+       kEventSequenceSlot,
+       {},
+       kSoundVolume,
+       {Call("SoundCommandStartSequence", {15})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sound.Clear();
+    EXPECT_EQ(Run(c.command, c.words), kScriptContinue);
+    EXPECT_EQ(sound.Sounds(c.slot), c.sounds);
+    if (c.volume) {
+      EXPECT_EQ(sound.Volume(c.slot), *c.volume);
+    }
+    EXPECT_EQ(Heard(), c.steps);
   }
 }
 

@@ -160,6 +160,15 @@ TEST_F(CameraCommandsTest, FogCommandsSetTheGlobalFogState) {
   EXPECT_EQ(DrawSwapFogColor(0), (255u << 16) | (127u << 8));
 }
 
+// The draw reset closes the open batch and lets depth writes on again, as a frame's start does.
+TEST_F(CameraCommandsTest, DrawResetPutsTheDrawStateBackToTheFramesStart) {
+  *gDrawStateFlag = 1;
+  *gPrimBatchKind = 2;
+  Run(&EventCmdDrawReset, {});
+  EXPECT_EQ(*gDrawStateFlag, 0u);
+  EXPECT_EQ(*gPrimBatchKind, kPrimBatchNone);
+}
+
 TEST_F(CameraCommandsTest, FogColourComponentsAreCutAndPackedWithoutMasking) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const struct {

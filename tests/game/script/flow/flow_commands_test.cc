@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/tasks/task_manager.h"
+#include "game/render/state/draw_state.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow/signals/flow_words.h"
@@ -199,10 +200,9 @@ TEST_P(StopAllAudioTest, CostsOneFrameAndItsHookRunsEvenInAPausedContext) {
   EXPECT_EQ(V5(), 0u);
   if (paused) Context(slot_).state = kScriptStatePaused;
 
-  Steps stops = kStopBanksAndStreams;
-  stops.push_back("DrawSetFogEnable");
-  EXPECT_EQ(Frame(), stops);
-  EXPECT_EQ(std::get<uint32_t>(recorder_.heard[3].arguments[0]), 0u) << "fog off";
+  *gFogEnable = kFogOn;
+  EXPECT_EQ(Frame(), kStopBanksAndStreams);
+  EXPECT_EQ(*gFogEnable, 0u) << "fog off";
   EXPECT_EQ(Work().pre_hook_b, 0u);
   EXPECT_EQ(V5(), paused ? 0u : 7u) << "the script goes on in the hook's frame unless paused";
   if (paused) {

@@ -79,31 +79,39 @@ class PortFileCommandsTest : public qvr1::testing::ScriptTest {
 };
 
 TEST_F(PortFileCommandsTest, PadVibrateBuildsTheRequestFromTheWordsAndTheContextsDataSlot) {
-  (*gEventDataSlots)[slot_][2].data = 0x40001000;
+  PortInit();
+  // A bank of six programs without keys; program 5 repeats 12 times unless told otherwise.
+  constexpr uint32_t kProgram = 5;
+  rex::GuestLocal<VibrationProgram[kProgram + 1]> programs;
+  (*programs)[kProgram].default_repeat = 12;
+  rex::GuestLocal<VibrationBank> bank;
+  bank->programs = programs.address();
+  (*gEventDataSlots)[slot_][2].data = bank.address();
   (*gEventDataSlots)[0][2].data = 0x99;
-  VibrationRequest seen{};
-  recorder_.stand_ins["VibrationRequestAdd"] = [&](qvr1::testing::StepArguments arguments) {
-    seen = *rex::GuestPtr<VibrationRequest>(std::get<uint32_t>(arguments[0]));
-    return std::optional<StepValue>(0u);
-  };
   struct Case {
     int32_t duration;
     int32_t repeat;
   };
-  for (const Case c : {Case{-1, kVibrationRepeatDefault}, Case{30, 29}}) {
+  for (const Case c : {Case{-1, 12}, Case{30, 29}}) {
     Run(EventCmdPadVibrate, {c.duration, 5, 2, 3});
-    EXPECT_EQ(recorder_.Names(), Steps{"VibrationRequestAdd"});
-    EXPECT_EQ(seen.repeat, c.repeat) << "duration word " << c.duration;
-    EXPECT_EQ(seen.bank.address(), 0x40001000u);
-    EXPECT_EQ(seen.player, 3u);
-    EXPECT_EQ(seen.program_index, 5u);
-    EXPECT_EQ(seen.key, 0);
-    EXPECT_EQ(seen.hold, 0u);
-    EXPECT_EQ(seen.step, 1.0f);
+    EXPECT_EQ(recorder_.Names(), Steps{});
+    // The newest request leads player 3's list.
+    const PortRecord& port = (*gPorts)[3];
+    const VibrationRequest& added = *rex::GuestPtr<VibrationRequest>(port.head.next);
+    EXPECT_EQ(added.repeat, c.repeat) << "duration word " << c.duration;
+    EXPECT_EQ(added.bank.address(), bank.address());
+    EXPECT_EQ(added.player, 3u);
+    EXPECT_EQ(added.program_index, kProgram);
+    EXPECT_EQ(added.program.address(), programs.address() + kProgram * sizeof(VibrationProgram));
+    EXPECT_EQ(added.key, 0);
+    EXPECT_EQ(added.hold, 0u);
+    EXPECT_EQ(added.step, 1.0f);
+    EXPECT_EQ(added.state, kVibrationRunning);
   }
+  EXPECT_EQ((*gPorts)[3].count, 2u);
   qvr1::testing::LogCapture log;
   Run(EventCmdPadVibrate, {-1, 0, 4, 0});
-  EXPECT_EQ(recorder_.Names(), Steps{}) << "a data slot outside the table is refused";
+  EXPECT_EQ((*gPorts)[0].count, 0u) << "a data slot outside the table is refused";
   EXPECT_TRUE(qvr1::testing::LogHas(log, "data slot 4 does not exist"));
 }
 

@@ -354,7 +354,7 @@ TEST_F(SoundFileCommandsTest, BankLoadWaitsForBothFilesThenHandsTheDriverItsCue)
   }
 }
 
-TEST_F(SoundFileCommandsTest, SequenceLoadAlwaysUsesSequenceSlot15AndTheExtraFileGoesToTheStub) {
+TEST_F(SoundFileCommandsTest, SequenceLoadAlwaysUsesSequenceSlot15AndTheExtraFileStartOnlyEndsTheWait) {
   (*gEventSequenceFiles)[slot_][0] = {0x20, 0x40003000, 0x777};
   (*gEventSequenceFiles)[0][0] = {0x24, 0x40004000, 0x888};
   EXPECT_EQ(Run(EventCmdSequenceLoad, 0), 1u);
@@ -368,7 +368,7 @@ TEST_F(SoundFileCommandsTest, SequenceLoadAlwaysUsesSequenceSlot15AndTheExtraFil
 
   ScriptWorkAt(work_).pre_hook_b = 0x82000000;
   EXPECT_EQ(Run(EventCmdExtraFileStart, 4), 1u);
-  EXPECT_EQ(recorder_.Names(), Steps{"StubReturnZero"});
+  EXPECT_EQ(recorder_.Names(), Steps{});
   EXPECT_EQ(ScriptWorkAt(work_).pre_hook_b, 0u);
 }
 
