@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "rex/cvar/runtime_flags.h"
@@ -60,6 +61,9 @@ struct GlDrawCase {
   const char* path;
   bool multisampled;
 };
+inline void PrintTo(const GlDrawCase& c, std::ostream* os) {
+  *os << "path " << c.path << (c.multisampled ? ", 2x multisampled" : "");
+}
 inline std::string GlDrawCaseName(const ::testing::TestParamInfo<GlDrawCase>& info) {
   return std::string("Path") + info.param.path + (info.param.multisampled ? "Msaa2x" : "");
 }
