@@ -75,7 +75,11 @@ class GlBackend final : public GpuBackend {
     std::lock_guard guard(released_lock_);
     released_.push_back(object);
   }
-  void FrameSurfaceMarked(uint32_t surface) override { resources_->MarkFrameSurface(surface); }
+  void FrameSurfaceMarked(uint32_t surface) override {
+    // A record released earlier at the same address is forgotten first, with its mark.
+    DeleteReleased();
+    resources_->MarkFrameSurface(surface);
+  }
   void FinishFrame(uint32_t device) override;
   bool ShowFrame(uint32_t device) override;
   rex::ui::FrameImage LastFrame(uint32_t device) override;
