@@ -19,7 +19,8 @@
 // ends with 0 whatever they are (1 when the run could not measure them).
 //
 // llvmpipe draws with as many threads as it would on a player's machine (one a
-// core) unless LP_NUM_THREADS is set.
+// core) unless LP_NUM_THREADS is set. The launcher's settings are its defaults
+// (2x multisampling on); `--no-msaa` turns the multisampling off.
 //
 // Measured on an idle machine (15 cores, load 1.7-3.4 before the runs), three
 // runs one after the other:
@@ -52,6 +53,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -399,6 +401,7 @@ class ObservingBackend final : public gpu::GpuBackend {
   }
   void ProgramLinked(uint32_t vertex_shader) override { inner_->ProgramLinked(vertex_shader); }
   void ObjectReleased(uint32_t object) override { inner_->ObjectReleased(object); }
+  void FrameSurfaceMarked(uint32_t surface) override { inner_->FrameSurfaceMarked(surface); }
   void FinishFrame(uint32_t device) override {
     if (g_phase == Phase::kRecording) {
       Replay(device);
@@ -547,7 +550,8 @@ std::string LlvmpipeThreads() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool multisampled = !(argc > 1 && std::string_view(argv[1]) == "--no-msaa");
   rex::InitializeGuestRuntime();
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
@@ -576,6 +580,7 @@ int main() {
     auto app = std::make_unique<Qvr1App>(context);
     app->SetPositionalArguments({root.string()});
     if (!app->OnInitialize()) return 1;
+    FLAGS_qvr1_msaa_2x_storage_() = multisampled;
     SDL_Event enter{};
     enter.type = SDL_KEYDOWN;
     enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
@@ -600,8 +605,8 @@ int main() {
   const std::vector<double>& times = g_figures.frame_ms;
   const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t > kFrameBudgetMs; });
   const auto count = static_cast<double>(times.size());
-  std::printf("load average %s before the run, %s after it (%u cores)\n", load_before.c_str(), LoadAverage().c_str(),
-              std::thread::hardware_concurrency());
+  std::printf("load average %s before the run, %s after it (%u cores); 2x multisampling %s\n", load_before.c_str(),
+              LoadAverage().c_str(), std::thread::hardware_concurrency(), multisampled ? "on" : "off");
   std::printf(
       "whole frame, 1280x720 on llvmpipe (%s threads), %zu fight frames: mean %.2f ms, median %.2f ms (the back "
       "end's calls %.2f ms of it), 99th %.2f ms, max %.2f ms, %zd over %.1f ms\n",

@@ -49,6 +49,11 @@ void GpuBackendObjectReleased(uint32_t object) {
   Installed()->ObjectReleased(object);
 }
 
+void GpuBackendFrameSurfaceMarked(uint32_t surface) {
+  std::lock_guard guard(BackendLock());
+  Installed()->FrameSurfaceMarked(surface);
+}
+
 void GpuInstallBackend(std::unique_ptr<GpuBackend> backend) {
   if (!backend) backend = std::make_unique<NullBackend>();
   std::unique_ptr<GpuBackend> previous;

@@ -52,6 +52,9 @@ class GpuBackend {
   virtual void ProgramLinked(uint32_t vertex_shader) = 0;
   // The object's record is about to be freed; any thread.
   virtual void ObjectReleased(uint32_t object) = 0;
+  // The surface is one of the frame's own targets (colour or depth): the back
+  // end may draw it with more samples than its record asks (2x multisampling).
+  virtual void FrameSurfaceMarked(uint32_t surface) = 0;
 
   // The frame is complete: called before the vertical-blank wait.
   virtual void FinishFrame(uint32_t device) = 0;
@@ -77,6 +80,8 @@ GpuBackend& GpuActiveBackend();
 void GpuInstallBackend(std::unique_ptr<GpuBackend> backend);
 // Tells the back end in force that an object's record is about to be freed; any thread.
 void GpuBackendObjectReleased(uint32_t object);
+// Tells the back end in force that a surface is one of the frame's targets.
+void GpuBackendFrameSurfaceMarked(uint32_t surface);
 // Makes the chosen back end for a new device and puts it in force; a GL back
 // end that cannot be made leaves the null back end, with the reason logged.
 void GpuInstallChosenBackend();

@@ -26,6 +26,8 @@ class NullBackend final : public GpuBackend {
   void ClearColourTarget(uint32_t device, uint32_t colour) override;
   void ProgramLinked(uint32_t vertex_shader) override;
   void ObjectReleased(uint32_t object) override;
+  // Guest pixel memory has the record's samples only.
+  void FrameSurfaceMarked(uint32_t) override {}
   void FinishFrame(uint32_t device) override;
   bool ShowFrame(uint32_t device) override;
   rex::ui::FrameImage LastFrame(uint32_t device) override;

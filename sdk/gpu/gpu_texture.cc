@@ -6,6 +6,7 @@
 
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_backend.h"
 
 namespace sdk::gpu {
 namespace {
@@ -123,6 +124,10 @@ uint32_t GpuCreatePhysicalResource(uint32_t width, uint32_t height, uint32_t for
     record->exponent_bias = static_cast<uint32_t>(static_cast<int32_t>(given->exponent_bias));
   }
   return surface;
+}
+
+void GpuMarkFrameSurface(uint32_t surface) {
+  if (surface != 0) GpuBackendFrameSurfaceMarked(surface);
 }
 
 int32_t GpuXgTextureLayout(uint32_t texture, uint32_t level, uint32_t layout) {

@@ -103,6 +103,11 @@ void GpuTextureFlush(uint32_t texture, uint32_t level);
 uint32_t GpuCreatePhysicalResource(uint32_t width, uint32_t height, uint32_t format, uint32_t multisample,
                                    uint32_t parameters);
 
+// Marks a surface as one of the frame's colour or depth targets, which the
+// back end may draw with more samples than the record's (the video setting's
+// 2x multisampling); every read of it sees its samples resolved.
+void GpuMarkFrameSurface(uint32_t surface);
+
 // The layout of a texture's level, as the texture conversion helpers exchange it.
 struct GpuTextureLayout {
   rex::be<uint32_t> width;

@@ -168,6 +168,8 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
     auto app = std::make_unique<Qvr1App>(context);
     app->SetPositionalArguments({root.string()});
     ASSERT_TRUE(app->OnInitialize());
+    // The one-pixel grid lines' probed colours are those of single-sampled lines.
+    FLAGS_qvr1_msaa_2x_storage_() = false;
     BootFrameHold hold;
     app->presenter()->SetNewFrameListener([&] {
       context.Wake();

@@ -41,6 +41,7 @@ struct VideoCase {
   int32_t resolution_scale;
   int32_t post_effect;  // 0 none, 1 FXAA, 2 FXAA extreme
   const char* upscaler;
+  bool multisampled;
   const char* saved_line;  // in the settings file Play wrote
 };
 
@@ -67,6 +68,7 @@ BootProbes RunToBootFrame(const VideoCase& c, const std::filesystem::path& root)
     qvr1::settings::SetResolutionScale(c.resolution_scale);
     FLAGS_qvr1_swap_effect_storage_() = c.post_effect;
     FLAGS_qvr1_present_effect_storage_() = c.upscaler;
+    FLAGS_qvr1_msaa_2x_storage_() = c.multisampled;
     qvr1::testing::BootFrameHold hold;
     app->presenter()->SetNewFrameListener([&] {
       context.Wake();
@@ -131,11 +133,13 @@ TEST_P(ProgramVideoSettingsTest, SavedVideoSettingsShowInTheBootFrame) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProgramVideoSettingsTest,
-                         ::testing::Values(VideoCase{"Gamma2", 2.0, 1, 0, "bilinear", "qvr1_gamma = 2.0"},
-                                           VideoCase{"Gamma05", 0.5, 1, 0, "bilinear", "qvr1_gamma = 0.5"},
-                                           VideoCase{"Scale2FxaaFsr", 1.0, 2, 1, "fsr", "qvr1_resolution_scale = 2"},
-                                           VideoCase{"Scale3FxaaExtremeCas", 1.0, 3, 2, "cas", "qvr1_swap_effect = 2"}),
-                         [](const ::testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramVideoSettingsTest,
+    ::testing::Values(VideoCase{"Gamma2", 2.0, 1, 0, "bilinear", true, "qvr1_gamma = 2.0"},
+                      VideoCase{"Gamma05", 0.5, 1, 0, "bilinear", true, "qvr1_gamma = 0.5"},
+                      VideoCase{"NoMsaa", 1.0, 1, 0, "bilinear", false, "qvr1_msaa_2x = false"},
+                      VideoCase{"Scale2FxaaFsr", 1.0, 2, 1, "fsr", true, "qvr1_resolution_scale = 2"},
+                      VideoCase{"Scale3FxaaExtremeCas", 1.0, 3, 2, "cas", true, "qvr1_swap_effect = 2"}),
+    [](const ::testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

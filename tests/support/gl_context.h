@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
+#include "rex/cvar/runtime_flags.h"
 #include "rex/ui/guest_gl_context.h"
 #include "sdk/gpu/gl/gl_backend.h"
 #include "sdk/gpu/gpu_backend.h"
@@ -51,6 +53,35 @@ class ScopedGlDevices {
   }
   ScopedGlDevices(const ScopedGlDevices&) = delete;
   ScopedGlDevices& operator=(const ScopedGlDevices&) = delete;
+};
+
+// A GL path and whether the frame's targets are multisampled, for suites whose
+// pictures hold either way.
+struct GlDrawCase {
+  const char* path;
+  bool multisampled;
+};
+inline void PrintTo(const GlDrawCase& c, std::ostream* os) {
+  *os << "path " << c.path << (c.multisampled ? ", 2x multisampled" : "");
+}
+inline std::string GlDrawCaseName(const ::testing::TestParamInfo<GlDrawCase>& info) {
+  return std::string("Path") + info.param.path + (info.param.multisampled ? "Msaa2x" : "");
+}
+inline constexpr GlDrawCase kGlDrawCases[] = {{"45", false}, {"33", false}, {"45", true}, {"33", true}};
+
+// Every device made from now on draws through GL as the case asks; undone by the destructor.
+class ScopedGlDrawCase {
+ public:
+  explicit ScopedGlDrawCase(const GlDrawCase& c) : devices_(c.path), saved_(FLAGS_native_2x_msaa_storage_()) {
+    FLAGS_native_2x_msaa_storage_() = c.multisampled;
+  }
+  ~ScopedGlDrawCase() { FLAGS_native_2x_msaa_storage_() = saved_; }
+  ScopedGlDrawCase(const ScopedGlDrawCase&) = delete;
+  ScopedGlDrawCase& operator=(const ScopedGlDrawCase&) = delete;
+
+ private:
+  ScopedGlDevices devices_;
+  bool saved_;
 };
 
 }  // namespace qvr1::testing

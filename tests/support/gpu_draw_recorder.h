@@ -59,6 +59,7 @@ class GpuDrawRecorder final : public sdk::gpu::GpuBackend {
   void ClearColourTarget(uint32_t device, uint32_t colour) override { inner_->ClearColourTarget(device, colour); }
   void ProgramLinked(uint32_t vertex_shader) override { inner_->ProgramLinked(vertex_shader); }
   void ObjectReleased(uint32_t object) override { inner_->ObjectReleased(object); }
+  void FrameSurfaceMarked(uint32_t surface) override { inner_->FrameSurfaceMarked(surface); }
   void FinishFrame(uint32_t device) override { inner_->FinishFrame(device); }
   bool ShowFrame(uint32_t device) override { return inner_->ShowFrame(device); }
   rex::ui::FrameImage LastFrame(uint32_t device) override { return inner_->LastFrame(device); }

@@ -85,6 +85,11 @@ void CreateTarget(uint32_t ref, uint32_t width, uint32_t height, uint32_t format
                                 tiling.count, parameters.address()) == 0) {
     rex::Fatal("the graphics device could not create a {}x{} render target of format 0x{:08X}", width, height, format);
   }
+  // The frame's targets may be drawn with more samples on the host than their records ask.
+  const RenderTexture* t = RenderTextureAt(made->object);
+  for (const uint32_t surface : {uint32_t{t->surface}, uint32_t{t->colour_surface}, uint32_t{t->depth_surface}}) {
+    gpu::GpuMarkFrameSurface(surface);
+  }
   SharedPtrAssign(ref, made.address());
   StdSharedRelease(made->control);
 }

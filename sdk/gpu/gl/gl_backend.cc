@@ -75,6 +75,11 @@ class GlBackend final : public GpuBackend {
     std::lock_guard guard(released_lock_);
     released_.push_back(object);
   }
+  void FrameSurfaceMarked(uint32_t surface) override {
+    // A record released earlier at the same address is forgotten first, with its mark.
+    DeleteReleased();
+    resources_->MarkFrameSurface(surface);
+  }
   void FinishFrame(uint32_t device) override;
   bool ShowFrame(uint32_t device) override;
   rex::ui::FrameImage LastFrame(uint32_t device) override;
@@ -127,8 +132,6 @@ class GlBackend final : public GpuBackend {
   void ApplyState(const GpuDevice& d, const GlTarget& target);
   void BindStages(const GpuDevice& d);
   void UploadConstants(const GpuDevice& d, const GlTarget& target);
-  // Full colour, depth and stencil writes and no scissor, for a clear or a copy.
-  void OpenWrites();
   void ClearTarget(uint32_t device, bool colour, const float rgba[4], bool depth, float depth_value, bool stencil,
                    int stencil_value);
   void UploadGammaRamp(const GpuDevice& d);
@@ -136,6 +139,8 @@ class GlBackend final : public GpuBackend {
   float MaxAnisotropy();
   // The internal resolution scale: host pixels per guest pixel of every surface, in each direction.
   uint32_t DrawScale();
+  // The samples of the frame's surfaces: 2 with the multisampling setting on, else 1.
+  static uint32_t FrameSamples();
   rex::ui::FrameImage ImageOf(const GlTexture& texture);
 
   std::shared_ptr<rex::ui::GuestGlContext> context_;
@@ -202,7 +207,7 @@ bool GlBackend::Init(std::string* error) {
   }
   if (clip_control_) gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   state_ = std::make_unique<GlStateShadow>(gl_);
-  resources_ = std::make_unique<GlResources>(gl_, *state_, clip_control_, MaxAnisotropy(), DrawScale());
+  resources_ = std::make_unique<GlResources>(gl_, *state_, clip_control_, MaxAnisotropy(), DrawScale(), FrameSamples());
   buffers_ = std::make_unique<GlStaticBuffers>(gl_, *state_);
   programs_ = std::make_unique<GlPrograms>(gl_, *state_, clip_control_);
   if (!programs_->Init(error)) return false;
@@ -257,6 +262,12 @@ uint32_t GlBackend::DrawScale() {
                               scale);
   }
   return scale;
+}
+
+uint32_t GlBackend::FrameSamples() {
+  const uint32_t samples = FLAGS_native_2x_msaa_storage_() ? 2 : 1;
+  rex::log::Get("gpu").info("the frame's targets draw with {} sample{}", samples, samples == 1 ? "" : "s");
+  return samples;
 }
 
 void GlBackend::LogOnce(const std::string& text) {
@@ -430,6 +441,7 @@ std::optional<GlBackend::DrawSetup> GlBackend::SetUpDraw(const GpuDevice& d) {
 }
 
 void GlBackend::Apply(const GpuDevice& d, const DrawSetup& setup) {
+  resources_->Drawing(setup.target);
   ApplyState(d, setup.target);
   BindStages(d);
   UploadConstants(d, setup.target);
@@ -512,23 +524,13 @@ void GlBackend::DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start,
   stats_.draws += 1;
 }
 
-void GlBackend::OpenWrites() {
-  GlRasterState raster = state_->raster();
-  raster.scissor = false;
-  raster.colour_mask = {true, true, true, true};
-  state_->SetRaster(raster);
-  GlDepthStencilState ds = state_->depth_stencil();
-  ds.depth_write = true;
-  ds.stencil_write_mask = 0xFF;
-  state_->SetDepthStencil(ds);
-}
-
 void GlBackend::ClearTarget(uint32_t device, bool colour, const float rgba[4], bool depth, float depth_value,
                             bool stencil, int stencil_value) {
   const GpuDevice& d = DeviceRecord(device);
   const GlTarget target = resources_->Target(d.render_targets[0], d.depth_stencil);
   if (target.framebuffer == 0) return;
-  OpenWrites();
+  resources_->Drawing(target);
+  state_->OpenWrites();
   state_->BindFramebuffer(target.framebuffer);
   const bool has_colour = !target.depth_view && d.render_targets[0] != 0;
   const bool has_depth = target.depth_view || d.depth_stencil != 0;
@@ -574,6 +576,7 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
     LogOnce(fmt::format("a resolve between depth and colour (0x{:08X} into 0x{:08X}) is left out", surface, texture));
     return;
   }
+  resources_->ResolveSamples(*source);
   // The rectangle inside the source, moved to the point, inside the destination.
   int32_t x0 = std::max(region.rect[0], 0), y0 = std::max(region.rect[1], 0);
   int32_t x1 = std::min<int32_t>(region.rect[2], static_cast<int32_t>(source->width));
@@ -591,7 +594,7 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
                          (x0 + dx) * s, (y0 + dy) * s, 0, (x1 - x0) * s, (y1 - y0) * s, 1);
     return;
   }
-  OpenWrites();
+  state_->OpenWrites();
   const GLenum attachment = source->depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, resources_->read_framebuffer());
   gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, source->name, 0);
@@ -628,6 +631,7 @@ void GlBackend::FinishFrame(uint32_t device) {
     const GpuDevice& d = DeviceRecord(device);
     GlTexture* back_buffer = resources_->SurfaceTexture(d.back_buffer);
     if (back_buffer != nullptr) {
+      resources_->ResolveSamples(*back_buffer);
       const uint32_t next = NextFrameTexture();
       FrameTexture& frame = frames_[next];
       const int width = static_cast<int>(back_buffer->host_width());

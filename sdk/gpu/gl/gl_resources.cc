@@ -28,8 +28,13 @@ bool IsWideColour(uint32_t format) {
 }  // namespace
 
 GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once, float max_anisotropy,
-                         uint32_t draw_scale)
-    : gl_(gl), state_(state), mirror_once_(mirror_once), max_anisotropy_(max_anisotropy), draw_scale_(draw_scale) {
+                         uint32_t draw_scale, uint32_t frame_samples)
+    : gl_(gl),
+      state_(state),
+      mirror_once_(mirror_once),
+      max_anisotropy_(max_anisotropy),
+      draw_scale_(draw_scale),
+      frame_samples_(frame_samples) {
   gl_.GenTextures(1, &black_);
   state_.BindTexture(0, black_);
   const uint8_t black[4] = {0, 0, 0, 0xFF};
@@ -47,7 +52,11 @@ GlResources::~GlResources() {
   for (auto* map : {&textures_, &surfaces_}) {
     for (auto& [key, entry] : *map) gl_.DeleteTextures(1, &entry.name);
   }
-  for (auto& [key, entry] : depth_by_base_) gl_.DeleteTextures(1, &entry.name);
+  for (auto& [key, entry] : surfaces_) gl_.DeleteRenderbuffers(1, &entry.samples);
+  for (auto& [key, entry] : depth_by_base_) {
+    gl_.DeleteTextures(1, &entry.name);
+    gl_.DeleteRenderbuffers(1, &entry.samples);
+  }
   for (auto& [key, framebuffer] : framebuffers_) gl_.DeleteFramebuffers(1, &framebuffer);
   for (auto& [key, sampler] : samplers_) gl_.DeleteSamplers(1, &sampler);
   for (auto& [key, vertex_array] : vertex_arrays_) gl_.DeleteVertexArrays(1, &vertex_array);
@@ -179,19 +188,29 @@ GlTexture* GlResources::ResolveDestination(uint32_t texture) {
   return &entry;
 }
 
+void GlResources::AllocateSamples(GlTexture& entry) {
+  gl_.GenRenderbuffers(1, &entry.samples);
+  gl_.BindRenderbuffer(GL_RENDERBUFFER, entry.samples);
+  gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(frame_samples_), entry.internal_format,
+                                     static_cast<GLsizei>(entry.host_width()),
+                                     static_cast<GLsizei>(entry.host_height()));
+  gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+  entry.texels_newer = true;
+}
+
+void GlResources::MarkFrameSurface(uint32_t surface) { frame_surfaces_.insert(surface); }
+
 GlTexture* GlResources::SurfaceTexture(uint32_t surface) {
   if (!GpuIsLiveObject(surface, GpuKind::kSurface)) return nullptr;
   const auto* s = rex::GuestPtr<GpuSurface>(surface);
   const uint32_t format = s->format;
-  if (IsDepthFormat(format) || format == kAliasColourFormat) {
-    GlTexture& entry = depth_by_base_[{s->edram_offset, s->width, s->height}];
-    if (entry.name == 0) {
-      Allocate(entry, s->width, s->height, IsDepthFormat(format) ? format : kDepthFormat24S8, 1, draw_scale_);
-    }
-    return &entry;
+  const bool multisampled = frame_samples_ > 1 && frame_surfaces_.contains(surface);
+  const bool depth = IsDepthFormat(format) || format == kAliasColourFormat;
+  GlTexture& entry = depth ? depth_by_base_[{s->edram_offset, s->width, s->height}] : surfaces_[surface];
+  if (entry.name == 0) {
+    Allocate(entry, s->width, s->height, depth && !IsDepthFormat(format) ? kDepthFormat24S8 : format, 1, draw_scale_);
+    if (multisampled) AllocateSamples(entry);
   }
-  GlTexture& entry = surfaces_[surface];
-  if (entry.name == 0) Allocate(entry, s->width, s->height, format, 1, draw_scale_);
   return &entry;
 }
 
@@ -206,20 +225,38 @@ GlTarget GlResources::Target(uint32_t colour, uint32_t depth) {
   target.width = sized->host_width();
   target.height = sized->host_height();
   target.scale = sized->scale;
+  target.colour = colour_texture;
+  target.depth = depth_texture;
+  const bool some_samples = (colour_texture != nullptr && colour_texture->samples != 0) ||
+                            (depth_texture != nullptr && depth_texture->samples != 0);
+  const bool all_samples = (colour_texture == nullptr || colour_texture->samples != 0) &&
+                           (depth_texture == nullptr || depth_texture->samples != 0);
+  target.multisampled = some_samples && all_samples;
+  if (some_samples && !all_samples) {
+    LogOnce(
+        fmt::format("the render target (0x{:08X}, 0x{:08X}) pairs a multisampled surface with a single-sampled "
+                    "one; it draws without multisampling",
+                    colour, depth));
+  }
+  const auto attach = [&](GLenum attachment, const GlTexture& texture) {
+    if (target.multisampled) {
+      gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, texture.samples);
+    } else {
+      gl_.FramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture.name, 0);
+    }
+  };
   const std::pair<uint32_t, uint32_t> key{target.depth_view ? 0 : colour, target.depth_view ? colour : depth};
   GLuint& framebuffer = framebuffers_[key];
   if (framebuffer == 0) {
     gl_.GenFramebuffers(1, &framebuffer);
     state_.BindFramebuffer(framebuffer);
     if (colour_texture != nullptr) {
-      gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_texture->name, 0);
+      attach(GL_COLOR_ATTACHMENT0, *colour_texture);
     } else {
       gl_.DrawBuffer(GL_NONE);
       gl_.ReadBuffer(GL_NONE);
     }
-    if (depth_texture != nullptr) {
-      gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth_texture->name, 0);
-    }
+    if (depth_texture != nullptr) attach(GL_DEPTH_STENCIL_ATTACHMENT, *depth_texture);
     const GLenum status = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
       LogOnce(fmt::format("the render target (0x{:08X}, 0x{:08X}) is not complete for GL (status 0x{:04X})", colour,
@@ -228,6 +265,51 @@ GlTarget GlResources::Target(uint32_t colour, uint32_t depth) {
   }
   target.framebuffer = framebuffer;
   return target;
+}
+
+void GlResources::Drawing(const GlTarget& target) {
+  for (GlTexture* texture : {target.colour, target.depth}) {
+    if (texture == nullptr) continue;
+    if (target.multisampled) {
+      if (texture->texels_newer) CopySamples(*texture, false);
+      texture->samples_newer = true;
+    } else {
+      ResolveSamples(*texture);
+      texture->texels_newer = texture->samples != 0;
+    }
+  }
+}
+
+void GlResources::ResolveSamples(GlTexture& texture) {
+  if (texture.samples != 0 && texture.samples_newer) CopySamples(texture, true);
+}
+
+void GlResources::CopySamples(GlTexture& texture, bool into_texels) {
+  // A blit writes through the scissor and the write masks.
+  state_.OpenWrites();
+  const GLenum attachment = texture.depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+  const GLenum other = texture.depth ? GL_COLOR_ATTACHMENT0 : GL_DEPTH_STENCIL_ATTACHMENT;
+  const auto attach = [&](GLenum framebuffer, GLuint name, bool samples) {
+    gl_.BindFramebuffer(framebuffer, name);
+    // Only the copied surface: another left attached would bound the copy or mix sample counts.
+    gl_.FramebufferTexture2D(framebuffer, other, GL_TEXTURE_2D, 0, 0);
+    if (samples) {
+      gl_.FramebufferRenderbuffer(framebuffer, attachment, GL_RENDERBUFFER, texture.samples);
+    } else {
+      gl_.FramebufferTexture2D(framebuffer, attachment, GL_TEXTURE_2D, texture.name, 0);
+    }
+  };
+  attach(GL_READ_FRAMEBUFFER, read_framebuffer_, into_texels);
+  gl_.ReadBuffer(texture.depth ? GL_NONE : GL_COLOR_ATTACHMENT0);
+  attach(GL_DRAW_FRAMEBUFFER, draw_framebuffer_, !into_texels);
+  const GLint width = static_cast<GLint>(texture.host_width()), height = static_cast<GLint>(texture.host_height());
+  const GLbitfield mask = texture.depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+  gl_.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, mask, GL_NEAREST);
+  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
+  gl_.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  state_.ForgetFramebuffer();
+  (into_texels ? texture.samples_newer : texture.texels_newer) = false;
 }
 
 GLuint GlResources::Sampler(const GlSamplerKey& key) {
@@ -284,7 +366,11 @@ GLint GlResources::StreamVertices(std::span<const uint8_t> vertices, uint32_t st
 }
 
 GlTexture* GlResources::TextureOf(uint32_t object) {
-  if (GpuIsLiveObject(object, GpuKind::kSurface)) return SurfaceTexture(object);
+  if (GpuIsLiveObject(object, GpuKind::kSurface)) {
+    GlTexture* surface = SurfaceTexture(object);
+    if (surface != nullptr) ResolveSamples(*surface);
+    return surface;
+  }
   const GLuint name = SampledTexture(object);
   for (auto& [record, entry] : textures_) {
     if (entry.name == name) return &entry;
@@ -336,8 +422,10 @@ void GlResources::Forget(uint32_t object) {
     if (found == map->end()) continue;
     state_.Forget(found->second.name);
     gl_.DeleteTextures(1, &found->second.name);
+    gl_.DeleteRenderbuffers(1, &found->second.samples);
     map->erase(found);
   }
+  frame_surfaces_.erase(object);
   for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
     if (it->first.first != object && it->first.second != object) {
       ++it;

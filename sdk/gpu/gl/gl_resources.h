@@ -5,6 +5,13 @@
 // by key, vertex arrays per (declaration, stride) and the streaming ring of
 // user vertices. Releases may come from any thread: their host objects are
 // deleted on the GL thread at the next draw or present.
+//
+// With 2x multisampling the frame's surfaces draw into a 2-sample renderbuffer
+// beside their texture; the texture (the texels) is what every reader sees, so
+// the samples are resolved into it before a read when drawn since. A target
+// that pairs a 2-sample surface with a single-sample one draws into both
+// textures, the samples resolved first and brought up to date again (each
+// texel copied into both samples) at their next draw.
 #pragma once
 
 #include <GL/glcorearb.h>
@@ -35,6 +42,9 @@ struct GlTexture {
   bool uploaded = false;   // the levels hold the guest pixels, or level 0 a resolve's output
   bool gpu_owned = false;  // a resolve wrote it: the guest pixels are stale
   bool depth = false;
+  GLuint samples = 0;          // the 2-sample renderbuffer of a frame surface; 0 for none
+  bool samples_newer = false;  // the samples were drawn since they were resolved into the texels
+  bool texels_newer = false;   // the texels were drawn (or made) since they were copied into the samples
   uint32_t host_width() const { return width * scale; }
   uint32_t host_height() const { return height * scale; }
 };
@@ -45,14 +55,19 @@ struct GlTarget {
   uint32_t width = 0, height = 0;  // in host pixels
   uint32_t scale = 1;              // host pixels per guest pixel
   bool depth_view = false;         // colour target 0 is a depth target's colour view: red is written as depth
+  bool multisampled = false;       // the framebuffer holds the surfaces' samples
+  GlTexture* colour = nullptr;     // the surfaces drawn into (a depth view's is `depth`)
+  GlTexture* depth = nullptr;
 };
 
 class GlResources {
  public:
   // Anisotropic samplers take `max_anisotropy` (1: plain linear filtering).
   // Surfaces, and the textures resolves write, are `draw_scale` times their
-  // guest size in each direction (the internal resolution scale).
-  GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once, float max_anisotropy, uint32_t draw_scale);
+  // guest size in each direction (the internal resolution scale). The frame's
+  // surfaces draw with `frame_samples` samples (1: no multisampling).
+  GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once, float max_anisotropy, uint32_t draw_scale,
+              uint32_t frame_samples);
   ~GlResources();
 
   // The host texture a stage samples for a bound texture record (or a header
@@ -63,8 +78,16 @@ class GlResources {
   // The host texture of a surface; a depth surface and the colour views at its
   // EDRAM base share one depth texture.
   GlTexture* SurfaceTexture(uint32_t surface);
+  // The surface is one of the frame's targets: with multisampling it draws into samples.
+  void MarkFrameSurface(uint32_t surface);
   // The framebuffer of a colour and a depth surface (either may be 0).
   GlTarget Target(uint32_t colour, uint32_t depth);
+  // Brings the surfaces a draw or clear into `target` writes up to date, and
+  // records that the draw changes them. Before the draw's state is set: the copies
+  // it may make open the scissor.
+  void Drawing(const GlTarget& target);
+  // Resolves a surface's samples into its texels when drawn since; every reader of the texels calls it.
+  void ResolveSamples(GlTexture& texture);
   GLuint Sampler(const GlSamplerKey& key);
   // The vertex array reading the ring with `layout`, `stride` bytes apart.
   GLuint VertexArray(uint32_t declaration, uint32_t stride, const GlVertexLayout& layout);
@@ -73,7 +96,7 @@ class GlResources {
   // Scratch framebuffers for copies.
   GLuint read_framebuffer() const { return read_framebuffer_; }
   GLuint draw_framebuffer() const { return draw_framebuffer_; }
-  // The host texture of a surface or a texture record (or a header over one), if it has one.
+  // The host texture of a surface (its samples resolved) or a texture record (or a header over one), if it has one.
   GlTexture* TextureOf(uint32_t object);
   // The pixels of a host texture (its host size), RGBA, row 0 at the top; a depth texture's
   // depth d as the grey round(255 d), alpha 255.
@@ -89,18 +112,24 @@ class GlResources {
   void Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels = 1,
                 uint32_t scale = 1);
   void LogOnce(const std::string& text);
+  // The 2-sample renderbuffer of a frame surface; its texels hold the pixels until the first draw.
+  void AllocateSamples(GlTexture& entry);
+  // Copies between a surface's samples and its texels: a resolve, or each texel into both its samples.
+  void CopySamples(GlTexture& texture, bool into_texels);
 
   const GlFunctions& gl_;
   GlStateShadow& state_;
   const bool mirror_once_;
   const float max_anisotropy_;
   const uint32_t draw_scale_;
+  const uint32_t frame_samples_;
   GLuint black_ = 0;
   GLuint ring_ = 0;
   uint32_t ring_offset_ = 0;
   GLuint read_framebuffer_ = 0, draw_framebuffer_ = 0;
   std::map<uint32_t, GlTexture> textures_;  // by texture record
   std::map<uint32_t, GlTexture> surfaces_;  // colour surfaces by record
+  std::set<uint32_t> frame_surfaces_;
   // Depth textures by EDRAM offset and size: a depth target's surfaces share one, targets of other sizes
   // at the same offset (the effects' depth targets) have their own.
   std::map<std::tuple<uint32_t, uint32_t, uint32_t>, GlTexture> depth_by_base_;

@@ -111,4 +111,15 @@ void GlStateShadow::Forget(GLuint texture) {
   }
 }
 
+void GlStateShadow::OpenWrites() {
+  GlRasterState raster = raster_;
+  raster.scissor = false;
+  raster.colour_mask = {true, true, true, true};
+  SetRaster(raster);
+  GlDepthStencilState ds = depth_stencil_;
+  ds.depth_write = true;
+  ds.stencil_write_mask = 0xFF;
+  SetDepthStencil(ds);
+}
+
 }  // namespace sdk::gpu

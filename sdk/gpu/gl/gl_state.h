@@ -72,6 +72,8 @@ class GlStateShadow {
   // Forgets a texture about to be deleted, and the framebuffer binding after a blit bound others.
   void Forget(GLuint texture);
   void ForgetFramebuffer() { framebuffer_ = ~0u; }
+  // Full colour, depth and stencil writes and no scissor, for a clear or a copy.
+  void OpenWrites();
 
  private:
   void Toggle(GLenum capability, bool on);

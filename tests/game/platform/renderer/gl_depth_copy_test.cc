@@ -32,7 +32,7 @@ uint32_t CopiedArgb(const rex::ui::FrameImage& image, int x, int y) {
   return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
 }
 
-class GlDepthCopyTest : public RenderDeviceTest, public ::testing::WithParamInterface<const char*> {
+class GlDepthCopyTest : public RenderDeviceTest, public ::testing::WithParamInterface<qvr1::testing::GlDrawCase> {
  protected:
   void SetUp() override {
     RenderDeviceTest::SetUp();
@@ -43,7 +43,7 @@ class GlDepthCopyTest : public RenderDeviceTest, public ::testing::WithParamInte
     RenderDeviceTest::TearDown();
     gl_.reset();
   }
-  std::optional<qvr1::testing::ScopedGlDevices> gl_;
+  std::optional<qvr1::testing::ScopedGlDrawCase> gl_;
 };
 
 TEST_P(GlDepthCopyTest, TheCopyCarriesOneDepthPictureIntoAnotherTargetAndItsTexture) {
@@ -97,6 +97,8 @@ TEST_P(GlDepthCopyTest, TheCopyCarriesOneDepthPictureIntoAnotherTargetAndItsText
   StdSharedRelease(copy->control);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, GlDepthCopyTest, ::testing::Values("45", "33"));
+// The copy's target pairs the multisampled frame colour with a single-sampled depth target.
+INSTANTIATE_TEST_SUITE_P(Cases, GlDepthCopyTest, ::testing::ValuesIn(qvr1::testing::kGlDrawCases),
+                         qvr1::testing::GlDrawCaseName);
 
 }  // namespace

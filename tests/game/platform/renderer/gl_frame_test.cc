@@ -2,6 +2,7 @@
 // pictures are read back from the host's textures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,7 @@ uint32_t Argb(const rex::ui::FrameImage& image, int x, int y) {
   return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
 }
 
-class GlFrameTest : public RenderDeviceTest, public ::testing::WithParamInterface<const char*> {
+class GlFrameTest : public RenderDeviceTest, public ::testing::WithParamInterface<qvr1::testing::GlDrawCase> {
  protected:
   void SetUp() override {
     RenderDeviceTest::SetUp();
@@ -65,7 +66,7 @@ class GlFrameTest : public RenderDeviceTest, public ::testing::WithParamInterfac
     RenderSetTarget(renderer_made_, RenderFrameSlot(renderer_made_), depth_slot(), 0);
     RenderClear(renderer_made_, 15, colour, 1.0f, 0);
   }
-  std::optional<qvr1::testing::ScopedGlDevices> gl_;
+  std::optional<qvr1::testing::ScopedGlDrawCase> gl_;
 };
 
 TEST_P(GlFrameTest, TheClearedFrameReachesThePresentedPictureInEveryMode) {
@@ -154,6 +155,53 @@ TEST_P(GlFrameTest, TheInternalResolutionScaleEnlargesTheFrameTargetInEachDirect
     }
     RendererDelete(renderer_made_, 1);
     renderer_made_ = 0;
+  }
+}
+
+// With 2x multisampling a pixel of the frame's targets keeps two samples: a
+// triangle's slanted edge leaves pixels between its colour and the clear's in
+// the frame target read back, in the texture the end of frame resolves it into
+// and in the presented picture. Without it each pixel is one colour or the other.
+TEST_P(GlFrameTest, ASlantedEdgeShowsItsSamplesOnlyWhenMultisampled) {
+  constexpr uint32_t kTriangleList = 4;
+  // Mode 0: the end of frame copies the frame texture to the back buffer unfiltered.
+  ASSERT_EQ(InitDevice("640x480", 0), 1u);
+  const uint32_t frame = frame_slot(0);
+  BeginFrame(kBlue);
+  qvr1::testing::ColouredBoxes boxes(gpu(), 640, 480);
+  boxes.Bind();
+  gpu::GpuSetZEnable(gpu(), 0);
+  gpu::GpuSetCullMode(gpu(), 0);
+  gpu::GpuSetAlphaBlendEnable(gpu(), 0);
+  boxes.Draw(kTriangleList, {{100, 40, 0.5f, kRed}, {540, 440, 0.5f, kRed}, {100, 440, 0.5f, kRed}});
+  const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target(frame).surface);
+  RenderEndFrame(renderer_made_);
+  const rex::ui::FrameImage resolved = gpu::GpuActiveBackend().ReadBack(target(frame).texture);
+  const rex::ui::FrameImage shown = gpu::GpuLastPresentedFrame(gpu());
+  struct Picture {
+    const char* name;
+    const rex::ui::FrameImage& image;
+    uint32_t inside, outside;
+  };
+  for (const Picture& p :
+       {Picture{"the frame target", drawn, kRed, kBlue}, Picture{"its texture", resolved, kRed, kBlue},
+        Picture{"the presented picture", shown, ThroughRamp(kRed), ThroughRamp(kBlue)}}) {
+    SCOPED_TRACE(p.name);
+    ASSERT_EQ(p.image.width, 640);
+    EXPECT_EQ(Argb(p.image, 110, 420), p.inside);
+    EXPECT_EQ(Argb(p.image, 520, 60), p.outside);
+    // Red channels clear of both ends, on the rows the edge crosses.
+    const int low = static_cast<int>(std::min(p.inside, p.outside) >> 16 & 0xFF) + 8;
+    const int high = static_cast<int>(std::max(p.inside, p.outside) >> 16 & 0xFF) - 8;
+    int mixed = 0;
+    for (int y = 60; y < 420; ++y) {
+      for (int x = 0; x < 640; ++x) mixed += p.image.Pixel(x, y)[0] > low && p.image.Pixel(x, y)[0] < high;
+    }
+    if (GetParam().multisampled) {
+      EXPECT_GT(mixed, 180) << "pixels on the edge between the two colours, over 360 rows";
+    } else {
+      EXPECT_EQ(mixed, 0);
+    }
   }
 }
 
@@ -267,7 +315,9 @@ TEST_P(GlFrameTest, TheDepthRestoreWritesTheDepthPictureBackIntoTheDepthTarget) 
   EXPECT_EQ(Argb(after, 639, 479), kFrameBlack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, GlFrameTest, ::testing::Values("45", "33"));
-INSTANTIATE_TEST_SUITE_P(OnePath, GlDiagnosticLogTest, ::testing::Values("45"));
+INSTANTIATE_TEST_SUITE_P(Cases, GlFrameTest, ::testing::ValuesIn(qvr1::testing::kGlDrawCases),
+                         qvr1::testing::GlDrawCaseName);
+INSTANTIATE_TEST_SUITE_P(OnePath, GlDiagnosticLogTest, ::testing::Values(qvr1::testing::GlDrawCase{"45", false}),
+                         qvr1::testing::GlDrawCaseName);
 
 }  // namespace
