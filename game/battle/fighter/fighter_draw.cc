@@ -203,8 +203,8 @@ void FighterBuildLightSet(uint32_t fighter) {
   query->unread_20 = ImageFloat(qvr1::fighter::kLightQuerySecond);
   rex::GuestLocal<SceneLightSet> a;
   rex::GuestLocal<SceneLightSet> b;
-  QVR1_STEP(SceneLightsEvaluate, a.address(), query.address(), kFighterLightGroup);
-  QVR1_STEP(SceneLightsEvaluate, b.address(), query.address(), kFighterLightGroupB);
+  SceneLightsEvaluate(a.address(), query.address(), kFighterLightGroup);
+  SceneLightsEvaluate(b.address(), query.address(), kFighterLightGroupB);
   std::memcpy(f.light_set, &*a, sizeof(f.light_set));
   for (uint32_t v : {kFighterLightVectorB, kFighterLightVectorC}) {
     std::memcpy(f.light_set + sizeof(Vec4) * v, reinterpret_cast<const uint8_t*>(&*b) + sizeof(Vec4) * v, sizeof(Vec4));
@@ -214,8 +214,8 @@ void FighterBuildLightSet(uint32_t fighter) {
 void FighterDrawTask(uint32_t /*task*/) {
   BattleWork* work = BattleWorkGet();
   if (work == nullptr) return;
-  QVR1_STEP(LightSetApply, rex::GuestAddressOf(&work->light_desc[0]), qvr1::core::ImageZero(), qvr1::core::ImageZero());
-  QVR1_STEP(ViewSetMatrix, rex::GuestAddressOf(&work->view_matrix));
+  LightSetApply(rex::GuestAddressOf(&work->light_desc[0]), qvr1::core::ImageZero(), qvr1::core::ImageZero());
+  ViewSetMatrix(rex::GuestAddressOf(&work->view_matrix));
   if (work->shown_camera != 0u && work->scene_light1 != 0u) {
     Vec4 eye = *rex::GuestPtr<Vec4>(work->shown_camera);
     eye.y = static_cast<float>(eye.y) + ImageFloat(qvr1::fighter::kBattleLightLift);
@@ -236,13 +236,13 @@ void FighterDraw(uint32_t fighter) {
   LightSelectMode(kFighterViewMode);
   SceneApplyCameraSet(rex::GuestAddressOf(&f.light_set[0]));
   gRenderStateParams->word = 0u;
-  QVR1_STEP(HierUpdateAttachments, model);
+  HierUpdateAttachments(model);
   FighterApplyFog(*work, f);
   SetFighterSwitches(1);
   DrawSetFogEnable(1u);
   if (PushPlacement(f)) {
     TaskSetCurrentData(f.motion_bank, f.id_base + kBankParameterStride * static_cast<uint32_t>(int32_t{f.model_set}));
-    QVR1_STEP(HierDrawC, model);
+    HierDrawC(model);
     MatrixPop(1);
   }
   FighterDrawHeldItem(fighter);
