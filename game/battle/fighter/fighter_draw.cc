@@ -214,8 +214,8 @@ void FighterBuildLightSet(uint32_t fighter) {
 void FighterDrawTask(uint32_t /*task*/) {
   BattleWork* work = BattleWorkGet();
   if (work == nullptr) return;
-  LightSetApply(rex::GuestAddressOf(&work->light_desc[0]), qvr1::core::ImageZero(), qvr1::core::ImageZero());
-  ViewSetMatrix(rex::GuestAddressOf(&work->view_matrix));
+  QVR1_STEP(LightSetApply, rex::GuestAddressOf(&work->light_desc[0]), qvr1::core::ImageZero(), qvr1::core::ImageZero());
+  QVR1_STEP(ViewSetMatrix, rex::GuestAddressOf(&work->view_matrix));
   if (work->shown_camera != 0u && work->scene_light1 != 0u) {
     Vec4 eye = *rex::GuestPtr<Vec4>(work->shown_camera);
     eye.y = static_cast<float>(eye.y) + ImageFloat(qvr1::fighter::kBattleLightLift);

@@ -233,7 +233,7 @@ void FighterStreamCommand(uint32_t fighter, int32_t code) {
   const int32_t channel = f.player_index == 0 ? 1 : 2;
   const uint32_t cue = rex::GuestAddressOf(&f.voice_cue);
   if (code >= kStreamCodeResume && code < kStreamCodeStart) {
-    QVR1_STEP(SoundCommandStopCue, cue);
+    SoundCommandStopCue(cue);
     QVR1_STEP(StreamPause, channel, 0);
     return;
   }
@@ -252,7 +252,7 @@ void FighterStreamCommand(uint32_t fighter, int32_t code) {
     QVR1_STEP(StreamPause, channel, 1);
   } else {
     QVR1_STEP(StreamStop, channel);
-    QVR1_STEP(SoundCommandStopCue, cue);
+    SoundCommandStopCue(cue);
   }
   QVR1_STEP(StreamPlay, channel, entry, 0);
 }
