@@ -191,8 +191,7 @@ void FighterMotionCommand(uint32_t fighter, int32_t command) {
     case 2:
     case 3:
     case 4:
-      QVR1_STEP(FighterStartPointTask, fighter, 1, 3,
-                rex::GuestAddressOf(&f.ref_points[kPointCommandRefPoints[command]]), 0u);
+      FighterStartPointTask(fighter, 1, 3, rex::GuestAddressOf(&f.ref_points[kPointCommandRefPoints[command]]), 0u);
       return;
     case 50:
     case 51:
