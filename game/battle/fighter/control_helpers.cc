@@ -13,7 +13,6 @@
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
-#include "game/core/steps/step_watch.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -58,8 +57,8 @@ bool HitCameraGateTake(FighterWork& f) {
 
 // The fighter's camera task takes `command` with the fighter's camera argument.
 void HitCameraRequest(const FighterWork& f, uint32_t command) {
-  QVR1_STEP(FighterCameraRequest, kHitCameraMode, static_cast<uint32_t>(int32_t{f.player_index}),
-            static_cast<uint32_t>(int32_t{f.camera_arg}), command, 0u);
+  FighterCameraRequest(kHitCameraMode, static_cast<uint32_t>(int32_t{f.player_index}),
+                       static_cast<uint32_t>(int32_t{f.camera_arg}), command, 0u);
 }
 
 void FocusEnd(BattleWork& work) {
@@ -74,7 +73,7 @@ void FighterCameraCheck(uint32_t fighter) {
   f.hit_camera_mark = 0;
   if (!HitCameraGateTake(f)) return;
   HitCameraRequest(f, kHitCameraClose);
-  QVR1_STEP(SoundCommandStopCue, rex::GuestAddressOf(&f.camera_cue));
+  SoundCommandStopCue(rex::GuestAddressOf(&f.camera_cue));
 }
 
 void FighterCameraCheckMark(uint32_t fighter) {

@@ -6,7 +6,6 @@
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/services/effects/effect_tasks.h"
 #include "rex/cpu/guest_stack.h"
@@ -92,16 +91,16 @@ void FighterPushApart(uint32_t fighter, float amount, uint32_t direction) {
   VecSetLengthTo(v.address(), v.address(), amount);
   VecSub(PointAddress(f.position), v.address());
   VecAdd(PointAddress(o.position), v.address());
-  QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
-  QVR1_STEP(FighterUpdateRefPoints, BodyAddress(o), kEveryRefPoint);
+  FighterUpdateRefPoints(fighter, kEveryRefPoint);
+  FighterUpdateRefPoints(BodyAddress(o), kEveryRefPoint);
   if (BattleWork* work = BattleWorkGet(); work != nullptr) work->frame_byte = 1;
 }
 
 void FighterResolveBodyCollision(uint32_t fighter) {
   FighterWork& f = BodyFighter(fighter);
   FighterWork& o = BodyFighter(f.opponent);
-  QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
-  QVR1_STEP(FighterUpdateRefPoints, BodyAddress(o), kEveryRefPoint);
+  FighterUpdateRefPoints(fighter, kEveryRefPoint);
+  FighterUpdateRefPoints(BodyAddress(o), kEveryRefPoint);
   const BattleWork* work = BattleWorkGet();
   if (work == nullptr || work->fighters_engaged == 0 || f.hold_point >= 0 || o.hold_point >= 0) return;
   const float growth = ImageFloat(fc::kSphereGrowth);
@@ -168,7 +167,7 @@ void FighterResolveStageCollision(uint32_t fighter) {
   a->y = float{a->y} * share;
   a->z = float{a->z} * share;
   VecAdd(PointAddress(f.position), a.address());
-  QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
+  FighterUpdateRefPoints(fighter, kEveryRefPoint);
   BattleWork* work = BattleWorkGet();
   if (work == nullptr) return;
   FighterWork& o = BodyFighter(f.opponent);
@@ -178,7 +177,7 @@ void FighterResolveStageCollision(uint32_t fighter) {
   }
   if (work->frame_byte != 0) {
     VecAdd(PointAddress(o.position), a.address());
-    QVR1_STEP(FighterUpdateRefPoints, BodyAddress(o), kEveryRefPoint);
+    FighterUpdateRefPoints(BodyAddress(o), kEveryRefPoint);
   }
 }
 

@@ -7,7 +7,6 @@
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/battle/state/fighter_work.h"
-#include "game/core/steps/step_watch.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -49,13 +48,13 @@ void FighterRunComQueue(uint32_t fighter) {
   }
   if (!restart) {
     f.root_motion_flags = kRootMotionMoveXZ;
-    QVR1_STEP(FighterUpdateSkeleton, fighter);
+    FighterUpdateSkeleton(fighter);
     c.queue_read = RingIndex(i + 1);
   }
   f.queued_action = action;
   f.state_action_played = 0;
   f.motion_hold_mode = 0;
-  QVR1_STEP(FighterStateEntryCall, fighter, kQueueActionState);
+  FighterStateEntryCall(fighter, kQueueActionState);
   f.pose_blend_rate = qvr1::fighter::ImageFloat(qvr1::fighter::kQueueBlendRate);
   f.pose_blend = qvr1::fighter::ImageFloat(qvr1::fighter::kQueueBlend);
 }

@@ -203,8 +203,8 @@ void FighterBuildLightSet(uint32_t fighter) {
   query->unread_20 = ImageFloat(qvr1::fighter::kLightQuerySecond);
   rex::GuestLocal<SceneLightSet> a;
   rex::GuestLocal<SceneLightSet> b;
-  QVR1_STEP(SceneLightsEvaluate, a.address(), query.address(), kFighterLightGroup);
-  QVR1_STEP(SceneLightsEvaluate, b.address(), query.address(), kFighterLightGroupB);
+  SceneLightsEvaluate(a.address(), query.address(), kFighterLightGroup);
+  SceneLightsEvaluate(b.address(), query.address(), kFighterLightGroupB);
   std::memcpy(f.light_set, &*a, sizeof(f.light_set));
   for (uint32_t v : {kFighterLightVectorB, kFighterLightVectorC}) {
     std::memcpy(f.light_set + sizeof(Vec4) * v, reinterpret_cast<const uint8_t*>(&*b) + sizeof(Vec4) * v, sizeof(Vec4));
@@ -236,13 +236,13 @@ void FighterDraw(uint32_t fighter) {
   LightSelectMode(kFighterViewMode);
   SceneApplyCameraSet(rex::GuestAddressOf(&f.light_set[0]));
   gRenderStateParams->word = 0u;
-  QVR1_STEP(HierUpdateAttachments, model);
+  HierUpdateAttachments(model);
   FighterApplyFog(*work, f);
   SetFighterSwitches(1);
   DrawSetFogEnable(1u);
   if (PushPlacement(f)) {
     TaskSetCurrentData(f.motion_bank, f.id_base + kBankParameterStride * static_cast<uint32_t>(int32_t{f.model_set}));
-    QVR1_STEP(HierDrawC, model);
+    HierDrawC(model);
     MatrixPop(1);
   }
   FighterDrawHeldItem(fighter);

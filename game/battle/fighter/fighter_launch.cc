@@ -12,7 +12,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -145,12 +144,12 @@ void FighterEnterLaunch(uint32_t fighter, int32_t mode) {
   }
   VecSetLengthTo(rex::GuestAddressOf(&f.launch_velocity), d.address(), ImageFloat(kLaunchVelocityLength));
   if (free_flight) {
-    QVR1_STEP(FighterStateEntryCall, fighter, kFighterStateLaunched);
+    FighterStateEntryCall(fighter, kFighterStateLaunched);
     return;
   }
   f.launch_contact_point = contact->point;
   f.launch_contact_normal = contact->normal;
-  QVR1_STEP(FighterStateEntryCall, fighter, kStateContactFlight);
+  FighterStateEntryCall(fighter, kStateContactFlight);
   if (contact->kind == kLaunchContactPart && LaunchFighter(f.opponent).launch_contact_part < 0) {
     f.launch_contact_part = static_cast<int16_t>(contact->part & 0xFFFF);
     f.launch_contact_data = contact->part_data;

@@ -23,7 +23,6 @@
 #include "game/battle/state/character_table.h"
 #include "game/core/constants.h"
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
@@ -240,7 +239,7 @@ void FighterPrepareRound() {
   BattleWork* work = BattleWorkGet();
   if (work == nullptr) return;
   for (FighterWork& f : work->fighters) FighterPrepare(rex::GuestAddressOf(&f), 1);
-  for (FighterWork& f : work->fighters) QVR1_STEP(FighterUpdateFacing, rex::GuestAddressOf(&f), qvr1::core::ImageOne());
+  for (FighterWork& f : work->fighters) FighterUpdateFacing(rex::GuestAddressOf(&f), qvr1::core::ImageOne());
 }
 
 void FighterPrepare(uint32_t fighter, int32_t round_start) {
@@ -302,7 +301,7 @@ void FighterPrepare(uint32_t fighter, int32_t round_start) {
   }
   FighterStopVoice(fighter, 1);
   FighterInitVoiceCue(fighter);
-  QVR1_STEP(FighterExtraSetMode, int32_t{f.player_index}, 0u);
+  FighterExtraSetMode(int32_t{f.player_index}, 0u);
   const int8_t limit = static_cast<int8_t>(s.count_byte);
   work->player_records[f.player_index & 1].count_shown = limit >= kEvalLimitShown ? int16_t{limit} : int16_t{-1};
 }

@@ -11,7 +11,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -146,14 +145,14 @@ void FighterLimitDistance() {
   if (rank0 != rank1) {
     VecSetLengthTo(v.address(), v.address(), d - limit);
     VecSub(rex::GuestAddressOf(&a->position), v.address());
-    QVR1_STEP(FighterUpdateRefPoints, pa, 1);
+    FighterUpdateRefPoints(pa, 1);
     return;
   }
   VecSetLengthTo(v.address(), v.address(), (d - limit) * ImageFloat(fc::kDistanceShare));
   VecSub(rex::GuestAddressOf(&a->position), v.address());
   VecAdd(rex::GuestAddressOf(&b->position), v.address());
-  QVR1_STEP(FighterUpdateRefPoints, pa, 1);
-  QVR1_STEP(FighterUpdateRefPoints, pb, 1);
+  FighterUpdateRefPoints(pa, 1);
+  FighterUpdateRefPoints(pb, 1);
 }
 
 void FighterUpdateHeight(uint32_t fighter) {

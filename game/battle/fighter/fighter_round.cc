@@ -102,7 +102,7 @@ void FighterPlayPose(FighterWork& fighter, uint32_t action) {
   fighter.action_word = action;
   fighter.motion_hold_mode = kPoseHoldAtEnd;
   fighter.state_action_played = 1;
-  QVR1_STEP(FighterEnterState, RoundAddress(fighter), kPoseState);
+  FighterEnterState(RoundAddress(fighter), kPoseState);
 }
 
 void FighterRoundEndPose(BattleWork& work, FighterWork& fighter) {
@@ -133,7 +133,7 @@ bool FighterUnderControl(const FighterWork& fighter) { return static_cast<int8_t
 void FighterPlayResult(FighterWork& fighter, uint32_t action) {
   FighterSceneReset(RoundAddress(fighter));
   FighterPlayPose(fighter, action);
-  if (fighter.opponent != 0) QVR1_STEP(FighterEnterState, uint32_t{fighter.opponent}, kFighterStateNeutral);
+  if (fighter.opponent != 0) FighterEnterState(uint32_t{fighter.opponent}, kFighterStateNeutral);
   rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectStageSixFlagSet]);
 }
 
@@ -214,7 +214,7 @@ void FighterRoundStart(BattleWork& work) {
     FighterPoseBlendWhole(fighter);
     fighter.hide_byte = 0;
     fighter.state_action_played = 1;
-    QVR1_STEP(FighterStateEntryCall, RoundAddress(fighter), kFighterStateNeutral);
+    FighterStateEntryCall(RoundAddress(fighter), kFighterStateNeutral);
   }
 }
 

@@ -62,7 +62,7 @@ void FighterStartTasks() {
     f.command.fighter_index = static_cast<int16_t>(p);
     f.id_base = static_cast<uint32_t>(p) * kFighterTaskIdStride;
     f.command.pad_slot = static_cast<int8_t>(work->params.fighter_params[p].controller);
-    QVR1_STEP(FighterUpdateFacing, rex::GuestAddressOf(&f), qvr1::core::ImageOne());
+    FighterUpdateFacing(rex::GuestAddressOf(&f), qvr1::core::ImageOne());
   }
 }
 

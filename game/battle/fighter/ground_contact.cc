@@ -96,7 +96,7 @@ void FighterSolveContacts(uint32_t fighter) {
   query->tag = kContactQueryTag;
   for (const ContactLimb& limb : kContactLimbs) {
     ContactSolveLimb(f, limb, *query, query.address());
-    if (limb.solver == LimbSolver::kAim) QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
+    if (limb.solver == LimbSolver::kAim) FighterUpdateRefPoints(fighter, kEveryRefPoint);
   }
 }
 

@@ -191,8 +191,7 @@ void FighterMotionCommand(uint32_t fighter, int32_t command) {
     case 2:
     case 3:
     case 4:
-      QVR1_STEP(FighterStartPointTask, fighter, 1, 3,
-                rex::GuestAddressOf(&f.ref_points[kPointCommandRefPoints[command]]), 0u);
+      FighterStartPointTask(fighter, 1, 3, rex::GuestAddressOf(&f.ref_points[kPointCommandRefPoints[command]]), 0u);
       return;
     case 50:
     case 51:
@@ -233,7 +232,7 @@ void FighterStreamCommand(uint32_t fighter, int32_t code) {
   const int32_t channel = f.player_index == 0 ? 1 : 2;
   const uint32_t cue = rex::GuestAddressOf(&f.voice_cue);
   if (code >= kStreamCodeResume && code < kStreamCodeStart) {
-    QVR1_STEP(SoundCommandStopCue, cue);
+    SoundCommandStopCue(cue);
     QVR1_STEP(StreamPause, channel, 0);
     return;
   }
@@ -252,7 +251,7 @@ void FighterStreamCommand(uint32_t fighter, int32_t code) {
     QVR1_STEP(StreamPause, channel, 1);
   } else {
     QVR1_STEP(StreamStop, channel);
-    QVR1_STEP(SoundCommandStopCue, cue);
+    SoundCommandStopCue(cue);
   }
   QVR1_STEP(StreamPlay, channel, entry, 0);
 }

@@ -8,7 +8,6 @@
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
-#include "game/core/steps/step_watch.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/engine/script_stack.h"
@@ -77,7 +76,7 @@ uint32_t BattleScriptFighterReact(uint32_t /*work*/, uint32_t thread) {
   f.react_b = b;
   f.react_c = static_cast<int16_t>(c & 0xFFFF);
   f.state_action_played = 0;
-  QVR1_STEP(FighterEnterState, fighter, kScriptedReactionState);
+  FighterEnterState(fighter, kScriptedReactionState);
   return kClockGoOn;
 }
 

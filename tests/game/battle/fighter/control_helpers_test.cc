@@ -8,11 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/camera/camera_core.h"
 #include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/state/battle_events.h"
+#include "game/sound/sound_commands.h"
+#include "rex/cpu/registration.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/fighter_motion_data.h"
+#include "tests/support/sound_driver_rig.h"
+
+// The words of each camera mode 13 request the hit camera makes, noted by the
+// mode's entry in the camera's mode table.
+std::vector<std::vector<uint32_t>> gHitCameraRequests;
+void ControlHelpersTestHitCamera(uint32_t params) {
+  const auto& p = *rex::GuestPtr<CameraModeParams>(params);
+  gHitCameraRequests.push_back({p.w0, p.w1, p.w2, p.w3});
+}
+REX_FUNC(ControlHelpersTestHitCamera);
 
 namespace {
 
@@ -40,6 +53,12 @@ TEST_F(ControlHelpersTest, WindowExcludesItsBorders) {
 }
 
 TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
+  constexpr int32_t kCueSlot = 1;
+  constexpr uint32_t kCueSound = 5;
+  const qvr1::testing::SoundDriverRig sound({kCueSlot});
+  rex::be<uint32_t>& mode = CameraModes().slots[13];
+  const uint32_t mode_entry = mode;
+  mode = rex::GuestAddressOfFunction<&ControlHelpersTestHitCamera>();
   struct Case {
     bool mark;
     float cooldown;
@@ -54,6 +73,14 @@ TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
     f.hit_camera_mark = c.mark ? 0 : 1;
     f.motion_speed_once = 0.25f;
     f.camera_arg = -3;
+    // The camera cue sounds until the plain close stops it.
+    f.camera_cue.slot = kCueSlot;
+    f.camera_cue.sound = kCueSound;
+    sound.Clear();
+    SoundCommandReplayCue(rex::GuestAddressOf(&f.camera_cue), 1.0f, 0.0f);
+    sound.Tick();
+    gHitCameraRequests.clear();
+    *gCameraModeCurrent = kCameraSwitchIdle;
     recorder_.heard.clear();
     if (c.mark) {
       FighterCameraCheckMark(FighterAddress(0));
@@ -63,24 +90,29 @@ TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
     EXPECT_EQ(f.hit_camera_cooldown, c.asks ? qvr1::testing::kTestMotionStartFrame : c.cooldown) << where;
     EXPECT_EQ(f.hit_camera_mark, c.mark && c.asks ? 1 : 0) << where;
     EXPECT_EQ(f.motion_speed_once, c.mark && c.asks ? 1.0f : 0.25f) << where;
+    const bool cue_stopped = c.asks && !c.mark;
+    EXPECT_EQ(sound.Sounding(kCueSlot), cue_stopped ? std::vector<int32_t>{} : std::vector<int32_t>{kCueSound})
+        << where;
     if (!c.asks) {
+      EXPECT_TRUE(gHitCameraRequests.empty()) << where;
       EXPECT_TRUE(recorder_.heard.empty()) << where;
       continue;
     }
     // The fighter's camera task (mode 13) closes, plainly (2, the camera cue
     // stopped) or marked (3, with sound 53).
-    ASSERT_EQ(recorder_.heard.size(), 2u) << where;
-    EXPECT_EQ(recorder_.heard[0].name, "FighterCameraRequest");
-    const std::vector<StepValue> request = {int32_t{13}, 0u, static_cast<uint32_t>(-3), c.mark ? 3u : 2u, 0u};
-    EXPECT_EQ(recorder_.heard[0].arguments, request) << where;
+    EXPECT_EQ(int32_t{*gCameraModeCurrent}, 13) << where;
+    EXPECT_EQ(gHitCameraRequests,
+              (std::vector<std::vector<uint32_t>>{{0u, static_cast<uint32_t>(-3), c.mark ? 3u : 2u, 0u}}))
+        << where;
     if (c.mark) {
-      EXPECT_EQ(recorder_.heard[1].name, "SoundCommandReplayCue");
-      EXPECT_EQ(rex::Load<uint32_t>(std::get<uint32_t>(recorder_.heard[1].arguments[0]) + 12), 53u);
+      ASSERT_EQ(recorder_.heard.size(), 1u) << where;
+      EXPECT_EQ(recorder_.heard[0].name, "SoundCommandReplayCue");
+      EXPECT_EQ(rex::Load<uint32_t>(std::get<uint32_t>(recorder_.heard[0].arguments[0]) + 12), 53u);
     } else {
-      EXPECT_EQ(recorder_.heard[1].name, "SoundCommandStopCue");
-      EXPECT_EQ(std::get<uint32_t>(recorder_.heard[1].arguments[0]), rex::GuestAddressOf(&f.camera_cue));
+      EXPECT_TRUE(recorder_.heard.empty()) << where;
     }
   }
+  mode = mode_entry;
 }
 
 TEST_F(ControlHelpersTest, FocusEndsForTheFocusedOpponentOrBoth) {

@@ -20,6 +20,7 @@
 #include "game/battle/fighter_core/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/model/light/scene_lights.h"
+#include "game/render/model/model_part_draw.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
@@ -136,12 +137,6 @@ TEST_F(FighterDrawTest, EachFightersBatchesTakeItsFlashColourAndTheFocusedPlayer
       {"the focused player with fade 0", 0.0f, 0, 0.0f, 0, {kStageFog, kStageFog}, {100.0f, 100.0f}},
       {"half a flash, then the tint", 0.5f, 0x00FF0000, 0.5f, 0, {0x0993280F, kStageFog}, {150.0f, 100.0f}},
   };
-  std::vector<int32_t> switches_while_drawn;
-  recorder_.stand_ins["HierDrawC"] = [&](StepArguments) {
-    const DrawSwitches& s = SystemWorkAt(*gSystemWork).switches;
-    switches_while_drawn.push_back(s.light_colour_switch + s.region_enable_global);
-    return std::optional<StepValue>();  // drawn
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Fighter(0).flash_level = c.flash;
@@ -149,7 +144,6 @@ TEST_F(FighterDrawTest, EachFightersBatchesTakeItsFlashColourAndTheFocusedPlayer
     Work().dim_level = c.fade;
     Work().focus_player = c.focus_player;
     const int32_t depth = *gMatrixStackDepth;
-    switches_while_drawn.clear();
     FighterDrawTask(0);
 
     auto parts = TakeDrawnByFighter();
@@ -158,16 +152,19 @@ TEST_F(FighterDrawTest, EachFightersBatchesTakeItsFlashColourAndTheFocusedPlayer
     for (int32_t p = 0; p < 2; ++p) {
       std::set<uint32_t> colours, fog;
       std::set<std::pair<float, float>> distances;
+      std::set<std::pair<bool, bool>> switches;
       for (const DrawnPart& part : parts[p]) {
         colours.insert(part.fog_colour);
         fog.insert(part.fog);
         distances.insert({part.fog_aux_a, part.fog_aux_b});
+        switches.insert({part.light_colour_switch, part.region_global_switch});
       }
+      EXPECT_EQ(switches, (std::set<std::pair<bool, bool>>{{true, true}}))
+          << "both draw switches on while fighter " << p << " is drawn";
       EXPECT_EQ(colours, std::set<uint32_t>{c.colours[p]}) << "fighter " << p;
       EXPECT_EQ(fog, std::set<uint32_t>{kFogOn}) << "fighter " << p;
       EXPECT_EQ(distances, (std::set<std::pair<float, float>>{{c.near_distances[p], 2000.0f}})) << "fighter " << p;
     }
-    EXPECT_EQ(switches_while_drawn, (std::vector<int32_t>{2, 2})) << "both draw switches on while each is drawn";
     EXPECT_EQ(uint32_t{*gFogEnable}, 0u) << "the fog is off again after the fighters";
     const DrawSwitches& s = SystemWorkAt(*gSystemWork).switches;
     EXPECT_EQ(s.light_colour_switch + s.region_enable_global, 0);
@@ -308,26 +305,59 @@ TEST_F(FighterDrawTest, TheViewPassTakesTheShownFightersThatNoCueKeepsOut) {
 }
 
 TEST_F(FighterDrawTest, TheBattleLightFollowsTheEyeAndEachLightSetTakesVectorsTwoAndSixFromTheSecondGroup) {
-  recorder_.stand_ins["SceneLightsEvaluate"] = [&](StepArguments a) {
-    const uint32_t out = std::get<uint32_t>(a[0]);
-    const auto& target = *rex::GuestPtr<LightTarget>(std::get<uint32_t>(a[1]));
-    const float tag = std::get<uint32_t>(a[2]) == 256 ? 1.0f : 2.0f;
-    for (uint32_t v = 0; v < 8; ++v) {
-      *rex::GuestPtr<Vec4>(out + 16 * v) = Vec4{tag, float(v), target.position.x, 0.0f};
-    }
-    return Ran();
+  // Three directional lights in each of the fighters' groups, brightest first, and in the first group a
+  // point light right beside fighter 0's point 0 that falls off before fighter 1's.
+  SceneLightPoolInit();
+  constexpr uint16_t kGroups[2] = {kSceneLightEnabled | 0x100, kSceneLightEnabled | 0x200};
+  auto add = [](uint16_t type, uint16_t flags, Vec4 position, Vec4 direction, Vec4 colour) {
+    SceneLight& light = *rex::GuestPtr<SceneLight>(SceneLightAlloc());
+    light.type = type;
+    light.flags = flags;
+    light.position = position;
+    light.direction = direction;
+    light.colour = colour;
+    light.falloff_start = 0.25f;
+    light.falloff_end = 0.5f;
   };
+  const auto direction_of = [](int32_t group, int32_t i) {
+    return group == 0 ? Vec4{float(i + 1), 0.0f, 0.0f, 0.0f} : Vec4{0.0f, float(i + 1), 0.0f, 0.0f};
+  };
+  const auto colour_of = [](int32_t group, int32_t i) { return Vec4{float(3 - i), float(group), 0.0f, 1.0f}; };
+  for (int32_t group = 0; group < 2; ++group) {
+    for (int32_t i = 0; i < 3; ++i) {
+      add(kSceneLightDirectional, kGroups[group], {}, direction_of(group, i), colour_of(group, i));
+    }
+  }
+  const Vec4 beside{10.0f, 0.0f, -0.1f, 1.0f};
+  const Vec4 point_colour{10.0f, 10.0f, 10.0f, 1.0f};
+  add(kSceneLightPoint, kGroups[0] | kSceneLightFalloffLinear, beside, {}, point_colour);
+  const Vec4 ambient{0.5f, 0.25f, 0.125f, 1.0f};
+  *gSceneLightVector = ambient;
+  rex::Store<float>(qvr1::fighter::kLightQueryRadius, 0.0f);
   for (int32_t p = 0; p < 2; ++p) Fighter(p).ref_points[0] = Vec4{10.0f + float(p), 0.0f, 0.0f, 1.0f};
   FighterDrawTask(0);
   const Vec4& light = rex::GuestPtr<SceneLight>(Work().scene_light1)->position;
   EXPECT_EQ((std::vector<float>{light.x, light.y, light.z, light.w}), (std::vector<float>{1.0f, 26.0f, 3.0f, 1.0f}))
       << "the battle light follows the eye, raised";
+  const auto floats = [](const Vec4& v) { return std::vector<float>{v.x, v.y, v.z, v.w}; };
+  const Vec4 toward_fighter0{0.0f, 0.0f, 1.0f, 0.0f};
+  const Vec4 last_direction{0.0f, 0.0f, 0.0f, 1.0f};
+  const struct {
+    const char* what;
+    Vec4 vectors[8];
+  } expected[2] = {
+      {"fighter 0: the point light first",
+       {toward_fighter0, direction_of(0, 0), direction_of(1, 2), last_direction, point_colour, colour_of(0, 0),
+        colour_of(1, 2), ambient}},
+      {"fighter 1: out of the point light's reach",
+       {direction_of(0, 0), direction_of(0, 1), direction_of(1, 2), last_direction, colour_of(0, 0), colour_of(0, 1),
+        colour_of(1, 2), ambient}},
+  };
   for (int32_t p = 0; p < 2; ++p) {
+    SCOPED_TRACE(expected[p].what);
     for (uint32_t v = 0; v < 8; ++v) {
       const Vec4& got = *reinterpret_cast<const Vec4*>(Fighter(p).light_set + 16 * v);
-      EXPECT_EQ(float{got.x}, v == 2 || v == 6 ? 2.0f : 1.0f) << p << " vector " << v;
-      EXPECT_EQ(float{got.y}, float(v));
-      EXPECT_EQ(float{got.z}, 10.0f + float(p)) << "evaluated at point 0";
+      EXPECT_EQ(floats(got), floats(expected[p].vectors[v])) << "vector " << v;
     }
   }
 }

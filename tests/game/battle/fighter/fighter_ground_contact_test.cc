@@ -66,7 +66,7 @@ class GroundContactTest : public qvr1::testing::FighterCoreTest {
       const uint32_t query = std::get<uint32_t>(args[2]);
       const int32_t point = rex::Load<int32_t>(query + 4);
       queries_.push_back({rex::Load<uint32_t>(query), point, rex::Load<int16_t>(query + 8),
-                          (gEffectWork->flags & fc::kStageQueryOnceFlag) != 0});
+                          (gEffectWork->flags & fc::kStageQueryOnceFlag) != 0, std::get<float>(args[0])});
       gEffectWork->flags = gEffectWork->flags | fc::kStageQueryOnceFlag;
       const int32_t k = LimbOf(point);
       const float lifts[5] = {kLiftFirst, kLiftSecond, kLiftSecond, kLiftThird, kLiftThird};
@@ -103,6 +103,7 @@ class GroundContactTest : public qvr1::testing::FighterCoreTest {
     int32_t point;
     int16_t tag;
     bool once_flag;
+    float x;  // where the stage is asked
   };
   float offset_[5] = {};
   std::vector<Query> queries_;
@@ -182,18 +183,21 @@ TEST_F(GroundContactTest, TheFirstLimbRefreshesThePointsAndTheMiddleLimbsClearTh
   StandInSolvers();
   for (float& o : offset_) o = -10.0f;
   gEffectWork->flags = gEffectWork->flags | fc::kStageQueryOnceFlag;
+  // Stale points: the stage is asked where they lie until they are refreshed from the model.
+  constexpr float kStale = 999.0f;
+  FighterWork& f = Fighter(0);
+  for (Vec4& point : f.ref_points) point = Vec4{kStale, 0.0f, 0.0f, 1.0f};
   FighterSolveContacts(FighterAt(0));
   std::vector<bool> flags;
-  for (const Query& q : queries_) flags.push_back(q.once_flag);
-  EXPECT_EQ(flags, (std::vector<bool>{true, true, false, false, true})) << "cleared after limbs 2 and 3";
-  std::vector<std::string> order;
-  for (const auto& step : recorder_.heard) {
-    if (step.name == "EffectStageFighterUpdate" || step.name == "FighterUpdateRefPoints") order.push_back(step.name);
+  std::vector<bool> stale;
+  for (const Query& q : queries_) {
+    flags.push_back(q.once_flag);
+    stale.push_back(q.x == kStale);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"EffectStageFighterUpdate", "FighterUpdateRefPoints",
-                                             "EffectStageFighterUpdate", "EffectStageFighterUpdate",
-                                             "EffectStageFighterUpdate", "EffectStageFighterUpdate"}))
+  EXPECT_EQ(flags, (std::vector<bool>{true, true, false, false, true})) << "cleared after limbs 2 and 3";
+  EXPECT_EQ(stale, (std::vector<bool>{true, false, false, false, false}))
       << "the points are refreshed after the first limb even unsolved";
+  for (int32_t k = 1; k < 5; ++k) EXPECT_NE(float{f.ref_points[kLimbPoints[k]].x}, kStale) << "limb " << k;
 }
 
 TEST_F(GroundContactTest, TheSolverLiftsAFootOntoARaisedSurface) {

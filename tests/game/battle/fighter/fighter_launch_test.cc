@@ -70,11 +70,10 @@ class FighterLaunchTest : public qvr1::testing::FighterMotionTest {
   }
   // Launches fighter 0; the state it entered.
   int32_t Launch(int32_t mode) {
-    recorder_.heard.clear();
     segments_.clear();
+    Fighter(0).action_state = 0xFF;
     FighterEnterLaunch(FighterAddress(0), mode);
-    const std::vector<StepValue> entry = recorder_.ArgumentsOf("FighterStateEntryCall");
-    return entry.size() == 2 ? std::get<int32_t>(entry[1]) : -1;
+    return Fighter(0).action_state;
   }
   static Vec4 Velocity() { return Fighter(0).launch_velocity; }
 

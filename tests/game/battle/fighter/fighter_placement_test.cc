@@ -80,8 +80,6 @@ class FighterPlacementTest : public qvr1::testing::FighterCoreTest {
     params_.reset();
     FighterCoreTest::TearDown();
   }
-  // Steps that move reference points stand still; the positions alone are checked.
-  void HoldRefPoints() { recorder_.stand_ins["FighterUpdateRefPoints"] = kSkip; }
 
   std::unique_ptr<qvr1::testing::GuestFile> params_;
   qvr1::testing::StepRecorder recorder_;
@@ -106,7 +104,6 @@ TEST_F(FighterPlacementTest, TheDistanceLimitMovesTheLowerRank) {
       {"another rule", 3, 0, -160, 160, 1, 0, 0, 0},
       {"a fighter script runs", 3, 0, -160, 160, 2, 1, 0, 0},
   };
-  HoldRefPoints();
   for (const LimitCase& lc : cases) {
     SCOPED_TRACE(lc.what);
     Work().round_phase = lc.rule;
@@ -120,6 +117,9 @@ TEST_F(FighterPlacementTest, TheDistanceLimitMovesTheLowerRank) {
     FighterLimitDistance();
     EXPECT_FLOAT_EQ(float{Fighter(0).position.x}, lc.moved0);
     EXPECT_FLOAT_EQ(float{Fighter(1).position.x}, -lc.moved1);
+    // A moved fighter's point 0 is taken again from its model at the new position.
+    EXPECT_EQ(float{Fighter(0).ref_points[0].x} != lc.x0, lc.moved0 != 0.0f);
+    EXPECT_EQ(float{Fighter(1).ref_points[0].x} != lc.x1, lc.moved1 != 0.0f);
   }
 }
 
@@ -190,7 +190,6 @@ TEST_F(FighterPlacementTest, AFreeAirborneFighterKeepsItsHeightBand) {
       {"with the opponent held nothing", 40, 40, 100, 0, 1, 3, 40},
       {"in the clash nothing", 40, 40, 100, 24, 1, -1, 40},
   };
-  HoldRefPoints();
   for (const HeightCase& hc : cases) {
     SCOPED_TRACE(hc.what);
     FighterWork& f = Fighter(0);

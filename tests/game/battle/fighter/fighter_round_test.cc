@@ -20,6 +20,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
+#include "tests/game/battle/state_entries_noted.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
@@ -41,6 +42,7 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
     rex::Store<float>(0x820007A4, 1.0f);
     rex::Store<float>(0x820007CC, 0.0f);
     Reset();
+    entries_.emplace(std::initializer_list<int32_t>{0, 13});
   }
   // Two fighters facing each other in the fight, nothing heard.
   void Reset() {
@@ -58,6 +60,7 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
     recorder_.otherwise = qvr1::testing::kSkip;
   }
   void TearDown() override {
+    entries_.reset();
     *gBattleWork = 0;
     GuestTest::TearDown();
   }
@@ -76,7 +79,12 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
+  // The neutral state's entry and the pose state's (13), noted.
+  std::optional<qvr1::testing::StateEntriesNoted> entries_;
 };
+
+using qvr1::testing::NotedEntry;
+using Entries = std::vector<NotedEntry>;
 
 TEST_F(FighterRoundTest, RoundStatesTakeOnlyKnownValues) {
   struct Case {
@@ -190,25 +198,22 @@ TEST_F(FighterRoundTest, TheRoundPoseAndTheRoundStartPoseWhole) {
   EXPECT_EQ(float{f.look_weight}, 0.0f);
   EXPECT_EQ(f.motion_hold_mode, 2);
   EXPECT_EQ(f.state_action_played, 1);
-  EXPECT_EQ(recorder_.Names(), std::vector<std::string>{"FighterEnterState"});
-  EXPECT_EQ(recorder_.ArgumentsOf("FighterEnterState")[1], StepValue(int32_t{13}));
+  EXPECT_TRUE(recorder_.heard.empty());
+  EXPECT_EQ(entries_->Take(), (Entries{{1, 13, f.action_word}})) << "the pose plays through state 13";
 
-  recorder_.heard.clear();
   for (int32_t p = 0; p < 2; ++p) {
     Fighter(p).hide_byte = 1;
     Fighter(p).pose_blend = 0.5f;
     Fighter(p).state_action_played = 0;
+    Fighter(p).action_word = 7u + static_cast<uint32_t>(p);
   }
   FighterRoundReset(kFighterRoundStart, 0);
-  ASSERT_EQ(recorder_.heard.size(), 2u);
   for (int32_t p = 0; p < 2; ++p) {
     EXPECT_EQ(Fighter(p).hide_byte, 0);
     EXPECT_EQ(float{Fighter(p).pose_blend}, 1.0f);
-    EXPECT_EQ(Fighter(p).state_action_played, 1);
-    EXPECT_EQ(recorder_.heard[p].name, "FighterStateEntryCall") << "state 0's entry, directly";
-    EXPECT_EQ(recorder_.heard[p].arguments[0], StepValue(rex::GuestAddressOf(&Fighter(p))));
-    EXPECT_EQ(recorder_.heard[p].arguments[1], StepValue(int32_t{0}));
+    EXPECT_EQ(Fighter(p).state_action_played, 1) << "state 0's entry, directly: the mark stays";
   }
+  EXPECT_EQ(entries_->Take(), (Entries{{0, 0, 7u}, {1, 0, 8u}}));
 }
 
 TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
@@ -225,8 +230,7 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
       "EffectStageParamGet",  "FighterExtraSetMode", "FighterCameraCheck", "StreamStop",          "SoundCommandStopCue",
       "FighterExtraSetMode",  "FighterCameraCheck",  "StreamStop",         "SoundCommandStopCue", "StageObjectsRespawn",
       "FighterCameraRequest", "FxRestart",           "PadClearInput",      "PadClearInput"};
-  const std::vector<std::string> pose = {"FighterEnterState", "FighterEnterState", "EffectStageSixFlagSet",
-                                         "FighterUpdateRefPoints"};
+  const std::vector<std::string> pose = {"EffectStageSixFlagSet", "FighterUpdateRefPoints"};
   const Case cases[] = {
       {"the winner's pose", 0, 0, pose, 2, 0},
       {"a loser's pose", 1, 0, pose, 2, 0},
@@ -263,6 +267,11 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
     std::vector<std::string> expected = scene;
     expected.insert(expected.end(), c.pose_steps.begin(), c.pose_steps.end());
     EXPECT_EQ(recorder_.Names(), expected);
+    // Fighter 0 plays its pose in state 13, then its opponent stands in the neutral state.
+    const std::vector<NotedEntry> entered = entries_->Take();
+    ASSERT_EQ(entered.size(), 2u);
+    EXPECT_EQ((std::vector<int32_t>{entered[0].fighter, entered[0].state, entered[1].fighter, entered[1].state}),
+              (std::vector<int32_t>{0, 13, 1, 0}));
     const std::vector<StepValue> camera = {int32_t{14}, 0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u};
     EXPECT_EQ(recorder_.ArgumentsOf("FighterCameraRequest"), camera) << "the view from the stage's base point";
     EXPECT_EQ(rex::GuestPtr<TaskRecord>(vibration)->update, kTaskDead) << "the hit vibration ends";
@@ -293,6 +302,7 @@ TEST_F(FighterRoundTest, ADrawLeavesEveryFighterStandingWithItsPendingAction) {
   EXPECT_EQ(Fighter(1).hide_byte, 0);
   EXPECT_EQ(recorder_.Names(), (std::vector<std::string>{"FighterUpdateRefPoints", "FighterUpdateRefPoints"}))
       << "no scene reset, no pose";
+  EXPECT_TRUE(entries_->Take().empty());
 }
 
 TEST_F(FighterRoundTest, TheScoreAndItsLog) {

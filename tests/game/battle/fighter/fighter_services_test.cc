@@ -286,11 +286,8 @@ TEST_F(RoundClockCommandTest, TheClockCommandsResetAndReadTheBattleClock) {
 }
 
 TEST_F(RoundClockCommandTest, TheScriptedReactionThrowsItsPlayersFighter) {
-  std::vector<int32_t> entered;
-  recorder_.stand_ins["FighterEnterState"] = [&](StepArguments args) {
-    entered.push_back(FighterIndexOf(std::get<uint32_t>(args[0])) * 100 + std::get<int32_t>(args[1]));
-    return std::optional<StepValue>(std::monostate{});
-  };
+  constexpr uint8_t kNoState = 0xFF;
+  for (int32_t p = 0; p < 2; ++p) Fighter(p).action_state = kNoState;
   FighterWork& f = Fighter(1);
   f.state_action_played = 3;
   Run(kScriptCmdFighterReact, {std::bit_cast<uint32_t>(6.5f), std::bit_cast<uint32_t>(-2.0f), 0x12345u, 1u});
@@ -298,11 +295,13 @@ TEST_F(RoundClockCommandTest, TheScriptedReactionThrowsItsPlayersFighter) {
   EXPECT_EQ(float{f.react_b}, -2.0f);
   EXPECT_EQ(f.react_c, 0x2345);
   EXPECT_EQ(f.state_action_played, 0);
-  EXPECT_EQ(entered, std::vector<int32_t>{114});
+  EXPECT_EQ(f.action_state, 14) << "player 1's fighter is thrown into the knock-back flight";
+  EXPECT_EQ(Fighter(0).action_state, kNoState);
+  f.action_state = kNoState;
   for (const uint32_t player : {2u, 0xFFFFFFFFu}) {
     EXPECT_EQ(Run(kScriptCmdFighterReact, {0u, 0u, 0u, player}) & 0xFF, kScriptContinue);
   }
-  EXPECT_EQ(entered.size(), 1u) << "players outside the two are refused";
+  for (int32_t p = 0; p < 2; ++p) EXPECT_EQ(Fighter(p).action_state, kNoState) << "players outside the two are refused";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the skips of the hit tests, and the start of the four fighter tasks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
+#include "game/battle/fighter/fighter_life.h"
+#include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter/fighter_tasks.h"
 #include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/core/tasks/task_manager.h"
@@ -273,11 +276,26 @@ TEST_F(FighterUpdateTest, StepsRunInTheirOrderForTheFirstAndSecondFighter) {
 }
 
 TEST_F(FighterUpdateTest, TheStartCreatesTheFourTasksAndBindsThePlayers) {
-  recorder_.otherwise = qvr1::testing::kSkip;
   Work().params.fighter_params[0].controller = 1;
   Work().params.fighter_params[1].controller = kComputerController;
+  // Loaded fighters, whose models the turn moves about their roots; the load's own tasks are set aside.
+  recorder_.stand_ins["StreamStop"] = qvr1::testing::kSkip;
+  RequestFighters();
+  ASSERT_EQ(FighterLoadFinish(0), 1);
+  const std::vector<BattleTaskKind> loaded = qvr1::testing::LiveBattleTasks();
+  constexpr uint32_t kFacingBefore = 0x1234;
+  for (int32_t p = 0; p < 2; ++p) {
+    Fighter(p).facing = kFacingBefore;
+    Fighter(p).ref_points[1] = Vec4{p == 0 ? -150.0f : 150.0f, 0.0f, 40.0f, 1.0f};
+  }
   FighterStartTasks();
-  const std::vector<BattleTaskKind> live = qvr1::testing::LiveBattleTasks();
+  std::vector<BattleTaskKind> live = qvr1::testing::LiveBattleTasks();
+  for (const BattleTaskKind& kind : loaded) {
+    const auto same = std::find_if(live.begin(), live.end(), [&](const BattleTaskKind& k) {
+      return k.priority == kind.priority && k.group_bits == kind.group_bits && k.class_bits == kind.class_bits;
+    });
+    if (same != live.end()) live.erase(same);
+  }
   const BattleTaskKind expected[] = {kFighterViewPassTask, kFighterDrawTask, kFighterUpdateTask, kFighterPoseTask};
   ASSERT_EQ(live.size(), std::size(expected)) << "the tasks run in ascending priority";
   for (size_t i = 0; i < live.size(); ++i) {
@@ -291,14 +309,14 @@ TEST_F(FighterUpdateTest, TheStartCreatesTheFourTasksAndBindsThePlayers) {
     EXPECT_EQ(Fighter(p).id_base, static_cast<uint32_t>(p) * 4096u);
     EXPECT_EQ(Fighter(p).command.pad_slot, ports[p]) << "the port byte, sign-extended";
   }
-  std::vector<int32_t> turned;
-  for (const auto& step : recorder_.heard) {
-    if (step.name == "FighterUpdateFacing") {
-      turned.push_back(FighterIndexOf(std::get<uint32_t>(step.arguments[0])));
-      EXPECT_EQ(std::get<float>(step.arguments[1]), 1.0f);
-    }
+  // Each fighter faces its opponent at once: the whole turn toward it is taken, and they face each other.
+  for (int32_t p = 0; p < 2; ++p) {
+    const FighterWork& f = Fighter(p);
+    EXPECT_NE(uint32_t{f.facing_delta}, 0u) << p;
+    EXPECT_EQ(uint32_t{f.facing} & 0xFFFFu, (kFacingBefore + uint32_t{f.facing_delta}) & 0xFFFFu) << p;
   }
-  EXPECT_EQ(turned, (std::vector<int32_t>{0, 1})) << "each fighter faces its opponent at once";
+  EXPECT_EQ((uint32_t{Fighter(0).facing} - uint32_t{Fighter(1).facing}) & 0xFFFFu, 0x8000u);
+  FighterTerm();
 }
 
 }  // namespace

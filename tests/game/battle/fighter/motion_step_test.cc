@@ -15,10 +15,12 @@
 #include "game/battle/fighter_core/action_data.h"
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
+#include "game/sound/sound_commands.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/fighter_motion_data.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace {
 
@@ -207,22 +209,33 @@ TEST_F(MotionStepTest, StreamCodesPauseResumeAndStart) {
     int16_t character, variant;
     int32_t code;
     std::vector<std::string> steps;
-    uint32_t entry;  // of StreamPlay
+    bool voice_stopped;  // the fighter's voice cue
+    uint32_t entry;      // of StreamPlay
   };
   const Case cases[] = {
-      {0, 7, 0, 2005, {"StreamPause", "StreamPlay"}, 705},
-      {1, 7, 0, 1500, {"SoundCommandStopCue", "StreamPause"}, 0},
-      {1, 7, 3, 3, {"StreamStop", "SoundCommandStopCue", "StreamPlay"}, 703},
-      {0, 23, 3, 2001, {"StreamPause", "StreamPlay"}, 2001},
-      {0, 23, 0, 2001, {}, 0},  // row 23 has no entries: logged, nothing plays
+      {0, 7, 0, 2005, {"StreamPause", "StreamPlay"}, false, 705},
+      {1, 7, 0, 1500, {"StreamPause"}, true, 0},
+      {1, 7, 3, 3, {"StreamStop", "StreamPlay"}, true, 703},
+      {0, 23, 3, 2001, {"StreamPause", "StreamPlay"}, false, 2001},
+      {0, 23, 0, 2001, {}, false, 0},  // row 23 has no entries: logged, nothing plays
   };
+  constexpr int32_t kVoiceSlot = 2;
+  constexpr uint32_t kVoiceSound = 9;
+  const qvr1::testing::SoundDriverRig sound({kVoiceSlot});
   for (const Case& c : cases) {
     FighterWork& f = Fighter(c.player);
     f.character = c.character;
     f.variant = c.variant;
+    f.voice_cue.slot = kVoiceSlot;
+    f.voice_cue.sound = kVoiceSound;
+    sound.Clear();
+    SoundCommandReplayCue(rex::GuestAddressOf(&f.voice_cue), 1.0f, 0.0f);
+    sound.Tick();
     recorder_.heard.clear();
     FighterStreamCommand(FighterAddress(c.player), c.code);
     EXPECT_EQ(Heard(), c.steps) << c.code;
+    EXPECT_EQ(sound.Sounding(kVoiceSlot), c.voice_stopped ? std::vector<int32_t>{} : std::vector<int32_t>{kVoiceSound})
+        << c.code;
     for (const auto& step : recorder_.heard) {
       if (step.name == "StreamPause" || step.name == "StreamPlay" || step.name == "StreamStop") {
         EXPECT_EQ(std::get<int32_t>(step.arguments[0]), c.player + 1) << c.code;

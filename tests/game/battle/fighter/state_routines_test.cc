@@ -590,11 +590,9 @@ TEST_F(StateRoutinesTest, TheCommandRingStartsItsNextActionInItsWindow) {
     f.action_state_c = rc.hold;
     f.queued_action = 0u;
     f.pose_blend = 0.0f;
-    recorder_.heard.clear();
+    f.action_state = 0;
     FighterRunComQueue(FighterAt(0));
-    const std::vector<std::string> heard = Heard();
-    const bool entered = std::find(heard.begin(), heard.end(), "FighterStateEntryCall") != heard.end();
-    EXPECT_EQ(entered, rc.starts);
+    EXPECT_EQ(f.action_state, rc.starts ? 13 : 0) << "the queued action's state is entered";
     EXPECT_EQ(f.queued_action, rc.starts ? action : 0u);
     EXPECT_EQ(float{f.pose_blend}, rc.starts ? 0.5f : 0.0f);
     EXPECT_EQ(int32_t{c.queue_read}, rc.read_after);

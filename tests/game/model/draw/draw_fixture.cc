@@ -23,8 +23,10 @@ std::vector<qvr1::testing::DrawnPart> g_drawn;
 }  // namespace
 
 void ModelDrawTestDrawIndexed(uint32_t renderer, uint32_t, uint32_t, uint32_t first, uint32_t, uint32_t) {
+  const DrawSwitches& switches = SystemWorkAt(*gSystemWork).switches;
   g_drawn.push_back({first, qvr1::testing::MatrixAt(renderer + offsetof(Renderer, world)), *gDrawFlagMask, *gFogEnable,
-                     *gTaskCurData, *gTaskCurParam, *gFogColor, *gFogAuxA, *gFogAuxB});
+                     *gTaskCurData, *gTaskCurParam, *gFogColor, *gFogAuxA, *gFogAuxB, switches.light_colour_switch != 0,
+                     switches.region_enable_global != 0});
 }
 REX_FUNC(ModelDrawTestDrawIndexed);
 

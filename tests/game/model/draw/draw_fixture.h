@@ -30,6 +30,8 @@ struct DrawnPart {
   uint32_t fog_colour;
   float fog_aux_a;
   float fog_aux_b;
+  bool light_colour_switch;  // the system work's light-colour and global region switches at the draw
+  bool region_global_switch;
   bool operator==(const DrawnPart&) const = default;
 };
 
