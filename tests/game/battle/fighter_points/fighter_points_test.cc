@@ -562,6 +562,8 @@ TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) 
     SCOPED_TRACE(cc.what);
     recorder_.heard.clear();
     calls_->entries.clear();
+    calls_->camera_modes.clear();
+    cue_sounds_.clear();
     sparks = 0;
     recorder_.stand_ins["FighterCheckKind4Contacts"] = Gives(int32_t{cc.touch});
     recorder_.stand_ins["EffectStageFighterUpdateB"] = Gives(5.0f);
@@ -572,7 +574,10 @@ TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) 
     Fighter(0).camera_point = Vec4{-8, 20, 75, 1};
     FighterClashStep(FighterAt(0));
     EXPECT_EQ(Heard("FighterCheckKind4Contacts"), cc.asked);
-    EXPECT_EQ(Heard("FighterCameraRequest"), cc.cut);
+    EXPECT_EQ(calls_->CameraModesAsked(), cc.cut ? std::vector<int32_t>{10} : std::vector<int32_t>{})
+        << "the cut's camera";
+    const std::vector<int32_t> sounds = cc.clash ? std::vector<int32_t>{51} : std::vector<int32_t>{6};
+    EXPECT_EQ(cue_sounds_, cc.clash || cc.cut ? sounds : std::vector<int32_t>{}) << "the clash's or the cut's sound";
     if (cc.clash) {
       EXPECT_EQ(EnteredStates(), (std::vector<Entered>{{0, 24}, {1, 24}}));
       EXPECT_EQ(float{Fighter(0).position.x}, -30.0f);
