@@ -89,8 +89,8 @@ class FuzzStepSink : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
     if (step.name == "StreamPlay") return StepValue{int32_t{-1}};
-    for (const std::string_view name : {"ValueWithinWindow", "ComAiThink", "FighterInputThink", "ComAiTryThrowEscape",
-                                        "FighterSpendEnergy", "FighterFindAffordableForm", "ScriptContextAlloc"}) {
+    for (const std::string_view name : {"ComAiThink", "FighterInputThink", "ComAiTryThrowEscape", "FighterSpendEnergy",
+                                        "FighterFindAffordableForm", "ScriptContextAlloc"}) {
       if (step.name == name) return StepValue{int32_t{0}};
     }
     return StepValue{std::monostate{}};

@@ -7,7 +7,6 @@
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -66,15 +65,15 @@ void FighterActionSoundTask(uint32_t task) {
   w.timer = timer;
   if (timer < float{w.period}) return;
   w.timer = timer - float{w.period};
-  QVR1_STEP(FighterPlaySound, 0u, int32_t{w.sound});
+  FighterPlaySound(0u, int32_t{w.sound});
 }
 
 void FighterCameraMoment(uint32_t fighter) {
   FighterWork& f = ServiceFighter(fighter);
   if (!(float{f.hit_camera_cooldown} < 0.0f)) return;
   f.hit_camera_cooldown = f.state_time;
-  QVR1_STEP(FighterCameraRequest, kCameraMomentMode, static_cast<uint32_t>(int32_t{f.player_index}),
-            static_cast<uint32_t>(int32_t{f.camera_arg}), 1u, 0u);
+  FighterCameraRequest(kCameraMomentMode, static_cast<uint32_t>(int32_t{f.player_index}),
+                       static_cast<uint32_t>(int32_t{f.camera_arg}), 1u, 0u);
   FighterCue& cue = f.camera_cue;
   cue.slot = kCameraMomentBank;
   cue.request = kCameraMomentRequest + static_cast<uint32_t>(int32_t{f.player_index});

@@ -57,8 +57,8 @@ void ClashCameraCut(FighterWork& f, const FighterWork& o) {
   rex::GuestLocal<Vec4> d;
   VecSubTo(d.address(), VecAt(f.ref_points[0]), VecAt(o.ref_points[0]));
   VecNormalize(d.address());
-  QVR1_STEP(FighterCameraRequest, kClashCameraCut, VecAt(f.camera_point), d.address(), 0u, 0u);
-  QVR1_STEP(FighterPlaySound, 0u, kClashCutSound);
+  FighterCameraRequest(kClashCameraCut, VecAt(f.camera_point), d.address(), 0u, 0u);
+  FighterPlaySound(0u, kClashCutSound);
 }
 
 }  // namespace
@@ -104,8 +104,8 @@ void ClashSetUp(BattleWork& work, uint32_t fighter, FighterWork& f, FighterWork&
   }
   Recentre(f.position, *m, lift);
   Recentre(o.position, *m, lift);
-  QVR1_STEP(FighterStateEntryCall, fighter, int32_t{kClashState});
-  QVR1_STEP(FighterStateEntryCall, uint32_t{f.opponent}, int32_t{kClashState});
+  FighterStateEntryCall(fighter, int32_t{kClashState});
+  FighterStateEntryCall(uint32_t{f.opponent}, int32_t{kClashState});
   BattleFxStart(1, 0, 0, 0);
   rex::GuestLocal<Vec4[4]> block;
   Vec4& at = *rex::GuestPtr<Vec4>(block.address());
@@ -118,7 +118,7 @@ void ClashSetUp(BattleWork& work, uint32_t fighter, FighterWork& f, FighterWork&
   QVR1_STEP(FighterStartMatrixDraw, block.address());
   FighterClashSparks(at, kClashSparks);
   BattleFxStart(0, ByValueHalves(0, 1, 2, 2), ByValueHalves(0, 0, 0, 0), 0);
-  QVR1_STEP(FighterPlaySound, 0u, kClashSound);
+  FighterPlaySound(0u, kClashSound);
 }
 
 // -1, 0 or 1 for a difference below -zone, within it, or above it.

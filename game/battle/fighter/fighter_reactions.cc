@@ -113,12 +113,12 @@ uint32_t ReactAddress(const FighterWork& f) { return rex::GuestAddressOf(&f); }
 
 float ReactOr(float value, float otherwise) { return value == 0.0f ? otherwise : value; }
 
-void ReactEnter(const FighterWork& f, int32_t state) { QVR1_STEP(FighterStateEntryCall, ReactAddress(f), state); }
+void ReactEnter(const FighterWork& f, int32_t state) { FighterStateEntryCall(ReactAddress(f), state); }
 
 // The camera effect `mode` at the fighter's contact point toward `direction`
 // (the second parameter word carries nothing).
 void ReactCamera(const FighterWork& f, int32_t mode, uint32_t direction) {
-  QVR1_STEP(FighterCameraRequest, mode, rex::GuestAddressOf(&f.camera_point), direction, 0u, 0u);
+  FighterCameraRequest(mode, rex::GuestAddressOf(&f.camera_point), direction, 0u, 0u);
 }
 
 // A random direction (three draws), normalised; the hit camera's second point.
@@ -140,7 +140,7 @@ void ReactOpponentDirection(const FighterWork& f, uint32_t out) {
 
 void ReactHeldAction(FighterWork& f, uint32_t ground, uint32_t air) {
   f.root_motion_flags = 1u;
-  QVR1_STEP(FighterUpdateSkeleton, ReactAddress(f));
+  FighterUpdateSkeleton(ReactAddress(f));
   f.action_word = f.glow_points[0] != 0 ? air : ground;
   f.motion_hold_mode = 0;
   f.state_action_played = 1;
@@ -158,7 +158,7 @@ void ReactKindHit(FighterWork& f, int32_t reaction_class, int32_t flags, const H
     const bool front = ValueWithinWindow(f.facing_delta & 0xFFFFu, ImageFloat(kReactFacingWindow)) == 1;
     f.action_word = front ? kActionHitFront : kActionHitBack;
     f.root_motion_flags = 1u;
-    QVR1_STEP(FighterUpdateSkeleton, ReactAddress(f));
+    FighterUpdateSkeleton(ReactAddress(f));
     if (f.glow_points[0] != 0) f.action_word = f.action_word + kActionAirVariant;
     ReactEnter(f, kReactStateHeld);
   } else {
@@ -187,7 +187,7 @@ void ReactKindLaunch(FighterWork& f, int32_t reaction_class, int32_t flags, cons
   f.launch_pitch = static_cast<int16_t>(pitch & 0xFFFF);
   f.react_e = static_cast<uint8_t>(r.param & 0xFF);
   FighterApplyHit(ReactAddress(f), r.damage, flags | kReactFlagsAdded);
-  QVR1_STEP(FighterEnterLaunch, ReactAddress(f), kLaunchByHit);
+  FighterEnterLaunch(ReactAddress(f), kLaunchByHit);
   FighterHitFeedback(ReactAddress(f), reaction_class);
 }
 
@@ -494,8 +494,8 @@ uint32_t FighterScriptStartHook(uint32_t /*context*/) {
   }
   // Each player's camera task takes its first command.
   for (uint32_t player = 0; player < kBattlePlayers; ++player)
-    QVR1_STEP(FighterCameraRequest, kReactScriptCameraMode, player, 0u, 0u, 0u);
-  for (uint32_t player = 0; player < kBattlePlayers; ++player) QVR1_STEP(FighterExtraStop, int32_t(player), 1u);
+    FighterCameraRequest(kReactScriptCameraMode, player, 0u, 0u, 0u);
+  for (uint32_t player = 0; player < kBattlePlayers; ++player) FighterExtraStop(int32_t(player), 1u);
   return 0;
 }
 

@@ -12,7 +12,6 @@
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -53,7 +52,7 @@ void FillWith(FighterStateTable& table, uint32_t function) {
 }
 
 // The angle window test of the control helpers, with a window width from the image.
-int32_t InputWindow(uint32_t angle, uint32_t width) { return QVR1_STEP(ValueWithinWindow, angle, ImageFloat(width)); }
+int32_t InputWindow(uint32_t angle, uint32_t width) { return ValueWithinWindow(angle, ImageFloat(width)); }
 
 }  // namespace
 
@@ -164,7 +163,7 @@ void FighterEnterState(uint32_t fighter, int32_t state) {
   }
   if (state == kFighterStateNeutral) StateFighter(fighter).state_action_played = 0;
   if (state == kFighterStateLaunched) {
-    QVR1_STEP(FighterEnterLaunch, fighter, kLaunchByState);
+    FighterEnterLaunch(fighter, kLaunchByState);
     return;
   }
   FighterStateEntryCall(fighter, state);

@@ -13,7 +13,6 @@
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -57,15 +56,13 @@ void FlightMove(FighterWork& f, float k) {
 
 float HeightAboveFloor(const FighterWork& f) { return float{f.position.y} - float{f.floor_height}; }
 
-void FlightEnter(uint32_t fighter, int32_t state) { QVR1_STEP(FighterStateEntryCall, fighter, state); }
-
 // Reference point 0 moved onto the launch's contact point.
 void FlightOntoContact(uint32_t fighter) {
   FighterWork& f = FlightFighter(fighter);
   const uint32_t position = rex::GuestAddressOf(&f.position);
   VecAdd(position, rex::GuestAddressOf(&f.launch_contact_point));
   VecSub(position, rex::GuestAddressOf(&f.ref_points[0]));
-  QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
+  FighterUpdateRefPoints(fighter, kEveryRefPoint);
 }
 
 // The contact's script: started when no fighter script runs and the rule is 2
@@ -100,7 +97,7 @@ void FlightBounce(uint32_t fighter, uint32_t a, uint32_t b) {
   f.glow_points[0] = above > ImageFloat(fc::kBounceAirHeight) ? 1 : 0;
   FlightOntoContact(fighter);
   f.state_action_played = 1;
-  FlightEnter(fighter, kStateKnockFlight);
+  FighterStateEntryCall(fighter, kStateKnockFlight);
 }
 
 }  // namespace
@@ -128,7 +125,7 @@ void FighterStepJump(uint32_t fighter) {
   // A jump without duration has arrived.
   const float t = duration > 0.0f ? float{f.move_elapsed} / duration : 1.0f;
   const float remaining = duration - float{f.move_elapsed};
-  QVR1_STEP(FighterUpdateMotion, fighter, 0);
+  FighterUpdateMotion(fighter, 0);
   const float t2 = t * t;
   f.jump_lift = (1.0f - t2) * float{f.jump_height};
   const float high = ImageFloat(fc::kHighAboveFloor);
@@ -137,8 +134,8 @@ void FighterStepJump(uint32_t fighter) {
     factor = std::max(1.0f - t2 * t2, ImageFloat(fc::kSmallestDrift));
   }
   FlightMove(f, factor * step);
-  QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
-  QVR1_STEP(FighterQueryStage, fighter);
+  FighterUpdateRefPoints(fighter, kEveryRefPoint);
+  FighterQueryStage(fighter);
   if (f.jump_mode != kJumpNoHeightLimit && !(HeightAboveFloor(f) > high)) {
     f.position.y = std::min(float{f.position.y}, float{f.floor_height} + float{f.jump_lift});
   }
@@ -149,14 +146,14 @@ void FighterStepJump(uint32_t fighter) {
       const float slow = ImageFloat(fc::kLandingSlowDown);
       const uint32_t velocity = rex::GuestAddressOf(&f.launch_velocity);
       VecScaleTo(velocity, velocity, slow);
-      FlightEnter(fighter, kStateLateLanding);
+      FighterStateEntryCall(fighter, kStateLateLanding);
     } else {
-      FlightEnter(fighter, kStateEarlyLanding);
+      FighterStateEntryCall(fighter, kStateEarlyLanding);
     }
   }
   if (remaining < ImageFloat(fc::kJumpAirTimeLeft) && HeightAboveFloor(f) > high) {
     f.glow_points[0] = 1;
-    FlightEnter(fighter, static_cast<int8_t>(f.round_state) >= 0 ? kStateAirByPlayer : kStateAirByComputer);
+    FighterStateEntryCall(fighter, static_cast<int8_t>(f.round_state) >= 0 ? kStateAirByPlayer : kStateAirByComputer);
   }
   f.move_elapsed = float{f.move_elapsed} + step;
 }
@@ -164,17 +161,17 @@ void FighterStepJump(uint32_t fighter) {
 void FighterStepLaunchContact(uint32_t fighter) {
   FighterWork& f = FlightFighter(fighter);
   const float step = FlightStep(f);
-  QVR1_STEP(FighterUpdateMotion, fighter, 0);
+  FighterUpdateMotion(fighter, 0);
   if (float{f.state_time} > 0.0f) {
     FlightMove(f, step);
-    QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
+    FighterUpdateRefPoints(fighter, kEveryRefPoint);
   }
-  QVR1_STEP(FighterQueryStage, fighter);
+  FighterQueryStage(fighter);
   if (!(float{f.state_time} > float{f.move_duration})) return;
   if (f.launch_contact_part >= 0 && FlightContactScript(fighter)) return;
   if (f.launch_contact_part != kContactNoScript) return;
   f.root_motion_flags = kRootMotionMoveXZ;
-  QVR1_STEP(FighterUpdateSkeleton, fighter);
+  FighterUpdateSkeleton(fighter);
   rex::GuestLocal<Vec4> a;
   rex::GuestLocal<Vec4> b;
   *a = f.launch_velocity;
@@ -184,24 +181,24 @@ void FighterStepLaunchContact(uint32_t fighter) {
   if (VecDot(a.address(), b.address()) > ImageFloat(fc::kBounceThreshold)) {
     FlightBounce(fighter, a.address(), b.address());
   } else {
-    FlightEnter(fighter, kStateWallHit);
+    FighterStateEntryCall(fighter, kStateWallHit);
   }
   rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSpawnTwoPartB], rex::GuestAddressOf(&f.launch_contact_point),
                       rex::GuestAddressOf(&f.launch_contact_normal));
-  QVR1_STEP(FighterApplyHit, fighter, kImpactAmount, kImpactFlags);
+  FighterApplyHit(fighter, kImpactAmount, kImpactFlags);
 }
 
 void FighterStepSlide(uint32_t fighter) {
   FighterWork& f = FlightFighter(fighter);
   const float step = FlightStep(f);
-  QVR1_STEP(FighterUpdateMotion, fighter, 0);
+  FighterUpdateMotion(fighter, 0);
   const auto frames = static_cast<float>(FighterActionFrames(fighter));
   if (f.motion_ended != 0 && float{f.move_duration} - float{f.move_elapsed} < frames) {
-    FlightEnter(fighter, kStateSlideEnd);
+    FighterStateEntryCall(fighter, kStateSlideEnd);
     return;
   }
   FlightMove(f, step);
-  QVR1_STEP(FighterQueryStage, fighter);
+  FighterQueryStage(fighter);
   f.move_elapsed = float{f.move_elapsed} + step;
   f.position.y = f.floor_height;
 }

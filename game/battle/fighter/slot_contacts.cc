@@ -12,7 +12,6 @@
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -71,20 +70,18 @@ int32_t StrengthCode(int16_t own, int16_t other) {
   return other < own ? kSlotOtherWeaker : kSlotOtherStronger;
 }
 
-void SlotEnter(uint32_t fighter, int32_t state) { QVR1_STEP(FighterStateEntryCall, fighter, state); }
-
 // Answer 2: the reaction state of the hit, a launch close by or a knock-back flight farther away.
 void SlotHitReaction(uint32_t fighter, const BattleSlot& s) {
   FighterWork& f = SlotFighter(fighter);
-  int32_t state = QVR1_STEP(FighterResolveHit, fighter, int32_t{s.hit_level}, int32_t{s.strength});
+  int32_t state = FighterResolveHit(fighter, int32_t{s.hit_level}, int32_t{s.strength});
   if (state < 0) return;
-  QVR1_STEP(FighterCameraCheck, fighter);
+  FighterCameraCheck(fighter);
   if (state == kSlotLaunchState) {
     if (!(FighterDistance() > ImageFloat(fc::kSlotLaunchDistance))) {
       f.react_e = 0;
       f.react_d = ImageFloat(fc::kSlotLaunchSpeed);
-      QVR1_STEP(FighterEnterLaunch, fighter, kLaunchBySlot);
-      QVR1_STEP(FighterPlayVoice, fighter, kVoiceLaunch);
+      FighterEnterLaunch(fighter, kLaunchBySlot);
+      FighterPlayVoice(fighter, kVoiceLaunch);
       return;
     }
     state = kSlotKnockState;
@@ -93,8 +90,8 @@ void SlotHitReaction(uint32_t fighter, const BattleSlot& s) {
     f.react_a = ImageFloat(fc::kSlotKnockVertical);
     f.state_action_played = 0;
   }
-  SlotEnter(fighter, state);
-  QVR1_STEP(FighterPlayVoice, fighter, state == 1 || state == 23 ? kVoiceLight : kVoiceHit);
+  FighterStateEntryCall(fighter, state);
+  FighterPlayVoice(fighter, state == 1 || state == 23 ? kVoiceLight : kVoiceHit);
 }
 
 // The hit flying fighters answer: a knock-back flight at the default speeds.
@@ -103,11 +100,11 @@ int32_t ReactFlying(FighterWork& f, uint32_t fighter, int32_t half) {
   f.state_action_played = 0;
   f.react_b = ImageFloat(fc::kSlotKnockHorizontal);
   f.react_a = 1.0f;
-  QVR1_STEP(FighterApplyHit, fighter, half, kReactHitFlags);
+  FighterApplyHit(fighter, half, kReactHitFlags);
   return kSlotKnockState;
 }
 
-void ReactSound(int32_t sound) { QVR1_STEP(FighterPlaySound, 0u, sound); }
+void ReactSound(int32_t sound) { FighterPlaySound(0u, sound); }
 
 }  // namespace
 
@@ -149,7 +146,7 @@ void FighterSlotContacts(uint32_t fighter) {
     if (SlotDone(s) || s.target != f.player_index || s.callback == 0u) continue;
     const float reach = float{s.radius} + ImageFloat(fc::kSlotReach);
     if (reach * reach < VecDistanceSq(body, rex::GuestAddressOf(&s.position))) continue;
-    QVR1_STEP(BattleEndFocus, 0u);
+    BattleEndFocus(0u);
     VecLerp(rex::GuestAddressOf(&f.camera_point), body, rex::GuestAddressOf(&s.position),
             ImageFloat(fc::kSlotContactShare));
     VecSubTo(rex::GuestAddressOf(&f.slot_contact_dir), rex::GuestAddressOf(&s.position),
@@ -158,9 +155,9 @@ void FighterSlotContacts(uint32_t fighter) {
     if (answer == kSlotHit) {
       SlotHitReaction(fighter, s);
     } else if (answer == kSlotSpecialA) {
-      SlotEnter(fighter, kSlotSpecialStateA);
+      FighterStateEntryCall(fighter, kSlotSpecialStateA);
     } else if (answer == kSlotSpecialB) {
-      SlotEnter(fighter, kSlotSpecialStateB);
+      FighterStateEntryCall(fighter, kSlotSpecialStateB);
     }
   }
 }
@@ -187,18 +184,18 @@ int32_t FighterResolveHit(uint32_t fighter, int32_t level, int32_t amount) {
     case 16:
       if (f.glow_points[0] != 0) return ReactFlying(f, fighter, half);
       f.launch_velocity = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-      QVR1_STEP(FighterApplyHit, fighter, half, kReactHitFlags);
+      FighterApplyHit(fighter, half, kReactHitFlags);
       return 15;
     case 14:
       f.state_action_played = 0;
       ReactSound(kReactSoundLaunch);
       if (level >= 3) {
-        QVR1_STEP(FighterApplyHit, fighter, half, kReactHitFlags);
+        FighterApplyHit(fighter, half, kReactHitFlags);
         return 18;
       }
       f.react_b = ImageFloat(fc::kSlotKnockHorizontal);
       f.react_a = 1.0f;
-      QVR1_STEP(FighterApplyHit, fighter, half, kReactHitFlags);
+      FighterApplyHit(fighter, half, kReactHitFlags);
       return kSlotKnockState;
     case 1:
     case 23:
@@ -217,9 +214,9 @@ int32_t FighterResolveHit(uint32_t fighter, int32_t level, int32_t amount) {
   switch (level) {
     case 1:
       if (weakened) {
-        QVR1_STEP(FighterApplyHit, fighter, half, kReactWeakFlags);
+        FighterApplyHit(fighter, half, kReactWeakFlags);
       } else {
-        QVR1_STEP(FighterApplyHit, fighter, amount, kReactHitFlags);
+        FighterApplyHit(fighter, amount, kReactHitFlags);
       }
       if (f.round_state == kFighterKnockedOut) {
         f.react_c = 0;
@@ -244,12 +241,12 @@ int32_t FighterResolveHit(uint32_t fighter, int32_t level, int32_t amount) {
       f.react_b = ImageFloat(fc::kSlotKnockHorizontal);
       f.react_a = ImageFloat(fc::kSlotKnockVertical);
       f.state_action_played = 0;
-      QVR1_STEP(FighterApplyHit, fighter, amount, kReactHitFlags);
+      FighterApplyHit(fighter, amount, kReactHitFlags);
       ReactSound(kReactSoundKnock);
       return kSlotKnockState;
     case 3:
       f.state_action_played = 0;
-      QVR1_STEP(FighterApplyHit, fighter, amount, kReactHitFlags);
+      FighterApplyHit(fighter, amount, kReactHitFlags);
       ReactSound(kReactSoundLaunch);
       return 18;
     default:

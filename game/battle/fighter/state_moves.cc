@@ -11,7 +11,6 @@
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -33,14 +32,13 @@ float MoveTimeStep() {
 // The frame step: the fighter's time scale times the battle's.
 float MoveFrameStep(const FighterWork& f) { return float{f.motion_speed} * MoveTimeStep(); }
 
-void MoveQueryStage(uint32_t fighter) { QVR1_STEP(FighterQueryStage, fighter); }
 // On the ground the root stands at the stage height.
 void MoveGroundFollow(FighterWork& f) {
   if (!MoveAirborne(f)) f.position.y = float{f.floor_height};
 }
 // The common shape: the stage height refreshed, the ground followed, the turn rate stored.
 void MoveTurn(uint32_t fighter, float rate, bool follow = true) {
-  MoveQueryStage(fighter);
+  FighterQueryStage(fighter);
   FighterWork& f = MoveFighter(fighter);
   if (follow) MoveGroundFollow(f);
   f.facing_rate = rate;
@@ -71,8 +69,8 @@ void MoveWalk(uint32_t fighter, float factor, bool approach) {
   } else {
     VecSub(root, d);
   }
-  QVR1_STEP(FighterUpdateRefPoints, fighter, int32_t{-1});
-  MoveQueryStage(fighter);
+  FighterUpdateRefPoints(fighter, int32_t{-1});
+  FighterQueryStage(fighter);
   MoveGroundFollow(f);
   f.facing_rate = st::kRateStd;
 }
@@ -82,7 +80,7 @@ void MoveLeaveFlight(uint32_t fighter, int32_t state) {
   FighterWork& f = MoveFighter(fighter);
   f.height_override_on = 0;
   f.state_action_played = static_cast<uint8_t>(int16_t{f.react_c} & 0xFF);
-  QVR1_STEP(FighterStateEntryCall, fighter, state);
+  FighterStateEntryCall(fighter, state);
 }
 
 }  // namespace
@@ -92,7 +90,7 @@ void FighterMoveFreeze(uint32_t fighter) { MoveFighter(fighter).facing_rate = 0.
 void FighterMoveSnapToStage(uint32_t fighter) {
   FighterWork& f = MoveFighter(fighter);
   f.facing_rate = 0.0f;
-  MoveQueryStage(fighter);
+  FighterQueryStage(fighter);
   f.position.y = float{f.floor_height};
 }
 
@@ -146,7 +144,7 @@ void FighterMoveTurnByStick(uint32_t fighter) {
 void FighterMoveReleaseContext(uint32_t fighter) {
   FighterWork& f = MoveFighter(fighter);
   f.facing_rate = st::kRateStd;
-  MoveQueryStage(fighter);
+  FighterQueryStage(fighter);
   if (float{f.state_time} >= st::kSettleTime) f.action_state_b = 0;
   MoveGroundFollow(f);
 }
@@ -172,7 +170,7 @@ void FighterMoveBallistic(uint32_t fighter) {
   rex::GuestLocal<Vec4> step;
   VecScaleTo(step.address(), rex::GuestAddressOf(&f.launch_velocity), dt);
   VecAdd(rex::GuestAddressOf(&f.position), step.address());
-  MoveQueryStage(fighter);
+  FighterQueryStage(fighter);
   const float floor = f.floor_height;
   const float y = f.position.y;
   if (y <= floor + st::kStickTurnTime) {

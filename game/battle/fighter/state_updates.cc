@@ -77,7 +77,6 @@ float FrameStep(const FighterWork& f) {
 }
 
 void Motion(uint32_t fighter) { QVR1_STEP(FighterUpdateMotion, fighter, 0); }
-void Enter(uint32_t fighter, int32_t state) { QVR1_STEP(FighterStateEntryCall, fighter, state); }
 // The root motion of `flags`, then the skeleton.
 void Skeleton(uint32_t fighter, uint32_t flags) {
   UpdateFighter(fighter).root_motion_flags = flags;
@@ -106,7 +105,7 @@ bool QuickLeave(uint32_t fighter, bool com_steps_outside) {
   if (ByPlayer(f)) {
     if (quick_level && float{f.state_time} <= st::kComReactTime) {
       if (!QuickHold(f.command.button_timers[2])) return false;
-      Enter(fighter, kStateQuick);
+      FighterStateEntryCall(fighter, kStateQuick);
       return true;
     }
     StepTrigger(f);
@@ -114,7 +113,7 @@ bool QuickLeave(uint32_t fighter, bool com_steps_outside) {
   }
   if (quick_level && float{f.state_time} <= st::kRateStd + FrameStep(f)) {
     if (QVR1_STEP(ComAiQueryColumn8, fighter) == 0) return false;
-    Enter(fighter, kStateQuick);
+    FighterStateEntryCall(fighter, kStateQuick);
     return true;
   }
   if (com_steps_outside) StepTrigger(f);
@@ -167,12 +166,12 @@ bool ClashJudge(uint32_t fighter) {
   if (diff == 0) diff = f.press_deficit < 0 ? -1 : 1;
   if (std::abs(diff) <= kClashLead && f.clash_exchanges < kClashLastJudged) return true;
   if (diff < 0) {
-    Enter(fighter, kStateClashLost);
+    FighterStateEntryCall(fighter, kStateClashLost);
   } else {
     f.state_action_played = 1;
     f.action_word = kClashWinAction;
     f.motion_hold_mode = 0;
-    Enter(fighter, kStateQueued);
+    FighterStateEntryCall(fighter, kStateQueued);
     FighterAddScore(fighter, kClashWinScore, ClashLabel());
   }
   f.contact_solve_off = 0;
@@ -191,8 +190,8 @@ void ClashExchanging(uint32_t fighter) {
   FighterBlendTowardTarget(fighter);
   Motion(fighter);
   if (float{f.state_time} > st::kComReactTime && f.clash_outcome >= 0) {
-    QVR1_STEP(FighterCameraRequest, int32_t{f.clash_outcome}, static_cast<uint32_t>(int32_t{f.player_index}),
-              static_cast<uint32_t>(int32_t{f.camera_value}), kClashCameraWord, 0u);
+    FighterCameraRequest(int32_t{f.clash_outcome}, static_cast<uint32_t>(int32_t{f.player_index}),
+                         static_cast<uint32_t>(int32_t{f.camera_value}), kClashCameraWord, 0u);
     f.clash_outcome = -1;
   }
   if (!(float{f.state_time} > st::kClashExchangeTime)) return;
@@ -218,7 +217,7 @@ void FighterUpdateEndToForm(uint32_t fighter) {
   Motion(fighter);
   if (f.motion_ended != 0) {
     Skeleton(fighter, kRootExit);
-    Enter(fighter, kStateForm);
+    FighterStateEntryCall(fighter, kStateForm);
   }
   QVR1_STEP(FighterQueryStage, fighter);
   OnStage(f);
@@ -230,7 +229,7 @@ void FighterUpdateEndToggle(uint32_t fighter) {
   if (f.motion_ended == 0) return;
   f.state_action_played = f.state_action_played == 0 ? 1 : 0;
   Skeleton(fighter, kRootExit);
-  Enter(fighter, kStateForm);
+  FighterStateEntryCall(fighter, kStateForm);
 }
 
 void FighterUpdateEndAirCheck(uint32_t fighter) {
@@ -241,7 +240,7 @@ void FighterUpdateEndAirCheck(uint32_t fighter) {
   if (f.motion_ended == 0) return;
   const float base = rex::Load<float>(f.character_row + kCharParamsRootHeight);
   f.glow_points[0] = (base + float{f.position.y}) - float{f.floor_height} <= st::kAirborneHeight ? 0 : 1;
-  Enter(fighter, kStateLand);
+  FighterStateEntryCall(fighter, kStateLand);
 }
 
 void FighterUpdateSequenceLaunch(uint32_t fighter) {
@@ -254,7 +253,7 @@ void FighterUpdateSequenceLaunch(uint32_t fighter) {
     Trigger(f) = 0;
   }
   if (f.motion_ended != 0) {
-    Enter(fighter, kStateForm);
+    FighterStateEntryCall(fighter, kStateForm);
     return;
   }
   Drift(f, dt);
@@ -282,7 +281,7 @@ void FighterUpdateFormCharge(uint32_t fighter) {
   if (float{f.state_time} >= st::kFormEventTime) QVR1_STEP(FighterSettleHitCount, fighter);
   if (ControlLevel(f) == kLevelNone || float{f.mash_recovery_timer} > 0.0f) return;
   const bool rise = ByPlayer(f) ? f.command.extra_timer <= 0 : QVR1_STEP(ComAiQueryColumn6, fighter) != 0;
-  if (rise) Enter(fighter, kStateRise);
+  if (rise) FighterStateEntryCall(fighter, kStateRise);
 }
 
 void FighterUpdateMashTimer(uint32_t fighter) {

@@ -29,7 +29,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/after_battle_report.h"
 #include "tests/game/battle/battle_event_recorder.h"
-#include "tests/game/battle/state_entries_noted.h"
+#include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
@@ -83,7 +83,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
     gSceneModules->slots[kModuleBattleEndTransitionDraw] = kEndDrawing;
     qvr1::testing::HearEveryEvent();
     // The fighters have no motion tables: their neutral and pose states' entries are noted, not played.
-    entries_.emplace(std::initializer_list<int32_t>{0, 13});
+    entries_.emplace(false);
     recorder_.heard.clear();
     recorder_.otherwise = kSkip;
     recorder_.stand_ins["BattleGetSubMode"] = [](qvr1::testing::StepArguments) -> std::optional<StepValue> {
@@ -131,7 +131,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
-  std::optional<qvr1::testing::StateEntriesNoted> entries_;
+  std::optional<qvr1::testing::FighterCallsNoted> entries_;
 };
 
 // How the fight of a scenario ends, ten frames into it.

@@ -16,6 +16,8 @@
 #include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
@@ -65,22 +67,22 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
     FighterStateTablesFill();
     Fighter(0).action_word = 0;
     FighterPlayActionMotion(FighterAt(0));  // clip 0 of 30 frames
+    // The entries' own steps (their motion, skeleton, reference points and camera check) and the stage's spark.
     for (const char* step : {"FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterUpdateRefPoints",
-                             "FighterUpdateMotion", "FighterQueryStage", "FighterCameraCheck", "EffectSpawnTwoPartB"}) {
+                             "FighterCameraCheck", "EffectSpawnTwoPartB"}) {
       recorder_.stand_ins[step] = kSkip;
     }
-    recorder_.stand_ins["FighterApplyHit"] = qvr1::testing::Gives(int32_t{0});
-    recorder_.stand_ins["FighterStateEntryCall"] = [this](StepArguments args) {
-      entered_.push_back(std::get<int32_t>(args[1]));
-      return std::optional<StepValue>(std::monostate{});
-    };
+    calls_.emplace(false);
+    // The impact's damage event goes to the recorder, not to a HUD the fixture has none of.
+    qvr1::testing::HearEveryEvent();
   }
   void TearDown() override {
+    calls_.reset();
     FighterTerm();
     FighterCoreTest::TearDown();
   }
-  // Calls the entry routine in the table's slot of `state`.
-  static void Enter(int32_t state) { rex::GuestCall<void>(gStateEntryTable->slots[state], FighterAt(0), state); }
+  // Calls the entry routine the table held in the slot of `state`.
+  void Enter(int32_t state) const { rex::GuestCall<void>(calls_->HeldEntry(state), FighterAt(0), state); }
   bool Heard(const std::string& name) const {
     for (const auto& step : recorder_.heard) {
       if (step.name == name) return true;
@@ -88,7 +90,13 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
     return false;
   }
 
-  std::vector<int32_t> entered_;
+  // The states entered through the entry table, in order.
+  std::vector<int32_t> Entered() const {
+    std::vector<int32_t> states;
+    for (const qvr1::testing::NotedEntry& e : calls_->entries) states.push_back(e.state);
+    return states;
+  }
+  std::optional<qvr1::testing::FighterCallsNoted> calls_;
   qvr1::testing::InputResetRecorder recorder_{0};
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
@@ -334,7 +342,7 @@ TEST_F(FighterFlightTest, TheJumpLandsOrTurnsIntoAnAirState) {
   FighterWork& f = Fighter(0);
   for (const JumpCase& jc : cases) {
     SCOPED_TRACE(jc.what);
-    entered_.clear();
+    calls_->entries.clear();
     f.move_duration = 10.0f;
     f.move_elapsed = jc.elapsed;
     f.jump_height = 40.0f;
@@ -346,7 +354,7 @@ TEST_F(FighterFlightTest, TheJumpLandsOrTurnsIntoAnAirState) {
     f.glow_points[0] = 0;
     f.round_state = static_cast<uint8_t>(jc.control);
     FighterStepJump(FighterAt(0));
-    EXPECT_EQ(entered_, jc.entered);
+    EXPECT_EQ(Entered(), jc.entered);
     EXPECT_EQ(float{f.launch_velocity.x}, jc.vx_after);
     EXPECT_EQ(f.glow_points[0], jc.airborne);
     EXPECT_EQ(float{f.position.y}, jc.y_after);
@@ -395,7 +403,7 @@ TEST_F(FighterFlightTest, AJumpWithoutDurationHasArrived) {
   f.ref_points[2] = Vec4{0, 2, 0, 1};
   f.launch_velocity = Vec4{2, 0, 0, 1};
   FighterStepJump(FighterAt(0));
-  EXPECT_EQ(entered_, std::vector<int32_t>{15}) << "landed late, not a division by zero";
+  EXPECT_EQ(Entered(), std::vector<int32_t>{15}) << "landed late, not a division by zero";
   EXPECT_EQ(float{f.jump_lift}, 0.0f);
 }
 
@@ -410,7 +418,7 @@ TEST_F(FighterFlightTest, TheLaunchFlightMovesOnlyAfterItsFirstFrame) {
     EXPECT_EQ(float{f.position.x}, time == 0.0f ? 0.0f : 3.0f);
     EXPECT_EQ(float{f.position.y}, time == 0.0f ? 50.0f : 49.0f);
   }
-  EXPECT_TRUE(entered_.empty());
+  EXPECT_TRUE(Entered().empty());
 }
 
 TEST_F(FighterFlightTest, TheContactBouncesOrHitsTheWall) {
@@ -437,7 +445,7 @@ TEST_F(FighterFlightTest, TheContactBouncesOrHitsTheWall) {
   FighterWork& f = Fighter(0);
   for (const ContactCase& cc : cases) {
     SCOPED_TRACE(cc.what);
-    entered_.clear();
+    calls_->entries.clear();
     recorder_.heard.clear();
     f.state_time = 0.0f;
     f.move_duration = -1.0f;
@@ -451,8 +459,10 @@ TEST_F(FighterFlightTest, TheContactBouncesOrHitsTheWall) {
     f.facing = 0x1000;
     f.state_action_played = cc.option;
     f.react_b = 0.0f;
+    f.max_health = 1000.0f;
+    f.health = 1000.0f;
     FighterStepLaunchContact(FighterAt(0));
-    EXPECT_EQ(entered_, cc.entered);
+    EXPECT_EQ(Entered(), cc.entered);
     EXPECT_EQ(uint32_t{f.facing}, cc.facing);
     EXPECT_EQ(float{f.react_b}, cc.react_b);
     if (cc.entered[0] == 14) {
@@ -463,10 +473,7 @@ TEST_F(FighterFlightTest, TheContactBouncesOrHitsTheWall) {
       EXPECT_EQ(f.glow_points[0], 1) << "60 above the floor is in the air";
     }
     EXPECT_TRUE(Heard("EffectSpawnTwoPartB"));
-    const auto hit = recorder_.ArgumentsOf("FighterApplyHit");
-    ASSERT_EQ(hit.size(), 3u);
-    EXPECT_EQ(std::get<int32_t>(hit[1]), 100);
-    EXPECT_EQ(std::get<int32_t>(hit[2]), 0x20);
+    EXPECT_EQ(float{f.health}, 900.0f) << "the impact takes 100 of the meter";
   }
 }
 
@@ -485,30 +492,32 @@ TEST_F(FighterFlightTest, AContactScriptWaitsWhileItCannotStart) {
     f.state_time = 5.0f;
     f.move_duration = 1.0f;
     f.launch_contact_part = 3;
+    f.health = 1000.0f;
     recorder_.heard.clear();
     FighterStepLaunchContact(FighterAt(0));
     EXPECT_EQ(f.launch_contact_part, 3);
-    EXPECT_TRUE(entered_.empty());
-    EXPECT_FALSE(Heard("FighterApplyHit"));
+    EXPECT_TRUE(Entered().empty());
+    EXPECT_EQ(float{f.health}, 1000.0f) << "no impact";
   }
 }
 
 TEST_F(FighterFlightTest, TheSlideKeepsToTheFloorUntilLessThanALoopIsLeft) {
   FighterWork& f = Fighter(0);
-  f.floor_height = 4.0f;
+  recorder_.stand_ins["EffectStageFighterUpdate"] = qvr1::testing::Gives(4.0f);  // the stage's floor
   f.launch_velocity = Vec4{1, 3, 0, 1};
   f.move_duration = 100.0f;
   f.move_elapsed = 0.0f;
   f.position = Vec4{0, 9, 0, 1};
-  f.motion_ended = 1;  // a loop ended, but more than one loop of time is left
+  f.action_time = 29.5f;  // a loop of the 30-frame clip ends this frame, but more than one loop of time is left
   FighterStepSlide(FighterAt(0));
-  EXPECT_TRUE(entered_.empty());
+  EXPECT_TRUE(Entered().empty());
   EXPECT_EQ(float{f.position.x}, 1.0f);
   EXPECT_EQ(float{f.position.y}, 4.0f);
   EXPECT_EQ(float{f.move_elapsed}, 1.0f);
   f.move_elapsed = 80.0f;  // 20 left of a 30-frame loop
+  f.action_time = 29.5f;
   FighterStepSlide(FighterAt(0));
-  EXPECT_EQ(entered_, std::vector<int32_t>{21});
+  EXPECT_EQ(Entered(), std::vector<int32_t>{21});
   EXPECT_EQ(float{f.position.x}, 1.0f) << "the ending frame does not move";
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_records.h"
+#include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_motion_data.h"
 #include "tests/support/guest_region.h"
 
@@ -62,18 +64,28 @@ class FighterReactionsTest : public qvr1::testing::FighterMotionTest {
       f.facing_delta = 0x8000;  // the opponent behind: no facing class
     }
     recorder_.heard.clear();
+    noted_.emplace(false);
+  }
+  void TearDown() override {
+    noted_.reset();
+    FighterMotionTest::TearDown();
   }
   HitReaction& Record(int32_t reaction_class) { return rex::GuestPtr<HitReaction>(set_.address())[reaction_class]; }
   // The states entered through the table, in order.
   std::vector<int32_t> Entered() const {
     std::vector<int32_t> states;
-    for (const auto& step : recorder_.heard) {
-      if (step.name == "FighterStateEntryCall") states.push_back(std::get<int32_t>(step.arguments[1]));
-    }
+    for (const qvr1::testing::NotedEntry& entry : noted_->entries) states.push_back(entry.state);
     return states;
+  }
+  // Forgets the steps, the entries and the camera modes noted so far.
+  void Forget() {
+    recorder_.heard.clear();
+    noted_->entries.clear();
+    noted_->camera_modes.clear();
   }
   GuestRegion set_{128};
   GuestRegion bank_{256};
+  std::optional<qvr1::testing::FighterCallsNoted> noted_;
 };
 
 TEST_F(FighterReactionsTest, AKindTwoPointOnReferencePointFiveEntersTheRecordsState) {
@@ -116,18 +128,18 @@ TEST_F(FighterReactionsTest, TheFeedbackAsksTheCameraEffectOfTheKind) {
   for (uint16_t kind = 0; kind < 5; ++kind) {
     SCOPED_TRACE(kind);
     Record(1) = Reaction(10, kind);
-    recorder_.heard.clear();
+    Forget();
     FighterHitFeedback(FighterAddress(0), 1);
-    const std::vector<StepValue> request = recorder_.ArgumentsOf("FighterCameraRequest");
-    ASSERT_EQ(request.size(), 5u);
-    EXPECT_EQ(request[0], StepValue(modes[kind]));
-    EXPECT_EQ(request[1], StepValue(rex::GuestAddressOf(&Fighter(0).camera_point)));
-    EXPECT_NE(std::get<uint32_t>(request[2]), 0u);
+    ASSERT_EQ(noted_->CameraModesAsked(), std::vector<int32_t>{modes[kind]});
+    const std::array<uint32_t, 4>& words = noted_->camera_modes[0].words;
+    EXPECT_EQ(words[0], rex::GuestAddressOf(&Fighter(0).camera_point));
+    EXPECT_NE(words[1], 0u);
   }
   Record(1) = Reaction(10, 5);
-  recorder_.heard.clear();
+  Forget();
   FighterHitFeedback(FighterAddress(0), 1);
-  EXPECT_TRUE(recorder_.heard.empty()) << "a kind past 4 gives no feedback";
+  EXPECT_TRUE(noted_->camera_modes.empty()) << "a kind past 4 gives no feedback";
+  EXPECT_TRUE(recorder_.heard.empty());
 }
 
 TEST_F(FighterReactionsTest, TheStatesClassDecidesTheAnswer) {
@@ -146,7 +158,7 @@ TEST_F(FighterReactionsTest, TheStatesClassDecidesTheAnswer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    recorder_.heard.clear();
+    Forget();
     Fighter(0).health = 1000.0f;
     Fighter(0).hit_level = 1;
     Fighter(0).action_state = c.state;
@@ -195,10 +207,14 @@ TEST_F(FighterReactionsTest, AThrowStartsTheThrowersScriptUnlessItIsEscaped) {
   EXPECT_EQ(Fighter(1).score, 450 + 30) << "a level-1 throw and the hit it counts";
 
   // A second hit while the script runs is not answered; the end hook frees the fighters.
-  recorder_.heard.clear();
+  Forget();
+  const float health = Fighter(0).health;
   Fighter(0).hit_level = 1;
   FighterControlStep(FighterAddress(0));
   EXPECT_TRUE(recorder_.heard.empty());
+  EXPECT_TRUE(noted_->entries.empty());
+  EXPECT_TRUE(noted_->camera_modes.empty());
+  EXPECT_EQ(Fighter(0).health, health);
   FighterScriptEndHook(0, 0);
   EXPECT_EQ(Work().script_active, 0);
   EXPECT_EQ(Fighter(0).round_state, 2);
@@ -219,7 +235,7 @@ TEST_F(FighterReactionsTest, AThrowStartsTheThrowersScriptUnlessItIsEscaped) {
   Fighter(0).hit_level = 2;
   Fighter(0).kind1_marked = 1;
   Fighter(0).score = 0;
-  recorder_.heard.clear();
+  Forget();
   FighterControlStep(FighterAddress(0));
   EXPECT_EQ(Work().script_active, 0) << "no script for an escaped throw";
   EXPECT_EQ(Entered(), (std::vector<int32_t>{13, 13}));
@@ -243,15 +259,14 @@ TEST_F(FighterReactionsTest, TheScriptStartHookTakesTheStagesVectorAndHandsContr
   Work().sequence_fighter = FighterAddress(1);
   Fighter(0).round_state = kFighterRoundDown;
   Fighter(1).round_state = 2;
-  recorder_.heard.clear();
+  Forget();
   EXPECT_EQ(FighterScriptStartHook(0), 0u);
   EXPECT_EQ(recorder_.ArgumentsOf("EffectStageVectorGet"),
             (std::vector<StepValue>{rex::GuestAddressOf(&Work().reference_point), FighterAddress(1)}));
-  std::vector<std::vector<StepValue>> cameras;
-  for (const auto& step : recorder_.heard) {
-    if (step.name == "FighterCameraRequest") cameras.push_back(step.arguments);
-  }
-  const std::vector<std::vector<StepValue>> expected = {{int32_t{13}, 0u, 0u, 0u, 0u}, {int32_t{13}, 1u, 0u, 0u, 0u}};
+  EXPECT_EQ(noted_->CameraModesAsked(), (std::vector<int32_t>{13, 13}));
+  std::vector<std::array<uint32_t, 4>> cameras;
+  for (const qvr1::testing::NotedCameraMode& m : noted_->camera_modes) cameras.push_back(m.words);
+  const std::vector<std::array<uint32_t, 4>> expected = {{0, 0, 0, 0}, {1, 0, 0, 0}};
   EXPECT_EQ(cameras, expected) << "each player's camera task takes its first command";
   EXPECT_EQ(Fighter(0).round_state, kFighterRoundDown) << "a fighter under script control stays there";
   EXPECT_EQ(Fighter(1).round_state, 0);

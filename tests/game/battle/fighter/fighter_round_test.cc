@@ -20,7 +20,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
-#include "tests/game/battle/state_entries_noted.h"
+#include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
@@ -42,7 +42,7 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
     rex::Store<float>(0x820007A4, 1.0f);
     rex::Store<float>(0x820007CC, 0.0f);
     Reset();
-    entries_.emplace(std::initializer_list<int32_t>{0, 13});
+    entries_.emplace(false);
   }
   // Two fighters facing each other in the fight, nothing heard.
   void Reset() {
@@ -79,12 +79,18 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
-  // The neutral state's entry and the pose state's (13), noted.
-  std::optional<qvr1::testing::StateEntriesNoted> entries_;
+  // The fighters' state entries, noted and not played (they have no motion tables).
+  std::optional<qvr1::testing::FighterCallsNoted> entries_;
 };
 
 using qvr1::testing::NotedEntry;
 using Entries = std::vector<NotedEntry>;
+
+// Player p's entry into `state`, with the action word it had then.
+NotedEntry EntryOf(int32_t p, int32_t state, uint32_t action_word) {
+  return {rex::GuestAddressOf(&gBattleWorkBlock->fighters[p]), state, action_word};
+}
+int32_t PlayerOf(const NotedEntry& e) { return rex::GuestPtr<FighterWork>(e.fighter)->player_index; }
 
 TEST_F(FighterRoundTest, RoundStatesTakeOnlyKnownValues) {
   struct Case {
@@ -199,7 +205,7 @@ TEST_F(FighterRoundTest, TheRoundPoseAndTheRoundStartPoseWhole) {
   EXPECT_EQ(f.motion_hold_mode, 2);
   EXPECT_EQ(f.state_action_played, 1);
   EXPECT_TRUE(recorder_.heard.empty());
-  EXPECT_EQ(entries_->Take(), (Entries{{1, 13, f.action_word}})) << "the pose plays through state 13";
+  EXPECT_EQ(entries_->Take(), (Entries{EntryOf(1, 13, f.action_word)})) << "the pose plays through state 13";
 
   for (int32_t p = 0; p < 2; ++p) {
     Fighter(p).hide_byte = 1;
@@ -213,7 +219,7 @@ TEST_F(FighterRoundTest, TheRoundPoseAndTheRoundStartPoseWhole) {
     EXPECT_EQ(float{Fighter(p).pose_blend}, 1.0f);
     EXPECT_EQ(Fighter(p).state_action_played, 1) << "state 0's entry, directly: the mark stays";
   }
-  EXPECT_EQ(entries_->Take(), (Entries{{0, 0, 7u}, {1, 0, 8u}}));
+  EXPECT_EQ(entries_->Take(), (Entries{EntryOf(0, 0, 7u), EntryOf(1, 0, 8u)}));
 }
 
 TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
@@ -270,7 +276,7 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
     // Fighter 0 plays its pose in state 13, then its opponent stands in the neutral state.
     const std::vector<NotedEntry> entered = entries_->Take();
     ASSERT_EQ(entered.size(), 2u);
-    EXPECT_EQ((std::vector<int32_t>{entered[0].fighter, entered[0].state, entered[1].fighter, entered[1].state}),
+    EXPECT_EQ((std::vector<int32_t>{PlayerOf(entered[0]), entered[0].state, PlayerOf(entered[1]), entered[1].state}),
               (std::vector<int32_t>{0, 13, 1, 0}));
     const std::vector<StepValue> camera = {int32_t{14}, 0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u};
     EXPECT_EQ(recorder_.ArgumentsOf("FighterCameraRequest"), camera) << "the view from the stage's base point";

@@ -4,6 +4,7 @@
 // frame, and the commands reached through the interpreter's extension set 1.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <optional>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/battle_script_thread.h"
+#include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/step_recorder.h"
 
@@ -51,16 +53,11 @@ class FighterServicesTest : public qvr1::testing::FighterCoreTest {
     rex::Store<float>(fc::kActionSoundPeriod, kServicePeriod);
     rex::Store<float>(fc::kRoundClockHalf, kClockHalf);
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["FighterPlaySound"] = [this](StepArguments args) {
-      sounds_.push_back(std::get<int32_t>(args[1]));
+    // The sound of each cue handed to the driver.
+    recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments args) {
+      sounds_.push_back(rex::Load<int32_t>(std::get<uint32_t>(args[0]) + 12));
       return std::optional<StepValue>(std::monostate{});
     };
-  }
-  bool Heard(const std::string& name) const {
-    for (const auto& step : recorder_.heard) {
-      if (step.name == name) return true;
-    }
-    return false;
   }
 
   std::vector<int32_t> sounds_;
@@ -108,25 +105,21 @@ TEST_F(FighterServicesTest, TheActionSoundRepeatsWithTheFightersTime) {
 
 TEST_F(FighterServicesTest, TheCameraMomentWaitsForItsCooldown) {
   FighterWork& f = Fighter(1);
-  std::vector<uint32_t> request;
-  recorder_.stand_ins["FighterCameraRequest"] = [&](StepArguments args) {
-    request = {static_cast<uint32_t>(std::get<int32_t>(args[0])), std::get<uint32_t>(args[1]),
-               std::get<uint32_t>(args[2]), std::get<uint32_t>(args[3])};
-    return std::optional<StepValue>(std::monostate{});
-  };
+  const qvr1::testing::FighterCallsNoted noted;
   f.camera_arg = -3;
   f.state_time = 4.0f;
   f.hit_camera_cooldown = 0.0f;
   FighterCameraMoment(FighterAt(1));
-  EXPECT_TRUE(request.empty()) << "a cooldown of exactly 0 holds";
+  EXPECT_TRUE(noted.camera_modes.empty()) << "a cooldown of exactly 0 holds";
   f.hit_camera_cooldown = -1.0f;
   FighterCameraMoment(FighterAt(1));
-  EXPECT_EQ(request, (std::vector<uint32_t>{13, 1, 0xFFFFFFFDu, 1}));
+  ASSERT_EQ(noted.CameraModesAsked(), std::vector<int32_t>{13});
+  EXPECT_EQ(noted.camera_modes[0].words, (std::array<uint32_t, 4>{1, 0xFFFFFFFDu, 1, 0}));
+  EXPECT_EQ(sounds_, std::vector<int32_t>{52}) << "the moment's cue";
   EXPECT_EQ(float{f.hit_camera_cooldown}, 4.0f);
   EXPECT_EQ(int32_t{f.camera_cue.slot}, 2);
   EXPECT_EQ(uint32_t{f.camera_cue.request}, 0x12001u);
   EXPECT_EQ(uint32_t{f.camera_cue.sound}, 52u);
-  EXPECT_TRUE(Heard("SoundCommandReplayCue"));
 }
 
 TEST_F(FighterServicesTest, OneTimeStopAtATime) {

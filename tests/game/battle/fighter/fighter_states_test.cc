@@ -5,16 +5,17 @@
 
 #include <initializer_list>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "game/battle/command/command_patterns.h"
 #include "game/battle/fighter/fighter_states.h"
+#include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
-#include "tests/support/step_recorder.h"
 
 struct StatesEntryHeard {
   uint32_t fighter;
@@ -28,6 +29,10 @@ REX_FUNC(StatesTestEntry);
 
 namespace {
 
+// The image's launch velocity length, and the length the tests give it.
+constexpr uint32_t kLaunchVelocityLengthAddress = 0x820009E4;
+constexpr float kLaunchSpeedLength = 5.0f;
+
 class FighterStatesTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
@@ -35,8 +40,6 @@ class FighterStatesTest : public qvr1::testing::FighterCoreTest {
     FighterStateTablesFill();
     gStatesEntriesHeard.clear();
   }
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
 };
 
 TEST_F(FighterStatesTest, EnteringAStateCallsItsEntry) {
@@ -49,6 +52,12 @@ TEST_F(FighterStatesTest, EnteringAStateCallsItsEntry) {
     uint8_t played_after;
     bool through_launch;
   };
+  // The launch flies free (no stage parts to meet) at the launch velocity's length; the opponent's facing delta
+  // of a quarter turn turns a launch by the fighter's state from the depth axis to +x.
+  rex::Store<float>(kLaunchVelocityLengthAddress, kLaunchSpeedLength);
+  rex::Store<float>(qvr1::fighter::kAngleToRadians, std::numbers::pi_v<float> / 32768.0f);
+  Fighter(0).react_d = 10.0f;
+  Fighter(1).facing_delta = 0x4000;
   const EnterCase cases[] = {
       {"state 0 clears the played flag", 0, 0, 0, false},
       {"another state keeps it", 25, 25, 1, false},
@@ -61,15 +70,17 @@ TEST_F(FighterStatesTest, EnteringAStateCallsItsEntry) {
     FighterWork& f = Fighter(0);
     f.action_state = 9;
     f.state_action_played = 1;
-    recorder_.heard.clear();
+    f.launch_velocity = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
     FighterEnterState(FighterAt(0), c.state);
     EXPECT_EQ(f.action_state, c.state_after);
     EXPECT_EQ(f.action_state_b, c.state_after == 9 ? f.action_state_b : c.state_after);
     EXPECT_EQ(f.state_action_played, c.played_after);
-    const bool launched = !recorder_.heard.empty() && recorder_.heard[0].name == "FighterEnterLaunch";
+    const bool launched = float{f.launch_velocity.x} != 0.0f || float{f.launch_velocity.z} != 0.0f;
     EXPECT_EQ(launched, c.through_launch);
     if (launched) {
-      EXPECT_EQ(std::get<int32_t>(recorder_.heard[0].arguments[1]), 0) << "the launch's free flight";
+      // Launched by its state: turned by the opponent's facing and facing delta, a quarter turn to +x.
+      EXPECT_NEAR(float{f.launch_velocity.x}, kLaunchSpeedLength, 1e-4f) << "the launch by the fighter's state";
+      EXPECT_NEAR(float{f.launch_velocity.z}, 0.0f, 1e-4f);
     }
   }
   FighterEnterState(FighterAt(1), 7);
@@ -157,9 +168,12 @@ TEST_F(FighterStatesTest, ThePlayersDecisionTakesTheFirstAnswer) {
       {"forward", 1, false, Pattern::kNone, 0, 0, 0, 1, 0, 500, 2},
       {"back", 1, false, Pattern::kNone, 0, 0, 0, -1, 0, 500, 3},
   };
-  rex::Store<float>(kSideWindow, 1.0f);
-  rex::Store<float>(kFacingWindow, 2.0f);
-  rex::Store<float>(kButtonWindow, 3.0f);
+  // A unit angle scale about a centre of 0 and a facing delta of 1: a window of half width 2 holds the angle, one
+  // of half width 0.5 does not.
+  rex::Store<float>(kWindowAngleScaleAddress, 1.0f);
+  rex::Store<float>(kWindowWidthScaleAddress, 1.0f);
+  rex::Store<float>(kWindowCentreAddress, 0.0f);
+  Fighter(0).facing_delta = 1;
   rex::Store<float>(kNearPatternDistanceSq, 100.0f * 100.0f);
   for (const ThinkCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,11 +186,8 @@ TEST_F(FighterStatesTest, ThePlayersDecisionTakesTheFirstAnswer) {
     f.skill_kind_count[kSkillKindButtonRuleOff] = c.rule_off;
     f.ref_points[3] = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
     Fighter(1).ref_points[0] = Vec4{c.apart, 0.0f, 0.0f, 1.0f};
-    const std::map<float, uint32_t> widths{{1.0f, kSideWindow}, {2.0f, kFacingWindow}, {3.0f, kButtonWindow}};
-    recorder_.stand_ins["ValueWithinWindow"] = [&](qvr1::testing::StepArguments arguments) {
-      const uint32_t window = widths.at(std::get<float>(arguments[1]));
-      return std::optional<StepValue>(int32_t{window == c.windows || window == c.windows2 ? 1 : 0});
-    };
+    for (const uint32_t window : {kSideWindow, kFacingWindow, kButtonWindow})
+      rex::Store<float>(window, window == c.windows || window == c.windows2 ? 2.0f : 0.5f);
     EXPECT_EQ(FighterInputThink(FighterAt(0)), c.answer);
   }
 }

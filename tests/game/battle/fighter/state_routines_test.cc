@@ -23,6 +23,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/model/support/model_builder.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 struct StateRoutineHeard {
@@ -391,10 +392,9 @@ TEST_F(StateRoutinesTest, TheClashEntryRestartsTheMotion) {
 }
 
 TEST_F(StateRoutinesTest, MovementTurnRatesAndStageFollowing) {
-  recorder_.stand_ins["FighterQueryStage"] = [](qvr1::testing::StepArguments args) {
-    rex::GuestPtr<FighterWork>(std::get<uint32_t>(args[0]))->floor_height = 5.0f;
-    return std::optional<StepValue>(std::monostate{});
-  };
+  // The stage answers a floor at 5 under the fighter.
+  const qvr1::testing::ModuleCallsNoted modules;
+  recorder_.stand_ins["EffectStageFighterUpdate"] = Gives(5.0f);
   struct TurnCase {
     const char* what;
     void (*routine)(uint32_t);

@@ -11,6 +11,7 @@
 #include "game/battle/fighter/state_updates.h"
 #include "game/battle/state/fighter_work.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/step_recorder.h"
 
@@ -27,21 +28,26 @@ class StateUpdatesTest : public qvr1::testing::FighterCoreTest {
   void SetUp() override {
     FighterCoreTest::SetUp();
     recorder_.otherwise = qvr1::testing::kSkip;
-    // An entry stores its state, nothing else.
-    recorder_.stand_ins["FighterStateEntryCall"] = [](StepArguments a) -> std::optional<StepValue> {
-      rex::GuestPtr<FighterWork>(std::get<uint32_t>(a[0]))->action_state =
-          static_cast<uint8_t>(std::get<int32_t>(a[1]));
-      return std::monostate{};
-    };
+    // An entry stores its state, nothing else; a camera mode is only noted.
+    calls_.emplace(false);
     for (const char* answer : {"FighterApplyHit", "ComAiQueryColumn8", "ComAiQueryColumn6"})
       recorder_.stand_ins[answer] = Gives(int32_t{0});
   }
-  // The states entered, in order.
+  void TearDown() override {
+    calls_.reset();
+    FighterCoreTest::TearDown();
+  }
+  // The states entered through the entry table since the last Forget, in order.
   std::vector<int32_t> Entered() const {
     std::vector<int32_t> states;
-    for (const auto& h : recorder_.heard)
-      if (h.name == "FighterStateEntryCall") states.push_back(std::get<int32_t>(h.arguments[1]));
+    for (const qvr1::testing::NotedEntry& e : calls_->entries) states.push_back(e.state);
     return states;
+  }
+  // Forgets the steps, the entries and the camera modes noted so far.
+  void Forget() {
+    recorder_.heard.clear();
+    calls_->entries.clear();
+    calls_->camera_modes.clear();
   }
   int32_t Count(const std::string& name) const {
     int32_t n = 0;
@@ -52,6 +58,7 @@ class StateUpdatesTest : public qvr1::testing::FighterCoreTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::FighterCallsNoted> calls_;
 };
 
 // Both fighters in a clash, each mashing a fixed number of presses per frame.
@@ -108,13 +115,13 @@ class ClashTest : public StateUpdatesTest {
     }
     ADD_FAILURE() << "the clash did not end";
   }
-  // The camera requests of fighter p: {mode, parameter} each.
+  // The camera modes asked for fighter p: {mode, parameter} each.
   std::vector<std::pair<int32_t, uint32_t>> CameraRequests(int32_t p) const {
     std::vector<std::pair<int32_t, uint32_t>> requests;
-    for (const auto& h : recorder_.heard) {
-      if (h.name != "FighterCameraRequest" || std::get<uint32_t>(h.arguments[1]) != static_cast<uint32_t>(p)) continue;
-      EXPECT_EQ(std::get<uint32_t>(h.arguments[3]), 1u);
-      requests.emplace_back(std::get<int32_t>(h.arguments[0]), std::get<uint32_t>(h.arguments[2]));
+    for (const qvr1::testing::NotedCameraMode& m : calls_->camera_modes) {
+      if (m.words[0] != static_cast<uint32_t>(p)) continue;
+      EXPECT_EQ(m.words[2], 1u);
+      requests.emplace_back(m.mode, m.words[1]);
     }
     return requests;
   }
@@ -147,7 +154,7 @@ TEST_F(ClashTest, TheExchangesRunToAJudgeThatEndsTheClash) {
   };
   for (const ClashCase& c : cases) {
     SCOPED_TRACE(c.what);
-    recorder_.heard.clear();
+    Forget();
     spark_counts_.clear();
     spark_x_.clear();
     Work().flash_decay = 9.0f;
@@ -217,7 +224,7 @@ TEST_F(ClashTest, ThePhasesKeepTheirTimesAndTheRunningCount) {
   f.state_time = st::kComReactTime + 1.0f;
   FighterUpdateClash(FighterAt(0));
   EXPECT_EQ(f.clash_outcome, -1);
-  EXPECT_EQ(Count("FighterCameraRequest"), 1);
+  EXPECT_EQ(calls_->camera_modes.size(), 1u);
   // Count 7 adds the running count to the total; counts 1 to 6 do not.
   for (const auto& [count, total] : std::vector<std::pair<int16_t, int16_t>>{{1, 7}, {7, 10}}) {
     f.clash_exchanges = static_cast<int16_t>(count - 1);
@@ -268,7 +275,7 @@ TEST_F(StateUpdatesTest, AQuickCommandLeavesTheSequenceAndChargeForState30) {
     f.round_state = static_cast<uint8_t>(c.level);
     f.state_time = c.time;
     f.command.button_timers[2] = c.hold;
-    recorder_.heard.clear();
+    Forget();
     recorder_.stand_ins["ComAiQueryColumn8"] = Gives(int32_t{c.com_answer});
     c.routine(FighterAt(0));
     EXPECT_EQ(Entered(), c.leaves ? std::vector<int32_t>{30} : std::vector<int32_t>{});
@@ -304,7 +311,7 @@ TEST_F(StateUpdatesTest, TheArmedTriggerFiresOnceInTheCallThatStepsIt) {
     f.state_time = 0.0f;
     f.command.button_timers[2] = c.hold;
     Trigger(f) = 1;
-    recorder_.heard.clear();
+    Forget();
     recorder_.stand_ins["ComAiQueryColumn8"] = Gives(int32_t{0});
     c.routine(FighterAt(0));
     c.routine(FighterAt(0));
@@ -321,7 +328,7 @@ TEST_F(StateUpdatesTest, TheArmedTriggerFiresOnceInTheCallThatStepsIt) {
   f.state_time = st::kComReactTime + 1.0f;
   f.command.pad_slot = 0;
   Trigger(f) = 1;
-  recorder_.heard.clear();
+  Forget();
   FighterUpdateFormCharge(FighterAt(0));
   FighterUpdateFormCharge(FighterAt(0));
   EXPECT_EQ(Count("FighterStartFormChange"), 1);
@@ -354,7 +361,7 @@ TEST_F(StateUpdatesTest, TheFormStateRisesOnlyOnceTheTimerIsOutAndTheButtonLetGo
     f.round_state = static_cast<uint8_t>(c.level);
     f.mash_recovery_timer = c.timer;
     f.command.extra_timer = c.held;
-    recorder_.heard.clear();
+    Forget();
     recorder_.stand_ins["ComAiQueryColumn6"] = Gives(int32_t{c.com_answer});
     FighterUpdateFormCharge(FighterAt(0));
     EXPECT_EQ(Entered(), c.rises ? std::vector<int32_t>{17} : std::vector<int32_t>{});
@@ -462,7 +469,7 @@ TEST_F(StateUpdatesTest, TheEndingStatesEnterTheirNextStateAtTheMotionsEnd) {
     f.round_state = 1;
     f.motion_ended = c.ended ? 1 : 0;
     f.state_action_played = c.option;
-    recorder_.heard.clear();
+    Forget();
     c.routine(FighterAt(0));
     EXPECT_EQ(Entered(), c.entered);
     EXPECT_EQ(f.state_action_played, c.option_after);

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/camera/camera_core.h"
 #include "game/battle/fighter/fighter_contacts.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
@@ -28,6 +27,8 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
+#include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
@@ -46,11 +47,6 @@ int32_t PointsTestSlotCallback(uint32_t arg, int32_t code) {
   return gSlotCallAnswer;
 }
 REX_FUNC(PointsTestSlotCallback);
-
-// The camera modes the points ask for, noted by a routine in every slot of the camera's mode table.
-std::vector<int32_t> gPointsCameraModes;
-void PointsTestCameraMode(uint32_t /*params*/) { gPointsCameraModes.push_back(*gCameraModeRequest); }
-REX_FUNC(PointsTestCameraMode);
 
 namespace {
 
@@ -114,18 +110,10 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
     Work().round_phase = 2;
     Work().fighters_engaged = 1;
     BattleSlotListReset();
-    for (const char* step : {"FighterCameraRequest", "FighterPlaySound", "FighterPlayVoice", "FighterCameraCheck",
-                             "BattleEndFocus", "FighterEnterLaunch", "FighterStartMatrixDraw"}) {
-      recorder_.stand_ins[step] = kSkip;
-    }
-    recorder_.stand_ins["FighterApplyHit"] = [this](StepArguments args) {
-      damage_.push_back(std::get<int32_t>(args[1]));
-      return std::optional<StepValue>(int32_t{0});
-    };
-    recorder_.stand_ins["FighterStateEntryCall"] = [this](StepArguments args) {
-      entered_.push_back({FighterIndexOf(std::get<uint32_t>(args[0])), std::get<int32_t>(args[1])});
-      return std::optional<StepValue>(std::monostate{});
-    };
+    for (const char* step : {"FighterStartMatrixDraw", "SoundCommandStopCue"}) recorder_.stand_ins[step] = kSkip;
+    calls_.emplace(false);
+    // The hits' count events go to the recorder, not to a HUD the fixture has none of.
+    qvr1::testing::HearEveryEvent();
     recorder_.stand_ins["EffectStageFighterUpdateC"] = Gives(-1000.0f);
     // The sound driver's cue steps are noted as the cue's slot and sound.
     recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments args) {
@@ -133,16 +121,13 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
       sounds_.push_back({int32_t{cue.slot}, static_cast<int32_t>(uint32_t{cue.sound})});
       return std::optional<StepValue>(std::monostate{});
     };
-    camera_modes_ = CameraModes();
-    for (auto& slot : gCameraModeTable->slots) slot = rex::GuestAddressOfFunction<&PointsTestCameraMode>();
-    gPointsCameraModes.clear();
     *gSkillTable = skills_.address();
     gSlotCallsHeard.clear();
     gSlotCallAnswer = 1;
   }
   void TearDown() override {
     *gSkillTable = 0u;
-    *gCameraModeTable = camera_modes_;
+    calls_.reset();
     FighterTerm();
     FighterCoreTest::TearDown();
   }
@@ -198,11 +183,21 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
     int32_t state;
     bool operator==(const Entered&) const = default;
   };
-  std::vector<Entered> entered_;
-  std::vector<int32_t> damage_;
+  // The states entered through the entry table, by fighter, in order.
+  std::vector<Entered> EnteredStates() const {
+    std::vector<Entered> states;
+    for (const qvr1::testing::NotedEntry& e : calls_->entries) states.push_back({FighterIndexOf(e.fighter), e.state});
+    return states;
+  }
+  // The sounds of the cues handed to the driver, in order.
+  std::vector<int32_t> CueSounds() const {
+    std::vector<int32_t> played;
+    for (const Sound& s : sounds_) played.push_back(s.sound);
+    return played;
+  }
   std::vector<Sound> sounds_;
-  CameraModeTable camera_modes_{};
   qvr1::testing::GuestRegion skills_{kSkillTableEntries * sizeof(SkillRecord)};
+  std::optional<qvr1::testing::FighterCallsNoted> calls_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
@@ -216,8 +211,8 @@ TEST_F(FighterPointsTest, APointSteersIntoTheOpponentAndHits) {
   FighterStartPointTask(FighterAt(0), 3, 0, 0, 0);
   ASSERT_EQ(LivePoints(0), 1);
   EXPECT_EQ(Fighter(0).points[0].kind, 0);
-  ASSERT_TRUE(FramesUntil([&] { return !entered_.empty(); }));
-  EXPECT_EQ(entered_, (std::vector<Entered>{{1, 22}})) << "a level-1 hit pushes back";
+  ASSERT_TRUE(FramesUntil([&] { return !EnteredStates().empty(); }));
+  EXPECT_EQ(EnteredStates(), (std::vector<Entered>{{1, 22}})) << "a level-1 hit pushes back";
   EXPECT_LT(float{t.health}, 1000.0f) << "the hit took meter";
   EXPECT_EQ(Fighter(0).points[0].active, 0);
   TaskRunAll();
@@ -230,9 +225,9 @@ TEST_F(FighterPointsTest, PointsOfTheTwoFightersMeetAndEnd) {
   EXPECT_EQ(Fighter(1).points[0].kind, 1) << "aims at the opponent's steering point";
   EXPECT_EQ(Fighter(1).points[0].target, 0);
   ASSERT_TRUE(FramesUntil([&] { return LivePoints(0) + LivePoints(1) == 0; }));
-  EXPECT_TRUE(entered_.empty()) << "neither fighter was reached";
+  EXPECT_TRUE(EnteredStates().empty()) << "neither fighter was reached";
   EXPECT_EQ(sounds_, (std::vector<Sound>{{kCommonBank, 42}})) << "equal points: player 0's plays the sound";
-  EXPECT_EQ(gPointsCameraModes, (std::vector<int32_t>{kMeetCamera, kMeetCamera})) << "each point's meeting";
+  EXPECT_EQ(calls_->CameraModesAsked(), (std::vector<int32_t>{kMeetCamera, kMeetCamera})) << "each point's meeting";
 }
 
 TEST_F(FighterPointsTest, ASentBackPointReturnsToItsOwner) {
@@ -247,15 +242,15 @@ TEST_F(FighterPointsTest, ASentBackPointReturnsToItsOwner) {
   ASSERT_TRUE(FramesUntil([&] { return LivePoints(1) > 0; }));
   EXPECT_EQ(float{Fighter(1).energy}, 17.0f) << "the reward of a point sent back";
   EXPECT_EQ(sounds_.front(), (Sound{kCommonBank, kSendBackSound}));
-  EXPECT_EQ(gPointsCameraModes.front(), kSendBackCamera);
+  EXPECT_EQ(calls_->CameraModesAsked().front(), kSendBackCamera);
   EXPECT_EQ(Fighter(0).points[0].active, 0);
   EXPECT_EQ(Fighter(1).goal_count_a, 1);
   EXPECT_EQ(Work().goal_shown_a, 0) << "only player 0's deflections count down";
   const FighterPoint& back = Fighter(1).points[0];
   EXPECT_EQ(back.active, 2) << "the sent-back point keeps the life";
-  EXPECT_EQ(entered_, (std::vector<Entered>{{1, 27}})) << "the sender's state";
-  ASSERT_TRUE(FramesUntil([&] { return entered_.size() > 1; }));
-  EXPECT_EQ(entered_[1].fighter, 0) << "the point reached its owner";
+  EXPECT_EQ(EnteredStates(), (std::vector<Entered>{{1, 27}})) << "the sender's state";
+  ASSERT_TRUE(FramesUntil([&] { return EnteredStates().size() > 1; }));
+  EXPECT_EQ(EnteredStates()[1].fighter, 0) << "the point reached its owner";
 }
 
 TEST_F(FighterPointsTest, AComputerFighterAnswersAPointByItsVariantPick) {
@@ -287,7 +282,7 @@ TEST_F(FighterPointsTest, ABattedPointFliesOnStraightAndTouchesNoFighter) {
   EXPECT_EQ(rex::GuestPtr<BattleSlot>(gBattleSlotList->head)->target, -1);
   EXPECT_EQ(float{Fighter(1).energy}, 150.0f) << "answer 4 earns no reward";
   EXPECT_EQ(sounds_.front(), (Sound{kCommonBank, kBatSound}));
-  EXPECT_EQ(gPointsCameraModes.front(), kBatCamera);
+  EXPECT_EQ(calls_->CameraModesAsked().front(), kBatCamera);
 }
 
 TEST_F(FighterPointsTest, PointsAimAtTheOldestSteeringPoint) {
@@ -433,7 +428,7 @@ TEST_F(FighterPointsTest, ASlotReachesItsFighterAndTheAnswerSetsTheState) {
     SCOPED_TRACE(rc.what);
     BattleSlotListReset();
     gSlotCallsHeard.clear();
-    entered_.clear();
+    calls_->entries.clear();
     Work().round_phase = rc.rule;
     Work().fighters_engaged = rc.engaged;
     gSlotCallAnswer = rc.answer;
@@ -442,7 +437,7 @@ TEST_F(FighterPointsTest, ASlotReachesItsFighterAndTheAnswerSetsTheState) {
     s.position.z = body.z;
     AddSlot(s);
     FighterSlotContacts(FighterAt(1));
-    EXPECT_EQ(entered_, rc.entered);
+    EXPECT_EQ(EnteredStates(), rc.entered);
     EXPECT_EQ(gSlotCallsHeard.size(), rc.calls);
     const bool done = (rex::GuestPtr<BattleSlot>(gBattleSlotList->head)->flags & kBattleSlotDone) != 0u;
     EXPECT_EQ(done, rc.calls > 0 && rc.answer != 0);
@@ -450,25 +445,37 @@ TEST_F(FighterPointsTest, ASlotReachesItsFighterAndTheAnswerSetsTheState) {
 }
 
 TEST_F(FighterPointsTest, ALaunchingSlotHitLaunchesNearAndKnocksBackFar) {
-  recorder_.stand_ins["FighterResolveHit"] = Gives(int32_t{18});
+  // A level-3 hit on a fighter in state 0 resolves to the launch; its voices are one sound each.
+  constexpr int32_t kLaunchVoice = 1102;
+  constexpr int32_t kHitVoice = 1107;
+  for (const auto& [category, sound] : {std::pair{102, kLaunchVoice}, std::pair{107, kHitVoice}}) {
+    const uint32_t entry = Fighter(1).character_row + 4u * static_cast<uint32_t>(category - 88);
+    rex::Store<int16_t>(entry, static_cast<int16_t>(sound));
+    rex::Store<int8_t>(entry + 2, 1);
+    rex::Store<int8_t>(entry + 3, 100);
+  }
+  Fighter(1).action_state = 0;
   gSlotCallAnswer = 2;
   for (const float distance : {150.0f, 250.0f}) {
     SCOPED_TRACE(distance);
     // The fighters' ground distance, heights apart.
     Fighter(0).ref_points[0] = Vec4{10.0f, 0.0f, 20.0f, 1.0f};
     Fighter(1).ref_points[0] = Vec4{10.0f, 40.0f, 20.0f + distance, 1.0f};
-    recorder_.heard.clear();
-    entered_.clear();
+    calls_->entries.clear();
+    sounds_.clear();
+    Fighter(1).action_state = 0;
     BattleSlotListReset();
-    AddSlot(TestSlot(float{Fighter(1).ref_points[1].x}, 1, 100, 9));
+    BattleSlot s = TestSlot(float{Fighter(1).ref_points[1].x}, 1, 100, 9);
+    s.hit_level = 3;
+    AddSlot(s);
     rex::GuestPtr<BattleSlot>(gBattleSlotList->head)->position = Fighter(1).ref_points[1];
     FighterSlotContacts(FighterAt(1));
     const bool near = distance < 200.0f;
-    EXPECT_EQ(Heard("FighterEnterLaunch"), near);
+    const std::vector<Entered> launched = {{1, 18}};
     const std::vector<Entered> knocked = {{1, 14}};
-    EXPECT_EQ(entered_, near ? std::vector<Entered>() : knocked);
-    const auto voice = recorder_.ArgumentsOf("FighterPlayVoice");
-    EXPECT_EQ(std::get<int32_t>(voice[1]), near ? 102 : 107);
+    EXPECT_EQ(EnteredStates(), near ? launched : knocked) << "the launch flies free into state 18";
+    ASSERT_FALSE(sounds_.empty());
+    EXPECT_EQ(sounds_.back().sound, near ? kLaunchVoice : kHitVoice);
     if (!near) {
       EXPECT_EQ(float{Fighter(1).react_a}, 4.0f);
     }
@@ -490,29 +497,31 @@ TEST_F(FighterPointsTest, TheSlotHitReactionFollowsStateAndLevel) {
     int8_t immune, no_damage;
     uint8_t airborne, knocked_out;
     int32_t answer;
-    std::vector<int32_t> damage;
+    int32_t damage;  // the meter the hit takes (none while knocked out)
   };
   const ReactCase cases[] = {
-      {"state 1, level 2: weakened to 1", 1, 2, 0, 0, 0, 0, 0, 22, {50}},
-      {"state 1, level 1: weakened to 0", 1, 1, 0, 0, 0, 0, 0, 23, {}},
-      {"state 13, level 3 stays", 13, 3, 0, 0, 0, 0, 0, 18, {101}},
-      {"state 13, level 2 rises", 13, 2, 0, 0, 0, 0, 0, 18, {101}},
-      {"the raise flag lifts level 1", 5, 1, 0x40, 0, 0, 0, 0, 14, {101}},
-      {"the raise flag leaves level 2", 5, 2, 0x40, 0, 0, 0, 0, 14, {101}},
-      {"immune to light hits", 5, 1, 0, 1, 0, 0, 0, -1, {}},
-      {"immunity ignores level 2", 5, 2, 0, 1, 0, 0, 0, 14, {101}},
-      {"light hits do no damage", 5, 1, 0, 0, 1, 0, 0, 22, {0}},
-      {"a knock-out flies", 5, 1, 0, 0, 0, 0, 1, 14, {101}},
-      {"state 16 on the ground", 16, 2, 0, 0, 0, 0, 0, 15, {50}},
-      {"state 16 in the air", 16, 2, 0, 0, 0, 1, 0, 14, {50}},
-      {"state 14 at level 3", 14, 3, 0, 0, 0, 0, 0, 18, {50}},
-      {"state 24 ignores it", 24, 3, 0, 0, 0, 0, 0, -1, {}},
-      {"level 4 pushes back weakly", 5, 4, 0, 0, 0, 0, 0, 23, {}},
+      {"state 1, level 2: weakened to 1", 1, 2, 0, 0, 0, 0, 0, 22, 50},
+      {"state 1, level 1: weakened to 0", 1, 1, 0, 0, 0, 0, 0, 23, 0},
+      {"state 13, level 3 stays", 13, 3, 0, 0, 0, 0, 0, 18, 101},
+      {"state 13, level 2 rises", 13, 2, 0, 0, 0, 0, 0, 18, 101},
+      {"the raise flag lifts level 1", 5, 1, 0x40, 0, 0, 0, 0, 14, 101},
+      {"the raise flag leaves level 2", 5, 2, 0x40, 0, 0, 0, 0, 14, 101},
+      {"immune to light hits", 5, 1, 0, 1, 0, 0, 0, -1, 0},
+      {"immunity ignores level 2", 5, 2, 0, 1, 0, 0, 0, 14, 101},
+      {"light hits do no damage", 5, 1, 0, 0, 1, 0, 0, 22, 0},
+      {"a knock-out flies", 5, 1, 0, 0, 0, 0, 1, 14, 0},
+      {"state 16 on the ground", 16, 2, 0, 0, 0, 0, 0, 15, 50},
+      {"state 16 in the air", 16, 2, 0, 0, 0, 1, 0, 14, 50},
+      {"state 14 at level 3", 14, 3, 0, 0, 0, 0, 0, 18, 50},
+      {"state 24 ignores it", 24, 3, 0, 0, 0, 0, 0, -1, 0},
+      {"level 4 pushes back weakly", 5, 4, 0, 0, 0, 0, 0, 23, 0},
   };
   FighterWork& f = Fighter(0);
   for (const ReactCase& rc : cases) {
     SCOPED_TRACE(rc.what);
-    damage_.clear();
+    f.max_health = 10000.0f;
+    f.health = 10000.0f;
+    f.event_count_a = 0;
     f.action_state = rc.state;
     f.motion.flags = rc.motion_flags;
     f.skill_kind_count[24] = rc.immune;
@@ -520,7 +529,7 @@ TEST_F(FighterPointsTest, TheSlotHitReactionFollowsStateAndLevel) {
     f.glow_points[0] = rc.airborne;
     f.round_state = rc.knocked_out != 0 ? 0xFF : 2;
     EXPECT_EQ(FighterResolveHit(FighterAt(0), rc.level, 101), rc.answer);
-    EXPECT_EQ(damage_, rc.damage);
+    EXPECT_EQ(10000.0f - float{f.health}, static_cast<float>(rc.damage));
     if (rc.answer == 23) {
       EXPECT_EQ(float{f.react_duration}, 8.0f);
     }
@@ -593,7 +602,9 @@ TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) 
   for (const ClashCase& cc : cases) {
     SCOPED_TRACE(cc.what);
     recorder_.heard.clear();
-    entered_.clear();
+    calls_->entries.clear();
+    calls_->camera_modes.clear();
+    sounds_.clear();
     sparks = 0;
     recorder_.stand_ins["FighterCheckKind4Contacts"] = Gives(int32_t{cc.touch});
     recorder_.stand_ins["EffectStageFighterUpdateB"] = Gives(5.0f);
@@ -604,9 +615,12 @@ TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) 
     Fighter(0).camera_point = Vec4{-8, 20, 75, 1};
     FighterClashStep(FighterAt(0));
     EXPECT_EQ(Heard("FighterCheckKind4Contacts"), cc.asked);
-    EXPECT_EQ(Heard("FighterCameraRequest"), cc.cut);
+    EXPECT_EQ(calls_->CameraModesAsked(), cc.cut ? std::vector<int32_t>{10} : std::vector<int32_t>{})
+        << "the cut's camera";
+    const std::vector<int32_t> sounds = cc.clash ? std::vector<int32_t>{51} : std::vector<int32_t>{6};
+    EXPECT_EQ(CueSounds(), cc.clash || cc.cut ? sounds : std::vector<int32_t>{}) << "the clash's or the cut's sound";
     if (cc.clash) {
-      EXPECT_EQ(entered_, (std::vector<Entered>{{0, 24}, {1, 24}}));
+      EXPECT_EQ(EnteredStates(), (std::vector<Entered>{{0, 24}, {1, 24}}));
       EXPECT_EQ(float{Fighter(0).position.x}, -30.0f);
       EXPECT_EQ(float{Fighter(1).position.x}, 30.0f);
       EXPECT_EQ(float{Fighter(0).position.z}, -10.0f);
@@ -617,7 +631,7 @@ TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) 
       EXPECT_EQ(float{spark_at.y}, 32.0f);
       EXPECT_EQ(float{spark_at.z}, 5.0f);
     } else {
-      EXPECT_TRUE(entered_.empty());
+      EXPECT_TRUE(EnteredStates().empty());
       EXPECT_EQ(sparks, 0);
       EXPECT_EQ(float{Fighter(0).position.x}, -40.0f);
     }

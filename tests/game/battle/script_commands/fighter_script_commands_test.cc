@@ -75,6 +75,8 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
     recorder_.otherwise = qvr1::testing::kSkip;
     recorder_.stand_ins["EffectStageFighterUpdate"] = qvr1::testing::Gives(kFloor);
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    // A launch asks the stage which of its parts the fighter met: none.
+    recorder_.stand_ins["EffectPartsUpdateB"] = qvr1::testing::Gives(int32_t{0});
     // The sound driver's cue steps are heard as the cue's slot and sound.
     recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments args) {
       const FighterCue& cue = *rex::GuestPtr<FighterCue>(std::get<uint32_t>(args[0]));
@@ -115,6 +117,7 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
   std::vector<std::string> Heard() const {
     std::vector<std::string> out;
     for (const auto& step : recorder_.heard) {
+      if (step.name == "EffectPartsUpdateB") continue;  // a launch's question to the stage, answered above
       std::string s = step.name + "(";
       for (size_t i = 0; i < step.arguments.size(); ++i) {
         if (i != 0) s += ", ";
@@ -461,7 +464,7 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
       {"dash",
        kScriptCmdFighterStartDash,
        {F(-90.0f), F(30.0f), 0x103, 1},
-       {"FighterEnterLaunch(F1, 0)"},
+       {"state entry(F1, 18)"},
        {},
        [&] {
          EXPECT_EQ(float{f1.react_d}, 30.0f);
