@@ -261,7 +261,6 @@ void FighterPointTask(uint32_t task) {
   slot->callback = rex::GuestAddressOfFunction<&FighterPointHit>();
   slot->owner = point;
   slot->hit_level = kPointHitLevel;
-  slot->word46 = 0;
   slot->target = static_cast<int16_t>(goal != nullptr ? int32_t{t.player_index} : -1);
   slot->strength = kPointStrength;
   BattleSlotListAdd(slot.address());
