@@ -57,7 +57,6 @@ void FighterFromState(FighterParams& fighter, int32_t player) {
   fighter.variant = static_cast<uint8_t>(gGameState->variants[player] & 0xFF);
   fighter.skill_count = 0;
   for (auto& id : fighter.skill_ids) id = 0;
-  fighter.reserved46 = 0;
 }
 
 // A preset row; row 0 (logged) for a row outside its table.
