@@ -47,7 +47,7 @@ TEST_F(FrontMenuTest, LoadAsksForItsFilesAndTheCompanionsAndSetsTheArrangement) 
     EXPECT_EQ(gFrontMenu->phase, c.variant == 2 ? screen_l::kMenuPhaseSideChoice : kFrontMenuPhaseSelect);
     EXPECT_EQ(gScreenLBlock->scene_arg, c.stored_parameter);
     FrontMenuRelease();
-    EXPECT_EQ(gFrontMenu->request898, 0u) << "a release before the files are in closes their requests";
+    EXPECT_EQ(gFrontMenu->sheet_request, 0u) << "a release before the files are in closes their requests";
   }
 }
 
