@@ -63,7 +63,6 @@ void ScreenEDigitAdd(int32_t set, const ShapeEntry& place, const ShapeEntry& gly
   r.parameter = shop::kSetParamBase + static_cast<uint32_t>(set) * shop::kSetParamStep;
   r.texture_index = look.texture_index;
   r.flags = 0u;
-  r.zero16 = 0.0f;
   r.angle = 0.0f;
   r.render_state = look.batch_state;
   r.colour = set == shop::kTintedSet ? ScreenEGlobals->tint : Vec4{1.0f, 1.0f, 1.0f, 1.0f};
