@@ -278,7 +278,7 @@ void ScreenEBoardHolder(const shop::ScreenEElementRow& row, const Vec4& base) {
     e.tasks[row.slot] = holder;
     ScreenENumberWork& w = ScreenEWork<ScreenENumberWork>(holder);
     const uint32_t record = HubActiveRecord();
-    w.value = record == 0 ? 0 : rex::GuestPtr<SaveRecord>(record)->params_word36.Get();
+    w.value = record == 0 ? 0 : rex::GuestPtr<SaveRecord>(record)->points.Get();
     w.offset = ScreenEFlat(base);
   }
 }
