@@ -38,7 +38,7 @@ struct BattleInterfaceRecord {
   rex::be<int16_t> time_display;                          // +128 900 at load
   uint8_t unused_130[8];
   rex::be<int16_t> unused_138;  // +138
-  rex::be<int16_t> word_140;    // +140
+  rex::be<int16_t> unused_140;  // +140
   uint8_t unused_142[2];
   rex::be<int32_t> word_144;  // +144 -1 at load
   uint8_t unused_148[12];
