@@ -279,7 +279,7 @@ struct MovieClock {
   rex::be<int32_t> waiting_max, waiting_min;    // +452
   rex::be<int32_t> recovery_max, recovery_min;  // +460
   rex::be<int32_t> tracking_max, tracking_min;  // +468
-  rex::be<int32_t> reserved;
+  rex::be<int32_t> unused_476;
 };
 REX_CHECK_OFFSET(MovieClock, last_source, 264);
 REX_CHECK_OFFSET(MovieClock, timer_origin, 376);
