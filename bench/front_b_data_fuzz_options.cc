@@ -138,7 +138,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     file_size_ = std::min(size - kScreenIFuzzControl, kFrontBFuzzFileMax);
     const int32_t blocks_before = gPoolState->live_blocks;
     *gScreenISelection = (data[0] & 3) % 3;
-    gGameState->progress_244 = (data[0] >> 2 & 3) - 1;
+    gGameState->short_list_highest = (data[0] >> 2 & 3) - 1;
     ScreenILoad();
     ScreenIStart();
     for (int frame = 0; frame < kScreenIFuzzSetUpFrames; ++frame) Frame(frame);

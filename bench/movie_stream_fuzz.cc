@@ -59,7 +59,7 @@ void OpenSlot(MovieHandle& movie, int32_t slot, uint32_t ring, int32_t size, int
   MovieStreamSlot& record = movie.stream_slots[slot];
   record.reader = MediaSbufCreate(ring, size, mirror);
   record.open = 1;
-  record.unknown_16 = 1;
+  record.ring_reader = 1;
   record.area_base = ring;
   record.area_size = static_cast<uint32_t>(size);
   record.handler_set = 1;

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     for (int k = 1; k >= 0; --k) ScriptPushWord(record, FuzzWordAt(bytes + 1 + 4 * k));
     kCommands[bytes[0] % std::size(kCommands)](work, thread);
     for (int k = 0; k < 2; ++k) ScriptPopWord(record);
-    if (static_cast<uint32_t>(gSceneParams->word36.Get()) > kEventCounterLimit) __builtin_trap();
+    if (static_cast<uint32_t>(gSceneParams->points.Get()) > kEventCounterLimit) __builtin_trap();
     if (Neighbours() != before) __builtin_trap();
   }
   TaskKill(task);

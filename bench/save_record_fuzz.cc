@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const GameState& state = *gGameState;
   if (!Within(state.stage_count, kStageCountMin, kStageCountMax)) __builtin_trap();
   if (!Within(state.params_saved.stage_count, kStageCountMin, kStageCountMax)) __builtin_trap();
-  if (!Within(state.progress_244, 0, kTextMenuCountMax - 1)) __builtin_trap();
+  if (!Within(state.short_list_highest, 0, kTextMenuCountMax - 1)) __builtin_trap();
   if (!Within(state.save_index, 0, kSaveIndexCount - 1)) __builtin_trap();
   if (SelectableFighters(state.params_saved.fighters) < kSelectableFightersMin) __builtin_trap();
   {

@@ -98,7 +98,7 @@ class ScreenLFuzzStage : public qvr1::testing::FrontMenuTest {
     const qvr1::testing::ForgetHeardOnExit forget(steps_);
     input_ = &in;
     PoolReset();  // the menu's release leaves blocks of the files the fixture served
-    gGameState->battle_word24 = in.head[0] >> 2 & 3;
+    gGameState->controller_layout = in.head[0] >> 2 & 3;
     LoadAndStart((in.head[0] & 1) != 0 ? 4 : 2, (in.head[0] & 2) != 0 ? kShowStoredChoice : 0);
     // The menu's effect module reads none of screen L's files, and its render-target passes are most of a
     // frame's work: it ends at once.

@@ -67,7 +67,7 @@ class ShopFrameStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batch
       Skill(s).count_cap = 9;
     }
     std::memset(rex::GuestPtr<uint8_t>(record_.address()), 0, kSaveRecordSize);
-    rex::GuestPtr<SaveRecord>(record_.address())->params_word36 = 99999;
+    rex::GuestPtr<SaveRecord>(record_.address())->points = 99999;
     *HubPlayerIndex = 0;
     (*HubPlayerRecords)[0] = record_.address();
     recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {

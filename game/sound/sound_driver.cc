@@ -145,7 +145,6 @@ void SequenceRecordInit(uint32_t address) {
 void SoundDriverReset(uint32_t address) {
   SoundDriver& driver = DriverAt(address);
   for (auto& voice : driver.voices) voice.in_use = 0;
-  driver.reserved = 0;
   driver.initialised = 0;
   driver.loading_slot = -1;
   for (auto& record : driver.slots) {

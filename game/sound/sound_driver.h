@@ -27,7 +27,7 @@ struct DriverVoice {
   rex::be<uint32_t> instance_id;  // +8
   rex::be<float> volume_factor;   // +12 stored, not read again
   uint8_t in_use;                 // +16
-  uint8_t pad[3];
+  uint8_t unused_17[3];
   rex::be<uint32_t> start_frame;  // +20
 };
 REX_CHECK_SIZE(DriverVoice, 24);
@@ -65,9 +65,9 @@ REX_CHECK_OFFSET(SequenceRecord, sound_params, 4200);
 
 struct SoundDriver {
   DriverVoice voices[kDriverVoiceCount];  // +0
-  rex::be<uint32_t> reserved;             // +1536
+  rex::be<uint32_t> unused_1536;          // +1536
   uint8_t initialised;                    // +1540
-  uint8_t pad[3];
+  uint8_t unused_1541[3];
   rex::be<int32_t> loading_slot;           // +1544 -1 when none
   SequenceRecord slots[kDriverSlotCount];  // +1548
   rex::be<uint32_t> frame_counter;         // +150668

@@ -14,7 +14,7 @@ inline constexpr int32_t kMediaChunkListLanes = 4;
 
 struct MediaChunkNode {
   rex::gptr<MediaChunkNode> next;
-  rex::be<uint32_t> reserved;
+  rex::be<uint32_t> unused_4;
   MediaChunk chunk;
 };
 REX_CHECK_SIZE(MediaChunkNode, 16);
@@ -23,7 +23,7 @@ struct MediaChunkList {
   rex::be<uint32_t> function_table;
   uint8_t in_use;
   uint8_t split_mode;
-  uint8_t pad[2];
+  uint8_t unused_6[2];
   rex::be<uint32_t> identifier;
   rex::gptr<MediaChunkNode> nodes;
   rex::be<int32_t> node_count;

@@ -69,7 +69,7 @@ struct MediaAudioDecoder {
   rex::be<int32_t> write_position;      // +104, P
   rex::be<int32_t> free_space;          // +108, F
   rex::be<int32_t> remaining;           // +112, R
-  rex::be<uint32_t> reserved116;        // +116, cleared by each feed
+  rex::be<uint32_t> unused_116;         // +116
   rex::be<uint32_t> buffer_callback;    // +120, (argument, &P, &F, &R)
   rex::be<uint32_t> buffer_argument;    // +124
   rex::be<uint32_t> advance_callback;   // +128, (argument, bytes used, samples produced)
@@ -98,7 +98,7 @@ struct MediaAudioDecoder {
   uint8_t flags;                         // +223
   rex::be<uint32_t> unused_224;
   rex::be<int32_t> notified_bytes;          // +228
-  rex::be<uint32_t> reserved232;            // +232, cleared by each feed
+  rex::be<uint32_t> unused_232;             // +232
   rex::be<uint32_t> notification;           // +236, (argument, bytes used since the last call, bytes produced)
   rex::be<uint32_t> notification_argument;  // +240
 };
@@ -135,7 +135,7 @@ REX_CHECK_OFFSET(MediaAudioDecoder, work_stride, 100);
 REX_CHECK_OFFSET(MediaAudioDecoder, write_position, 104);
 REX_CHECK_OFFSET(MediaAudioDecoder, free_space, 108);
 REX_CHECK_OFFSET(MediaAudioDecoder, remaining, 112);
-REX_CHECK_OFFSET(MediaAudioDecoder, reserved116, 116);
+REX_CHECK_OFFSET(MediaAudioDecoder, unused_116, 116);
 REX_CHECK_OFFSET(MediaAudioDecoder, buffer_callback, 120);
 REX_CHECK_OFFSET(MediaAudioDecoder, buffer_argument, 124);
 REX_CHECK_OFFSET(MediaAudioDecoder, advance_callback, 128);
@@ -162,7 +162,7 @@ REX_CHECK_OFFSET(MediaAudioDecoder, info_pan, 218);
 REX_CHECK_OFFSET(MediaAudioDecoder, version, 222);
 REX_CHECK_OFFSET(MediaAudioDecoder, flags, 223);
 REX_CHECK_OFFSET(MediaAudioDecoder, notified_bytes, 228);
-REX_CHECK_OFFSET(MediaAudioDecoder, reserved232, 232);
+REX_CHECK_OFFSET(MediaAudioDecoder, unused_232, 232);
 REX_CHECK_OFFSET(MediaAudioDecoder, notification, 236);
 REX_CHECK_OFFSET(MediaAudioDecoder, notification_argument, 240);
 REX_CHECK_SIZE(MediaAudioDecoder, 244);

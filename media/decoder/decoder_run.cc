@@ -36,11 +36,9 @@ void MediaAudioFeed(uint32_t decoder, uint32_t input, int32_t bytes) {
                            ? static_cast<int8_t>(record.block_size)
                            : (record.bits_per_sample / 8) * static_cast<int32_t>(record.channels);
   record.input_units = unit == 0 ? 0 : bytes / unit;
-  record.reserved116 = 0;
   record.produced = 0;
   record.bytes_used = 0;
   record.notified_bytes = 0;
-  record.reserved232 = 0;
 }
 
 void MediaAudioStart(uint32_t decoder) {

@@ -27,7 +27,7 @@ struct MediaNativeHeaderInfo {
   uint8_t bits_per_sample;
   uint8_t block_size;
   uint8_t channels;
-  rex::be<uint16_t> reserved;
+  rex::be<uint16_t> unused_6;
   rex::be<uint32_t> sample_rate;
   rex::be<uint32_t> sample_count;
   rex::be<uint32_t> samples_per_block;

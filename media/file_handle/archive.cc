@@ -201,7 +201,6 @@ int32_t MediaFsArchiveOpenCore(const MediaFsArchiveOpenArgs& args) {
   if (handle < 0) return RefuseStart(-3, "the archive's entry in its parent archive cannot be looked up");
   if (handle == 0) return RefuseStart(-1, "no file-read handle is free");
   state.reading_handle = static_cast<uint32_t>(handle);
-  archive.reserved_byte = 0;
   archive.size_form = static_cast<uint8_t>(args.size_form);
   state.buffer = args.buffer;
   state.buffer_sectors = args.buffer_bytes / static_cast<int32_t>(kAfsSectorBytes);

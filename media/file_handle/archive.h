@@ -29,11 +29,11 @@ enum MediaFsArchiveStatusCode : int32_t {
 };
 
 struct MediaFsArchive {
-  rex::be<uint32_t> reserved;
+  rex::be<uint32_t> unused_0;
   rex::be<uint32_t> record_size;
   rex::be<int32_t> entry_count;
   rex::be<uint16_t> entry_count16;
-  uint8_t reserved_byte;
+  uint8_t unused_14;
   uint8_t size_form;  // 1 = 32-bit byte sizes, else 16-bit sector counts
   char name[kMediaFsArchiveNameSize];
   rex::be<uint32_t> open_mode;

@@ -27,7 +27,7 @@ struct MediaFsHandle {
   uint8_t in_use;
   uint8_t status;
   uint8_t stop_requested;
-  uint8_t pad;
+  uint8_t unused_3;
   rex::be<uint32_t> stream;
   rex::be<uint32_t> stream_buffer;
   rex::be<int32_t> size;

@@ -21,7 +21,7 @@ inline constexpr int32_t kMediaMemFsRegionCount = 16;
 struct MediaMemFsHandle {
   uint8_t in_use;
   uint8_t status;  // 0 idle, 1 complete, 2 running
-  uint8_t pad[2];
+  uint8_t unused_2[2];
   rex::be<int32_t> sector_size;
   rex::be<int32_t> size;
   rex::be<int32_t> sector_count;

@@ -278,7 +278,7 @@ void MediaMovieAnalysisCountInput(uint32_t movie) {
 
 uint32_t MediaMovieAnalysisAtInputEnd(uint32_t movie, uint32_t position) {
   const MovieStreamSlot& slot = MovieAt(movie).stream_slots[InputSlot(movie)];
-  if (slot.unknown_16 == 0 && (slot.unknown_32[0] != 0 || slot.unknown_32[1] != 0)) return 0;
+  if (slot.ring_reader == 0 && (slot.pending[0] != 0 || slot.pending[1] != 0)) return 0;
   return position == slot.area_base + slot.area_size ? 1 : 0;
 }
 

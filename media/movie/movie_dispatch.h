@@ -27,7 +27,7 @@ REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMovieShortWrites);
 // What the analysis notification function receives.
 struct MovieAnalysisNotice {
   uint8_t stream_id;
-  uint8_t reserved[7];
+  uint8_t unused_1[7];
   rex::be<int64_t> stamp;   // -1 = none
   rex::be<int64_t> parsed;  // the parsed-bytes counter
 };

@@ -90,11 +90,12 @@ struct MovieStreamSlot {
   rex::be<uint32_t> open;  // 0 = not open
   rex::be<int32_t> attr_a;
   rex::be<int32_t> attr_b;
-  rex::be<uint32_t> unknown_16;
-  rex::be<uint32_t> reader;     // +20, block 0 word 1: a MediaSbuf or MediaMemBuf
-  rex::be<uint32_t> area_base;  // +24, the circular data area
+  rex::be<uint32_t> ring_reader;  // +16, block 0 word 0: 1 when the slot opens over a circular area
+  rex::be<uint32_t> reader;       // +20, block 0 word 1: a MediaSbuf or MediaMemBuf
+  rex::be<uint32_t> area_base;    // +24, the circular data area
   rex::be<uint32_t> area_size;
-  rex::be<uint32_t> unknown_32[2];
+  rex::be<uint32_t> pending[2];    // +32, block 1 words 0 and 1: a slot over no circular area is at its
+                                   // input end only while both are 0
   rex::be<uint32_t> mark_address;  // +40, block 1 words 2 and 3
   rex::be<uint32_t> mark_word;
   rex::be<int32_t> position;       // +48, block 2 word 0: > 0 the position, < 0 none, 0 from the base
@@ -116,8 +117,8 @@ inline constexpr uint32_t kMovieStreamBlockSize = 16;
 // handler table (0 = none), its input stream slot and up to three output
 // slots (8 = none), and set 1's end position.
 struct MovieHandlerSet {
-  rex::be<int32_t> word_a;        // ready
-  rex::be<int32_t> word_b;        // ended
+  rex::be<int32_t> ready;         // +0
+  rex::be<int32_t> ended;         // +4
   rex::be<uint32_t> owner_word;   // the set's private work
   rex::be<uint32_t> table;        // guest function addresses by handler number
   rex::be<int32_t> input_slot;    // +16
@@ -278,7 +279,7 @@ struct MovieClock {
   rex::be<int32_t> waiting_max, waiting_min;    // +452
   rex::be<int32_t> recovery_max, recovery_min;  // +460
   rex::be<int32_t> tracking_max, tracking_min;  // +468
-  rex::be<int32_t> reserved;
+  rex::be<int32_t> unused_476;
 };
 REX_CHECK_OFFSET(MovieClock, last_source, 264);
 REX_CHECK_OFFSET(MovieClock, timer_origin, 376);

@@ -143,7 +143,7 @@ void OpenSlot(uint32_t movie, int32_t slot, uint8_t* ring, int32_t size, int32_t
   record.reader = MediaSbufCreate(base, size, mirror);
   if (record.reader == 0) return;
   record.open = 1;
-  record.unknown_16 = 1;
+  record.ring_reader = 1;
   record.area_base = base;
   record.area_size = static_cast<uint32_t>(size);
 }

@@ -60,7 +60,7 @@ struct MovieMemorySource {
   rex::be<uint32_t> data;
   rex::be<int32_t> length;
   rex::be<int32_t> position;  // bytes handed to the input slot
-  rex::be<int32_t> reserved;
+  rex::be<int32_t> unused_12;
 };
 
 // The work area of one movie, 16-byte aligned.

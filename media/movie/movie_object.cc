@@ -24,16 +24,16 @@ using Gate = uint32_t (*)(uint32_t);
 // The take-over rule: once 1, a set's word stays; it becomes 1 when its input slot's word is 1 and the gate passes.
 void TakeOver(uint32_t movie, int32_t set, bool ended, Gate gate) {
   MovieHandlerSet& record = MovieSetOf(movie, set);
-  const int32_t own = ended ? record.word_b : record.word_a;
+  const int32_t own = ended ? record.ended : record.ready;
   if (own == 1) return;
   const int32_t slot = record.input_slot;
   const int32_t input = ended ? MediaMovieGetStreamAttrB(movie, slot) : MediaMovieGetStreamAttrA(movie, slot);
   if (input != 1) return;
   if (gate != nullptr && gate(movie) == 0) return;
   if (ended) {
-    record.word_b = 1;
+    record.ended = 1;
   } else {
-    record.word_a = 1;
+    record.ready = 1;
   }
 }
 

@@ -59,7 +59,7 @@ struct MovieAnalysis {
   rex::be<uint32_t> demux;
   rex::be<int32_t> second_maximum;  // the largest video bound of the system headers
   rex::be<int32_t> first_maximum;   // the largest audio bound
-  rex::be<int32_t> reserved;
+  rex::be<int32_t> unused_12;
   rex::be<int64_t> first_video_stamp;        // +16, -1 = none
   rex::be<int64_t> smallest_audio_stamp[2];  // the largest 64-bit value = none
   rex::be<int32_t> last_video_number;        // +40

@@ -153,10 +153,10 @@ uint32_t MediaMovieCallHandler(uint32_t handle, int32_t set, int32_t entry, uint
 }
 
 uint32_t MediaMovieHasHandlerSet(uint32_t handle, int32_t set) { return SetOf(handle, set).table != 0 ? 1 : 0; }
-void MediaMovieSetHandlerWordA(uint32_t handle, int32_t set, int32_t value) { SetOf(handle, set).word_a = value; }
-int32_t MediaMovieGetHandlerWordA(uint32_t handle, int32_t set) { return SetOf(handle, set).word_a; }
-void MediaMovieSetHandlerWordB(uint32_t handle, int32_t set, int32_t value) { SetOf(handle, set).word_b = value; }
-int32_t MediaMovieGetHandlerWordB(uint32_t handle, int32_t set) { return SetOf(handle, set).word_b; }
+void MediaMovieSetHandlerWordA(uint32_t handle, int32_t set, int32_t value) { SetOf(handle, set).ready = value; }
+int32_t MediaMovieGetHandlerWordA(uint32_t handle, int32_t set) { return SetOf(handle, set).ready; }
+void MediaMovieSetHandlerWordB(uint32_t handle, int32_t set, int32_t value) { SetOf(handle, set).ended = value; }
+int32_t MediaMovieGetHandlerWordB(uint32_t handle, int32_t set) { return SetOf(handle, set).ended; }
 
 uint32_t MediaMovieAudioKindAvailable(int32_t kind) {
   if (kind < 0 || kind >= kMovieAudioKindCount) return 0;  // a kind the table does not hold is not available

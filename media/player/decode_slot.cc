@@ -36,8 +36,6 @@ void ClearCounters(MediaDecodeSlot& record) {
   record.event_samples = 0;
   record.event_bytes = 0;
   record.empty_input_ends = 0;
-  record.reserved168[0] = 0;
-  record.reserved168[1] = 0;
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ struct MediaDecodeSlot {
   uint8_t header_copy[kMediaHeaderCopyBytes];  // +96
   rex::be<int32_t> header_size;                // +160
   rex::be<int32_t> chain;                      // +164
-  rex::be<int32_t> reserved168[2];             // +168
+  rex::be<int32_t> unused_168[2];              // +168
   rex::be<uint32_t> unused_176;                // +176
 };
 REX_CHECK_OFFSET(MediaDecodeSlot, status, 1);
@@ -76,7 +76,7 @@ REX_CHECK_OFFSET(MediaDecodeSlot, unused_88, 88);
 REX_CHECK_OFFSET(MediaDecodeSlot, header_copy, 96);
 REX_CHECK_OFFSET(MediaDecodeSlot, header_size, 160);
 REX_CHECK_OFFSET(MediaDecodeSlot, chain, 164);
-REX_CHECK_OFFSET(MediaDecodeSlot, reserved168, 168);
+REX_CHECK_OFFSET(MediaDecodeSlot, unused_168, 168);
 REX_CHECK_OFFSET(MediaDecodeSlot, unused_176, 176);
 REX_CHECK_SIZE(MediaDecodeSlot, 180);
 

@@ -82,7 +82,7 @@ struct MediaPlayerHandle {
   uint8_t prebuffered;                        // +113
   uint8_t unused_114;                         // +114
   uint8_t unused_115;                         // +115
-  rex::be<uint32_t> reserved116;              // +116
+  rex::be<uint32_t> unused_116;               // +116
   rex::be<uint32_t> unused_120[4];            // +120
   rex::be<int32_t> position_base;             // +136
   rex::be<int32_t> wrap_sectors;              // +140, looped file: sectors read before the stream wraps
@@ -138,7 +138,7 @@ REX_CHECK_OFFSET(MediaPlayerHandle, unused_112, 112);
 REX_CHECK_OFFSET(MediaPlayerHandle, prebuffered, 113);
 REX_CHECK_OFFSET(MediaPlayerHandle, unused_114, 114);
 REX_CHECK_OFFSET(MediaPlayerHandle, unused_115, 115);
-REX_CHECK_OFFSET(MediaPlayerHandle, reserved116, 116);
+REX_CHECK_OFFSET(MediaPlayerHandle, unused_116, 116);
 REX_CHECK_OFFSET(MediaPlayerHandle, unused_120, 120);
 REX_CHECK_OFFSET(MediaPlayerHandle, position_base, 136);
 REX_CHECK_OFFSET(MediaPlayerHandle, wrap_sectors, 140);

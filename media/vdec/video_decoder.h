@@ -147,7 +147,7 @@ struct MediaVdecOutputFrame {
   rex::be<uint32_t> status_a_increase;
   rex::be<uint32_t> status_b_increase;
   rex::be<uint16_t> slice_count;  // +60
-  uint8_t reserved[2];
+  uint8_t unused_62[2];
 };
 REX_CHECK_SIZE(MediaVdecOutputFrame, 64);
 

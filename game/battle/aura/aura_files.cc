@@ -22,7 +22,6 @@ void RecordsEmpty() {
     r.mode = kAuraModeShowAll;
     r.hide = 0;
     r.freeze = 0;
-    r.word8 = 0u;
     r.layered = 0u;
     for (AuraLayerEntry* layers : {r.layered_layers, r.burst_layers}) {
       for (int32_t k = 0; k < kAuraLayers; ++k) {

@@ -51,7 +51,7 @@ struct AuraParticle {
   uint8_t age;
   uint8_t life;  // 0: a free slot
   uint8_t variant;
-  uint8_t reserved;
+  uint8_t unused_3;
   rex::be<float> position[3];
   rex::be<float> speed[3];
   rex::be<float> width;
@@ -66,7 +66,7 @@ struct ScenePlayerRecord {
   rex::be<uint16_t> mode;      // kAuraMode*
   uint8_t hide;                // nothing drawn while set (timers run)
   uint8_t freeze;              // nothing moves or ages while set (drawing goes on)
-  rex::be<uint32_t> word8;
+  rex::be<uint32_t> unused_8;
   rex::be<uint32_t> instance;  // the fighter's model instance, kept
   rex::be<uint32_t> layered;   // 1 while the layered aura exists
   uint8_t unused_20[12];

@@ -19,7 +19,7 @@ inline constexpr int32_t kTrailEntries = 16;
 struct TrailNode {
   Vec4 point;
   rex::be<float> life;
-  uint8_t reserved[12];
+  uint8_t unused_20[12];
 };
 REX_CHECK_SIZE(TrailNode, 32);
 
@@ -32,7 +32,7 @@ struct TrailEntry {
   rex::be<uint32_t> task;   // 0: the entry is free
   rex::be<uint16_t> slot;   // the point slot it follows
   rex::be<uint16_t> state;  // kTrailFollowing or kTrailFading
-  uint8_t reserved[8];
+  uint8_t unused_408[8];
 };
 REX_CHECK_SIZE(TrailEntry, 416);
 REX_CHECK_OFFSET(TrailEntry, first, 384);
@@ -44,7 +44,7 @@ inline constexpr uint16_t kTrailFollowing = 1;
 struct TrailPool {
   TrailEntry entries[kTrailEntries];
   rex::be<uint32_t> task;
-  uint8_t reserved[12];
+  uint8_t unused_6660[12];
 };
 REX_CHECK_SIZE(TrailPool, 6672);
 

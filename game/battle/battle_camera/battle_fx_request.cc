@@ -69,7 +69,6 @@ void BattleFxShakeStart(uint32_t params) {
     w.damping = float{p.damping};
     w.stiffness = float{p.stiffness};
   }
-  w.unused40 = 0.0f;
 }
 
 float ShakeLengthSquared(const Vec4& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }

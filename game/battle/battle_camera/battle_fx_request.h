@@ -46,7 +46,7 @@ struct BattleFxShakeWork {
   Vec4 velocity;             // +16
   rex::be<float> stiffness;  // +32
   rex::be<float> damping;    // +36
-  rex::be<float> unused40;   // +40
+  rex::be<float> unused_40;  // +40
 };
 REX_CHECK_OFFSET(BattleFxShakeWork, damping, 36);
 

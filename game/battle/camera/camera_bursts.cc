@@ -62,8 +62,8 @@ void CameraImpactAxis(Vec4& axis) {
 void CameraModeImpact(uint32_t params) { CameraImpactBurst(params); }
 
 void CameraImpactBurst(uint32_t params) {
-  const Vec4 p = CameraParamVec(params, 0);
-  const Vec4 d = CameraParamVec(params, 1);
+  const Vec4 p = CameraParamPosition(params);
+  const Vec4 d = CameraParamDirection(params);
   rex::GuestLocal<Vec4> start;
   rex::GuestLocal<Vec4> dir;
   *dir = d;
@@ -114,7 +114,7 @@ void CameraModeBlast(uint32_t params) {
     const float(&c)[4] = kCameraBlastColour;
     n.colour0_start = Vec4{c[0], c[1], c[2], c[3]};
     n.colour0_end = Vec4{c[0], kCameraBlastEndGreen, c[2], 0.0f};
-    n.disc.position = CameraParamVec(params, 0);
+    n.disc.position = CameraParamPosition(params);
     rex::GuestLocal<Vec4> tilt;
     *tilt = Vec4{kCameraBlastTilt[0], kCameraBlastTilt[1], kCameraBlastTilt[2], kCameraBlastTilt[3]};
     const uint32_t facing = rex::GuestAddressOf(&n.disc.facing);
@@ -144,7 +144,7 @@ void CameraSparkBurst(uint32_t params) {
   }
   const float size_spread = kCameraSparkSizeSpread[table];
   const float speed_spread = kCameraSparkSpeedSpread[table];
-  const Vec4 p = CameraParamVec(params, 0);
+  const Vec4 p = CameraParamPosition(params);
   const float k = kCameraSparkRatio;
   const float c = kCameraSparkBase;
   for (int32_t i = 0; i < kCameraSparkNodes; ++i) {

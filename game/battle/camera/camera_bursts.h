@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// Mode entries; `params` is a CameraModeParams block: w0 a position, w1 (impact) a unit direction.
+// Mode entries; `params` is a CameraPointParams block (the direction the impact's only).
 void CameraModeImpact(uint32_t params);
 void CameraModeBlast(uint32_t params);
 // One disc and six nodes of two streaks fanned out across the direction.

@@ -58,8 +58,8 @@ void CameraSetMode(int32_t mode, uint64_t w01, uint64_t w23) {
     return;
   }
   rex::GuestLocal<CameraModeParams> params;
-  *params = CameraModeParams{static_cast<uint32_t>(w01 >> 32), static_cast<uint32_t>(w01),
-                             static_cast<uint32_t>(w23 >> 32), static_cast<uint32_t>(w23)};
+  *params = CameraModeParams{{static_cast<uint32_t>(w01 >> 32), static_cast<uint32_t>(w01),
+                              static_cast<uint32_t>(w23 >> 32), static_cast<uint32_t>(w23)}};
   *gCameraModeRequest = mode;
   if (mode >= 0 && mode < kCameraModes) rex::GuestCall(uint32_t{CameraModes().slots[mode]}, params.address());
   *gCameraModeCurrent = mode;

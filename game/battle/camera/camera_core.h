@@ -17,14 +17,44 @@ inline constexpr int32_t kCameraSwitchLocked = -2;
 inline constexpr int32_t kCameraSwitchIdle = -1;
 
 // The parameter block of a request: four words, passed as two 64-bit values
-// (w0 in the high half of the first, w1 in its low half, w2 and w3 likewise).
+// (words[0] in the high half of the first, words[1] in its low half, words[2]
+// and words[3] likewise). Each mode reads the block as one of the views below.
 struct CameraModeParams {
-  rex::be<uint32_t> w0;  // +0
-  rex::be<uint32_t> w1;  // +4
-  rex::be<uint32_t> w2;  // +8
-  rex::be<uint32_t> w3;  // +12
+  rex::be<uint32_t> words[4];  // +0
 };
 REX_CHECK_SIZE(CameraModeParams, 16);
+
+// The block of a mode played at a point: the Vec4 of its position and, for the
+// directed modes, the Vec4 of its unit direction.
+struct CameraPointParams {
+  rex::be<uint32_t> position;   // +0 guest address of a Vec4
+  rex::be<uint32_t> direction;  // +4 guest address of a Vec4
+  uint8_t unused_8[8];          // +8
+};
+REX_CHECK_OFFSET(CameraPointParams, direction, 4);
+REX_CHECK_SIZE(CameraPointParams, sizeof(CameraModeParams));
+
+// The block of a request in fighter terms: a player, that fighter's reference
+// point and the opponent's point (-1 for none).
+struct CameraFighterPointParams {
+  rex::be<int32_t> player;          // +0
+  rex::be<int32_t> point;           // +4
+  rex::be<int32_t> opponent_point;  // +8
+  uint8_t unused_12[4];             // +12
+};
+REX_CHECK_OFFSET(CameraFighterPointParams, opponent_point, 8);
+REX_CHECK_SIZE(CameraFighterPointParams, sizeof(CameraModeParams));
+
+// The block of a fighter camera task's command: the player, a value (its low
+// half) and the command.
+struct CameraFighterTaskParams {
+  rex::be<int32_t> player;   // +0
+  rex::be<int32_t> value;    // +4
+  rex::be<int32_t> command;  // +8
+  uint8_t unused_12[4];      // +12
+};
+REX_CHECK_OFFSET(CameraFighterTaskParams, command, 8);
+REX_CHECK_SIZE(CameraFighterTaskParams, sizeof(CameraModeParams));
 
 using CameraModeTable = rex::OperationTable<kCameraModes>;
 

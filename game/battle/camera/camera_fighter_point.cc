@@ -22,10 +22,10 @@ uint64_t CameraWordPair(uint32_t high, uint32_t low) { return static_cast<uint64
 // opponent's point from the named point (`own_point`) or from point 0; false
 // (logged) for a player or point outside the fighters'.
 bool CameraAtFighterPoint(uint32_t params, bool own_point, float blend, int32_t mode, uint32_t position) {
-  const CameraModeParams& p = *rex::GuestPtr<CameraModeParams>(params);
-  const auto player = static_cast<int32_t>(p.w0);
-  const auto point = static_cast<int32_t>(p.w1);
-  const auto other = static_cast<int32_t>(p.w2);
+  const CameraFighterPointParams& p = *rex::GuestPtr<CameraFighterPointParams>(params);
+  const int32_t player = p.player;
+  const int32_t point = p.point;
+  const int32_t other = p.opponent_point;
   BattleWork* work = BattleWorkGet();
   if (work == nullptr || player < 0 || player > 1 || !CameraPointIndexValid(point) ||
       (other != kCameraNoOpponentPoint && !CameraPointIndexValid(other))) {
@@ -55,8 +55,8 @@ bool CameraAtFighterPoint(uint32_t params, bool own_point, float blend, int32_t 
 void CameraModeFighterPoint0(uint32_t params) {
   rex::GuestLocal<Vec4> position;
   if (!CameraAtFighterPoint(params, true, kCameraPoint0Blend, kCameraModeAtPoint0, position.address())) return;
-  const CameraModeParams& p = *rex::GuestPtr<CameraModeParams>(params);
-  *gCameraLastFocus = CameraLastFocus{static_cast<int32_t>(p.w0), static_cast<int32_t>(p.w1), *position};
+  const CameraFighterPointParams& p = *rex::GuestPtr<CameraFighterPointParams>(params);
+  *gCameraLastFocus = CameraLastFocus{p.player, p.point, *position};
 }
 
 void CameraModeFighterPoint3(uint32_t params) {

@@ -1,5 +1,5 @@
-// The fighter-point camera requests: a request in fighter terms (player w0,
-// the fighter's reference point w1, the opponent's point w2 or -1) becomes a
+// The fighter-point camera requests: a request in fighter terms (a player,
+// the fighter's reference point, the opponent's point or -1) becomes a
 // request of mode 0 or mode 3 with a position and the unit direction from
 // the fighter toward the opponent.
 #pragma once
@@ -20,6 +20,6 @@ REX_CHECK_SIZE(CameraLastFocus, 24);
 
 REX_DECLARE_GLOBAL(CameraLastFocus, gCameraLastFocus);
 
-// Mode entries; `params` is a CameraModeParams block.
+// Mode entries; `params` is a CameraFighterPointParams block.
 void CameraModeFighterPoint0(uint32_t params);
 void CameraModeFighterPoint3(uint32_t params);

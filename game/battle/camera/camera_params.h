@@ -1,5 +1,5 @@
 // Small readers the camera mode entries share: a random fraction, a colour
-// from three components and an opacity, and a vector of a parameter block.
+// from three components and an opacity, and the vectors of a point block.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,10 @@ inline float CameraFraction() { return static_cast<float>(sdk::crt::rand()) * kC
 
 inline Vec4 CameraColour(const float (&rgb)[3], float opacity) { return Vec4{rgb[0], rgb[1], rgb[2], opacity}; }
 
-// The Vec4 that word 0 or word 1 of a CameraModeParams block points at.
-inline const Vec4& CameraParamVec(uint32_t params, int32_t word) {
-  const CameraModeParams& p = *rex::GuestPtr<CameraModeParams>(params);
-  return *rex::GuestPtr<Vec4>(word == 0 ? uint32_t{p.w0} : uint32_t{p.w1});
+// The position and the direction a CameraPointParams block points at.
+inline const Vec4& CameraParamPosition(uint32_t params) {
+  return *rex::GuestPtr<Vec4>(uint32_t{rex::GuestPtr<CameraPointParams>(params)->position});
+}
+inline const Vec4& CameraParamDirection(uint32_t params) {
+  return *rex::GuestPtr<Vec4>(uint32_t{rex::GuestPtr<CameraPointParams>(params)->direction});
 }

@@ -45,10 +45,10 @@ void CameraPlayerTrailEnd(CameraPlayer& r, const FighterWork& f) {
 }  // namespace
 
 void CameraModeFighterTask(uint32_t params) {
-  const CameraModeParams& w = *rex::GuestPtr<CameraModeParams>(params);
-  const auto p = static_cast<int32_t>(uint32_t{w.w0});
-  const auto value = static_cast<int16_t>(uint32_t{w.w1});
-  const auto command = static_cast<int32_t>(uint32_t{w.w2});
+  const CameraFighterTaskParams& w = *rex::GuestPtr<CameraFighterTaskParams>(params);
+  const int32_t p = w.player;
+  const auto value = static_cast<int16_t>(int32_t{w.value});
+  const int32_t command = w.command;
   if (p < 0 || p >= kCameraPlayers || command < 0 || command > kCameraPlayerTrail) {
     BattleLog().error("camera: fighter task command {} for player {} is refused", command, p);
     return;

@@ -13,5 +13,5 @@ inline constexpr int32_t kCameraPlayerTrail = 3;
 // The node key of player p's nodes of kind k (0 to 2): (256 + k) x (p + 1).
 inline int32_t CameraPlayerKey(int32_t player, int32_t k) { return (256 + k) * (player + 1); }
 
-// Mode entry; `params` is a CameraModeParams block: w0 the player, w1 the value, w2 the command.
+// Mode entry; `params` is a CameraFighterTaskParams block.
 void CameraModeFighterTask(uint32_t params);

@@ -27,7 +27,7 @@ void CameraModeFlash(uint32_t params) {
   n.lifetime = kCameraFlashLifetime;
   n.colour0_start = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
   n.colour0_end = Vec4{0.0f, 0.0f, 0.0f, 0.0f};
-  n.disc.position = CameraParamVec(params, 0);
+  n.disc.position = CameraParamPosition(params);
   VecSetZero(rex::GuestAddressOf(&n.disc.direction));
   n.disc.width_end = kCameraFlashWidth;
   n.disc.height_end = kCameraFlashWidth;
@@ -45,7 +45,7 @@ void CameraModeHalo(uint32_t params) {
   const float(&h)[4] = kCameraHaloColour;
   n.colour0_start = Vec4{h[0], h[1], h[2], h[3]};
   n.colour0_end = Vec4{kCameraHaloEndColour[0], kCameraHaloEndColour[1], h[0], 0.0f};
-  const Vec4 p = CameraParamVec(params, 0);
+  const Vec4 p = CameraParamPosition(params);
   float end = kCameraHaloSizeEnd;
   for (CameraSprite& s : n.sprites) {
     s.position = p;

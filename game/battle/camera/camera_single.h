@@ -18,7 +18,7 @@ struct CameraPuffParams {
 REX_CHECK_OFFSET(CameraPuffParams, lifetime, 32);
 REX_CHECK_SIZE(CameraPuffParams, 40);
 
-// Mode entries; `params` is a CameraModeParams block whose w0 is a position.
+// Mode entries; `params` is a CameraPointParams block whose position they read.
 void CameraModeFlash(uint32_t params);
 void CameraModeHalo(uint32_t params);
 // One fading sprite from a CameraPuffParams record.

@@ -48,8 +48,8 @@ void CameraSprayDraw(CameraSprite& s, float speed_spread) {
 }  // namespace
 
 void CameraModeSparkSpray(uint32_t params) {
-  const Vec4 p = CameraParamVec(params, 0);
-  const Vec4 d = CameraParamVec(params, 1);
+  const Vec4 p = CameraParamPosition(params);
+  const Vec4 d = CameraParamDirection(params);
   const Vec4 base{p.x - d.x * kCameraSprayBackOff, p.y - d.y * kCameraSprayBackOff, p.z - d.z * kCameraSprayBackOff,
                   p.w};
   CameraPuffAt(p, CameraColour(kCameraSprayColour, kCameraSprayPuffOpacity), kCameraSprayPuffLifetime,
@@ -126,9 +126,9 @@ void CameraSparkSplit(uint32_t node) {
 }
 
 void CameraModeStreakCone(uint32_t params) {
-  const Vec4 p = CameraParamVec(params, 0);
+  const Vec4 p = CameraParamPosition(params);
   rex::GuestLocal<Vec4> d;
-  *d = CameraParamVec(params, 1);
+  *d = CameraParamDirection(params);
   rex::GuestLocal<Vec4> x;
   rex::GuestLocal<Vec4> z;
   *x = Vec4{1.0f, 0.0f, 0.0f, 1.0f};
@@ -175,7 +175,8 @@ void CameraModeStreakCone(uint32_t params) {
 
 void CameraModePuffBurst(uint32_t params) {
   const float(&c)[4] = kCameraBurstPuffColour;
-  CameraPuffAt(CameraParamVec(params, 0), Vec4{c[0], c[1], c[2], c[3]}, kCameraBurstPuffLifetime, kCameraBurstPuffSize);
+  CameraPuffAt(CameraParamPosition(params), Vec4{c[0], c[1], c[2], c[3]}, kCameraBurstPuffLifetime,
+               kCameraBurstPuffSize);
   CameraSparkBurst(params);
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// Mode entries; `params` is a CameraModeParams block: w0 a position, w1 a unit direction (not the puff burst).
+// Mode entries; `params` is a CameraPointParams block (the puff burst reads no direction).
 void CameraModeSparkSpray(uint32_t params);
 void CameraModeStreakCone(uint32_t params);
 void CameraModePuffBurst(uint32_t params);

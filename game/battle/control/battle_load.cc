@@ -57,7 +57,6 @@ void FighterFromState(FighterParams& fighter, int32_t player) {
   fighter.variant = static_cast<uint8_t>(gGameState->variants[player] & 0xFF);
   fighter.skill_count = 0;
   for (auto& id : fighter.skill_ids) id = 0;
-  fighter.reserved46 = 0;
 }
 
 // A preset row; row 0 (logged) for a row outside its table.
@@ -78,7 +77,7 @@ int32_t SettingsTimeLimit() {
 void ControllersOfLayout(BattleParams& params) {
   static constexpr uint8_t kLayouts[4][2] = {
       {0, 1}, {0, kComputerController}, {kComputerController, 1}, {kComputerController, kComputerController}};
-  const int32_t layout = gGameState->battle_word24;
+  const int32_t layout = gGameState->controller_layout;
   if (layout < 0 || layout >= 4) return;
   params.fighter_params[0].controller = kLayouts[layout][0];
   params.fighter_params[1].controller = kLayouts[layout][1];

@@ -59,7 +59,6 @@ void SequencePostHit(uint32_t slot, const Vec4& previous, int32_t target) {
   record->callback = rex::GuestAddressOfFunction<&FxSequenceHitCallback>();
   record->owner = slot;
   record->hit_level = 2;
-  record->word46 = 0;
   record->target = static_cast<int16_t>(target);
   record->strength = static_cast<int16_t>(qvr1::gf::ToInt32Saturating(float{s.hit_value}));
   BattleSlotListAdd(record.address());

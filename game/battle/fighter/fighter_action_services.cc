@@ -77,7 +77,7 @@ void FighterCameraMoment(uint32_t fighter) {
   FighterCue& cue = f.camera_cue;
   cue.slot = kCameraMomentBank;
   cue.request = kCameraMomentRequest + static_cast<uint32_t>(int32_t{f.player_index});
-  cue.word8 = 0u;
+  cue.bank_size = 0u;
   cue.sound = kCameraMomentSound;
   FighterPlayEffectCue(rex::GuestAddressOf(&cue));
 }

@@ -200,7 +200,7 @@ void FighterBuildLightSet(uint32_t fighter) {
   rex::GuestLocal<LightTarget> query;
   query->position = f.ref_points[0];
   query->radius = ImageFloat(qvr1::fighter::kLightQueryRadius);
-  query->unread_20 = ImageFloat(qvr1::fighter::kLightQuerySecond);
+  query->spread = ImageFloat(qvr1::fighter::kLightQuerySecond);
   rex::GuestLocal<SceneLightSet> a;
   rex::GuestLocal<SceneLightSet> b;
   SceneLightsEvaluate(a.address(), query.address(), kFighterLightGroup);

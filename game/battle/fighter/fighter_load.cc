@@ -376,7 +376,7 @@ void FighterInitVoiceCue(uint32_t fighter) {
   const int32_t player = f.player_index;
   f.voice_cue.slot = player + kVoiceBankBase;
   f.voice_cue.request = kVoiceRequestBase + kVoiceRequestsPerPlayer * static_cast<uint32_t>(player);
-  f.voice_cue.word8 = 0u;
+  f.voice_cue.bank_size = 0u;
   f.voice_cue.sound = 0u;
 }
 

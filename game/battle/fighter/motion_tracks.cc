@@ -192,27 +192,27 @@ void TrackFlag40(uint32_t track, float from, float to) { MotionFlagSwitch(track,
 void TrackFacingRateMin(uint32_t track, float from, float to) {
   MotionEventState& s = CurrentMotionState();
   ForKeysPassed(track, from, to,
-                [&](const EventKey& key) { s.facing_rate_min = std::bit_cast<float>(uint32_t{key.word4}); });
+                [&](const EventKey& key) { s.facing_rate_min = std::bit_cast<float>(uint32_t{key.argument}); });
 }
 
 void TrackRate(uint32_t track, float from, float to) {
   MotionEventState& s = CurrentMotionState();
-  ForKeysPassed(track, from, to, [&](const EventKey& key) { s.rate = std::bit_cast<float>(uint32_t{key.word4}); });
+  ForKeysPassed(track, from, to, [&](const EventKey& key) { s.rate = std::bit_cast<float>(uint32_t{key.argument}); });
 }
 
 void TrackFlagMasks(uint32_t track, float from, float to) {
   MotionEventState& s = CurrentMotionState();
   ForKeysPassed(track, from, to, [&](const EventKey& key) {
-    const uint16_t set = static_cast<uint16_t>(s.flags | (key.word4 & 0xFFFF));
-    s.flags = static_cast<uint16_t>(set & ~(key.word8 & kMotionFlagContactMask));
+    const uint16_t set = static_cast<uint16_t>(s.flags | (key.argument & 0xFFFF));
+    s.flags = static_cast<uint16_t>(set & ~(key.value & kMotionFlagContactMask));
   });
 }
 
 void TrackPattern(uint32_t track, float from, float to) {
   MotionEventState& s = CurrentMotionState();
   ForKeysPassed(track, from, to, [&](const EventKey& key) {
-    const auto value = static_cast<int8_t>(key.word8 & 0xFF);
-    switch (uint32_t{key.word4}) {
+    const auto value = static_cast<int8_t>(key.value & 0xFF);
+    switch (uint32_t{key.argument}) {
       case 0:
         s.pattern_a = value;
         return;
@@ -231,8 +231,8 @@ void TrackPattern(uint32_t track, float from, float to) {
 void TrackEvents(uint32_t track, float from, float to) {
   MotionEventState& s = CurrentMotionState();
   ForKeysPassed(track, from, to, [&](const EventKey& key) {
-    const uint32_t value = key.word8 & 0xFFFF;
-    switch (uint32_t{key.word4}) {
+    const uint32_t value = key.value & 0xFFFF;
+    switch (uint32_t{key.argument}) {
       case kMotionEventCommand:
         MotionEventQueue(s.command_count, s.commands, value, "motion command");
         return;

@@ -64,20 +64,21 @@ REX_CHECK_OFFSET(EventTrack, keys, 4);
 REX_CHECK_SIZE(EventTrack, 8);
 
 // A key; the meaning of its words depends on the track's type: type 1's key is
-// an AttachPointDesc, types 3 and 4 hold a float in word4, type 5 the set and
-// clear masks, type 6 a selector and a value, type 7 an event kind and a value.
+// an AttachPointDesc, types 3 and 4 hold a float in `argument`, type 5 the set
+// and clear masks, type 6 a selector and a value, type 7 an event kind and a
+// value.
 struct EventKey {
-  rex::be<uint16_t> frame;  // +0 motion frame
-  int8_t id;                // +2 attach point id (type 1)
-  uint8_t on;               // +3 types 0, 1, 2: non-zero sets or opens
-  rex::be<uint32_t> word4;  // +4
-  rex::be<uint32_t> word8;  // +8
-  uint8_t unused_12[4];     // +12
+  rex::be<uint16_t> frame;     // +0 motion frame
+  int8_t id;                   // +2 attach point id (type 1)
+  uint8_t on;                  // +3 types 0, 1, 2: non-zero sets or opens
+  rex::be<uint32_t> argument;  // +4 the float, the set mask, the selector or the event kind
+  rex::be<uint32_t> value;     // +8 the clear mask or the value
+  uint8_t unused_12[4];        // +12
 };
 REX_CHECK_OFFSET(EventKey, id, 2);
 REX_CHECK_OFFSET(EventKey, on, 3);
-REX_CHECK_OFFSET(EventKey, word4, 4);
-REX_CHECK_OFFSET(EventKey, word8, 8);
+REX_CHECK_OFFSET(EventKey, argument, 4);
+REX_CHECK_OFFSET(EventKey, value, 8);
 REX_CHECK_SIZE(EventKey, 16);
 
 // The key of an attach point.

@@ -21,7 +21,7 @@ struct BattleSlot {
   rex::be<uint32_t> callback;   // +36 callback(owner, code); 0 = none
   rex::be<uint32_t> owner;      // +40 [callbackArg]
   rex::be<int16_t> hit_level;   // +44
-  rex::be<int16_t> word46;      // +46
+  rex::be<int16_t> unused_46;   // +46
   rex::be<int16_t> target;      // +48 player the slot can touch; -1 none
   rex::be<int16_t> strength;    // +50 [hit value]
   rex::be<uint32_t> flags;      // +52 kBattleSlotDone; cleared when added

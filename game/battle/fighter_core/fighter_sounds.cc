@@ -60,7 +60,7 @@ void FighterPlaySound(uint32_t fighter, int32_t sound) {
   rex::GuestLocal<FighterCue> cue;
   cue->slot = fighter == 0u ? kSoundCommonBank : SoundFighter(fighter).player_index + kSoundFighterBank;
   cue->request = work == nullptr ? 0u : uint32_t{work->voice_serial};
-  cue->word8 = 0u;
+  cue->bank_size = 0u;
   cue->sound = static_cast<uint32_t>(sound);
   FighterPlayEffectCue(cue.address());
   if (work == nullptr) return;

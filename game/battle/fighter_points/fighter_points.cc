@@ -160,7 +160,6 @@ uint32_t FighterPointSlotAlloc(uint32_t fighter) {
     if (point.active != 0) continue;
     point.active = 1;
     point.age = 0.0f;
-    point.word8 = 0u;
     point.player = static_cast<int8_t>(static_cast<uint32_t>(int32_t{f.player_index}) & 0xFF);
     return rex::GuestAddressOf(&point);
   }
@@ -182,7 +181,6 @@ void FighterStartPointTask(uint32_t fighter, int32_t life, int32_t kind, uint32_
   FighterWork& f = PointOwner(fighter);
   FighterPoint& p = PointAt(point);
   p.active = life;
-  p.word8 = 0u;
   p.age = 0.0f;
   p.kind = static_cast<uint8_t>(kind & 0xFF);
   p.player = static_cast<int8_t>(static_cast<uint32_t>(int32_t{f.player_index}) & 0xFF);
@@ -263,7 +261,6 @@ void FighterPointTask(uint32_t task) {
   slot->callback = rex::GuestAddressOfFunction<&FighterPointHit>();
   slot->owner = point;
   slot->hit_level = kPointHitLevel;
-  slot->word46 = 0;
   slot->target = static_cast<int16_t>(goal != nullptr ? int32_t{t.player_index} : -1);
   slot->strength = kPointStrength;
   BattleSlotListAdd(slot.address());

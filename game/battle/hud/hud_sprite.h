@@ -18,7 +18,7 @@ struct HudNumber {
   uint8_t unused_8[24];
   rex::be<float> x;  // +32 anchor
   rex::be<float> y;  // +36 top of the digits
-  uint8_t unused40[8];
+  uint8_t unused_40[8];
   rex::be<float> advance;  // +48 width of a digit cell
   rex::be<float> height;   // +52
   uint8_t unused_56[8];

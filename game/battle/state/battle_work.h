@@ -50,7 +50,7 @@ struct FighterParams {
   rex::be<int16_t> value_c;                 // +28
   rex::be<int16_t> skill_count;             // +30 0..7
   rex::be<int16_t> skill_ids[kSkillSlots];  // +32
-  rex::be<int16_t> reserved46;              // +46
+  rex::be<int16_t> unused_46;               // +46
 };
 REX_CHECK_OFFSET(FighterParams, character, 16);
 REX_CHECK_OFFSET(FighterParams, controller, 19);

@@ -42,7 +42,7 @@ enum FighterRoundState : uint8_t {
 struct FighterPoint {
   rex::be<int32_t> active;  // +0 [life] 1 while the slot is used, 0 free; 0 or less ends a shot
   rex::be<float> age;       // +4 battle time since the slot was taken
-  rex::be<uint32_t> word8;  // +8 0 when taken
+  uint8_t unused_8[4];      // +8
   uint8_t kind;             // +12
   int8_t player;            // +13 player index of the fighter that took it
   rex::be<int16_t> target;  // +14
@@ -50,7 +50,6 @@ struct FighterPoint {
   Vec4 velocity;            // +32 units per unit of battle time
 };
 REX_CHECK_OFFSET(FighterPoint, age, 4);
-REX_CHECK_OFFSET(FighterPoint, word8, 8);
 REX_CHECK_OFFSET(FighterPoint, kind, 12);
 REX_CHECK_OFFSET(FighterPoint, player, 13);
 REX_CHECK_OFFSET(FighterPoint, target, 14);
@@ -233,11 +232,12 @@ REX_CHECK_SIZE(CommandState, 912);
 // SoundCue (bank slot, request, 0, sound). The fifth word is a load's only, so
 // two play cues lie 16 bytes apart.
 struct FighterCue {
-  rex::be<int32_t> slot;      // +0
-  rex::be<uint32_t> request;  // +4
-  rex::be<uint32_t> word8;    // +8
-  rex::be<uint32_t> sound;    // +12
+  rex::be<int32_t> slot;        // +0
+  rex::be<uint32_t> request;    // +4
+  rex::be<uint32_t> bank_size;  // +8 a load cue's bank size; 0 in a play cue
+  rex::be<uint32_t> sound;      // +12
 };
+REX_CHECK_OFFSET(FighterCue, bank_size, offsetof(SoundCue, bank_size));
 REX_CHECK_OFFSET(FighterCue, sound, offsetof(SoundCue, key_map_or_sound));
 REX_CHECK_SIZE(FighterCue, 16);
 

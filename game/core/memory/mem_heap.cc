@@ -341,10 +341,9 @@ uint32_t MemHeapConstruct(uint32_t heap_address) {
   MemHeapInitBins(heap_address + kControlOffset);
   heap->bytes_in_use = 0;
   heap->allocation_count = 0;
-  const uint32_t reserved = heap_address + offsetof(MemHeap, reserved_next);
-  heap->reserved_next = reserved;
-  heap->reserved_previous = reserved;
-  for (auto& word : heap->reserved_words) word = 0;
+  const uint32_t empty_list = heap_address + offsetof(MemHeap, empty_list_next);
+  heap->empty_list_next = empty_list;
+  heap->empty_list_previous = empty_list;
   heap->out_of_memory = 0;
   return heap_address;
 }

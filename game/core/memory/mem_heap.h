@@ -30,15 +30,15 @@ struct MemSizeClass {
 REX_CHECK_SIZE(MemSizeClass, 516);
 
 struct MemHeap {
-  rex::be<uint32_t> base;              // +0
-  rex::be<uint32_t> size;              // +4
-  rex::be<uint32_t> class_bitmap;      // +8 bit 0x80000000 >> c while class c has a listed block [control]
-  MemSizeClass classes[32];            // +12
-  rex::be<uint32_t> bytes_in_use;      // +16524
-  rex::be<uint32_t> allocation_count;  // +16528
-  rex::be<uint32_t> reserved_next;     // +16532 an unused list head pointing at itself
-  rex::be<uint32_t> reserved_previous;
-  rex::be<uint32_t> reserved_words[4];
+  rex::be<uint32_t> base;                   // +0
+  rex::be<uint32_t> size;                   // +4
+  rex::be<uint32_t> class_bitmap;           // +8 bit 0x80000000 >> c while class c has a listed block [control]
+  MemSizeClass classes[32];                 // +12
+  rex::be<uint32_t> bytes_in_use;           // +16524
+  rex::be<uint32_t> allocation_count;       // +16528
+  rex::be<uint32_t> empty_list_next;        // +16532 the head of a list that stays empty: it points at itself
+  rex::be<uint32_t> empty_list_previous;    // +16536
+  uint8_t unused_16540[16];                 // +16540
   rex::be<uint32_t> out_of_memory;          // +16556 guest function called with the heap, 0 = none
   rex::kernel::CriticalSectionRecord lock;  // +16560
 };
@@ -46,7 +46,7 @@ REX_CHECK_OFFSET(MemHeap, class_bitmap, 8);
 REX_CHECK_OFFSET(MemHeap, classes, 12);
 REX_CHECK_OFFSET(MemHeap, bytes_in_use, 16524);
 REX_CHECK_OFFSET(MemHeap, allocation_count, 16528);
-REX_CHECK_OFFSET(MemHeap, reserved_next, 16532);
+REX_CHECK_OFFSET(MemHeap, empty_list_next, 16532);
 REX_CHECK_OFFSET(MemHeap, out_of_memory, 16556);
 REX_CHECK_OFFSET(MemHeap, lock, 16560);
 

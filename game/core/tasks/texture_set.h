@@ -17,7 +17,7 @@ struct TextureSetHeader {
   rex::be<uint32_t> count;         // +16 entries in the table
   rex::be<uint32_t> table_offset;  // +20 from the set to its table of entry offsets [section table]
   rex::be<uint32_t> first_index;   // +24 the index of the table's first entry
-  rex::be<uint32_t> reserved;
+  rex::be<uint32_t> set_mark;      // +28 the picture reader knows the set whose image 11 is shifted by it
 };
 REX_CHECK_SIZE(TextureSetHeader, kTextureSetHeaderSize);
 REX_CHECK_OFFSET(TextureSetHeader, count, 16);

@@ -39,7 +39,6 @@ bool HubPictureAdd(const HubPicture& p) {
   r.parameter = p.param;
   r.texture_index = static_cast<uint32_t>(p.image);
   r.flags = p.flags;
-  r.zero16 = 0.0f;
   r.angle = 0.0f;
   r.render_state = kHubPictureRenderState;
   r.colour = p.colour == 0 ? Vec4{0.0f, 0.0f, 0.0f, 1.0f} : *rex::GuestPtr<Vec4>(p.colour);

@@ -2,9 +2,9 @@
 // (SaveRecord, 880 bytes) with the typed view of its block at +194, the
 // character last shown in the loadout editor and the seven-slot skill loadout
 // of each of the 23 characters. Its other fields keep the save record's names:
-// +184 the points [params_word36], +188 the unlock mask [fighter_mask], +159
-// and +160 the shop's prize bytes, +530 the owned count of each skill id
-// [params_progress], which holds ids 0 to 279.
+// +184 the points, +188 the unlock mask [fighter_mask], +159 and +160 the
+// shop's prize bytes [short_list_highest, ring_extra_item], +530 the owned
+// count of each skill id [params_progress], which holds ids 0 to 279.
 #pragma once
 
 #include <cstdint>

@@ -77,8 +77,8 @@ void FrontMenuUnlockRefresh() {
 
 void FrontMenuLoad(int32_t variant, int32_t parameter) {
   FrontMenuBlock& menu = *gFrontMenu;
-  menu.request899 = FileWordRequest(front_menu::kImageFile, 0, kFrontMenuFileOwner);
-  menu.request898 = FileWordRequest(front_menu::kSheetFile, 0, kFrontMenuFileOwner);
+  menu.image_request = FileWordRequest(front_menu::kImageFile, 0, kFrontMenuFileOwner);
+  menu.sheet_request = FileWordRequest(front_menu::kSheetFile, 0, kFrontMenuFileOwner);
   menu.image_data = 0u;
   menu.sheet_data = 0u;
   menu.menu_task = 0u;
@@ -139,8 +139,8 @@ void FrontMenuRelease() {
   if (menu.variant == kVariantScreenL || menu.variant == kVariantScreenLB) ScreenLRelease();
   if (menu.variant == kVariantScreenI) ScreenIRelease();
   FrontFxTerm();
-  FileWordDrop(menu.request899, kFrontMenuFileOwner);
-  FileWordDrop(menu.request898, kFrontMenuFileOwner);
+  FileWordDrop(menu.image_request, kFrontMenuFileOwner);
+  FileWordDrop(menu.sheet_request, kFrontMenuFileOwner);
   if (menu.group != 0) {
     SpriteGroupDestroy(menu.group);
     menu.group = 0u;

@@ -255,8 +255,8 @@ void FrontMenuSetChoice(uint32_t task) {
     FrontMenuInstall(task, work.next_state);
     ConfirmMarkStill(s);
     if (work.pad_index != 1) return;
-    if (gGameState->battle_word24 == 0) PeriodicSetState6(PadGetPort(0), PadGetPort(1));
-    if (gGameState->battle_word24 == 2) PeriodicSetState6(PadGetPort(1), -1);
+    if (gGameState->controller_layout == 0) PeriodicSetState6(PadGetPort(0), PadGetPort(1));
+    if (gGameState->controller_layout == 2) PeriodicSetState6(PadGetPort(1), -1);
     return;
   }
   if (!available || (pressed & PadBtnTop) != 0) {

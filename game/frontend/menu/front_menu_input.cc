@@ -51,8 +51,8 @@ void SetVariantUnchosen(int32_t side) { gGameState->variants[side == 0 ? 0 : 1] 
 // The pads of the merged players the pad report names, after a side backs out.
 void PadReportBack(const FrontMenuSideWork& work) {
   if (work.pad_index != 1) return;
-  if (gGameState->battle_word24 == 0) PeriodicSetState6(PadGetPort(0), -1);
-  if (gGameState->battle_word24 == 2) PeriodicSetState6(-1, -1);
+  if (gGameState->controller_layout == 0) PeriodicSetState6(PadGetPort(0), -1);
+  if (gGameState->controller_layout == 2) PeriodicSetState6(-1, -1);
 }
 
 void Highlight(const FrontMenuSideWork& work) {

@@ -126,7 +126,6 @@ void FrontMenuSelectSetup(uint32_t task) {
     work.status = FrontMenuUnlocked(item) ? kFrontMenuStatusAvailable : kFrontMenuStatusLocked;
     work.position = front_menu::kItemToPos[item < front_menu::kItemToPos.size() ? item : 0];
     work.prev_position = 0;
-    work.unread = 24;
     work.cursor_element = static_cast<uint32_t>(p + 1);
     work.return_state = 0u;
     work.slide_step = front_menu::kSlideStep;

@@ -56,11 +56,11 @@ void FrontMenuDropUnprepared(rex::be<uint32_t>& data, int32_t file) {
 void FrontMenuWaitFiles(uint32_t task) {
   FrontMenuBlock& menu = *gFrontMenu;
   // The loader serves in order: once the sheet, asked for last, is in, so is file 899.
-  if (FileWordLoading(menu.request898)) return;
-  menu.image_data = FileWordTakeData(menu.request899, kFrontMenuStateFileOwner);
+  if (FileWordLoading(menu.sheet_request)) return;
+  menu.image_data = FileWordTakeData(menu.image_request, kFrontMenuStateFileOwner);
   if (menu.image_data != 0) RunOnce(menu.image_data);
   FrontMenuDropUnprepared(menu.image_data, front_menu::kImageFile);
-  menu.sheet_data = FileWordTakeData(menu.request898, kFrontMenuStateFileOwner);
+  menu.sheet_data = FileWordTakeData(menu.sheet_request, kFrontMenuStateFileOwner);
   if (menu.sheet_data != 0) ShapeDataRelocate(menu.sheet_data);
   FrontMenuDropUnprepared(menu.sheet_data, front_menu::kSheetFile);
   QVR1_STEP(StreamStop, -1);

@@ -168,8 +168,8 @@ void ScreenAOpenDialog(uint32_t task) {
   // The data words follow their own order: 1328, 2572, 1277 (with its byte count), 1278 (with its).
   a.fixed_buffers[0] = FileWordTakeData(a.fixed_requests[kClosing1328], kScreenAFileOwner);
   a.fixed_buffers[1] = FileWordTakeData(a.fixed_requests[kClosing2572], kScreenAFileOwner);
-  a.fixed_buffers[2] = FileWordTakeData(a.fixed_requests[kClosing1277], kScreenAFileOwner, &a.word_176);
-  a.fixed_buffers[3] = FileWordTakeData(a.fixed_requests[kClosing1278], kScreenAFileOwner, &a.word_180);
+  a.fixed_buffers[2] = FileWordTakeData(a.fixed_requests[kClosing1277], kScreenAFileOwner, &a.fixed_sizes[0]);
+  a.fixed_buffers[3] = FileWordTakeData(a.fixed_requests[kClosing1278], kScreenAFileOwner, &a.fixed_sizes[1]);
   FlowFlagClear();
   const int32_t opened =
       QVR1_STEP(DialogOpen, sa::kDialogKind, a.fixed_buffers[0].Get(), a.fixed_buffers[1].Get(), 0, 0u, 0u, 0u, 0u,

@@ -19,8 +19,8 @@ inline constexpr uint8_t kFrontMenuPhaseSelect = 2;
 inline constexpr uint8_t kFrontMenuPhaseReleased = 3;
 
 struct FrontMenuBlock {
-  rex::be<uint32_t> request899;                         // +0 file 899's request
-  rex::be<uint32_t> request898;                         // +4 file 898's request
+  rex::be<uint32_t> image_request;                      // +0 file 899's request
+  rex::be<uint32_t> sheet_request;                      // +4 file 898's request
   rex::be<uint32_t> image_data;                         // +8 [imageData] file 899's data (0 = none)
   rex::be<uint32_t> sheet_data;                         // +12 [sheetData] file 898's data, the sheet
   rex::be<uint32_t> menu_task;                          // +16
@@ -49,7 +49,7 @@ struct FrontMenuSideWork {
   uint8_t status;                    // +0 of the current item: 0 locked, 1 random, 2 available
   uint8_t position;                  // +1 the cursor's grid position
   uint8_t prev_position;             // +2 before the last move
-  uint8_t unread;                    // +3 set to 24
+  uint8_t unused_3;                  // +3
   uint8_t pad_index;                 // +4 0 player 0's pad, 1 the merged pads of 1-3, kFrontMenuSideInactive
   uint8_t slot;                      // +5 selection slot
   uint8_t side;                      // +6 0 left, 1 right

@@ -123,7 +123,6 @@ void ScreenHPictureFadeIn(uint32_t task) {
     record.parameter = *gTaskCurParam;
     record.texture_index = part.texture_index;
     record.flags = 0u;
-    record.zero16 = 0.0f;
     record.angle = frame.angle;
     record.render_state = 68u;
     record.colour = part.colour;

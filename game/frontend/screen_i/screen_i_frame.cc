@@ -52,7 +52,7 @@ void ScreenIRunOnce(uint32_t block) { RunOnce(block); }
 
 }  // namespace
 
-bool ScreenIItemLocked(int32_t item) { return gGameState->progress_244 < item; }
+bool ScreenIItemLocked(int32_t item) { return gGameState->short_list_highest < item; }
 
 float ScreenIItemAlpha(int32_t item) { return ScreenIItemLocked(item) ? screen_i::kDim : 1.0f; }
 

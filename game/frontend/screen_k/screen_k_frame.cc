@@ -98,7 +98,7 @@ uint32_t ScreenKTaskCreate(uint32_t update, uint32_t priority, std::string_view 
   return TaskCreateNamed(update, 0, priority, screen_k::kGroupBits, screen_k::kClassBits, name);
 }
 
-int32_t ScreenKItemCount() { return screen_k::kBaseItems + std::clamp<int32_t>(gGameState->progress_248, 0, 1); }
+int32_t ScreenKItemCount() { return screen_k::kBaseItems + std::clamp<int32_t>(gGameState->ring_extra_item, 0, 1); }
 
 uint32_t ScreenKImageEntry(int32_t set, int32_t image) {
   if (set < 0 || set >= screen_k::kSpriteSets) return 0;
@@ -259,7 +259,7 @@ void ScreenKFirstState(uint32_t task) {
   QVR1_STEP(SoundCommandStopBank, -1);
   QVR1_STEP(TransitionStartCoverSound, screen_k::kCoverType, 0u);
 
-  const int32_t extra = gGameState->progress_248;
+  const int32_t extra = gGameState->ring_extra_item;
   if (extra != 0 && extra != 1) {
     ScreenKLog().error("screen K: the extra-item word {} is neither 0 nor 1; the ring has {} items", extra,
                        ScreenKItemCount());

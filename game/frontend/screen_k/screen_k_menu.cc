@@ -74,7 +74,7 @@ void ScreenKLabelsTurn(int32_t next) {
       ScreenKTaskCreate(rex::GuestAddressOfFunction<&ScreenKLabelFadeIn>(), kDrawPriority, "K sprite");
   if (overlay != 0) {
     SpriteElementWork& work = ScreenKElementOf(overlay);
-    work.desc.reserved = static_cast<uint32_t>(next);
+    work.desc.owner_word = static_cast<uint32_t>(next);
     work.desc.flags = static_cast<uint32_t>(kLabelFadeFrames);
     VecSetZero(rex::GuestAddressOf(&work.position));
     work.desc.tail = 0u;
@@ -94,7 +94,7 @@ void ScreenKLabelsTurn(int32_t next) {
   }
   SpriteDesc& desc = ScreenKElementOf(element).desc;
   desc.flags = static_cast<uint32_t>(kLabelFadeFrames);
-  desc.reserved = static_cast<uint32_t>(next);
+  desc.owner_word = static_cast<uint32_t>(next);
   ScreenKSwitchTo<&StubNoOp>(label);
   ScreenKSwitchTo<&ScreenKLabelFadeOut>(element);
 }

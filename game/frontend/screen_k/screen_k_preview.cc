@@ -99,7 +99,7 @@ void ScreenKLabelFadeOut(uint32_t task) {
   d.flags = static_cast<uint32_t>(counter - 1);
   if (counter <= 0) {
     // The old label has faded: the element becomes the new label at the colour of its part key.
-    const auto selection = static_cast<int32_t>(d.reserved.Get());
+    const auto selection = static_cast<int32_t>(d.owner_word.Get());
     ScreenKSpriteDescInit(task + kSpriteTaskWorkOffset, 0, selection + 1);
     ScreenKSpriteDescDrawTask(task);
     ScreenKSwitchTo<&ScreenKSpriteDescDrawTask>(task);

@@ -193,7 +193,7 @@ void ScreenLCreateOverlay(float alpha) {
 }
 
 int32_t ScreenLStoredChoice() {
-  const int32_t stored = gGameState->battle_word24;
+  const int32_t stored = gGameState->controller_layout;
   if (stored >= 0 && stored < screen_l::kOptions) return stored;
   rex::log::Get("frontend")
       .error("screen L: the stored side choice {} is none of the four options; option 0 is used", stored);

@@ -99,7 +99,7 @@ uint32_t SceneAElementCreate(int32_t set, int32_t image, uint32_t draw_priority,
     return 0;
   }
   SpriteElementWork& d = SceneADrawWork(draw);
-  d.desc.reserved = 0u;
+  d.desc.owner_word = 0u;
   d.desc.package = gSceneAWork->data_blocks[set];
   d.desc.package_param = static_cast<uint32_t>(set + 1) << 16;
   d.position = Vec4{0.0f, 0.0f, 0.0f, 1.0f};

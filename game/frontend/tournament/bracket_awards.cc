@@ -32,7 +32,7 @@ bool BracketSkipPressed() { return (BracketPad().pressed & tn::kSkipButtons) != 
 // and lets the pop-up count up to it once its panel is ready.
 bool BracketAddPoints(const int32_t (&award)[3]) {
   if (PointsPopupPanelState() != kSpriteSwitched) return false;
-  rex::be<int32_t>& points = gGameState->params_saved.word36;
+  rex::be<int32_t>& points = gGameState->params_saved.points;
   const uint32_t total = static_cast<uint32_t>(points.Get()) + static_cast<uint32_t>(award[BracketSize()]);
   points = static_cast<int32_t>(total > tn::kPointsCap ? tn::kPointsCap : total);
   PointsPopupSetTarget(-1, 1);
@@ -42,7 +42,7 @@ bool BracketAddPoints(const int32_t (&award)[3]) {
 // True once the pop-up shows the total; a skip shows it at once with sound 15.
 // `tick` (path B's frame counter) gets sound 14 on every tenth frame counted.
 bool BracketCountOver(rex::be<int32_t>* tick) {
-  if (PointsPopupShownValue() == gGameState->params_saved.word36) return true;
+  if (PointsPopupShownValue() == gGameState->params_saved.points) return true;
   if (BracketSkipPressed()) {
     PointsPopupSetTarget(-1, 0);
     BracketSound(tn::kSoundCountSkip);

@@ -99,7 +99,7 @@ void PointsPopupStart(uint32_t priority, int32_t target, float x, float y) {
 
 void PointsPopupSetTarget(int32_t value, int32_t phase) {
   PointsPopupWork& w = *gPointsPopupWork;
-  w.target = value == -1 ? gGameState->params_saved.word36.Get() : value;
+  w.target = value == -1 ? gGameState->params_saved.points.Get() : value;
   w.phase = phase;
 }
 

@@ -20,7 +20,6 @@ void FlatQuadQueue(const FlatQuad& q) {
   r.parameter = q.data_param;
   r.texture_index = static_cast<uint32_t>(q.image);
   r.flags = q.record_flags;
-  r.zero16 = 0.0f;
   r.angle = 0.0f;
   r.render_state = kFlatQuadRenderState;
   r.colour = q.colour;

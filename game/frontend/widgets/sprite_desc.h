@@ -17,7 +17,7 @@
 
 // [SpriteTaskDraw's descriptor] The first 48 bytes of an element draw task's work area.
 struct SpriteDesc {
-  rex::be<uint32_t> reserved;       // +0 the owner's (the skill card keeps its face mask at +2)
+  rex::be<uint32_t> owner_word;     // +0 the owner's (the skill card keeps its face mask at +2)
   rex::be<uint32_t> flags;          // +4 draw flags of DrawListAddByPosition
   rex::be<uint32_t> package;        // +8 data block made current before drawing
   rex::be<uint32_t> package_param;  // +12

@@ -129,7 +129,7 @@ inline uint32_t ModelFileData(const ModelFile& file) { return rex::Load<uint32_t
 // A model file's selection of alternatives, in the switch tree's pre-order.
 struct SwitchSelectionEntry {
   rex::be<int32_t> selected;  // negative: none
-  rex::be<uint32_t> unread;
+  rex::be<uint32_t> unused_4;
 };
 struct SwitchSelection {
   rex::gptr<ModelFile> file;

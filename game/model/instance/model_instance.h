@@ -40,7 +40,7 @@ struct NodeMotionState {
   rex::be<int32_t> rotation_cursor;  // key index of the channel's last search; -1 unknown
   rex::be<int32_t> translation_cursor;
   rex::be<int32_t> scale_cursor;
-  rex::be<uint32_t> unread;
+  rex::be<uint32_t> unused_60;
 };
 REX_CHECK_OFFSET(NodeMotionState, rotation_cursor, 48);
 REX_CHECK_SIZE(NodeMotionState, 64);
@@ -61,7 +61,7 @@ struct PoseEntry {
   Quat rotation;
   Vec4 translation;  // added to the node's own translation, w = 1
   Vec4 scale;        // applied after matrix by the drawers
-  uint8_t unread[16];
+  uint8_t unused_112[16];
 };
 REX_CHECK_OFFSET(PoseEntry, rotation, 64);
 REX_CHECK_OFFSET(PoseEntry, scale, 96);

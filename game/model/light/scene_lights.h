@@ -31,7 +31,7 @@ struct SceneLight {
   rex::be<float> weight;         // +64 falloff factor of the last evaluation
   rex::gptr<SceneLight> prev;    // +68 active list
   rex::gptr<SceneLight> next;    // +72
-  uint8_t reserved_76[4];
+  uint8_t unused_76[4];
 };
 REX_CHECK_OFFSET(SceneLight, type, 48);
 REX_CHECK_OFFSET(SceneLight, flags, 50);
@@ -52,11 +52,11 @@ REX_CHECK_SIZE(SceneLightPool, 80 * 32 + 4 * 32 + 12);
 // The point a light query is made for.
 struct LightTarget {
   Vec4 position;
-  rex::be<float> radius;     // +16
-  rex::be<float> unread_20;  // +20 set by some callers, not read by the query
+  rex::be<float> radius;  // +16
+  rex::be<float> spread;  // +20 a spread some callers give; the query does not read it
 };
 REX_CHECK_OFFSET(LightTarget, radius, 16);
-REX_CHECK_OFFSET(LightTarget, unread_20, 20);
+REX_CHECK_OFFSET(LightTarget, spread, 20);
 REX_CHECK_SIZE(LightTarget, 24);
 
 // A light query's result: entries 0-2 the chosen lights, most important first;

@@ -15,7 +15,7 @@
 struct DecompressWorker {
   rex::be<uint32_t> context;  // decompression context of the current job
   uint8_t context_live;       // 1 while the context exists
-  uint8_t padding[3];
+  uint8_t unused_5[3];
   rex::be<uint32_t> source;                 // the header of the current job's input
   rex::be<uint32_t> destination;            // the output buffer of the current job
   rex::kernel::CriticalSectionRecord lock;  // guards the job fields and the whole run of a job

@@ -21,7 +21,7 @@ struct LzxHeader {
   rex::be<uint32_t> uncompressed_size;
   uint8_t unused_32[8];
   rex::be<uint32_t> block_size;  // the most one block may produce
-  uint8_t reserved_c[4];
+  uint8_t unused_44[4];
 };
 REX_CHECK_SIZE(LzxHeader, 48);
 REX_CHECK_OFFSET(LzxHeader, codec_parameters, 12);

@@ -54,10 +54,10 @@ struct Renderer {
   uint8_t alpha_test_enable;
   uint8_t stencil_enable;
   uint8_t alpha_blend_enable;
-  uint8_t padding_a[3];
+  uint8_t unused_3389[3];
   rex::be<uint32_t> cull_mode;
   uint8_t cull_enable;
-  uint8_t padding_b[3];
+  uint8_t unused_3397[3];
   rex::be<uint32_t> xui_context;
   rex::be<uint32_t> xui_object;
   rex::be<uint32_t> display_width;
@@ -65,7 +65,7 @@ struct Renderer {
   rex::be<uint32_t> aspect_x;
   rex::be<uint32_t> aspect_y;
   uint8_t fog_enable;
-  uint8_t padding_c[3];
+  uint8_t unused_3425[3];
   rex::be<float> fog_params[4];  // end, 1 / (end - start), low, high
   GammaRamp gamma_ramp;
   rex::be<int32_t> final_pass_args[2];

@@ -10,14 +10,14 @@
 
 struct TextureDescription {
   uint8_t byte;  // +0
-  uint8_t padding_a;
+  uint8_t unused_1;
   rex::be<uint16_t> width;   // +2
   rex::be<uint16_t> height;  // +4
-  uint8_t padding_b[2];
+  uint8_t unused_6[2];
   rex::be<uint32_t> word_a;  // +8
   rex::be<uint32_t> word_b;  // +12
   uint8_t flag;              // +16
-  uint8_t padding_c[3];
+  uint8_t unused_17[3];
   rex::be<uint32_t> word_c;  // +20
   rex::be<uint32_t> word_d;  // +24
 };

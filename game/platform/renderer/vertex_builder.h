@@ -20,7 +20,7 @@ struct VertexBuilder {
   rex::be<uint32_t> kind;         // kKindLines, kKindTriangles
   rex::be<uint32_t> vertex_count;
   uint8_t stride;
-  uint8_t padding[3];
+  uint8_t unused_29[3];
   rex::be<uint32_t> format;  // kAttribute* bits present
 };
 REX_CHECK_SIZE(VertexBuilder, 36);

@@ -19,7 +19,7 @@ struct SystemObject {
   SharedRef resource_holder;  // +16, the shared registry
   SharedRef components[4];    // +24
   uint8_t flag;               // +56
-  uint8_t padding[3];
+  uint8_t unused_57[3];
 };
 REX_CHECK_OFFSET(SystemObject, resource_holder, 16);
 REX_CHECK_OFFSET(SystemObject, flag, 56);

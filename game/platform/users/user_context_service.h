@@ -26,7 +26,7 @@ struct UserContextRecord {
   rex::be<uint32_t> countdown;   // frame updates left before the running request is looked at
   rex::be<uint32_t> request;     // running enumeration, 0 = none
   sdk::sys::XOverlapped request_block;
-  uint8_t padding[4];
+  uint8_t unused_52[4];
 };
 REX_CHECK_SIZE(UserContextRecord, 56);
 REX_CHECK_OFFSET(UserContextRecord, request_block, 24);
@@ -53,7 +53,7 @@ struct UserContextService {
   rex::be<uint32_t> buffer_attributes;
   uint8_t contexts_stale;
   uint8_t properties_stale;
-  uint8_t padding[6];
+  uint8_t unused_18[6];
   UserContextRecord users[kUserContextUsers];
   rex::be<uint32_t> buffers[kUserContextUsers];
   GuestVector contexts;    // of UserContextEntry

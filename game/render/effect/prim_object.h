@@ -16,7 +16,7 @@ struct PrimGroup;
 struct PrimObject {
   rex::be<uint32_t> table;
   uint8_t enabled;  // 0 after construction; the chain skips a disabled object
-  uint8_t padding[3];
+  uint8_t unused_5[3];
   rex::gptr<PrimGroup> owner;  // set by Attach; 0 until then
 };
 REX_CHECK_SIZE(PrimObject, 12);

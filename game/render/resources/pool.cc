@@ -76,7 +76,6 @@ void PoolCreate(uint32_t size) {
   pool.last_trailer = buffer + pad + usable;
   pool.initial_free_area = usable - 64;
   PoolReset();
-  pool.reserved = 0;
   pool.out_of_memory = 0;
 }
 

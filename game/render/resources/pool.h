@@ -34,7 +34,7 @@ struct PoolTrailer {
   rex::be<uint32_t> own_header;
   rex::be<uint32_t> next_header;
   rex::be<uint32_t> flags;
-  rex::be<uint32_t> reserved[3];
+  rex::be<uint32_t> unused_20[3];
 };
 REX_CHECK_SIZE(PoolTrailer, 32);
 
@@ -47,7 +47,7 @@ struct PoolState {
   rex::be<uint32_t> buffer;
   rex::be<uint32_t> initial_free_area;
   rex::be<uint32_t> end_swap;
-  rex::be<uint32_t> reserved;
+  rex::be<uint32_t> unused_32;
   rex::be<uint32_t> out_of_memory;
 };
 REX_CHECK_SIZE(PoolState, 40);

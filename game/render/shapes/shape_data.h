@@ -18,7 +18,7 @@ inline constexpr uint8_t kShapeTagRelocated = '!';
 
 struct ShapeDataHeader {
   uint8_t tag;  // kShapeTagStored or kShapeTagRelocated
-  uint8_t unread[7];
+  uint8_t unused_1[7];
   rex::be<int32_t> entry_count;
   rex::be<uint32_t> entries;  // offset in the file, an address once relocated
 };
@@ -32,7 +32,7 @@ struct ShapeEntry {
   rex::be<int32_t> frame_period;    // [width] of a sheet's image
   rex::be<int32_t> part_period;     // [height] of a sheet's image
   rex::be<uint32_t> element_flags;  // ORed into the element's flags
-  rex::be<uint32_t> unread;
+  rex::be<uint32_t> unused_44;
   rex::be<int32_t> frame_key_count;
   rex::be<uint32_t> frame_keys;  // [frame_table]
   rex::be<int32_t> part_key_count;

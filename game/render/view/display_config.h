@@ -18,7 +18,7 @@ struct DisplayConfig {
   uint8_t size_from_screen;              // +1 1: width and height from the current screen
   RenderSettingsHead settings;           // +2 the first fields of gDefaultRenderSettings
   rex::be<int16_t> part_queue_capacity;  // +14
-  uint8_t unread[18];                    // +16
+  uint8_t unused_16[18];                 // +16
   uint8_t flag_a;                        // +34
   uint8_t flag_b;                        // +35
   uint8_t format;                        // +36 pixel format code

@@ -31,8 +31,8 @@ struct ViewParams {
   rex::be<float> unused_76;         // +76
   rex::be<float> half_focal_x;      // +80 focal x zoom x 0.5
   rex::be<float> half_focal_y;      // +84 (the effective vertical focal length)
-  rex::be<float> reserved_c;        // +88
-  rex::be<float> reserved_d;        // +92
+  rex::be<float> unused_88;         // +88
+  rex::be<float> unused_92;         // +92
 };
 REX_CHECK_OFFSET(ViewParams, extent_x, 16);
 REX_CHECK_OFFSET(ViewParams, inputs_b, 24);
@@ -41,5 +41,5 @@ REX_CHECK_OFFSET(ViewParams, cull_scale_x, 48);
 REX_CHECK_OFFSET(ViewParams, projection_scale, 60);
 REX_CHECK_OFFSET(ViewParams, depth_factor_a, 64);
 REX_CHECK_OFFSET(ViewParams, half_focal_x, 80);
-REX_CHECK_OFFSET(ViewParams, reserved_d, 92);
+REX_CHECK_OFFSET(ViewParams, unused_92, 92);
 REX_CHECK_SIZE(ViewParams, 96);

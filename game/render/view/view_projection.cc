@@ -64,8 +64,6 @@ float DeriveView(ViewParams& v, float span_x, float span_y) {
   v.radius_factor = radius_y > radius_x ? radius_y : radius_x;
   v.half_focal_x = (focal_x * zoom) * 0.5f;
   v.half_focal_y = (focal_y * zoom) * 0.5f;
-  v.reserved_c = 0.0f;
-  v.reserved_d = 0.0f;
 
   Matrix44& p = *gProjMatrix;
   p = {};

@@ -154,7 +154,7 @@ void BattleSceneStart() {
   QVR1_STEP(StreamPause, kMusicChannel, 0);
   work.cue.bank = kCueBank;
   work.cue.tag = kFirstCueTag;
-  work.cue.word_8 = 0;
+  work.cue.bank_size = 0;
   work.cue.sound = -1;
 }
 

@@ -38,7 +38,7 @@ struct BattleInterfaceRecord {
   rex::be<int16_t> time_display;                          // +128 900 at load
   uint8_t unused_130[8];
   rex::be<int16_t> unused_138;  // +138
-  rex::be<int16_t> word_140;    // +140
+  rex::be<int16_t> unused_140;  // +140
   uint8_t unused_142[2];
   rex::be<int32_t> word_144;  // +144 -1 at load
   uint8_t unused_148[12];
@@ -48,12 +48,12 @@ REX_CHECK_OFFSET(BattleInterfaceRecord, unused_138, 138);
 REX_CHECK_OFFSET(BattleInterfaceRecord, word_144, 144);
 REX_CHECK_SIZE(BattleInterfaceRecord, 160);
 
-// The sound cue the phase machine plays.
+// The sound cue the phase machine plays: the first four words of a SoundCue.
 struct BattleSceneCue {
-  rex::be<int32_t> bank;    // +0
-  rex::be<uint32_t> tag;    // +4
-  rex::be<int32_t> word_8;  // +8
-  rex::be<int32_t> sound;   // +12
+  rex::be<int32_t> bank;       // +0
+  rex::be<uint32_t> tag;       // +4
+  rex::be<int32_t> bank_size;  // +8 a load cue's bank size; 0 in a play cue
+  rex::be<int32_t> sound;      // +12
 };
 REX_CHECK_SIZE(BattleSceneCue, 16);
 

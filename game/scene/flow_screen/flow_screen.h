@@ -44,7 +44,7 @@ REX_CHECK_SIZE(FlowScreenTask, 64);
 // The descriptor of a textured element (the work area from +48 of its task).
 struct FlowScreenElement {
   rex::be<int32_t> unused_0;    // +0
-  rex::be<int32_t> zero4;       // +4
+  rex::be<int32_t> unused_4;    // +4
   rex::be<uint32_t> data;       // +8 the data block drawn from
   rex::be<uint32_t> parameter;  // +12
   rex::be<uint32_t> image;      // +16 image entry of the sprite sheet
@@ -54,7 +54,7 @@ struct FlowScreenElement {
   rex::be<uint32_t> parts;      // +32 the image's part table
   rex::be<float> y;             // +36
   rex::be<float> height;        // +40
-  rex::be<int32_t> zero44;      // +44
+  rex::be<int32_t> unused_44;   // +44
   Vec4 tint;                    // +48
 };
 REX_CHECK_OFFSET(FlowScreenElement, x, 24);
@@ -64,7 +64,7 @@ REX_CHECK_OFFSET(FlowScreenElement, tint, 48);
 struct FlowScreenStrip {
   rex::be<int32_t> mode;          // +0 0 reveal once, -1 reveal then second image, 1 endless scroll
   rex::be<int32_t> second_image;  // +4 (sheet << 16) | image, 0 = none
-  rex::be<int32_t> zero8;         // +8
+  rex::be<int32_t> unused_8;      // +8
   uint8_t unused_12[4];
   rex::be<uint32_t> image;        // +16 image entry
   rex::be<uint32_t> image_again;  // +20 image entry

@@ -144,7 +144,6 @@ void FlowScreenPromptTask(uint32_t task) {
   r.parameter = p.parameter;
   r.texture_index = p.texture_index;
   r.flags = kPromptDrawFlags;
-  r.zero16 = 0.0f;
   r.angle = 0.0f;
   r.render_state = kPromptRenderState;
   r.colour = Vec4{0.0f, 0.0f, 0.0f, 1.0f};

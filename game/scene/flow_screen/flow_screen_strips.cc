@@ -34,7 +34,6 @@ FlowScreenImage FlowScreenImageOf(int32_t sheet, int32_t image) {
 void FlowScreenFillImage(uint32_t descriptor, int32_t sheet, int32_t image) {
   FlowScreenElement& d = *rex::GuestPtr<FlowScreenElement>(descriptor);
   const FlowScreenImage found = FlowScreenImageOf(sheet, image);
-  d.zero4 = 0;
   d.image = found.entry;
   d.frames = found.entry == 0 ? 0u : rex::GuestPtr<ShapeEntry>(found.entry)->frame_keys.Get();
   d.x = 0.0f;
@@ -42,7 +41,6 @@ void FlowScreenFillImage(uint32_t descriptor, int32_t sheet, int32_t image) {
   d.parts = found.entry == 0 ? 0u : rex::GuestPtr<ShapeEntry>(found.entry)->part_keys.Get();
   d.y = 0.0f;
   d.height = static_cast<float>(found.height);
-  d.zero44 = 0;
 }
 
 void FlowScreenStripRestart(uint32_t scroller, const FlowScreenImage& image) {
@@ -73,7 +71,6 @@ void FlowScreenBuildStrips(uint32_t screen_task) {
     }
     FlowScreenElement& e = FlowScreenWork<FlowScreenElement>(element);
     e.data = gFlowScreen->data[entry.sheet];
-    e.zero44 = 0;
     e.image = 0;
     e.parameter = (entry.sheet + kElementParameterBase) * kElementParameterScale;
     VecSetZero(rex::GuestAddressOf(&e.tint));
@@ -84,7 +81,6 @@ void FlowScreenBuildStrips(uint32_t screen_task) {
     const bool has_second = entry.second_image != kNoSecondImage;
     s.mode = has_second ? -1 : 0;
     s.second_image = has_second ? (entry.sheet << 16) | entry.second_image : 0;
-    s.zero8 = 0;
     s.element = element;
     const FlowScreenImage image = FlowScreenImageOf(entry.sheet, entry.image);
     FlowScreenStripRestart(scroller, image);

@@ -14,7 +14,7 @@ struct PositionedDrawRecord {
   rex::be<uint32_t> parameter;      // +4 gTaskCurParam at request time
   rex::be<uint32_t> texture_index;  // +8
   rex::be<uint32_t> flags;          // +12
-  rex::be<float> zero16;            // +16 not read by the draw; the flow screen writes 0.0
+  uint8_t unused_16[4];             // +16
   rex::be<float> angle;             // +20
   rex::be<uint64_t> render_state;   // +24
   Vec4 colour;                      // +32

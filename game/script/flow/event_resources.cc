@@ -63,14 +63,11 @@ void ScreenAResourcesRequest() {
     block.table_requests[i] = Request(static_cast<int32_t>(id));
     block.table_buffers[i] = 0;
   }
-  block.word_140 = 0;
   for (int i = 0; i < kScreenAFixedFiles; ++i) {
     block.fixed_requests[i] = Request(kScreenAFixedIds[i]);
     block.fixed_buffers[i] = 0;
   }
-  block.word_176 = 0;
-  block.word_180 = 0;
-  block.word_212 = 0;
+  for (auto& size : block.fixed_sizes) size = 0;
 }
 
 void ScreenAResourcesRelease() {

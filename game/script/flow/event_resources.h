@@ -22,13 +22,12 @@ struct ScreenAResources {
   rex::be<float> second_level;                           // +24
   rex::be<uint32_t> table_requests[kScreenATableFiles];  // +28
   rex::be<uint32_t> table_buffers[kScreenATableFiles];   // +84 pool blocks
-  rex::be<uint32_t> word_140;                            // +140
+  rex::be<uint32_t> unused_140;                          // +140
   rex::be<uint32_t> fixed_requests[kScreenAFixedFiles];  // +144
   rex::be<uint32_t> fixed_buffers[kScreenAFixedFiles];   // +160 pool blocks
-  rex::be<uint32_t> word_176;                            // +176
-  rex::be<uint32_t> word_180;                            // +180
+  rex::be<uint32_t> fixed_sizes[2];                      // +176 byte counts of fixed buffers 2 and 3
   uint8_t unused_184[28];                                // the screen's own words
-  rex::be<uint32_t> word_212;                            // +212
+  rex::be<uint32_t> unused_212;                          // +212
 };
 REX_CHECK_OFFSET(ScreenAResources, flag, 16);
 REX_CHECK_OFFSET(ScreenAResources, phase, 18);
@@ -36,12 +35,11 @@ REX_CHECK_OFFSET(ScreenAResources, level, 20);
 REX_CHECK_OFFSET(ScreenAResources, second_level, 24);
 REX_CHECK_OFFSET(ScreenAResources, table_requests, 28);
 REX_CHECK_OFFSET(ScreenAResources, table_buffers, 84);
-REX_CHECK_OFFSET(ScreenAResources, word_140, 140);
+REX_CHECK_OFFSET(ScreenAResources, unused_140, 140);
 REX_CHECK_OFFSET(ScreenAResources, fixed_requests, 144);
 REX_CHECK_OFFSET(ScreenAResources, fixed_buffers, 160);
-REX_CHECK_OFFSET(ScreenAResources, word_176, 176);
-REX_CHECK_OFFSET(ScreenAResources, word_180, 180);
-REX_CHECK_OFFSET(ScreenAResources, word_212, 212);
+REX_CHECK_OFFSET(ScreenAResources, fixed_sizes, 176);
+REX_CHECK_OFFSET(ScreenAResources, unused_212, 212);
 REX_CHECK_SIZE(ScreenAResources, 216);
 
 // The block of the first page of screen file M.

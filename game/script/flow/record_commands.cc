@@ -101,7 +101,7 @@ uint32_t EventCmdFlagMark(uint32_t, uint32_t thread) {
 REX_FUNC_AT(EventCmdFlagMark, 0x82150C58);
 
 uint32_t EventCmdCounterApply(uint32_t, uint32_t thread) {
-  rex::be<int32_t>& counter = gSceneParams->word36;
+  rex::be<int32_t>& counter = gSceneParams->points;
   uint32_t c = Counted(CommandWord(thread, 1), static_cast<uint32_t>(counter.Get()),
                        static_cast<uint32_t>(CommandWord(thread, 0)));
   if (c > kEventCounterLimit) c = kEventCounterLimit;

@@ -12,7 +12,7 @@
 #include "rex/memory/guest_access.h"
 
 struct EventPackageHeader {
-  uint8_t unread[16];
+  uint8_t unused_0[16];
   rex::be<int32_t> count;   // +16 entry count
   rex::be<uint32_t> table;  // +20 offset of the entry table
 };
@@ -34,7 +34,7 @@ enum EventResourceKind : uint32_t {
 
 struct EventPackageEntry {
   rex::be<uint32_t> data;  // +0 offset of the resource's data (a relocatable chunk)
-  uint8_t unread[4];
+  uint8_t unused_4[4];
   rex::be<uint32_t> kind;   // +8 EventResourceKind
   rex::be<int16_t> slot;    // +12 target slot
   rex::be<int16_t> detail;  // +14 kind 2: non-zero = picture; kinds 3 and 4: motion entry

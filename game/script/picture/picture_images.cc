@@ -32,6 +32,6 @@ bool PictureImageSizeOf(uint32_t set, int32_t index, const char* caller, Picture
 int32_t PictureImageCorrected(uint32_t set, int32_t index) {
   if (index != kShiftedImage || set == 0 || PoolBlockSize(set) < sizeof(TextureSetHeader)) return index;
   const TextureSetHeader& header = *rex::GuestPtr<TextureSetHeader>(set);
-  const bool shifted = header.reserved == kShiftedSetMark && header.count == kShiftedSetImages;
+  const bool shifted = header.set_mark == kShiftedSetMark && header.count == kShiftedSetImages;
   return shifted ? index - 1 : index;
 }

@@ -222,7 +222,7 @@ void PadReadState(uint32_t pad) {
   for (uint32_t i = 0; i < kPressureButtons.size(); ++i) {
     record.pressure[i] = (record.held & kPressureButtons[i]) != 0 ? 0xFF : 0;
   }
-  std::memset(record.zero36, 0, sizeof(record.zero36));
+  std::memset(record.blank_inputs, 0, sizeof(record.blank_inputs));
 
   UpdateHoldCounters(record.hold, record.held, record.pressed, record.released);
   UpdateHoldCounters(record.stick_hold, record.stick, record.stick_pressed, record.stick_released);

@@ -57,8 +57,8 @@ REX_CHECK_SIZE(PadActuator, 44);
 // One controller's input words as the rest of the game reads them.
 struct PadRecord {
   rex::be<uint32_t> status;          // +0 kPadStatusAnswered or 0
-  rex::be<uint32_t> zero4;           // +4
-  rex::be<uint16_t> zero8;           // +8
+  rex::be<uint32_t> unused_4;        // +4
+  rex::be<uint16_t> unused_8;        // +8
   rex::be<int16_t> seen;             // +10 1 once the controller has answered
   rex::be<uint16_t> held;            // +12
   rex::be<uint16_t> pressed;         // +14
@@ -71,7 +71,7 @@ struct PadRecord {
   int8_t raw_left_x;                 // +26
   int8_t raw_left_y;                 // +27 positive = down
   uint8_t pressure[8];               // +28 Right, Left, Up, Down, Top, Right face, Bottom, Left face
-  uint8_t zero36[4];                 // +36
+  uint8_t blank_inputs[4];           // +36 left 0 by every read; the event scripts' pad reads reach it as input words
   rex::be<int32_t> hold[16];         // +40 button word, bit 0 first
   int8_t right_x;                    // +104 after the dead zone
   int8_t right_y;                    // +105

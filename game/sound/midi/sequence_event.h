@@ -24,7 +24,7 @@ struct SequenceEvent {
   uint8_t channel;          // +4 channel; meta: its type; system-exclusive: the length's low byte
   uint8_t data1;            // +5
   uint8_t data2;            // +6
-  uint8_t pad;              // +7
+  uint8_t unused_7;         // +7
   rex::be<uint32_t> value;  // +8 pitch bend (signed, upward negative), tempo, message or text address;
                             //    time signature: numerator and 2^denominator in its first two bytes;
                             //    other meta: the length in its first byte

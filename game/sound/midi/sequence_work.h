@@ -32,7 +32,7 @@ REX_CHECK_SIZE(SequenceTrack, 16);
 
 struct SequenceWork {
   rex::be<uint32_t> tag;             // +0 kSmfTag once parsed
-  rex::be<uint32_t> reserved[2];     // +4
+  rex::be<uint32_t> unused_4[2];     // +4
   rex::be<uint32_t> format;          // +12
   rex::be<uint32_t> track_count;     // +16
   rex::be<uint32_t> division;        // +20 ticks per quarter note

@@ -12,7 +12,7 @@
 struct NearFadeWork {
   Vec4 reference;        // +0 of the distance test
   rex::be<float> alpha;  // +16 1.0 opaque
-  uint8_t unread_20[12];
+  uint8_t unused_20[12];
 };
 REX_CHECK_SIZE(NearFadeWork, 32);
 

@@ -41,7 +41,6 @@ void InitWork(SpriteTask& work, uint32_t group, uint32_t entry, uint32_t slot, i
   work.mode = mode;
   work.flags = flags;
   work.next_image = -1;
-  work.reserved_76 = 0;
   work.scale_x = 1.0f;
   work.scale_y = 1.0f;
   work.texture_set = 0;

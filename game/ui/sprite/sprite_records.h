@@ -91,7 +91,7 @@ struct SpriteTask {
   rex::be<int32_t> mode;            // +64
   rex::be<uint32_t> flags;          // +68
   rex::be<int32_t> next_image;      // +72 -1: none
-  rex::be<uint32_t> reserved_76;    // +76
+  rex::be<uint32_t> unused_76;      // +76
   rex::be<float> scale_x;           // +80
   rex::be<float> scale_y;           // +84
   rex::be<uint32_t> texture_set;    // +88 own texture set (kSpriteOwnTextureSet)
@@ -108,7 +108,7 @@ REX_CHECK_OFFSET(SpriteTask, time, 60);
 REX_CHECK_OFFSET(SpriteTask, mode, 64);
 REX_CHECK_OFFSET(SpriteTask, flags, 68);
 REX_CHECK_OFFSET(SpriteTask, next_image, 72);
-REX_CHECK_OFFSET(SpriteTask, reserved_76, 76);
+REX_CHECK_OFFSET(SpriteTask, unused_76, 76);
 REX_CHECK_OFFSET(SpriteTask, scale_x, 80);
 REX_CHECK_OFFSET(SpriteTask, scale_y, 84);
 REX_CHECK_OFFSET(SpriteTask, texture_set, 88);

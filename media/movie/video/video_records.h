@@ -185,7 +185,7 @@ struct PictureInfo {
   rex::be<int32_t> display_number, relative_number;  // +56
   rex::be<uint32_t> user_data;                       // +64
   rex::be<int32_t> decoder_word2, decoder_word3;
-  rex::be<int32_t> reserved_76;
+  rex::be<int32_t> unused_76;
   rex::be<int32_t> decoder_flag;  // +80, 1 when decoder word 2 is not 0, else 2
   rex::be<int32_t> unused_84;
   rex::be<int64_t> stamp_time;  // +88, ticks of the picture's own new stamp, -1 = none

@@ -33,7 +33,7 @@ uint32_t ListOf(uint32_t table) { return rex::GuestPtr<MotionTable>(table)->acti
 uint32_t KeyFloat(float value) { return std::bit_cast<uint32_t>(value); }
 
 TestKey EventKeyOf(uint16_t frame, uint32_t kind, uint32_t value) {
-  return {.frame = frame, .word4 = kind, .word8 = value};
+  return {.frame = frame, .argument = kind, .value = value};
 }
 
 TestMotionTable::TestMotionTable(const std::vector<TestAction>& actions)
@@ -70,8 +70,8 @@ TestMotionTable::TestMotionTable(const std::vector<TestAction>& actions)
         key.frame = k.frame;
         key.id = k.id;
         key.on = k.on;
-        key.word4 = k.word4;
-        key.word8 = k.word8;
+        key.argument = k.argument;
+        key.value = k.value;
         keys += sizeof(EventKey);
       }
     }

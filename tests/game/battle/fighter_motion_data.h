@@ -30,8 +30,8 @@ struct TestKey {
   uint16_t frame;
   int8_t id = 0;
   uint8_t on = 0;
-  uint32_t word4 = 0;
-  uint32_t word8 = 0;
+  uint32_t argument = 0;
+  uint32_t value = 0;
 };
 struct TestTrack {
   uint16_t type;

@@ -39,7 +39,7 @@ TEST_F(GlobalInitialisersTest, StaticObjectsReachTheirFirstStateBeforeMain) {
     EXPECT_EQ(heap->class_bitmap, 0u);
     EXPECT_EQ(heap->bytes_in_use, 0u);
     EXPECT_EQ(heap->out_of_memory, 0u);
-    EXPECT_EQ(heap->reserved_next, heap.address() + offsetof(MemHeap, reserved_next));
+    EXPECT_EQ(heap->empty_list_next, heap.address() + offsetof(MemHeap, empty_list_next));
   }
   EXPECT_EQ(*gMemDebugFill, 0);
   EXPECT_EQ(*gMemFillPattern, 0u);

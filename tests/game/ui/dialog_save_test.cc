@@ -94,7 +94,7 @@ class DialogSaveTest : public qvr1::testing::DialogFixture, protected qvr1::test
   }
   // Saves a game whose progress word is `progress`.
   std::vector<int32_t> Save(int32_t progress) {
-    gGameState->progress_248 = progress;
+    gGameState->ring_extra_item = progress;
     return Dialog(kSaveKind);
   }
   // Loads the save into a game state without a save identity whose progress
@@ -102,9 +102,9 @@ class DialogSaveTest : public qvr1::testing::DialogFixture, protected qvr1::test
   int32_t Load(const std::vector<int32_t>& messages = {7, 9}, int32_t outcome = kDialogFirst) {
     FlowResetGameData(gGameState.address());
     std::fill_n(gGameState->identity, kIdentityBytes, uint8_t{0});
-    gGameState->progress_248 = -1;
+    gGameState->ring_extra_item = -1;
     EXPECT_EQ(Dialog(kLoadKind, outcome), messages);
-    return gGameState->progress_248;
+    return gGameState->ring_extra_item;
   }
   // The save's file on disk: the one file of a save record's size under the profiles' folder.
   std::filesystem::path SaveFile() const {
@@ -127,7 +127,7 @@ TEST_F(DialogSaveTest, ASaveLoadsBackAndAWriteKilledBeforeItsFileClosedLeavesThe
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
-    gGameState->progress_248 = 9;
+    gGameState->ring_extra_item = 9;
     DialogOpen(kSaveKind, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     Frames([] { return In(A<&DialogStateWrite>()) && gSaveState->op.step == kWriteFileWritten; });
     if (gSaveState->op.step == kWriteFileWritten) raise(SIGKILL);

@@ -271,8 +271,8 @@ TEST_F(DialogTest, PromptsTakeCancelBeforeConfirmAndMoveOnlyOnOneDirection) {
 TEST_F(DialogTest, PlayingOnWithoutSavingTakesTheNewRecordWithNoSlotAndNoDevice) {
   std::fill_n(gGameState->identity, kIdentityBytes, uint8_t{0});
   ASSERT_EQ(DialogOpen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
-  const int32_t made = gGameState->progress_248;  // opening reset the game state and made the record from it
-  gGameState->progress_248 = made + 7;
+  const int32_t made = gGameState->ring_extra_item;  // opening reset the game state and made the record from it
+  gGameState->ring_extra_item = made + 7;
   gGameState->save_user = 0;
   rex::GuestPtr<TaskRecord>(gDialog->task)->update = A<&DialogStateAskPlayUnsaved>();
   gDialog->cursor = 0;
@@ -284,7 +284,7 @@ TEST_F(DialogTest, PlayingOnWithoutSavingTakesTheNewRecordWithNoSlotAndNoDevice)
   EXPECT_EQ(Sounds(), std::vector<int32_t>{3});
   EXPECT_EQ(sound_->Volume(kDialogSoundBank), gGameState->settings.volumes[kEffectVolumeSetting])
       << "at the settings' effect volume";
-  EXPECT_EQ(gGameState->progress_248, made) << "the record made at opening is in the game state";
+  EXPECT_EQ(gGameState->ring_extra_item, made) << "the record made at opening is in the game state";
   EXPECT_EQ(gGameState->save_user, kNoSaveUser);
   EXPECT_EQ(gSaveState->device, 0u);
   EXPECT_EQ(gDialog->message, 3);
@@ -353,7 +353,7 @@ TEST_F(DialogTest, TheDataAlreadyOnTheDeviceDecidesWhetherToAskBeforeWriting) {
 }
 
 TEST_F(DialogTest, WritesTakeTheCallersRecordOrOneBuiltAndApplyItOnlyToItsTarget) {
-  gGameState->progress_248 = 4;
+  gGameState->ring_extra_item = 4;
   const uint32_t caller = sdk::crt::calloc(1, kSaveRecordSize);
   DialogMakeSaveRecord(caller);
   const uint32_t other = sdk::crt::calloc(1, kIdentityBytes);
@@ -375,13 +375,13 @@ TEST_F(DialogTest, WritesTakeTheCallersRecordOrOneBuiltAndApplyItOnlyToItsTarget
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    gGameState->progress_248 = 6;
+    gGameState->ring_extra_item = 6;
     gGameState->save_user = 0;
     gGameState->progress_committed = 1;
     ASSERT_EQ(DialogOpen(c.kind, 0, 0, 0, caller, 0, 0, 0, c.target, 34), 1);
     Run({1, 9, 1});
     EXPECT_EQ(gSaveState->op.data == caller, c.writes_callers);
-    EXPECT_EQ(gGameState->progress_248, c.progress);
+    EXPECT_EQ(gGameState->ring_extra_item, c.progress);
     EXPECT_EQ(gGameState->progress_committed, 0);
     EXPECT_EQ(gDialog->outcome, kDialogFirst);
   }
@@ -395,11 +395,11 @@ TEST_F(DialogTest, AnExhaustedPoolEndsWhatNeedsARecordAndNothingElse) {
     }
   };
   exhaust();
-  gGameState->progress_248 = 5;
+  gGameState->ring_extra_item = 5;
   EXPECT_EQ(DialogOpen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0) << "kind 0 has no room for its new record";
   EXPECT_EQ(gDialog->kind, kDialogNone);
   EXPECT_EQ(gDialog->task, 0u);
-  EXPECT_EQ(gGameState->progress_248, 5) << "the game state was not reset";
+  EXPECT_EQ(gGameState->ring_extra_item, 5) << "the game state was not reset";
 
   std::fill_n(gGameState->identity, kIdentityBytes, uint8_t{1});
   ASSERT_EQ(DialogOpen(0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1) << "with a save identity nothing is taken at opening";
@@ -417,7 +417,7 @@ TEST_F(DialogTest, AnExhaustedPoolEndsWhatNeedsARecordAndNothingElse) {
 }
 
 TEST_F(DialogTest, ARecordThatFailsItsCheckIsNeverApplied) {
-  gGameState->progress_248 = 4;
+  gGameState->ring_extra_item = 4;
   const uint32_t sound = sdk::crt::calloc(1, kSaveRecordSize);
   DialogMakeSaveRecord(sound);
   sdk::crt::free(record_);
@@ -436,13 +436,13 @@ TEST_F(DialogTest, ARecordThatFailsItsCheckIsNeverApplied) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    gGameState->progress_248 = 6;
+    gGameState->ring_extra_item = 6;
     gSaveState->active_user = c.active_user;
     const uint32_t target = gGameState.address() + offsetof(GameState, identity);  // the game state's own
     ASSERT_EQ(DialogOpen(5, 0, 0, 0, c.record, 0, 0, 0, target, 34), 1);
     Run({1, 9, 1});
     EXPECT_EQ(gDialog->outcome, c.outcome);
-    EXPECT_EQ(gGameState->progress_248, c.progress);
+    EXPECT_EQ(gGameState->ring_extra_item, c.progress);
   }
   sdk::crt::free(sound);
 }

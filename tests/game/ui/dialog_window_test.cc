@@ -124,11 +124,11 @@ TEST_F(DialogWindowTest, WaitsContinueInTheFrameTheWindowReachesTheirEnd) {
 TEST_F(DialogWindowTest, KindsWithoutTheUsualPathOpenAsTheirOwn) {
   for (int32_t user : {0, 1}) {
     std::fill(std::begin(gDialog->record_area), std::end(gDialog->record_area), uint8_t{0});
-    gGameState->progress_248 = 3;
+    gGameState->ring_extra_item = 3;
     EXPECT_EQ(DialogOpen(6, 0, 0, user, 0, 0, 0, 0, 0, 0), -1);
     EXPECT_EQ(gDialog->kind, kDialogNone) << "kind 6 opens nothing";
-    EXPECT_EQ(SaveRecordAt(DialogRecordAddress(user)).progress_248, 3) << "it fills the user's record " << user;
-    EXPECT_EQ(SaveRecordAt(DialogRecordAddress(1 - user)).progress_248, 0) << "and only that one";
+    EXPECT_EQ(SaveRecordAt(DialogRecordAddress(user)).ring_extra_item, 3) << "it fills the user's record " << user;
+    EXPECT_EQ(SaveRecordAt(DialogRecordAddress(1 - user)).ring_extra_item, 0) << "and only that one";
   }
 
   gDialog->outcome = kDialogSecond;

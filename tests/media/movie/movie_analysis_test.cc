@@ -290,7 +290,7 @@ TEST_F(MovieAnalysisTest, TheStepWaitsSkipsOrEndsByWhatIsBuffered) {
   set.input_slot = 0;
   set.default_slot = set.second_output = set.third_output = kMovieNoSlot;
   set.end_position = -1;
-  record.stream_slots[0].unknown_16 = 1;
+  record.stream_slots[0].ring_reader = 1;
   record.stream_slots[0].area_base = range.address();
   record.stream_slots[0].area_size = 64;
   MovieWordsOf(movie).unit_size = 16;
@@ -319,14 +319,14 @@ TEST_F(MovieAnalysisTest, TheStepWaitsSkipsOrEndsByWhatIsBuffered) {
   GuestBuffer skip(4);
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    set.word_b = 0;
+    set.ended = 0;
     record.stream_slots[0].attr_b = test.input_ended;
     record.params[kMovieParamSkipTail] = test.tail_param;
     const uint32_t at = range.address() + test.offset;
     std::copy(test.bytes.begin(), test.bytes.end(), rex::GuestPtr<char>(at));
     const auto length = static_cast<int32_t>(test.bytes.size());
     EXPECT_EQ(MediaMovieAnalysisCanParse(movie, at, length), test.can_parse);
-    EXPECT_EQ(set.word_b, test.analysis_ended);
+    EXPECT_EQ(set.ended, test.analysis_ended);
     if (test.can_parse != 0) {
       MediaMovieAnalysisResync(movie, at, length, skip);
       EXPECT_EQ(rex::Load<int32_t>(skip), test.skip);

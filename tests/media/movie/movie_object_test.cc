@@ -103,7 +103,7 @@ TEST_F(MovieObjectTest, ASetTakesOverItsInputSlotsFlagsOnceAndKeepsThem) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     MovieHandlerSet& set = Set(test.set);
-    auto own = [&]() -> rex::be<int32_t>& { return test.ended ? set.word_b : set.word_a; };
+    auto own = [&]() -> rex::be<int32_t>& { return test.ended ? set.ended : set.ready; };
     auto input = [&]() -> rex::be<int32_t>& { return test.ended ? Slot(2).attr_b : Slot(2).attr_a; };
     set = MovieHandlerSet{};
     set.input_slot = 2;
@@ -147,7 +147,7 @@ TEST_F(MovieObjectTest, Set6EndsOnlyWhenItsGateLetsIt) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    Set(6).word_b = 0;
+    Set(6).ended = 0;
     movie.params[kMovieParamTimeSource] = test.time_source;
     movie.decoded_pictures = test.decoded;
     movie.last_presented_ticks = test.last_presented;
@@ -155,13 +155,13 @@ TEST_F(MovieObjectTest, Set6EndsOnlyWhenItsGateLetsIt) {
     movie.sync.clock_ticks = 1000;
     movie.sync.clock_rate = 1000;
     MediaMovieModule6Serve(movie_);
-    EXPECT_EQ(Set(6).word_b, test.ended);
+    EXPECT_EQ(Set(6).ended, test.ended);
   }
   movie.params[kMovieParamVideo] = 0;
-  Set(6).word_b = 0;
+  Set(6).ended = 0;
   movie.params[kMovieParamTimeSource] = 0;
   MediaMovieModule6Serve(movie_);
-  EXPECT_EQ(Set(6).word_b, 0) << "set 6 serves only with video";
+  EXPECT_EQ(Set(6).ended, 0) << "set 6 serves only with video";
 }
 
 TEST_F(MovieObjectTest, TheControlSetForwardsToTheAudioOutputOnlyWithAudio) {
@@ -217,12 +217,12 @@ TEST_F(MovieObjectTest, FailHandlersReportTheirCodesOnTheMovie) {
 
 TEST_F(MovieObjectTest, TheRouteSetEmptiesItsInputSlotsEntries) {
   Set(kMovieSetRoute).input_slot = 3;
-  Slot(3).unknown_16 = 9;
+  Slot(3).ring_reader = 9;
   Slot(3).reader = 9;
   Slot(3).position = 9;
   MovieWordsOf(movie_).route_table.count = 3;
   EXPECT_EQ(MediaMovieRouteOpen(movie_), 0u);
-  EXPECT_EQ(Slot(3).unknown_16, 0u);
+  EXPECT_EQ(Slot(3).ring_reader, 0u);
   EXPECT_EQ(Slot(3).reader, 0u);
   EXPECT_EQ(Slot(3).position, 0);
   EXPECT_EQ(MovieWordsOf(movie_).route_table.count, 0);

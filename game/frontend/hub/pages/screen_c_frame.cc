@@ -35,7 +35,7 @@ struct ScreenCElementRow {
 constexpr ScreenCElementRow kScreenCElements[] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 1, 1, 0}, {5, 1, 2, 1},
                                                   {7, 1, 3, 1}, {6, 1, 4, 1}, {8, 1, 5, 1}};
 constexpr int32_t kScreenCFrozenRow = 0;
-constexpr uint32_t kScreenCReservedMark = 0xFFFF;  // the descriptor's second halfword of `reserved`
+constexpr uint32_t kScreenCOwnerMark = 0xFFFF;  // the second halfword of the descriptor's owner word
 constexpr int32_t kScreenCLoopMode = 1;
 
 uint32_t ScreenCTaskCreate(uint32_t update, uint32_t priority, const char* name) {
@@ -75,7 +75,7 @@ uint32_t ScreenCElementCreate(int32_t row_index) {
                                           pages::kElementPriority + row_index, pages::kElementName);
   if (draw == 0) return 0;
   SpriteElementWork& element = *rex::GuestPtr<SpriteElementWork>(draw + kSpriteTaskWorkOffset);
-  element.desc.reserved = kScreenCReservedMark;
+  element.desc.owner_word = kScreenCOwnerMark;
   element.desc.package = (*ScreenCContent)[row.set];
   element.desc.package_param = pages::kElementParamBase + pages::kElementParamStep * static_cast<uint32_t>(row.set);
   VecSetZero(draw + kSpriteTaskWorkOffset + offsetof(SpriteElementWork, position));

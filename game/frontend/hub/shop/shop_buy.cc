@@ -91,16 +91,16 @@ void ScreenEBuyEdit(uint32_t block) {
   SaveRecord& copy = *rex::GuestPtr<SaveRecord>(block);
   const int32_t row = ScreenEGlobals->mode;
   const int32_t skill = ScreenEGlobals->draws[row];
-  copy.params_word36 = copy.params_word36 - ScreenEGlobals->prices[row];
+  copy.points = copy.points - ScreenEGlobals->prices[row];
   const uint8_t cap = rex::GuestPtr<SkillRecord>(*gSkillTable)[skill].count_cap;
   copy.params_progress[skill] = static_cast<uint8_t>(std::min<int32_t>(copy.params_progress[skill] + 1, cap));
   if (skill == kScreenEPrizeFlagged) {
-    copy.progress_248 = 1;
+    copy.ring_extra_item = 1;
     QVR1_STEP(FlowSaveIfSet, 1);
   } else if (skill == kScreenEPrizeFirst) {
-    copy.progress_244 = 1;
+    copy.short_list_highest = 1;
   } else if (skill == kScreenEPrizeSecond) {
-    copy.progress_244 = 2;
+    copy.short_list_highest = 2;
   }
 }
 

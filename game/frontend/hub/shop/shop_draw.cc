@@ -15,10 +15,10 @@ namespace {
 // The special prize the record has earned, or kSkillDrawNone.
 int32_t ScreenESpecialPrize(const SaveRecord& record) {
   const int32_t count = std::popcount(static_cast<uint32_t>(record.fighter_mask) & shop::kPrizeCountedBits);
-  const int32_t stage = record.progress_244;
+  const int32_t stage = record.short_list_highest;
   if (count >= shop::kPrizeFirstCount && stage < 1) return shop::kPrizeFirst;
   if (count >= shop::kPrizeSecondCount && stage < 2) return shop::kPrizeSecond;
-  if (record.progress_248 == 0 && (record.fighter_mask & shop::kPrizeFlaggedBit) != 0) return shop::kPrizeFlagged;
+  if (record.ring_extra_item == 0 && (record.fighter_mask & shop::kPrizeFlaggedBit) != 0) return shop::kPrizeFlagged;
   return kSkillDrawNone;
 }
 

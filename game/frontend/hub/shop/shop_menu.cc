@@ -81,7 +81,7 @@ bool ScreenEBuyable(int32_t row) {
   const int32_t skill = ScreenEGlobals->draws[row];
   if (record == 0 || skill < 0 || skill >= kSkillDrawSkills || *gSkillTable == 0) return false;
   const SaveRecord& r = *rex::GuestPtr<SaveRecord>(record);
-  if (r.params_word36 < ScreenEGlobals->prices[row]) return false;
+  if (r.points < ScreenEGlobals->prices[row]) return false;
   return r.params_progress[skill] < rex::GuestPtr<SkillRecord>(*gSkillTable)[skill].count_cap;
 }
 

@@ -63,7 +63,6 @@ void ScreenEDigitAdd(int32_t set, const ShapeEntry& place, const ShapeEntry& gly
   r.parameter = shop::kSetParamBase + static_cast<uint32_t>(set) * shop::kSetParamStep;
   r.texture_index = look.texture_index;
   r.flags = 0u;
-  r.zero16 = 0.0f;
   r.angle = 0.0f;
   r.render_state = look.batch_state;
   r.colour = set == shop::kTintedSet ? ScreenEGlobals->tint : Vec4{1.0f, 1.0f, 1.0f, 1.0f};
@@ -104,8 +103,7 @@ void ScreenEPointsCounter(uint32_t task) {
   if (panel == 0 || rex::GuestPtr<SpriteAnimWork>(panel + kSpriteTaskWorkOffset)->mode != 1) return;
   ScreenENumberWork& w = *rex::GuestPtr<ScreenENumberWork>(task + kSpriteTaskWorkOffset);
   const uint32_t record = HubActiveRecord();
-  const int32_t target =
-      record == 0 ? static_cast<int32_t>(w.value) : rex::GuestPtr<SaveRecord>(record)->params_word36.Get();
+  const int32_t target = record == 0 ? static_cast<int32_t>(w.value) : rex::GuestPtr<SaveRecord>(record)->points.Get();
   const int32_t shown = w.value;
   if (shown != target) {
     rex::be<int32_t>& timer = ScreenEGlobals->tick_timer;

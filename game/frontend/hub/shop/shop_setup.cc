@@ -114,7 +114,7 @@ uint32_t ScreenESpriteElement(const shop::ScreenEElementRow& row, uint32_t eleme
   SpriteElementWork& w = ScreenEWork<SpriteElementWork>(element);
   w.desc.package = ScreenEPackOf(row.set);
   w.desc.package_param = ScreenEElementParam(row.set);
-  w.desc.reserved = static_cast<uint16_t>(static_cast<int16_t>(row.link));
+  w.desc.owner_word = static_cast<uint16_t>(static_cast<int16_t>(row.link));
   w.position = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
   ScreenESpriteDescInit(element + kSpriteTaskWorkOffset, row.set, row.sprite);
   const uint32_t driver = ScreenETaskCreateIn<&ScreenEElementAnimate>(driver_priority, shop::kDriverName);
@@ -258,7 +258,7 @@ void ScreenEBoardHolder(const shop::ScreenEElementRow& row, const Vec4& base) {
     SpriteElementWork& h = ScreenEWork<SpriteElementWork>(holder);
     h.desc.package = pack;
     h.desc.package_param = param;
-    h.desc.reserved = 0u;
+    h.desc.owner_word = 0u;
     h.position = ScreenEFlat(base);
     if (SpriteSheetImageEntryOf(e.sprite_sets[2], shop::kPriceGlyphBase + n) == 0) return;
     ScreenESpriteDescInit(holder + kSpriteTaskWorkOffset, 2, shop::kPriceGlyphBase + n);
@@ -278,7 +278,7 @@ void ScreenEBoardHolder(const shop::ScreenEElementRow& row, const Vec4& base) {
     e.tasks[row.slot] = holder;
     ScreenENumberWork& w = ScreenEWork<ScreenENumberWork>(holder);
     const uint32_t record = HubActiveRecord();
-    w.value = record == 0 ? 0 : rex::GuestPtr<SaveRecord>(record)->params_word36.Get();
+    w.value = record == 0 ? 0 : rex::GuestPtr<SaveRecord>(record)->points.Get();
     w.offset = ScreenEFlat(base);
   }
 }

@@ -76,7 +76,7 @@ void ScreenEElementAnimate(uint32_t task) { SpriteAnimLongerOver(ScreenESets(), 
 
 void ScreenEElementDraw(uint32_t task) {
   const SpriteDesc& d = *rex::GuestPtr<SpriteDesc>(task + kSpriteTaskWorkOffset);
-  const bool linked = (d.reserved & 0xFFFFu) != shop::kBoardUnlinked;
+  const bool linked = (d.owner_word & 0xFFFFu) != shop::kBoardUnlinked;
   SpriteDescPost(task, linked ? rex::GuestAddressOf(&ScreenEGlobals->tint) : 0u,
                  linked ? rex::GuestAddressOf(&ScreenEGlobals->board_scale) : 0u);
 }

@@ -19,7 +19,7 @@ struct SceneCameraPlayer {
   rex::gptr<ViewParams> view_desc;  // +0 gSceneViewDesc, the light-and-view description
   rex::gptr<CameraRecord> camera;   // +4 gSceneCamera
   rex::gptr<Matrix44> view_matrix;  // +8 gSceneViewMatrix
-  rex::be<float> word_12;           // +12 0.0 at start
+  rex::be<float> unused_12;         // +12
   Vec4 offset;                      // +16 curve mode: added to eye and target; direct mode: the eye
   Vec4 target;                      // +32 direct mode: the target
   rex::be<int32_t> curve;           // +48 clip played; negative: direct mode
@@ -30,7 +30,7 @@ struct SceneCameraPlayer {
   rex::be<uint32_t> handle;      // +64 its LoadRequest, after bind its LoadedData
   uint8_t unused_68[12];
 };
-REX_CHECK_OFFSET(SceneCameraPlayer, word_12, 12);
+REX_CHECK_OFFSET(SceneCameraPlayer, unused_12, 12);
 REX_CHECK_OFFSET(SceneCameraPlayer, offset, 16);
 REX_CHECK_OFFSET(SceneCameraPlayer, target, 32);
 REX_CHECK_OFFSET(SceneCameraPlayer, curve, 48);

@@ -40,7 +40,6 @@ void BattleSceneCameraStart() {
   SceneCameraPlayer& player = *gSceneCameraPlayer;
   player.time = 0.0f;
   player.curve = -1;
-  player.word_12 = 0.0f;
   player.finished = 0;
   player.offset = {0.0f, 0.0f, 0.0f, 1.0f};
   player.target = {0.0f, 0.0f, kSceneCameraTargetDepth, 1.0f};

@@ -51,7 +51,7 @@ void SceneSlotDraw(uint32_t slot_address) {
   rex::GuestLocal<LightTarget> target;
   target->position = slot.position;
   target->radius = kSceneSlotLightRadius;
-  target->unread_20 = kSceneSlotLightSpread;
+  target->spread = kSceneSlotLightSpread;
   rex::GuestLocal<SceneLightSet> set;
   SceneLightsEvaluate(set.address(), target.address(), kSlotLightMask);
   SceneApplyCameraSet(set.address());

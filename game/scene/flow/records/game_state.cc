@@ -73,7 +73,7 @@ uint32_t FighterAvailabilityMask(const uint8_t* available) {
 }
 
 int32_t FlowSetBattleWord24(int32_t value) {
-  gGameState->battle_word24 = value;
+  gGameState->controller_layout = value;
   return value;
 }
 

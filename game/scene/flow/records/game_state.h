@@ -36,7 +36,8 @@ REX_CHECK_SIZE(SceneQueueEntry, 8);
 inline constexpr uint32_t kSceneFlagWords = 3;
 struct SceneParams {
   rex::be<int32_t> words[9];        // +0 .. +32; +12 .. +32 are copied by SceneGoFlowScreenB
-  rex::be<int32_t> word36;          // +36 [counter] of the event scripts
+  rex::be<int32_t> points;          // +36 [counter] the player's points: the event scripts' counter, the
+                                    // tournament's awards and the shop's prices change them
   rex::be<int32_t> save_index;      // +40 [selection word] index of FlowSaveOperationByIndex and periodic state 4
   rex::be<int32_t> stage_count;     // +44 [progress word] stages in play
   uint8_t fighters[kFighterCount];  // +48 [unlock bytes] non-zero = fighter available
@@ -76,7 +77,8 @@ struct GameState {
   // +16 the item confirmed on page A of screen file M
   rex::be<int32_t> screen_m_item;
   rex::be<int32_t> win_counter;         // +20 of game mode 5
-  rex::be<int32_t> battle_word24;       // +24 mode chosen in the text menu or by a front-end screen
+  rex::be<int32_t> controller_layout;   // +24 who plays each side (0 two pads, 1 and 2 a pad and the computer, 3 the
+                                        // computer on both), chosen in the text menu or by a front-end screen
   rex::be<int32_t> player_selector;     // +28 of the text menu
   rex::be<int32_t> stage_id;            // +32 of the next battle
   rex::be<int32_t> fighters[2];         // +36 of player slots 1 and 2
@@ -103,14 +105,14 @@ struct GameState {
   rex::be<int32_t> interrupt;                  // +188 [gFlowInterrupt] non-zero: a switch is pending
   rex::be<int32_t> interrupt_scene;            // +192 [gFlowInterruptScene]
   uint8_t unused_196[12];
-  uint8_t identity[kIdentityBytes];             // +208 the save identity in use (+208 and +216: the player's)
-  rex::be<int32_t> progress_244;                // +244 plus 1: the entry count of the text menu's short list
-                                                // [screen I's highest item that may be chosen]
-  rex::be<int32_t> progress_248;                // +248
-  rex::be<int32_t> stage_count;                 // +252 stages in play, mirrors gSceneParams +44
-  rex::be<int32_t> progress_256;                // +256
-  rex::be<int32_t> variants_enabled;            // +260 non-zero: fighter variants, game mode 1 goes on to scene 6
-  SceneParams params_saved;                     // +264 [gSceneParamsSaved] the committed progress data
+  uint8_t identity[kIdentityBytes];     // +208 the save identity in use (+208 and +216: the player's)
+  rex::be<int32_t> short_list_highest;  // +244 plus 1: the entry count of the text menu's short list [screen I's
+                                        // highest item that may be chosen]; the shop's first two prizes raise it
+  rex::be<int32_t> ring_extra_item;     // +248 1: screen K's ring shows its extra item (the shop's flagged prize)
+  rex::be<int32_t> stage_count;         // +252 stages in play, mirrors gSceneParams +44
+  rex::be<int32_t> unused_256;          // +256 nothing reads it; the save keeps its low byte
+  rex::be<int32_t> variants_enabled;    // +260 non-zero: fighter variants, game mode 1 goes on to scene 6
+  SceneParams params_saved;             // +264 [gSceneParamsSaved] the committed progress data
   uint8_t progress_extra[kProgressExtraBytes];  // +620
   uint8_t default_pad_maps[2][kPadMapBytes];    // +944 [padConfigActive]
   GameSettings settings;                        // +964
@@ -146,7 +148,7 @@ REX_CHECK_OFFSET(GameState, return_scene, 176);
 REX_CHECK_OFFSET(GameState, flow_flag, 184);
 REX_CHECK_OFFSET(GameState, interrupt_scene, 192);
 REX_CHECK_OFFSET(GameState, identity, 208);
-REX_CHECK_OFFSET(GameState, progress_244, 244);
+REX_CHECK_OFFSET(GameState, short_list_highest, 244);
 REX_CHECK_OFFSET(GameState, stage_count, 252);
 REX_CHECK_OFFSET(GameState, variants_enabled, 260);
 REX_CHECK_OFFSET(GameState, params_saved, 264);

@@ -49,14 +49,14 @@ struct SaveRecord {
   int8_t archive_mode;                          // +156 not applied
   int8_t archive_flag;                          // +157 not applied
   int8_t rules_switch;                          // +158
-  int8_t progress_244;                          // +159
-  int8_t progress_248;                          // +160
+  int8_t short_list_highest;                    // +159
+  int8_t ring_extra_item;                       // +160
   uint8_t unused_161;                           // +161
   rex::be<uint16_t> params_words[9];            // +162 the low halves of the committed words +0 to +32
   int8_t stage_count;                           // +180
-  int8_t progress_256;                          // +181
+  int8_t unused_181;                            // +181 the game state's +256, kept
   uint8_t unused_182[2];                        // +182
-  rex::be<int32_t> params_word36;               // +184
+  rex::be<int32_t> points;                      // +184 the committed progress data's points
   rex::be<uint32_t> fighter_mask;               // +188 bit i: fighter i available
   int8_t variants_enabled;                      // +192
   int8_t save_index;                            // +193
@@ -75,10 +75,10 @@ REX_CHECK_OFFSET(SaveRecord, setting_values, 96);
 REX_CHECK_OFFSET(SaveRecord, pad_maps, 100);
 REX_CHECK_OFFSET(SaveRecord, setting_words, 120);
 REX_CHECK_OFFSET(SaveRecord, volumes, 153);
-REX_CHECK_OFFSET(SaveRecord, progress_244, 159);
+REX_CHECK_OFFSET(SaveRecord, short_list_highest, 159);
 REX_CHECK_OFFSET(SaveRecord, params_words, 162);
 REX_CHECK_OFFSET(SaveRecord, stage_count, 180);
-REX_CHECK_OFFSET(SaveRecord, params_word36, 184);
+REX_CHECK_OFFSET(SaveRecord, points, 184);
 REX_CHECK_OFFSET(SaveRecord, fighter_mask, 188);
 REX_CHECK_OFFSET(SaveRecord, save_index, 193);
 REX_CHECK_OFFSET(SaveRecord, progress_extra, 194);

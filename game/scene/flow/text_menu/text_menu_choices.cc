@@ -23,7 +23,8 @@ rex::be<int32_t>& TextMenuFighter(int32_t player) { return gGameState->fighters[
 rex::be<int32_t>& TextMenuVariant(int32_t player) { return gGameState->variants[player & 1]; }
 
 int32_t TextMenuListCount() {
-  return Kept("short-list count", gGameState->progress_244 + 1, 1, static_cast<int32_t>(kTextMenuListTexts.size()));
+  return Kept("short-list count", gGameState->short_list_highest + 1, 1,
+              static_cast<int32_t>(kTextMenuListTexts.size()));
 }
 
 int32_t TextMenuStageCount() { return Kept("stage count", gGameState->stage_count, kStageCountMin, kStageCountMax); }

@@ -62,7 +62,7 @@ uint32_t SetUpModes(TextMenuTask& menu) {
     return rex::GuestAddressOfFunction<&TextMenuModePage>();
   }
   menu.count = static_cast<int32_t>(kFighterCount);
-  if (state.battle_word24 != 0) {
+  if (state.controller_layout != 0) {
     menu.cursor = TextMenuFighter(state.player_selector);
     return rex::GuestAddressOfFunction<&TextMenuFighterPage>();
   }

@@ -57,7 +57,7 @@ void OpenStagePage(uint32_t task, TextMenuTask& menu) {
 
 void OpenModePage(uint32_t task, TextMenuTask& menu) {
   menu.count = kTextMenuModeRows;
-  menu.cursor = gGameState->battle_word24;
+  menu.cursor = gGameState->controller_layout;
   SetPage<&TextMenuModePage>(task);
 }
 
@@ -181,7 +181,7 @@ void TextMenuModePage(uint32_t task) {
   const PadRecord& pad = MenuPlayerPad();
   if ((pad.pressed & kPick) != 0) {
     GameState& state = *gGameState;
-    state.battle_word24 = menu.cursor;
+    state.controller_layout = menu.cursor;
     menu.pair_value[0] = menu.pair_value[1] = 0;
     menu.confirmed[0] = menu.confirmed[1] = 0;
     menu.count = static_cast<int32_t>(kFighterCount);

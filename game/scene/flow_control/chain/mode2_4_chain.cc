@@ -16,7 +16,7 @@ constexpr int32_t kNoPlayer = -1;
 void StartFrontMenuPage2() {
   chain::StartIn(FlowRenderMode::kScreen, 1);
   rex::GuestCallIfSet(gSceneModules->slots[kModuleFrontMenuStart]);
-  const int32_t mode = gGameState->battle_word24;
+  const int32_t mode = gGameState->controller_layout;
   if (mode == kMenuModeFirstPlayer) PeriodicSetState6(PadGetPort(0), kNoPlayer);
   if (mode == kMenuModeNoPlayer) PeriodicSetState6(kNoPlayer, kNoPlayer);
 }

@@ -23,7 +23,7 @@ struct SoundLibBankHeader {
   uint8_t marker;         // must be 0
   uint8_t version_major;  // must be 2
   uint8_t version_minor;  // must be 1
-  uint8_t unread[5];
+  uint8_t unused_3[5];
   rex::be<uint32_t> param;  // [bank value] carried in play records, not interpreted
   rex::be<int32_t> sound_count;
   rex::be<uint32_t> sample_offset;       // the sample area, from the bank start
@@ -49,7 +49,7 @@ struct SoundElement {
   rex::be<float> base_pan_c;     // [parameter C base]
   rex::be<int32_t> start_delay;  // ms; above 0 queues the start [play word]
   rex::be<float> pan_b;
-  rex::be<uint32_t> word36;
+  uint8_t unused_36[4];
   rex::be<float> filter_a;         // 0..1
   rex::be<float> filter_b;         // 0..1
   rex::be<int32_t> category;       // category bus 0..63
@@ -110,7 +110,7 @@ inline constexpr uint32_t kSoundVaryPanSign = 1u << 2;
 inline constexpr uint32_t kSoundVaryPanCSign = 1u << 3;
 
 struct SoundLibSoundEntry {
-  uint8_t unread[12];
+  uint8_t unused_0[12];
   rex::be<uint32_t> wave_kind;        // kSoundWavePcm, kSoundWaveXma2, kSoundWaveWma; others have no channel count
   rex::be<uint32_t> variation_flags;  // kSoundVary*
   rex::be<uint32_t> data_length;      // bytes of sample data

@@ -55,7 +55,6 @@ uint32_t SoundLibSlotFree(uint32_t table, int32_t slot) {
 uint32_t SoundLibSlotFreeAll(uint32_t table) {
   SoundLibSlotTable& slots = SoundLibSlotTableAt(table);
   slots.count = 0;
-  slots.word4 = 0;
   for (const SoundLibSlot& slot : slots.slots) {
     if (slot.bank != 0)
       SoundLibWaveBudgetSub(slots.wave_table, static_cast<int32_t>(SoundLibBankSampleTotal(slot.bank)));
@@ -103,7 +102,6 @@ uint32_t SoundLibSlotTableInit(uint32_t table) {
   SoundLibSlotTable& slots = SoundLibSlotTableAt(table);
   for (SoundLibSlot& slot : slots.slots) ResetSlot(slot);
   slots.count = 0;
-  slots.word4 = 0;
   SoundLibSlotClearAll(table);
   for (auto& status : slots.status) status = kSoundSlotEmpty;
   slots.wave_table = 0;
@@ -114,7 +112,6 @@ uint32_t SoundLibSlotTableReset(uint32_t table, uint32_t wave_table) {
   if (wave_table == 0) return kSoundLibFailed;
   SoundLibSlotTable& slots = SoundLibSlotTableAt(table);
   slots.count = 0;
-  slots.word4 = 0;
   SoundLibSlotClearAll(table);
   for (auto& status : slots.status) status = kSoundSlotEmpty;
   slots.wave_table = wave_table;

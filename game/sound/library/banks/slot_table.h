@@ -27,11 +27,11 @@ REX_CHECK_SIZE(SoundLibSlot, 8200);
 // [SoundSlotTable]
 struct SoundLibSlotTable {
   rex::be<int32_t> count;  // slots set up
-  rex::be<uint32_t> word4;
+  uint8_t unused_4[4];
   rex::be<uint32_t> status[kSoundSlotCount];
   SoundLibSlot slots[kSoundSlotCount];
   rex::gptr<SoundLibWaveTable> wave_table;
-  rex::be<uint32_t> reserved;  // [bank reader context]
+  uint8_t unused_525068[4];  // +525068 [bank reader context]
 };
 // The table record at `table`.
 inline SoundLibSlotTable& SoundLibSlotTableAt(uint32_t table) { return *rex::GuestPtr<SoundLibSlotTable>(table); }

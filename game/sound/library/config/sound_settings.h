@@ -24,7 +24,7 @@ inline constexpr uint32_t kSoundSettingsTables = 7;
 
 // The configuration data's head [global settings data].
 struct SoundLibConfigData {
-  uint8_t unread[4];
+  uint8_t unused_0[4];
   uint8_t marker;         // must be 0
   uint8_t version_major;  // must be 2
   uint8_t version_minor;  // must be 3
@@ -68,14 +68,14 @@ struct SoundBusEntry {
   rex::be<int32_t> parent;
   rex::be<float> volume;
   rex::be<int32_t> effect_entry;  // index into the published effect presets
-  rex::be<uint32_t> unread;
+  rex::be<uint32_t> unused_12;
 };
 REX_CHECK_SIZE(SoundBusEntry, 16);
 
 // Table C: an effect preset.
 struct SoundPresetEntry {
   rex::be<int32_t> preset;  // reverb preset number; negative counts as 0, above 29 is not applied
-  rex::be<uint32_t> unread[3];
+  rex::be<uint32_t> unused_4[3];
 };
 REX_CHECK_SIZE(SoundPresetEntry, 16);
 
@@ -83,14 +83,14 @@ REX_CHECK_SIZE(SoundPresetEntry, 16);
 struct SoundGroupEntry {
   rex::be<int32_t> limit;  // the group's instance limit
   rex::be<uint32_t> mode;  // 0: a full group gives up one of its own instances
-  rex::be<uint32_t> unread[2];
+  rex::be<uint32_t> unused_8[2];
 };
 REX_CHECK_SIZE(SoundGroupEntry, 16);
 
 // Table E: an output mode, a speaker layout of whole degrees (FL FR C LFE SL SR).
 struct SoundOutputModeEntry {
   rex::be<int32_t> angles[6];
-  rex::be<uint32_t> unread[2];
+  rex::be<uint32_t> unused_24[2];
 };
 REX_CHECK_SIZE(SoundOutputModeEntry, 32);
 
@@ -102,7 +102,7 @@ struct SoundLibDuckRule {
   rex::be<float> attack_time;
   rex::be<float> release_time;
   rex::be<float> amount;  // 0.0 disables the rule
-  rex::be<uint32_t> unread[2];
+  rex::be<uint32_t> unused_24[2];
 };
 REX_CHECK_SIZE(SoundLibDuckRule, 32);
 

@@ -71,7 +71,7 @@ struct SoundManager {
   rex::be<uint32_t> id_counter;  // the last instance id given
   rex::be<int32_t> output_mode;  // 1 at start
   rex::be<uint32_t> metering;    // [category metering flag] 1 at start
-  rex::be<uint32_t> reserved16;
+  rex::be<uint32_t> unused_16;
   rex::be<uint32_t> mode_word_a;  // both passed to the play table's clock
   rex::be<uint32_t> mode_word_b;
   rex::be<float> category_levels[kSoundCategoryLevels];  // [group levels]
@@ -82,11 +82,11 @@ struct SoundManager {
   rex::gptr<SoundLibInstanceTable> instance_table;
   rex::be<uint32_t> repeat_guard;  // a 4-byte block: the last pitch variation
   rex::gptr<SoundLibDuckState> duck_state;
-  rex::be<uint32_t> block7244;  // a 1-byte block
+  rex::be<uint32_t> small_block_a;  // a 1-byte block
   rex::gptr<SoundLibCategoryConfig> settings;
   rex::gptr<SoundLibPlayTable> play_table;  // [pending-start list]
-  rex::be<uint32_t> block7256;              // a 1-byte block
-  rex::be<uint32_t> block7260;              // a 1-byte block
+  rex::be<uint32_t> small_block_b;          // a 1-byte block
+  rex::be<uint32_t> small_block_c;          // a 1-byte block
 };
 REX_CHECK_OFFSET(SoundManager, id_counter, 4);
 REX_CHECK_OFFSET(SoundManager, output_mode, 8);
@@ -100,10 +100,10 @@ REX_CHECK_OFFSET(SoundManager, slot_table, 7228);
 REX_CHECK_OFFSET(SoundManager, instance_table, 7232);
 REX_CHECK_OFFSET(SoundManager, repeat_guard, 7236);
 REX_CHECK_OFFSET(SoundManager, duck_state, 7240);
-REX_CHECK_OFFSET(SoundManager, block7244, 7244);
+REX_CHECK_OFFSET(SoundManager, small_block_a, 7244);
 REX_CHECK_OFFSET(SoundManager, settings, 7248);
 REX_CHECK_OFFSET(SoundManager, play_table, 7252);
-REX_CHECK_OFFSET(SoundManager, block7260, 7260);
+REX_CHECK_OFFSET(SoundManager, small_block_c, 7260);
 REX_CHECK_SIZE(SoundManager, 7264);
 
 // The engine block (0 while the library is not started) and the manager block.

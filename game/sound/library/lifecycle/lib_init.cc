@@ -84,7 +84,6 @@ void ManagerDefaults(SoundManager& manager) {
   manager.id_counter = 0;
   manager.output_mode = kOutputModeAtStart;
   manager.metering = 1;
-  manager.reserved16 = 0;
   manager.mode_word_a = 0;
   manager.mode_word_b = 0;
   for (auto& level : manager.category_levels) level = kSoundLibMinLevel;
@@ -101,11 +100,11 @@ void ManagerDefaults(SoundManager& manager) {
   manager.instance_table = 0;
   manager.repeat_guard = 0;
   manager.duck_state = 0;
-  manager.block7244 = 0;
+  manager.small_block_a = 0;
   manager.settings = 0;
   manager.play_table = 0;
-  manager.block7256 = 0;
-  manager.block7260 = 0;
+  manager.small_block_b = 0;
+  manager.small_block_c = 0;
 }
 
 // Allocates one of the manager's blocks into `field`; false when there is no memory.
@@ -134,9 +133,10 @@ uint32_t SetUpManager() {
                     TakeBlock(manager.instance_table, sizeof(SoundLibInstanceTable), SoundLibInstanceTableInit) &&
                     TakeBlock(manager.repeat_guard, kRepeatGuardBytes, ClearWord) &&
                     TakeBlock(manager.duck_state, sizeof(SoundLibDuckState), SoundLibDuckInit) &&
-                    TakeBlock(manager.block7244, kSmallBlockBytes) &&
+                    TakeBlock(manager.small_block_a, kSmallBlockBytes) &&
                     TakeBlock(manager.settings, sizeof(SoundLibCategoryConfig), SoundLibCategoryConfigInit) &&
-                    TakeBlock(manager.block7256, kSmallBlockBytes) && TakeBlock(manager.block7260, kSmallBlockBytes) &&
+                    TakeBlock(manager.small_block_b, kSmallBlockBytes) &&
+                    TakeBlock(manager.small_block_c, kSmallBlockBytes) &&
                     TakeBlock(manager.play_table, sizeof(SoundLibPlayTable), SoundLibPlayTableInit);
   return made ? kSoundLibOk : Fail("no memory for the manager's tables");
 }

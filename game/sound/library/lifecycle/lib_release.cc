@@ -28,10 +28,10 @@ void ReleaseManager() {
   if (manager->instance_table != 0) SoundLibInstanceClearHeld(manager->instance_table);
   if (manager->slot_table != 0) SoundLibSlotTableFinish(manager->slot_table);
   GiveBack(manager->play_table);
-  GiveBack(manager->block7260);
-  GiveBack(manager->block7256);
+  GiveBack(manager->small_block_c);
+  GiveBack(manager->small_block_b);
   GiveBack(manager->settings);
-  GiveBack(manager->block7244);
+  GiveBack(manager->small_block_a);
   GiveBack(manager->duck_state);
   GiveBack(manager->repeat_guard);
   GiveBack(manager->instance_table);

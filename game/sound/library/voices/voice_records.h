@@ -19,7 +19,7 @@ struct SoundLibVoice {
   rex::be<int32_t> index;           // 0..191 once attached, -1 before
   rex::be<int32_t> wave_type;       // kSoundWavePcm, kSoundWaveXma2, kSoundWaveWma; -1 when not set up
   rex::be<int32_t> wave_index;      // the SoundLibWave it plays
-  rex::be<uint32_t> reserved;
+  rex::be<uint32_t> unused_40;
   rex::be<uint32_t> wave_voice_word;  // the wave's voice word at set-up
   rex::be<uint32_t> paused;           // [paused flag]
   rex::be<uint32_t> created;          // [in-use flag] 1 while set up

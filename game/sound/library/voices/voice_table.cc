@@ -12,7 +12,6 @@ void ClearSetUp(SoundLibVoice& voice) {
   voice.wave_index = 0;
   voice.wave_voice_word = 0;
   voice.paused = 0;
-  voice.reserved = 0;
   voice.wave_type = -1;
   voice.source_voice = 0;
   voice.send_voice = 0;

@@ -32,8 +32,9 @@ std::vector<CameraFxPointSeen> g_camera_fx_point_seen;
 }  // namespace
 
 void CameraFxPointEntry(uint32_t params) {
-  const CameraModeParams& p = *rex::GuestPtr<CameraModeParams>(params);
-  g_camera_fx_point_seen.push_back({*gCameraModeRequest, *rex::GuestPtr<Vec4>(p.w0), *rex::GuestPtr<Vec4>(p.w1)});
+  const CameraPointParams& p = *rex::GuestPtr<CameraPointParams>(params);
+  g_camera_fx_point_seen.push_back(
+      {*gCameraModeRequest, *rex::GuestPtr<Vec4>(uint32_t{p.position}), *rex::GuestPtr<Vec4>(uint32_t{p.direction})});
 }
 REX_FUNC(CameraFxPointEntry);
 

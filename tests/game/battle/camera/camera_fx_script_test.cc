@@ -37,7 +37,7 @@ std::optional<std::pair<Vec4, Vec4>> g_camera_fx_script_request;
 
 // A mode entry that keeps the position and direction it was handed.
 void CameraFxScriptEntry(uint32_t params) {
-  g_camera_fx_script_request = {CameraParamVec(params, 0), CameraParamVec(params, 1)};
+  g_camera_fx_script_request = {CameraParamPosition(params), CameraParamDirection(params)};
 }
 REX_FUNC(CameraFxScriptEntry);
 

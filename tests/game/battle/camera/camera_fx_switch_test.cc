@@ -38,7 +38,7 @@ int32_t g_camera_fx_switch_removed = 0;
 
 CameraFxSwitchSeen CameraFxSwitchNow(uint32_t params) {
   const CameraModeParams& p = *rex::GuestPtr<CameraModeParams>(params);
-  return {*gCameraModeRequest, *gCameraModeCurrent, {p.w0, p.w1, p.w2, p.w3}};
+  return {*gCameraModeRequest, *gCameraModeCurrent, {p.words[0], p.words[1], p.words[2], p.words[3]}};
 }
 
 }  // namespace

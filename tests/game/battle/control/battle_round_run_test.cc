@@ -88,7 +88,7 @@ class BattleRoundRunTest : public qvr1::testing::BattleArchiveTest {
       gSceneModules->slots[slot] = 0u;
     }
     gGameState->game_mode = kVersusMode;
-    gGameState->battle_word24 = kBothComputerLayout;
+    gGameState->controller_layout = kBothComputerLayout;
     gGameState->fighters[0] = 0;
     gGameState->fighters[1] = 1;
     gGameState->stage_id = 0;

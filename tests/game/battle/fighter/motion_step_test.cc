@@ -63,7 +63,7 @@ class MotionStepTest : public qvr1::testing::FighterMotionTest {
 };
 
 TEST_F(MotionStepTest, StandingTimeLeavesTheFighterAlone) {
-  const TestMotionTable table({TestAction{.tracks = {{5, {{.frame = 1, .word4 = 0x21}}}}}});
+  const TestMotionTable table({TestAction{.tracks = {{5, {{.frame = 1, .argument = 0x21}}}}}});
   Fighter(0).motion_speed = 0.0f;
   Fighter(0).state_time = 3.0f;
   Fighter(0).camera_anchor.y = 9.0f;
@@ -89,8 +89,8 @@ TEST_F(MotionStepTest, CopiesFlagsAndTheTurnFloor) {
   };
   for (const Case& c : cases) {
     const TestMotionTable table(
-        {TestAction{.tracks = {{5, {{.frame = 1, .word4 = c.set_mask}}},
-                               {3, {{.frame = 1, .word4 = qvr1::testing::KeyFloat(c.floor)}}}}}});
+        {TestAction{.tracks = {{5, {{.frame = 1, .argument = c.set_mask}}},
+                               {3, {{.frame = 1, .argument = qvr1::testing::KeyFloat(c.floor)}}}}}});
     Fighter(0).facing_rate = c.facing_rate;
     StepAt(table, 2.0f);
     EXPECT_EQ(Fighter(0).look_on, c.look) << c.set_mask;
@@ -113,9 +113,9 @@ TEST_F(MotionStepTest, PatternsGoToTheReferenceNodes) {
   Fighter(0).bone_source = bones.address();
   Fighter(0).extra_pattern_node = 7;
   const TestMotionTable table({TestAction{.tracks = {{6,
-                                                      {{.frame = 1, .word4 = 0, .word8 = 2},
-                                                       {.frame = 1, .word4 = 1, .word8 = 0xFE},
-                                                       {.frame = 1, .word4 = 2, .word8 = 4}}}}}});
+                                                      {{.frame = 1, .argument = 0, .value = 2},
+                                                       {.frame = 1, .argument = 1, .value = 0xFE},
+                                                       {.frame = 1, .argument = 2, .value = 4}}}}}});
   StepAt(table, 2.0f);
   const SwitchSelectionEntry* entries = SwitchSelectionEntries(selection.address());
   EXPECT_EQ(entries[3].selected, 2);

@@ -33,10 +33,10 @@ constexpr uint16_t kEventsTrackType = 7;
 constexpr uint16_t kAttachTrackType = 1;
 
 TestKey TrackCommandKey(uint16_t frame, uint32_t value) {
-  return {.frame = frame, .word4 = kMotionEventCommand, .word8 = value};
+  return {.frame = frame, .argument = kMotionEventCommand, .value = value};
 }
 TestKey TrackOpenKey(uint16_t frame, int8_t id, uint16_t kind) {
-  return {.frame = frame, .id = id, .on = 1, .word8 = uint32_t{kind} << 16};
+  return {.frame = frame, .id = id, .on = 1, .value = uint32_t{kind} << 16};
 }
 TestKey TrackCloseKey(uint16_t frame, int8_t id) { return {.frame = frame, .id = id, .on = 0}; }
 
@@ -113,10 +113,10 @@ TEST_F(MotionTracksTest, EveryKeyFiresOnceAsFramesPass) {
       {"step 0.5", 0.5f, {}},
       {"step 0.3", 0.3f, {}},
       {"step 2.5", 2.5f, {}},
-      {"faster from frame 2", 1.0f, {{.frame = 2, .word4 = KeyFloat(2.5f)}}},
+      {"faster from frame 2", 1.0f, {{.frame = 2, .argument = KeyFloat(2.5f)}}},
       {"slower from frame 1, faster from 4",
        1.0f,
-       {{.frame = 1, .word4 = KeyFloat(0.25f)}, {.frame = 4, .word4 = KeyFloat(3.0f)}}},
+       {{.frame = 1, .argument = KeyFloat(0.25f)}, {.frame = 4, .argument = KeyFloat(3.0f)}}},
   };
   for (const Case& c : cases) {
     const TestMotionTable table({TestAction{.clip = 0, .tracks = {{kEventsTrackType, commands}, {4, c.rates}}}});
@@ -192,15 +192,15 @@ TEST_F(MotionTracksTest, EachTrackTypeDoesItsPart) {
       {"flag 0x20 on then off", {0, {{.frame = 1, .on = 1}, {.frame = 2, .on = 0}}}, 0x61, 0x41, {0, 0, 0}, 0.0f, 1.0f},
       {"flag 0x40", {2, {{.frame = 1, .on = 1}}}, 0x00, 0x40, {0, 0, 0}, 0.0f, 1.0f},
       {"masks set any bit, clear only 0x1F",
-       {5, {{.frame = 1, .word4 = 0x10080, .word8 = 0x7F}}},
+       {5, {{.frame = 1, .argument = 0x10080, .value = 0x7F}}},
        0x0063,
        0x00E0,
        {0, 0, 0},
        0.0f,
        1.0f},
-      {"turn floor", {3, {{.frame = 1, .word4 = KeyFloat(0.75f)}}}, 0, 0, {0, 0, 0}, 0.75f, 1.0f},
+      {"turn floor", {3, {{.frame = 1, .argument = KeyFloat(0.75f)}}}, 0, 0, {0, 0, 0}, 0.75f, 1.0f},
       {"rate",
-       {4, {{.frame = 1, .word4 = KeyFloat(1.5f)}, {.frame = 2, .word4 = KeyFloat(2.5f)}}},
+       {4, {{.frame = 1, .argument = KeyFloat(1.5f)}, {.frame = 2, .argument = KeyFloat(2.5f)}}},
        0,
        0,
        {0, 0, 0},
@@ -208,16 +208,16 @@ TEST_F(MotionTracksTest, EachTrackTypeDoesItsPart) {
        2.5f},
       {"patterns by selector",
        {6,
-        {{.frame = 1, .word4 = 0, .word8 = 0x1FF},
-         {.frame = 1, .word4 = 1, .word8 = 5},
-         {.frame = 1, .word4 = 2, .word8 = 0x80},
-         {.frame = 1, .word4 = 3, .word8 = 9}}},
+        {{.frame = 1, .argument = 0, .value = 0x1FF},
+         {.frame = 1, .argument = 1, .value = 5},
+         {.frame = 1, .argument = 2, .value = 0x80},
+         {.frame = 1, .argument = 3, .value = 9}}},
        0,
        0,
        {-1, 5, -128},
        0.0f,
        1.0f},
-      {"type 8 is skipped", {8, {{.frame = 1, .on = 1, .word4 = KeyFloat(9.0f)}}}, 0, 0, {0, 0, 0}, 0.0f, 1.0f},
+      {"type 8 is skipped", {8, {{.frame = 1, .on = 1, .argument = KeyFloat(9.0f)}}}, 0, 0, {0, 0, 0}, 0.0f, 1.0f},
   };
   for (const Case& c : cases) {
     const TestMotionTable table({TestAction{.tracks = {c.track}}});

@@ -78,8 +78,8 @@ TEST_F(MemHeapTest, NewHeapIsOneFreeBlockBeforeTheEndMarker) {
   EXPECT_EQ(marker->next, region.address() + kRegionSize - 16);
   EXPECT_EQ(marker->previous, region.address() + kRegionSize - 16);
   EXPECT_EQ(marker->size, 0u);
-  EXPECT_EQ(gGlobalHeap->reserved_next, heap() + 16532);
-  EXPECT_EQ(gGlobalHeap->reserved_previous, heap() + 16532);
+  EXPECT_EQ(gGlobalHeap->empty_list_next, heap() + 16532);
+  EXPECT_EQ(gGlobalHeap->empty_list_previous, heap() + 16532);
 }
 
 TEST_F(MemHeapTest, WorkedExampleAllocatesAtBasePlus48AndFreesBackToOneBlock) {

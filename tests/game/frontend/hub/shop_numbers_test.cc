@@ -155,7 +155,7 @@ TEST_F(ShopNumbersTest, TheCounterRolls33AFrameTickingEvery11FramesAndClosesOnAr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points - c.shown);
     Counter().value = c.shown;
-    Record().params_word36 = c.points;
+    Record().points = c.points;
     ScreenEGlobals->tick_timer = 0;
     std::vector<int32_t> ticks;
     int32_t frame = 0;
@@ -189,7 +189,7 @@ TEST_F(ShopNumbersTest, TheCounterRolls33AFrameTickingEvery11FramesAndClosesOnAr
 
 TEST_F(ShopNumbersTest, TheCounterWaitsForThePanelsLoop) {
   Counter().value = 500;
-  Record().params_word36 = 100;
+  Record().points = 100;
   ScreenEGlobals->tick_timer = 6;
   Panel().mode = -1;
   NewFrame();

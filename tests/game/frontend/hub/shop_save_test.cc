@@ -38,7 +38,7 @@ class ShopSaveTest : public qvr1::testing::HubSaveTest {
     *gSkillTable = table_.address();
     Skill(kBought).count_cap = 3;
     SaveRecord& r = Record();
-    r.params_word36 = 5000;
+    r.points = 5000;
     r.params_progress[kBought] = 1;
     ScreenEGlobals->mode = 0;
     ScreenEGlobals->draws[0] = kBought;
@@ -85,7 +85,7 @@ TEST_F(ShopSaveTest, OutcomesCommitOrDropThePurchaseAndOnlyASavedOneGoesOnToTheC
     EXPECT_EQ(gDialog->kind, kDialogNone);
     EXPECT_EQ(ScreenEGlobals->pool_block, 0u);
     if (c.committed) {
-      EXPECT_EQ(Record().params_word36, 3000) << "the price is taken";
+      EXPECT_EQ(Record().points, 3000) << "the price is taken";
       EXPECT_EQ(Record().params_progress[kBought], 2);
       EXPECT_EQ(Main().update, SaveState<&ScreenEStateCardTurn>());
     } else {
@@ -116,12 +116,12 @@ TEST_F(ShopSaveTest, ThePrizesWriteTheirBytesAndACountStaysAtItsCap) {
     SCOPED_TRACE(c.skill);
     Skill(c.skill).count_cap = 3;
     Record().params_progress[c.skill] = c.owned;
-    Record().progress_244 = 0;
-    Record().progress_248 = 0;
+    Record().short_list_highest = 0;
+    Record().ring_extra_item = 0;
     ScreenEGlobals->draws[0] = c.skill;
     Buy(0, 1);
-    EXPECT_EQ(Record().progress_244, c.stage);
-    EXPECT_EQ(Record().progress_248, c.taken);
+    EXPECT_EQ(Record().short_list_highest, c.stage);
+    EXPECT_EQ(Record().ring_extra_item, c.taken);
     EXPECT_EQ(Record().params_progress[c.skill], c.count);
     ScreenERelease();
   }

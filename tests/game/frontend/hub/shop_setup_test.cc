@@ -255,7 +255,7 @@ TEST_F(ShopSetupTest, TheIntroWaits300FramesOrEndsOnAOrY) {
 }
 
 TEST_F(ShopSetupTest, TheBoardStandsOnItsBasePositions) {
-  Record().params_word36 = 4321;
+  Record().points = 4321;
   OpenShop(main_);
   Press(PadBtnBottom);
   ScreenEStateIntro(main_);
@@ -406,7 +406,7 @@ TEST_F(ShopMenuTest, APurchaseStartsWithEnoughPointsAndIsRefusedOtherwise) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Record().params_word36 = c.points;  // row 0 costs 2000
+    Record().points = c.points;  // row 0 costs 2000
     Record().params_progress[kSpecial] = c.owned;
     special.count_cap = 9;
     ScreenEGlobals->draws[0] = c.draw;
@@ -432,7 +432,7 @@ TEST_F(ShopMenuTest, APurchaseStartsWithEnoughPointsAndIsRefusedOtherwise) {
 }
 
 TEST_F(ShopMenuTest, ThePurchaseAsksWithNoUnderTheCursorAndMovesTheChoice) {
-  Record().params_word36 = 5000;
+  Record().points = 5000;
   MenuFrame(PadBtnBottom);
   while (Update(main_) == State<&ScreenEStateBuyAsk>()) ScreenEStateBuyAsk(main_);
   EXPECT_EQ(Update(main_), State<&ScreenEStateBuyConfirm>());

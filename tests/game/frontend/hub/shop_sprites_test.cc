@@ -111,7 +111,7 @@ TEST_F(ShopSpritesTest, ABoardLinkedElementIsScaledAndTintedAndAnotherIsNot) {
                         Case{0x12FFFF, 1.0f, 1.0f, -2.0f, 3.0f}}) {
     SCOPED_TRACE(c.link);
     NewFrame();
-    Desc().reserved = c.link;
+    Desc().owner_word = c.link;
     ScreenEElementDraw(element_);
     ASSERT_EQ(gDrawList->count, 1);
     EXPECT_FLOAT_EQ(Posted(0).colour.x, c.red);

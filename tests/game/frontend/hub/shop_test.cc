@@ -105,8 +105,8 @@ TEST_F(ShopTest, TheRowDrawChoosesAsTheModelDoes) {
     int32_t stage = 0, taken = 0, mask = 0;
     words >> unlock >> stage >> taken >> mask;
     Record().fighter_mask = static_cast<uint32_t>(std::stoul(unlock, nullptr, 16));
-    Record().progress_244 = static_cast<int8_t>(stage);
-    Record().progress_248 = static_cast<int8_t>(taken);
+    Record().short_list_highest = static_cast<int8_t>(stage);
+    Record().ring_extra_item = static_cast<int8_t>(taken);
     qvr1::testing::ReadDrawSkills(words, table_.address(), Record().params_progress);
     std::string separator;
     int32_t expected = 0;
@@ -146,8 +146,8 @@ TEST_F(ShopTest, TheSpecialRowGivesItsPrizesBeforeItDrawsAndTakesNoBitsForThem) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Record().fighter_mask = c.unlock;
-    Record().progress_244 = c.stage;
-    Record().progress_248 = c.taken;
+    Record().short_list_highest = c.stage;
+    Record().ring_extra_item = c.taken;
     *gRandomSeed = 0x2545F491u;
     EXPECT_EQ(ScreenEDrawSkill(shop::kSpecialRowMask), c.expected);
     EXPECT_EQ(*gRandomSeed == 0x2545F491u, c.expected != 7) << "32 bits only for a draw";

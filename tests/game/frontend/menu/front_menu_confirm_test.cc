@@ -212,7 +212,7 @@ TEST_F(FrontMenuChoiceTest, TheOutroShrinksEveryCellInARandomOrderAndReleasesThe
   for (const auto& cell : gFrontMenu->cell_task) EXPECT_EQ(cell, 0u);
   const Steps names = steps_.Names();
   EXPECT_NE(std::find(names.begin(), names.end(), "ResourceSetScreenStart"), names.end());
-  gGameState->battle_word24 = 0;
+  gGameState->controller_layout = 0;
   gFrontResourceSet->done_flag = 1;
   Frame();
   EXPECT_EQ(gFrontResourceSet->menu_choice, gFrontMenu->arrangement);

@@ -47,7 +47,7 @@ TEST_F(FrontMenuTest, LoadAsksForItsFilesAndTheCompanionsAndSetsTheArrangement) 
     EXPECT_EQ(gFrontMenu->phase, c.variant == 2 ? screen_l::kMenuPhaseSideChoice : kFrontMenuPhaseSelect);
     EXPECT_EQ(gScreenLBlock->scene_arg, c.stored_parameter);
     FrontMenuRelease();
-    EXPECT_EQ(gFrontMenu->request898, 0u) << "a release before the files are in closes their requests";
+    EXPECT_EQ(gFrontMenu->sheet_request, 0u) << "a release before the files are in closes their requests";
   }
 }
 
@@ -126,7 +126,7 @@ TEST_F(FrontMenuTest, SetUpStartsTheSidesEachArrangementNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "variant " << c.variant << " arrangement " << c.side_arrangement);
     gGameState->screen_param = c.screen_param;
-    gGameState->battle_word24 = c.side_arrangement;
+    gGameState->controller_layout = c.side_arrangement;
     LoadAndStart(c.variant, c.variant == 2 ? kShowStoredChoice : 0);
     ASSERT_TRUE(RunToSelection());
     Frame();

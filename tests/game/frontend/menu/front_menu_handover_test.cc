@@ -12,7 +12,7 @@ namespace {
 
 TEST_F(FrontMenuTest, OnePadChoosesBothSidesAndYHandsThePadBack) {
   UnlockAll();
-  gGameState->battle_word24 = 1;  // screen L's arrangement: player 0 chooses side 0, then side 1
+  gGameState->controller_layout = 1;  // screen L's arrangement: player 0 chooses side 0, then side 1
   (*gFrontMenuSavedSelection)[0] = 0;
   (*gFrontMenuSavedSelection)[1] = 4;
   LoadAndStart(2, kShowStoredChoice);
@@ -75,7 +75,7 @@ TEST_F(FrontMenuTest, YReturnsToScreenLKeepingTheItemsAndTheSets) {
 
 TEST_F(FrontMenuTest, VariantFoursFirstSideLeavesTheMenuWithY) {
   UnlockAll();
-  gGameState->battle_word24 = 1;
+  gGameState->controller_layout = 1;
   LoadAndStart(4, 0);
   ASSERT_TRUE(RunToSelection());
   Frame();
@@ -92,7 +92,7 @@ TEST_F(FrontMenuTest, VariantThreeHandsItsFilesAndTheChoiceToSceneScreenC) {
   UnlockAll();
   gGameState->screen_param = 1;  // the chooser is side 1
   *gScreenISelection = 2;        // screen I's choice, written to the game state's +8, gives the size
-  gGameState->progress_244 = 2;
+  gGameState->short_list_highest = 2;
   (*gFrontMenuSavedSelection)[1] = 6;
   *gBracketWork = BracketWork{};
   LoadAndStart(3, 0);

@@ -115,7 +115,7 @@ class ScreenITest : public FrontMenuTest {
   // its pad; the frames run, or -1 when it never does.
   int32_t RunToSelect(int32_t selection = 0, int32_t highest = 2) {
     *gScreenISelection = selection;
-    gGameState->progress_244 = highest;
+    gGameState->short_list_highest = highest;
     LoadAndStart(3, 0);
     return RunUntil([] { return In<&ScreenIStateSelect>(); });
   }

@@ -72,7 +72,7 @@ TEST_F(ScreenITest, IntroItemsAndTheAnimationFollowTheSelectionAndTheLocks) {
   for (const IntroCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "selection " << c.selection << ", highest " << c.highest);
     *gScreenISelection = c.selection;
-    gGameState->progress_244 = c.highest;
+    gGameState->short_list_highest = c.highest;
     LoadAndStart(3, 0);
     ASSERT_GT(RunUntil([] { return In<&ScreenIStateCarouselStart>(); }), 0);
     for (int32_t i = 0; i < 3; ++i) {

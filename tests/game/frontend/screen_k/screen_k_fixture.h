@@ -97,7 +97,7 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
 
   // Loads and starts the screen as the flow does, with the extra-item word and the stored selection given.
   void Visit(int32_t extra, int32_t stored) {
-    gGameState->progress_248 = extra;
+    gGameState->ring_extra_item = extra;
     gGameState->screen_k_item = stored;
     ScreenKLoad();
     ScreenKStart();

@@ -89,7 +89,7 @@ TEST_F(ScreenLTest, SceneArgumentOneShowsTheStoredChoiceAtOnce) {
   } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {7, 0}, {-1, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "stored choice " << c.stored);
-    gGameState->battle_word24 = c.stored;
+    gGameState->controller_layout = c.stored;
     gSideWins->side[0] = 3;
     LoadAndStart(2, kShowStoredChoice);
     ASSERT_TRUE(RunScreenLTo(Address<&ScreenLStateIntro>()));
@@ -145,7 +145,7 @@ TEST_F(ScreenLTest, TheConnectedPadsDecideTheOptionsAndTheConfirmations) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Connect(c.connected);
-    gGameState->battle_word24 = c.stored;
+    gGameState->controller_layout = c.stored;
     gSideWins->side[0] = 3;
     gSideWins->side[1] = 4;
     *gSceneRequest = -1;
@@ -183,10 +183,10 @@ TEST_F(ScreenLTest, TheConnectedPadsDecideTheOptionsAndTheConfirmations) {
     } else if (c.chosen < 0) {
       EXPECT_EQ(State(Task()), Address<&ScreenLStateSelect>());
       EXPECT_EQ(ScreenLChoiceWorkOf(Task()).selection, c.stored) << "a refusal leaves the cursor";
-      EXPECT_EQ(gGameState->battle_word24, c.stored);
+      EXPECT_EQ(gGameState->controller_layout, c.stored);
     } else {
       EXPECT_EQ(State(Task()), Address<&ScreenLStateDecided>());
-      EXPECT_EQ(gGameState->battle_word24, c.chosen);
+      EXPECT_EQ(gGameState->controller_layout, c.chosen);
       EXPECT_EQ(gFrontMenu->arrangement, c.chosen);
       // The closing hands the menu the labels of the choice and takes the overlay away.
       ASSERT_TRUE(RunToSelection());
@@ -204,7 +204,7 @@ TEST_F(ScreenLTest, TheConnectedPadsDecideTheOptionsAndTheConfirmations) {
 
 TEST_F(ScreenLTest, TheLabelsFlyToTheirPlacesWhileTheOverlayFades) {
   Connect({0});
-  gGameState->battle_word24 = 1;
+  gGameState->controller_layout = 1;
   LoadAndStart(2, 0);
   ASSERT_TRUE(RunToSideChoice());
   // Choice 1 flies images 36 and 42 from key 0 to key 1; the closing title (image 6) lasts 80 frames.
@@ -262,7 +262,7 @@ TEST_F(ScreenLTest, BackingOutOfTheMenuReturnsToTheChoiceOnTheLastConfirmation) 
   ASSERT_TRUE(RunScreenLTo(Address<&ScreenLStateSelect>(), 10));
   Tap(0, kA);
   ASSERT_TRUE(RunToSelection());
-  ASSERT_EQ(gGameState->battle_word24, 1);
+  ASSERT_EQ(gGameState->controller_layout, 1);
   gSideWins->side[0] = 5;
   Frame();
   Tap(0, kY);
@@ -328,7 +328,7 @@ TEST_F(ScreenLTest, WithoutItsSheetTheScreenHandsTheStoredChoiceBackAtOnce) {
     if (std::get<int32_t>(arguments[0]) == 922) return StepValue{~0u};  // refused
     return next(arguments);
   };
-  gGameState->battle_word24 = 3;
+  gGameState->controller_layout = 3;
   LoadAndStart(2, 0);
   EXPECT_EQ(gScreenLBlock->requests[1], 0u) << "a refused request is stored as none";
   ASSERT_TRUE(RunToSelection(20));

@@ -100,7 +100,7 @@ class BracketRoundsTest : public BracketScreenTest {
     EXPECT_EQ(MainUpdate(), kTaskIdle);
     return frames;
   }
-  static int32_t Points() { return gGameState->params_saved.word36; }
+  static int32_t Points() { return gGameState->params_saved.points; }
   static uint32_t SaveBlock() { return gGameState.address() + 208; }
 };
 
@@ -357,7 +357,7 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     *gBracketDialogFiles = BracketDialogFiles{};
     gDialog->outcome = 0;
     DialogAnswers(1);
-    gGameState->params_saved.word36 = c.start;
+    gGameState->params_saved.points = c.start;
     Draw(0, 0x2468ACE1u);
     Return(3, 1);
     FramesUntil<&BracketCurtainFadeState>();
@@ -456,7 +456,7 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
     gGameState->flow_flag = 0;
     gDialog->outcome = 0;
     DialogAnswers(c.opens);
-    gGameState->params_saved.word36 = 0;
+    gGameState->params_saved.points = 0;
     for (uint8_t& flag : gGameState->params_saved.fighters) flag = 0;
     if (c.unlocked) gGameState->params_saved.fighters[c.size == 1 ? 21 : 24] = 1;
     Draw(c.size, 0x0BADF00Du);

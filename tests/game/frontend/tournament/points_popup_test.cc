@@ -95,7 +95,7 @@ TEST_F(PointsPopupTest, AStartWithNothingToShowWaitsAndTheCallersBlocksStayTheir
   EXPECT_EQ(gPointsPopupWork->owns_data, 0);
   for (int32_t f = 0; f < 3; ++f) Frame();
   EXPECT_EQ(Digits(), std::vector<int32_t>(6, -1)) << "nothing shown for target 0 in phase 0";
-  gGameState->params_saved.word36 = 42;
+  gGameState->params_saved.points = 42;
   PointsPopupSetTarget(-1, 0);
   Frame();
   EXPECT_EQ(PointsPopupShownValue(), 42) << "the player's points at once";

@@ -53,7 +53,7 @@ TEST_F(SpriteDescTest, InitFillsTheImageAndKeepsTheOwnersWords) {
   Lengths(2, 7, 3);
   const uint32_t element = Task<&SpriteDescDrawTask>(0x9200);
   SpriteDesc& d = Desc(element);
-  d.reserved = 0x00FF0001;
+  d.owner_word = 0x00FF0001;
   d.package = package();
   d.package_param = kPackageParam;
   d.flags = 0x4;
@@ -72,7 +72,7 @@ TEST_F(SpriteDescTest, InitFillsTheImageAndKeepsTheOwnersWords) {
   EXPECT_EQ(d.clock_b, 0.0f);
   EXPECT_EQ(d.flags, 0u);
   EXPECT_EQ(d.tail, 0u);
-  EXPECT_EQ(d.reserved, 0x00FF0001u);
+  EXPECT_EQ(d.owner_word, 0x00FF0001u);
   EXPECT_EQ(d.package, package());
   EXPECT_EQ(d.package_param, kPackageParam);
 }
@@ -158,7 +158,7 @@ TEST_F(SpriteDescTest, ARunOnceSwitchesToTheQueuedImageAndLoopsIt) {
   Lengths(0, 4, 3);
   Lengths(2, 6, 5);
   const uint32_t element = Element<&SpriteDescDrawTask>(0x9200, 0, 0);
-  Desc(element).reserved = 7;
+  Desc(element).owner_word = 7;
   Desc(element).flags = 0x4;
   const uint32_t anim = Task<&StubNoOp>(0x9100);
   SpriteAnimWorkSet(anim, element, -1, 1, 2);
@@ -183,7 +183,7 @@ TEST_F(SpriteDescTest, ARunOnceSwitchesToTheQueuedImageAndLoopsIt) {
   EXPECT_EQ(Desc(element).entry, w.entry);
   EXPECT_EQ(Desc(element).length_a, 6.0f);
   EXPECT_EQ(Desc(element).flags, 0u) << "the descriptor is rebuilt";
-  EXPECT_EQ(Desc(element).reserved, 7u);
+  EXPECT_EQ(Desc(element).owner_word, 7u);
   EXPECT_EQ(Desc(element).package, package());
 }
 

@@ -161,7 +161,7 @@ TEST_F(ModelInstanceTest, SwitchSelectionsHaveOneZeroedEntryPerSwitchNode) {
   EXPECT_EQ(rex::GuestPtr<SwitchSelection>(selection)->count, 3);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(SwitchSelectionEntries(selection)[k].selected, 0);
-    EXPECT_EQ(SwitchSelectionEntries(selection)[k].unread, 0u);
+    EXPECT_EQ(SwitchSelectionEntries(selection)[k].unused_4, 0u);
   }
 
   GuestFile empty(0x4000);

@@ -320,7 +320,7 @@ TEST_F(FlowChainTest, ModeTwosReturnToTheFrontMenuReportsTheMenusMode) {
   for (const Case& c : {Case{0, 6, 2, -1}, Case{2, 6, -1, -1}, Case{1, 2, -1, -1}}) {
     SCOPED_TRACE(c.menu_mode);
     PeriodicInit(0);
-    gGameState->battle_word24 = c.menu_mode;
+    gGameState->controller_layout = c.menu_mode;
     Enter("FlowM2BattleSwitch");
     *gSceneRequest = 13;
     *gFlowTransitionDone = 1;

@@ -93,19 +93,19 @@ TEST_F(RecordCommandsTest, CounterIsUnsignedModulo2To32AndHeldToNineDigits) {
       {-3, 0xF0000000, 1, 999'999'999},  // an unknown operation still holds the counter to the limit
   };
   for (const Case& c : cases) {
-    Params().word36 = static_cast<int32_t>(c.counter);
+    Params().points = static_cast<int32_t>(c.counter);
     EXPECT_EQ(Run(EventCmdCounterApply, {static_cast<int32_t>(c.x), c.op}), 1u);
     EXPECT_EQ(V0(), c.after) << "op " << c.op << " on " << c.counter << " with " << c.x;
-    EXPECT_EQ(static_cast<uint32_t>(Params().word36.Get()), c.after) << "op " << c.op << " on " << c.counter;
+    EXPECT_EQ(static_cast<uint32_t>(Params().points.Get()), c.after) << "op " << c.op << " on " << c.counter;
   }
 }
 
 TEST_F(RecordCommandsTest, CounterDivisionByZeroLeavesTheCounterAndIsLogged) {
   LogCapture log;
-  Params().word36 = 50;
+  Params().points = 50;
   EXPECT_EQ(Run(EventCmdCounterApply, {0, -2}), 1u);
   EXPECT_EQ(V0(), 50u);
-  EXPECT_EQ(Params().word36, 50);
+  EXPECT_EQ(Params().points, 50);
   EXPECT_TRUE(LogHas(log, "division by 0"));
 }
 

@@ -135,7 +135,7 @@ class PicturesTest : public BatchTest {
     TextureSetHeader& header = *rex::GuestPtr<TextureSetHeader>(set);
     header.count = count;
     header.table_offset = table;
-    header.reserved = mark;
+    header.set_mark = mark;
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t offset = entries + i * static_cast<uint32_t>(sizeof(TextureEntry));
       rex::Store<uint32_t>(set + table + 4 * i, offset);

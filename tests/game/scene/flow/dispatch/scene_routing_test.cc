@@ -129,8 +129,8 @@ TEST_F(SceneRoutingTest, GoToSceneFunctionsPrepareTheStateAndRenderMode) {
     GameState& state = *gGameState;
     state.flow_flag = 9;
     state.progress_committed = 0;
-    state.params_saved.word36 = 1;
-    gSceneParams->word36 = 2;
+    state.params_saved.points = 1;
+    gSceneParams->points = 2;
     gSceneParams->save_index = 3;
     gPeriodicBlock->state = 0;
     SceneQueuePush(50, 0);
@@ -139,8 +139,8 @@ TEST_F(SceneRoutingTest, GoToSceneFunctionsPrepareTheStateAndRenderMode) {
     s.side_bar_request = 7, s.side_bar_textured = 7, s.side_bar_width = 0.5f, s.side_bar_texture = 7;
     c.go();
     EXPECT_EQ(state.progress_committed, c.committed ? 1 : 0);
-    EXPECT_EQ(state.params_saved.word36, c.committed ? 2 : 1);
-    EXPECT_EQ(gSceneParams->word36, c.restored ? 1 : 2);
+    EXPECT_EQ(state.params_saved.points, c.committed ? 2 : 1);
+    EXPECT_EQ(gSceneParams->points, c.restored ? 1 : 2);
     EXPECT_EQ(state.queue_count == 0, c.queue_emptied);
     EXPECT_EQ(state.flow_flag, c.flow_flag);
     EXPECT_EQ(RenderMode(s.side_bar_request, s.side_bar_textured, s.side_bar_width, s.side_bar_texture), c.render);

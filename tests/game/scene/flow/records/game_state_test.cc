@@ -94,7 +94,7 @@ TEST_F(GameStateTest, SlotAndWordSetters) {
   EXPECT_EQ(FlowSlotIsSet(), 1u);
   EXPECT_EQ(FlowSetBattleWord24(6), 6);
   EXPECT_EQ(FlowSetStageId(8), 8);
-  EXPECT_EQ(gGameState->battle_word24, 6);
+  EXPECT_EQ(gGameState->controller_layout, 6);
   EXPECT_EQ(gGameState->stage_id, 8);
 }
 

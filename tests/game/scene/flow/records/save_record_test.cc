@@ -44,12 +44,12 @@ TEST_F(SaveRecordTest, MakingThenApplyingGivesBackEverySavedField) {
   s.settings.volumes[1] = 0.33f;
   s.settings.archive_mode = 4;
   s.settings.rules_switch = 2;
-  s.progress_244 = 2;
-  s.progress_248 = -7;
+  s.short_list_highest = 2;
+  s.ring_extra_item = -7;
   s.params_saved.words[3] = 0x12345;
   s.params_saved.stage_count = 5;
-  s.progress_256 = 9;
-  s.params_saved.word36 = -100000;
+  s.unused_256 = 9;
+  s.params_saved.points = -100000;
   std::fill(std::begin(s.params_saved.fighters), std::end(s.params_saved.fighters), 0);
   for (uint32_t f : {0u, 3u, 9u, 24u}) s.params_saved.fighters[f] = 7;
   s.variants_enabled = 1;
@@ -78,13 +78,13 @@ TEST_F(SaveRecordTest, MakingThenApplyingGivesBackEverySavedField) {
   EXPECT_EQ(a.settings.volumes[2], 1.0f);
   EXPECT_EQ(a.settings.archive_mode, 1) << "the archive mode is not applied";
   EXPECT_EQ(a.settings.rules_switch, 2);
-  EXPECT_EQ(a.progress_244, 2);
-  EXPECT_EQ(a.progress_248, -7);
+  EXPECT_EQ(a.short_list_highest, 2);
+  EXPECT_EQ(a.ring_extra_item, -7);
   EXPECT_EQ(a.params_saved.words[3], 0x2345) << "the low half, zero-extended";
   EXPECT_EQ(a.stage_count, 5);
   EXPECT_EQ(a.params_saved.stage_count, 5);
-  EXPECT_EQ(a.progress_256, 9);
-  EXPECT_EQ(a.params_saved.word36, -100000);
+  EXPECT_EQ(a.unused_256, 9);
+  EXPECT_EQ(a.params_saved.points, -100000);
   for (uint32_t f = 0; f < kFighterCount; ++f) {
     EXPECT_EQ(a.params_saved.fighters[f], (f == 0 || f == 3 || f == 9 || f == 24) ? 1 : 0) << f;
   }
@@ -153,11 +153,11 @@ TEST_F(SaveRecordTest, EditedRecordsApplyWithinTheGamesRanges) {
       {"save index 29", [](SaveRecord& r) { r.save_index = 29; },
        [](const GameState& s) { EXPECT_EQ(s.save_index, 28); },
        "save record: save index 29 lies outside 0 to 28; 28 is applied"},
-      {"text-menu entry 3", [](SaveRecord& r) { r.progress_244 = 3; },
-       [](const GameState& s) { EXPECT_EQ(s.progress_244, 2); },
+      {"text-menu entry 3", [](SaveRecord& r) { r.short_list_highest = 3; },
+       [](const GameState& s) { EXPECT_EQ(s.short_list_highest, 2); },
        "save record: text-menu entry 3 lies outside 0 to 2; 2 is applied"},
-      {"text-menu entry -1", [](SaveRecord& r) { r.progress_244 = -1; },
-       [](const GameState& s) { EXPECT_EQ(s.progress_244, 0); },
+      {"text-menu entry -1", [](SaveRecord& r) { r.short_list_highest = -1; },
+       [](const GameState& s) { EXPECT_EQ(s.short_list_highest, 0); },
        "save record: text-menu entry -1 lies outside 0 to 2; 0 is applied"},
   };
   for (const Case& c : cases) {

@@ -76,10 +76,10 @@ TEST_F(TextMenuTest, EachKindBuildsItsFirstPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.arg));
     GameState& state = *gGameState;
-    state.battle_word24 = c.mode_choice;
+    state.controller_layout = c.mode_choice;
     state.player_selector = 1;
     state.fighters[0] = 10, state.fighters[1] = 11, state.stage_id = 4;
-    state.progress_244 = 2;
+    state.short_list_highest = 2;
     Heard();
     *gFlowSignal = 0;
     const uint32_t task = Create(c.kind, c.arg);
@@ -148,7 +148,7 @@ TEST_F(TextMenuTest, TheModePagesTwoStepPickAndItsWayBack) {
   Press(task, 1, 0, PadBtnDown);
   EXPECT_EQ(Row(27, 14, 6), "MODE 1");
   Press(task, 1, kB);
-  EXPECT_EQ(gGameState->battle_word24, 2);
+  EXPECT_EQ(gGameState->controller_layout, 2);
   EXPECT_EQ(Page(task), "TextMenuFighterPage");
   EXPECT_EQ(Menu(task).cursor, 2) << "the fighter page starts on the mode's number";
   EXPECT_EQ(gGameState->player_selector, 1) << "player 0 did not press B: player 1 picks first";
@@ -216,7 +216,7 @@ TEST_F(TextMenuTest, ThePairPageWaitsForBothPlayers) {
 }
 
 TEST_F(TextMenuTest, TheShortListStaysWithinItsThreeTexts) {
-  gGameState->progress_244 = 7;
+  gGameState->short_list_highest = 7;
   qvr1::testing::LogCapture log;
   const uint32_t task = Create(3);
   EXPECT_EQ(Menu(task).count, 3);
