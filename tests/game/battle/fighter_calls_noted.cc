@@ -23,7 +23,7 @@ void NotedFighterEntry(uint32_t fighter, int32_t state) {
 
 void NotedCameraModeEntry(uint32_t params) {
   const auto& p = *rex::GuestPtr<CameraModeParams>(params);
-  gNoter->camera_modes.push_back({int32_t{*gCameraModeRequest}, {p.w0, p.w1, p.w2, p.w3}});
+  gNoter->camera_modes.push_back({int32_t{*gCameraModeRequest}, {p.words[0], p.words[1], p.words[2], p.words[3]}});
 }
 
 REX_FUNC(NotedFighterEntry);

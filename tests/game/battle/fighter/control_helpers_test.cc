@@ -23,7 +23,7 @@
 std::vector<std::vector<uint32_t>> gHitCameraRequests;
 void ControlHelpersTestHitCamera(uint32_t params) {
   const auto& p = *rex::GuestPtr<CameraModeParams>(params);
-  gHitCameraRequests.push_back({p.w0, p.w1, p.w2, p.w3});
+  gHitCameraRequests.push_back({p.words[0], p.words[1], p.words[2], p.words[3]});
 }
 REX_FUNC(ControlHelpersTestHitCamera);
 
