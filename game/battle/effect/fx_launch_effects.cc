@@ -13,7 +13,6 @@
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/core/constants.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -208,7 +207,7 @@ void FxTimelineHelperC(uint32_t fighter, int32_t point, uint32_t colour, float s
   LaunchModelBlock(*p, fighter, point, colour, true);
   LaunchModelScale(*p, FxImageFloat(kB), FxImageFloat(kFlashScaleSpeed), scale);
   p->life_rate = FxImageFloat(kFlashLifeRate);
-  QVR1_STEP(FxSpawnE, p.address());
+  FxSpawnE(p.address());
 }
 
 void FxTimelineHelperD(uint32_t fighter, int32_t point, uint32_t colour, float /*unused*/) {
@@ -232,7 +231,7 @@ void FxTimelineHelperD(uint32_t fighter, int32_t point, uint32_t colour, float /
   rex::GuestLocal<Vec4> direction;
   FxGetPlayerAnchor(direction.address(), at, fighter, FxImageFloat(kLaunchAimLimit));
   VecNegate(direction.address());
-  QVR1_STEP(FxSpawnA, kLaunchSparks, p.address(), direction.address(), FxImageFloat(kSparkSpread));
+  FxSpawnA(kLaunchSparks, p.address(), direction.address(), FxImageFloat(kSparkSpread));
 }
 
 void FxTimelineHelperE(uint32_t fighter, int32_t point, uint32_t colour, float scale) {
@@ -243,7 +242,7 @@ void FxTimelineHelperE(uint32_t fighter, int32_t point, uint32_t colour, float s
   p->life_rate = FxImageFloat(kGlowLifeRate);
   p->scroll_speed_u = rex::Load<float>(kGlowScrollU);
   p->scroll_speed_v = rex::Load<float>(kGlowScrollV);
-  QVR1_STEP(FxSpawnF, p.address());
+  FxSpawnF(p.address());
 }
 
 void FxTimelineHelperF(uint32_t fighter, int32_t point, int32_t colour_set) {
@@ -253,7 +252,7 @@ void FxTimelineHelperF(uint32_t fighter, int32_t point, int32_t colour_set) {
   BonusBlock(*p, kBonusStreakBurst, fighter, point);
   LaunchColours(*p, kBonusStreakSets[colour_set]);
   p->colour_b.w = FxImageFloat(kZero);
-  QVR1_STEP(FxSpawnC, kBonusStreaks, p.address(), 0u, BonusSpread());
+  FxSpawnC(kBonusStreaks, p.address(), 0u, BonusSpread());
 }
 
 void FxTimelineHelperG(uint32_t fighter, int32_t point, int32_t colour_set) {
@@ -263,13 +262,13 @@ void FxTimelineHelperG(uint32_t fighter, int32_t point, int32_t colour_set) {
   for (int32_t b = 0; b < 2; ++b) {
     BonusBlock(*p, kBonusSpriteBursts[b], fighter, point);
     LaunchColours(*p, kBonusBurstSets[b][colour_set]);
-    QVR1_STEP(FxSpawnA, 1, p.address(), 0u, BonusSpread());
+    FxSpawnA(1, p.address(), 0u, BonusSpread());
   }
   BonusBlock(*p, kBonusSpinBurst, fighter, point);
   // The fourth burst is the third's block in the fourth table's colours.
   for (int32_t b = 2; b < 4; ++b) {
     LaunchColours(*p, kBonusBurstSets[b][colour_set]);
-    QVR1_STEP(FxSpawnC, kBonusSpinStreaks, p.address(), 0u, BonusSpread());
+    FxSpawnC(kBonusSpinStreaks, p.address(), 0u, BonusSpread());
   }
 }
 

@@ -69,13 +69,16 @@ std::vector<uint32_t> EffectTest::LiveNodes() {
   return nodes;
 }
 
+NodeImage EffectTest::ImageOf(uint32_t n) {
+  const FxNode& node = FxNodeAt(n);
+  NodeImage image{node.update, node.exit, node.lifetime, node.id, node.kind, {}};
+  std::memcpy(image.work.data(), node.work, kFxNodeWorkSize);
+  return image;
+}
+
 std::vector<NodeImage> EffectTest::TakeNodes(uint32_t seed) {
   std::vector<NodeImage> images;
-  for (const uint32_t n : LiveNodes()) {
-    const FxNode& node = FxNodeAt(n);
-    NodeImage& image = images.emplace_back(NodeImage{node.update, node.exit, node.lifetime, node.id, node.kind, {}});
-    std::memcpy(image.work.data(), node.work, kFxNodeWorkSize);
-  }
+  for (const uint32_t n : LiveNodes()) images.push_back(ImageOf(n));
   NodePoolInit();
   FxListsReset();
   sdk::crt::srand(seed);

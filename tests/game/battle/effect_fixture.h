@@ -51,6 +51,7 @@ class EffectTest : public FighterCoreTest {
   static void Frame();
   // The nodes of the list not killed, in list order.
   static std::vector<uint32_t> LiveNodes();
+  static NodeImage ImageOf(uint32_t node);
   // The live nodes' images in list order; then the list and the pool start empty again, and the random
   // generator from `seed`, so that the next nodes are made as these were.
   static std::vector<NodeImage> TakeNodes(uint32_t seed = 1);

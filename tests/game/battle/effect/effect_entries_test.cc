@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +14,14 @@
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_manager.h"
+#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect/fx_sequence_entries.h"
+#include "game/battle/effect/fx_sprite_burst.h"
+#include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect_types/timeline_spawners.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/support/step_recorder.h"
@@ -35,14 +38,6 @@ class EffectEntriesTest : public qvr1::testing::EffectTest {
     EffectTest::SetUp();
     for (const char* step : {"FxSequenceDrawHead", "FxSequenceDrawTrail"})
       recorder_.stand_ins[step] = qvr1::testing::kSkip;
-    // The launch and bonus effects' spawners are heard with the point their block starts at, and taken over.
-    for (const char* name : {"FxSpawnA", "FxSpawnC", "FxSpawnE", "FxSpawnF"}) {
-      recorder_.stand_ins[name] = [this, name](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
-        const bool one = std::string_view{name} == "FxSpawnE" || std::string_view{name} == "FxSpawnF";
-        spawns_.push_back({name, *rex::GuestPtr<Vec4>(std::get<uint32_t>(a[one ? 0 : 1]))});
-        return StepValue{std::monostate{}};
-      };
-    }
     // Each reference point of fighter 0 a place of its own.
     for (int32_t k = 0; k < kFighterRefPointCount; ++k) {
       Fighter(0).ref_points[k] = Vec4{k + 0.5f, 2.0f * k, -1.0f * k, 1.0f};
@@ -81,7 +76,7 @@ class EffectEntriesTest : public qvr1::testing::EffectTest {
     }
     return count;
   }
-  // A spawner's call: its name and the point its block starts at.
+  // A node of the launch and bonus effects: the spawner that made it and the point its block started at.
   struct Spawn {
     std::string name;
     Vec4 at;
@@ -89,25 +84,41 @@ class EffectEntriesTest : public qvr1::testing::EffectTest {
       return name == other.name && std::memcmp(&at, &other.at, sizeof(Vec4)) == 0;
     }
   };
-  // The spawns a spawner of this name makes at each of fighter 0's reference points, `times` each.
-  static std::vector<Spawn> At(const char* name, const std::vector<int32_t>& points, int times = 1) {
+  // The nodes of a spawner of this name at each of fighter 0's reference points, `nodes` each.
+  static std::vector<Spawn> At(const char* name, const std::vector<int32_t>& points, int nodes = 1) {
     std::vector<Spawn> spawns;
     for (const int32_t point : points) {
       rex::GuestLocal<Vec4> at;
       FighterGetRefPoint(at.address(), FighterAt(0), point);
-      for (int k = 0; k < times; ++k) spawns.push_back({name, *at});
+      for (int k = 0; k < nodes; ++k) spawns.push_back({name, *at});
     }
     return spawns;
   }
-  std::vector<Spawn> SpawnsOf(std::string_view name) const {
+  // The live nodes of the sprite bursts (A), spinning streaks (C) and single models (E, F), in list order.
+  static std::vector<Spawn> Spawns() {
+    std::vector<Spawn> spawns;
+    for (const uint32_t n : EffectTest::LiveNodes()) {
+      const uint32_t update = FxNodeAt(n).update;
+      if (update == rex::GuestAddressOfFunction<&FxNodeTaskA>()) {
+        spawns.push_back({"FxSpawnA", FxSpriteBurstWorkOf(n).positions[0]});
+      } else if (update == rex::GuestAddressOfFunction<&FxNodeTaskC>()) {
+        spawns.push_back({"FxSpawnC", FxSpinStreakWorkOf(n).origin});
+      } else if (update == rex::GuestAddressOfFunction<&FxNodeTaskE>()) {
+        spawns.push_back({"FxSpawnE", FxModelWorkOf(n).position});
+      } else if (update == rex::GuestAddressOfFunction<&FxNodeTaskF>()) {
+        spawns.push_back({"FxSpawnF", FxModelWorkOf(n).position});
+      }
+    }
+    return spawns;
+  }
+  static std::vector<Spawn> SpawnsOf(std::string_view name) {
     std::vector<Spawn> of;
-    for (const Spawn& spawn : spawns_) {
+    for (const Spawn& spawn : Spawns()) {
       if (spawn.name == name) of.push_back(spawn);
     }
     return of;
   }
 
-  std::vector<Spawn> spawns_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
@@ -205,7 +216,6 @@ TEST_F(EffectEntriesTest, ALaunchStartsTheEntrysShotsWithTheirFieldsAndExtras) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FxListsReset();
-    spawns_.clear();
     Level(0, c.level);
     Fighter(0).form = c.form;
     FxSequenceEntryRun(c.entry, FighterAt(0), kFxEntryLaunchPhase);
@@ -224,9 +234,10 @@ TEST_F(EffectEntriesTest, ALaunchStartsTheEntrysShotsWithTheirFieldsAndExtras) {
       EXPECT_EQ(works[k].width_factor, c.width_factor);
       EXPECT_EQ(works[k].blend, c.blend);
     }
-    // A flash is a model of the single-model spawner E, the sparks a sprite burst, each at its point.
+    // A flash is a model of the single-model spawner E, the eight sparks two nodes of sprite bursts, each at
+    // its point.
     EXPECT_EQ(SpawnsOf("FxSpawnE"), At("FxSpawnE", c.flashes));
-    EXPECT_EQ(SpawnsOf("FxSpawnA"), At("FxSpawnA", c.sparks));
+    EXPECT_EQ(SpawnsOf("FxSpawnA"), At("FxSpawnA", c.sparks, 2));
   }
   Fighter(0).form = 0;
 }
@@ -235,12 +246,12 @@ TEST_F(EffectEntriesTest, ALaunchWithoutAFreeSlotWritesNothingAndStartsNoFlash) 
   for (FxSequenceSlot& s : gFxSequenceSlots->slot) s.state = 3;
   FxSequenceEntryRun(kEntryK, FighterAt(0), kFxEntryLaunchPhase);
   EXPECT_TRUE(SequenceNodes().empty());
-  EXPECT_TRUE(spawns_.empty());
+  EXPECT_TRUE(Spawns().empty());
   // One slot free: K's first shot flies, its second finds none, and no flash follows.
   gFxSequenceSlots->slot[15].state = 0;
   FxSequenceEntryRun(kEntryK, FighterAt(0), kFxEntryLaunchPhase);
   EXPECT_EQ(SequenceNodes().size(), 1u);
-  EXPECT_TRUE(spawns_.empty());
+  EXPECT_TRUE(Spawns().empty());
 }
 
 TEST_F(EffectEntriesTest, PhasesStartAndEndTheSustainedEffectsOfTheirPlayerOnly) {
@@ -275,14 +286,15 @@ TEST_F(EffectEntriesTest, PhaseSixteenAddsTheBonusOnlyAtLevelTwoOrMore) {
   } cases[] = {{kEntryA, 1, {}, {}}, {kEntryA, 2, {20}, {}}, {kEntryB, 3, {}, {20}}, {kEntryK, 2, {}, {1}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.entry << " " << c.level);
-    spawns_.clear();
+    FxListsReset();
     Level(0, c.level);
     FxSequenceEntryRun(c.entry, FighterAt(0), kFxEntryBonusPhase);
-    // The streaks are one burst of spinning streaks; the sprites two sprite bursts and two of spinning streaks.
-    std::vector<Spawn> expected = At("FxSpawnC", c.streaks);
+    // The streaks are one burst of sixteen spinning streaks, two to a node; the sprites two bursts of one
+    // sprite and two of eight spinning streaks.
+    std::vector<Spawn> expected = At("FxSpawnC", c.streaks, 8);
     for (const Spawn& spawn : At("FxSpawnA", c.sprites, 2)) expected.push_back(spawn);
-    for (const Spawn& spawn : At("FxSpawnC", c.sprites, 2)) expected.push_back(spawn);
-    EXPECT_EQ(spawns_, expected);
+    for (const Spawn& spawn : At("FxSpawnC", c.sprites, 8)) expected.push_back(spawn);
+    EXPECT_EQ(Spawns(), expected);
   }
 }
 

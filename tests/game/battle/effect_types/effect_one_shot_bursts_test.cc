@@ -5,6 +5,7 @@
 // the entries at reference point 1; and the large burst's refused colour sets.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -22,9 +23,11 @@
 #include "game/battle/effect/fx_hit_callback.h"
 #include "game/battle/effect/fx_launch_effects.h"
 #include "game/battle/effect/fx_life.h"
+#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect/fx_sprite_burst.h"
+#include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/state/fighter_work.h"
 #include "rex/cpu/guest_stack.h"
@@ -48,9 +51,9 @@ std::string Hex(const uint8_t* bytes, size_t n) {
 
 // A spawner call as it was heard, in the reference's words, with the first `bytes` bytes of its block: a
 // direction equal to `axis` is "axis". The models' spawner D takes a word for its direction and no spread;
-// the single-model spawners E and F take their block alone.
+// the single-model spawner F takes its block alone.
 std::string HeardSpawn(const std::string& name, StepArguments a, uint32_t axis, size_t bytes) {
-  if (name == "FxSpawnE" || name == "FxSpawnF")
+  if (name == "FxSpawnF")
     return "spawn " + name + " 1 0 none " + Hex(rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[0])), bytes);
   const uint32_t block = std::get<uint32_t>(a[1]);
   if (name == "FxSpawnD") {
@@ -68,6 +71,30 @@ std::string HeardSpawn(const std::string& name, StepArguments a, uint32_t axis, 
   return head + Hex(rex::GuestPtr<uint8_t>(block), bytes);
 }
 
+// Makes directly, in the window of player 1's fighter, the nodes of a spawner call given in the reference's
+// words; `direction` stands for "axis". The launch and bonus effects call the sprite bursts' spawner A, the
+// spinning streaks' C and the single models' E and F.
+void SpawnAsReferenced(const std::string& line, uint32_t direction) {
+  std::istringstream in(line);
+  std::string word, name, along, spread, bytes;
+  int32_t count = 0;
+  in >> word >> name >> count >> along >> spread >> bytes;
+  ASSERT_TRUE(in) << line;
+  rex::GuestLocal<std::array<uint8_t, 256>> block;
+  block->fill(0);
+  ASSERT_LE(bytes.size(), 2 * block->size());
+  for (size_t i = 0; 2 * i < bytes.size(); ++i)
+    (*block)[i] = static_cast<uint8_t>(std::stoul(bytes.substr(2 * i, 2), nullptr, 16));
+  const FxSpawnOwnerScope owner(FxFighterOf(1));
+  const uint32_t d = along == "axis" ? direction : 0u;
+  if (name == "FxSpawnE") return FxSpawnE(block.address());
+  if (name == "FxSpawnF") return FxSpawnF(block.address());
+  const float s = std::bit_cast<float>(static_cast<uint32_t>(std::stoul(spread, nullptr, 16)));
+  if (name == "FxSpawnA") return FxSpawnA(count, block.address(), d, s);
+  if (name == "FxSpawnC") return FxSpawnC(count, block.address(), d, s);
+  ADD_FAILURE() << "no launch or bonus spawner " << name;
+}
+
 class OneShotBurstTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
@@ -77,7 +104,8 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
       for (uint32_t p = 0; p < 2; ++p)
         FxPlayerRecordOf(static_cast<int32_t>(p)).file.chunks[k] = 0xD0000000u | p << 8 | k;
     }
-    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD", "FxSpawnE", "FxSpawnF"}) {
+    // The timelines' bursts are heard and taken over.
+    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD", "FxSpawnF"}) {
       recorder_.stand_ins[name] = [this, name](StepArguments a) -> std::optional<StepValue> {
         heard_.push_back(HeardSpawn(name, a, axis_, bytes_.at(name)));
         return StepValue{std::monostate{}};
@@ -99,8 +127,8 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
   // The axis the test's calls pass, which a heard direction is compared with.
   uint32_t axis_ = 0u;
   // The bytes of each spawner's block that are compared: the blocks the bursts' tables fill.
-  std::map<std::string, size_t> bytes_ = {{"FxSpawnA", 112}, {"FxSpawnB", 128}, {"FxSpawnC", 112},
-                                          {"FxSpawnD", 144}, {"FxSpawnE", 140}, {"FxSpawnF", 140}};
+  const std::map<std::string, size_t> bytes_ = {
+      {"FxSpawnA", 112}, {"FxSpawnB", 128}, {"FxSpawnC", 112}, {"FxSpawnD", 144}, {"FxSpawnF", 140}};
   std::vector<std::string> heard_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
@@ -157,11 +185,10 @@ TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
   const uint32_t axis = axis_;
   for (const Call& c : calls) {
     SCOPED_TRACE(c.routine + " " + std::to_string(c.arg) + " scale " + std::to_string(c.scale));
-    // The anchored and colour-set bursts hand on their own sprite block records, not the tables' 112 bytes.
+    // The anchored and colour-set bursts spawn from their own blocks and make their nodes directly.
     const bool own =
         std::set<std::string>{"helper_c", "helper_d", "helper_e", "helper_f", "helper_g"}.contains(c.routine);
-    bytes_["FxSpawnA"] = bytes_["FxSpawnC"] = own ? sizeof(FxSpawnAParams) : 112;
-    axis_ = own ? away.address() : axis;
+    TakeNodes();
     const std::vector<std::string> heard = Heard([&] {
       if (c.routine == "big") FxTimelineBig(at, axis, c.arg, c.scale);
       if (c.routine == "bigb") FxTimelineBigB(at, axis, FxFighterOf(c.arg), c.scale);
@@ -178,8 +205,21 @@ TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
       if (c.routine == "helper_f") FxTimelineHelperF(FxFighterOf(1), 1, c.arg);
       if (c.routine == "helper_g") FxTimelineHelperG(FxFighterOf(1), 1, c.arg);
     });
-    ASSERT_EQ(heard.size(), c.expected.size());
-    for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], c.expected[i]) << "call " << i + 1;
+    // The launch and bonus effects make their nodes: those of direct calls of the referenced spawns.
+    std::vector<std::string> expected_heard;
+    const std::vector<qvr1::testing::NodeImage> made = TakeNodes();
+    for (const std::string& e : c.expected) {
+      if (own && e.starts_with("spawn ")) {
+        SpawnAsReferenced(e, away.address());
+      } else {
+        expected_heard.push_back(e);
+      }
+    }
+    const std::vector<qvr1::testing::NodeImage> direct = TakeNodes();
+    EXPECT_EQ(made.size(), direct.size());
+    EXPECT_TRUE(made == direct);
+    ASSERT_EQ(heard.size(), expected_heard.size());
+    for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], expected_heard[i]) << "call " << i + 1;
   }
 }
 

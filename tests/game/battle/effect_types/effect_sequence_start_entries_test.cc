@@ -39,11 +39,20 @@ struct Spawn {
   std::vector<uint8_t> block;
   bool operator==(const Spawn&) const = default;
 };
+// What a call made: the spawner calls heard, and the images of the nodes other than sequences made directly.
+struct Made {
+  std::vector<Spawn> heard;
+  std::vector<qvr1::testing::NodeImage> nodes;
+  bool operator==(const Made&) const = default;
+  bool empty() const { return heard.empty() && nodes.empty(); }
+};
 std::vector<std::string> Names(const std::vector<Spawn>& spawns) {
   std::vector<std::string> names;
   for (const Spawn& spawn : spawns) names.push_back(spawn.name);
   return names;
 }
+
+using Helpers = std::function<void(uint32_t)>;
 
 class SequenceStartEntriesTest : public qvr1::testing::EffectTest {
  protected:
@@ -56,30 +65,46 @@ class SequenceStartEntriesTest : public qvr1::testing::EffectTest {
     for (uint32_t k = 0; k < 5 * 4; ++k) rex::Store<float>(qvr1::fx::kColourTable + 4 * k, 100.0f + k);
     // The glow's resource word, which an uncleared model block would keep as its colour's w.
     FxPlayerRecordOf(1).file.chunks[9] = 0xD0000109u;
-    // The spawners are heard and taken over, so only the sequence's nodes are made.
-    const std::map<std::string, size_t> bytes = {{"FxSpawnA", 104}, {"FxSpawnB", 128}, {"FxSpawnC", 104},
-                                                 {"FxSpawnD", 144}, {"FxSpawnE", 140}, {"FxSpawnF", 140}};
+    // The spawners of the timelines' bursts are heard and taken over; the launch and bonus effects make nodes.
+    const std::map<std::string, size_t> bytes = {
+        {"FxSpawnA", 104}, {"FxSpawnB", 128}, {"FxSpawnC", 104}, {"FxSpawnD", 144}, {"FxSpawnF", 140}};
     for (const auto& [name, size] : bytes) {
       recorder_.stand_ins[name] = [this, name, size](StepArguments a) -> std::optional<StepValue> {
-        const bool one = name == "FxSpawnE" || name == "FxSpawnF";
+        const bool one = name == "FxSpawnF";
         const uint8_t* block = rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[one ? 0 : 1]));
         heard_.push_back({name, one ? 1 : std::get<int32_t>(a[0]), {block, block + size}});
         return StepValue{std::monostate{}};
       };
     }
   }
-  // The spawns of one step of the entry for fighter 1, from a restarted random generator.
-  std::vector<Spawn> Step(void (*entry)(uint32_t, int32_t, int32_t), int32_t step) {
-    return Heard([&] { entry(FxFighterOf(1), 0, step); });
+  // What one step of the entry for fighter 1 makes, from a restarted random generator.
+  Made Step(void (*entry)(uint32_t, int32_t, int32_t), int32_t step) {
+    return Play([&] { entry(FxFighterOf(1), 0, step); });
   }
-  std::vector<Spawn> Heard(const std::function<void()>& play) {
+  Made Play(const std::function<void()>& play) {
     heard_.clear();
     sdk::crt::srand(1);
     play();
-    return heard_;
+    Made made{heard_, {}};
+    for (const uint32_t node : LiveNodes()) {
+      if (FxNodeAt(node).kind != kFxKindSequence) made.nodes.push_back(ImageOf(node));
+    }
+    return made;
+  }
+  // What the helpers make called directly on an empty list and pool.
+  Made Direct(const Helpers& helpers) {
+    TakeNodes();
+    return Play([&] { helpers(FxFighterOf(1)); });
+  }
+  static std::vector<uint32_t> SequenceNodes() {
+    std::vector<uint32_t> sequences;
+    for (const uint32_t node : LiveNodes()) {
+      if (FxNodeAt(node).kind == kFxKindSequence) sequences.push_back(node);
+    }
+    return sequences;
   }
   static FxSequenceSlot* LastSlot() {
-    const std::vector<uint32_t> nodes = LiveNodes();
+    const std::vector<uint32_t> nodes = SequenceNodes();
     return nodes.empty() ? nullptr : &SlotOfNode(nodes.back());
   }
 
@@ -87,8 +112,6 @@ class SequenceStartEntriesTest : public qvr1::testing::EffectTest {
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
-
-using Helpers = std::function<void(uint32_t)>;
 
 TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
   const float k = ImageValue(0x82023F88);  // the scale from level 2 on
@@ -158,28 +181,29 @@ TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
     FxListsReset();
     FxPlayerRecordOf(1).level = c.level;
     FxPlayerRecordOf(1).hit_value = -3;
-    const std::vector<Spawn> spawns = Step(c.entry, 0);
+    const Made made = Step(c.entry, 0);
     const FxSequenceSlot* s = LastSlot();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->hit_value, -3.0f);
     EXPECT_EQ(uint32_t{s->hit_kind}, c.kind);
     EXPECT_EQ(s->hit_scale, c.hit_scale);
     if (c.head_size) {
-      const FxSequenceWork& w = FxSequenceWorkOf(LiveNodes().back());
+      const FxSequenceWork& w = FxSequenceWorkOf(SequenceNodes().back());
       EXPECT_EQ(w.head_size, *c.head_size);
       EXPECT_EQ(w.width_factor, ImageValue(0x82000978));
       EXPECT_EQ(w.colour_a.x, c.colour_a);
       EXPECT_EQ(w.colour_b.x, c.colour_b);
     }
-    if (c.helpers) {
-      const std::vector<Spawn> direct = Heard([&] { c.helpers(FxFighterOf(1)); });
-      EXPECT_FALSE(direct.empty());
-      EXPECT_EQ(spawns, direct);
-    } else {
-      EXPECT_EQ(Names(spawns), c.bursts);
-    }
-    for (const Spawn& spawn : spawns) {
+    for (const Spawn& spawn : made.heard) {
       if (spawn.name == "FxSpawnD") aimed_models = spawn.block;
+    }
+    if (c.helpers) {
+      const Made direct = Direct(c.helpers);
+      EXPECT_FALSE(direct.empty());
+      EXPECT_EQ(made, direct);
+    } else {
+      EXPECT_EQ(Names(made.heard), c.bursts);
+      EXPECT_TRUE(made.nodes.empty());
     }
   }
   // The aimed entry's models come from a cleared block: the colour's w is 0, not the glow's resource word.
@@ -211,15 +235,16 @@ TEST_F(SequenceStartEntriesTest, LaterStepsThrowTheirBurstsAndTheBonusOnlyFromLe
     SCOPED_TRACE(c.name);
     FxListsReset();
     FxPlayerRecordOf(1).level = c.level;
-    const std::vector<Spawn> spawns = Step(c.entry, c.step);
+    const Made made = Step(c.entry, c.step);
+    EXPECT_TRUE(SequenceNodes().empty()) << "only step 0 starts a sequence";
     if (c.helpers) {
-      const std::vector<Spawn> direct = Heard([&] { c.helpers(FxFighterOf(1)); });
+      const Made direct = Direct(c.helpers);
       EXPECT_FALSE(direct.empty());
-      EXPECT_EQ(spawns, direct);
+      EXPECT_EQ(made, direct);
     } else {
-      EXPECT_EQ(Names(spawns), c.bursts);
+      EXPECT_EQ(Names(made.heard), c.bursts);
+      EXPECT_TRUE(made.nodes.empty());
     }
-    EXPECT_TRUE(LiveNodes().empty()) << "only step 0 starts a sequence";
   }
 }
 
