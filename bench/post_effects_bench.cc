@@ -9,7 +9,7 @@
 // frame; it is printed as a share of a 60 Hz frame beside the issuing
 // thread's processor time. Then the back end's CPU cost: the battle's chain is
 // recorded once (the device record at each draw, and the GL state and vertices
-// the back end left at its glDrawArrays) and its draws issued again 200 times
+// the back end left at its glDrawArrays) and its draws issued again 600 times
 // through the back end and through the plain GL loop of bench/plain_gl_loop.h,
 // in turns which goes first, each waited for (glFinish); the issuing thread's
 // processor time of the two is compared (goal: at most 1.3x) as the ratio of
@@ -43,12 +43,15 @@
 // one thread: 100 ms of work is 7 ms on 15 free cores, and the real time above
 // is what is left of 15 rasteriser threads on a machine with 31 others busy.
 //
-// Issuing (load average 20 to 21, 15 cores, llvmpipe's own 15 threads): the
+// Issuing (load average 27 to 29, 15 cores, llvmpipe's own 15 threads): the
 // battle's chain is 9 draws, all reaching GL as glDrawArrays; the back end
-// 0.937 ms a chain against the plain loop's 0.608 ms, ratio of the sums 1.54,
-// the turns' paired ratios a median of 1.31 (10th-90th percentile 1.00-1.74):
-// at the 1.3x goal on the median, over it on the sums. In the same run the
-// battle's chain took 277 % of a 60 Hz frame (issuing thread 31 %).
+// 0.667 ms a chain against the plain loop's 0.493 ms, ratio of the sums 1.35,
+// the turns' paired ratios a median of 1.34 (10th-90th percentile 1.04-1.73):
+// a little over the 1.3x goal. The back end's turns spread further (median
+// 0.626 ms, slowest 2.53 ms; the plain loop's 0.469 and 0.978 ms), so a run's
+// figures move with the machine: four earlier runs of 200 turns each (load 20
+// to 31) gave sums of 1.05 to 1.63 and paired medians of 0.99 to 1.31. In the
+// same run the battle's chain took 183 % of a 60 Hz frame (issuing thread 31 %).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -90,7 +93,7 @@
 namespace {
 
 constexpr uint32_t kPictureSize = 64;
-constexpr int kIssuingTurns = 200;
+constexpr int kIssuingTurns = 600;
 constexpr uint32_t kLayerKind = 0, kDepthKind = 1, kGlowKind = 2, kSelectiveGlowKind = 3, kColourFilterKind = 4;
 
 uint32_t g_renderer = 0;
@@ -284,6 +287,12 @@ class PostEffectsStage : public qvr1::testing::RenderDeviceTest {
         "issuing the battle chain's recorded draws (%d turns, %zu draws, %zu reached GL, %d indexed left out): %s\n",
         kIssuingTurns, backend_->recorded().size(), backend_->plain_draws().size(), backend_->unrecorded(),
         qvr1::bench::IssuingComparison(backend_ms, plain_ms, "the turns'").c_str());
+    // The sums follow the slowest turns, the paired median the usual ones.
+    for (const auto& [side, times] : {std::pair{"back end", &backend_ms}, std::pair{"plain GL loop", &plain_ms}}) {
+      std::printf("  %s turns: median %.3f ms, 90th percentile %.3f ms, slowest %.3f ms\n", side,
+                  qvr1::bench::Percentile(*times, 0.5), qvr1::bench::Percentile(*times, 0.9),
+                  qvr1::bench::Percentile(*times, 1.0));
+    }
   }
 
  private:
