@@ -42,7 +42,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -59,6 +58,7 @@
 #include <vector>
 
 #include "bench/decode_turns.h"
+#include "bench/plain_gl_loop.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/guest_runtime.h"
 #include "rex/logging/log.h"
@@ -88,242 +88,6 @@ constexpr int kProfiledFrames = 120;
 constexpr int kRecordedFrames = 600;
 constexpr int kStepLimit = 20000;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-constexpr double kGoalRatio = 1.3;
-constexpr GLuint kUniformBlocks = 3;
-constexpr GLuint kStages = 4;
-constexpr GLuint kAttributes = 9;
-
-// One GL draw as the back end issued it: every state it depends on, read back
-// from GL at the draw, and its vertices as the vertex buffer held them.
-struct Attribute {
-  GLint enabled = 0, size = 0, type = 0, normalized = 0, integer = 0, relative_offset = 0;
-};
-struct PlainDraw {
-  GLenum mode = 0;
-  GLsizei count = 0;
-  GLint program = 0, framebuffer = 0;
-  GLint viewport[4] = {};
-  GLboolean scissor = GL_FALSE;
-  GLint scissor_box[4] = {};
-  GLboolean blend = GL_FALSE;
-  GLint blend_equation[2] = {}, blend_factors[4] = {};
-  GLboolean depth_test = GL_FALSE, depth_write = GL_FALSE;
-  GLint depth_func = 0;
-  GLboolean stencil_test = GL_FALSE;
-  GLint stencil[7] = {};  // func, ref, read mask, write mask, fail, depth fail, pass
-  GLboolean cull = GL_FALSE;
-  GLint cull_face = 0, front_face = 0;
-  GLboolean colour_mask[4] = {};
-  GLboolean polygon_offset = GL_FALSE;
-  GLfloat offset_factor = 0, offset_units = 0;
-  GLint textures[kStages] = {}, samplers[kStages] = {};
-  std::vector<uint8_t> constants[kUniformBlocks];
-  std::array<Attribute, kAttributes> attributes;
-  GLint stride = 0;
-  std::vector<uint8_t> vertices;
-  GLuint vertex_array = 0;  // the plain loop's, for this attribute layout
-};
-
-void ReadBuffer(GLuint buffer, GLintptr offset, GLsizeiptr size, std::vector<uint8_t>& out) {
-  GLint previous = 0;
-  glGetIntegerv(GL_COPY_READ_BUFFER_BINDING, &previous);
-  glBindBuffer(GL_COPY_READ_BUFFER, buffer);
-  out.resize(static_cast<size_t>(size));
-  glGetBufferSubData(GL_COPY_READ_BUFFER, offset, size, out.data());
-  glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(previous));
-}
-
-PlainDraw ReadDraw(GLenum mode, GLint first, GLsizei count) {
-  PlainDraw p;
-  p.mode = mode;
-  p.count = count;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &p.program);
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &p.framebuffer);
-  glGetIntegerv(GL_VIEWPORT, p.viewport);
-  p.scissor = glIsEnabled(GL_SCISSOR_TEST);
-  glGetIntegerv(GL_SCISSOR_BOX, p.scissor_box);
-  p.blend = glIsEnabled(GL_BLEND);
-  glGetIntegerv(GL_BLEND_EQUATION_RGB, &p.blend_equation[0]);
-  glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &p.blend_equation[1]);
-  glGetIntegerv(GL_BLEND_SRC_RGB, &p.blend_factors[0]);
-  glGetIntegerv(GL_BLEND_DST_RGB, &p.blend_factors[1]);
-  glGetIntegerv(GL_BLEND_SRC_ALPHA, &p.blend_factors[2]);
-  glGetIntegerv(GL_BLEND_DST_ALPHA, &p.blend_factors[3]);
-  p.depth_test = glIsEnabled(GL_DEPTH_TEST);
-  glGetIntegerv(GL_DEPTH_FUNC, &p.depth_func);
-  glGetBooleanv(GL_DEPTH_WRITEMASK, &p.depth_write);
-  p.stencil_test = glIsEnabled(GL_STENCIL_TEST);
-  const GLenum stencil[7] = {GL_STENCIL_FUNC,           GL_STENCIL_REF,  GL_STENCIL_VALUE_MASK,
-                             GL_STENCIL_WRITEMASK,      GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_FAIL,
-                             GL_STENCIL_PASS_DEPTH_PASS};
-  for (int k = 0; k < 7; ++k) glGetIntegerv(stencil[k], &p.stencil[k]);
-  p.cull = glIsEnabled(GL_CULL_FACE);
-  glGetIntegerv(GL_CULL_FACE_MODE, &p.cull_face);
-  glGetIntegerv(GL_FRONT_FACE, &p.front_face);
-  glGetBooleanv(GL_COLOR_WRITEMASK, p.colour_mask);
-  p.polygon_offset = glIsEnabled(GL_POLYGON_OFFSET_FILL);
-  glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &p.offset_factor);
-  glGetFloatv(GL_POLYGON_OFFSET_UNITS, &p.offset_units);
-  GLint active = 0;
-  glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-  for (GLuint unit = 0; unit < kStages; ++unit) {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &p.textures[unit]);
-    glGetIntegerv(GL_SAMPLER_BINDING, &p.samplers[unit]);
-  }
-  glActiveTexture(static_cast<GLenum>(active));
-  for (GLuint block = 0; block < kUniformBlocks; ++block) {
-    GLint buffer = 0;
-    GLint64 start = 0, size = 0;
-    glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, block, &buffer);
-    glGetInteger64i_v(GL_UNIFORM_BUFFER_START, block, &start);
-    glGetInteger64i_v(GL_UNIFORM_BUFFER_SIZE, block, &size);
-    if (buffer == 0) continue;
-    if (size == 0) {
-      GLint whole = 0;
-      glGetNamedBufferParameteriv(static_cast<GLuint>(buffer), GL_BUFFER_SIZE, &whole);
-      size = whole - start;
-    }
-    ReadBuffer(static_cast<GLuint>(buffer), start, size, p.constants[block]);
-  }
-  // Each attribute's place: its binding's buffer and offset plus its own offset
-  // (the bindings are one per attribute, or one for all); the vertex starts at
-  // the lowest of them, the position's.
-  GLint buffer = 0;
-  GLint64 base = -1;
-  std::array<GLint64, kAttributes> place{};
-  for (GLuint k = 0; k < kAttributes; ++k) {
-    Attribute& a = p.attributes[k];
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &a.enabled);
-    if (a.enabled == 0) continue;
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_SIZE, &a.size);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_TYPE, &a.type);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &a.normalized);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_INTEGER, &a.integer);
-    GLint binding = 0, relative = 0, offset = 0;
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_BINDING, &binding);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_RELATIVE_OFFSET, &relative);
-    glGetIntegeri_v(GL_VERTEX_BINDING_BUFFER, static_cast<GLuint>(binding), &buffer);
-    glGetIntegeri_v(GL_VERTEX_BINDING_OFFSET, static_cast<GLuint>(binding), &offset);
-    glGetIntegeri_v(GL_VERTEX_BINDING_STRIDE, static_cast<GLuint>(binding), &p.stride);
-    place[k] = GLint64{offset} + relative;
-    if (base < 0 || place[k] < base) base = place[k];
-  }
-  for (GLuint k = 0; k < kAttributes; ++k) {
-    if (p.attributes[k].enabled != 0) p.attributes[k].relative_offset = static_cast<GLint>(place[k] - base);
-  }
-  if (buffer != 0 && p.stride > 0) {
-    ReadBuffer(static_cast<GLuint>(buffer), static_cast<GLintptr>(base) + GLintptr{first} * p.stride,
-               GLsizeiptr{count} * p.stride, p.vertices);
-  }
-  return p;
-}
-
-// The plain loop: its own vertex and constant buffers, a vertex array per
-// attribute layout (made while recording), and every state set at every draw.
-class PlainLoop {
- public:
-  void Init() {
-    glGenBuffers(1, &stream_);
-    glGenBuffers(kUniformBlocks, constants_);
-    for (GLuint block = 0; block < kUniformBlocks; ++block) {
-      glBindBuffer(GL_UNIFORM_BUFFER, constants_[block]);
-      glBufferData(GL_UNIFORM_BUFFER, 4096, nullptr, GL_STREAM_DRAW);
-    }
-  }
-  void Prepare(PlainDraw& p) {
-    std::vector<GLint> key{p.stride};
-    for (const Attribute& a : p.attributes) {
-      key.insert(key.end(), {a.enabled, a.size, a.type, a.normalized, a.integer, a.relative_offset});
-    }
-    GLuint& array = layouts_[key];
-    if (array == 0) {
-      glGenVertexArrays(1, &array);
-      glBindVertexArray(array);
-      glBindBuffer(GL_ARRAY_BUFFER, stream_);
-      for (GLuint k = 0; k < kAttributes; ++k) {
-        const Attribute& a = p.attributes[k];
-        if (a.enabled == 0) continue;
-        glEnableVertexAttribArray(k);
-        const auto* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(a.relative_offset));
-        if (a.integer != 0) {
-          glVertexAttribIPointer(k, a.size, static_cast<GLenum>(a.type), p.stride, offset);
-        } else {
-          glVertexAttribPointer(k, a.size, static_cast<GLenum>(a.type), static_cast<GLboolean>(a.normalized), p.stride,
-                                offset);
-        }
-      }
-      glBindVertexArray(0);
-    }
-    p.vertex_array = array;
-  }
-  void Issue(const std::vector<PlainDraw>& draws) {
-    // A new store each frame, the size of the frame's vertices (and a stride's
-    // alignment each), as a streaming buffer is orphaned.
-    GLsizeiptr frame_bytes = 0;
-    for (const PlainDraw& p : draws) frame_bytes += static_cast<GLsizeiptr>(p.vertices.size()) + p.stride;
-    glBindBuffer(GL_ARRAY_BUFFER, stream_);
-    glBufferData(GL_ARRAY_BUFFER, std::max<GLsizeiptr>(frame_bytes, 1), nullptr, GL_STREAM_DRAW);
-    GLintptr at = 0;
-    for (const PlainDraw& p : draws) {
-      if (p.stride <= 0 || p.vertices.empty()) continue;
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(p.framebuffer));
-      glViewport(p.viewport[0], p.viewport[1], p.viewport[2], p.viewport[3]);
-      Toggle(GL_SCISSOR_TEST, p.scissor);
-      glScissor(p.scissor_box[0], p.scissor_box[1], p.scissor_box[2], p.scissor_box[3]);
-      Toggle(GL_BLEND, p.blend);
-      glBlendEquationSeparate(static_cast<GLenum>(p.blend_equation[0]), static_cast<GLenum>(p.blend_equation[1]));
-      glBlendFuncSeparate(static_cast<GLenum>(p.blend_factors[0]), static_cast<GLenum>(p.blend_factors[1]),
-                          static_cast<GLenum>(p.blend_factors[2]), static_cast<GLenum>(p.blend_factors[3]));
-      Toggle(GL_DEPTH_TEST, p.depth_test);
-      glDepthFunc(static_cast<GLenum>(p.depth_func));
-      glDepthMask(p.depth_write);
-      Toggle(GL_STENCIL_TEST, p.stencil_test);
-      glStencilFuncSeparate(GL_FRONT_AND_BACK, static_cast<GLenum>(p.stencil[0]), p.stencil[1],
-                            static_cast<GLuint>(p.stencil[2]));
-      glStencilMaskSeparate(GL_FRONT_AND_BACK, static_cast<GLuint>(p.stencil[3]));
-      glStencilOpSeparate(GL_FRONT_AND_BACK, static_cast<GLenum>(p.stencil[4]), static_cast<GLenum>(p.stencil[5]),
-                          static_cast<GLenum>(p.stencil[6]));
-      Toggle(GL_CULL_FACE, p.cull);
-      glCullFace(static_cast<GLenum>(p.cull_face));
-      glFrontFace(static_cast<GLenum>(p.front_face));
-      glColorMask(p.colour_mask[0], p.colour_mask[1], p.colour_mask[2], p.colour_mask[3]);
-      Toggle(GL_POLYGON_OFFSET_FILL, p.polygon_offset);
-      glPolygonOffset(p.offset_factor, p.offset_units);
-      glUseProgram(static_cast<GLuint>(p.program));
-      for (GLuint unit = 0; unit < kStages; ++unit) {
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(p.textures[unit]));
-        glBindSampler(unit, static_cast<GLuint>(p.samplers[unit]));
-      }
-      for (GLuint block = 0; block < kUniformBlocks; ++block) {
-        if (p.constants[block].empty()) continue;
-        glBindBuffer(GL_UNIFORM_BUFFER, constants_[block]);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(p.constants[block].size()),
-                        p.constants[block].data());
-        glBindBufferBase(GL_UNIFORM_BUFFER, block, constants_[block]);
-      }
-      at = (at + p.stride - 1) / p.stride * p.stride;
-      const auto size = static_cast<GLsizeiptr>(p.vertices.size());
-      glBufferSubData(GL_ARRAY_BUFFER, at, size, p.vertices.data());
-      glBindVertexArray(p.vertex_array);
-      glDrawArrays(p.mode, static_cast<GLint>(at / p.stride), p.count);
-      at += size;
-    }
-  }
-
- private:
-  static void Toggle(GLenum capability, GLboolean on) {
-    if (on) {
-      glEnable(capability);
-    } else {
-      glDisable(capability);
-    }
-  }
-  GLuint stream_ = 0;
-  GLuint constants_[kUniformBlocks] = {};
-  std::map<std::vector<GLint>, GLuint> layouts_;
-};
 
 enum class Phase { kWaiting, kTiming, kProfiling, kRecording, kDone };
 
@@ -341,38 +105,6 @@ struct Figures {
 
 std::atomic<Phase> g_phase{Phase::kWaiting};
 Figures g_figures;  // written on the guest's thread until g_phase is kDone
-PFNGLDRAWARRAYSPROC g_draw_arrays = nullptr;
-std::vector<PlainDraw>* g_plain_capture = nullptr;  // the guest's thread's, while a recorded draw runs
-
-void APIENTRY ObservedDrawArrays(GLenum mode, GLint first, GLsizei count) {
-  if (g_plain_capture != nullptr) g_plain_capture->push_back(ReadDraw(mode, first, count));
-  g_draw_arrays(mode, first, count);
-}
-
-// The guest's context, handing the back end the observed glDrawArrays.
-class ObservedContext final : public rex::ui::GuestGlContext {
- public:
-  explicit ObservedContext(std::unique_ptr<rex::ui::GuestGlContext> inner) : inner_(std::move(inner)) {}
-  bool MakeCurrent() override { return inner_->MakeCurrent(); }
-  void* ProcAddress(const char* name) override {
-    void* address = inner_->ProcAddress(name);
-    if (std::strcmp(name, "glDrawArrays") != 0) return address;
-    g_draw_arrays = reinterpret_cast<PFNGLDRAWARRAYSPROC>(address);
-    return reinterpret_cast<void*>(&ObservedDrawArrays);
-  }
-  const std::string& description() const override { return inner_->description(); }
-  bool shares_with_presenter() const override { return inner_->shares_with_presenter(); }
-
- private:
-  std::unique_ptr<rex::ui::GuestGlContext> inner_;
-};
-
-// A draw as the device was at it.
-struct RecordedDraw {
-  std::vector<uint8_t> device;
-  uint32_t primitive, count, data, stride;
-};
-
 // The GL back end, timed and recorded around.
 class ObservingBackend final : public gpu::GpuBackend {
  public:
@@ -380,12 +112,11 @@ class ObservingBackend final : public gpu::GpuBackend {
   const std::string& name() const override { return inner_->name(); }
   void DrawVertices(uint32_t device, uint32_t primitive, uint32_t count, uint32_t data, uint32_t stride) override {
     if (g_phase == Phase::kRecording) {
-      const auto* record = reinterpret_cast<const uint8_t*>(&gpu::DeviceRecord(device));
-      recorded_.push_back({{record, record + sizeof(gpu::GpuDevice)}, primitive, count, data, stride});
-      g_plain_capture = &plain_draws_;
+      recorded_.push_back(qvr1::bench::RecordDraw(device, primitive, count, data, stride));
+      qvr1::bench::CapturePlainDraws(&plain_draws_);
     }
     Profiled(DrawKind(device), [&] { inner_->DrawVertices(device, primitive, count, data, stride); });
-    g_plain_capture = nullptr;
+    qvr1::bench::CapturePlainDraws(nullptr);
   }
   void DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start, uint32_t base, uint32_t count) override {
     Profiled(DrawKind(device), [&] { inner_->DrawIndexed(device, primitive, start, base, count); });
@@ -467,14 +198,11 @@ class ObservingBackend final : public gpu::GpuBackend {
     auto& record = gpu::DeviceRecord(device);
     std::vector<uint8_t> end(sizeof(gpu::GpuDevice));
     std::memcpy(end.data(), &record, end.size());
-    for (PlainDraw& p : plain_draws_) plain_.Prepare(p);
+    for (qvr1::bench::PlainDraw& p : plain_draws_) plain_.Prepare(p);
     glFinish();
     const auto through_backend = [&] {
       const double start = qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread);
-      for (const RecordedDraw& draw : recorded_) {
-        std::memcpy(&record, draw.device.data(), draw.device.size());
-        inner_->DrawVertices(device, draw.primitive, draw.count, draw.data, draw.stride);
-      }
+      qvr1::bench::IssueThroughBackend(*inner_, device, recorded_);
       g_figures.backend_ms.push_back(qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread) - start);
       glFinish();
     };
@@ -499,9 +227,9 @@ class ObservingBackend final : public gpu::GpuBackend {
   }
 
   std::unique_ptr<gpu::GpuBackend> inner_;
-  PlainLoop plain_;
-  std::vector<RecordedDraw> recorded_;
-  std::vector<PlainDraw> plain_draws_;
+  qvr1::bench::PlainGlLoop plain_;
+  std::vector<qvr1::bench::RecordedDraw> recorded_;
+  std::vector<qvr1::bench::PlainDraw> plain_draws_;
   std::chrono::steady_clock::time_point frame_start_ = std::chrono::steady_clock::now();
 };
 
@@ -512,24 +240,13 @@ std::unique_ptr<gpu::GpuBackend> MakeObservedBackend() {
     std::fprintf(stderr, "no GL context shared with the window: %s\n", error.c_str());
     std::exit(1);
   }
-  auto context = std::make_shared<ObservedContext>(std::move(shared));
+  auto context = std::make_shared<qvr1::bench::DrawReadingContext>(std::move(shared));
   std::unique_ptr<gpu::GpuBackend> backend = gpu::CreateGlBackend(context, &error);
   if (!backend) {
     std::fprintf(stderr, "no GL back end: %s\n", error.c_str());
     std::exit(1);
   }
   return std::make_unique<ObservingBackend>(std::move(backend));
-}
-
-double Percentile(std::vector<double> values, double share) {
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())))];
-}
-
-double Sum(const std::vector<double>& values) {
-  double sum = 0;
-  for (const double v : values) sum += v;
-  return sum;
 }
 
 // The one-minute load average, as /proc/loadavg gives it.
@@ -610,8 +327,9 @@ int main(int argc, char** argv) {
   std::printf(
       "whole frame, 1280x720 on llvmpipe (%s threads), %zu fight frames: mean %.2f ms, median %.2f ms (the back "
       "end's calls %.2f ms of it), 99th %.2f ms, max %.2f ms, %zd over %.1f ms\n",
-      LlvmpipeThreads().c_str(), times.size(), Sum(times) / count, Percentile(times, 0.5),
-      g_figures.frame_backend_ms / count, Percentile(times, 0.99), Percentile(times, 1.0), over, kFrameBudgetMs);
+      LlvmpipeThreads().c_str(), times.size(), qvr1::bench::Sum(times) / count, qvr1::bench::Percentile(times, 0.5),
+      g_figures.frame_backend_ms / count, qvr1::bench::Percentile(times, 0.99), qvr1::bench::Percentile(times, 1.0),
+      over, kFrameBudgetMs);
   const double profiled = g_figures.profiled_frames;
   std::vector<std::pair<double, std::string>> kinds;
   double accounted = 0;
@@ -627,18 +345,10 @@ int main(int argc, char** argv) {
   }
   std::printf("  %6.2f ms  the rest (the game's own work on its thread)\n",
               g_figures.profiled_frames_ms / profiled - accounted);
-  std::vector<double> ratios;
-  for (size_t k = 0; k < g_figures.backend_ms.size() && k < g_figures.plain_ms.size(); ++k) {
-    ratios.push_back(g_figures.backend_ms[k] / g_figures.plain_ms[k]);
-  }
   const double frames = g_figures.recorded_frames;
-  std::printf(
-      "issuing a recorded fight frame (%d frames, %.1f draws a frame, %.1f reached GL): back end %.3f ms, plain "
-      "GL loop %.3f ms, ratio of the sums %.2f; the frames' paired ratios: median %.2f, 10th-90th percentile "
-      "%.2f-%.2f (goal at most %.1f)\n",
-      g_figures.recorded_frames, static_cast<double>(g_figures.draws) / frames,
-      static_cast<double>(g_figures.plain_draws) / frames, Sum(g_figures.backend_ms) / frames,
-      Sum(g_figures.plain_ms) / frames, Sum(g_figures.backend_ms) / Sum(g_figures.plain_ms), Percentile(ratios, 0.5),
-      Percentile(ratios, 0.1), Percentile(ratios, 0.9), kGoalRatio);
+  std::printf("issuing a recorded fight frame (%d frames, %.1f draws a frame, %.1f reached GL): %s\n",
+              g_figures.recorded_frames, static_cast<double>(g_figures.draws) / frames,
+              static_cast<double>(g_figures.plain_draws) / frames,
+              qvr1::bench::IssuingComparison(g_figures.backend_ms, g_figures.plain_ms, "the frames'").c_str());
   return 0;
 }

@@ -7,7 +7,13 @@
 // picture), then each kind alone and all five together. Each run waits for
 // the rasteriser (glFinish), so its real time is what the chain costs the
 // frame; it is printed as a share of a 60 Hz frame beside the issuing
-// thread's processor time.
+// thread's processor time. Then the back end's CPU cost: the battle's chain is
+// recorded once (the device record at each draw, and the GL state and vertices
+// the back end left at its glDrawArrays) and its draws issued again 600 times
+// through the back end and through the plain GL loop of bench/plain_gl_loop.h,
+// in turns which goes first, each waited for (glFinish); the issuing thread's
+// processor time of the two is compared (goal: at most 1.3x) as the ratio of
+// the sums and as the median and spread of the turns' paired ratios.
 //
 // Measured on a 15-core machine shared with other builds and tests (load
 // average 31 to 33), median of five repetitions, real time as a share of a
@@ -36,15 +42,29 @@
 // The chain's cost is its pixels, about 5 to 6 ns a bilinear read a pixel on
 // one thread: 100 ms of work is 7 ms on 15 free cores, and the real time above
 // is what is left of 15 rasteriser threads on a machine with 31 others busy.
+//
+// Issuing (load average 27 to 29, 15 cores, llvmpipe's own 15 threads): the
+// battle's chain is 9 draws, all reaching GL as glDrawArrays; the back end
+// 0.667 ms a chain against the plain loop's 0.493 ms, ratio of the sums 1.35,
+// the turns' paired ratios a median of 1.34 (10th-90th percentile 1.04-1.73):
+// a little over the 1.3x goal. The back end's turns spread further (median
+// 0.626 ms, slowest 2.53 ms; the plain loop's 0.469 and 0.978 ms), so a run's
+// figures move with the machine: four earlier runs of 200 turns each (load 20
+// to 31) gave sums of 1.05 to 1.63 and paired medians of 0.99 to 1.31. In the
+// same run the battle's chain took 183 % of a 60 Hz frame (issuing thread 31 %).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/decode_turns.h"
 #include "bench/model_frame.h"
+#include "bench/plain_gl_loop.h"
 #include "bench/times_reporter.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/model/effect/depth_kind1.h"
@@ -66,12 +86,14 @@
 #include "sdk/gpu/gl/gl_backend.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_device.h"
+#include "sdk/gpu/gpu_device_internal.h"
 #include "tests/game/model/effect/effect_resources_rig.h"
 #include "tests/game/platform/device_fixture.h"
 
 namespace {
 
 constexpr uint32_t kPictureSize = 64;
+constexpr int kIssuingTurns = 600;
 constexpr uint32_t kLayerKind = 0, kDepthKind = 1, kGlowKind = 2, kSelectiveGlowKind = 3, kColourFilterKind = 4;
 
 uint32_t g_renderer = 0;
@@ -95,6 +117,54 @@ REX_FUNC(PostEffectsBenchDrawGlow);
 
 namespace {
 
+// The GL back end, the draws of a chain recorded (the device record at each,
+// and the GL draws it made of them) while recording is on.
+class RecordingBackend final : public sdk::gpu::GpuBackend {
+ public:
+  explicit RecordingBackend(std::unique_ptr<sdk::gpu::GpuBackend> inner) : inner_(std::move(inner)) {}
+  const std::string& name() const override { return inner_->name(); }
+  void DrawVertices(uint32_t device, uint32_t primitive, uint32_t count, uint32_t data, uint32_t stride) override {
+    if (recording_) {
+      recorded_.push_back(qvr1::bench::RecordDraw(device, primitive, count, data, stride));
+      qvr1::bench::CapturePlainDraws(&plain_draws_);
+    }
+    inner_->DrawVertices(device, primitive, count, data, stride);
+    qvr1::bench::CapturePlainDraws(nullptr);
+  }
+  void DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start, uint32_t base, uint32_t count) override {
+    if (recording_) ++unrecorded_;
+    inner_->DrawIndexed(device, primitive, start, base, count);
+  }
+  void Clear(uint32_t device, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) override {
+    inner_->Clear(device, flags, colour, depth, stencil);
+  }
+  void Resolve(uint32_t device, uint32_t flags, const sdk::gpu::GpuResolveRegion& region, uint32_t texture) override {
+    inner_->Resolve(device, flags, region, texture);
+  }
+  void ClearColourTarget(uint32_t device, uint32_t colour) override { inner_->ClearColourTarget(device, colour); }
+  void ProgramLinked(uint32_t vertex_shader) override { inner_->ProgramLinked(vertex_shader); }
+  void ObjectReleased(uint32_t object) override { inner_->ObjectReleased(object); }
+  void FrameSurfaceMarked(uint32_t surface) override { inner_->FrameSurfaceMarked(surface); }
+  void FinishFrame(uint32_t device) override { inner_->FinishFrame(device); }
+  bool ShowFrame(uint32_t device) override { return inner_->ShowFrame(device); }
+  rex::ui::FrameImage LastFrame(uint32_t device) override { return inner_->LastFrame(device); }
+  rex::ui::FrameImage ReadBack(uint32_t object) override { return inner_->ReadBack(object); }
+  sdk::gpu::GpuBackendFrameStats LastFrameStats() const override { return inner_->LastFrameStats(); }
+
+  void Record(bool on) { recording_ = on; }
+  sdk::gpu::GpuBackend& inner() { return *inner_; }
+  const std::vector<qvr1::bench::RecordedDraw>& recorded() const { return recorded_; }
+  std::vector<qvr1::bench::PlainDraw>& plain_draws() { return plain_draws_; }
+  int unrecorded() const { return unrecorded_; }  // indexed draws, which the plain loop does not issue
+
+ private:
+  std::unique_ptr<sdk::gpu::GpuBackend> inner_;
+  bool recording_ = false;
+  std::vector<qvr1::bench::RecordedDraw> recorded_;
+  std::vector<qvr1::bench::PlainDraw> plain_draws_;
+  int unrecorded_ = 0;
+};
+
 // The device fixture at 1280x720 on a GL back end, with the start-up render resources and their effect group.
 class PostEffectsStage : public qvr1::testing::RenderDeviceTest {
  public:
@@ -102,15 +172,18 @@ class PostEffectsStage : public qvr1::testing::RenderDeviceTest {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     SetUp();
     std::string error;
-    context_ = rex::ui::CreateHeadlessGuestGlContext(&error);
-    if (!context_) Die("no GL context: " + error);
+    std::unique_ptr<rex::ui::GuestGlContext> headless = rex::ui::CreateHeadlessGuestGlContext(&error);
+    if (!headless) Die("no GL context: " + error);
+    context_ = std::make_shared<qvr1::bench::DrawReadingContext>(std::move(headless));
     finish_ = reinterpret_cast<void (*)()>(context_->ProcAddress("glFinish"));
     if (finish_ == nullptr) Die("no glFinish");
     sdk::gpu::GpuSetBackendFactory([this] {
       std::string made_error;
       std::unique_ptr<sdk::gpu::GpuBackend> backend = sdk::gpu::CreateGlBackend(context_, &made_error);
       if (!backend) Die("no GL back end: " + made_error);
-      return backend;
+      auto recording = std::make_unique<RecordingBackend>(std::move(backend));
+      backend_ = recording.get();
+      return std::unique_ptr<sdk::gpu::GpuBackend>(std::move(recording));
     });
     sdk::gpu::GpuChooseBackend(sdk::gpu::GpuBackendChoice::kOpenGl);
     RegisterHostPrograms();  // as the device set-up does
@@ -172,6 +245,56 @@ class PostEffectsStage : public qvr1::testing::RenderDeviceTest {
     return sdk::gpu::GpuActiveBackend().LastFrameStats().draws;
   }
 
+  // The battle chain's draws recorded once, then issued again through the back
+  // end and through the plain loop, in turns which goes first, each waited for
+  // before the next; the issuing thread's processor time of the two compared.
+  void CompareIssuing() {
+    Enable({kLayerKind, kDepthKind});
+    CountDraws();
+    backend_->Record(true);
+    RunChain();
+    backend_->Record(false);
+    auto& record = sdk::gpu::DeviceRecord(render().device);
+    std::vector<uint8_t> end(sizeof(sdk::gpu::GpuDevice));
+    std::memcpy(end.data(), &record, end.size());
+    qvr1::bench::PlainGlLoop plain;
+    plain.Init();
+    for (qvr1::bench::PlainDraw& draw : backend_->plain_draws()) plain.Prepare(draw);
+    finish_();
+    std::vector<double> backend_ms, plain_ms;
+    const auto timed = [this](std::vector<double>& times, const auto& issue) {
+      const double start = qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread);
+      issue();
+      times.push_back(qvr1::bench::NowMilliseconds(qvr1::bench::TurnClock::kThread) - start);
+      finish_();
+    };
+    const auto through_backend = [&] {
+      qvr1::bench::IssueThroughBackend(backend_->inner(), render().device, backend_->recorded());
+    };
+    const auto through_plain_loop = [&] { plain.Issue(backend_->plain_draws()); };
+    for (int turn = 0; turn < kIssuingTurns; ++turn) {
+      if (turn % 2 == 0) {
+        timed(backend_ms, through_backend);
+        timed(plain_ms, through_plain_loop);
+      } else {
+        timed(plain_ms, through_plain_loop);
+        timed(backend_ms, through_backend);
+      }
+    }
+    std::memcpy(&record, end.data(), end.size());
+    sdk::gpu::GpuClearFrameCommands(render().device);
+    std::printf(
+        "issuing the battle chain's recorded draws (%d turns, %zu draws, %zu reached GL, %d indexed left out): %s\n",
+        kIssuingTurns, backend_->recorded().size(), backend_->plain_draws().size(), backend_->unrecorded(),
+        qvr1::bench::IssuingComparison(backend_ms, plain_ms, "the turns'").c_str());
+    // The sums follow the slowest turns, the paired median the usual ones.
+    for (const auto& [side, times] : {std::pair{"back end", &backend_ms}, std::pair{"plain GL loop", &plain_ms}}) {
+      std::printf("  %s turns: median %.3f ms, 90th percentile %.3f ms, slowest %.3f ms\n", side,
+                  qvr1::bench::Percentile(*times, 0.5), qvr1::bench::Percentile(*times, 0.9),
+                  qvr1::bench::Percentile(*times, 1.0));
+    }
+  }
+
  private:
   uint32_t group() const { return resources_.group(); }
   PrimGroup& Group() { return *rex::GuestPtr<PrimGroup>(group()); }
@@ -184,6 +307,7 @@ class PostEffectsStage : public qvr1::testing::RenderDeviceTest {
   }
 
   std::shared_ptr<rex::ui::GuestGlContext> context_;
+  RecordingBackend* backend_ = nullptr;  // the active back end, made by the factory
   void (*finish_)() = nullptr;
   qvr1::testing::EffectResourcesRig resources_;
   uint32_t picture_ = 0;
@@ -236,6 +360,7 @@ int main(int argc, char** argv) {
                 qvr1::bench::FrameShare(reporter, name) * 100.0,
                 reporter.CpuTime(run) * 1e3 / qvr1::bench::kFrameNanoseconds * 100.0);
   }
+  stage.CompareIssuing();
   stage.Stop();
   benchmark::Shutdown();
   return 0;
