@@ -113,7 +113,10 @@ TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
   // Painting every turn of the loop took about four cores for either. The empty
   // game still runs its frame loop, whose full-screen passes at 1280x720 (the
   // resolve, the filtered copy, the present pass through the gamma ramp) the
-  // software rasteriser draws 60 times a second on its own threads.
+  // software rasteriser draws 60 times a second on its own threads. The empty
+  // game runs single-sampled: 2x multisampling's resolves add one to two cores
+  // of the rasteriser's work (the setting's cost, which the frame bench and the
+  // README give), not the loop's pacing that this test holds.
   const struct {
     const char* what;
     std::vector<std::string> flags;
@@ -121,7 +124,7 @@ TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
     double most_cpu_share;
   } cases[] = {
       {"idle launcher", {kNoVsync}, kLauncherReady, 0.15},
-      {"empty game", {kNoVsync, "--qvr1_skip_launcher=true"}, kGameReady, 6.0},
+      {"empty game", {kNoVsync, "--qvr1_skip_launcher=true", "--qvr1_msaa_2x=false"}, kGameReady, 6.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
