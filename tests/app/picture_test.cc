@@ -45,6 +45,7 @@ using qvr1::testing::BootFrameHold;
 using qvr1::testing::Rgb;
 using qvr1::testing::ScreenMapping;
 using qvr1::testing::Shown;
+using qvr1::testing::ShowsScheme;
 
 // UI steps allowed (each paints one paced frame): the demo battle's fight begins
 // about 35 s into the run.
@@ -119,14 +120,6 @@ int LitParticles(const rex::ui::FrameImage& shot, const ScenePlayerRecord& recor
   return lit;
 }
 
-// Whether the pixel shows a fighter's model: the strongest channel of a
-// scheme's colour (red for scheme 0, blue for scheme 1) well above the other
-// two, whatever the light.
-bool ShowsScheme(const Rgb& c, uint32_t scheme) {
-  const int strong = scheme == 0 ? c[0] : c[2];
-  const int other = std::max(c[1], scheme == 0 ? c[2] : c[0]);
-  return strong >= 48 && strong >= 2 * other;
-}
 uint32_t SchemeOf(const FighterWork& f) { return qvr1::testing::FighterColourScheme(f.character); }
 
 // Of the fighter's bones (its reference points 1 to 19, each a cube's centre),

@@ -2,14 +2,20 @@
 // whole program's picture: in the boot frame, the loading indicator's green
 // bar shows at its colour through the ramp raised to the gamma, and a cell of
 // its grid stays black, whatever internal resolution scale, post
-// anti-aliasing and upscaler draw the frame; and no program fails to compile
-// and no render target is incomplete on the way.
+// anti-aliasing and upscaler draw the frame; in the demo battle's fight, the
+// fighters' cubes show faint pixels, part-way between their colour and the
+// black behind them, along their slanted edges only when multisampled; and no
+// program fails to compile and no render target is incomplete on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -33,7 +39,22 @@ namespace {
 
 using qvr1::testing::Rgb;
 
-constexpr int kStepLimit = 3000;
+// UI steps allowed (each paints one paced frame): the boot frame comes within
+// a few hundred, the demo battle's fight begins about 35 s into the run.
+constexpr int kStepLimit = 6000;
+// The fight's frames, once faded in, whose fighters' edges are counted, and
+// the faint edge pixels they show in all: measured on llvmpipe, 1,500 to 1,670
+// in eight frames multisampled and about 220 single-sampled.
+constexpr int kFightFramesRead = 8;
+constexpr int kMultisampledFaintPixels = 800;
+constexpr int kSingleSampledFaintPixels = 500;
+// How much the fighters' brightest pixel may change from frame to frame once
+// the fight has faded in.
+constexpr int kSteadyBrightness = 2;
+// How far around the fighters' pixels their edges are looked for.
+constexpr int kFighterMargin = 2;
+// The most channel value a pixel of the black behind the fighters shows.
+constexpr int kBackground = 8;
 
 struct VideoCase {
   const char* name;
@@ -43,20 +64,81 @@ struct VideoCase {
   const char* upscaler;
   bool multisampled;
   const char* saved_line;  // in the settings file Play wrote
+  bool reads_fight;        // the run goes on to the demo battle's fight
 };
 
 void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.name; }
 
-// The boot frame's bar and a grid cell as the window shows them, the program
-// started with the case's settings moved in the launcher before Play.
-struct BootProbes {
+bool ShowsFighter(const Rgb& c) { return qvr1::testing::ShowsScheme(c, 0) || qvr1::testing::ShowsScheme(c, 1); }
+int Strongest(const Rgb& c) { return std::max({c[0], c[1], c[2]}); }
+
+// The box of the window around the pixels that show a fighter's colour,
+// widened by the margin and kept a pixel inside the window, and the strongest
+// channel of those pixels; none in a frame with no fighter.
+struct Box {
+  int left, top, right, bottom;  // right and bottom excluded
+  int brightest;
+};
+std::optional<Box> AroundFighters(const rex::ui::FrameImage& shot) {
+  Box box{shot.width, shot.height, 0, 0, 0};
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const Rgb c = qvr1::testing::At(shot, x, y);
+      if (!ShowsFighter(c)) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1),
+             std::max(box.brightest, Strongest(c))};
+    }
+  }
+  if (box.right == 0) return std::nullopt;
+  return Box{std::max(box.left - kFighterMargin, 1), std::max(box.top - kFighterMargin, 1),
+             std::min(box.right + kFighterMargin, shot.width - 1),
+             std::min(box.bottom + kFighterMargin, shot.height - 1), box.brightest};
+}
+
+// The pixels around the fighters that stand on a cube's edge faintly lit: one
+// neighbour (across or down) black, the opposite one the cube's, and the
+// pixel's strongest channel above the black's but under 3/10 of that cube
+// neighbour's. The frame's filtered copy softens every edge by about a pixel,
+// so a single-sampled edge too shows pixels part-way, nearly all of them from
+// 35% to 75% of the cube's shown value; the samples of a slanted edge add
+// fainter steps between those and the black.
+int FaintEdgePixels(const rex::ui::FrameImage& shot, const Box& box) {
+  using qvr1::testing::At;
+  int faint = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      const int value = Strongest(At(shot, x, y));
+      const std::array<std::array<Rgb, 2>, 2> across = {
+          {{At(shot, x - 1, y), At(shot, x + 1, y)}, {At(shot, x, y - 1), At(shot, x, y + 1)}}};
+      const bool shows = std::any_of(across.begin(), across.end(), [&](const std::array<Rgb, 2>& pair) {
+        for (int side = 0; side < 2; ++side) {
+          const Rgb& black = pair[side];
+          const Rgb& cube = pair[1 - side];
+          if (Strongest(black) > kBackground || !ShowsFighter(cube)) continue;
+          if (value > kBackground && 10 * value < 3 * Strongest(cube)) return true;
+        }
+        return false;
+      });
+      faint += shows ? 1 : 0;
+    }
+  }
+  return faint;
+}
+
+// The boot frame's bar and a grid cell as the window shows them, and the faint
+// edge pixels around the fighters in the fight's first frames once faded in
+// when the case reads them, the program started with the case's settings moved in the
+// launcher before Play.
+struct ProgramProbes {
   bool read = false;
   Rgb bar{}, cell{};
+  int fight_frames = 0;
+  int faint_edge_pixels = 0;  // faint pixels along the cubes' edges
   std::string saved;
 };
 
-BootProbes RunToBootFrame(const VideoCase& c, const std::filesystem::path& root) {
-  BootProbes probes;
+ProgramProbes RunProgram(const VideoCase& c, const std::filesystem::path& root, const qvr1::testing::LogCapture& log) {
+  ProgramProbes probes;
   {
     rex::ui::WindowedAppContext context;
     EXPECT_TRUE(context.ok()) << context.error();
@@ -76,9 +158,23 @@ BootProbes RunToBootFrame(const VideoCase& c, const std::filesystem::path& root)
     });
     qvr1::testing::PressPlay();
     rex::ui::FrameImage shot;
-    for (int step = 0; step < kStepLimit && !probes.read; ++step) {
+    int last_brightest = 0;
+    for (int step = 0; step < kStepLimit; ++step) {
+      if (probes.read && (!c.reads_fight || probes.fight_frames == kFightFramesRead)) break;
       if (!hold.held()) {
-        app->StepFrame(nullptr);
+        const bool fighting = probes.read && c.reads_fight && log.Contains("battle: round phase fight");
+        app->StepFrame(fighting ? &shot : nullptr);
+        if (!fighting) continue;
+        // The fight fades in from black over its first frames, whose edges show
+        // faint pixels single-sampled too: a frame counts once the fighters'
+        // brightest pixel holds from the frame before.
+        const std::optional<Box> fighters = AroundFighters(shot);
+        const int brightest = fighters ? fighters->brightest : 0;
+        const bool faded_in = brightest > 0 && std::abs(brightest - last_brightest) <= kSteadyBrightness;
+        last_brightest = brightest;
+        if (!faded_in) continue;
+        ++probes.fight_frames;
+        probes.faint_edge_pixels += FaintEdgePixels(shot, *fighters);
         continue;
       }
       app->StepFrame(&shot);
@@ -113,20 +209,28 @@ BootProbes RunToBootFrame(const VideoCase& c, const std::filesystem::path& root)
 // One program run a case: the runtime starts once in a process.
 class ProgramVideoSettingsTest : public ::testing::TestWithParam<VideoCase> {};
 
-TEST_P(ProgramVideoSettingsTest, SavedVideoSettingsShowInTheBootFrame) {
+TEST_P(ProgramVideoSettingsTest, SavedVideoSettingsShowInThePicture) {
   const VideoCase& c = GetParam();
   qvr1::testing::ScopedTempDir temp;
   const std::filesystem::path root = temp.path() / "game";
   qvr1::testing::BuildTestGameData(root);
   FLAGS_qvr1_skip_launcher_storage_() = false;
   qvr1::testing::LogCapture log;
-  const BootProbes probes = RunToBootFrame(c, root);
+  const ProgramProbes probes = RunProgram(c, root, log);
   ASSERT_TRUE(probes.read) << "no boot frame reached the window";
   const int green = qvr1::testing::Shown(0x7F);
   EXPECT_NEAR(probes.bar[1], std::lround(std::pow(green / 255.0, c.gamma) * 255.0), 2) << "ramp value " << green;
   EXPECT_EQ(probes.bar[0], 0);
   EXPECT_EQ(probes.cell, (Rgb{0, 0, 0})) << "inside a cell of the grid";
   EXPECT_NE(probes.saved.find(c.saved_line), std::string::npos) << "Play saves the setting\n" << probes.saved;
+  if (c.reads_fight) {
+    EXPECT_EQ(probes.fight_frames, kFightFramesRead) << "the demo battle's fight did not begin or fade in";
+    if (c.multisampled) {
+      EXPECT_GT(probes.faint_edge_pixels, kMultisampledFaintPixels) << "faint pixels along the cubes' edges";
+    } else {
+      EXPECT_LT(probes.faint_edge_pixels, kSingleSampledFaintPixels) << "faint pixels along the cubes' edges";
+    }
+  }
   for (const std::string& line : log.messages()) {
     EXPECT_EQ(line.find("does not compile"), std::string::npos) << line;
     EXPECT_EQ(line.find("not complete for GL"), std::string::npos) << line;
@@ -135,11 +239,12 @@ TEST_P(ProgramVideoSettingsTest, SavedVideoSettingsShowInTheBootFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramVideoSettingsTest,
-    ::testing::Values(VideoCase{"Gamma2", 2.0, 1, 0, "bilinear", true, "qvr1_gamma = 2.0"},
-                      VideoCase{"Gamma05", 0.5, 1, 0, "bilinear", true, "qvr1_gamma = 0.5"},
-                      VideoCase{"NoMsaa", 1.0, 1, 0, "bilinear", false, "qvr1_msaa_2x = false"},
-                      VideoCase{"Scale2FxaaFsr", 1.0, 2, 1, "fsr", true, "qvr1_resolution_scale = 2"},
-                      VideoCase{"Scale3FxaaExtremeCas", 1.0, 3, 2, "cas", true, "qvr1_swap_effect = 2"}),
+    ::testing::Values(VideoCase{"Gamma2", 2.0, 1, 0, "bilinear", true, "qvr1_gamma = 2.0", false},
+                      VideoCase{"Gamma05", 0.5, 1, 0, "bilinear", true, "qvr1_gamma = 0.5", false},
+                      VideoCase{"Msaa", 1.0, 1, 0, "bilinear", true, "qvr1_msaa_2x = true", true},
+                      VideoCase{"NoMsaa", 1.0, 1, 0, "bilinear", false, "qvr1_msaa_2x = false", true},
+                      VideoCase{"Scale2FxaaFsr", 1.0, 2, 1, "fsr", true, "qvr1_resolution_scale = 2", false},
+                      VideoCase{"Scale3FxaaExtremeCas", 1.0, 3, 2, "cas", true, "qvr1_swap_effect = 2", false}),
     [](const ::testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,10 @@
 // What the whole-program picture tests share: pixels of a captured window,
 // where the game's 2D screen lands in it, the frame's colours as the display's
-// gamma ramp shows them, and a hold on the boot frame until it was read back.
+// gamma ramp shows them, which pixels show a fighter's model, and a hold on the
+// boot frame until it was read back.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <condition_variable>
@@ -40,6 +42,14 @@ inline int Shown(int byte) {
 }
 inline Rgb Shown(const Rgb& c) { return {Shown(c[0]), Shown(c[1]), Shown(c[2])}; }
 
+// Whether the pixel shows a fighter's model: the strongest channel of a
+// scheme's colour (red for scheme 0, blue for scheme 1) well above the other
+// two, whatever the light.
+inline bool ShowsScheme(const Rgb& c, uint32_t scheme) {
+  const int strong = scheme == 0 ? c[0] : c[2];
+  const int other = std::max(c[1], scheme == 0 ? c[2] : c[0]);
+  return strong >= 48 && strong >= 2 * other;
+}
 // Holds the guest's thread in its present of the boot frame (the first frame
 // the boot state drew) until the UI thread has read that frame back.
 class BootFrameHold {
