@@ -3,6 +3,7 @@
 // reaction sets, and the hit count with its events, energy and score moves.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -13,19 +14,10 @@
 #include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/state/battle_events.h"
 #include "game/sound/sound_commands.h"
-#include "rex/cpu/registration.h"
 #include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_motion_data.h"
 #include "tests/support/sound_driver_rig.h"
-
-// The words of each camera mode 13 request the hit camera makes, noted by the
-// mode's entry in the camera's mode table.
-std::vector<std::vector<uint32_t>> gHitCameraRequests;
-void ControlHelpersTestHitCamera(uint32_t params) {
-  const auto& p = *rex::GuestPtr<CameraModeParams>(params);
-  gHitCameraRequests.push_back({p.words[0], p.words[1], p.words[2], p.words[3]});
-}
-REX_FUNC(ControlHelpersTestHitCamera);
 
 namespace {
 
@@ -56,9 +48,7 @@ TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
   constexpr int32_t kCueSlot = 1;
   constexpr uint32_t kCueSound = 5;
   const qvr1::testing::SoundDriverRig sound({kCueSlot});
-  rex::be<uint32_t>& mode = CameraModes().slots[13];
-  const uint32_t mode_entry = mode;
-  mode = rex::GuestAddressOfFunction<&ControlHelpersTestHitCamera>();
+  qvr1::testing::FighterCallsNoted calls;  // the camera modes asked for, with their request words
   struct Case {
     bool mark;
     float cooldown;
@@ -79,7 +69,7 @@ TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
     sound.Clear();
     SoundCommandReplayCue(rex::GuestAddressOf(&f.camera_cue), 1.0f, 0.0f);
     sound.Tick();
-    gHitCameraRequests.clear();
+    calls.camera_modes.clear();
     *gCameraModeCurrent = kCameraSwitchIdle;
     recorder_.heard.clear();
     if (c.mark) {
@@ -94,15 +84,17 @@ TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
     EXPECT_EQ(sound.Sounding(kCueSlot), cue_stopped ? std::vector<int32_t>{} : std::vector<int32_t>{kCueSound})
         << where;
     if (!c.asks) {
-      EXPECT_TRUE(gHitCameraRequests.empty()) << where;
+      EXPECT_TRUE(calls.camera_modes.empty()) << where;
       EXPECT_TRUE(recorder_.heard.empty()) << where;
       continue;
     }
     // The fighter's camera task (mode 13) closes, plainly (2, the camera cue
     // stopped) or marked (3, with sound 53).
     EXPECT_EQ(int32_t{*gCameraModeCurrent}, 13) << where;
-    EXPECT_EQ(gHitCameraRequests,
-              (std::vector<std::vector<uint32_t>>{{0u, static_cast<uint32_t>(-3), c.mark ? 3u : 2u, 0u}}))
+    ASSERT_EQ(calls.camera_modes.size(), 1u) << where;
+    EXPECT_EQ(calls.camera_modes[0].mode, 13) << where;
+    EXPECT_EQ(calls.camera_modes[0].words,
+              (std::array<uint32_t, 4>{0u, static_cast<uint32_t>(-3), c.mark ? 3u : 2u, 0u}))
         << where;
     if (c.mark) {
       ASSERT_EQ(recorder_.heard.size(), 1u) << where;
@@ -112,7 +104,6 @@ TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
       EXPECT_TRUE(recorder_.heard.empty()) << where;
     }
   }
-  mode = mode_entry;
 }
 
 TEST_F(ControlHelpersTest, FocusEndsForTheFocusedOpponentOrBoth) {
