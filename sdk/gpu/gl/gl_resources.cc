@@ -49,10 +49,13 @@ GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirro
 }
 
 GlResources::~GlResources() {
+  // A texture without samples holds renderbuffer 0, which GL's delete skips.
   for (auto* map : {&textures_, &surfaces_}) {
-    for (auto& [key, entry] : *map) gl_.DeleteTextures(1, &entry.name);
+    for (auto& [key, entry] : *map) {
+      gl_.DeleteTextures(1, &entry.name);
+      gl_.DeleteRenderbuffers(1, &entry.samples);
+    }
   }
-  for (auto& [key, entry] : surfaces_) gl_.DeleteRenderbuffers(1, &entry.samples);
   for (auto& [key, entry] : depth_by_base_) {
     gl_.DeleteTextures(1, &entry.name);
     gl_.DeleteRenderbuffers(1, &entry.samples);
