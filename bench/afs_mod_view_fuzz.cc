@@ -32,7 +32,14 @@ struct Replacement {
 };
 constexpr Replacement kReplacements[] = {{0, 5000}, {1, 0}, {2, 2048}, {3, 1}, {7, 2049}, {300, 100}};
 
-uint8_t ReplacementByte(uint32_t index, size_t at) { return static_cast<uint8_t>(at * 7 + index); }
+// The bytes of a replacement: byte `at` of entry `index`'s is at * 7 + index.
+std::vector<uint8_t> ReplacementBytes(const Replacement& r) {
+  std::vector<uint8_t> bytes(r.size);
+  for (size_t at = 0; at < r.size; ++at) bytes[at] = static_cast<uint8_t>(at * 7 + r.index);
+  return bytes;
+}
+// Each replacement's bytes, made at start.
+std::vector<uint8_t> gReplacementBytes[std::size(kReplacements)];
 
 class MemoryFile final : public File {
  public:
@@ -99,11 +106,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::abort();
   }
   const fs::path mods = folder;
-  for (const Replacement& r : kReplacements) {
+  for (size_t i = 0; i < std::size(kReplacements); ++i) {
+    const Replacement& r = kReplacements[i];
+    gReplacementBytes[i] = ReplacementBytes(r);
     const fs::path file = mods / "mod" / "us" / "fuzz.afs" / std::to_string(r.index);
     fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    for (size_t at = 0; at < r.size; ++at) out.put(static_cast<char>(ReplacementByte(r.index, at)));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(gReplacementBytes[i].data()), static_cast<std::streamsize>(r.size));
   }
   rex::filesystem::AfsSetModsRoot(mods);
   return 0;
@@ -146,12 +155,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(Big(sectors_record, kAfsRecordFixedBytes + 2 * (1 + size_t{index}), 2) == Sectors(sizes[index]));
     const uint64_t at = start * kAfsSectorBytes;
     Check(at + sizes[index] <= served.size());
-    const bool replaced = std::any_of(std::begin(kReplacements), std::end(kReplacements),
-                                      [&](const Replacement& r) { return r.index == index; });
-    const uint32_t offset = Little32(archive, 8 + 8 * size_t{index});
-    for (uint64_t i = 0; i < sizes[index]; ++i) {
-      Check(served[at + i] == (replaced ? ReplacementByte(index, i) : archive[offset + i]));
-    }
+    // One comparison an entry: a loop over its bytes here would trace a comparison a byte.
+    const Replacement* replaced = std::find_if(std::begin(kReplacements), std::end(kReplacements),
+                                               [&](const Replacement& r) { return r.index == index; });
+    const uint8_t* expected = replaced != std::end(kReplacements)
+                                  ? gReplacementBytes[replaced - std::begin(kReplacements)].data()
+                                  : archive.data() + Little32(archive, 8 + 8 * size_t{index});
+    Check(sizes[index] == 0 || std::memcmp(served.data() + at, expected, sizes[index]) == 0);
     start += Sectors(sizes[index]);
   }
   return 0;

@@ -61,6 +61,17 @@ function(qvr1_area_sources area)
   set_property(GLOBAL APPEND PROPERTY QVR1_AREA_SOURCES_${area} ${files})
 endfunction()
 
+# qvr1_fuzzed_sources(<files...>): marks files of the runtime and console library
+# stand-ins (relative to the calling folder) that read outside data for a fuzz
+# target: they compile on their own, out of the batches, so that the fuzz build,
+# which leaves the stand-ins' batches untraced (bench/fuzz_coverage_ignorelist.txt),
+# traces them.
+function(qvr1_fuzzed_sources)
+  set(files ${ARGN})
+  list(TRANSFORM files PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
+  set_source_files_properties(${files} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # qvr1_link_whole_program(<target>): links every file of every area of the
 # program (the areas of tools/areas.txt outside tests/), so that functions
 # reached only by guest address are there.

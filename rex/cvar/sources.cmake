@@ -10,3 +10,4 @@ qvr1_area_sources(rex
   runtime_flags.cc)
 find_package(tomlplusplus REQUIRED GLOBAL)
 target_link_libraries(rex PUBLIC tomlplusplus::tomlplusplus)
+qvr1_fuzzed_sources(config_file.cc config_format.cc config_limits.cc)

@@ -15,3 +15,11 @@ qvr1_area_sources(rex
   xex_loader.cc)
 target_include_directories(rex PRIVATE ${QVR1_MSPACK_INCLUDE})
 target_link_libraries(rex PRIVATE OpenSSL::Crypto ${QVR1_MSPACK_STATIC})
+qvr1_fuzzed_sources(
+  aes_key_list.cc
+  lzx_decoder.cc
+  pe_headers.cc
+  xex_crypto.cc
+  xex_headers.cc
+  xex_image_decoder.cc
+  xex_loader.cc)

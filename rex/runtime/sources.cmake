@@ -7,3 +7,4 @@ qvr1_area_sources(rex
   kernel_state.cc
   runtime.cc
   xthread.cc)
+qvr1_fuzzed_sources(afs_archive.cc afs_mod_cache.cc afs_mod_view.cc)

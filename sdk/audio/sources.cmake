@@ -24,3 +24,4 @@ qvr1_area_sources(sdk
   reverb/reverb_dsp.cc
   reverb/reverb_effect.cc)
 target_link_libraries(sdk PRIVATE PkgConfig::LIBAVCODEC)
+qvr1_fuzzed_sources(codec/wave_decoder.cc)

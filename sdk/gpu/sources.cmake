@@ -29,6 +29,7 @@ qvr1_area_sources(sdk
   gpu_texture.cc
   gpu_vblank.cc)
 target_include_directories(sdk PRIVATE "${QVR1_STB_INCLUDE}")
+qvr1_fuzzed_sources(gpu_image.cc)
 qvr1_embed_text(sdk device_glsl.h sdk::gpu::glsl
   gl/glsl/device_pixel_epilogue.glsl
   gl/glsl/device_pixel_prologue.glsl

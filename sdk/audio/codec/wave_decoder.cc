@@ -32,8 +32,11 @@ struct FrameDeleter {
   void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
 
-// The library's own messages go to the "audio" log: its warnings and errors as warnings, the rest as debug.
+// The library's own messages go to the "audio" log: its warnings and errors as warnings, the rest as debug. A
+// message the log would not write is not formatted: a damaged wave makes the library report every packet.
 void ForwardLibraryMessage(void* context, int level, const char* format, va_list arguments) {
+  const rex::log::Level log_level = level <= AV_LOG_WARNING ? rex::log::Level::kWarn : rex::log::Level::kDebug;
+  if (!rex::log::Get("audio").should_log(log_level)) return;
   char line[1024];
   int prefix = 1;
   av_log_format_line(context, level, format, arguments, line, sizeof(line), &prefix);
