@@ -25,7 +25,6 @@
 #include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -83,14 +82,14 @@ float HandlerTimeStep() {
   return work == nullptr ? 0.0f : float{work->time_step};
 }
 
-void HandlerUpdateMotion(uint32_t fighter) { QVR1_STEP(FighterUpdateMotion, fighter, 0); }
+void HandlerUpdateMotion(uint32_t fighter) { FighterUpdateMotion(fighter, 0); }
 void HandlerPlay(uint32_t fighter, uint32_t action) {
   HandlerFighter(fighter).action_word = action;
-  QVR1_STEP(FighterPlayActionMotion, fighter);
+  FighterPlayActionMotion(fighter);
 }
 void HandlerSkeleton(uint32_t fighter, uint32_t root_flags) {
   HandlerFighter(fighter).root_motion_flags = root_flags;
-  QVR1_STEP(FighterUpdateSkeleton, fighter);
+  FighterUpdateSkeleton(fighter);
 }
 void HandlerCommandReset(uint32_t fighter) { CommandStateReset(rex::GuestAddressOf(&HandlerFighter(fighter).command)); }
 
@@ -100,7 +99,7 @@ void HandlerEnter(uint32_t fighter, int32_t state) {
     BattleLog().error("battle: a state handler was given state {}, which does not exist; the state stays", state);
     return;
   }
-  QVR1_STEP(FighterStateEntryCall, fighter, state);
+  FighterStateEntryCall(fighter, state);
 }
 
 // The computer opponent decides for a fighter without a pad, the player's
@@ -108,7 +107,7 @@ void HandlerEnter(uint32_t fighter, int32_t state) {
 int32_t HandlerDecide(uint32_t fighter, bool* by_player = nullptr) {
   const bool player = HandlerFighter(fighter).command.pad_slot >= 0;
   if (by_player != nullptr) *by_player = player;
-  return player ? QVR1_STEP(FighterInputThink, fighter) : QVR1_STEP(ComAiThink, fighter);
+  return player ? FighterInputThink(fighter) : ComAiThink(fighter);
 }
 bool HandlerChanged(const FighterWork& f, int32_t state) {
   return state >= 0 && state != static_cast<int8_t>(f.action_state);
@@ -256,11 +255,11 @@ void HandlerChargeQueued(uint32_t fighter) {
   const CommandNode& node = *rex::GuestPtr<CommandNode>(f.queued_action);
   if ((node.flags & kCommandNeedsEnergy) != 0u) {
     const int16_t cost = rex::Load<int16_t>(f.queued_action + kQueuedEnergyCost);
-    QVR1_STEP(FighterSpendEnergy, fighter, static_cast<float>(cost), 0);
+    FighterSpendEnergy(fighter, static_cast<float>(cost), 0);
   }
   if ((node.flags & kCommandNeedsSkill) != 0u) {
     const int16_t skill = node.skill;
-    QVR1_STEP(FighterFindAffordableForm, fighter, int32_t{skill}, 0);
+    FighterFindAffordableForm(fighter, int32_t{skill}, 0);
     f.used_skill = skill;
     if (skill >= 0) {
       const SkillRecord* record = SkillRecordOf(skill);
@@ -389,10 +388,10 @@ void FighterStepHoldRelease(uint32_t fighter) {
   if (f.action_state_b == kHandlerHoldMark) {
     bool holds = false;
     if (f.command.pad_slot < 0) {
-      next = QVR1_STEP(ComAiThink, fighter);
+      next = ComAiThink(fighter);
       holds = next == kHandlerHoldOn;
     } else {
-      next = QVR1_STEP(FighterInputThink, fighter);
+      next = FighterInputThink(fighter);
       holds = FighterNewestDirection(rex::GuestAddressOf(&f.command)) > 0;
     }
     const float limit = ImageFloat(fc::kCancelWindowFrames) * (float{f.motion_speed} * HandlerTimeStep());
@@ -465,7 +464,7 @@ void FighterStepDriftEvent(uint32_t fighter) {
     HandlerLand(fighter, kHandlerNoAction, fc::kLandBlendRate);
   }
   HandlerLeaveByEntryFlags(fighter, flags);
-  QVR1_STEP(FighterSettleHitCount, fighter);
+  FighterSettleHitCount(fighter);
 }
 
 void FighterStepQueuedAction(uint32_t fighter) {
@@ -484,13 +483,13 @@ void FighterStepQueuedAction(uint32_t fighter) {
     const int32_t read = c.queue_read & (kCommandQueueEntries - 1);
     const uint32_t entry = c.queue[read].node;
     if (entry == 0u) {
-      QVR1_STEP(FighterCameraCheck, fighter);
+      FighterCameraCheck(fighter);
       f.hit_camera_cooldown = ImageFloat(kMotionStartFrameAddress);
     } else {
       const CommandNode& node = *rex::GuestPtr<CommandNode>(entry);
       keep_write = (read + (node.child_count < 1 ? 2 : 1)) % kCommandQueueEntries;
-      const bool held = computer ? QVR1_STEP(ComAiWindowHoldCheck, fighter) != 0 : HandlerWindowHeld(f, node);
-      if (!held) QVR1_STEP(FighterCameraCheck, fighter);
+      const bool held = computer ? ComAiWindowHoldCheck(fighter) != 0 : HandlerWindowHeld(f, node);
+      if (!held) FighterCameraCheck(fighter);
     }
   }
   const float opened = f.hit_camera_cooldown;
@@ -502,12 +501,11 @@ void FighterStepQueuedAction(uint32_t fighter) {
       c.current_node = c.queue[c.queue_read & (kCommandQueueEntries - 1)].node;
     }
     if (!(ImageFloat(kHandlerWindowLength) > elapsed)) {
-      QVR1_STEP(FighterCameraCheckMark, fighter);
+      FighterCameraCheckMark(fighter);
     } else {
-      const bool finish =
-          computer ? QVR1_STEP(ComAiWindowFinishCheck, fighter) != 0 : c.button_timers[kHandlerFinishButton] == 1;
+      const bool finish = computer ? ComAiWindowFinishCheck(fighter) != 0 : c.button_timers[kHandlerFinishButton] == 1;
       if (finish) {
-        QVR1_STEP(FighterCameraCheck, fighter);
+        FighterCameraCheck(fighter);
         HandlerSkeleton(fighter, kHandlerRootExit);
         HandlerEnter(fighter, kFighterStateNeutral);
         HandlerLeaveQueued(fighter, kActionLogFinished);
@@ -515,7 +513,7 @@ void FighterStepQueuedAction(uint32_t fighter) {
       f.motion_speed_once = ImageFloat(kHandlerWindowRate);
     }
   }
-  QVR1_STEP(FighterUpdateMotion, fighter, 1);
+  FighterUpdateMotion(fighter, 1);
   if (!HandlerEnded(f) || f.motion_hold_mode > 0) return;
   HandlerLand(fighter, kHandlerNoAction, fc::kLandBlendRate);
   HandlerLeaveByEntryFlags(fighter, HandlerEntryFlags(f));

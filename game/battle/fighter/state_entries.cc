@@ -20,7 +20,6 @@
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/services/effects/effect_tasks.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -88,7 +87,7 @@ void EntryStore(uint32_t fighter, const EntryShape& s) {
   f.action_word = s.motion + (s.air && EntryAirborne(f) ? kEntryAirborne : 0u);
 }
 
-void EntryPlay(uint32_t fighter) { QVR1_STEP(FighterPlayActionMotion, fighter); }
+void EntryPlay(uint32_t fighter) { FighterPlayActionMotion(fighter); }
 
 // Step 4: the blend, the state time and the flags.
 void EntrySettle(uint32_t fighter, const EntryShape& s) {
@@ -126,7 +125,7 @@ void EntrySidestep(uint32_t fighter, const EntryShape& s) {
 void EntryDashStart(uint32_t fighter) {
   FighterWork& f = EntryFighter(fighter);
   f.root_motion_flags = kRootMotionMoveXZ | kRootMotionMoveY;
-  QVR1_STEP(FighterUpdateSkeleton, fighter);
+  FighterUpdateSkeleton(fighter);
 }
 void EntryDashEnd(uint32_t fighter, const EntryShape& s) {
   FighterWork& f = EntryFighter(fighter);
@@ -166,7 +165,7 @@ void FighterStateEnter04(uint32_t fighter) {
   EntryFighter(fighter).state_action_played = 0;
   EntryPlay(fighter);
   EntrySettle(fighter, s);
-  QVR1_STEP(FighterStartActionSoundTask, fighter);
+  FighterStartActionSoundTask(fighter);
 }
 
 void FighterStateEnter05(uint32_t fighter) {
@@ -265,7 +264,7 @@ void FighterStateEnter16(uint32_t fighter) {
                      {1, 0, 0},
                      true};
   EntryStore(fighter, s);
-  if (!air) QVR1_STEP(FighterStartFormChange, fighter);
+  if (!air) FighterStartFormChange(fighter);
   EntryPlay(fighter);
   EntrySettle(fighter, s);
   if (air) {
@@ -282,7 +281,7 @@ void FighterStateEnter17(uint32_t fighter) {
   EntryEnter(fighter,
              {17, 17, EntryFighter(fighter).state_action_played == 0 ? 41u : 37u, true, 1.0f, 0.0f, {1, 0, 1}, false});
   CommandStateReset(EntryCommand(fighter));
-  QVR1_STEP(FighterSettleHitCount, fighter);
+  FighterSettleHitCount(fighter);
   EntryFighter(fighter).after_timer = 0.0f;
 }
 
@@ -339,7 +338,7 @@ void FighterStateEnter24(uint32_t fighter) {
   CommandStateReset(EntryCommand(fighter));
   MotionStart(rex::GuestAddressOf(&f.motion));
   f.motion.time = st::kClashMotionParam;
-  QVR1_STEP(FighterCameraCheck, fighter);
+  FighterCameraCheck(fighter);
   for (rex::be<int16_t>* field :
        {&f.clash_alternate, &f.press_deficit, &f.clash_exchanges, &f.press_count, &f.press_bias, &f.camera_value}) {
     *field = 0;
@@ -377,7 +376,7 @@ void FighterStateEnter29(uint32_t fighter) {
   EntryPlay(fighter);
   if (!air) {
     f.root_motion_flags = kRootMotionHeight;
-    QVR1_STEP(FighterUpdateSkeleton, fighter);
+    FighterUpdateSkeleton(fighter);
   }
   EntrySettle(fighter, s);
 }
@@ -385,13 +384,13 @@ void FighterStateEnter29(uint32_t fighter) {
 void FighterStateEnter30(uint32_t fighter) {
   EntryEnter(fighter,
              {30, 30, EntryFighter(fighter).state_action_played == 0 ? 42u : 38u, true, 1.0f, 0.0f, {1, 0, 1}, false});
-  QVR1_STEP(FighterSettleHitCount, fighter);
+  FighterSettleHitCount(fighter);
   EntryScore(fighter, 100, &StateScoreLabels::reaction);
 }
 
 void FighterStateEnter31(uint32_t fighter) {
   EntryEnter(fighter, {31, 31, 160u + EntryFighter(fighter).react_e, false, 1.0f, 0.0f, {1, 0, 1}, true});
-  QVR1_STEP(FighterSettleHitCount, fighter);
+  FighterSettleHitCount(fighter);
 }
 
 void FighterStateEnter32(uint32_t fighter) {
@@ -426,7 +425,7 @@ void EntryPushback(uint32_t fighter, const EntryShape& s) {
   FighterWork& f = EntryFighter(fighter);
   EntryStore(fighter, s);
   f.root_motion_flags = kRootMotionMoveXZ;
-  QVR1_STEP(FighterUpdateSkeleton, fighter);
+  FighterUpdateSkeleton(fighter);
   f.action_word = static_cast<uint32_t>(int32_t{f.react_param}) + s.motion + (EntryAirborne(f) ? kEntryAirborne : 0u);
   EntryPlay(fighter);
   EntrySettle(fighter, s);
@@ -470,7 +469,7 @@ void FighterEnterKnockFlight(uint32_t fighter) {
   VecSetLengthTo(velocity, velocity, f.react_b);
   f.launch_velocity.y = f.react_a;
   f.root_motion_flags = kRootMotionMoveXZ | kRootMotionMoveY;
-  QVR1_STEP(FighterUpdateSkeleton, fighter);
+  FighterUpdateSkeleton(fighter);
   if (f.height_override_on == 0) {
     f.height_override_on = 1;
     f.height_override = f.position.y;
@@ -482,7 +481,7 @@ void FighterEnterKnockFlight(uint32_t fighter) {
 
 void FighterEnterPushback(uint32_t fighter) {
   EntryPushback(fighter, {22, 22, kPushbackActionBase, true, 1.0f, 0.0f, {1, 0, 1}, true});
-  QVR1_STEP(FighterCameraCheck, fighter);
+  FighterCameraCheck(fighter);
   CommandStateReset(EntryCommand(fighter));
   EntryClearCounters(EntryFighter(fighter));
 }
@@ -507,7 +506,7 @@ void FighterEnterWallHit(uint32_t fighter) {
   const uint32_t position = rex::GuestAddressOf(&f.position);
   VecAdd(position, rex::GuestAddressOf(&f.launch_contact_point));
   VecSub(position, rex::GuestAddressOf(&f.ref_points[0]));
-  QVR1_STEP(FighterUpdateRefPoints, fighter, kEveryRefPoint);
+  FighterUpdateRefPoints(fighter, kEveryRefPoint);
   f.launch_contact_point = f.position;
   EntryStore(fighter, s);
   EntryPlay(fighter);

@@ -13,6 +13,7 @@ qvr1::testing::FighterCallsNoted* gNoter = nullptr;
 
 void NotedFighterEntry(uint32_t fighter, int32_t state) {
   gNoter->entries.push_back({fighter, state, uint32_t{rex::GuestPtr<FighterWork>(fighter)->action_word}});
+  if (gNoter->on_entry) gNoter->on_entry(gNoter->entries.back());
   const uint32_t held = gNoter->HeldEntry(state);
   if (gNoter->runs_entries && held != 0u) {
     rex::GuestCall<void>(held, fighter, state);
@@ -24,6 +25,7 @@ void NotedFighterEntry(uint32_t fighter, int32_t state) {
 void NotedCameraModeEntry(uint32_t params) {
   const auto& p = *rex::GuestPtr<CameraModeParams>(params);
   gNoter->camera_modes.push_back({int32_t{*gCameraModeRequest}, {p.words[0], p.words[1], p.words[2], p.words[3]}});
+  if (gNoter->on_camera_mode) gNoter->on_camera_mode(gNoter->camera_modes.back());
 }
 
 REX_FUNC(NotedFighterEntry);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,11 @@ class FighterCallsNoted {
   std::vector<NotedEntry> entries;
   std::vector<NotedCameraMode> camera_modes;
   bool runs_entries;
+  // Called with each entry as it is noted, before the entry runs, and with each
+  // camera mode as it is asked (none when empty): a test reads there what had
+  // been done before.
+  std::function<void(const NotedEntry&)> on_entry;
+  std::function<void(const NotedCameraMode&)> on_camera_mode;
 
  private:
   FighterStateTable entries_held_;

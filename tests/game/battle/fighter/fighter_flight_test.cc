@@ -18,7 +18,9 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/fighter_calls_noted.h"
+#include "tests/game/battle/fighter_entry_effects.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/battle/sparse_motion_table.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
@@ -66,12 +68,8 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
     WriteFlightImage();
     FighterStateTablesFill();
     Fighter(0).action_word = 0;
-    FighterPlayActionMotion(FighterAt(0));  // clip 0 of 30 frames
-    // The entries' own steps (their motion, skeleton, reference points and camera check) and the stage's spark.
-    for (const char* step : {"FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterUpdateRefPoints",
-                             "FighterCameraCheck", "EffectSpawnTwoPartB"}) {
-      recorder_.stand_ins[step] = kSkip;
-    }
+    FighterPlayActionMotion(FighterAt(0));               // clip 0 of 30 frames
+    recorder_.stand_ins["EffectSpawnTwoPartB"] = kSkip;  // the stage's spark
     calls_.emplace(false);
     // The impact's damage event goes to the recorder, not to a HUD the fixture has none of.
     qvr1::testing::HearEveryEvent();
@@ -206,6 +204,9 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
        {"FighterUpdateRefPoints", "FighterPlayActionMotion"}},
   };
   FighterWork& f = Fighter(0);
+  std::unique_ptr<qvr1::testing::GuestFile> table;
+  f.motion_table = qvr1::testing::MotionTableWith(table, {0x115, 0x88, 0x80, 0x147, 0x67, 0x8C, 0x84});
+  qvr1::testing::FighterEntryEffects effects(*calls_, 0);
   for (const EntryCase& ec : cases) {
     SCOPED_TRACE(ec.what);
     f.glow_points[0] = ec.airborne ? 1 : 0;
@@ -223,10 +224,8 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
     f.hide_byte = 1;
     f.height_override_on = 1;
     f.command.frame_counter_a = 5;
-    recorder_.heard.clear();
-    recorder_.MarkInput();
+    effects.Mark();
     Enter(ec.state);
-    recorder_.Settle();
     EXPECT_EQ(f.action_state, ec.state);
     EXPECT_EQ(f.action_state_b, ec.context);
     EXPECT_EQ(f.action_word, ec.action);
@@ -241,11 +240,7 @@ TEST_F(FighterFlightTest, FixedEntriesStartTheirActionsAndSetTheirFields) {
     EXPECT_EQ(f.stage_collide_flag, ec.state == 28 ? 1 : 0);
     EXPECT_EQ(int32_t{f.command.frame_counter_a}, ec.state == 22 || ec.state == 23 ? 0 : 5);
     EXPECT_EQ(float{f.after_timer}, ec.state == 23 ? kFlightPushbackAfter : float{f.after_timer});
-    std::vector<std::string> heard;
-    for (const auto& step : recorder_.heard) {
-      if (step.name != "BattleFxStart") heard.push_back(step.name);
-    }
-    EXPECT_EQ(heard, std::vector<std::string>(ec.steps.begin(), ec.steps.end()));
+    EXPECT_EQ(effects.Seen(), std::vector<std::string>(ec.steps.begin(), ec.steps.end()));
   }
 }
 

@@ -1,34 +1,43 @@
 // The control state handlers: when each one asks for a decision and enters
 // which state, the landing test and the follow jump, the energy charge, the
-// hold and its release, the cancels, and the drift. The motion update, the
-// skeleton, the decisions and the state entries are stood in for: a frame's
-// outcome is read from the steps it takes and the fighter record.
+// hold and its release, the cancels, and the drift. Both fighters are the
+// synthetic ones, loaded, with an action of one 30-frame clip at every number
+// the handlers play; the computer decides what its record holds, the player
+// what its input says; the states entered are noted through the entry table
+// (entered plainly, the state stored): a frame's outcome is read from those
+// entries and the fighter's records.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/battle/com/com_ai_records.h"
 #include "game/battle/command/command_nodes.h"
 #include "game/battle/fighter/action_log.h"
+#include "game/battle/fighter/action_motion.h"
+#include "game/battle/fighter/control_helpers.h"
+#include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_state_handlers.h"
 #include "game/battle/fighter/fighter_states.h"
+#include "game/battle/fighter/motion_tracks.h"
 #include "game/battle/fighter_core/action_data.h"
 #include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skills.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
-#include "sdk/crt/allocation.h"
+#include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
 using Handler = void (*)(uint32_t);
-using qvr1::testing::Gives;
-using qvr1::testing::kSkip;
 namespace fc = qvr1::fighter;
 
 constexpr float kRootHeight = 40.0f;
@@ -42,6 +51,7 @@ constexpr float kDriftCancel = 4.0f;
 constexpr float kDecay = 0.25f;
 constexpr float kAfterStart = 30.0f;
 constexpr float kIdleTime = 120.0f;
+constexpr float kSettleTime = 45.0f;
 constexpr uint32_t kNoActionMark = 0x777;
 constexpr float kNoRateMark = 9.0f;
 constexpr int32_t kNone = -1;
@@ -50,11 +60,27 @@ constexpr int32_t kNone = -1;
 constexpr float kFollowWindow = 100.0f;
 constexpr uint16_t kInsideWindow = 100;
 constexpr uint16_t kOutsideWindow = 0x8000;
+// The synthetic fighter's actions: 0 to 0x10C, each clip 0 of 30 frames.
+constexpr int32_t kActions = 0x10D;
+constexpr int32_t kClipFrames = 30;
+// The computer's hold on its decision: longer than any test runs.
+constexpr float kHeldLong = 1.0e6f;
+
+qvr1::testing::FighterPlan PlanPlayingEveryAction() {
+  qvr1::testing::FighterPlan plan;
+  plan.actions.assign(kActions, qvr1::testing::ActionPlan{});
+  return plan;
+}
 
 class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
+    {
+      qvr1::testing::StepRecorder load;
+      const StepWatchScope watch(load);
+      ASSERT_TRUE(LoadFighters(load, PlanPlayingEveryAction(), PlanPlayingEveryAction()));
+    }
     const struct {
       uint32_t address;
       float value;
@@ -71,89 +97,115 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
                      {fc::kDriftDecay, kDecay},
                      {fc::kAfterTimerStart, kAfterStart},
                      {fc::kNeutralIdleTime, kIdleTime},
+                     {kHitSettleTimeAddress, kSettleTime},
                      {kWindowAngleScaleAddress, 1.0f},
                      {kWindowWidthScaleAddress, 1.0f},
                      {fc::kFollowFacingWindow, kFollowWindow}};
     for (const auto& c : constants) rex::Store<float>(c.address, c.value);
-    for (const char* name :
-         {"FighterUpdateMotion", "FighterPlayActionMotion", "FighterUpdateSkeleton", "FighterSettleHitCount"}) {
-      recorder_.stand_ins[name] = kSkip;
-    }
-    recorder_.stand_ins["FighterStateEntryCall"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
-      reset_before_entry_ = InputReset(0);
-      return std::monostate{};
+    // The computer's record: empty level and character entries, and the decision it holds.
+    std::memset(rex::GuestPtr<uint8_t>(gComAiRecords.address()), 0, sizeof(ComAiRecords));
+    std::memset(rex::GuestPtr<uint8_t>(computer_data_.address()), 0, sizeof(ComAiLevelEntry) + sizeof(ComAiCharEntry));
+    Computer().level_entry = computer_data_.address();
+    Computer().char_entry = computer_data_.address() + sizeof(ComAiLevelEntry);
+    noted_.emplace(false);
+    noted_->on_entry = [this](const qvr1::testing::NotedEntry&) {
+      if (entered_yet_) return;
+      entered_yet_ = true;
+      at_entry_ = {
+          .input_reset = InputReset(0), .hits_settled = Me().event_count_a == 0, .second_byte = Me().action_state_b};
     };
     Fresh();
   }
-  // The fighter on the floor, nothing played, decisions of 0, no window.
+  void TearDown() override {
+    noted_.reset();
+    std::memset(rex::GuestPtr<uint8_t>(gComAiRecords.address()), 0, sizeof(ComAiRecords));
+    FighterTerm();
+    FighterCoreTest::TearDown();
+  }
+  // The fighter on the floor playing action 0 mid-motion, nothing else
+  // played, the computer deciding 0, no window.
   void Fresh() {
-    Decide(0);
     FighterWork& f = Me();
+    f.action_word = 0;
+    FighterPlayActionMotion(FighterAt(0));
+    Motion(10.0f);
+    Decide(0);
+    f.command.pad_slot = -1;
+    f.round_state = 2;
     f.facing_delta = kOutsideWindow;
+    f.energy = 0.0f;
+    f.energy_max = 100.0f;
     rex::Store<float>(f.character_row + kCharParamsRootHeight, kRootHeight);
     f.position = Vec4{0.0f, kRootHeight, 0.0f, 1.0f};
+    f.ref_points[3] = Vec4{-150.0f, 100.0f, 0.0f, 1.0f};  // far from the opponent: a jump stays a jump
     f.glow_points[0] = 0;
     Fighter(1).glow_points[0] = 0;
+    Fighter(1).ref_points[0] = Vec4{150.0f, 0.0f, 0.0f, 1.0f};
     f.action_word = kNoActionMark;
     f.pose_blend = 1.0f;
     f.pose_blend_rate = kNoRateMark;
     f.root_motion_flags = 0;
-    f.motion_frames_left = 10.0f;
     f.react_duration = 100.0f;
-    f.command.pad_slot = 0;
-  }
-  void TearDown() override {
-    if (entry_ != 0u) sdk::crt::free(entry_);
-    FighterCoreTest::TearDown();
   }
 
   static FighterWork& Me() { return Fighter(0); }
-  // Both decision sources answer `state`.
-  void Decide(int32_t state) {
-    recorder_.stand_ins["FighterInputThink"] = Gives(state);
-    recorder_.stand_ins["ComAiThink"] = Gives(state);
+  static ComAiRecord& Computer() { return gComAiRecords->slots[0]; }
+  // The computer holds on deciding `state`.
+  static void Decide(int32_t state) {
+    Computer().action = static_cast<int16_t>(state);
+    Computer().hold = kHeldLong;
   }
+  // The motion the fighter plays, cut to `frames` frames, starts the frame
+  // with `left` of them left; the frame's update steps it on by the time step
+  // and ends it when it reaches its last frame (at once when `left` is no more
+  // than the step).
+  static void Motion(float left, int32_t frames = kClipFrames) {
+    FighterWork& f = Me();
+    rex::GuestPtr<ActionEntry>(f.action_data)->frame_limit = frames;
+    f.action_time = static_cast<float>(frames) - left;
+    f.motion_frames_left = left;
+  }
+  static void MotionEnds() { Motion(1.0f); }
   void Run(Handler handler) {
-    recorder_.heard.clear();
+    noted_->Take();
+    noted_->camera_modes.clear();
     Me().reaction_ring_read = 3;
     Me().reaction_ring_write = 5;
     MarkInput(0);
-    reset_before_entry_ = false;
+    entered_yet_ = false;
+    at_entry_ = {};
     handler(FighterAt(0));
   }
   // The frame reset the input after it entered a state, not before.
-  bool InputResetAfterEntry() const { return InputReset(0) && !reset_before_entry_; }
+  bool InputResetAfterEntry() const { return InputReset(0) && !at_entry_.input_reset; }
+  // The second state byte as the frame left it before it entered a state.
+  uint8_t SecondByteBeforeEntry() const { return entered_yet_ ? at_entry_.second_byte : uint8_t{Me().action_state_b}; }
   // The frame emptied the fighter's reaction ring.
   static bool ReactionsForgotten() { return Me().reaction_ring_read == 0 && Me().reaction_ring_write == 0; }
   // The states the frame entered, in order.
   std::vector<int32_t> Entered() const {
     std::vector<int32_t> states;
-    for (const auto& step : recorder_.heard) {
-      if (step.name == "FighterStateEntryCall") states.push_back(std::get<int32_t>(step.arguments[1]));
-    }
+    for (const qvr1::testing::NotedEntry& e : noted_->entries) states.push_back(e.state);
     return states;
-  }
-  bool Heard(const std::string& name) const {
-    for (const auto& step : recorder_.heard) {
-      if (step.name == name) return true;
-    }
-    return false;
   }
   // Puts the fighter in the air, `height` above the floor.
   static void Airborne(float height) {
     Me().glow_points[0] = 1;
     Me().position.y = kRootHeight + height;
   }
-  void EntryFlags(uint32_t flags) {
-    if (entry_ == 0u) entry_ = sdk::crt::malloc(sizeof(ActionEntry));
-    rex::GuestPtr<ActionEntry>(entry_)->flags = flags;
-    Me().action_data = entry_;
-  }
+  // The flags of the action entry the fighter plays.
+  static void EntryFlags(uint32_t flags) { rex::GuestPtr<ActionEntry>(Me().action_data)->flags = flags; }
 
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
-  uint32_t entry_ = 0;
-  bool reset_before_entry_ = false;  // the input was reset when the frame entered a state
+  std::optional<qvr1::testing::FighterCallsNoted> noted_;  // entering states plainly
+  qvr1::testing::GuestRegion computer_data_{sizeof(ComAiLevelEntry) + sizeof(ComAiCharEntry)};
+  // What the frame had done when it entered its first state.
+  struct AtEntry {
+    bool input_reset = false;   // the input
+    bool hits_settled = false;  // the fighter's hit count (a hit counted: none left)
+    uint8_t second_byte = 0;    // the second state byte, which the plain entry then sets to the state
+  };
+  bool entered_yet_ = false;
+  AtEntry at_entry_;
 };
 
 std::vector<int32_t> Just(int32_t state) {
@@ -186,10 +238,11 @@ TEST_F(FighterStateHandlersTest, FreeHandlersEnterOnlyAnotherDecidedState) {
       EXPECT_EQ(Me().state_action_played, d.entered == kNone || h.keeps_phase ? 1 : 0);
     }
   }
-  Me().command.pad_slot = -1;
-  recorder_.stand_ins["ComAiThink"] = Gives(int32_t{7});
+  Me().action_state = 3;
+  Me().command.pad_slot = 0;
+  Decide(7);
   Run(&FighterStepFree);
-  EXPECT_EQ(Entered(), Just(7)) << "a fighter without a pad follows the computer";
+  EXPECT_EQ(Entered(), Just(0)) << "a fighter with a pad follows its input (none: 0), not the computer's record";
 }
 
 TEST_F(FighterStateHandlersTest, NeutralMarksTheFighterAndForgetsReactionsAfterTheIdleTime) {
@@ -240,9 +293,8 @@ TEST_F(FighterStateHandlersTest, LandingPlaysTheHandlersActionAndRestartsTheBlen
     SCOPED_TRACE(c.what);
     Fresh();
     Airborne(c.height);
-    Me().motion_ended = 1;
+    MotionEnds();
     Me().state_action_played = 1;
-    Me().energy_max = 100.0f;
     Run(c.handler);
     EXPECT_EQ(Me().glow_points[0], c.lands ? 0 : 1);
     EXPECT_EQ(Me().action_word, c.action);
@@ -300,10 +352,9 @@ TEST_F(FighterStateHandlersTest, ToEndHandlersReenterTheDecidedStateWhenTheMotio
   struct ToEndCase {
     const char* what;
     Handler handler;
-    bool ended;
-    float frames_left;
+    float left;  // the motion's frames left as the frame starts: 1 ends it
     int16_t pad;
-    int32_t decided;
+    int32_t decided;  // by the computer; a player without input decides 0
     std::vector<int32_t> entered;
     bool input_reset;
     bool alt_cleared;
@@ -311,45 +362,37 @@ TEST_F(FighterStateHandlersTest, ToEndHandlersReenterTheDecidedStateWhenTheMotio
     bool count_cleared;
   };
   const ToEndCase cases[] = {
-      {"running", &FighterStepToEnd, false, 10.0f, 0, 5, {}, false, false, false, false},
-      {"ended: its own state again", &FighterStepToEnd, true, 10.0f, 0, 10, {10}, false, false, false, false},
-      {"clear count, the player", &FighterStepToEndClearCount, true, 10.0f, 0, 5, {5}, false, false, false, true},
-      {"clear count, the computer", &FighterStepToEndClearCount, true, 10.0f, -1, 5, {5}, false, false, false, false},
-      {"clear flags", &FighterStepToEndClearFlags, true, 10.0f, 0, 5, {5}, false, false, true, false},
-      {"early frames drop the input", &FighterStepToEndEarlyReset, false, 21.0f, 0, 5, {}, true, false, false, false},
-      {"late frames clear the second byte",
-       &FighterStepToEndEarlyReset,
-       true,
-       20.0f,
-       0,
-       5,
-       {5},
-       false,
-       true,
-       false,
-       false},
-      {"with landing, early", &FighterStepToEndEarlyResetLand, false, 21.0f, 0, 5, {}, true, false, false, false},
-      {"with landing, late", &FighterStepToEndEarlyResetLand, true, 2.0f, 0, 5, {5}, false, true, false, false},
-      {"a decision without a state is refused", &FighterStepToEnd, true, 10.0f, 0, 34, {}, false, false, false, false},
+      {"running", &FighterStepToEnd, 10.0f, -1, 5, {}, false, false, false, false},
+      {"ended: its own state again", &FighterStepToEnd, 1.0f, -1, 10, {10}, false, false, false, false},
+      {"clear count, the player", &FighterStepToEndClearCount, 1.0f, 0, 5, {0}, false, false, false, true},
+      {"clear count, the computer", &FighterStepToEndClearCount, 1.0f, -1, 5, {5}, false, false, false, false},
+      {"clear flags", &FighterStepToEndClearFlags, 1.0f, -1, 5, {5}, false, false, true, false},
+      {"early frames drop the input", &FighterStepToEndEarlyReset, 21.0f, -1, 5, {}, true, false, false, false},
+      {"late frames clear the second byte", &FighterStepToEndEarlyReset, 20.0f, -1, 5, {}, false, true, false, false},
+      {"the end clears it too", &FighterStepToEndEarlyReset, 1.0f, -1, 5, {5}, false, true, false, false},
+      {"with landing, early", &FighterStepToEndEarlyResetLand, 21.0f, -1, 5, {}, true, false, false, false},
+      {"with landing, late", &FighterStepToEndEarlyResetLand, 1.0f, -1, 5, {5}, false, true, false, false},
+      {"a decision without a state is refused", &FighterStepToEnd, 1.0f, -1, 34, {}, false, false, false, false},
   };
   for (const ToEndCase& c : cases) {
     SCOPED_TRACE(c.what);
     FighterWork& f = Me();
+    const bool ends = c.left <= 1.0f;
     f.action_state = 10;
     f.action_state_b = 7;
     f.state_action_played = 1;
     f.root_motion_flags = 0;
     f.command.frame_counter_b = 9;
     f.command.pad_slot = c.pad;
-    f.motion_ended = c.ended ? 1 : 0;
-    f.motion_frames_left = c.frames_left;
+    Motion(c.left);
     Decide(c.decided);
     Run(c.handler);
+    EXPECT_EQ(f.motion_ended, ends ? 1 : 0);
     EXPECT_EQ(Entered(), c.entered);
-    EXPECT_EQ(f.state_action_played, c.ended ? 0 : 1);
-    EXPECT_EQ(f.root_motion_flags, c.ended ? 1u : 0u);
+    EXPECT_EQ(f.state_action_played, ends ? 0 : 1);
+    EXPECT_EQ(f.root_motion_flags, ends ? 1u : 0u);
     EXPECT_EQ(InputReset(0), c.input_reset);
-    EXPECT_EQ(f.action_state_b, c.alt_cleared ? 0 : 7);
+    EXPECT_EQ(SecondByteBeforeEntry(), c.alt_cleared ? 0 : 7);
     EXPECT_EQ(ReactionsForgotten(), c.flags_cleared);
     EXPECT_EQ(f.command.frame_counter_b, c.count_cleared ? 0 : 9);
   }
@@ -415,8 +458,7 @@ TEST_F(FighterStateHandlersTest, LoopHandlersStartTheirLoopActionAfterTheFirstMo
     if (c.height >= 0.0f) Airborne(c.height);
     f.action_word = kNoActionMark;
     f.state_action_played = c.played;
-    f.motion_ended = c.ended ? 1 : 0;
-    f.energy_max = 100.0f;
+    Motion(c.ended ? 1.0f : 10.0f);
     Run(c.handler);
     EXPECT_EQ(f.action_word, c.action);
     EXPECT_EQ(f.state_action_played, c.action == kNoActionMark ? c.played : 1);
@@ -461,8 +503,8 @@ TEST_F(FighterStateHandlersTest, HoldReleaseHoldsWhileAskedAndReleasesAtTheEnd) 
       {"the hold limit ends it", -1, 9, 2, 0, 6.0f, false, 5, {}},
       {"a decision of 9 in the hold leaves at once", -1, 9, 9, 0, 0.0f, false, 5, {9}},
       {"the end of the motion in the hold", -1, 9, 2, 0, 0.0f, true, 9, {2}},
-      {"the end without a hold: 9 becomes 2", 0, 0, 9, 0, 0.0f, true, 0, {2}},
-      {"the end without a hold", 0, 0, 4, 0, 0.0f, true, 0, {4}},
+      {"the end without a hold: 9 becomes 2", -1, 0, 9, 0, 0.0f, true, 0, {2}},
+      {"the end without a hold", -1, 0, 4, 0, 0.0f, true, 0, {4}},
   };
   for (const HoldCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -476,11 +518,10 @@ TEST_F(FighterStateHandlersTest, HoldReleaseHoldsWhileAskedAndReleasesAtTheEnd) 
     f.command.forward_history_index = 2;
     f.command.forward_history[2].direction = c.direction;
     f.state_time = c.state_time;
-    f.motion_ended = c.ended ? 1 : 0;
-    f.motion_frames_left = 5.0f;
+    Motion(c.ended ? 1.0f : 5.0f);
     Decide(c.decided);
     Run(&FighterStepHoldRelease);
-    EXPECT_EQ(f.action_state_b, c.alt_after);
+    EXPECT_EQ(SecondByteBeforeEntry(), c.alt_after);
     EXPECT_EQ(f.action_state_c, c.alt_after == 5 ? 1 : 0);
     EXPECT_EQ(Entered(), c.entered);
     EXPECT_EQ(InputReset(0), c.alt == 9) << "the hold drops input";
@@ -493,21 +534,22 @@ TEST_F(FighterStateHandlersTest, CancelsLeaveOnTheirDecisions) {
     const char* what;
     Handler handler;
     uint8_t alt;
-    bool ended;
-    float frames_left;
+    float left;      // the motion's frames left as the frame starts, of
+    int32_t frames;  // its frames: the motion ends when one was left
     int32_t decided;
     std::vector<int32_t> entered;
   };
   const CancelCase cases[] = {
-      {"cancelable: decision 1 cuts the motion", &FighterStepCancelable, 0, false, 10.0f, 1, {1}},
-      {"cancelable: another waits for the end", &FighterStepCancelable, 0, false, 10.0f, 4, {}},
-      {"cancelable: the end", &FighterStepCancelable, 0, true, 10.0f, 4, {4}},
-      {"cancelable: not while the second byte is set", &FighterStepCancelable, 3, true, 10.0f, 1, {}},
-      {"window: too early", &FighterStepCancelWindow, 3, false, 7.0f, 7, {}},
-      {"window: a side step in the last frames", &FighterStepCancelWindow, 3, false, 6.0f, 7, {7}},
-      {"window: 6 and 8 too", &FighterStepCancelWindow, 3, false, 1.0f, 8, {8}},
-      {"window: other decisions are ignored", &FighterStepCancelWindow, 3, false, 1.0f, 5, {}},
-      {"window: the end without a cancel is neutral", &FighterStepCancelWindow, 3, true, 1.0f, 5, {0}},
+      {"cancelable: decision 1 cuts the motion", &FighterStepCancelable, 0, 10.0f, kClipFrames, 1, {1}},
+      {"cancelable: another waits for the end", &FighterStepCancelable, 0, 10.0f, kClipFrames, 4, {}},
+      {"cancelable: the end", &FighterStepCancelable, 0, 1.0f, kClipFrames, 4, {4}},
+      {"cancelable: not while the second byte is set", &FighterStepCancelable, 3, 1.0f, kClipFrames, 1, {}},
+      {"window: too early", &FighterStepCancelWindow, 3, 8.0f, kClipFrames, 7, {}},
+      {"window: a side step in the last frames", &FighterStepCancelWindow, 3, 7.0f, kClipFrames, 7, {7}},
+      {"window: 6 and 8 too", &FighterStepCancelWindow, 3, 2.0f, kClipFrames, 8, {8}},
+      {"window: other decisions are ignored", &FighterStepCancelWindow, 3, 2.0f, kClipFrames, 5, {}},
+      {"window: the end out of the window is neutral", &FighterStepCancelWindow, 3, 1.0f, kClipFrames, 7, {0}},
+      {"window: the end without a cancel is neutral", &FighterStepCancelWindow, 3, 1.0f, 1, 5, {0}},
   };
   for (const CancelCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -515,15 +557,16 @@ TEST_F(FighterStateHandlersTest, CancelsLeaveOnTheirDecisions) {
     f.action_state = 11;
     f.action_state_b = c.alt;
     f.action_state_c = 1;
-    f.motion_ended = c.ended ? 1 : 0;
-    f.motion_frames_left = c.frames_left;
+    Motion(c.left, c.frames);
     Decide(c.decided);
     Run(c.handler);
     EXPECT_EQ(Entered(), c.entered);
     EXPECT_EQ(InputResetAfterEntry(), !c.entered.empty()) << "the input is reset after the entry";
     if (c.handler == &FighterStepCancelWindow) {
-      const bool in_window = c.frames_left <= kWindowFrames;
-      EXPECT_EQ(f.action_state_b, in_window ? 0 : c.alt);
+      // The window reads the frames left after the update: a whole motion's once it ended.
+      const float left_after = c.left <= 1.0f ? static_cast<float>(c.frames) : c.left - 1.0f;
+      const bool in_window = left_after <= kWindowFrames;
+      EXPECT_EQ(SecondByteBeforeEntry(), in_window ? 0 : c.alt);
       EXPECT_EQ(f.action_state_c, in_window ? 0 : 1);
       EXPECT_EQ(ReactionsForgotten(), !c.entered.empty());
     }
@@ -581,8 +624,9 @@ TEST_F(FighterStateHandlersTest, DriftsLeaveAtTheEndOrAfterTheReactionTime) {
     f.launch_velocity = Vec4{};
     f.state_action_played = 1;
     f.after_timer = 0.0f;
-    f.motion_ended = c.ended ? 1 : 0;
+    f.event_count_a = 1;  // a hit to settle
     f.state_time = c.state_time;
+    Motion(c.ended ? 1.0f : 10.0f);
     EntryFlags(c.flags);
     Decide(5);
     Run(c.handler);
@@ -591,19 +635,21 @@ TEST_F(FighterStateHandlersTest, DriftsLeaveAtTheEndOrAfterTheReactionTime) {
     EXPECT_EQ(f.glow_points[0], c.lands ? 0 : 1);
     const bool left = !c.entered.empty();
     if (c.handler == &FighterStepDriftEvent) {
-      EXPECT_EQ(Heard("FighterSettleHitCount"), left);
+      EXPECT_EQ(f.event_count_a, left ? 0 : 1) << "the hits are settled as the event leaves";
+      EXPECT_EQ(f.after_timer, left ? kSettleTime : 0.0f);
       if (left) {
-        EXPECT_EQ(recorder_.heard.back().name, "FighterSettleHitCount");
+        EXPECT_FALSE(at_entry_.hits_settled) << "after the entry";
       }
     } else {
       EXPECT_EQ(f.after_timer, left ? kAfterStart : 0.0f);
+      EXPECT_EQ(f.event_count_a, 1) << "a drift leaves its hits";
     }
   }
 }
 
 TEST_F(FighterStateHandlersTest, DriftsClearTheSecondBytesInTheirLastFrames) {
   const struct {
-    float frames_left;
+    float frames_left;  // after the frame's update
     float frame;
     uint8_t alt;
     uint8_t queue_hold;
@@ -613,9 +659,9 @@ TEST_F(FighterStateHandlersTest, DriftsClearTheSecondBytesInTheirLastFrames) {
     FighterWork& f = Me();
     f.action_state_b = 3;
     f.action_state_c = 1;
-    f.motion_frames_left = c.frames_left;
-    f.action_time = c.frame;
+    Motion(c.frames_left + 1.0f, static_cast<int32_t>(c.frames_left + c.frame));
     Run(&FighterStepDrift);
+    EXPECT_EQ(f.action_time, c.frame);
     EXPECT_EQ(f.action_state_b, c.alt);
     EXPECT_EQ(f.action_state_c, c.queue_hold);
   }
@@ -635,99 +681,109 @@ TEST_F(FighterStateHandlersTest, TheUpdateTableCallsTheHandlersByState) {
     f.kind1_marked = 0;
     f.energy = 1.0f;
     f.energy_max = 100.0f;
-    recorder_.heard.clear();
     rex::GuestCall<void>(gStateUpdateTable->slots[c.state], FighterAt(0));
     EXPECT_EQ(f.kind1_marked, c.neutral ? 1 : 0);
     EXPECT_EQ(f.energy, c.charges ? 2.0f : 1.0f);
   }
 }
 
-// The queued action: a command node as its record, in queue entry 4.
+// The queued action: a command node as its record, in queue entry 4, played
+// by the player's fighter; skill 45 costs 5 energy, quietly.
 class FighterQueuedActionTest : public FighterStateHandlersTest {
  protected:
   static constexpr float kClosed = -1.0f;
   static constexpr float kWindowLength = 12.0f;
+  static constexpr int16_t kSkill = 45;
+  static constexpr uint8_t kSkillCost = 5;
+  static constexpr uint32_t kSkillCostByte = 11;  // a skill record's cost in energy units
+  // The hit camera's mode, and its requests' third words: close, and close marked.
+  static constexpr int32_t kHitCamera = 13;
+  static constexpr uint32_t kCameraClose = 2;
+  static constexpr uint32_t kCameraCloseMarked = 3;
   void SetUp() override {
     FighterStateHandlersTest::SetUp();
-    rex::Store<float>(0x820007C8, kClosed);
+    rex::Store<float>(kMotionStartFrameAddress, kClosed);  // where the hit camera's check leaves the window
     rex::Store<float>(0x8201B240, kWindowLength);
-    record_ = sdk::crt::malloc(sizeof(CommandNode));
-    std::memset(rex::GuestPtr<uint8_t>(record_), 0, sizeof(CommandNode));
-    for (const char* name : {"FighterSpendEnergy", "FighterFindAffordableForm"}) {
-      recorder_.stand_ins[name] = Gives(int32_t{0});
-    }
-    recorder_.stand_ins["FighterCameraCheckMark"] = kSkip;
-    // The hit camera's check closes the window, as it does.
-    recorder_.stand_ins["FighterCameraCheck"] = [](qvr1::testing::StepArguments) {
-      Me().hit_camera_cooldown = kClosed;
-      return std::optional<StepValue>(std::monostate{});
-    };
+    rex::Store<float>(kEnergyUnitAddress, 1.0f);
+    std::memset(rex::GuestPtr<uint8_t>(skills_.address()), 0, kSkillTableEntries * sizeof(SkillRecord));
+    *gSkillTable = skills_.address();
+    SkillRecord& skill = *rex::GuestPtr<SkillRecord>(skills_.address() + kSkill * sizeof(SkillRecord));
+    rex::Store<uint8_t>(rex::GuestAddressOf(&skill) + kSkillCostByte, kSkillCost);
+    skill.use_sound_off = 1;
+    std::memset(rex::GuestPtr<uint8_t>(record_.address()), 0, sizeof(CommandNode));
     FighterWork& f = Me();
-    f.queued_action = record_;
+    f.skill_kind_count[kSkillKindAllOwned] = 1;
+    f.command.pad_slot = 0;
+    f.queued_action = record_.address();
     f.queued_action_paid = 1;
     f.state_action_played = 0;
     f.hit_camera_cooldown = kClosed;
-    f.motion_ended = 0;
     f.motion_speed_once = 1.0f;
     f.score = 10000;
     CommandState& c = f.command;
     c.queue_read = 4;
     c.queue_write = 9;
-    c.queue[4].node = record_;
+    c.queue[4].node = record_.address();
   }
   void TearDown() override {
-    sdk::crt::free(record_);
+    *gSkillTable = 0u;
     FighterStateHandlersTest::TearDown();
   }
-  CommandNode& Record() { return *rex::GuestPtr<CommandNode>(record_); }
-  uint32_t record_ = 0;
+  CommandNode& Record() { return *rex::GuestPtr<CommandNode>(record_.address()); }
+  // The third word of each hit camera request the frame made.
+  std::vector<uint32_t> HitCameraRequests() const {
+    std::vector<uint32_t> requests;
+    for (const qvr1::testing::NotedCameraMode& m : noted_->camera_modes) {
+      if (m.mode == kHitCamera) requests.push_back(m.words[2]);
+    }
+    return requests;
+  }
+  qvr1::testing::GuestRegion record_{sizeof(CommandNode)};
+  qvr1::testing::GuestRegion skills_{kSkillTableEntries * sizeof(SkillRecord)};
 };
 
 TEST_F(FighterQueuedActionTest, TheActionIsChargedOnceInItsFirstFrames) {
+  constexpr float kFull = 100.0f;
+  constexpr float kCost = 30.0f;
   struct Case {
     const char* what;
     uint32_t flags;
     uint8_t played, paid;
     uint32_t busy;
     int16_t pad;
-    std::vector<std::string> steps;  // the charge's steps
-    int16_t logged;                  // the action log's newest entry, 0 for none
+    float energy;    // after the frame, from full
+    int16_t logged;  // the action log's newest entry, 0 for none
   };
   const Case cases[] = {
-      {"energy and skill of a pad's action", 3, 0, 0, 0, 0, {"FighterSpendEnergy", "FighterFindAffordableForm"}, 0},
-      {"the computer's action is logged", 1, 0, 0, 0, -1, {"FighterSpendEnergy"}, 0x56},
-      {"an action already paid", 3, 0, 1, 0, 0, {}, 0},
-      {"a phase past the first frames", 3, 2, 0, 0, -1, {}, 0},
-      {"a command that may still change", 3, 0, 0, 0x100, -1, {}, 0},
+      {"energy and skill of a pad's action", 3, 0, 0, 0, 0, kFull - kCost - kSkillCost, 0},
+      {"the computer's action is logged", 1, 0, 0, 0, -1, kFull - kCost, 0x56},
+      {"an action already paid", 3, 0, 1, 0, 0, kFull, 0},
+      {"a phase past the first frames", 3, 2, 0, 0, -1, kFull, 0},
+      {"a command that may still change", 3, 0, 0, 0x100, -1, kFull, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FighterWork& f = Me();
     Record().flags = c.flags;
-    Record().skill = 45;
-    rex::Store<int16_t>(record_ + 18, 30);
+    Record().skill = kSkill;
+    rex::Store<int16_t>(record_.address() + 18, static_cast<int16_t>(kCost));
     f.state_action_played = c.played;
     f.queued_action_paid = c.paid;
     f.command.pending_node = c.busy;
     f.command.pad_slot = c.pad;
+    f.energy = kFull;
+    f.energy_max = kFull;
     f.used_skill = -1;
     f.action_word = 0x1200056;
     f.action_log_start = 0;
     f.action_log_end = 0;
     Run(&FighterStepQueuedAction);
-    std::vector<std::string> charged;
-    for (const auto& step : recorder_.heard) {
-      if (step.name == "FighterSpendEnergy" || step.name == "FighterFindAffordableForm") charged.push_back(step.name);
-    }
-    EXPECT_EQ(charged, c.steps);
-    if (!c.steps.empty()) {
+    EXPECT_EQ(float{f.energy}, c.energy) << "the record's cost, and the skill's when it needs one";
+    const bool charged = c.energy != kFull;
+    if (charged) {
       EXPECT_EQ(f.queued_action_paid, 1);
-      EXPECT_EQ(recorder_.ArgumentsOf("FighterSpendEnergy"), (std::vector<StepValue>{FighterAt(0), 30.0f, 0}));
     }
-    if ((c.flags & 2) != 0 && !c.steps.empty()) {
-      EXPECT_EQ(recorder_.ArgumentsOf("FighterFindAffordableForm"), (std::vector<StepValue>{FighterAt(0), 45, 0}));
-      EXPECT_EQ(f.used_skill, 45);
-    }
+    EXPECT_EQ(f.used_skill, charged && (c.flags & 2) != 0 ? kSkill : -1);
     EXPECT_EQ(f.action_log_end, c.logged != 0 ? 1 : 0);
     if (c.logged != 0) {
       EXPECT_EQ(f.action_log[0], c.logged);
@@ -788,7 +844,7 @@ TEST_F(FighterQueuedActionTest, TheInputWindow) {
     CommandState& cs = f.command;
     cs.queue_write = 9;
     cs.current_node = 0;
-    cs.queue[4].node = c.entry != 0 ? record_ : 0u;
+    cs.queue[4].node = c.entry != 0 ? record_.address() : 0u;
     cs.button_timers[0] = c.held_time;
     cs.button_timers[2] = c.finish_button;
     Record().buttons = 1;
@@ -798,27 +854,28 @@ TEST_F(FighterQueuedActionTest, TheInputWindow) {
     f.motion_speed_once = 1.0f;
     f.kind1_marked = 0;
     f.score = 10000;
+    Motion(10.0f);
+    const float time = f.action_time;
     Run(&FighterStepQueuedAction);
-    EXPECT_EQ(Heard("FighterCameraCheck"), c.camera_check);
-    EXPECT_EQ(Heard("FighterCameraCheckMark"), c.camera_mark);
+    EXPECT_EQ(HitCameraRequests(), c.camera_check  ? std::vector<uint32_t>{kCameraClose}
+                                   : c.camera_mark ? std::vector<uint32_t>{kCameraCloseMarked}
+                                                   : std::vector<uint32_t>{});
     EXPECT_EQ(Entered(), c.entered_neutral ? std::vector<int32_t>{0} : std::vector<int32_t>{});
     EXPECT_EQ(InputReset(0), c.entered_neutral);
     if (c.entered_neutral) {
       EXPECT_EQ(cs.queue_write, 1) << "the reset starts the queue again, at the table's root";
-      EXPECT_EQ(cs.current_node, 0u);
+      EXPECT_EQ(cs.current_node, CommandTableRoot(cs.command_table));
     } else {
       EXPECT_EQ(cs.queue_write, c.queue_write);
-      EXPECT_EQ(cs.current_node, c.queue_write != 9 ? record_ : 0u);
+      EXPECT_EQ(cs.current_node, c.queue_write != 9 ? record_.address() : 0u);
     }
-    EXPECT_EQ(float{f.motion_speed_once}, c.speed_once);
+    EXPECT_EQ(float{f.action_time}, time + c.speed_once) << "the motion steps on at the window's rate this frame";
     if (c.camera_check && !c.entered_neutral) {
       EXPECT_EQ(float{f.hit_camera_cooldown}, kClosed);
     }
     if (c.entered_neutral) {
       EXPECT_EQ(f.action_log[(f.action_log_end + 63) % 64], -3);
     }
-    EXPECT_EQ(recorder_.ArgumentsOf("FighterUpdateMotion")[1], StepValue(int32_t{1}))
-        << "the motion runs, held at its end, in every frame";
   }
 }
 
@@ -831,16 +888,20 @@ TEST_F(FighterQueuedActionTest, TheEndOfTheMotionLeaves) {
     uint8_t played;
   };
   const Case cases[] = {
-      {"into the decided state", 0, 0, {5}, 0},  {"flag 1: into 16", 1, 0, {16}, 0},
-      {"flag 2: into 16 played", 2, 0, {16}, 1}, {"both flags: into 16", 3, 0, {16}, 0},
+      {"into the decided state", 0, 0, {5}, 0},
+      {"flag 1: into 16", 1, 0, {16}, 0},
+      {"flag 2: into 16 played", 2, 0, {16}, 1},
+      {"both flags: into 16", 3, 0, {16}, 0},
       {"a held motion stays", 0, 1, {}, 2},
+      {"a motion held at its last frame stays there", 0, kMotionHoldLastFrame, {}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FighterWork& f = Me();
+    MotionEnds();
     EntryFlags(c.flags);
     f.motion_hold_mode = c.hold;
-    f.motion_ended = 1;
+    f.command.pad_slot = -1;
     f.state_action_played = 2;
     f.action_log_end = 0;
     f.action_log_start = 0;
@@ -853,6 +914,9 @@ TEST_F(FighterQueuedActionTest, TheEndOfTheMotionLeaves) {
     if (!c.entered.empty()) {
       EXPECT_EQ(f.action_log[0], -2);
     }
+    const bool at_last_frame = c.hold == kMotionHoldLastFrame;
+    EXPECT_EQ(f.motion_ended, at_last_frame ? 0 : 1) << "the update holds the motion by its mode";
+    EXPECT_EQ(float{f.action_time}, at_last_frame ? kClipFrames - 1.0f : 0.0f);
   }
 }
 
@@ -871,7 +935,7 @@ TEST_F(FighterQueuedActionTest, RepeatingAnActionCostsTheComputerItsScore) {
     for (int32_t time = 0; time < 12; ++time) {
       f.queued_action_paid = 0;
       f.state_action_played = 0;
-      f.motion_ended = 1;
+      MotionEnds();
       f.motion_hold_mode = 0;
       EntryFlags(1);
       Run(&FighterStepQueuedAction);

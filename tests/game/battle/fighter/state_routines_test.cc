@@ -10,18 +10,21 @@
 #include <vector>
 
 #include "game/battle/fighter/fighter_control_step.h"
+#include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_pose.h"
 #include "game/battle/fighter/fighter_states.h"
 #include "game/battle/fighter/state_constants.h"
 #include "game/battle/fighter/state_moves.h"
-#include "game/battle/fighter_core/action_data.h"
 #include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/services/effects/effect_tasks.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/battle/fighter_calls_noted.h"
+#include "tests/game/battle/fighter_entry_effects.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/battle/sparse_motion_table.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
@@ -65,11 +68,19 @@ class StateRoutinesTest : public qvr1::testing::FighterCoreTest {
     recorder_.otherwise = qvr1::testing::kSkip;
   }
   void TearDown() override {
+    if (loaded_) FighterTerm();
     *gStateEntryTable = saved_[0];
     *gStateUpdateTable = saved_[1];
     *gStateMoveTable = saved_[2];
     file_.reset();
     FighterCoreTest::TearDown();
+  }
+  // Loads both synthetic fighters, their load's steps let run.
+  void LoadBoth() {
+    recorder_.otherwise = nullptr;
+    ASSERT_TRUE(LoadFighters(recorder_));
+    recorder_.otherwise = qvr1::testing::kSkip;
+    loaded_ = true;
   }
   // Lets the named steps run instead of skipping them.
   void Run(std::initializer_list<const char*> names) {
@@ -83,6 +94,7 @@ class StateRoutinesTest : public qvr1::testing::FighterCoreTest {
   }
 
   FighterStateTable saved_[3];
+  bool loaded_ = false;
   std::unique_ptr<qvr1::testing::GuestFile> file_;
   qvr1::testing::InputResetRecorder recorder_{0};
   StepWatchScope watch_{recorder_};
@@ -119,31 +131,23 @@ TEST_F(StateRoutinesTest, ThePoseTaskReadsTheStateBeforeEachCall) {
 }
 
 TEST_F(StateRoutinesTest, TheSameStateIsNotEnteredAgain) {
-  for (const int32_t decided : {3, 2}) {
-    SCOPED_TRACE(decided);
-    Fighter(0).action_state = 3;
-    Fighter(0).command.pad_slot = 0;
-    recorder_.heard.clear();
-    recorder_.stand_ins["FighterInputThink"] = Gives(int32_t{decided});
+  // The player's stick: back decides 3, the state the fighter is in; forward decides 2.
+  qvr1::testing::FighterCallsNoted calls(false);
+  FighterWork& f = Fighter(0);
+  f.command.pad_slot = 0;
+  f.round_state = 1;
+  f.command.forward_history_index = 0;
+  for (const int16_t direction : {int16_t{-1}, int16_t{1}}) {
+    SCOPED_TRACE(direction);
+    f.action_state = 3;
+    f.command.forward_history[0].direction = direction;
     rex::GuestCall<void>(gStateUpdateTable->slots[3], FighterAt(0));
-    const std::vector<std::string> heard = Heard();
-    const bool entered = std::find(heard.begin(), heard.end(), "FighterStateEntryCall") != heard.end();
-    EXPECT_EQ(entered, decided != 3);
+    const std::vector<qvr1::testing::NotedEntry> entered = calls.Take();
+    EXPECT_EQ(entered.size(), direction < 0 ? 0u : 1u);
+    if (!entered.empty()) {
+      EXPECT_EQ(entered[0].state, 2);
+    }
   }
-}
-
-// A motion table in a loaded file whose actions `with` have an entry.
-uint32_t MotionTableWith(std::unique_ptr<qvr1::testing::GuestFile>& file, std::vector<uint32_t> with) {
-  constexpr uint32_t kActions = 300;
-  file = std::make_unique<qvr1::testing::GuestFile>(0x2000);
-  const uint32_t table = file->Take(sizeof(MotionTable));
-  const uint32_t list = file->Take(4 * kActions);
-  const uint32_t entry = file->Take(sizeof(ActionEntry));
-  auto& t = *rex::GuestPtr<MotionTable>(table);
-  t.action_count = static_cast<int32_t>(kActions);
-  t.actions = list;
-  for (const uint32_t a : with) rex::Store<uint32_t>(list + 4 * a, entry);
-  return table;
 }
 
 TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
@@ -273,7 +277,11 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
        false,
        {"FighterPlayActionMotion"}},
   };
+  LoadBoth();
   FighterWork& f = Fighter(0);
+  f.motion_table = qvr1::testing::MotionTableWith(file_, {0, 256, 257, 267, 10, 129, 41, 171, 39, 298});
+  qvr1::testing::FighterCallsNoted calls;
+  qvr1::testing::FighterEntryEffects effects(calls, 0);
   Work().round_phase = kRoundFight;
   for (const EntryCase& ec : cases) {
     SCOPED_TRACE(ec.what);
@@ -291,8 +299,7 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
     f.reaction_ring_read = 3;
     f.reaction_ring_write = 5;
     f.score = 1000;
-    recorder_.heard.clear();
-    recorder_.MarkInput();
+    effects.Mark();
     FighterStateEntryCall(FighterAt(0), ec.state);
     EXPECT_EQ(f.action_state, ec.state);
     EXPECT_EQ(f.action_word, ec.word);
@@ -304,8 +311,11 @@ TEST_F(StateRoutinesTest, EntriesStartTheirMotionAndPrepareTheState) {
     EXPECT_EQ(f.kind1_marked, ec.flags[1]);
     EXPECT_EQ(f.action_state_c, ec.flags[2]);
     EXPECT_EQ(f.height_override_on, ec.clears ? 0 : 1);
-    EXPECT_EQ(Heard(), ec.steps);
-    EXPECT_EQ(f.reaction_ring_read == 0 && f.reaction_ring_write == 0, ec.state == 1) << "the reactions forgotten";
+    EXPECT_EQ(effects.Seen(), ec.steps);
+    // State 1 forgets the reactions, and so does the settling of the hits for a fighter facing away.
+    const bool settles = std::find(ec.steps.begin(), ec.steps.end(), "FighterSettleHitCount") != ec.steps.end();
+    EXPECT_EQ(f.reaction_ring_read == 0 && f.reaction_ring_write == 0, ec.state == 1 || settles)
+        << "the reactions forgotten";
     EXPECT_EQ(f.score != 1000, ec.state == 30) << "the score";
   }
   EXPECT_EQ(gEffectWork->flags & 1u, 1u) << "state 32 marks the effect work";
@@ -327,7 +337,7 @@ TEST_F(StateRoutinesTest, TheRepeatedBackStepCostsScore) {
 
 TEST_F(StateRoutinesTest, TheMoveEntryPlaysTheMatchedMove) {
   FighterWork& f = Fighter(0);
-  f.motion_table = MotionTableWith(file_, {20, 30, 276});
+  f.motion_table = qvr1::testing::MotionTableWith(file_, {20, 30, 276});
   const uint32_t move = file_->Take(64);  // the move's node
   struct MoveCase {
     const char* what;
@@ -371,14 +381,17 @@ TEST_F(StateRoutinesTest, TheClashEntryRestartsTheMotion) {
   f.clash_outcome = 4;
   f.motion.rate = 3.0f;
   f.motion.attach_count = 2;
+  qvr1::testing::FighterCallsNoted calls;  // the hit camera's check asks the camera's mode 13
   float rate_at_camera = 0.0f;
-  recorder_.stand_ins["FighterCameraCheck"] = [&](qvr1::testing::StepArguments) {
+  bool reset_at_camera = false;
+  calls.on_camera_mode = [&](const qvr1::testing::NotedCameraMode&) {
     rate_at_camera = f.motion.rate;
-    return std::optional<StepValue>(std::monostate{});
+    reset_at_camera = qvr1::testing::FighterInputReset(f);
   };
   recorder_.MarkInput();
   FighterStateEntryCall(FighterAt(0), 24);
-  EXPECT_EQ(Heard(), (std::vector<std::string>{"input reset", "FighterCameraCheck"}));
+  EXPECT_EQ(calls.CameraModesAsked(), std::vector<int32_t>{13});
+  EXPECT_TRUE(reset_at_camera) << "the input is reset before the camera check";
   EXPECT_EQ(float{f.motion.rate}, 1.0f);
   EXPECT_EQ(rate_at_camera, 1.0f) << "the motion restarts before the camera check";
   EXPECT_EQ(f.motion.attach_count, 0);
