@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <string_view>
 
 #include "bench/guarded_pool_file.h"
 #include "game/battle/fighter/action_motion.h"
@@ -35,11 +34,14 @@
 #include "game/battle/state/constants.h"
 #include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
 #include "tests/game/battle/attach_list_check.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/guest_region.h"
 
 namespace {
 
@@ -83,16 +85,12 @@ FuzzModel MakeFuzzModel() {
   return {instance, bones};
 }
 
-// Takes over every step: the stream play answers "no channel", the answers
-// and tests the control step asks answer 0, the others have no result.
+// Takes over every step: the stream play answers "no channel", the others
+// have no result.
 class FuzzStepSink : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
     if (step.name == "StreamPlay") return StepValue{int32_t{-1}};
-    for (const std::string_view name : {"ComAiThink", "FighterInputThink", "ComAiTryThrowEscape", "FighterSpendEnergy",
-                                        "FighterFindAffordableForm", "ScriptContextAlloc"}) {
-      if (step.name == name) return StepValue{int32_t{0}};
-    }
     return StepValue{std::monostate{}};
   }
 };
@@ -102,7 +100,12 @@ struct Harness : PoolFileHarness {
       : model(MakeFuzzModel()),
         skills(rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap,
                                                              kSkillTableEntries * sizeof(SkillRecord), 0x1000)),
-        watch(sink) {}
+        watch(sink) {
+    *gSystemWork = system_work.address();
+  }
+  // A system work block whose sound driver was never started: the stream command's voice cue stop finds its
+  // sequence not ready and stops nothing.
+  qvr1::testing::GuestRegion system_work{sizeof(SystemWork)};
   qvr1::testing::LoaderPools loader;
   FuzzModel model;
   uint32_t skills;  // the skill table, filled from each input
