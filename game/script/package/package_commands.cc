@@ -1,6 +1,6 @@
 #include "game/script/package/package_commands.h"
 
-#include "game/core/steps/step_watch.h"
+#include "game/render/resources/reloc_file.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
@@ -78,6 +78,9 @@ uint32_t EventPackageStep(uint32_t work, uint32_t) {
     const int32_t index = held.counter;
     const EventPackageEntry& entry = EventPackageEntryAt(package, index);
     if (const std::optional<EventLoadKind> kind = EventPackageEntryKind(entry, package.size, index)) {
+      // A chunk lies inside the package, not at the start of a block of its own: the set-up's preparation of it is
+      // bounded by the package.
+      RelocNestedScope inside(package.data, package.size);
       EventResourceSetupCall(*kind, {.context = CommandContextSlot(work),
                                      .slot = entry.slot,
                                      .entry = entry.detail,
