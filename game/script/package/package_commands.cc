@@ -73,7 +73,9 @@ uint32_t EventPackageStep(uint32_t work, uint32_t) {
     return kScriptContinue;
   }
   const EventPackageView package = EventPackageRead(LoadedDataAt(handle).data, PackageSize(handle));
-  bool kept = true;  // false once a skipped entry dropped the package's last reference
+  // The step holds a reference of its own while it distributes: a skipped entry gives its share back, and so does a
+  // set-up that refuses its record, so the package's last reference may go with any entry.
+  LoadedDataAt(handle).count = LoadedDataAt(handle).count + 1;
   for (int32_t done = 0; held.counter < package.count && done < kEntriesPerFrame; ++done) {
     const int32_t index = held.counter;
     const EventPackageEntry& entry = EventPackageEntryAt(package, index);
@@ -89,11 +91,12 @@ uint32_t EventPackageStep(uint32_t work, uint32_t) {
                                      .size = 0,
                                      .work = work});
     } else {
-      kept = LoadedDataAt(handle).count > 1;
       LoaderReleaseData(handle);  // the skipped entry's share of the references
     }
     held.counter = index + 1;
   }
+  const bool kept = LoadedDataAt(handle).count > 1;  // a record holds the package besides the step
+  LoaderReleaseData(handle);
   if (held.counter < package.count) return kScriptWaitResume;
   held.pre_hook_b = 0;
   if (!kept) return kScriptContinue;

@@ -231,6 +231,8 @@ TEST_F(PackageTest, APackageThatKeepsNoEntryIsDroppedAndNothingIsRegistered) {
       {"a table past the end", MakePackage({{7, 0}}, 200), "do not fit"},
       {"a table offset that wraps", MakePackage({{7, 0}}, 1, 0xFFFFFFF8), "do not fit"},
       {"only unknown kinds", MakePackage({{8, 0}, {0xFFFFFFFF, 1}}), "is unknown"},
+      // Each gives its reference back, the set-up's being the package's last.
+      {"an unknown kind, then a set-up that refuses its slot", MakePackage({{8, 0}, {7, 99}}), "does not exist"},
       // Its table and data words would be read as addresses, here outside the package.
       {"marked prepared by no one", MarkedPrepared(MakePackage({{7, 1}})), "arrives marked as prepared"},
   };
