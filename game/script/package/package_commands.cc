@@ -1,6 +1,6 @@
 #include "game/script/package/package_commands.h"
 
-#include "game/core/steps/step_watch.h"
+#include "game/render/resources/reloc_file.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
@@ -73,11 +73,16 @@ uint32_t EventPackageStep(uint32_t work, uint32_t) {
     return kScriptContinue;
   }
   const EventPackageView package = EventPackageRead(LoadedDataAt(handle).data, PackageSize(handle));
-  bool kept = true;  // false once a skipped entry dropped the package's last reference
+  // The step holds a reference of its own while it distributes: a skipped entry gives its share back, and so does a
+  // set-up that refuses its record, so the package's last reference may go with any entry.
+  LoadedDataAt(handle).count = LoadedDataAt(handle).count + 1;
   for (int32_t done = 0; held.counter < package.count && done < kEntriesPerFrame; ++done) {
     const int32_t index = held.counter;
     const EventPackageEntry& entry = EventPackageEntryAt(package, index);
     if (const std::optional<EventLoadKind> kind = EventPackageEntryKind(entry, package.size, index)) {
+      // A chunk lies inside the package, not at the start of a block of its own: the set-up's preparation of it is
+      // bounded by the package.
+      RelocNestedScope inside(package.data, package.size);
       EventResourceSetupCall(*kind, {.context = CommandContextSlot(work),
                                      .slot = entry.slot,
                                      .entry = entry.detail,
@@ -86,11 +91,12 @@ uint32_t EventPackageStep(uint32_t work, uint32_t) {
                                      .size = 0,
                                      .work = work});
     } else {
-      kept = LoadedDataAt(handle).count > 1;
       LoaderReleaseData(handle);  // the skipped entry's share of the references
     }
     held.counter = index + 1;
   }
+  const bool kept = LoadedDataAt(handle).count > 1;  // a record holds the package besides the step
+  LoaderReleaseData(handle);
   if (held.counter < package.count) return kScriptWaitResume;
   held.pre_hook_b = 0;
   if (!kept) return kScriptContinue;

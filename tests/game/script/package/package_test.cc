@@ -4,15 +4,20 @@
 // table or to the model slot's extra data; a later entry replaces an earlier
 // one of the same slot; entries of an unknown kind or whose data lies outside
 // the package are skipped with their reference released; packages whose
-// header or entry table does not fit keep nothing; a package is registered
+// header or entry table does not fit keep nothing; a stored chunk is prepared
+// in place, its relocation bounded by the package; a package is registered
 // for the registry's release only when that release stays inside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/core/data/prepared_blocks.h"
+#include "game/core/data/run_once.h"
+#include "game/render/resources/relocators.h"
 #include "game/render/work/system_work.h"
 #include "game/script/engine/constants.h"
 #include "game/script/loading/release_commands.h"
@@ -20,6 +25,7 @@
 #include "game/script/resources/slot_tables.h"
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/render/relocatable_files.h"
 #include "tests/game/script/loading/loading_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -36,29 +42,34 @@ struct Entry {
   int16_t slot;
   int16_t detail = 0;
   std::optional<uint32_t> data_offset = std::nullopt;  // the entry's own chunk when empty
+  const FileBytes* file = nullptr;                     // the chunk's bytes; a 16-byte prepared chunk when null
 };
 
 void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
-// Header (count at +16, table at +20 = 32), the entry table, then one prepared
-// 16-byte chunk per entry.
+// Header (count at +16, table at +20 = 32), the entry table, then each
+// entry's chunk: its file, or a prepared 16-byte chunk.
 std::vector<uint8_t> MakePackage(const std::vector<Entry>& entries, std::optional<int32_t> count = std::nullopt,
                                  uint32_t table = kTableOffset) {
-  const uint32_t chunks = kTableOffset + 16 * static_cast<uint32_t>(entries.size());
-  std::vector<uint8_t> bytes(chunks + kChunkBytes * entries.size(), 0);
+  std::vector<uint8_t> bytes(kTableOffset + 16 * entries.size(), 0);
   PutWord(bytes, 16, static_cast<uint32_t>(count.value_or(static_cast<int32_t>(entries.size()))));
   PutWord(bytes, 20, table);
   for (size_t i = 0; i < entries.size(); ++i) {
     const size_t at = kTableOffset + 16 * i;
-    const uint32_t chunk = chunks + kChunkBytes * static_cast<uint32_t>(i);
+    const auto chunk = static_cast<uint32_t>(bytes.size());
     PutWord(bytes, at, entries[i].data_offset.value_or(chunk));
     PutWord(bytes, at + 8, entries[i].kind);
     PutWord(bytes, at + 12,
             (static_cast<uint32_t>(static_cast<uint16_t>(entries[i].slot)) << 16) |
                 static_cast<uint16_t>(entries[i].detail));
-    std::memcpy(bytes.data() + chunk, "!PKG", 4);
+    if (entries[i].file != nullptr) {
+      bytes.insert(bytes.end(), entries[i].file->bytes().begin(), entries[i].file->bytes().end());
+    } else {
+      bytes.resize(bytes.size() + kChunkBytes);
+      std::memcpy(bytes.data() + chunk, "!PKG", 4);
+    }
   }
   return bytes;
 }
@@ -111,6 +122,7 @@ class PackageTest : public LoadingTest {
     handle_ = LoadRequestAt(request).handle;
     data_at_ = LoadedDataAt(handle_).data;
   }
+  // Chunk i of a package whose chunks before it are prepared 16-byte ones.
   uint32_t Chunk(size_t entries, size_t i) const {
     return data_at_ + kTableOffset + 16 * static_cast<uint32_t>(entries) + kChunkBytes * static_cast<uint32_t>(i);
   }
@@ -176,6 +188,37 @@ TEST_F(PackageTest, ALaterEntryReplacesAnEarlierOneAndSkippedEntriesGiveTheirRef
   EXPECT_EQ(HandlesTaken(), 0);
 }
 
+TEST_F(PackageTest, AStoredChunkIsPreparedInPlaceBoundedByThePackage) {
+  RunOnceTable& table = *gRunOnceTable;
+  table.count = -1;
+  table.entries[0].function = rex::GuestAddressOfFunction<&RelocEntryOffsets>();
+  std::copy_n("ENT", 3, table.entries[0].tag);
+  const FileBytes inside = EntryFile();
+  // The loader hands out whole sectors: a table a sector past the chunk lies past the package's loaded bytes.
+  const auto past_the_end = static_cast<uint32_t>(kLoaderSectorBytes);
+  const FileBytes outside = EntryFile().Word(kRelocEntryTable, past_the_end);
+  const struct {
+    const char* what;
+    const FileBytes& file;
+    bool prepared;
+  } cases[] = {{"its entry table inside", inside, true}, {"its entry table past the package's end", outside, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    LoadPackage(MakePackage({{7, 0, 0, std::nullopt, &c.file}}));
+    EXPECT_EQ(Poll(), kScriptContinue);
+    const uint32_t chunk = Chunk(1, 0);
+    EXPECT_EQ((*gEventDataSlots)[slot_][0].data, chunk);
+    EXPECT_EQ(PreparedBlockKnown(chunk), c.prepared);
+    const uint32_t table_word = rex::Load<uint32_t>(chunk + kRelocEntryTable);
+    EXPECT_EQ(table_word, c.prepared ? chunk + 0x40 : past_the_end) << "the chunk's entry table word";
+    EXPECT_EQ(LogHas(log, "is refused"), !c.prepared);
+    SetWords({-1});
+    Run(EventCmdDataSlotRelease);
+    EXPECT_EQ(HandlesTaken(), 0);
+  }
+}
+
 TEST_F(PackageTest, APackageThatKeepsNoEntryIsDroppedAndNothingIsRegistered) {
   struct Case {
     const char* what;
@@ -188,6 +231,8 @@ TEST_F(PackageTest, APackageThatKeepsNoEntryIsDroppedAndNothingIsRegistered) {
       {"a table past the end", MakePackage({{7, 0}}, 200), "do not fit"},
       {"a table offset that wraps", MakePackage({{7, 0}}, 1, 0xFFFFFFF8), "do not fit"},
       {"only unknown kinds", MakePackage({{8, 0}, {0xFFFFFFFF, 1}}), "is unknown"},
+      // Each gives its reference back, the set-up's being the package's last.
+      {"an unknown kind, then a set-up that refuses its slot", MakePackage({{8, 0}, {7, 99}}), "does not exist"},
       // Its table and data words would be read as addresses, here outside the package.
       {"marked prepared by no one", MarkedPrepared(MakePackage({{7, 1}})), "arrives marked as prepared"},
   };
