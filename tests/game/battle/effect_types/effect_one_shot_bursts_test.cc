@@ -1,8 +1,9 @@
-// The one-shot bursts: the blocks each hands its spawners (against a numpy
-// reference on an image whose constants are all distinct), per colour set,
-// player, character, colour row and scale, the anchored bursts along a fixed
-// cached aim; their sounds; the hit bursts by the sequence's burst kind;
-// the entries at reference point 1; and the large burst's refused colour sets.
+// The one-shot bursts: the nodes each makes, those the blocks of a numpy
+// reference make handed to their spawners directly (on an image whose
+// constants are all distinct), per colour set, player, character, colour row
+// and scale, the anchored bursts along a fixed cached aim; their sounds; the
+// hit bursts by the sequence's burst kind; the entries at reference point 1;
+// and the large burst's refused colour sets.
 #include <gtest/gtest.h>
 
 #include <array>
