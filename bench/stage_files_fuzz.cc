@@ -5,7 +5,8 @@
 // build) and switched in; then the ground queries and the three hit queries
 // run on both variants at points the input picks. A refused file A is left
 // byte for byte as it came (unless it was relocated and the tables could not
-// be built); nothing behind a file's block is written.
+// be built); nothing behind a file's block is written. The cone test's marker
+// lines are drawn on the batch tests' real renderer.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -16,10 +17,7 @@
 
 #include "bench/guest_fuzz.h"
 #include "game/core/data/prepared_blocks.h"
-#include "game/core/memory/mem_heap.h"
-#include "game/core/steps/step_watch.h"
 #include "game/render/resources/pool.h"
-#include "game/render/work/system_work.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/services/loader/loader.h"
 #include "game/stage/control/effect_system.h"
@@ -29,8 +27,8 @@
 #include "game/stage/records/stage_hits.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
-#include "sdk/crt/allocation.h"
-#include "sdk/sys/memory.h"
+#include "sdk/gpu/gpu_device.h"
+#include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/stage_data_writer.h"
@@ -39,7 +37,6 @@
 namespace {
 
 constexpr uint32_t kPoolBytes = 0x100000;
-constexpr uint32_t kHeapBytes = 4 << 20;
 constexpr uint32_t kMaxFileBytes = 0x8000;
 constexpr uint32_t kGuardBytes = 64;
 constexpr uint8_t kGuard = 0xA5;
@@ -47,25 +44,20 @@ constexpr uint32_t kSizeBytes = 6;
 const char* const kStageFileTags[3] = {qvr1::testing::kTestStageTagKind1, qvr1::testing::kTestStageTagKind3,
                                        qvr1::testing::kTestStageTagKind2};
 
-// The cone test's marker lines need a renderer the harness does not have: their drawing is taken over.
-struct StageDrawingSkipped : StepWatcher {
-  std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name == "StageConeMarkerDraw") return StepValue{};
-    return std::nullopt;
-  }
-};
-
-struct StageFilesHarness {
+// The harness runs over the batch tests' real renderer, on which the cone
+// test draws its marker lines; each input starts a new frame record.
+class StageFilesHarness : public qvr1::testing::BatchTest {
+ public:
   StageFilesHarness() {
+    SetUp();
     for (const auto& words : {qvr1::testing::BattleImageWords(), qvr1::testing::StageImageWords()}) {
       for (const qvr1::testing::ImageWord& word : words) rex::Store<uint32_t>(word.address, word.value);
     }
-    // The pool's frees look their blocks up in the system work block's lists, which grow in the global heap.
-    MemHeapConstruct(gGlobalHeap.address());
-    MemGlobalHeapCreate(sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0), kHeapBytes, 0);
-    *gSystemWork = sdk::crt::calloc(1, sizeof(SystemWork));
+    // The pool's frees look their blocks up in the lists of the fixture's system work block.
     PoolCreate(kPoolBytes);
+    loader_.emplace(4, 4);
   }
+  void TestBody() override {}
 
   void WriteSeeds(const std::string& folder) const {
     const qvr1::testing::StageFiles files = qvr1::testing::WriteSyntheticStage();
@@ -80,11 +72,14 @@ struct StageFilesHarness {
     std::ofstream(folder + "/synthetic_stage", std::ios::binary)
         .write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
   }
+  // Forgets the last input's draws.
+  void NewFrame() {
+    sdk::gpu::GpuClearFrameCommands(device_);
+    for (RenderFrameArena& arena : render().frame_arena) arena.top = arena.base;
+  }
 
-  rex::GuestThreadScope thread;
-  qvr1::testing::LoaderPools loader{4, 4};
-  StageDrawingSkipped drawing;
-  StepWatchScope watch{drawing};
+ private:
+  std::optional<qvr1::testing::LoaderPools> loader_;
 };
 
 struct PlacedStageFile {
@@ -144,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (sizes[i] < 4 || sizes[i] > kMaxFileBytes) return 0;
   }
   if (total > size) return 0;
+  GuestFuzzHarness<StageFilesHarness>()->NewFrame();
   PoolReset();
   EffectSystemShutdown();
   EffectTaskInit();

@@ -15,7 +15,6 @@
 #include "game/battle/effect_types/timeline_frame.h"
 #include "game/battle/effect_types/timeline_spawners.h"
 #include "game/core/math/math_types.h"
-#include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
@@ -89,22 +88,22 @@ void TimelineSpawnerCall(const TimelineBurst& burst, uint32_t at, uint32_t direc
   const float spread = fx::FxImageFloat(burst.spread);
   switch (burst.spawner) {
     case TimelineSpawner::kSprites:
-      QVR1_STEP(FxSpawnA, count, at, direction, spread);
+      FxSpawnA(count, at, direction, spread);
       return;
     case TimelineSpawner::kStreaks:
-      QVR1_STEP(FxSpawnB, count, at, direction, spread);
+      FxSpawnB(count, at, direction, spread);
       return;
     case TimelineSpawner::kSpinStreaks:
-      QVR1_STEP(FxSpawnC, count, at, direction, spread);
+      FxSpawnC(count, at, direction, spread);
       return;
     case TimelineSpawner::kModels:
-      QVR1_STEP(FxSpawnD, count, at, 0);
+      FxSpawnD(count, at, 0);
       return;
     case TimelineSpawner::kModelsAlong:
-      QVR1_STEP(FxSpawnD, count, at, 1);
+      FxSpawnD(count, at, 1);
       return;
     case TimelineSpawner::kAlignedModel:
-      QVR1_STEP(FxSpawnF, at);
+      FxSpawnF(at);
       return;
   }
 }

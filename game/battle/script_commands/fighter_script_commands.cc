@@ -310,7 +310,7 @@ uint32_t BattleCmdGetPointZ(uint32_t, uint32_t thread) {
 }
 
 uint32_t BattleCmdSyncParts(uint32_t, uint32_t) {
-  QVR1_STEP(AttachPartsSnapAll);
+  AttachPartsSnapAll();
   return kScriptContinue;
 }
 

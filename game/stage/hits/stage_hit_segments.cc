@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/core/steps/step_watch.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/stage/records/constants.h"
@@ -23,7 +22,7 @@ void ConeMarkerLine(uint32_t colour, HitVec from, HitVec to) {
   rex::GuestLocal<Vec4> b;
   HitVecStore(*a, from, 1.0f);
   HitVecStore(*b, to, 1.0f);
-  QVR1_STEP(StageConeMarkerDraw, colour, a.address(), b.address());
+  StageConeMarkerDraw(colour, a.address(), b.address());
 }
 
 void StoreHit(uint32_t contact, uint32_t normal, HitVec at, HitVec n) {

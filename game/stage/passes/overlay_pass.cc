@@ -7,7 +7,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/data/model_file.h"
 #include "game/model/draw/mesh_draw.h"
 #include "game/model/draw/part_queue.h"
@@ -170,8 +169,8 @@ uint32_t OverlayTextureCreate() {
     return 0;
   }
   NoiseTextureInit(object);
-  QVR1_STEP(NoiseTextureGenerate, object, PlatformRenderer(), kOverlayTextureSize, kOverlayTextureSize,
-            kOverlayNoiseOctaves, st::ImageFloat(st::kOverlayNoiseGain), st::ImageFloat(st::kOverlayNoiseScale));
+  NoiseTextureGenerate(object, PlatformRenderer(), kOverlayTextureSize, kOverlayTextureSize, kOverlayNoiseOctaves,
+                       st::ImageFloat(st::kOverlayNoiseGain), st::ImageFloat(st::kOverlayNoiseScale));
   rex::GuestLocal<SharedRef> owner;
   PlatformShare(owner.address(), object);
   if (owner->object == 0) {
@@ -208,7 +207,7 @@ void OverlaySpawn(OverlayFamilyIndex index, uint32_t pass_draw) {
   const uint32_t holder = SystemWorkBlock() + offsetof(SystemWork, prim_group);
   PrimDestroy(holder, kOverlayPrimKind);
   if (!variant) return;
-  QVR1_STEP(PrimCreate, holder, kOverlayPrimKind);
+  PrimCreate(holder, kOverlayPrimKind);
   PrimSetParam(holder, kOverlayPrimKind, 1u);
   const uint32_t effect = rex::GuestPtr<PrimGroup>(holder)->slots[kOverlayPrimKind];
   if (effect == 0) return;  // PrimCreate logged it

@@ -15,12 +15,12 @@
 #include "game/battle/state/character_table.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/memory/mem_heap.h"
-#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/pose/world_walk.h"
 #include "rex/cpu/guest_call.h"
+#include "tests/game/battle/attach_part_tables.h"
 #include "tests/game/battle/camera_fx_fixture.h"
 #include "tests/game/model/support/model_builder.h"
 
@@ -35,10 +35,7 @@ class AttachPartsTest : public CameraFxTest {
     rex::Store<float>(qvr1::fighter::kAngleToRadians, kTestAngleUnit);
     rex::Store<float>(qvr1::fighter::kRadiansToAngle, static_cast<float>(65536.0 / (2.0 * 3.14159265358979323846)));
     *gAttachPartControl = 0u;
-    std::memset(static_cast<void*>(gAttachPartDefs.get()), 0, sizeof(AttachPartDefTable));
-    std::memset(static_cast<void*>(gAttachPartSets.get()), 0, sizeof(AttachPartSetTable));
-    std::memset(static_cast<void*>(gAttachPartWork.get()), 0, sizeof(AttachPartBlocks));
-    std::memset(static_cast<void*>(gAttachPartTasks.get()), 0, sizeof(AttachPartTaskWords));
+    ClearAttachPartTables();
     row_ = MemAlloc(sizeof(CharacterRow));
     std::memset(rex::GuestPtr<uint8_t>(row_), 0, sizeof(CharacterRow));
     rex::GuestPtr<CharacterRow>(row_)->model_slots = kAttachPartSlots;
@@ -72,18 +69,13 @@ class AttachPartsTest : public CameraFxTest {
   }
   // Definition `part` rooted at `root`, starting in `state` (a task doing nothing by default).
   static AttachPartDef& Def(int32_t part, const char* root, uint32_t state = 0u) {
-    AttachPartDef& def = gAttachPartDefs->defs[part];
-    std::strncpy(def.root, root, sizeof(def.root) - 1);
-    def.state = state != 0u ? state : rex::GuestAddressOfFunction<&StubNoOp>();
-    return def;
+    return DefineAttachPart(part, root, state);
   }
   // The parts of slot `slot` in the set of (character, variant), which fighter p now has.
   static void Give(int32_t p, int16_t character, int16_t variant, int32_t slot, const std::vector<int32_t>& parts) {
     Fighter(p).character = character;
     Fighter(p).variant = variant;
-    AttachPartSlotParts& s = gAttachPartSets->sets[character * kAttachPartVariants + variant].slots[slot];
-    s.count = static_cast<int32_t>(parts.size());
-    for (size_t i = 0; i < parts.size() && i < kAttachPartsPerSlot; ++i) s.parts[i] = parts[i];
+    GiveAttachParts(character, variant, slot, parts);
   }
   static int32_t Created() {
     return *gAttachPartControl == 0u ? 0

@@ -1,17 +1,16 @@
-// The one-shot bursts: the blocks each hands its spawners (against a numpy
-// reference on an image whose constants are all distinct), per colour set,
-// player, character, colour row and scale, the anchored bursts along a fixed
-// cached aim; their sounds; the hit bursts by the sequence's burst kind;
-// the entries at reference point 1; and the large burst's refused colour sets.
+// The one-shot bursts: the nodes each makes, those the blocks of a numpy
+// reference make handed to their spawners directly (on an image whose
+// constants are all distinct), per colour set, player, character, colour row
+// and scale, the anchored bursts along a fixed cached aim; their sounds; the
+// hit bursts by the sequence's burst kind; the entries at reference point 1;
+// and the large burst's refused colour sets.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <bit>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -39,42 +38,11 @@ namespace {
 
 using qvr1::testing::StepArguments;
 
-std::string Hex(const uint8_t* bytes, size_t n) {
-  std::string out;
-  char digits[3];
-  for (size_t i = 0; i < n; ++i) {
-    std::snprintf(digits, sizeof(digits), "%02x", bytes[i]);
-    out += digits;
-  }
-  return out;
-}
-
-// A spawner call as it was heard, in the reference's words, with the first `bytes` bytes of its block: a
-// direction equal to `axis` is "axis". The models' spawner D takes a word for its direction and no spread;
-// the single-model spawner F takes its block alone.
-std::string HeardSpawn(const std::string& name, StepArguments a, uint32_t axis, size_t bytes) {
-  if (name == "FxSpawnF")
-    return "spawn " + name + " 1 0 none " + Hex(rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[0])), bytes);
-  const uint32_t block = std::get<uint32_t>(a[1]);
-  if (name == "FxSpawnD") {
-    return "spawn FxSpawnD " + std::to_string(std::get<int32_t>(a[0])) + " " + std::to_string(std::get<int32_t>(a[2])) +
-           " none " + Hex(rex::GuestPtr<uint8_t>(block), bytes);
-  }
-  const uint32_t direction = std::get<uint32_t>(a[2]);
-  const bool along = direction != 0u && std::memcmp(rex::GuestPtr<Vec4>(direction), rex::GuestPtr<Vec4>(axis), 16) == 0;
-  char head[96];
-  std::snprintf(head, sizeof(head), "spawn %s %d %s %08x ", name.c_str(), std::get<int32_t>(a[0]),
-                direction == 0u ? "0"
-                : along         ? "axis"
-                                : "other",
-                std::bit_cast<uint32_t>(std::get<float>(a[3])));
-  return head + Hex(rex::GuestPtr<uint8_t>(block), bytes);
-}
-
-// Makes directly, in the window of player 1's fighter, the nodes of a spawner call given in the reference's
-// words; `direction` stands for "axis". The launch and bonus effects call the sprite bursts' spawner A, the
-// spinning streaks' C and the single models' E and F.
-void SpawnAsReferenced(const std::string& line, uint32_t direction) {
+// Makes directly the nodes of a spawner call given in the reference's words, in the window of player 1's
+// fighter when `windowed` (else in the window the call finds); `direction` stands for "axis". The models'
+// spawner D takes a word for its direction and no spread; the single-model spawners E and F take their block
+// alone.
+void SpawnAsReferenced(const std::string& line, uint32_t direction, bool windowed) {
   std::istringstream in(line);
   std::string word, name, along, spread, bytes;
   int32_t count = 0;
@@ -85,15 +53,27 @@ void SpawnAsReferenced(const std::string& line, uint32_t direction) {
   ASSERT_LE(bytes.size(), 2 * block->size());
   for (size_t i = 0; 2 * i < bytes.size(); ++i)
     (*block)[i] = static_cast<uint8_t>(std::stoul(bytes.substr(2 * i, 2), nullptr, 16));
-  const FxSpawnOwnerScope owner(FxFighterOf(1));
-  const uint32_t d = along == "axis" ? direction : 0u;
+  std::optional<FxSpawnOwnerScope> owner;
+  if (windowed) owner.emplace(FxFighterOf(1));
+  if (name == "FxSpawnD") return FxSpawnD(count, block.address(), std::stoi(along));
   if (name == "FxSpawnE") return FxSpawnE(block.address());
   if (name == "FxSpawnF") return FxSpawnF(block.address());
+  const uint32_t d = along == "axis" ? direction : 0u;
   const float s = std::bit_cast<float>(static_cast<uint32_t>(std::stoul(spread, nullptr, 16)));
   if (name == "FxSpawnA") return FxSpawnA(count, block.address(), d, s);
+  if (name == "FxSpawnB") return FxSpawnB(count, block.address(), d, s);
   if (name == "FxSpawnC") return FxSpawnC(count, block.address(), d, s);
-  ADD_FAILURE() << "no launch or bonus spawner " << name;
+  ADD_FAILURE() << "no spawner " << name;
 }
+
+// What a call played: the sounds heard and the images of the nodes made, on an empty list and pool from
+// seed 1.
+struct Played {
+  std::vector<std::string> sounds;
+  std::vector<qvr1::testing::NodeImage> nodes;
+  bool operator==(const Played&) const = default;
+  bool empty() const { return sounds.empty() && nodes.empty(); }
+};
 
 class OneShotBurstTest : public qvr1::testing::EffectTest {
  protected:
@@ -104,31 +84,26 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
       for (uint32_t p = 0; p < 2; ++p)
         FxPlayerRecordOf(static_cast<int32_t>(p)).file.chunks[k] = 0xD0000000u | p << 8 | k;
     }
-    // The timelines' bursts are heard and taken over.
-    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD", "FxSpawnF"}) {
-      recorder_.stand_ins[name] = [this, name](StepArguments a) -> std::optional<StepValue> {
-        heard_.push_back(HeardSpawn(name, a, axis_, bytes_.at(name)));
-        return StepValue{std::monostate{}};
-      };
-    }
     recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments a) -> std::optional<StepValue> {
       const FighterCue& cue = *rex::GuestPtr<FighterCue>(std::get<uint32_t>(a[0]));
       heard_.push_back("sound " + std::to_string(uint32_t{cue.sound}) + " bank " + std::to_string(int32_t{cue.slot}));
       return StepValue{std::monostate{}};
     };
   }
-  // The spawner calls and sounds of one call of `play`.
-  std::vector<std::string> Heard(const std::function<void()>& play) {
+  // What one call of `play` plays from seed 1: the sounds, and the nodes made after those already live; the
+  // list and the pool are then empty again and the generator at seed 1.
+  Played Play(const std::function<void()>& play) {
     heard_.clear();
+    const size_t before = LiveNodes().size();
+    sdk::crt::srand(1);
     play();
-    return heard_;
+    Played played{heard_, {}};
+    const std::vector<uint32_t> nodes = LiveNodes();
+    for (size_t i = before; i < nodes.size(); ++i) played.nodes.push_back(ImageOf(nodes[i]));
+    TakeNodes();
+    return played;
   }
 
-  // The axis the test's calls pass, which a heard direction is compared with.
-  uint32_t axis_ = 0u;
-  // The bytes of each spawner's block that are compared: the blocks the bursts' tables fill.
-  const std::map<std::string, size_t> bytes_ = {
-      {"FxSpawnA", 112}, {"FxSpawnB", 128}, {"FxSpawnC", 112}, {"FxSpawnD", 144}, {"FxSpawnF", 140}};
   std::vector<std::string> heard_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
@@ -152,7 +127,6 @@ TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
   Fighter(1).ref_points[14] = *position;
   rex::GuestLocal<Vec4> along;
   *along = Vec4{0.0f, 1.0f, 0.0f, 0.0f};
-  axis_ = along.address();
   // The anchored bursts aim along player 1's cached aim; D hands its spawner the aim reversed.
   FxPlayerRecord& aiming = FxPlayerRecordOf(1);
   aiming.aim = Vec4{0.25f, -0.5f, 0.75f, 1.0f};
@@ -182,14 +156,15 @@ TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
   }
   ASSERT_EQ(calls.size(), 29u);
   const uint32_t at = position.address();
-  const uint32_t axis = axis_;
+  const uint32_t axis = along.address();
   for (const Call& c : calls) {
     SCOPED_TRACE(c.routine + " " + std::to_string(c.arg) + " scale " + std::to_string(c.scale));
-    // The anchored and colour-set bursts spawn from their own blocks and make their nodes directly.
+    // The anchored and colour-set bursts spawn from their own blocks, along the reversed aim; they and the
+    // character-coloured bursts spawn in the window of their fighter's player.
     const bool own =
         std::set<std::string>{"helper_c", "helper_d", "helper_e", "helper_f", "helper_g"}.contains(c.routine);
-    TakeNodes();
-    const std::vector<std::string> heard = Heard([&] {
+    const bool windowed = own || c.routine == "helper_a" || c.routine == "helper_b";
+    const Played played = Play([&] {
       if (c.routine == "big") FxTimelineBig(at, axis, c.arg, c.scale);
       if (c.routine == "bigb") FxTimelineBigB(at, axis, FxFighterOf(c.arg), c.scale);
       if (c.routine == "bigc") FxTimelineBigC(at, axis, FxFighterOf(c.arg), c.scale);
@@ -205,21 +180,21 @@ TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {
       if (c.routine == "helper_f") FxTimelineHelperF(FxFighterOf(1), 1, c.arg);
       if (c.routine == "helper_g") FxTimelineHelperG(FxFighterOf(1), 1, c.arg);
     });
-    // The launch and bonus effects make their nodes: those of direct calls of the referenced spawns.
-    std::vector<std::string> expected_heard;
-    const std::vector<qvr1::testing::NodeImage> made = TakeNodes();
-    for (const std::string& e : c.expected) {
-      if (own && e.starts_with("spawn ")) {
-        SpawnAsReferenced(e, away.address());
-      } else {
-        expected_heard.push_back(e);
+    // The nodes made are those of direct calls of the referenced spawns.
+    const Played expected = Play([&] {
+      for (const std::string& e : c.expected) {
+        if (e.starts_with("spawn ")) {
+          SpawnAsReferenced(e, own ? away.address() : axis, windowed);
+        } else {
+          heard_.push_back(e);
+        }
       }
-    }
-    const std::vector<qvr1::testing::NodeImage> direct = TakeNodes();
-    EXPECT_EQ(made.size(), direct.size());
-    EXPECT_TRUE(made == direct);
-    ASSERT_EQ(heard.size(), expected_heard.size());
-    for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], expected_heard[i]) << "call " << i + 1;
+    });
+    EXPECT_FALSE(played.nodes.empty());
+    ASSERT_EQ(played.nodes.size(), expected.nodes.size());
+    for (size_t i = 0; i < played.nodes.size(); ++i)
+      EXPECT_TRUE(played.nodes[i] == expected.nodes[i]) << "node " << i + 1;
+    EXPECT_EQ(played.sounds, expected.sounds);
   }
 }
 
@@ -227,7 +202,7 @@ TEST_F(OneShotBurstTest, TheLargeBurstRefusesColourSetsItHasNoRowsFor) {
   rex::GuestLocal<Vec4> position;
   for (const int32_t set : {-1, 3, 4}) {
     SCOPED_TRACE(set);
-    EXPECT_TRUE(Heard([&] { FxTimelineBig(position.address(), 0u, set, 1.0f); }).empty());
+    EXPECT_TRUE(Play([&] { FxTimelineBig(position.address(), 0u, set, 1.0f); }).empty());
   }
 }
 
@@ -236,9 +211,8 @@ TEST_F(OneShotBurstTest, AHitPlaysTheBurstOfTheSequencesKindAtItsPointAlongItsFl
   *position = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
   // A floor hit bursts at the slot's position along its reversed velocity.
   rex::GuestLocal<Vec4> reversed;
-  axis_ = reversed.address();
   const uint32_t at = position.address();
-  const uint32_t axis = axis_;
+  const uint32_t axis = reversed.address();
   const struct {
     uint32_t kind;
     std::function<void()> direct;
@@ -256,8 +230,8 @@ TEST_F(OneShotBurstTest, AHitPlaysTheBurstOfTheSequencesKindAtItsPointAlongItsFl
     s.hit_kind = c.kind;
     s.hit_scale = 0.75f;
     *reversed = Vec4{-s.velocity.x, -s.velocity.y, -s.velocity.z, s.velocity.w};
-    const std::vector<std::string> direct = Heard(c.direct);
-    EXPECT_EQ(Heard([&] { FxSequenceHitCallback(rex::GuestAddressOf(&s), 4); }), direct);
+    const Played hit = Play([&] { FxSequenceHitCallback(rex::GuestAddressOf(&s), 4); });
+    EXPECT_EQ(hit, Play(c.direct));
   }
 }
 
@@ -266,10 +240,11 @@ TEST_F(OneShotBurstTest, TheEntriesPlayAtReferencePointOneTheSecondInTheOpponent
   Fighter(0).ref_points[1] = Vec4{4.0f, 5.0f, 6.0f, 1.0f};
   rex::GuestLocal<Vec4> point;
   FighterGetRefPoint(point.address(), fighter, 1);
-  EXPECT_EQ(Heard([&] { FxEntryBigAtPoint1(fighter); }), Heard([&] { FxTimelineBig(point.address(), 0u, 2, 1.0f); }));
-  const std::vector<std::string> entry = Heard([&] { FxEntryBigDAtPoint1(fighter); });
-  EXPECT_EQ(entry, Heard([&] { FxTimelineBigD(point.address(), FxFighterOf(1), 1.0f); }));
-  EXPECT_NE(entry, Heard([&] { FxTimelineBigD(point.address(), fighter, 1.0f); }));
+  EXPECT_EQ(Play([&] { FxEntryBigAtPoint1(fighter); }), Play([&] { FxTimelineBig(point.address(), 0u, 2, 1.0f); }));
+  const Played entry = Play([&] { FxEntryBigDAtPoint1(fighter); });
+  EXPECT_FALSE(entry.nodes.empty());
+  EXPECT_EQ(entry, Play([&] { FxTimelineBigD(point.address(), FxFighterOf(1), 1.0f); }));
+  EXPECT_NE(entry, Play([&] { FxTimelineBigD(point.address(), fighter, 1.0f); }));
 }
 
 }  // namespace

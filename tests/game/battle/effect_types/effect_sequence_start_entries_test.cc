@@ -6,50 +6,47 @@
 // cleared before it is filled.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_launch_effects.h"
 #include "game/battle/effect/fx_life.h"
+#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/effect_types/sequence_start_entries.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/effect_fixture.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
-
-using qvr1::testing::StepArguments;
 
 float ImageValue(uint32_t address) { return static_cast<float>(address - 0x82000000u); }
 uint32_t ColourRow(uint32_t row) { return qvr1::fx::kColourTable + 16u * row; }
 
-// A spawner's call as it was heard: its name, count (1 for the single-model spawners) and the bytes of its block.
-struct Spawn {
-  std::string name;
-  int32_t count;
-  std::vector<uint8_t> block;
-  bool operator==(const Spawn&) const = default;
-};
-// What a call made: the spawner calls heard, and the images of the nodes other than sequences made directly.
-struct Made {
-  std::vector<Spawn> heard;
-  std::vector<qvr1::testing::NodeImage> nodes;
-  bool operator==(const Made&) const = default;
-  bool empty() const { return heard.empty() && nodes.empty(); }
-};
-std::vector<std::string> Names(const std::vector<Spawn>& spawns) {
-  std::vector<std::string> names;
-  for (const Spawn& spawn : spawns) names.push_back(spawn.name);
-  return names;
+// The images of the nodes other than sequences a call made.
+using Made = std::vector<qvr1::testing::NodeImage>;
+// The kinds of the nodes made, run by run: sprite bursts, models, or other nodes by their update word.
+using Runs = std::vector<std::pair<std::string, size_t>>;
+Runs RunsOf(const Made& made) {
+  Runs runs;
+  for (const qvr1::testing::NodeImage& node : made) {
+    const std::string kind = node.update == rex::GuestAddressOfFunction<&FxNodeTaskA>()   ? "sprites"
+                             : node.update == rex::GuestAddressOfFunction<&FxNodeTaskD>() ? "models"
+                                                                                          : std::to_string(node.update);
+    if (runs.empty() || runs.back().first != kind) runs.emplace_back(kind, 0);
+    ++runs.back().second;
+  }
+  return runs;
 }
 
 using Helpers = std::function<void(uint32_t)>;
@@ -65,29 +62,17 @@ class SequenceStartEntriesTest : public qvr1::testing::EffectTest {
     for (uint32_t k = 0; k < 5 * 4; ++k) rex::Store<float>(qvr1::fx::kColourTable + 4 * k, 100.0f + k);
     // The glow's resource word, which an uncleared model block would keep as its colour's w.
     FxPlayerRecordOf(1).file.chunks[9] = 0xD0000109u;
-    // The spawners of the timelines' bursts are heard and taken over; the launch and bonus effects make nodes.
-    const std::map<std::string, size_t> bytes = {
-        {"FxSpawnA", 104}, {"FxSpawnB", 128}, {"FxSpawnC", 104}, {"FxSpawnD", 144}, {"FxSpawnF", 140}};
-    for (const auto& [name, size] : bytes) {
-      recorder_.stand_ins[name] = [this, name, size](StepArguments a) -> std::optional<StepValue> {
-        const bool one = name == "FxSpawnF";
-        const uint8_t* block = rex::GuestPtr<uint8_t>(std::get<uint32_t>(a[one ? 0 : 1]));
-        heard_.push_back({name, one ? 1 : std::get<int32_t>(a[0]), {block, block + size}});
-        return StepValue{std::monostate{}};
-      };
-    }
   }
   // What one step of the entry for fighter 1 makes, from a restarted random generator.
   Made Step(void (*entry)(uint32_t, int32_t, int32_t), int32_t step) {
     return Play([&] { entry(FxFighterOf(1), 0, step); });
   }
-  Made Play(const std::function<void()>& play) {
-    heard_.clear();
+  static Made Play(const std::function<void()>& play) {
     sdk::crt::srand(1);
     play();
-    Made made{heard_, {}};
+    Made made;
     for (const uint32_t node : LiveNodes()) {
-      if (FxNodeAt(node).kind != kFxKindSequence) made.nodes.push_back(ImageOf(node));
+      if (FxNodeAt(node).kind != kFxKindSequence) made.push_back(ImageOf(node));
     }
     return made;
   }
@@ -107,10 +92,6 @@ class SequenceStartEntriesTest : public qvr1::testing::EffectTest {
     const std::vector<uint32_t> nodes = SequenceNodes();
     return nodes.empty() ? nullptr : &SlotOfNode(nodes.back());
   }
-
-  std::vector<Spawn> heard_;
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
 };
 
 TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
@@ -123,9 +104,9 @@ TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
     uint32_t kind;
     float hit_scale;
     std::optional<float> head_size;
-    float colour_a, colour_b;         // the first float of each colour
-    Helpers helpers;                  // the helpers whose spawns the step makes, or
-    std::vector<std::string> bursts;  // the spawners of its own bursts
+    float colour_a, colour_b;  // the first float of each colour
+    Helpers helpers;           // the helpers whose spawns the step makes, or
+    Runs bursts;               // the nodes of its own bursts
   } cases[] = {
       {"15",
        &FxSeqStartAtPoint15,
@@ -172,10 +153,10 @@ TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
        0,
        0,
        {},
-       {"FxSpawnA", "FxSpawnD"}},
+       {{"sprites", 1}, {"models", 8}}},
       {"19", &FxSeqStartAtPoint19, 2, 4, 1.0f, std::nullopt, 0, 0, {}, {}},
   };
-  std::vector<uint8_t> aimed_models;
+  std::optional<qvr1::testing::NodeImage> aimed_model;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FxListsReset();
@@ -194,21 +175,20 @@ TEST_F(SequenceStartEntriesTest, StepZeroStartsTheSequenceWithTheLevelsValues) {
       EXPECT_EQ(w.colour_a.x, c.colour_a);
       EXPECT_EQ(w.colour_b.x, c.colour_b);
     }
-    for (const Spawn& spawn : made.heard) {
-      if (spawn.name == "FxSpawnD") aimed_models = spawn.block;
+    for (const qvr1::testing::NodeImage& node : made) {
+      if (node.update == rex::GuestAddressOfFunction<&FxNodeTaskD>()) aimed_model = node;
     }
     if (c.helpers) {
       const Made direct = Direct(c.helpers);
       EXPECT_FALSE(direct.empty());
       EXPECT_EQ(made, direct);
     } else {
-      EXPECT_EQ(Names(made.heard), c.bursts);
-      EXPECT_TRUE(made.nodes.empty());
+      EXPECT_EQ(RunsOf(made), c.bursts);
     }
   }
   // The aimed entry's models come from a cleared block: the colour's w is 0, not the glow's resource word.
-  ASSERT_EQ(aimed_models.size(), 144u);
-  EXPECT_EQ(std::memcmp(aimed_models.data() + 92, "\0\0\0\0", 4), 0);
+  ASSERT_TRUE(aimed_model.has_value());
+  EXPECT_EQ(std::memcmp(aimed_model->work.data() + offsetof(FxModelWork, colour_a) + 12, "\0\0\0\0", 4), 0);
 }
 
 TEST_F(SequenceStartEntriesTest, LaterStepsThrowTheirBurstsAndTheBonusOnlyFromLevelTwo) {
@@ -217,12 +197,12 @@ TEST_F(SequenceStartEntriesTest, LaterStepsThrowTheirBurstsAndTheBonusOnlyFromLe
     void (*entry)(uint32_t, int32_t, int32_t);
     int16_t level;
     int32_t step;
-    Helpers helpers;                  // the helpers whose spawns the step makes, or
-    std::vector<std::string> bursts;  // the spawners of its own bursts
+    Helpers helpers;  // the helpers whose spawns the step makes, or
+    Runs bursts;      // the nodes of its own bursts
   } cases[] = {
-      {"15, sparks", &FxSeqStartAtPoint15, 0, 1, {}, {"FxSpawnA", "FxSpawnA"}},
+      {"15, sparks", &FxSeqStartAtPoint15, 0, 1, {}, {{"sprites", 2}}},
       {"14, the five-layer burst", &FxSeqStartAtPoint14, 0, 2, [](uint32_t f) { FxTimelineHelperJ(f); }, {}},
-      {"aimed 15, sparks", &FxSeqStartAimedAtPoint15, 0, 1, {}, {"FxSpawnA"}},
+      {"aimed 15, sparks", &FxSeqStartAimedAtPoint15, 0, 1, {}, {{"sprites", 1}}},
       {"15, no bonus at level 1", &FxSeqStartAtPoint15, 1, 16, {}, {}},
       {"15, bonus at level 2", &FxSeqStartAtPoint15, 2, 16, [](uint32_t f) { FxTimelineHelperG(f, 1, 0); }, {}},
       {"14, bonus at level 3", &FxSeqStartAtPoint14, 3, 16, [](uint32_t f) { FxTimelineHelperG(f, 14, 1); }, {}},
@@ -242,8 +222,7 @@ TEST_F(SequenceStartEntriesTest, LaterStepsThrowTheirBurstsAndTheBonusOnlyFromLe
       EXPECT_FALSE(direct.empty());
       EXPECT_EQ(made, direct);
     } else {
-      EXPECT_EQ(Names(made.heard), c.bursts);
-      EXPECT_TRUE(made.nodes.empty());
+      EXPECT_EQ(RunsOf(made), c.bursts);
     }
   }
 }

@@ -1,19 +1,17 @@
 // The timeline effects: the spawners' forms, classes and life, the frame and
-// triggers every timeline shares, the blocks each timeline hands its spawners
-// (against their tables on an image whose constants are all distinct) and in
-// whose spawn window, when they fire, timeline D's drawn counts against
-// make_timeline_d_reference.py, and whose their sub-effects are.
+// triggers every timeline shares, the nodes each timeline's bursts make (those
+// its tables' blocks make handed to their spawners directly, from the same seed
+// and in the owner's spawn window, on an image whose constants are all
+// distinct), when they fire, timeline D's counts drawn between its spawner's
+// own draws, and whose their sub-effects are.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,7 +20,10 @@
 #include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_launch_effects.h"
+#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_node.h"
+#include "game/battle/effect/fx_sprite_burst.h"
+#include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect_types/fx_routine_h.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/effect_types/timeline_frame.h"
@@ -39,7 +40,6 @@
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/support/guest_region.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -1028,14 +1028,80 @@ const std::vector<ExpectedBurst> kExpectedN = {
       {96, kWord, 0x00011120}}},
 };
 
-// A spawner call as it was heard: its name, count and block.
-struct HeardBurst {
-  std::string spawner;
-  int32_t count;
-  std::array<uint8_t, 144> block;
-  uint32_t window;  // the spawn window's owner word and id when it was called
-  uint32_t owner;
+// The seed the generator starts from before a timeline runs and before its bursts are made directly.
+constexpr uint32_t kSeed = 1;
+
+// The vectors of a burst that its table leaves to other tests, as the node it made holds them: its position (a
+// sprite burst's first sprite, a model's) and its direction (a model's).
+struct ApartVectors {
+  Vec4 position{};
+  Vec4 direction{};
 };
+ApartVectors ApartOf(uint32_t node) {
+  if (FxNodeAt(node).update == rex::GuestAddressOfFunction<&FxNodeTaskA>())
+    return {FxSpriteBurstWorkOf(node).positions[0], {}};
+  return {FxModelWorkOf(node).position, FxModelWorkOf(node).direction};
+}
+bool LeavesVectorsApart(const std::vector<ExpectedBurst>& bursts) {
+  for (const ExpectedBurst& b : bursts) {
+    if (b.point == kAnyPoint) return true;
+    for (const ExpectedField& f : b.fields) {
+      if (f.kind == kAny) return true;
+    }
+  }
+  return false;
+}
+
+// The block of an expected burst for `fighter`: cleared, with its table's fields and its position at its
+// reference point; a vector its table leaves apart is the one given.
+void FillExpectedBlock(const ExpectedBurst& e, uint32_t fighter, const ApartVectors& apart, uint32_t at) {
+  uint8_t* block = rex::GuestPtr<uint8_t>(at);
+  std::memset(block, 0, kTlBlockRoom);
+  if (e.point == kAnyPoint) {
+    *rex::GuestPtr<Vec4>(at) = apart.position;
+  } else {
+    FighterGetRefPoint(at, fighter, e.point);
+  }
+  for (const ExpectedField& f : e.fields) {
+    const uint32_t field = at + f.offset;
+    switch (f.kind) {
+      case kHalf:
+        rex::Store<uint16_t>(field, static_cast<uint16_t>(f.value));
+        break;
+      case kAny:
+        *rex::GuestPtr<Vec4>(field) = apart.direction;
+        break;
+      case kReal:
+      case kWord:
+      case kRes:
+        rex::Store<uint32_t>(field, f.value);
+        break;
+      case kScaled:
+        rex::Store<float>(field, ImageValue(f.value) * ImageValue(kScaleFactor));
+        break;
+      case kRow:
+        *rex::GuestPtr<Vec4>(field) = *rex::GuestPtr<Vec4>(qvr1::fx::kColourTable + 16 * f.value);
+        break;
+      case kImg:
+        rex::Store<uint32_t>(field, rex::Load<uint32_t>(f.value));
+        break;
+    }
+  }
+}
+
+// Hands a block to the expected burst's spawner as the timelines do: the default axis and spread, a count of
+// kTlCountOneToThree drawn from the generator just before.
+void SpawnExpected(const ExpectedBurst& e, uint32_t block) {
+  const int32_t count = e.count == kTlCountOneToThree ? sdk::crt::rand() % 3 + 1 : e.count;
+  const float spread = qvr1::fx::FxImageFloat(qvr1::fx::kStdSpread);
+  if (e.spawner == "FxSpawnA") return FxSpawnA(count, block, 0u, spread);
+  if (e.spawner == "FxSpawnB") return FxSpawnB(count, block, 0u, spread);
+  if (e.spawner == "FxSpawnC") return FxSpawnC(count, block, 0u, spread);
+  if (e.spawner == "FxSpawnD") return FxSpawnD(count, block, 0);
+  if (e.spawner == "FxSpawnD along") return FxSpawnD(count, block, 1);
+  if (e.spawner == "FxSpawnF") return FxSpawnF(block);
+  ADD_FAILURE() << "no timeline spawner " << e.spawner;
+}
 
 class TimelineTest : public qvr1::testing::EffectTest {
  protected:
@@ -1068,31 +1134,39 @@ class TimelineTest : public qvr1::testing::EffectTest {
     gBattleWorkBlock->focus_flag = 0;
     EffectTest::TearDown();
   }
-  // The spawners' calls are heard and taken over, so only the timeline node runs.
-  void HearSpawners() {
-    for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD", "FxSpawnF"}) {
-      recorder_.stand_ins[name] = [this, name](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
-        // FxSpawnF takes its block alone and makes one model.
-        const bool aligned = std::string_view{name} == "FxSpawnF";
-        const uint32_t block = std::get<uint32_t>(a[aligned ? 0 : 1]);
-        HeardBurst b{
-            name, aligned ? 1 : std::get<int32_t>(a[0]), {}, gFxSpawnContext->spawn_owner, gFxSpawnContext->spawn_id};
-        // A spawner of streaks draws from the generator as the real one would.
-        if (std::string_view{name} == "FxSpawnB") {
-          for (int32_t i = 0; i < streak_draws_; ++i) sdk::crt::rand();
-        }
-        std::memcpy(b.block.data(), rex::GuestPtr<uint8_t>(block), b.block.size());
-        bursts_.push_back(b);
-        return StepValue{std::monostate{}};
-      };
-    }
-  }
   static uint32_t NodeOf(uint32_t work) { return work - static_cast<uint32_t>(offsetof(FxNode, work)); }
-
-  std::vector<HeardBurst> bursts_;
-  int32_t streak_draws_ = 0;
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
+  // One frame of the timeline's own update: the nodes it makes are as their spawners leave them, not yet run.
+  static void RunTimeline(uint32_t node) { rex::GuestCall(FxNodeAt(node).update, node); }
+  // The live nodes but the timeline's own.
+  static std::vector<uint32_t> SubEffects(uint32_t timeline) {
+    std::vector<uint32_t> nodes = LiveNodes();
+    std::erase(nodes, timeline);
+    return nodes;
+  }
+  // What `bursts` make directly for `fighter` in the spawn window of player `owner`, on an empty list and pool
+  // from `seed` with the timeline's node taken first, as `spawn` takes it: the nodes' images and the generator's
+  // next draw. The list and the pool are then empty again and the generator at `seed`. The vectors the tables
+  // leave apart are `apart`'s.
+  struct Direct {
+    std::vector<qvr1::testing::NodeImage> nodes;
+    int32_t next_draw;
+  };
+  static Direct MadeDirectly(uint32_t (*spawn)(uint32_t), uint32_t fighter, int16_t owner,
+                             const std::vector<ExpectedBurst>& bursts, const std::vector<ApartVectors>& apart = {},
+                             uint32_t seed = kSeed) {
+    TakeNodes(seed);
+    FxNodeAt(NodeOf(spawn(fighter))).update = kFxNodeDead;
+    {
+      const FxSpawnOwnerScope window(FxSpawnOwnerScope::Player{owner});
+      rex::GuestLocal<std::array<uint8_t, kTlBlockRoom>> block;
+      for (size_t i = 0; i < bursts.size(); ++i) {
+        FillExpectedBlock(bursts[i], fighter, i < apart.size() ? apart[i] : ApartVectors{}, block.address());
+        SpawnExpected(bursts[i], block.address());
+      }
+    }
+    const int32_t next_draw = sdk::crt::rand();
+    return {TakeNodes(seed), next_draw};
+  }
 };
 
 TEST_F(TimelineTest, SpawnersTakeANodeOfTheirClassForTheFightersPlayerWithTheirForm) {
@@ -1168,7 +1242,6 @@ TEST_F(TimelineTest, TheFrameIsTheWholeAgeAndNothingHappensWhileFrozenOrHeld) {
 }
 
 TEST_F(TimelineTest, TimelinesHandTheirSpawnersTheBlocksOfTheirTablesInTheirOwnersWindow) {
-  HearSpawners();
   const uint32_t fighter = FxFighterOf(1);
   // Fighter 1's nodes say player 0: the sub-effects of a node-owned timeline are player 0's.
   const struct {
@@ -1200,79 +1273,59 @@ TEST_F(TimelineTest, TimelinesHandTheirSpawnersTheBlocksOfTheirTablesInTheirOwne
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FxListsReset();
-    bursts_.clear();
     FxFighterAt(fighter).form = c.form;
     FxFighterAt(fighter).character = c.character;
-    FxNode& n = FxNodeAt(NodeOf(c.spawn(fighter)));
-    n.id = 0;
-    n.age = c.age;
-    FxNodeRunAll();
+    TakeNodes(kSeed);
+    const uint32_t node = NodeOf(c.spawn(fighter));
+    FxNodeAt(node).id = 0;
+    FxNodeAt(node).age = c.age;
+    RunTimeline(node);
     EXPECT_EQ(gFxSpawnContext->spawn_owner, 0u);
-    ASSERT_EQ(bursts_.size(), c.expected->size());
-    for (size_t i = 0; i < bursts_.size(); ++i) {
-      SCOPED_TRACE(i + 1);
-      const HeardBurst& heard = bursts_[i];
-      const ExpectedBurst& e = (*c.expected)[i];
-      EXPECT_EQ(heard.spawner, e.spawner);
-      if (e.count == kTlCountOneToThree) {
-        EXPECT_TRUE(heard.count >= 1 && heard.count <= 3) << heard.count;
-      } else {
-        EXPECT_EQ(heard.count, e.count);
-      }
-      EXPECT_EQ(heard.window, 1u);
-      EXPECT_EQ(heard.owner, c.owner);
-      // The cleared block with the table's fields, the position at the burst's reference point.
-      std::array<uint8_t, 144> want{};
-      if (e.point == kAnyPoint) {
-        std::memcpy(want.data(), heard.block.data(), sizeof(Vec4));
-      } else {
-        rex::GuestLocal<Vec4> point;
-        FighterGetRefPoint(point.address(), fighter, e.point);
-        std::memcpy(want.data(), &*point, sizeof(Vec4));
-      }
-      for (const ExpectedField& f : e.fields) {
-        if (f.kind == kHalf) {
-          const rex::be<uint16_t> half = static_cast<uint16_t>(f.value);
-          std::memcpy(want.data() + f.offset, &half, 2);
-          continue;
-        }
-        if (f.kind == kAny) {
-          std::memcpy(want.data() + f.offset, heard.block.data() + f.offset, sizeof(Vec4));
-          continue;
-        }
-        if (f.kind == kReal) {
-          const rex::be<uint32_t> bits = f.value;
-          std::memcpy(want.data() + f.offset, &bits, 4);
-          continue;
-        }
-        if (f.kind == kScaled) {
-          const rex::be<float> product = ImageValue(f.value) * ImageValue(kScaleFactor);
-          std::memcpy(want.data() + f.offset, &product, 4);
-          continue;
-        }
-        if (f.kind == kRow) {
-          std::memcpy(want.data() + f.offset, rex::GuestPtr<Vec4>(qvr1::fx::kColourTable + 16 * f.value), 16);
-          continue;
-        }
-        const rex::be<uint32_t> word = f.kind == kImg ? rex::Load<uint32_t>(f.value) : f.value;
-        std::memcpy(want.data() + f.offset, &word, 4);
-      }
-      const size_t bytes = e.spawner == "FxSpawnA" || e.spawner == "FxSpawnC" ? 112
-                           : e.spawner == "FxSpawnB"                          ? 128
-                                                                              : 144;
-      for (size_t at = 0; at < bytes; ++at) EXPECT_EQ(heard.block[at], want[at]) << "block +" << at;
+    // The vectors checked apart are those of the nodes made, one to a burst.
+    std::vector<ApartVectors> apart;
+    if (LeavesVectorsApart(*c.expected)) {
+      const std::vector<uint32_t> made = SubEffects(node);
+      ASSERT_EQ(made.size(), c.expected->size());
+      for (const uint32_t n : made) apart.push_back(ApartOf(n));
     }
+    FxNodeAt(node).update = kFxNodeDead;
+    const std::vector<qvr1::testing::NodeImage> made = TakeNodes(kSeed);
+    const std::vector<qvr1::testing::NodeImage> direct =
+        MadeDirectly(c.spawn, fighter, static_cast<int16_t>(c.owner), *c.expected, apart).nodes;
+    EXPECT_FALSE(made.empty());
+    ASSERT_EQ(made.size(), direct.size());
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_TRUE(made[i] == direct[i]) << "node " << i + 1;
   }
 }
 
 TEST_F(TimelineTest, TimelinesFireOnEveryWholeAgeTheirPeriodDividesOrOnEachNewFrame) {
-  HearSpawners();
-  using Firing = std::vector<std::pair<int32_t, size_t>>;  // (call, bursts spawned)
-  const size_t a = kExpectedA.size(), b = kExpectedB.size(), c = kExpectedC.size(), e = kExpectedE.size();
+  using Spawn = uint32_t (*)(uint32_t);
+  const uint32_t fighter = FxFighterOf(0);
+  // The nodes a firing makes: those of the timeline's bursts made directly from kSeed.
+  const auto nodes = [fighter](Spawn spawn, const std::vector<ExpectedBurst>& bursts) {
+    return MadeDirectly(spawn, fighter, 0, bursts).nodes.size();
+  };
+  const Spawn spawn_l = [](uint32_t f) { return FxSpawnTimelineL(f, 15, kKeptColour); };
+  const Spawn spawn_n = [](uint32_t f) { return FxSpawnTimelineN(f, kKeptColour, 1.0f); };
+  const size_t a = nodes(&FxSpawnTimelineA, kExpectedA), b = nodes(&FxSpawnTimelineB, kExpectedB);
+  const size_t c = nodes(&FxSpawnTimelineC, kExpectedC), e = nodes(&FxSpawnTimelineE, kExpectedE);
+  // D's streaks go first, then its sprites.
+  const std::vector<ExpectedBurst> d_streaks(kExpectedD.begin(), kExpectedD.begin() + 3);
+  const std::vector<ExpectedBurst> d_sprites(kExpectedD.begin() + 3, kExpectedD.end());
+  const size_t ds = nodes(&FxSpawnTimelineD, d_streaks), dp = nodes(&FxSpawnTimelineD, d_sprites);
+  ASSERT_GT(ds, 0u) << "the streaks' frames make nodes from kSeed";
+  const size_t g = nodes(&FxSpawnTimelineG, kExpectedG), o = nodes(&FxSpawnTimelineO, kExpectedO);
+  const size_t p = nodes(&FxSpawnTimelineP, kExpectedP), h = nodes(&FxSpawnTimelineH, kExpectedH);
+  const size_t r = nodes(&FxSpawnTimelineR, kExpectedR), s = nodes(&FxSpawnTimelineS, kExpectedS);
+  const size_t t = nodes(&FxSpawnTimelineT, kExpectedT), u = nodes(&FxSpawnTimelineU, kExpectedU);
+  const size_t k = nodes(&FxSpawnTimelineK, kExpectedKOther), l = nodes(spawn_l, kExpectedLM);
+  const size_t n = nodes(spawn_n, kExpectedN), f = nodes(&FxSpawnTimelineF, kExpectedF);
+  const size_t i = nodes(&FxSpawnTimelineI, kExpectedI), j = nodes(&FxSpawnTimelineJ, kExpectedJ);
+  const size_t q = nodes(&FxSpawnTimelineQ, kExpectedQ);
+  using Firing = std::vector<std::pair<int32_t, size_t>>;  // (call, nodes made)
   const struct {
     const char* name;
-    uint32_t (*spawn)(uint32_t);
+    Spawn spawn;
     float step;
     int32_t calls;
     Firing firing;
@@ -1285,53 +1338,65 @@ TEST_F(TimelineTest, TimelinesFireOnEveryWholeAgeTheirPeriodDividesOrOnEachNewFr
       {"C at 1", &FxSpawnTimelineC, 1.0f, 13, {{0, c}, {6, c}, {12, c}}},
       {"C at 4", &FxSpawnTimelineC, 4.0f, 4, {{0, c}, {3, c}}},  // 6 is stepped over, 12 is met
       // The streaks every fifth frame, the sprites every third, both at 0 and 15 with the streaks first.
-      {"D at 1", &FxSpawnTimelineD, 1.0f, 16, {{0, 7}, {3, 4}, {5, 3}, {6, 4}, {9, 4}, {10, 3}, {12, 4}, {15, 7}}},
+      {"D at 1",
+       &FxSpawnTimelineD,
+       1.0f,
+       16,
+       {{0, ds + dp}, {3, dp}, {5, ds}, {6, dp}, {9, dp}, {10, ds}, {12, dp}, {15, ds + dp}}},
       {"E at 1", &FxSpawnTimelineE, 1.0f, 11, {{0, e}, {5, e}, {10, e}}},
-      {"G at 0.5", &FxSpawnTimelineG, 0.5f, 10, {{0, 8}, {1, 8}, {8, 8}, {9, 8}}},
-      {"G at 3", &FxSpawnTimelineG, 3.0f, 5, {{0, 8}, {4, 8}}},  // 12 is the first multiple of 4 it meets
-      {"O at 0.5", &FxSpawnTimelineO, 0.5f, 6, {{0, 4}, {1, 4}, {4, 4}, {5, 4}}},
-      {"P at 3", &FxSpawnTimelineP, 3.0f, 5, {{0, 2}, {4, 2}}},
-      {"H at 1", &FxSpawnTimelineH, 1.0f, 3, {{1, 4}, {2, 4}}},
-      {"R at 0.5", &FxSpawnTimelineR, 0.5f, 5, {{2, 2}, {4, 2}}},
+      {"G at 0.5", &FxSpawnTimelineG, 0.5f, 10, {{0, g}, {1, g}, {8, g}, {9, g}}},
+      {"G at 3", &FxSpawnTimelineG, 3.0f, 5, {{0, g}, {4, g}}},  // 12 is the first multiple of 4 it meets
+      {"O at 0.5", &FxSpawnTimelineO, 0.5f, 6, {{0, o}, {1, o}, {4, o}, {5, o}}},
+      {"P at 3", &FxSpawnTimelineP, 3.0f, 5, {{0, p}, {4, p}}},
+      {"H at 1", &FxSpawnTimelineH, 1.0f, 3, {{1, h}, {2, h}}},
+      {"R at 0.5", &FxSpawnTimelineR, 0.5f, 5, {{2, r}, {4, r}}},
       // Whole ages 0, 1, 3, 4, 6, 7, 9, 10, 12: S never sees frames 2 and 8.
-      {"S at 1.5", &FxSpawnTimelineS, 1.5f, 9, {{0, 2}, {3, 2}, {4, 2}, {7, 2}, {8, 2}}},
-      {"T at 0.25", &FxSpawnTimelineT, 0.25f, 9, {{4, 1}, {8, 1}}},
-      {"U at 0.5", &FxSpawnTimelineU, 0.5f, 8, {{0, 2}, {1, 2}, {6, 2}, {7, 2}}},
-      {"K at 1", &FxSpawnTimelineK, 1.0f, 7, {{0, 6}, {3, 6}, {6, 6}}},
-      {"L at 1", [](uint32_t f) { return FxSpawnTimelineL(f, 15, kKeptColour); }, 1.0f, 9, {{0, 1}, {4, 1}, {8, 1}}},
-      {"N at 1", [](uint32_t f) { return FxSpawnTimelineN(f, kKeptColour, 1.0f); }, 1.0f, 5, {{0, 2}, {2, 2}, {4, 2}}},
+      {"S at 1.5", &FxSpawnTimelineS, 1.5f, 9, {{0, s}, {3, s}, {4, s}, {7, s}, {8, s}}},
+      {"T at 0.25", &FxSpawnTimelineT, 0.25f, 9, {{4, t}, {8, t}}},
+      {"U at 0.5", &FxSpawnTimelineU, 0.5f, 8, {{0, u}, {1, u}, {6, u}, {7, u}}},
+      {"K at 1", &FxSpawnTimelineK, 1.0f, 7, {{0, k}, {3, k}, {6, k}}},
+      {"L at 1", spawn_l, 1.0f, 9, {{0, l}, {4, l}, {8, l}}},
+      {"N at 1", spawn_n, 1.0f, 5, {{0, n}, {2, n}, {4, n}}},
       // On each new whole frame only: none at age 0, none made up for frames stepped over.
-      {"F at 0.5", &FxSpawnTimelineF, 0.5f, 5, {{2, 2}, {4, 2}}},
-      {"I at 1", &FxSpawnTimelineI, 1.0f, 3, {{1, 1}, {2, 1}}},
-      {"J at 2.5", &FxSpawnTimelineJ, 2.5f, 3, {{1, 1}, {2, 1}}},
-      {"Q at 0.25", &FxSpawnTimelineQ, 0.25f, 9, {{4, 1}, {8, 1}}},
+      {"F at 0.5", &FxSpawnTimelineF, 0.5f, 5, {{2, f}, {4, f}}},
+      {"I at 1", &FxSpawnTimelineI, 1.0f, 3, {{1, i}, {2, i}}},
+      {"J at 2.5", &FxSpawnTimelineJ, 2.5f, 3, {{1, j}, {2, j}}},
+      {"Q at 0.25", &FxSpawnTimelineQ, 0.25f, 9, {{4, q}, {8, q}}},
+  };
+  // The nodes one frame of the timeline makes from kSeed, the earlier frames' nodes ended first; its age then
+  // steps as the node list steps it (the nodes made are not run: they would draw).
+  const auto made_by_call = [](uint32_t node) {
+    for (const uint32_t other : SubEffects(node)) FxNodeAt(other).update = kFxNodeDead;
+    sdk::crt::srand(kSeed);
+    RunTimeline(node);
+    FxNode& n = FxNodeAt(node);
+    n.age_before = float{n.age};
+    n.age = n.age + gFxSpawnContext->time_step;
+    return SubEffects(node).size();
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FxListsReset();
+    TakeNodes(kSeed);
     gFxSpawnContext->time_step = c.step;
-    c.spawn(FxFighterOf(0));
+    const uint32_t node = NodeOf(c.spawn(fighter));
     Firing firing;
     for (int32_t call = 0; call < c.calls; ++call) {
-      bursts_.clear();
-      FxNodeRunAll();
-      if (!bursts_.empty()) firing.emplace_back(call, bursts_.size());
+      if (const size_t made = made_by_call(node); made != 0) firing.emplace_back(call, made);
     }
     EXPECT_EQ(firing, c.firing);
   }
   // Frozen or held, a timeline spawns nothing, keeps its age and leaves the spawn window alone.
   gFxSpawnContext->time_step = 1.0f;
   for (const auto spawn : {&FxSpawnTimelineA, &FxSpawnTimelineD}) {
-    FxListsReset();
-    const uint32_t node = NodeOf(spawn(FxFighterOf(0)));
+    TakeNodes(kSeed);
+    const uint32_t node = NodeOf(spawn(fighter));
     gFxSpawnContext->spawn_owner = 7u;
     for (const bool frozen : {true, false}) {
       gFxSpawnContext->freeze = frozen ? 1 : 0;
       gBattleWorkBlock->focus_flag = frozen ? 0 : 1;
       gBattleWorkBlock->focus_player = 0;
-      bursts_.clear();
       FxNodeRunAll();
-      EXPECT_TRUE(bursts_.empty());
+      EXPECT_EQ(SubEffects(node).size(), 0u);
       EXPECT_EQ(FxNodeAt(node).age, 0.0f);
       EXPECT_EQ(gFxSpawnContext->spawn_owner, 7u);
     }
@@ -1340,18 +1405,17 @@ TEST_F(TimelineTest, TimelinesFireOnEveryWholeAgeTheirPeriodDividesOrOnEachNewFr
   gFxSpawnContext->freeze = 0;
   gBattleWorkBlock->focus_flag = 0;
   for (const auto& [spawn, owner] : {std::pair{&FxSpawnTimelineD, 0u}, {&FxSpawnTimelineE, 7u}}) {
-    FxListsReset();
-    FxNodeAt(NodeOf(spawn(FxFighterOf(0)))).age = 1.0f;
+    TakeNodes(kSeed);
+    const uint32_t node = NodeOf(spawn(fighter));
+    FxNodeAt(node).age = 1.0f;
     gFxSpawnContext->spawn_owner = 7u;
-    bursts_.clear();
     FxNodeRunAll();
-    EXPECT_TRUE(bursts_.empty());
+    EXPECT_EQ(SubEffects(node).size(), 0u);
     EXPECT_EQ(gFxSpawnContext->spawn_owner, owner);
   }
 }
 
 TEST_F(TimelineTest, TimelineHSpawnsAtTheTipsBeyondPoints10And11) {
-  HearSpawners();
   // The vector routines read the image's 1.0 and 0.0, which this test needs as they are.
   rex::Store<float>(kTlOne, 1.0f);
   rex::Store<float>(kTlZero, 0.0f);
@@ -1372,14 +1436,14 @@ TEST_F(TimelineTest, TimelineHSpawnsAtTheTipsBeyondPoints10And11) {
     f.ref_points[11] = Vec4{-1.0f, 0.0f, 5.0f, 0.25f};  // from 9 towards 11: the tip lies past 11 on +z
     const std::array want = {tip(f.ref_points[8], f.ref_points[10]), tip(f.ref_points[9], f.ref_points[11])};
     FxListsReset();
-    bursts_.clear();
-    FxNodeAt(NodeOf(FxSpawnTimelineH(FxFighterOf(1)))).age = 1.0f;
-    FxNodeRunAll();
-    ASSERT_EQ(bursts_.size(), 4u);
-    for (size_t i = 0; i < bursts_.size(); ++i) {
+    const uint32_t node = NodeOf(FxSpawnTimelineH(FxFighterOf(1)));
+    FxNodeAt(node).age = 1.0f;
+    RunTimeline(node);
+    const std::vector<uint32_t> made = SubEffects(node);
+    ASSERT_EQ(made.size(), 4u);
+    for (size_t i = 0; i < made.size(); ++i) {
       SCOPED_TRACE(i);
-      Vec4 at;
-      std::memcpy(&at, bursts_[i].block.data(), sizeof(Vec4));
+      const Vec4 at = ApartOf(made[i]).position;
       const std::array<double, 4>& w = want[i % 2];  // the sprite at A and B, then the model at A and B
       EXPECT_NEAR(at.x, w[0], 1e-3);
       EXPECT_NEAR(at.y, w[1], 1e-3);
@@ -1390,7 +1454,6 @@ TEST_F(TimelineTest, TimelineHSpawnsAtTheTipsBeyondPoints10And11) {
 }
 
 TEST_F(TimelineTest, TimelineTAimsItsModelFromPoint15TowardsPoint9) {
-  HearSpawners();
   rex::Store<float>(kTlOne, 1.0f);
   rex::Store<float>(kTlZero, 0.0f);
   FighterWork& f = FxFighterAt(FxFighterOf(1));
@@ -1405,12 +1468,12 @@ TEST_F(TimelineTest, TimelineTAimsItsModelFromPoint15TowardsPoint9) {
   for (const auto& c : cases) {
     f.ref_points[9] = c.point9;
     FxListsReset();
-    bursts_.clear();
-    FxNodeAt(NodeOf(FxSpawnTimelineT(FxFighterOf(1)))).age = 1.0f;
-    FxNodeRunAll();
-    ASSERT_EQ(bursts_.size(), 1u);
-    Vec4 d;
-    std::memcpy(&d, bursts_[0].block.data() + 16, sizeof(Vec4));
+    const uint32_t node = NodeOf(FxSpawnTimelineT(FxFighterOf(1)));
+    FxNodeAt(node).age = 1.0f;
+    RunTimeline(node);
+    const std::vector<uint32_t> made = SubEffects(node);
+    ASSERT_EQ(made.size(), 1u);
+    const Vec4 d = ApartOf(made[0]).direction;
     EXPECT_NEAR(d.x, c.direction[0], 1e-6);
     EXPECT_NEAR(d.y, c.direction[1], 1e-6);
     EXPECT_NEAR(d.z, c.direction[2], 1e-6);
@@ -1419,7 +1482,6 @@ TEST_F(TimelineTest, TimelineTAimsItsModelFromPoint15TowardsPoint9) {
 }
 
 TEST_F(TimelineTest, TimelineUTurnsItsModelsAlongTheFightersFacing) {
-  HearSpawners();
   rex::Store<float>(kTlOne, 1.0f);
   rex::Store<float>(kTlZero, 0.0f);
   rex::Store<float>(qvr1::fx::kAimAngleToRadians, 3.14159265f / 32768.0f);
@@ -1431,21 +1493,29 @@ TEST_F(TimelineTest, TimelineUTurnsItsModelsAlongTheFightersFacing) {
     FxFighterAt(fighter).facing = static_cast<int32_t>(word);
     FxFacingDirection(facing.address(), fighter);  // the same turn by a quaternion
     FxListsReset();
-    bursts_.clear();
-    FxSpawnTimelineU(fighter);
-    FxNodeRunAll();
-    ASSERT_EQ(bursts_.size(), 2u);
-    Vec4 d;
-    std::memcpy(&d, bursts_[0].block.data() + 16, sizeof(Vec4));
-    EXPECT_NEAR(d.x, facing->x, 1e-6);
-    EXPECT_EQ(d.y, 0.0f);
-    EXPECT_NEAR(d.z, facing->z, 1e-6);
-    EXPECT_EQ(d.w, 1.0f);
+    const uint32_t node = NodeOf(FxSpawnTimelineU(fighter));
+    RunTimeline(node);
+    // Two models, then the sprites.
+    const std::vector<uint32_t> made = SubEffects(node);
+    ASSERT_GT(made.size(), 2u);
+    for (size_t i = 0; i < made.size(); ++i) {
+      const bool model = i < 2;
+      ASSERT_EQ(FxNodeAt(made[i]).update,
+                model ? rex::GuestAddressOfFunction<&FxNodeTaskD>() : rex::GuestAddressOfFunction<&FxNodeTaskA>());
+      if (!model) continue;
+      const Vec4 d = ApartOf(made[i]).direction;
+      EXPECT_NEAR(d.x, facing->x, 1e-6);
+      EXPECT_EQ(d.y, 0.0f);
+      EXPECT_NEAR(d.z, facing->z, 1e-6);
+      EXPECT_EQ(d.w, 1.0f);
+    }
+    int32_t sprites = 0;
+    for (size_t i = 2; i < made.size(); ++i) sprites += FxSpriteBurstWorkOf(made[i]).count;
+    EXPECT_EQ(sprites, 16);
   }
 }
 
 TEST_F(TimelineTest, RoutineHMirrorsItsSpriteByTheFightersScreenSidesAndThenThrowsThreeBursts) {
-  HearSpawners();
   for (int32_t i = 0; i < 16; ++i) gViewMatrix->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
   gViewCurrent->projection_scale = 2.0f;
   gViewCurrent->extent_x = 100.0f;
@@ -1490,48 +1560,41 @@ TEST_F(TimelineTest, RoutineHMirrorsItsSpriteByTheFightersScreenSidesAndThenThro
     MatrixGetCurrent(after.address());
     EXPECT_EQ(std::memcmp(&*before, &*after, sizeof(Matrix44)), 0);
   }
-  // Step 1: three sprite bursts at point 19; other steps nothing.
-  bursts_.clear();
+  // Step 1: three sprite bursts of 10, 10 and 8 at point 19, four sprites to a node; other steps nothing.
+  FxListsReset();
   FxTimelineHelperH(FxFighterOf(0), 0u, 1);
-  ASSERT_EQ(bursts_.size(), 3u);
   rex::GuestLocal<Vec4> p19;
   FighterGetRefPoint(p19.address(), FxFighterOf(0), 19);
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(bursts_[i].count, i < 2 ? 10 : 8);
-    EXPECT_EQ(std::memcmp(bursts_[i].block.data(), &*p19, sizeof(Vec4)), 0);
+  std::vector<int32_t> counts;
+  for (const uint32_t node : LiveNodes()) {
+    ASSERT_EQ(FxNodeAt(node).update, rex::GuestAddressOfFunction<&FxNodeTaskA>());
+    const FxSpriteBurstWork& w = FxSpriteBurstWorkOf(node);
+    counts.push_back(w.count);
+    for (int32_t i = 0; i < w.count; ++i) EXPECT_EQ(std::memcmp(&w.positions[i], &*p19, sizeof(Vec4)), 0);
   }
-  bursts_.clear();
+  EXPECT_EQ(counts, (std::vector<int32_t>{4, 4, 2, 4, 4, 2, 4, 4}));
   FxListsReset();
   for (const int32_t step : {-1, 2, 7}) FxTimelineHelperH(FxFighterOf(0), 0u, step);
-  EXPECT_TRUE(bursts_.empty());
-  EXPECT_TRUE(AnchoredSprites().empty());
+  EXPECT_TRUE(LiveNodes().empty());
 }
 
 TEST_F(TimelineTest, TimelineDDrawsEachStreakCountJustBeforeItsSpawnerDraws) {
-  HearSpawners();
-  std::ifstream file(QVR1_TIMELINE_D_REFERENCE);
-  ASSERT_TRUE(file.good()) << "no reference at " << QVR1_TIMELINE_D_REFERENCE;
-  int32_t rows = 0;
-  for (std::string line; std::getline(file, line); ++rows) {
-    std::istringstream fields(line);
-    uint32_t seed = 0;
-    int32_t draws = 0, next = 0;
-    std::array<int32_t, 3> counts{};
-    fields >> seed >> draws >> counts[0] >> counts[1] >> counts[2] >> next;
-    ASSERT_TRUE(fields) << line;
-    SCOPED_TRACE(line);
-    FxListsReset();
-    const uint32_t node = NodeOf(FxSpawnTimelineD(FxFighterOf(1)));
+  const uint32_t fighter = FxFighterOf(1);
+  const std::vector<ExpectedBurst> streaks(kExpectedD.begin(), kExpectedD.begin() + 3);
+  // Seeds whose draws give each count, 1 (no pair) and 2 or 3 (one pair), at each of the three bursts.
+  for (const uint32_t seed : {1u, 12345u, 0xDEADBEEFu, 7u}) {
+    SCOPED_TRACE(seed);
+    TakeNodes(seed);
+    const uint32_t node = NodeOf(FxSpawnTimelineD(fighter));
     FxNodeAt(node).age = 5.0f;  // the streaks' frame only
-    streak_draws_ = draws;
-    sdk::crt::srand(seed);
-    bursts_.clear();
-    FxNodeRunAll();
-    ASSERT_EQ(bursts_.size(), counts.size());
-    for (size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(bursts_[i].count, counts[i]);
-    EXPECT_EQ(sdk::crt::rand(), next);
+    RunTimeline(node);
+    FxNodeAt(node).update = kFxNodeDead;
+    const int32_t next_draw = sdk::crt::rand();
+    const std::vector<qvr1::testing::NodeImage> made = TakeNodes(seed);
+    const Direct direct = MadeDirectly(&FxSpawnTimelineD, fighter, 1, streaks, {}, seed);
+    EXPECT_TRUE(made == direct.nodes);
+    EXPECT_EQ(next_draw, direct.next_draw);
   }
-  EXPECT_GT(rows, 0) << "an empty reference at " << QVR1_TIMELINE_D_REFERENCE;
 }
 
 TEST_F(TimelineTest, TheSubEffectsAreTheTimelinesPlayersAndOutliveItsClassKill) {
@@ -1562,34 +1625,32 @@ TEST_F(TimelineTest, TheSubEffectsAreTheTimelinesPlayersAndOutliveItsClassKill) 
 }
 
 TEST_F(TimelineTest, ABurstsRowsWriteTheirKindsInOrderIntoAClearedBlock) {
-  HearSpawners();
   rex::Store<float>(0x82001000, 3.0f);
   *rex::GuestPtr<Vec4>(qvr1::fx::kColourTable + 2 * 16) = Vec4{0.1f, 0.2f, 0.3f, 0.4f};
   const std::array rows = {
       TlWord(96, 0x11120), TlHalf(88, 0x10001), TlImage(16, 0x82001000), TlScaled(20, 0x82001000), TlColour(48, 2),
       TlCommon(92, 7),     TlPlayer(100, 9),    TlPoint(0, 3),           TlImage(24, 0x82001000),  TlWord(24, 5)};
   TimelineBurstSpawn({TimelineSpawner::kSprites, 3, rows}, FxFighterOf(1), 0.5f);
-  ASSERT_EQ(bursts_.size(), 1u);
-  const HeardBurst& h = bursts_[0];
-  EXPECT_EQ(h.count, 3);
-  const auto word = [&h](size_t at) {
-    rex::be<uint32_t> w;
-    std::memcpy(&w, h.block.data() + at, 4);
-    return uint32_t{w};
-  };
-  const auto real = [&](size_t at) { return std::bit_cast<float>(word(at)); };
+  // One node of three sprites, which the sprites' spawner fills from the block.
+  const std::vector<uint32_t> nodes = LiveNodes();
+  ASSERT_EQ(nodes.size(), 1u);
+  const FxSpriteBurstWork& w = FxSpriteBurstWorkOf(nodes[0]);
+  EXPECT_EQ(w.count, 3);
   rex::GuestLocal<Vec4> p3;
   FighterGetRefPoint(p3.address(), FxFighterOf(1), 3);
-  EXPECT_EQ(real(0), p3->x);
-  EXPECT_EQ(real(16), 3.0f);
-  EXPECT_EQ(real(20), 1.5f);
-  EXPECT_EQ(word(24), 5u);  // the later row wins
-  EXPECT_EQ(real(52), 0.2f);
-  EXPECT_EQ(word(88) >> 16, 1u);  // the low half of the value
-  EXPECT_EQ(word(92), common(7));
-  EXPECT_EQ(word(96), 0x11120u);
-  EXPECT_EQ(word(100), player(9));
-  EXPECT_EQ(word(32), 0u);  // no row: cleared
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(std::memcmp(&w.positions[i], &*p3, sizeof(Vec4)), 0);
+    const Vec4& v = w.velocities[i];
+    EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.5, 1e-5) << "the speed at +20, scaled";
+  }
+  EXPECT_EQ(FxNodeAt(nodes[0]).lifetime, 3.0f);
+  EXPECT_EQ(std::bit_cast<uint32_t>(float{w.acceleration}), 5u);  // the later row at +24 wins
+  EXPECT_EQ(w.colour_a.y, 0.2f);
+  EXPECT_EQ(w.blend, 1);  // the low half of the value
+  EXPECT_EQ(w.data_block, common(7));
+  EXPECT_EQ(w.data_param, 0x11120u);
+  EXPECT_EQ(w.texture_index, static_cast<int32_t>(player(9)));
+  EXPECT_EQ(w.size, 0.0f);  // no row at +32: cleared
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "game/battle/fighter/round_clock_commands.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
+#include "game/battle/parts/attach_parts_life.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/battle/script_commands/fighter_script_commands.h"
@@ -39,6 +41,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
+#include "tests/game/battle/attach_part_tables.h"
 #include "tests/game/battle/battle_script_thread.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/module_calls_noted.h"
@@ -453,7 +456,26 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
          EXPECT_EQ(uint32_t{r.layered_layers[0].timer}, 0u);
          r.layered = 0;
        }},
-      {"sync parts", kScriptCmdBattleSyncParts, {}, {"AttachPartsSnapAll()"}},
+      {"sync parts: the chains taken again from the pose",
+       kScriptCmdBattleSyncParts,
+       {},
+       {},
+       [&] {
+         qvr1::testing::ClearAttachPartTables();
+         AttachPartsInit(0u);
+         qvr1::testing::DefineAttachPart(0, qvr1::testing::kFighterPatternNode);
+         qvr1::testing::GiveAttachParts(f0.character, f0.variant, f0.model_slot, {0});
+         AttachPartsCreate(FighterAt(0));
+         ASSERT_EQ(gAttachPartWork->blocks[0].count, 1);
+         gAttachPartWork->blocks[0].nodes[0].rotation = Matrix44{};  // an earlier capture
+       },
+       [&] {
+         const AttachPartNode& r = gAttachPartWork->blocks[0].nodes[0];
+         const PoseEntry& pose = *InstanceAt(f0.slot_instances[f0.model_slot]).pose_ptr[r.node];
+         EXPECT_EQ(std::memcmp(&r.rotation, &pose.matrix, sizeof(Matrix44)), 0);
+         AttachPartsTerm();
+         qvr1::testing::ClearAttachPartTables();
+       }},
       {"slow vibration: the first byte",
        kScriptCmdFighterVibrateSlow,
        {200u << 24 | 200u, 0},

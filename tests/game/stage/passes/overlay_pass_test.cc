@@ -2,8 +2,10 @@
 // of a switch tree for a family's batch names (draw order, hidden nodes, nodes
 // without batches, the cap of eight), the batch filter, what the pass draw
 // sets while the main pass draws and puts back after it, the spawn hooks'
-// extra tasks, scenery records looked through, kind-0 effect and noise
-// texture registered once, the release hook, and the ambient sound's waits.
+// extra tasks, scenery records looked through, the kind-0 effect with its
+// layer targets and the generated noise texture, made on the system's renderer
+// over the graphics stand-in, the texture registered once, the release hook,
+// and the ambient sound's waits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,8 @@
 #include "game/model/effect/overlay_kind0.h"
 #include "game/model/hier/walk_steps.h"
 #include "game/model/instance/model_instance.h"
+#include "game/platform/renderer/render_texture.h"
+#include "game/platform/renderer/texture_desc.h"
 #include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/object_tables.h"
 #include "game/platform/system/system_object.h"
@@ -38,11 +42,12 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
+#include "sdk/gpu/gpu_texture.h"
 #include "sdk/sys/memory.h"
 #include "tests/game/model/support/model_fixture.h"
+#include "tests/game/platform/renderer_rig.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -91,6 +96,8 @@ constexpr float kSoundSpread = 1.0f / 4096.0f;
 constexpr float kSoundBase = 2.0f;
 
 constexpr int32_t kSwitches = 5;
+constexpr uint32_t kDisplayWidth = 640;
+constexpr uint32_t kDisplayHeight = 360;
 
 class OverlayPassTest : public ModelTest {
  protected:
@@ -115,6 +122,8 @@ class OverlayPassTest : public ModelTest {
              {st::kOverlayLayer, kLayer},
              {st::kAmbientSoundSpread, kSoundSpread},
              {st::kAmbientSoundBase, kSoundBase},
+             {st::kOverlayNoiseGain, 0.5f},
+             {st::kOverlayNoiseScale, 2.0f},
          }) {
       rex::Store<float>(address, value);
     }
@@ -122,15 +131,11 @@ class OverlayPassTest : public ModelTest {
     *gEffectWork = EffectWork{};
     registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
     gSystem->resource_holder.object = registry_;
-    recorder_.stand_ins["NoiseTextureGenerate"] = kSkip;
-    recorder_.stand_ins["PrimCreate"] = [](StepArguments arguments) {
-      if (std::get<uint32_t>(arguments[1]) == 0) {
-        const uint32_t effect = MemAlloc(sizeof(PrimObjectKind0));
-        PrimKind0Construct(effect);
-        rex::GuestPtr<PrimGroup>(std::get<uint32_t>(arguments[0]))->slots[0] = effect;
-      }
-      return std::optional<StepValue>(std::monostate{});
-    };
+    // The system's renderer, on which the noise texture and the kind-0 effect's layer targets are made; the
+    // primitive group's device, as the render resources leave it.
+    renderer_.emplace(kDisplayWidth, kDisplayHeight);
+    gSystem->renderer.object = renderer_->renderer();
+    rex::GuestPtr<PrimGroup>(Holder())->device = renderer_->renderer();
     sound_.emplace(std::initializer_list<int32_t>{kEffectSoundSlot});
     OvlSeen() = OvlSeenState{};
   }
@@ -139,6 +144,9 @@ class OverlayPassTest : public ModelTest {
     PrimDestroy(Holder(), 0);
     SharedRegistryDestroy(registry_, 1);
     gSystem->resource_holder.object = 0;
+    gSystem->renderer.object = 0;
+    EXPECT_EQ(renderer_->LiveObjects(), 0u) << "graphics objects made in the test outlive it";
+    renderer_.reset();
     for (OverlayPassBlock* block : {&*gOverlayPassA, &*gOverlayPassB, &*gOverlayPassC}) *block = OverlayPassBlock{};
     *gEffectWork = EffectWork{};
     selection_ = 0;
@@ -206,8 +214,7 @@ class OverlayPassTest : public ModelTest {
   // The sounds the effects started on the driver, in order.
   std::vector<int32_t> Started() const { return sound_->Sounds(kEffectSoundSlot); }
   std::optional<SoundDriverRig> sound_;
-  StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
+  std::optional<RendererRig> renderer_;
 };
 
 TEST_F(OverlayPassTest, TheScanKeepsTheFamilysBatchesOfTheShownNodesInDrawOrder) {
@@ -373,10 +380,22 @@ TEST_F(OverlayPassTest, EachSpawnHookSetsUpItsExtraTaskItsPassAndOneTexture) {
       EXPECT_EQ(rex::Load<uint32_t>(kind0.callbacks.begin), c.pass_draw);
       EXPECT_EQ(kind0.layer_param_a, c.layer);
       EXPECT_EQ(kind0.base.enabled, 1) << "the rebuilt effect is enabled";
+      ASSERT_NE(kind0.layer_depth.object, 0u);
+      ASSERT_NE(kind0.layer_colour.object, 0u);
+      const auto& layer = *rex::GuestPtr<TextureDescription>(TextureGetDesc(kind0.layer_colour.object));
+      EXPECT_EQ(layer.width, kDisplayWidth / 2) << "the layer targets are made on the system's renderer";
+      EXPECT_EQ(layer.height, kDisplayHeight / 2);
     } else {
       EXPECT_EQ(Kind0(), 0u);
     }
     ASSERT_NE(c.block->texture, 0u);
+    const auto& noise = *rex::GuestPtr<TextureDescription>(NoiseTextureDesc(c.block->texture));
+    EXPECT_EQ(noise.width, 256);
+    EXPECT_EQ(noise.height, 256);
+    // Generated: the noise is 0, a mid grey, at the lattice point (0, 0).
+    const auto& texture = *rex::GuestPtr<sdk::gpu::GpuTexture>(
+        rex::GuestPtr<RenderTexture>(rex::GuestPtr<NoiseTexture>(c.block->texture)->texture.object)->texture);
+    EXPECT_EQ(rex::Load<uint32_t>(texture.header.data), 0xFF7F7F7Fu);
     const std::vector<uint32_t> live = Registry(kRegistryLiveResources);
     EXPECT_EQ(std::count(live.begin(), live.end(), uint32_t{c.block->texture}), 1) << "made once, kept by the list";
   }
