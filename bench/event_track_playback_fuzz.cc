@@ -24,7 +24,6 @@
 #include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/light_clips.h"
 #include "game/model/light/scene_lights.h"
@@ -44,6 +43,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/model/support/light_clip_builder.h"
 #include "tests/game/model/support/model_builder.h"
+#include "tests/game/platform/renderer_record.h"
 #include "tests/game/services/loader_pools.h"
 
 namespace {
@@ -55,15 +55,6 @@ constexpr uint32_t kHeapBytes = 0x100000;
 constexpr int32_t kContext = 1;
 constexpr float kSteps[] = {1.0f, -1.0f, 1.5f, -1.5f, 7.0f, -7.0f, 0.25f, std::numeric_limits<float>::quiet_NaN()};
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-// The renderer's part of the view matrix is not here: that step is taken over.
-class NoRenderer : public StepWatcher {
- public:
-  std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name == "ViewSetMatrix") return std::monostate{};
-    return std::nullopt;
-  }
-};
 
 struct Harness : PoolFileHarness {
   Harness() {
@@ -148,8 +139,7 @@ struct Harness : PoolFileHarness {
 
   qvr1::testing::LoaderPools loader;  // holds the input's file and the seeds'
   uint32_t work = 0;
-  NoRenderer no_renderer;
-  StepWatchScope watch{no_renderer};
+  qvr1::testing::RendererRecord renderer;  // keeps the view the camera objects give it
 };
 
 uint32_t BigEndianWord(const uint8_t* bytes) {

@@ -7,8 +7,8 @@
 //     the choice byte; the image records go to the draw list, which is emptied.
 //   bit 0 set: a motion file (and the model's texture package) that the
 //     loadout editor's viewer builds a known model with, animates for a few
-//     frames with the sticks pushed and draws (the drawing steps are heard,
-//     not run), then releases.
+//     frames with the sticks pushed and draws (the model's nodes have no
+//     meshes, and the view pass finds no room for its block), then releases.
 // Every reference the editor took is given back and its pool blocks freed.
 //
 // Run with `--write-seeds=DIR` (and -runs=0) to write seed files made by the
@@ -63,13 +63,11 @@ constexpr uint32_t kScratchRecords = 64;
 constexpr int32_t kViewerFrames = 4;
 constexpr int32_t kImages[] = {0, 1, 2, 5, 63, 317, 1 << 20, -1};
 
-// Takes the drawing steps over; the motion update runs, the display mode is the choice's.
+// Takes the steps over (the part queue's flush, the screen fade); the display mode is the choice's.
 class HubFilesStepSink : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name == "MotionUpdateAndPose") return std::nullopt;
     if (step.name == "RendererQueryMode") return StepValue{display_mode};
-    if (step.name == "ViewParamBlockCreate") return StepValue{uint32_t{0}};
     return StepValue{std::monostate{}};
   }
   int32_t display_mode = 480;
@@ -216,7 +214,9 @@ class HubFilesFuzzStage : public qvr1::testing::ModelTest {
     pad.raw_right_y = static_cast<int8_t>(~choice);
     pad.held = PadBtnLeftShoulder;
     for (int32_t frame = 0; frame < kViewerFrames; ++frame) {
-      FrameStart();
+      DrawListClear();
+      // No room in the draw scratch: the view pass gets no block and is not run, as the stage has no renderer.
+      *gDrawScratch = {};
       ScreenBModelControl(holder);
       ScreenBModelDraw(model);
     }

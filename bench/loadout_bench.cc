@@ -4,17 +4,18 @@
 // information panel), the slot panel of seven filled slots with the cursor on
 // one, the capacity gauge, the model viewer animating and posing a 16-node
 // character, the scene set-up, both draw-list passes and the fade, drawn into
-// the recording renderer of the render tests. The model's own two passes (the
-// view pass and the hierarchy draw with the part queue) are heard, not run:
-// they are the model code's, which the model benchmark measures. B's files
+// the recording renderer of the render tests. The model's view pass and
+// hierarchy draw run (its nodes have no meshes, so they draw no batches); the
+// part queue's flush is heard, not run. B's files
 // are handed to its set-up as finished loads (one sprite sheet of 40 images
 // for its four sets, one package of 70 images of 32 x 16 for every package and
 // picture).
 // The time of a frame is printed as its share of a 60 Hz frame (goal: under 3 %).
 //
-// Measured on an 8-core machine shared with other builds (load about 22),
-// pinned to one core, median of five repetitions: 88 us, 0.53 % of a frame,
-// 79 tasks drawing 37 batches (0.83 % unpinned).
+// Measured on an 8-core machine shared with other builds (load about 50),
+// pinned to one core: 341 us, 2.05 % of a frame, 79 tasks drawing 37 batches;
+// on the same machine at the same time the frame without the model's two
+// passes took 65 us.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -85,14 +86,11 @@ class LoadoutBenchSetupSink : public StepWatcher {
   }
 };
 
-// The model code's drawing steps, heard and not run.
+// The part queue's flush, heard and not run: the model's nodes have no meshes, so it would flush nothing.
 class LoadoutBenchModelPassSink : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name == "ViewParamBlockCreate") return StepValue{uint32_t{0}};
-    for (const char* name : {"ViewSetTarget", "ViewTargetReset", "HierDrawC", "ModelQueueFlush"}) {
-      if (step.name == name) return StepValue{};
-    }
+    if (step.name == "ModelQueueFlush") return StepValue{};
     return std::nullopt;
   }
 };

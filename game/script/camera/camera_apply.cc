@@ -3,7 +3,6 @@
 #include "game/core/camera/camera_record.h"
 #include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/steps/step_watch.h"
 #include "game/render/view/view_setup.h"
 #include "game/script/camera/camera_tables.h"
 #include "game/script/camera/constants.h"
@@ -33,7 +32,7 @@ void EventObjCameraApply(uint32_t object) {
   views.light_set = view;
   MatrixCopy(rex::GuestAddressOf(&views.view_matrix), camera_view.address());
   QVR1_VIEW_PASS_CALL(LightSetApply, view, qvr1::core::ImageZero(), qvr1::core::ImageZero());
-  QVR1_STEP(ViewSetMatrix, gMatrixIdentity.address());
+  ViewSetMatrix(gMatrixIdentity.address());
   MatrixRestoreSaved();
 }
 REX_FUNC_AT(EventObjCameraApply, 0x8214E958);

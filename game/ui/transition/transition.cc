@@ -116,7 +116,7 @@ void TransitionHold(uint32_t /*task*/) {
   }
   if (t.progress == 1.0f && gLoader->head.address() != 0) {
     t.wait_frames = t.wait_frames + 1;
-    if (t.wait_frames >= kLoadingIndicatorDelay) QVR1_STEP(TransitionDrawA, t.wait_frames - kLoadingIndicatorDelay);
+    if (t.wait_frames >= kLoadingIndicatorDelay) TransitionDrawA(t.wait_frames - kLoadingIndicatorDelay);
   } else {
     t.wait_frames = 0;
   }

@@ -1,18 +1,24 @@
 // The loading indicator over a real renderer: what reaches the device for a
 // given frame count, the switch between the sweep that turns by itself and the
-// one that follows the sticks, and the 2D offset it leaves as it found it.
+// one that follows the sticks, the 2D offset it leaves as it found it, and the
+// covered frames of the screen transition that show it.
 #include "game/ui/transition/loading_indicator.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "game/core/tasks/task_manager.h"
 #include "game/render/batch/screen_offset.h"
 #include "game/services/input/pads.h"
+#include "game/services/loader/loader_records.h"
 #include "game/ui/transition/transition.h"
 #include "rex/base/byte_order.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
+#include "sdk/crt/allocation.h"
 #include "tests/game/render/batch_fixture.h"
+#include "tests/support/drive_until.h"
 
 namespace {
 
@@ -89,6 +95,51 @@ TEST_F(LoadingIndicatorTest, FollowingTheSticksTheFrameCountDoesNotMatterAndTheO
   RenderGetScreenOffset(work_, x.address(), y.address());
   EXPECT_EQ(static_cast<float>(*x), 12.0f);
   EXPECT_EQ(static_cast<float>(*y), 34.0f);
+}
+
+// The screen transition's task over the same renderer, covering with the custom type without a drawing, so that
+// a frame draws only the screen-mode overlay and the indicator.
+class TransitionIndicatorTest : public LoadingIndicatorTest {
+ protected:
+  void SetUp() override {
+    LoadingIndicatorTest::SetUp();
+    TaskSystemInit(16, 64);
+    ScreenTransitionInit();
+    Sticks(0, 0);
+  }
+  void TearDown() override {
+    gLoader->head = 0u;
+    sdk::crt::free(gTaskList->records);
+    sdk::crt::free(gTaskList->free_ring);
+    LoadingIndicatorTest::TearDown();
+  }
+  // The pictures of `frames` runs of the task, one for each run that drew.
+  std::vector<Picture> Frames(int frames) {
+    std::vector<Picture> drawn;
+    for (int frame = 0; frame < frames; ++frame) {
+      rex::GuestCall(gTransition->task->update, gTransition->task.address());
+      Picture picture;
+      for (const qvr1::testing::DrawnBatch& batch : TakeDrawnBatches()) picture.push_back(batch.vertices);
+      if (!picture.empty()) drawn.push_back(picture);
+    }
+    return drawn;
+  }
+};
+
+TEST_F(TransitionIndicatorTest, ItShowsFromThe180thCoveredFrameWithLoadsPending) {
+  const Picture first = Draw(0), second = Draw(1);
+  ASSERT_NE(first, second) << "the sweep turns from one frame to the next";
+  TransitionStartCover(kTransitionCustom, 0, 0);
+  qvr1::testing::DriveUntil([this] { Frames(1); }, [] { return gTransition->progress == 1.0f; }, "the cover");
+  gLoader->head = 0x10000040u;  // a pending request (never read here)
+  EXPECT_EQ(Frames(179), std::vector<Picture>{});
+  EXPECT_EQ(Frames(2), (std::vector<Picture>{first, second})) << "counted from 0 at the 180th frame";
+  gLoader->head = 0u;
+  EXPECT_EQ(Frames(1), std::vector<Picture>{}) << "a frame without loads restarts the count";
+  gLoader->head = 0x10000040u;
+  EXPECT_EQ(Frames(180), std::vector<Picture>{first});
+  TransitionStartUncover(kTransitionCustom, 0, 0);
+  EXPECT_EQ(Frames(1), std::vector<Picture>{}) << "not fully covered";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The screen transition task, run frame by frame: what it draws, when its done
 // callback runs, what it does to the two master volumes and the streams, how
-// the start functions take the type, and when the loading indicator shows.
-// The sound commands and the indicator are heard through the step seam.
+// and how the start functions take the type. The stream stop is heard through
+// the step seam; the covered frames that show the loading indicator are read
+// from the renderer in loading_indicator_test.cc.
 #include "game/ui/transition/transition.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/render/work/system_work.h"
-#include "game/services/loader/loader_records.h"
 #include "game/sound/driver/volume_curve.h"
 #include "game/sound/library/core/sound_lib_params.h"
 #include "game/sound/sound_commands.h"
@@ -104,7 +104,7 @@ class TransitionTest : public qvr1::testing::GuestTest {
     for (uint32_t type = 1; type < kTransitionTypeCount; ++type) {
       if (slots[type] != 0) slots[type] = rex::GuestAddressOfFunction<&TrTestDraw>();
     }
-    recorder_.stand_ins = {{"StreamStop", Note("stream stop")}, {"TransitionDrawA", Note("indicator")}};
+    recorder_.stand_ins = {{"StreamStop", Note("stream stop")}};
     sound_.emplace(std::initializer_list<int32_t>{});
     ScreenTransitionInit();
   }
@@ -307,29 +307,6 @@ TEST_F(TransitionTest, ACallbackSetByTheDoneCallbackIsForgottenWhenItReturns) {
   EXPECT_EQ(Count(all, "done then uncover"), 1u);
   EXPECT_EQ(State(), "TransitionIdle") << "the uncover ran";
   EXPECT_EQ(Count(all, "done 0"), 0u) << "its callback was cleared";
-}
-
-TEST_F(TransitionTest, TheLoadingIndicatorShowsFromThe180thCoveredFrameWithLoadsPending) {
-  TransitionStartCoverSound(1, 0);
-  gLoader->head = 0x10000040u;  // a pending request (never read here)
-  const auto indicator_frames = [](int frames) {
-    Events shown;
-    for (int frame = 0; frame < frames; ++frame) {
-      for (const std::string& event : Frame()) {
-        if (event.starts_with("indicator")) shown.push_back(event);
-      }
-    }
-    return shown;
-  };
-  EXPECT_EQ(indicator_frames(179), Events{});
-  EXPECT_EQ(indicator_frames(2), (Events{"indicator 0", "indicator 1"}));
-  gLoader->head = 0u;
-  EXPECT_EQ(indicator_frames(1), Events{}) << "a frame without loads restarts the count";
-  gLoader->head = 0x10000040u;
-  EXPECT_EQ(indicator_frames(180), Events{"indicator 0"});
-  TransitionStartUncover(1, 0, 0);
-  EXPECT_EQ(indicator_frames(1), Events{}) << "not fully covered";
-  gLoader->head = 0u;
 }
 
 }  // namespace

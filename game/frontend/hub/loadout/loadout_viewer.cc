@@ -165,7 +165,7 @@ void ScreenBModelControl(uint32_t task) {
   const float t = ScreenBNextFrame(w.frame, w.frame_count);
   w.frame = t;
   InstanceAt(w.instance).players[kPlayerA].time = t;
-  QVR1_STEP(MotionUpdateAndPose, static_cast<uint32_t>(w.instance), 0.0f, 1.0f);
+  MotionUpdateAndPose(static_cast<uint32_t>(w.instance), 0.0f, 1.0f);
   if (gDialog->kind != kDialogNone) return;
   const PadRecord& pad = PadRecordOfPlayer(0);
   if ((pad.pressed & PadBtnLeftStick) != 0) {
@@ -204,14 +204,14 @@ void ScreenBModelDraw(uint32_t task) {
   } else if (QVR1_STEP(RendererQueryMode) == loadout::kDisplayShort) {
     ScreenBView().inputs_b[0] = loadout::kCentreXShort;
   }
-  QVR1_STEP(ViewSetTarget, ScreenBViewAddress(), camera.address());
-  QVR1_STEP(ViewTargetReset);
+  ViewSetTarget(ScreenBViewAddress(), camera.address());
+  ViewTargetReset();
   ScreenBModelPassBegin(w);
   rex::GuestLocal<rex::be<uint32_t>> blocks;
-  *blocks = QVR1_STEP(ViewParamBlockCreate, static_cast<uint32_t>(w.instance), ScreenBLightDirection.address());
+  *blocks = ViewParamBlockCreate(static_cast<uint32_t>(w.instance), ScreenBLightDirection.address());
   gRenderStateParams->a = loadout::kModelParamP;
   gRenderStateParams->b = loadout::kModelParamQ;
-  if (*blocks != 0) QVR1_STEP(ViewRender3D, blocks.address(), 1);
+  if (*blocks != 0) ViewRender3D(blocks.address(), 1);
   gRenderStateParams->a = 0.0f;
   gRenderStateParams->b = 0.0f;
   MatrixPop(1);
@@ -219,7 +219,7 @@ void ScreenBModelDraw(uint32_t task) {
   system.switches.view_pass_active = 1;
   ScreenBModelPassBegin(w);
   QVR1_VIEW_PASS_CALL(HierDrawD, static_cast<uint32_t>(w.instance));
-  QVR1_STEP(HierDrawC, static_cast<uint32_t>(w.instance));
+  HierDrawC(static_cast<uint32_t>(w.instance));
   MatrixPop(1);
   QVR1_STEP(ModelQueueFlush);
   system.switches.view_pass_active = 0;

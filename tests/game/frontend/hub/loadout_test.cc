@@ -2,22 +2,17 @@
 // from the hub on its files, suspends the hub, asks for the shown
 // character's files and uncovers after 50 frames; a change of character or
 // costume asks for exactly the files it needs; the slot panel stacks the
-// skills by cost; the model viewer follows the display mode, the sticks and
-// the shoulders; a hostile record opens on a valid character and shows
-// nothing for its bad ids; leaving gives every file back.
+// skills by cost; a hostile record opens on a valid character and shows
+// nothing for its bad ids; leaving gives every file back. The model viewer's
+// tests are in loadout_viewer_test.cc.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "game/core/math/matrix_stack.h"
 #include "game/frontend/hub/loadout/loadout_gauge.h"
 #include "game/frontend/hub/loadout/loadout_scene.h"
-#include "game/model/instance/model_instance.h"
-#include "game/render/resources/pool.h"
 #include "game/render/state/draw_state.h"
-#include "game/render/work/system_work_address.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/hub/loadout_fixture.h"
 #include "tests/support/guest_test.h"
@@ -243,124 +238,6 @@ TEST_F(LoadoutTest, TheSlotPanelStacksTheSkillsByCostAndHighlightsTheCursorSlot)
   for (int32_t k = 3; k < kLoadoutSlots; ++k) {
     EXPECT_TRUE(LoadoutIn<&StubNoOp>((*ScreenBTasks)[loadout::kTaskFirstFrame + k])) << k;
   }
-}
-
-// The model viewer on a stand-in instance block; every drawing step is heard, not run.
-class LoadoutViewerTest : public LoadoutTest {
- protected:
-  void SetUp() override {
-    LoadoutTest::SetUp();
-    instance_ = PoolAllocTagged(sizeof(ModelInstance), 0, "loadout viewer test", __LINE__);
-    std::memset(rex::GuestPtr<uint8_t>(instance_), 0, sizeof(ModelInstance));
-    model_ = ScreenBTaskCreate(rex::GuestAddressOfFunction<&ScreenBModelDraw>(), loadout::kModelDrawPriority, "m");
-    holder_ =
-        ScreenBTaskCreate(rex::GuestAddressOfFunction<&ScreenBModelControl>(), loadout::kModelHolderPriority, "h");
-    ScreenBHolderWorkOf(holder_).model_task = model_;
-    ScreenBModelWorkOf(model_).instance = instance_;
-    ScreenBModelWorkOf(model_).frame_count = 60.0f;
-    MatrixStackInit();
-    for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
-    MatrixIdentity(ScreenBModelMatrix.address());
-    *ScreenBLightDirection = Vec4{0.0f, 0.0f, 1.0f, 0.0f};
-    ScreenBView().projection_scale = loadout::kZoomDefault;
-    gDialog->kind = kDialogNone;
-    recorder_.stand_ins["ViewParamBlockCreate"] = qvr1::testing::Gives(kBlock);
-  }
-  void TearDown() override {
-    TaskKill(model_);
-    TaskKill(holder_);
-    PoolFree(instance_);
-    LoadoutTest::TearDown();
-  }
-  void Control(uint16_t pressed, uint16_t held, uint16_t released, int8_t lx, int8_t rx) {
-    PadRecord& pad = HubPad();
-    pad.pressed = pressed;
-    pad.held = held;
-    pad.released = released;
-    pad.raw_left_x = lx;
-    pad.raw_right_x = rx;
-    ScreenBModelControl(holder_);
-    pad = PadRecord{};
-  }
-  static constexpr uint32_t kBlock = 0x1000;  // the view pass's block, as the pass is heard and not run
-  uint32_t instance_ = 0, model_ = 0, holder_ = 0;
-};
-
-TEST_F(LoadoutViewerTest, TheDisplayModeSetsTheViewsCentre) {
-  struct Case {
-    int32_t mode;
-    float centre;
-  };
-  const Case cases[] = {{480, loadout::kCentreXTall},
-                        {360, loadout::kCentreXShort},
-                        {720, loadout::kCentreXShort},
-                        {480, loadout::kCentreXTall},
-                        {1080, loadout::kCentreXTall}};
-  for (const Case& c : cases) {
-    recorder_.stand_ins["RendererQueryMode"] = qvr1::testing::Gives(c.mode);
-    ScreenBModelDraw(model_);
-    EXPECT_EQ(ScreenBView().inputs_b[0], c.centre) << c.mode << ": other values keep the last one";
-  }
-  EXPECT_EQ(Heard("ViewRender3D"), 5);
-  EXPECT_EQ(Heard("HierDrawC"), 5);
-  EXPECT_EQ(Heard("ModelQueueFlush"), 5);
-  EXPECT_EQ(*gMatrixStackDepth, 0) << "both passes pop what they push";
-  EXPECT_EQ(SystemWorkAt(SystemWorkBlock()).switches.view_pass_active, 0);
-}
-
-TEST_F(LoadoutViewerTest, TheSticksTurnTheModelAndTheLightAndTheShouldersZoom) {
-  const float r = loadout::kTurnFactor;
-  Control(0, 0, 0, 32, 0);
-  EXPECT_EQ(ScreenBModelMatrix->m[0], 1.0f) << "32 lies in the dead zone";
-  Control(0, 0, 0, 33, 0);
-  EXPECT_FLOAT_EQ(ScreenBModelMatrix->m[0], std::cos(r));
-  EXPECT_FLOAT_EQ(std::abs(ScreenBModelMatrix->m[2]), std::sin(r));
-  Control(PadBtnLeftStick, 0, 0, 0, 0);
-  EXPECT_EQ(ScreenBModelMatrix->m[0], 1.0f) << "L3 resets the turn";
-  Control(0, 0, 0, 0, -42);
-  EXPECT_FLOAT_EQ(std::abs(ScreenBLightDirection->x), std::sin(10 * r));
-  EXPECT_FLOAT_EQ(ScreenBLightDirection->z, std::cos(10 * r));
-  Control(PadBtnRightStick, 0, 0, 0, 0);
-  EXPECT_EQ(ScreenBLightDirection->y, loadout::kLightResetDirection[1]);
-
-  struct Zoom {
-    float from;
-    uint16_t held, released;
-    float to;
-  };
-  const Zoom zooms[] = {
-      {1016.0f, PadBtnLeftShoulder, 0, 1024.0f},
-      {1024.0f, PadBtnLeftShoulder, 0, 1024.0f},
-      {264.0f, PadBtnLeftTrigger, 0, 256.0f},
-      {256.0f, PadBtnLeftTrigger, 0, 256.0f},
-      {600.0f, PadBtnLeftTrigger | PadBtnLeftShoulder, 0, 600.0f},
-      {600.5f, 0, 0, 600.0f},
-      {300.0f, 0, PadBtnLeftTrigger | PadBtnLeftShoulder, loadout::kZoomDefault},
-      {300.0f, 0, PadBtnLeftTrigger, 300.0f},
-  };
-  for (const Zoom& z : zooms) {
-    ScreenBView().projection_scale = z.from;
-    Control(0, z.held, z.released, 0, 0);
-    EXPECT_EQ(ScreenBView().projection_scale, z.to) << z.from << " " << z.held << " " << z.released;
-  }
-
-  gDialog->kind = 5;
-  Control(PadBtnLeftStick, PadBtnLeftShoulder, 0, 100, 100);
-  EXPECT_EQ(ScreenBView().projection_scale, 300.0f) << "an open dialog takes the pad";
-  gDialog->kind = kDialogNone;
-}
-
-TEST_F(LoadoutViewerTest, TheMotionWrapsAtItsLengthAndAnEmptyMotionHoldsFrame0) {
-  struct Case {
-    float frame, count, next;
-  };
-  const Case cases[] = {{0.0f, 60.0f, 1.0f}, {58.0f, 60.0f, 59.0f}, {59.0f, 60.0f, 0.0f}, {0.0f, 1.0f, 0.0f},
-                        {3.0f, 0.0f, 0.0f},  {3.0f, -5.0f, 0.0f},   {1e30f, 60.0f, 0.0f}, {0.0f, NAN, 0.0f}};
-  for (const Case& c : cases) EXPECT_EQ(ScreenBNextFrame(c.frame, c.count), c.next) << c.frame << " of " << c.count;
-  ScreenBModelWorkOf(model_).frame = 59.0f;
-  Control(0, 0, 0, 0, 0);
-  EXPECT_EQ(InstanceAt(instance_).players[kPlayerA].time, 0.0f);
-  EXPECT_EQ(Heard("MotionUpdateAndPose"), 1);
 }
 
 using LoadoutFadeTest = qvr1::testing::GuestTest;

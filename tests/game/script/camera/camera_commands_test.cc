@@ -238,7 +238,8 @@ TEST_F(CameraApplyTest, TheCameraAtItsTrackTimeBecomesTheEventSceneView) {
   EventObjectCreate(work_, thread_, kCameraTrackObjectMethods);
   RunObjects();
   EXPECT_EQ(std::memcmp(gMatrixCurrent.get(), &before_, sizeof(Matrix44)), 0);
-  EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("ViewSetMatrix")[0]), gMatrixIdentity.address());
+  EXPECT_EQ(std::memcmp(&renderer_->record().view, gMatrixIdentity.get(), sizeof(Matrix44)), 0)
+      << "the renderer is given identity as the view";
 }
 
 TEST_F(CameraApplyTest, AnUnplayableCameraIsRefusedAndTheViewKept) {

@@ -13,7 +13,12 @@ void CameraTest::SetUp() {
   MemGlobalHeapCreate(heap_.address(), kHeapBytes, 0);
   SceneLightPoolInit();
   EventObjectListReset(gEventObjectList.address());
-  recorder_.stand_ins["ViewSetMatrix"] = kSkip;
+  renderer_.emplace();
+}
+
+void CameraTest::TearDown() {
+  renderer_.reset();
+  ModelSlotTest::TearDown();
 }
 
 void CameraTest::Hold(const std::vector<uint32_t>& words) {

@@ -1,24 +1,26 @@
 // The fixture of the event camera, light and track commands: the model slot
 // commands' fixture (a game memory pool for track files, the matrix stack and
 // an interpreter task of context 1) with a heap for event objects, an empty
-// scene-light pool and the renderer's view-matrix step taken over.
+// scene-light pool and a renderer record, which keeps the view it is given.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/script/resources/slot_tables.h"
+#include "tests/game/platform/renderer_record.h"
 #include "tests/game/script/model_slot_fixture.h"
 #include "tests/game/script/operand_words.h"
 #include "tests/support/guest_region.h"
-#include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
 
 class CameraTest : public ModelSlotTest {
  protected:
   void SetUp() override;
+  void TearDown() override;
 
   // Pushes the words so that the first is word 0; they stay on the stack.
   void Hold(const std::vector<uint32_t>& words);
@@ -35,8 +37,7 @@ class CameraTest : public ModelSlotTest {
 
   static constexpr uint32_t kHeapBytes = 1 << 20;
   GuestRegion heap_{kHeapBytes};
-  StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
+  std::optional<RendererRecord> renderer_;  // made once the fixture has set up guest memory
 };
 
 }  // namespace qvr1::testing
