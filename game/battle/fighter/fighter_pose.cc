@@ -11,7 +11,6 @@
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/pose/world_walk.h"
 #include "rex/cpu/guest_call.h"
@@ -67,9 +66,9 @@ void FighterStartPendingAction(uint32_t fighter) {
   f.motion_hold_mode = kPosePendingHoldMode;
   f.action_word = static_cast<uint32_t>(int32_t{pending});
   f.root_motion_flags = kPosePendingRootFlags;
-  QVR1_STEP(FighterUpdateSkeleton, fighter);
+  FighterUpdateSkeleton(fighter);
   if (f.glow_points[0] != 0) f.action_word = f.action_word + kPoseAirborneAction;
-  QVR1_STEP(FighterEnterState, fighter, kPosePendingActionState);
+  FighterEnterState(fighter, kPosePendingActionState);
   f.pending_action = 0;
 }
 
@@ -87,25 +86,25 @@ void FighterPoseTask(uint32_t /*task*/) {
   FighterStateTablesFill();
   for (uint32_t f : pair) rex::GuestCallIfSet(PoseStateRoutine(*gStateUpdateTable, f, "update"), f);
   for (uint32_t f : pair) rex::GuestCallIfSet(PoseStateRoutine(*gStateMoveTable, f, "movement"), f);
-  for (uint32_t f : pair) QVR1_STEP(FighterMotionStep, f);
-  QVR1_STEP(FighterLimitDistance);
-  for (uint32_t f : pair) QVR1_STEP(FighterUpdateHeight, f);
+  for (uint32_t f : pair) FighterMotionStep(f);
+  FighterLimitDistance();
+  for (uint32_t f : pair) FighterUpdateHeight(f);
   if (work->script_active == 0) {
-    for (uint32_t f : pair) QVR1_STEP(FighterResolveBodyCollision, f);
+    for (uint32_t f : pair) FighterResolveBodyCollision(f);
   }
-  for (uint32_t f : pair) QVR1_STEP(FighterResolveStageCollision, f);
-  for (uint32_t f : pair) QVR1_STEP(FighterUpdateFacing, f, float{PoseFighter(f).facing_rate});
-  for (uint32_t f : pair) QVR1_STEP(FighterLookAt, f);
+  for (uint32_t f : pair) FighterResolveStageCollision(f);
+  for (uint32_t f : pair) FighterUpdateFacing(f, float{PoseFighter(f).facing_rate});
+  for (uint32_t f : pair) FighterLookAt(f);
   for (uint32_t f : pair) {
-    if (const uint32_t model = PoseFighter(f).model_instance; model != 0u) QVR1_STEP(ModelComputeWorld, model);
-  }
-  for (uint32_t f : pair) {
-    if (const uint32_t model = PoseFighter(f).model_instance; model != 0u) QVR1_STEP(ModelSavePose, model);
+    if (const uint32_t model = PoseFighter(f).model_instance; model != 0u) ModelComputeWorld(model);
   }
   for (uint32_t f : pair) {
-    if (PoseFighter(f).contact_solve_off == 0) QVR1_STEP(FighterSolveContacts, f);
+    if (const uint32_t model = PoseFighter(f).model_instance; model != 0u) ModelSavePose(model);
   }
-  for (uint32_t f : pair) QVR1_STEP(FighterUpdateRefPoints, f, int32_t{-1});
+  for (uint32_t f : pair) {
+    if (PoseFighter(f).contact_solve_off == 0) FighterSolveContacts(f);
+  }
+  for (uint32_t f : pair) FighterUpdateRefPoints(f, int32_t{-1});
   work->order_swap = work->order_swap == 0 ? 1 : 0;
 
   for (int32_t p = 0; p < kBattlePlayers; ++p) {

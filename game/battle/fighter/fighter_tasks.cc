@@ -75,12 +75,12 @@ void FighterUpdateTask(uint32_t /*task*/) {
   const uint32_t a1 = rex::GuestAddressOf(&f1);
   std::memcpy(f0.ref_points_prev, f0.ref_points, sizeof(f0.ref_points));
   std::memcpy(f1.ref_points_prev, f1.ref_points, sizeof(f1.ref_points));
-  QVR1_STEP(FighterUpdateAttachPoints, a0);
-  QVR1_STEP(FighterUpdateAttachPoints, a1);
+  FighterUpdateAttachPoints(a0);
+  FighterUpdateAttachPoints(a1);
   if (BattlePaused(*work)) return;
 
   if (f0.action_state == kFighterPressContestState || f1.action_state == kFighterPressContestState) {
-    work->order_swap = static_cast<uint8_t>(QVR1_STEP(FighterComparePressCounts));
+    work->order_swap = static_cast<uint8_t>(FighterComparePressCounts());
   }
   const bool swapped = work->order_swap != 0;
   const uint32_t first = swapped ? a1 : a0;
@@ -89,40 +89,39 @@ void FighterUpdateTask(uint32_t /*task*/) {
   FighterWork& second_f = FighterTaskFighter(second);
 
   for (const FighterWork* f : {&first_f, &second_f}) {
-    if (f->model_instance != 0u) QVR1_STEP(ModelRestorePose, uint32_t{f->model_instance});
+    if (f->model_instance != 0u) ModelRestorePose(uint32_t{f->model_instance});
   }
-  QVR1_STEP(BattleSlotGroundCheck);
-  QVR1_STEP(BattleSlotPairContacts);
-  if (work->script_active == 0 && QVR1_STEP(FighterCheckKind2Hits, first) == 0 &&
-      QVR1_STEP(FighterCheckKind2Hits, second) == 0) {
-    QVR1_STEP(FighterClashStep, first);
-    QVR1_STEP(FighterClashStep, second);
+  BattleSlotGroundCheck();
+  BattleSlotPairContacts();
+  if (work->script_active == 0 && FighterCheckKind2Hits(first) == 0 && FighterCheckKind2Hits(second) == 0) {
+    FighterClashStep(first);
+    FighterClashStep(second);
     // The rule is read again between the two tests: a first test that changes it decides the second.
-    if (work->round_phase == 2 || work->round_phase == 3) QVR1_STEP(FighterCheckKind1Hits, first);
-    if (work->round_phase == 2 || work->round_phase == 3) QVR1_STEP(FighterCheckKind1Hits, second);
-    QVR1_STEP(FighterSlotContacts, first);
-    QVR1_STEP(FighterSlotContacts, second);
+    if (work->round_phase == 2 || work->round_phase == 3) FighterCheckKind1Hits(first);
+    if (work->round_phase == 2 || work->round_phase == 3) FighterCheckKind1Hits(second);
+    FighterSlotContacts(first);
+    FighterSlotContacts(second);
   }
   BattleSlotListReset();
-  QVR1_STEP(FighterSkillBonuses, first);
-  QVR1_STEP(FighterSkillBonuses, second);
+  FighterSkillBonuses(first);
+  FighterSkillBonuses(second);
 
   f0.facing_rate = qvr1::core::ImageZero();
   f0.root_motion_flags = 0u;
   f1.root_motion_flags = 0u;
   f1.facing_rate = qvr1::core::ImageZero();
 
-  QVR1_STEP(FighterUpdateViewPosition, first);
-  QVR1_STEP(FighterUpdateViewPosition, second);
+  FighterUpdateViewPosition(first);
+  FighterUpdateViewPosition(second);
   for (FighterWork* f : {&f0, &f1}) {
     const FighterWork& opponent = FighterTaskFighter(f->opponent);
     f->command.opponent_view_x = opponent.command.view_x;
     f->command.opponent_view_y = opponent.command.view_y;
   }
-  QVR1_STEP(FighterSkillTick, first);
-  QVR1_STEP(FighterSkillTick, second);
-  QVR1_STEP(FighterControlStep, first);
-  QVR1_STEP(FighterControlStep, second);
+  FighterSkillTick(first);
+  FighterSkillTick(second);
+  FighterControlStep(first);
+  FighterControlStep(second);
   first_f.hit_level = 0;
   second_f.hit_level = 0;
 
@@ -135,16 +134,16 @@ void FighterUpdateTask(uint32_t /*task*/) {
   for (FighterWork* f : {&f0, &f1}) {
     const uint32_t command = rex::GuestAddressOf(&f->command);
     if (static_cast<uint16_t>(int16_t{f->command.pad_slot}) < kFighterTaskFirstNoPad) {
-      QVR1_STEP(FighterCommandStep, command);
+      FighterCommandStep(command);
     } else {
-      QVR1_STEP(FighterComCommandStep, command);
+      FighterComCommandStep(command);
     }
   }
   for (FighterWork* f : {&f0, &f1}) {
     if (static_cast<int8_t>(f->round_state) < kFighterTaskRingControl) {
       CommandStateReset(rex::GuestAddressOf(&f->command));
     } else {
-      QVR1_STEP(FighterRunComQueue, rex::GuestAddressOf(f));
+      FighterRunComQueue(rex::GuestAddressOf(f));
     }
   }
 }

@@ -16,24 +16,17 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/battle/fighter_pose_image.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
-
-namespace fc = qvr1::fighter;
 
 class FighterLookAtTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
     ASSERT_TRUE(LoadFighters(recorder_));
-    const struct {
-      uint32_t address;
-      float value;
-    } constants[] = {{fc::kLookWeightRate, 1.0f}, {fc::kLookLowestTilt, -0.5f}, {fc::kLookTiltSmoothing, 1.0f},
-                     {fc::kLookTiltScaleA, 0.0f}, {fc::kLookTiltScaleB, 1.0f},  {fc::kLookLargestTurn, 2.0f},
-                     {fc::kLookLowestYaw, -1.0f}, {fc::kLookHighestYaw, 1.2f},  {fc::kLookYawSmoothing, 1.0f}};
-    for (const auto& c : constants) rex::Store<float>(c.address, c.value);
+    qvr1::testing::WriteLookImage();
     FighterWork& f = Fighter(0);
     f.position = Vec4{0, 0, 0, 1};
     f.facing = 0;

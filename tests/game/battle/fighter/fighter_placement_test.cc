@@ -20,6 +20,7 @@
 #include "game/services/effects/effect_tasks.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/battle/fighter_pose_image.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
@@ -32,27 +33,7 @@ using qvr1::testing::StepArguments;
 
 constexpr float kPlacedUpper = 20.0f;
 constexpr float kPlacedLower = 15.0f;
-constexpr float kPlacedDrop = 0.5f;
 constexpr float kPlacedRootHeight = 10.0f;
-constexpr float kPlacedLimit = 300.0f;
-
-void WritePlacementImage() {
-  const struct {
-    uint32_t address;
-    float value;
-  } constants[] = {{fc::kMaxDistance, kPlacedLimit}, {fc::kDistanceShare, 0.5f},
-                   {fc::kPullHeight, 200.0f},        {fc::kPullStrength, 0.5f},
-                   {fc::kHoverLow, 20.0f},           {fc::kHoverHeight, 60.0f},
-                   {fc::kHoverHigh, 100.0f},         {fc::kHoverSpeed, 2.0f},
-                   {fc::kHeightAllowance, 0.5f},     {fc::kHeightAllowanceAtZero, 10.0f},
-                   {fc::kHeightFollowSpeed, 0.25f},  {fc::kLeastHeightFactor, 1.5f},
-                   {fc::kSweepStep, 0.125f},         {fc::kLowerSphereDrop, kPlacedDrop},
-                   {fc::kSphereGrowth, 2.0f},        {fc::kPoint3Distance, 1.0f},
-                   {fc::kStageProbeRadius, 10.0f},   {fc::kStageProbeSecond, 4.0f},
-                   {fc::kTouchDistance, 5.0f}};
-  for (const auto& c : constants) rex::Store<float>(c.address, c.value);
-}
-
 class FighterPlacementTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
@@ -61,7 +42,7 @@ class FighterPlacementTest : public qvr1::testing::FighterCoreTest {
     recorder_.stand_ins["StreamStop"] = kSkip;
     RequestFighters();
     ASSERT_EQ(FighterLoadFinish(0), 1);
-    WritePlacementImage();
+    qvr1::testing::WritePlacementImage();
     params_ = std::make_unique<qvr1::testing::GuestFile>(0x1000);
     for (int32_t p = 0; p < kBattlePlayers; ++p) {
       const uint32_t row = params_->Take(512);
@@ -212,7 +193,7 @@ TEST_F(FighterPlacementTest, AFreeAirborneFighterKeepsItsHeightBand) {
 // The centre of the lower body sphere of fighter p.
 Vec4 LowerCentreOf(const FighterWork& f) {
   Vec4 c = f.ref_points[1];
-  c.y = float{c.y} - kPlacedUpper * kPlacedDrop;
+  c.y = float{c.y} - kPlacedUpper * qvr1::testing::kPlacedSphereDrop;
   return c;
 }
 

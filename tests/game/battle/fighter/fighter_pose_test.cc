@@ -1,22 +1,40 @@
-// The pose preparation of both fighters: the order of its steps for the first
-// and second fighter, the pause, the per-state routines read just before each
-// call, the pending action's start, and the meter and energy as the players'
-// records show them.
+// The pose preparation of both loaded fighters: its calls in their order for
+// the first and second fighter, read from the fighters and models they leave
+// against the same calls made one by one (each of which leaves its mark), the
+// pause, the per-state routines read just before each call, the pending
+// action's start, and the meter and energy as the players' records show them.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "game/battle/fighter/fighter_collision.h"
+#include "game/battle/fighter/fighter_life.h"
+#include "game/battle/fighter/fighter_look_at.h"
+#include "game/battle/fighter/fighter_placement.h"
 #include "game/battle/fighter/fighter_pose.h"
 #include "game/battle/fighter/fighter_states.h"
+#include "game/battle/fighter/ground_contact.h"
+#include "game/battle/fighter/motion_step.h"
 #include "game/battle/fighter_core/constants.h"
+#include "game/battle/fighter_core/fighter_skeleton.h"
+#include "game/model/instance/model_instance.h"
+#include "game/model/pose/world_walk.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
+#include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/battle/fighter_pose_image.h"
+#include "tests/game/model/support/model_builder.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 // The per-state routines of the pose test, by the table and state they stand
@@ -24,9 +42,8 @@
 // fighters into state 6.
 std::vector<std::string> gPoseRoutinesRan;
 
-void PoseRoutineRan(const char* which, uint32_t fighter) {
-  gPoseRoutinesRan.push_back(std::string(which) + ":" +
-                             std::to_string(qvr1::testing::FighterCoreTest::FighterIndexOf(fighter)));
+void PoseRoutineRan(const std::string& which, uint32_t fighter) {
+  gPoseRoutinesRan.push_back(which + ":" + std::to_string(qvr1::testing::FighterCoreTest::FighterIndexOf(fighter)));
 }
 void PoseTestUpdateFive(uint32_t fighter) {
   PoseRoutineRan("update 5", fighter);
@@ -37,14 +54,12 @@ void PoseTestUpdateFive(uint32_t fighter) {
 void PoseTestUpdateSix(uint32_t fighter) { PoseRoutineRan("update 6", fighter); }
 void PoseTestMoveFive(uint32_t fighter) { PoseRoutineRan("move 5", fighter); }
 void PoseTestMoveSix(uint32_t fighter) { PoseRoutineRan("move 6", fighter); }
-// Every state's routines in the pose tests: each notes its call among the
-// steps the watcher hears, by the table it stands in and the fighter.
-void PoseRoutineNoted(std::string_view table, uint32_t fighter) {
-  const std::array<StepValue, 1> arguments{fighter};
-  step_watch::Hear(table, arguments);
+// Every state's routines in the other pose tests, noting the state they ran in.
+std::string PoseStateOf(uint32_t fighter) {
+  return std::to_string(static_cast<int8_t>(rex::GuestPtr<FighterWork>(fighter)->action_state));
 }
-void PoseTestUpdateNoted(uint32_t fighter) { PoseRoutineNoted("FighterStateUpdate", fighter); }
-void PoseTestMoveNoted(uint32_t fighter) { PoseRoutineNoted("FighterStateMove", fighter); }
+void PoseTestUpdateNoted(uint32_t fighter) { PoseRoutineRan("update " + PoseStateOf(fighter), fighter); }
+void PoseTestMoveNoted(uint32_t fighter) { PoseRoutineRan("move " + PoseStateOf(fighter), fighter); }
 REX_FUNC(PoseTestUpdateNoted);
 REX_FUNC(PoseTestMoveNoted);
 REX_FUNC(PoseTestUpdateFive);
@@ -58,52 +73,143 @@ using Order = std::vector<std::string>;
 using qvr1::testing::FighterCoreTest;
 
 constexpr int16_t kPendingAction = 12;
+// The body spheres' radius and the height the airborne fighters start at.
+constexpr float kBodyRadius = 20.0f;
+constexpr float kAirborneHeight = 40.0f;
+// A stage part's record.
+constexpr uint32_t kStageContactBytes = 96;
+// The state a pending action is played in.
+constexpr int32_t kPendingState = 13;
 
-std::string PoseStepLabel(const qvr1::testing::HeardStep& step) {
-  if (step.arguments.empty()) return step.name;
-  const int32_t p = FighterCoreTest::FighterIndexOf(std::get<uint32_t>(step.arguments[0]));
-  return p < 0 ? step.name : step.name + ":" + std::to_string(p);
+// The calls of the pose preparation, in its order, each for the first fighter,
+// then the second (a call of the pair once); a running fighter script leaves
+// out the pending actions and the body collision, and the fighter `solve_off`
+// (if any) its ground contact. The state routines run from their tables.
+struct PoseCall {
+  const char* name;
+  std::function<void(int32_t fighter)> each;  // empty: `pair` runs once
+  std::function<void()> pair = {};
+};
+
+std::vector<PoseCall> PoseCalls(int32_t solve_off) {
+  auto at = [](int32_t p) { return rex::GuestAddressOf(&gBattleWorkBlock->fighters[p]); };
+  auto model = [](int32_t p) { return uint32_t{gBattleWorkBlock->fighters[p].model_instance}; };
+  auto routine = [at](const FighterStateTable& table, int32_t p) {
+    rex::GuestCallIfSet(table.slots[static_cast<int8_t>(gBattleWorkBlock->fighters[p].action_state)], at(p));
+  };
+  return {
+      {"FighterStartPendingAction", [at](int32_t p) { FighterStartPendingAction(at(p)); }},
+      {"update routines", [routine](int32_t p) { routine(*gStateUpdateTable, p); }},
+      {"move routines", [routine](int32_t p) { routine(*gStateMoveTable, p); }},
+      {"FighterMotionStep", [at](int32_t p) { FighterMotionStep(at(p)); }},
+      {"FighterLimitDistance", {}, [] { FighterLimitDistance(); }},
+      {"FighterUpdateHeight", [at](int32_t p) { FighterUpdateHeight(at(p)); }},
+      {"FighterResolveBodyCollision",
+       [at](int32_t p) {
+         if (gBattleWorkBlock->script_active == 0) FighterResolveBodyCollision(at(p));
+       }},
+      {"FighterResolveStageCollision", [at](int32_t p) { FighterResolveStageCollision(at(p)); }},
+      {"FighterUpdateFacing",
+       [at](int32_t p) { FighterUpdateFacing(at(p), float{gBattleWorkBlock->fighters[p].facing_rate}); }},
+      {"FighterLookAt", [at](int32_t p) { FighterLookAt(at(p)); }},
+      {"ModelComputeWorld", [model](int32_t p) { ModelComputeWorld(model(p)); }},
+      {"ModelSavePose", [model](int32_t p) { ModelSavePose(model(p)); }},
+      {"FighterSolveContacts",
+       [at, solve_off](int32_t p) {
+         if (p != solve_off) FighterSolveContacts(at(p));
+       }},
+      {"FighterUpdateRefPoints", [at](int32_t p) { FighterUpdateRefPoints(at(p), -1); }},
+  };
 }
 
-// The frame of the pose preparation with `first` first, both fighters with a
-// pending action; a running fighter script leaves out the pending actions and
-// the body collision, and the fighter `solve_off` (if any) its ground contact.
-Order PoseFrame(int32_t first, bool script = false, int32_t solve_off = -1) {
-  Order order;
-  auto pair = [&](const char* name, int32_t skipped = -1) {
-    for (const int32_t p : {first, 1 - first}) {
-      if (p != skipped) order.push_back(std::string(name) + ":" + std::to_string(p));
+// What the pose preparation leaves: the battle work with both fighters, their
+// models' instances, poses, saved poses and world matrices, the state routines run
+// and the states entered.
+class PoseOutcome {
+ public:
+  static PoseOutcome Take(qvr1::testing::FighterCallsNoted& noted) {
+    PoseOutcome outcome;
+    outcome.Keep("battle work", gBattleWorkBlock.address(), kBattleWorkSize);
+    for (int32_t p = 0; p < 2; ++p) {
+      const FighterWork& f = gBattleWorkBlock->fighters[p];
+      const ModelInstance& model = InstanceAt(f.model_instance);
+      const auto nodes = static_cast<uint32_t>(int32_t{model.node_count});
+      const std::string of = " of fighter " + std::to_string(p);
+      outcome.Keep("model instance" + of, f.model_instance, sizeof(ModelInstance));
+      outcome.Keep("pose" + of, model.pose.address(), nodes * sizeof(PoseEntry));
+      outcome.Keep("saved pose" + of, model.pose_prev.address(), nodes * sizeof(PoseEntry));
+      outcome.Keep("world" + of, model.world.address(), nodes * sizeof(Matrix44));
     }
-  };
-  // Each fighter's pending action starts (outside a script) with its skeleton and state entry.
-  if (!script) {
-    for (const int32_t p : {first, 1 - first}) {
-      for (const char* name : {"FighterUpdateSkeleton", "FighterEnterState"}) {
-        order.push_back(std::string(name) + ":" + std::to_string(p));
+    outcome.routines_ = std::exchange(gPoseRoutinesRan, {});
+    for (const qvr1::testing::NotedEntry& e : noted.Take()) {
+      outcome.entries_.push_back(std::to_string(e.state) + ":" +
+                                 std::to_string(FighterCoreTest::FighterIndexOf(e.fighter)));
+    }
+    return outcome;
+  }
+  // Puts the records and models back as they were taken.
+  void Put() const {
+    for (const Region& r : regions_) std::memcpy(rex::GuestPtr<uint8_t>(r.address), r.bytes.data(), r.bytes.size());
+  }
+  // The first thing in which the two differ, "" when none.
+  std::string FirstDifference(const PoseOutcome& other) const {
+    for (size_t i = 0; i < regions_.size(); ++i) {
+      const Region& a = regions_[i];
+      const Region& b = other.regions_[i];
+      const auto at = std::mismatch(a.bytes.begin(), a.bytes.end(), b.bytes.begin()).first;
+      if (at != a.bytes.end()) {
+        return a.what + " at +" + std::to_string(at - a.bytes.begin());
       }
     }
+    if (routines_ != other.routines_) return "the state routines run";
+    if (entries_ != other.entries_) return "the states entered";
+    return "";
   }
-  for (const char* name : {"FighterStateUpdate", "FighterStateMove", "FighterMotionStep"}) pair(name);
-  order.push_back("FighterLimitDistance");
-  pair("FighterUpdateHeight");
-  if (!script) pair("FighterResolveBodyCollision");
-  for (const char* name :
-       {"FighterResolveStageCollision", "FighterUpdateFacing", "FighterLookAt", "ModelComputeWorld", "ModelSavePose"}) {
-    pair(name);
+  const Order& routines() const { return routines_; }
+  const Order& entries() const { return entries_; }
+
+ private:
+  struct Region {
+    std::string what;
+    uint32_t address;
+    std::vector<uint8_t> bytes;
+  };
+  void Keep(const std::string& what, uint32_t address, uint32_t size) {
+    const uint8_t* at = rex::GuestPtr<uint8_t>(address);
+    regions_.push_back({what, address, {at, at + size}});
   }
-  pair("FighterSolveContacts", solve_off);
-  pair("FighterUpdateRefPoints");
-  return order;
-}
+  std::vector<Region> regions_;
+  Order routines_;
+  Order entries_;
+};
 
 class FighterPoseTest : public FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
+    ASSERT_TRUE(LoadFighters(recorder_));
+    noted_.emplace(false);
     rex::Store<float>(qvr1::fighter::kMeterDisplayScale, 100.0f);
+    qvr1::testing::WritePlacementImage();
+    qvr1::testing::WriteLookImage();
+    Work().fighters_engaged = 1;
+    rows_ = std::make_unique<qvr1::testing::GuestFile>(0x1000);
+    // The stage answers every probe with one part on fighter 1's side that pushes out along z: a push sideways
+    // by the probe's distance from it, less the probe's radius, which turns the fighters toward each other.
+    modules_.emplace();
+    const uint32_t contact = rows_->Take(kStageContactBytes);
+    *rex::GuestPtr<Vec4>(contact) = Vec4{100.0f, 0.0f, 0.0f, 1.0f};
+    *rex::GuestPtr<Vec4>(contact + 16u) = Vec4{0.0f, 0.0f, 1.0f, 0.0f};
+    rex::Store<uint32_t>(qvr1::fighter::kStageContactsWord, contact);
+    recorder_.stand_ins["EffectPartsUpdateA"] = qvr1::testing::Gives(int32_t{1});
     for (int32_t p = 0; p < 2; ++p) {
-      Fighter(p).model_instance = 0x100u + static_cast<uint32_t>(p);  // never read: the model steps are stood in
+      const uint32_t row = rows_->Take(512);
+      rex::Store<float>(row + kCharParamsUpperRadius, kBodyRadius);
+      rex::Store<float>(row + kCharParamsLowerRadius, kBodyRadius);
+      Fighter(p).character_row = row;
       Fighter(p).max_health = 1000.0f;
+      GiveLimbsFourJoints(p);
+      FighterUpdateSkeleton(FighterAt(p));
     }
     FighterStateTablesFill();
     saved_[0] = *gStateUpdateTable;
@@ -116,15 +222,56 @@ class FighterPoseTest : public FighterCoreTest {
   void TearDown() override {
     *gStateUpdateTable = saved_[0];
     *gStateMoveTable = saved_[1];
+    noted_.reset();
+    modules_.reset();
+    FighterTerm();
+    rows_.reset();
     FighterCoreTest::TearDown();
   }
 
+  // Both fighters neutral with an action pending, airborne, looking at each
+  // other, meeting the stage; apart: farther than the
+  // distance limit, else with their bodies overlapping.
+  static void Arrange(bool apart) {
+    for (int32_t p = 0; p < 2; ++p) {
+      FighterWork& f = Fighter(p);
+      const float x =
+          (apart ? qvr1::testing::kPlacedLimit * 0.5f + 10.0f : kBodyRadius * 0.5f) * (p == 0 ? -1.0f : 1.0f);
+      f.position = Vec4{x, kAirborneHeight, 0.0f, 1.0f};
+      f.action_state = kFighterStateNeutral;
+      f.pending_action = kPendingAction;
+      f.facing_rate = 0.25f * static_cast<float>(p + 1);
+      f.glow_points[0] = 1;
+      f.floor_height = 0.0f;
+      f.look_on = 1;
+      f.stage_collide = 1;
+      f.stage_collide_flag = 1;
+    }
+    for (int32_t p = 0; p < 2; ++p) FighterUpdateSkeleton(FighterAt(p));
+    Work().frame_byte = 0;  // the fighters have not touched in this frame's stage pushes yet
+  }
+
+  // Runs the calls for the first fighter, then the second, leaving out the call `left_out` (-1: none).
+  static void RunPoseCalls(const std::vector<PoseCall>& calls, int32_t first, int32_t left_out = -1) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (static_cast<int32_t>(i) == left_out) continue;
+      if (!calls[i].each) {
+        calls[i].pair();
+        continue;
+      }
+      for (const int32_t p : {first, 1 - first}) calls[i].each(p);
+    }
+  }
+
   FighterStateTable saved_[2];
+  std::unique_ptr<qvr1::testing::GuestFile> rows_;  // the fighters' character rows with their body radii
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::FighterCallsNoted> noted_;  // after the load, which fills the state tables
+  std::optional<qvr1::testing::ModuleCallsNoted> modules_;
 };
 
-TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
+TEST_F(FighterPoseTest, TheFrameRunsItsCallsInOrderForTheFirstAndSecondFighterAndStopsWhilePaused) {
   const struct {
     const char* what;
     int32_t pause;
@@ -133,13 +280,15 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
     uint8_t order_after;
     bool script = false;
     int32_t solve_off = -1;
+    bool apart = false;
   } cases[] = {
       {"fighter 0 first", 0, 0, 0, 1},
+      {"fighter 0 first, farther apart than the limit", 0, 0, 0, 1, false, -1, true},
       {"fighter 1 first", 0, 1, 1, 0},
       {"any non-zero order byte puts fighter 1 first", 0, 7, 1, 0},
       {"paused: the order byte and the displays stay", 1, 0, -1, 0},
       {"paused by another owner", -1, 1, -1, 1},
-      {"a running fighter script skips the body collision", 0, 0, 0, 1, true},
+      {"a running fighter script skips the pending actions and the body collision", 0, 0, 0, 1, true},
       {"a fighter with its ground contact off skips only that", 0, 1, 1, 0, false, 0},
   };
   for (const auto& c : cases) {
@@ -147,41 +296,63 @@ TEST_F(FighterPoseTest, StepsAlternateTheFirstFighterAndStopWhilePaused) {
     Work().pause_owner = c.pause;
     Work().script_active = c.script ? 1 : 0;
     Work().order_swap = c.order_byte;
+    Arrange(c.apart);
     for (int32_t p = 0; p < 2; ++p) {
       Fighter(p).contact_solve_off = p == c.solve_off ? 1 : 0;
-      Fighter(p).action_state = kFighterStateNeutral;
-      Fighter(p).pending_action = kPendingAction;
-      Fighter(p).facing_rate = 0.25f * static_cast<float>(p + 1);
       Fighter(p).health = 500.0f;
       Fighter(p).energy = 42.5f;
       Work().player_records[p].health_shown = -7;
       Work().player_records[p].energy_shown = -7;
     }
-    recorder_.heard.clear();
-    recorder_.otherwise = qvr1::testing::kSkip;
+    const PoseOutcome before = PoseOutcome::Take(*noted_);
     FighterPoseTask(0);
-
-    Order heard;
-    for (const auto& step : recorder_.heard) heard.push_back(PoseStepLabel(step));
-    EXPECT_EQ(heard, c.first < 0 ? Order{} : PoseFrame(c.first, c.script, c.solve_off));
     EXPECT_EQ(Work().order_swap, c.order_after);
     for (int32_t p = 0; p < 2; ++p) {
       EXPECT_EQ(Fighter(p).pending_action, c.first < 0 || c.script ? kPendingAction : 0) << "fighter " << p;
-    }
-    for (const auto& step : recorder_.heard) {
-      if (step.name == "FighterUpdateFacing") {
-        const int32_t p = FighterIndexOf(std::get<uint32_t>(step.arguments[0]));
-        EXPECT_EQ(std::get<float>(step.arguments[1]), 0.25f * static_cast<float>(p + 1));
-      }
-      if (step.name == "FighterUpdateRefPoints") {
-        EXPECT_EQ(std::get<int32_t>(step.arguments[1]), -1);
-      }
-    }
-    for (int32_t p = 0; p < 2; ++p) {
       EXPECT_EQ(Work().player_records[p].health_shown, c.first < 0 ? -7 : 50) << p;
       EXPECT_EQ(Work().player_records[p].energy_shown, c.first < 0 ? -7 : 42) << p;
+      // Set back: the calls one by one below leave the displays alone.
+      Work().player_records[p].health_shown = -7;
+      Work().player_records[p].energy_shown = -7;
+    }
+    Work().order_swap = c.order_byte;
+    const PoseOutcome by_task = PoseOutcome::Take(*noted_);
+    // The same calls made one by one from the same start leave the same fighters and models.
+    before.Put();
+    if (c.first >= 0) RunPoseCalls(PoseCalls(c.solve_off), c.first);
+    EXPECT_EQ(by_task.FirstDifference(PoseOutcome::Take(*noted_)), "");
+    // The pending actions start first: the routines run in their state.
+    if (c.first >= 0) {
+      const std::string a = ":" + std::to_string(c.first);
+      const std::string b = ":" + std::to_string(1 - c.first);
+      const std::string state = c.script ? "0" : std::to_string(kPendingState);
+      EXPECT_EQ(by_task.entries(), c.script ? Order{} : (Order{state + a, state + b}));
+      EXPECT_EQ(by_task.routines(),
+                (Order{"update " + state + a, "update " + state + b, "move " + state + a, "move " + state + b}));
     }
   }
+}
+
+TEST_F(FighterPoseTest, EachCallOfTheFrameLeavesItsMark) {
+  // Apart or together, with fighter 0's ground contact on or off (whose solve computes the world again).
+  std::vector<bool> marked(PoseCalls(-1).size(), false);
+  for (const bool apart : {false, true}) {
+    for (const int32_t solve_off : {-1, 0}) {
+      const std::vector<PoseCall> calls = PoseCalls(solve_off);
+      Arrange(apart);
+      Fighter(0).contact_solve_off = solve_off == 0 ? 1 : 0;
+      const PoseOutcome before = PoseOutcome::Take(*noted_);
+      RunPoseCalls(calls, 0);
+      const PoseOutcome all = PoseOutcome::Take(*noted_);
+      for (size_t i = 0; i < calls.size(); ++i) {
+        before.Put();
+        RunPoseCalls(calls, 0, static_cast<int32_t>(i));
+        if (!all.FirstDifference(PoseOutcome::Take(*noted_)).empty()) marked[i] = true;
+      }
+    }
+  }
+  const std::vector<PoseCall> calls = PoseCalls(-1);
+  for (size_t i = 0; i < calls.size(); ++i) EXPECT_TRUE(marked[i]) << calls[i].name << " leaves no mark";
 }
 
 TEST_F(FighterPoseTest, EachStateRoutineIsReadJustBeforeItsCall) {
@@ -189,7 +360,6 @@ TEST_F(FighterPoseTest, EachStateRoutineIsReadJustBeforeItsCall) {
   rex::WriteOperationSlots(gStateUpdateTable->slots,
                            {Operation<&PoseTestUpdateFive>(5), Operation<&PoseTestUpdateSix>(6)});
   rex::WriteOperationSlots(gStateMoveTable->slots, {Operation<&PoseTestMoveFive>(5), Operation<&PoseTestMoveSix>(6)});
-  recorder_.otherwise = qvr1::testing::kSkip;
   const struct {
     const char* what;
     uint8_t order_byte;
@@ -240,13 +410,10 @@ TEST_F(FighterPoseTest, APendingActionStartsOnlyFromAFreeStateOutsideAScript) {
     f.state_action_played = 0;
     f.motion_hold_mode = 0;
     f.root_motion_flags = 0u;
-    recorder_.heard.clear();
-    recorder_.otherwise = qvr1::testing::kSkip;
-    uint32_t action_at_skeleton = 0;
-    recorder_.stand_ins["FighterUpdateSkeleton"] = [&](qvr1::testing::StepArguments) {
-      action_at_skeleton = Fighter(0).action_word;
-      return std::optional<StepValue>(std::monostate{});
-    };
+    // The root's walk, which the skeleton's update moves into the position under the pending action's flags.
+    PoseEntry& root = *FighterRootPose(FighterAt(0));
+    root.translation = Vec4{3.0f, 0.0f, 4.0f, 1.0f};
+    f.position = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
     FighterStartPendingAction(FighterAt(0));
 
     EXPECT_EQ(f.action_word, c.action);
@@ -254,12 +421,13 @@ TEST_F(FighterPoseTest, APendingActionStartsOnlyFromAFreeStateOutsideAScript) {
     EXPECT_EQ(f.state_action_played, c.starts ? 1 : 0);
     EXPECT_EQ(f.motion_hold_mode, c.starts ? 2 : 0);
     EXPECT_EQ(f.root_motion_flags, c.starts ? 1u : 0u);
+    EXPECT_EQ(std::hypot(float{f.position.x}, float{f.position.z}), c.starts ? 5.0f : 0.0f) << "the root's walk taken";
+    EXPECT_EQ(float{root.translation.x}, c.starts ? 0.0f : 3.0f);
+    const std::vector<qvr1::testing::NotedEntry> entered = noted_->Take();
     if (c.starts) {
-      EXPECT_EQ(recorder_.Names(), (Order{"FighterUpdateSkeleton", "FighterEnterState"}));
-      EXPECT_EQ(action_at_skeleton, static_cast<uint32_t>(c.pending)) << "the skeleton sees the plain action";
-      EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FighterEnterState")[1]), 13);
+      EXPECT_EQ(entered, (std::vector<qvr1::testing::NotedEntry>{{FighterAt(0), kPendingState, c.action}}));
     } else {
-      EXPECT_TRUE(recorder_.heard.empty());
+      EXPECT_TRUE(entered.empty());
     }
   }
 }
@@ -276,7 +444,6 @@ TEST_F(FighterPoseTest, TheDisplaysTruncateTheMeterShareAndTheEnergy) {
       {19.9f, 1.0f, 1, 1},  {505.0f, 299.99f, 50, 299},    {1000.0f, 3e9f, 100, -1}, {2000.0f, -3e9f, 200, 0},
       {nan, nan, 0, 0},     {70000.0f, 65537.0f, 7000, 1},
   };
-  recorder_.otherwise = qvr1::testing::kSkip;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "meter " << c.meter << " energy " << c.energy);
     Fighter(1).health = c.meter;
