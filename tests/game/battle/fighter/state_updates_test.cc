@@ -6,7 +6,8 @@
 // from a level of its records that always or never says yes.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
