@@ -7,7 +7,6 @@
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
-#include "game/core/steps/step_watch.h"
 #include "game/render/resources/pool.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -104,7 +103,7 @@ void FighterComCommandStep(uint32_t command) {
   } else {
     CommandFilterCandidates(list.address());
     if (list->accepted_count > 0) {
-      choice = QVR1_STEP(ComAiPickCommand, list.address());
+      choice = ComAiPickCommand(list.address());
       if (choice >= 0 && choice < list->accepted_count) {
         chosen = rex::Load<uint32_t>(list->accepted + 4u * static_cast<uint32_t>(choice));
       }

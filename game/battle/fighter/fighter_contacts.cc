@@ -81,7 +81,7 @@ void FighterClashSparks(const Vec4& at, int32_t count) {
   p->frame = kClashSparkFrame;
   p->blend = kClashSparkBlend;
   p->flags = kClashSparkFlags;
-  QVR1_STEP(FxSpawnD, count, p.address(), int32_t{0});
+  FxSpawnD(count, p.address(), 0);
 }
 
 namespace {
@@ -115,7 +115,7 @@ void ClashSetUp(BattleWork& work, uint32_t fighter, FighterWork& f, FighterWork&
     const uint32_t constant = fc::kClashDrawFloats[k];
     rex::Store<float>(block.address() + 16u + 4u * k, constant == 0u ? 0.0f : ImageFloat(constant));
   }
-  QVR1_STEP(FighterStartMatrixDraw, block.address());
+  FighterStartMatrixDraw(block.address());
   FighterClashSparks(at, kClashSparks);
   BattleFxStart(0, ByValueHalves(0, 1, 2, 2), ByValueHalves(0, 0, 0, 0), 0);
   FighterPlaySound(0u, kClashSound);
@@ -142,7 +142,7 @@ void FighterClashStep(uint32_t fighter) {
   const auto rule = static_cast<int8_t>(work->round_phase);
   FighterWork& f = ClashFighter(fighter);
   if ((rule != 2 && rule != 3) || f.action_state == kClashState) return;
-  int32_t touch = QVR1_STEP(FighterCheckKind4Contacts, fighter);
+  int32_t touch = FighterCheckKind4Contacts(fighter);
   if (touch == kTouchKind4 && rule == 3) touch = kTouchOther;
   FighterWork& o = ClashFighter(f.opponent);
   if (touch == kTouchOther) {

@@ -31,7 +31,6 @@
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/script/engine/script_context.h"
 #include "rex/cpu/guest_stack.h"
@@ -211,8 +210,8 @@ void ReactKindThrow(FighterWork& f, int32_t reaction_class, int32_t flags, const
     return;
   }
   if (f.hit_level >= 2 && (flags & kHitExtra) == 0) {
-    const int32_t escaped = f.command.pad_slot < 0 ? QVR1_STEP(ComAiTryThrowEscape, ReactAddress(f))
-                                                   : FighterTryThrowEscape(ReactAddress(f));
+    const int32_t escaped =
+        f.command.pad_slot < 0 ? ComAiTryThrowEscape(ReactAddress(f)) : FighterTryThrowEscape(ReactAddress(f));
     if (escaped != 0) {
       ReactEscape(f, o);
       return;

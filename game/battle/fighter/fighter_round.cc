@@ -168,7 +168,7 @@ void FighterResultPose(BattleWork& work, FighterWork& fighter) {
       fighter.round_state = 0;
     }
   }
-  QVR1_STEP(FighterUpdateRefPoints, RoundAddress(fighter), -1);
+  FighterUpdateRefPoints(RoundAddress(fighter), -1);
 }
 
 void FighterShowResult(BattleWork& work) {
@@ -264,8 +264,8 @@ void FighterSceneReset(uint32_t /*fighter*/) {
     const uint32_t address = RoundAddress(fighter);
     fighter.position = stage->base;
     fighter.glow_points[0] = 0;
-    QVR1_STEP(FighterExtraSetMode, int32_t{fighter.player_index}, 1u);
-    QVR1_STEP(FighterCameraCheck, address);
+    FighterExtraSetMode(fighter.player_index, kAuraModeHideAll);
+    FighterCameraCheck(address);
     CommandStateResetAll(rex::GuestAddressOf(&fighter.command));
     FighterStopVoice(address, 1);
     FighterPoseWeights(fighter);
@@ -274,9 +274,8 @@ void FighterSceneReset(uint32_t /*fighter*/) {
   }
   rex::GuestCallIfSet(gSceneModules->slots[kModuleStageObjectsRespawn]);
   const Vec4& base = stage->base;
-  QVR1_STEP(FighterCameraRequest, kSceneCameraMode, std::bit_cast<uint32_t>(float{base.x}),
-            std::bit_cast<uint32_t>(float{base.y}), std::bit_cast<uint32_t>(float{base.z}),
-            std::bit_cast<uint32_t>(float{base.w}));
+  FighterCameraRequest(kSceneCameraMode, std::bit_cast<uint32_t>(float{base.x}), std::bit_cast<uint32_t>(float{base.y}),
+                       std::bit_cast<uint32_t>(float{base.z}), std::bit_cast<uint32_t>(float{base.w}));
   QVR1_STEP(FxRestart);
   FighterResetAll();
   BattleTaskKillRun(kTeardownVibrationKill);

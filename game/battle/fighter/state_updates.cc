@@ -21,7 +21,6 @@
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -76,11 +75,11 @@ float FrameStep(const FighterWork& f) {
   return work == nullptr ? 0.0f : float{f.motion_speed} * float{work->time_step};
 }
 
-void Motion(uint32_t fighter) { QVR1_STEP(FighterUpdateMotion, fighter, 0); }
+void Motion(uint32_t fighter) { FighterUpdateMotion(fighter, 0); }
 // The root motion of `flags`, then the skeleton.
 void Skeleton(uint32_t fighter, uint32_t flags) {
   UpdateFighter(fighter).root_motion_flags = flags;
-  QVR1_STEP(FighterUpdateSkeleton, fighter);
+  FighterUpdateSkeleton(fighter);
 }
 void OnStage(FighterWork& f) { f.position.y = float{f.floor_height}; }
 // The root moves by the velocity over the frame step.
@@ -112,7 +111,7 @@ bool QuickLeave(uint32_t fighter, bool com_steps_outside) {
     return false;
   }
   if (quick_level && float{f.state_time} <= st::kRateStd + FrameStep(f)) {
-    if (QVR1_STEP(ComAiQueryColumn8, fighter) == 0) return false;
+    if (ComAiQueryColumn8(fighter) == 0) return false;
     FighterStateEntryCall(fighter, kStateQuick);
     return true;
   }
@@ -142,9 +141,9 @@ uint32_t ClashLabel() {
 // time restarted with the exchange's blend, and sparks between the fighters.
 void ClashExchange(uint32_t fighter) {
   FighterWork& f = UpdateFighter(fighter);
-  QVR1_STEP(FighterPickClashAction, fighter);
-  QVR1_STEP(FighterPlayActionMotion, fighter);
-  QVR1_STEP(FighterClashReaction, fighter);
+  FighterPickClashAction(fighter);
+  FighterPlayActionMotion(fighter);
+  FighterClashReaction(fighter);
   f.state_time = 0.0f;
   f.pose_blend = st::kTurnRate;
   f.pose_blend_rate = st::kClashBlendRate;
@@ -219,7 +218,7 @@ void FighterUpdateEndToForm(uint32_t fighter) {
     Skeleton(fighter, kRootExit);
     FighterStateEntryCall(fighter, kStateForm);
   }
-  QVR1_STEP(FighterQueryStage, fighter);
+  FighterQueryStage(fighter);
   OnStage(f);
 }
 
@@ -235,7 +234,7 @@ void FighterUpdateEndToggle(uint32_t fighter) {
 void FighterUpdateEndAirCheck(uint32_t fighter) {
   FighterWork& f = UpdateFighter(fighter);
   Motion(fighter);
-  QVR1_STEP(FighterQueryStage, fighter);
+  FighterQueryStage(fighter);
   f.position = f.launch_contact_point;
   if (f.motion_ended == 0) return;
   const float base = rex::Load<float>(f.character_row + kCharParamsRootHeight);
@@ -249,7 +248,7 @@ void FighterUpdateSequenceLaunch(uint32_t fighter) {
   const float dt = FrameStep(f);
   if (QuickLeave(fighter, false)) return;
   if (Trigger(f) < 0) {
-    QVR1_STEP(FighterApplyHit, fighter, kSequenceValue, kSequenceFlags);
+    FighterApplyHit(fighter, kSequenceValue, kSequenceFlags);
     Trigger(f) = 0;
   }
   if (f.motion_ended != 0) {
@@ -262,11 +261,11 @@ void FighterUpdateSequenceLaunch(uint32_t fighter) {
 void FighterUpdateFormCharge(uint32_t fighter) {
   FighterWork& f = UpdateFighter(fighter);
   Motion(fighter);
-  QVR1_STEP(FighterQueryStage, fighter);
+  FighterQueryStage(fighter);
   const float dt = FrameStep(f);
   if (Airborne(f) && QuickLeave(fighter, true)) return;
   if (Trigger(f) < 0) {
-    QVR1_STEP(FighterStartFormChange, fighter);
+    FighterStartFormChange(fighter);
     Trigger(f) = 0;
   }
   if (Airborne(f)) {
@@ -278,9 +277,9 @@ void FighterUpdateFormCharge(uint32_t fighter) {
   } else {
     OnStage(f);
   }
-  if (float{f.state_time} >= st::kFormEventTime) QVR1_STEP(FighterSettleHitCount, fighter);
+  if (float{f.state_time} >= st::kFormEventTime) FighterSettleHitCount(fighter);
   if (ControlLevel(f) == kLevelNone || float{f.mash_recovery_timer} > 0.0f) return;
-  const bool rise = ByPlayer(f) ? f.command.extra_timer <= 0 : QVR1_STEP(ComAiQueryColumn6, fighter) != 0;
+  const bool rise = ByPlayer(f) ? f.command.extra_timer <= 0 : ComAiQueryColumn6(fighter) != 0;
   if (rise) FighterStateEntryCall(fighter, kStateRise);
 }
 
@@ -288,7 +287,7 @@ void FighterUpdateMashTimer(uint32_t fighter) {
   FighterWork& f = UpdateFighter(fighter);
   float timer = std::max(float{f.mash_recovery_timer} - FrameStep(f) * st::kBriefTime, 0.0f);
   if (!ByPlayer(f)) {
-    timer -= static_cast<float>(QVR1_STEP(ComAiQueryColumn6, fighter));
+    timer -= static_cast<float>(ComAiQueryColumn6(fighter));
   } else {
     const CommandState& c = f.command;
     int32_t presses = 0;

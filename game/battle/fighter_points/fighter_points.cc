@@ -20,7 +20,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -314,7 +313,7 @@ int32_t FighterSelectVariant(uint32_t fighter) {
     return float{f.energy} >= ImageFloat(fc::kVariantEnergy) ? kAnswerBatFree : kAnswerTake;
   }
   if (f.command.pad_slot < 0) {
-    const int32_t pick = QVR1_STEP(ComAiSelectVariant, fighter);
+    const int32_t pick = ComAiSelectVariant(fighter);
     return pick == 1 ? kAnswerBat : pick == 2 ? kAnswerSendBack : kAnswerTake;
   }
   const bool pressed = f.command.button_timers[kVariantButton] > 0;

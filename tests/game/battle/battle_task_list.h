@@ -56,12 +56,19 @@ inline const NamedBattleTaskKind kEveryBattleTaskKind[] = {
     {"timed backdrop", kBackdropTask},
 };
 
-// Whether a live task has the priority and class bits of `kind`.
-inline bool BattleTaskAlive(const BattleTaskKind& kind) {
-  for (const BattleTaskKind& task : LiveBattleTasks()) {
-    if (task.priority == kind.priority && task.class_bits == kind.class_bits) return true;
+// The first live task with the priority and class bits of `kind`, or 0.
+inline uint32_t LiveBattleTaskOf(const BattleTaskKind& kind) {
+  for (uint32_t task = gTaskList->head.next; task != gTaskList.address() + offsetof(TaskList, tail);
+       task = rex::GuestPtr<TaskRecord>(task)->next) {
+    const TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
+    if (record.update != kTaskDead && record.priority == kind.priority && record.class_bits == kind.class_bits) {
+      return task;
+    }
   }
-  return false;
+  return 0u;
 }
+
+// Whether a live task has the priority and class bits of `kind`.
+inline bool BattleTaskAlive(const BattleTaskKind& kind) { return LiveBattleTaskOf(kind) != 0u; }
 
 }  // namespace qvr1::testing

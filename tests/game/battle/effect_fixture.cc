@@ -13,6 +13,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/crt/runtime.h"
+#include "tests/game/battle/fx_live_nodes.h"
 
 namespace qvr1::testing {
 
@@ -20,9 +21,7 @@ void EffectTest::SetUp() {
   FighterCoreTest::SetUp();
   rex::Store<float>(qvr1::fx::kImageOne, 1.0f);
   rex::Store<float>(qvr1::fx::kImageMinusOne, -1.0f);
-  NodePoolInit();
-  FxContextClear();
-  FxListsReset();
+  FxNodesEmpty();
   FxHomingShotTableClear();
   BattleSlotListReset();
   gFxSpawnContext->time_step = 1.0f;
@@ -60,14 +59,7 @@ uint32_t EffectTest::StartSequence(const TestSequence& plan) {
   return node;
 }
 
-std::vector<uint32_t> EffectTest::LiveNodes() {
-  std::vector<uint32_t> nodes;
-  const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
-  for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) {
-    if (FxNodeAt(n).update != kFxNodeDead) nodes.push_back(n);
-  }
-  return nodes;
-}
+std::vector<uint32_t> EffectTest::LiveNodes() { return FxLiveNodes(); }
 
 NodeImage EffectTest::ImageOf(uint32_t n) {
   const FxNode& node = FxNodeAt(n);

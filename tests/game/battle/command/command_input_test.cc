@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/battle/com/com_ai_pick.h"
@@ -26,6 +27,7 @@
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/com_ai_levels_given.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/support/guest_region.h"
@@ -524,59 +526,74 @@ TEST_F(CommandInputTest, ADamagedTreeIsRefused) {
 
 // A fighter without a pad: the children it can start now are offered to the
 // computer opponent's choice, whose answer is queued as a recognised command.
+// The computer's record holds a deferred pick, so that its answer is the
+// candidate the test names.
 class ComCommandStepTest : public CommandInputTest {
  protected:
   void SetUp() override {
     CommandInputTest::SetUp();
     State().pad_slot = -1;
+    Fighter(0).round_state = 2;  // the computer steers it
+    computer_.emplace();
     Fighter(0).action_time = 10.0f;
     // Node 2's window ended before the action's play time: it is not offered at the root.
     Tree({{0, 0, {1, 2, 3}}, {0, 1, {4}}, {0, 2, {}, 5}, {0, 4, {}}, {0, 8, {}}});
   }
-  // The choice answers `choice` and records the offered list's positions and nodes.
-  void Answer(int32_t choice) {
-    recorder_.stand_ins["ComAiPickCommand"] = [this, choice](qvr1::testing::StepArguments args) {
-      const auto& list = *rex::GuestPtr<ComAiCandidateList>(std::get<uint32_t>(args[0]));
-      offered_.clear();
-      positions_.clear();
-      for (int32_t i = 0; i < list.accepted_count; ++i) {
-        offered_.push_back(rex::Load<uint32_t>(list.accepted + 4u * static_cast<uint32_t>(i)));
-      }
-      for (int32_t i = 0; i < list.candidate_count; ++i) {
-        positions_.push_back(rex::Load<int16_t>(list.positions + 2u * static_cast<uint32_t>(i)));
-      }
-      follow_up_ = list.follow_up;
-      return std::optional<StepValue>(choice);
-    };
+  void TearDown() override {
+    computer_.reset();
+    CommandInputTest::TearDown();
   }
-  int32_t Asked() const {
-    int32_t n = 0;
-    for (const auto& step : recorder_.heard) n += step.name == "ComAiPickCommand" ? 1 : 0;
-    return n;
-  }
+  // The computer's deferred pick falls due in this step: candidate `k` of the
+  // list offered (none when `k` is no candidate, or one not offered).
+  void PickDue(int16_t k) { Defer(k, float{Work().time_step}); }
+  // The deferred pick is not due in this step: the computer answers "not now".
+  void PickLater() { Defer(0, 100.0f); }
+  // The computer was asked since the last deferral: asking counts its delay down.
+  bool Asked() const { return float{computer_->Record(0).delay} != delay_given_; }
   const CommandQueueEntry& Written(int32_t back = 1) const {
     return State().queue[(State().queue_write - back) & (kCommandQueueEntries - 1)];
   }
 
-  std::vector<uint32_t> offered_;
-  std::vector<int16_t> positions_;
-  int32_t follow_up_ = -1;
+ private:
+  void Defer(int16_t k, float delay) {
+    ComAiRecord& r = computer_->Record(0);
+    r.plan = kComAiPlanCommands;
+    r.pick = k;
+    r.delay = delay;
+    delay_given_ = delay;
+  }
+
+  std::optional<qvr1::testing::ComAiLevelsGiven> computer_;
+  float delay_given_ = 0.0f;
 };
 
 TEST_F(ComCommandStepTest, TheChosenChildIsQueuedAsARecognisedCommand) {
-  Answer(1);
-  const int32_t write = State().queue_write;
-  FighterComCommandStep(StateAt());
-  EXPECT_EQ(offered_, (std::vector<uint32_t>{nodes_[1], nodes_[3]}));
-  EXPECT_EQ(positions_, (std::vector<int16_t>{0, -1, 1}));
-  EXPECT_EQ(follow_up_, 0);
-  EXPECT_EQ(State().queue_write, write + 1);
-  EXPECT_EQ(Written().node, nodes_[3]);
-  EXPECT_EQ(Written().flags, 2u) << "started at the root";
-  EXPECT_EQ(Written().clock_stamp, 100);
-  EXPECT_EQ(Written().time_limit, -1) << "the read entry holds no command of the root";
-  EXPECT_EQ(State().current_node, nodes_[3]);
-  EXPECT_EQ(State().pending_node, 0u);
+  // Children 1 and 3 are offered at the root, in that order; child 2's window has ended.
+  struct PickCase {
+    int16_t candidate;
+    int32_t queued;  // the node queued, an index into the tree's nodes; -1 none
+  };
+  for (const PickCase& c : {PickCase{0, 1}, PickCase{1, -1}, PickCase{2, 3}}) {
+    SCOPED_TRACE(c.candidate);
+    CommandStateReset(StateAt());
+    State().current_node = nodes_[0];
+    PickDue(c.candidate);
+    const int32_t write = State().queue_write;
+    FighterComCommandStep(StateAt());
+    EXPECT_TRUE(Asked());
+    if (c.queued < 0) {
+      EXPECT_EQ(State().queue_write, write) << "nothing chosen at the root queues nothing";
+      EXPECT_EQ(State().current_node, nodes_[0]);
+      continue;
+    }
+    EXPECT_EQ(State().queue_write, write + 1);
+    EXPECT_EQ(Written().node, nodes_[c.queued]);
+    EXPECT_EQ(Written().flags, 2u) << "started at the root";
+    EXPECT_EQ(Written().clock_stamp, 100);
+    EXPECT_EQ(Written().time_limit, -1) << "the read entry holds no command of the root";
+    EXPECT_EQ(State().current_node, nodes_[c.queued]);
+    EXPECT_EQ(State().pending_node, 0u);
+  }
 }
 
 TEST_F(ComCommandStepTest, NothingChosenQueuesTheBuiltInCommandOnlyBelowTheRoot) {
@@ -584,22 +601,25 @@ TEST_F(ComCommandStepTest, NothingChosenQueuesTheBuiltInCommandOnlyBelowTheRoot)
     const char* what;
     int32_t current;  // index into the tree's nodes
     bool taken_up;    // the read entry holds the current node
-    int32_t choice;
-    int32_t asked;
+    int32_t choice;   // kComAiPickNothing or kComAiPickNotNow
+    bool asked;
     uint32_t queued;  // 0 nothing, 1 the built-in command
   };
   const Case cases[] = {
-      {"-2 at the root", 0, false, kComAiPickNothing, 1, 0},
-      {"-1 at the root", 0, false, kComAiPickNotNow, 1, 0},
-      {"-2 below the root", 1, true, kComAiPickNothing, 1, 1},
-      {"-1 below the root", 1, true, kComAiPickNotNow, 1, 0},
-      {"below the root before the move matcher took it up", 1, false, 0, 0, 0},
+      {"-2 at the root", 0, false, kComAiPickNothing, true, 0},
+      {"-1 at the root", 0, false, kComAiPickNotNow, true, 0},
+      {"-2 below the root", 1, true, kComAiPickNothing, true, 1},
+      {"-1 below the root", 1, true, kComAiPickNotNow, true, 0},
+      {"below the root before the move matcher took it up", 1, false, kComAiPickNothing, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CommandStateReset(StateAt());
-    recorder_.heard.clear();
-    Answer(c.choice);
+    if (c.choice == kComAiPickNotNow) {
+      PickLater();
+    } else {
+      PickDue(-1);
+    }
     State().current_node = nodes_[c.current];
     if (c.taken_up) State().queue[State().queue_read & (kCommandQueueEntries - 1)].node = nodes_[c.current];
     const int32_t write = State().queue_write;
@@ -614,6 +634,7 @@ TEST_F(ComCommandStepTest, NothingChosenQueuesTheBuiltInCommandOnlyBelowTheRoot)
 }
 
 TEST_F(ComCommandStepTest, ALeafEndsTheChainAndSuspends) {
+  PickLater();
   State().current_node = nodes_[3];
   const int32_t write = State().queue_write;
   FighterComCommandStep(StateAt());
@@ -622,17 +643,16 @@ TEST_F(ComCommandStepTest, ALeafEndsTheChainAndSuspends) {
   EXPECT_EQ(Written().time_limit, -1);
   EXPECT_EQ(State().suspend_count, 1);
   EXPECT_EQ(State().current_node, nodes_[0]);
-  recorder_.heard.clear();
   FighterComCommandStep(StateAt());
   EXPECT_EQ(State().queue_write, write + 1) << "suspended";
-  EXPECT_EQ(Asked(), 0);
+  EXPECT_FALSE(Asked());
 }
 
 TEST_F(ComCommandStepTest, NoAcceptedChildAndNoPoolRoomOfferNothing) {
-  Answer(0);
+  PickLater();
   Fighter(0).action_time = 100000.0f;  // every window at the root has ended
   FighterComCommandStep(StateAt());
-  EXPECT_EQ(Asked(), 0);
+  EXPECT_FALSE(Asked());
   Fighter(0).action_time = 10.0f;
   std::vector<uint32_t> blocks;
   for (const uint32_t size : {0x1000u, 0x40u, 0x4u}) {
@@ -643,7 +663,7 @@ TEST_F(ComCommandStepTest, NoAcceptedChildAndNoPoolRoomOfferNothing) {
   FighterComCommandStep(StateAt());
   for (const uint32_t b : blocks) PoolFree(b);
   EXPECT_TRUE(log.Contains("battle: no pool room for the 3 candidates of fighter 0; none is offered"));
-  EXPECT_EQ(Asked(), 0);
+  EXPECT_FALSE(Asked());
   EXPECT_EQ(State().queue_write, write);
 }
 

@@ -70,6 +70,8 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
       f.health = 100.0f;
       f.max_health = 100.0f;
       f.energy = 40.0f + static_cast<float>(p);
+      // The hit camera cools down: the result's camera check asks no camera and stops no cue of a sound driver.
+      f.hit_camera_cooldown = -1.0f;
     }
     work.time_step = 1.0f;
     TaskSystemInit(16, 64);  // the result poses end the fighters' small tasks

@@ -3,7 +3,6 @@
 // answer to every event for every kind of shot.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -18,7 +17,9 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/state/draw_state.h"
+#include "game/scene/flow/services/random_bits.h"
 #include "rex/cpu/guest_call.h"
+#include "tests/game/battle/com_ai_levels_given.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/support/step_recorder.h"
 
@@ -159,13 +160,17 @@ TEST_F(EffectSequenceTest, TheHitCallbackEndsFadesOrKeepsTheShot) {
       {5, 2, 0, 5, 2, 10.0f, 1.0f}, {3, 4, 1, 1, 0, 0.0f, 2.0f},   {6, 4, 1, -1, 0, 0.0f, 2.0f},
       {3, 5, 1, 3, 2, 10.0f, 2.0f}, {3, -1, 1, 3, 2, 10.0f, 2.0f},
   };
-  // The struck fighter (0) is the computer's, standing: its answer is the computer's draw.
+  // The struck fighter (0) is the computer's, standing: its answer is the
+  // computer's draw, which advances the game's random generator; the shooter
+  // (1) is a player's, who draws nothing.
   FighterWork& struck = gBattleWorkBlock->fighters[0];
   struck.command.pad_slot = -1;
+  struck.round_state = 2;
   struck.action_state = 0;
-  recorder_.stand_ins["ComAiSelectVariant"] = qvr1::testing::Gives(int32_t{2});
+  const qvr1::testing::ComAiLevelsGiven computer;
+  RandomSeedInit();
   for (const auto& c : cases) {
-    recorder_.heard.clear();
+    const uint32_t seed = *gRandomSeed;
     FxSequenceSlot& s = gFxSequenceSlots->slot[0];
     s = FxSequenceSlot{};
     s.owner = 1;
@@ -179,11 +184,7 @@ TEST_F(EffectSequenceTest, TheHitCallbackEndsFadesOrKeepsTheShot) {
     EXPECT_EQ(s.hit_radius, c.radius_after) << c.state << " " << c.event;
     EXPECT_EQ(s.velocity.z, c.velocity_z_after) << c.state << " " << c.event;
     // The fighter a shot strikes picks its answer; no other contact asks it.
-    const bool asked = std::ranges::count(recorder_.Names(), "ComAiSelectVariant") == 1;
-    EXPECT_EQ(asked, c.event == 0 && c.state != 2) << c.state << " " << c.event;
-    if (asked) {
-      EXPECT_EQ(recorder_.ArgumentsOf("ComAiSelectVariant"), std::vector<StepValue>{FxFighterOf(0)});
-    }
+    EXPECT_EQ(*gRandomSeed != seed, c.event == 0 && c.state != 2) << c.state << " " << c.event;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_records.h"
+#include "tests/game/battle/com_ai_levels_given.h"
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_motion_data.h"
 #include "tests/support/guest_region.h"
@@ -243,16 +244,17 @@ TEST_F(FighterReactionsTest, AThrowStartsTheThrowersScriptUnlessItIsEscaped) {
   EXPECT_EQ(Fighter(0).action_word, 0x12000000u);
   EXPECT_EQ(Fighter(1).action_word, 0x11000000u);
 
-  // A thrown fighter the computer steers asks the computer opponent.
+  // A thrown fighter the computer steers asks the computer opponent, whose
+  // level for it escapes every throw (the thrower's level never would).
+  qvr1::testing::ComAiLevelsGiven computer;
+  computer.Level(0).low_chance[0] = 100;
   Fighter(0).command.pad_slot = -1;
   Fighter(0).hit_level = 2;
   Fighter(0).kind1_marked = 1;
   Fighter(0).score = 0;
-  recorder_.stand_ins["ComAiTryThrowEscape"] = qvr1::testing::Gives(int32_t{1});
-  recorder_.heard.clear();
   FighterControlStep(FighterAddress(0));
-  EXPECT_EQ(recorder_.ArgumentsOf("ComAiTryThrowEscape"), std::vector<StepValue>{FighterAddress(0)});
   EXPECT_EQ(Fighter(0).score, 400) << "escaped by the computer's answer";
+  EXPECT_EQ(Work().script_active, 0);
 }
 
 TEST_F(FighterReactionsTest, TheScriptStartHookTakesTheStagesVectorAndHandsControlBack) {

@@ -10,17 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/aura/aura_records.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
 #include "game/battle/state/battle_work.h"
+#include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/instance/model_instance.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/fighter_calls_noted.h"
+#include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
@@ -37,6 +41,16 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     noted_.emplace();
+    // Each fighter's model is one node at the origin, and every reference point names it.
+    MatrixStackInit();
+    for (const qvr1::testing::GuestRegion& model : models_) {
+      std::memset(rex::GuestPtr<uint8_t>(model.address()), 0, sizeof(ModelInstance));
+      ModelInstance& m = InstanceAt(model.address());
+      m.node_count = 1;
+      m.world = model.address() + static_cast<uint32_t>(sizeof(ModelInstance));
+      MatrixIdentity(uint32_t{m.world});
+    }
+    std::memset(rex::GuestPtr<uint8_t>(bone_table_.address()), 0, kFighterRefPointCount * sizeof(int16_t));
     TaskSystemInit(16, 64);
     rex::Store<float>(0x820007D4, kFootWeight);
     rex::Store<float>(0x820007A4, 1.0f);
@@ -55,6 +69,10 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
       f.round_state = kFighterRoundFighting;
       f.character = static_cast<int16_t>(10 + p);
       f.params = rex::GuestAddressOf(&Work().params.fighter_params[p]);
+      f.model_instance = models_[p].address();
+      f.bone_source = bone_table_.address();
+      f.hit_camera_cooldown = -1.0f;  // the hit camera cools down: its check asks no camera and stops no cue
+      gScenePlayers->players[p].mode = kAuraModeShowAll;
     }
     recorder_.heard.clear();
     recorder_.otherwise = qvr1::testing::kSkip;
@@ -76,6 +94,23 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
     }
   }
 
+  // Marks the fighters' reference points, which a refresh puts on their positions.
+  static void MarkRefPoints() {
+    for (int32_t p = 0; p < kBattlePlayers; ++p) {
+      for (Vec4& point : Fighter(p).ref_points) point = Vec4{-9.0f, -9.0f, -9.0f, 1.0f};
+    }
+  }
+  // Whether every reference point of fighter p stands on its position.
+  static bool RefPointsOnPosition(int32_t p) {
+    const FighterWork& f = Fighter(p);
+    return std::all_of(std::begin(f.ref_points), std::end(f.ref_points), [&](const Vec4& point) {
+      return point.x == f.position.x && point.y == f.position.y && point.z == f.position.z;
+    });
+  }
+
+  qvr1::testing::GuestRegion models_[kBattlePlayers] = {qvr1::testing::GuestRegion(sizeof(ModelInstance) + 64),
+                                                        qvr1::testing::GuestRegion(sizeof(ModelInstance) + 64)};
+  qvr1::testing::GuestRegion bone_table_{kFighterRefPointCount * sizeof(int16_t)};
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
@@ -232,11 +267,10 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
     int8_t hold;
     uint8_t round_state;
   };
-  const std::vector<std::string> scene = {
-      "EffectStageParamGet",  "FighterExtraSetMode", "FighterCameraCheck", "StreamStop",          "SoundCommandStopCue",
-      "FighterExtraSetMode",  "FighterCameraCheck",  "StreamStop",         "SoundCommandStopCue", "StageObjectsRespawn",
-      "FighterCameraRequest", "FxRestart",           "PadClearInput",      "PadClearInput"};
-  const std::vector<std::string> pose = {"EffectStageSixFlagSet", "FighterUpdateRefPoints"};
+  const std::vector<std::string> scene = {"EffectStageParamGet", "StreamStop",          "SoundCommandStopCue",
+                                          "StreamStop",          "SoundCommandStopCue", "StageObjectsRespawn",
+                                          "FxRestart",           "PadClearInput",       "PadClearInput"};
+  const std::vector<std::string> pose = {"EffectStageSixFlagSet"};
   const Case cases[] = {
       {"the winner's pose", 0, 0, pose, 2, 0},
       {"a loser's pose", 1, 0, pose, 2, 0},
@@ -264,7 +298,10 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
     for (int32_t p = 0; p < 2; ++p) {
       Fighter(p).command.reset_word = kInputMark;
       Fighter(p).command.pattern_timers[0] = 0.0f;
+      Fighter(p).hit_camera_mark = 1;
     }
+    MarkRefPoints();
+    entries_->camera_modes.clear();
     FighterRoundReset(kFighterResultPoses, 0);
     for (int32_t p = 0; p < 2; ++p) {
       EXPECT_EQ(Fighter(p).command.reset_word, 0) << "the input starts again, fighter " << p;
@@ -278,8 +315,11 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
     ASSERT_EQ(entered.size(), 2u);
     EXPECT_EQ((std::vector<int32_t>{PlayerOf(entered[0]), entered[0].state, PlayerOf(entered[1]), entered[1].state}),
               (std::vector<int32_t>{0, 13, 1, 0}));
-    const std::vector<StepValue> camera = {int32_t{14}, 0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u};
-    EXPECT_EQ(recorder_.ArgumentsOf("FighterCameraRequest"), camera) << "the view from the stage's base point";
+    ASSERT_EQ(entries_->camera_modes.size(), 1u);
+    const qvr1::testing::NotedCameraMode& camera = entries_->camera_modes[0];
+    EXPECT_EQ(camera.mode, 14);
+    EXPECT_EQ(camera.words, (std::array<uint32_t, 4>{0x3F800000u, 0x40000000u, 0x40400000u, 0x40800000u}))
+        << "the view from the stage's base point";
     EXPECT_EQ(rex::GuestPtr<TaskRecord>(vibration)->update, kTaskDead) << "the hit vibration ends";
     EXPECT_EQ(rex::GuestPtr<TaskRecord>(form)->update, kTaskDead) << "the form change ends";
     for (int32_t p = 0; p < 2; ++p) {
@@ -287,7 +327,10 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
       EXPECT_EQ(float{Fighter(p).position.w}, 4.0f);
       EXPECT_EQ(Fighter(p).glow_points[0], 0) << "on the ground";
       EXPECT_EQ(float{Fighter(p).contact_weights[0]}, kFootWeight);
+      EXPECT_EQ(gScenePlayers->players[p].mode, kAuraModeHideAll) << "the aura hidden";
+      EXPECT_EQ(Fighter(p).hit_camera_mark, 0) << "the hit camera checked";
     }
+    EXPECT_TRUE(RefPointsOnPosition(0)) << "the posing fighter's points refreshed at the stage's base point";
     EXPECT_EQ(Fighter(0).motion_hold_mode, c.hold);
     EXPECT_EQ(Fighter(0).round_state, c.round_state);
     EXPECT_EQ(Fighter(1).hide_byte, 1);
@@ -300,14 +343,18 @@ TEST_F(FighterRoundTest, ADrawLeavesEveryFighterStandingWithItsPendingAction) {
   Fighter(1).round_state = kFighterRoundDown;
   Fighter(0).hide_byte = 1;
   Fighter(1).hide_byte = 1;
+  Fighter(0).position = Vec4{5.0f, 0.0f, -5.0f, 1.0f};
+  MarkRefPoints();
   FighterRoundReset(kFighterResultPoses, 0);
   EXPECT_EQ(Fighter(0).pending_action, 25);
   EXPECT_EQ(Fighter(1).pending_action, 0) << "a fighter under its script keeps its action";
   EXPECT_EQ(Fighter(1).round_state, kFighterRoundDown);
   EXPECT_EQ(Fighter(0).hide_byte, 0);
   EXPECT_EQ(Fighter(1).hide_byte, 0);
-  EXPECT_EQ(recorder_.Names(), (std::vector<std::string>{"FighterUpdateRefPoints", "FighterUpdateRefPoints"}))
-      << "no scene reset, no pose";
+  EXPECT_TRUE(recorder_.heard.empty()) << "no scene reset, no pose";
+  EXPECT_EQ(gScenePlayers->players[0].mode, kAuraModeShowAll);
+  EXPECT_TRUE(entries_->camera_modes.empty());
+  for (int32_t p = 0; p < 2; ++p) EXPECT_TRUE(RefPointsOnPosition(p)) << "the points of fighter " << p << " refreshed";
   EXPECT_TRUE(entries_->Take().empty());
 }
 

@@ -1,64 +1,110 @@
-// The state update routines: the two-fighter clash of state 24 run frame by
-// frame as a table of exchanges (counts, camera requests, sparks, the winner),
-// the quick leave for state 30 and the delayed trigger of the sequence and
-// charge states, the rise out of the form state, and the recovery by mashing.
+// The state update routines over two loaded synthetic fighters: the
+// two-fighter clash of state 24 run frame by frame as a table of exchanges
+// (counts, camera requests, sparks, the winners), the quick leave for state 30
+// and the delayed trigger of the sequence and charge states, the rise out of
+// the form state, and the recovery by mashing. The computer opponent answers
+// from a level of its records that always or never says yes.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "game/battle/battle_tasks.h"
+#include "game/battle/effect/fx_model_effect.h"
+#include "game/battle/fighter/action_motion.h"
+#include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/state_constants.h"
 #include "game/battle/fighter/state_updates.h"
+#include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/constants.h"
 #include "game/battle/state/fighter_work.h"
+#include "game/core/tasks/task_manager.h"
+#include "game/scene/flow/services/random_bits.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/battle_task_list.h"
+#include "tests/game/battle/com_ai_levels_given.h"
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/battle/fx_live_nodes.h"
+#include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
 namespace st = qvr1::states;
 using qvr1::testing::Gives;
-using qvr1::testing::StepArguments;
 
 constexpr int32_t kLevelQuick = 2;
+// The clash plays actions 210 to 239; every action of the fighters' tables plays clip 0 (30 frames).
+constexpr int32_t kClashTestActions = 240;
+// A clip time that ends the 30-frame clip in the next motion update.
+constexpr float kClipEnding = 29.5f;
+// The image's longest vibration ramp, and the hit's vibration ramp per unit of its amount.
+constexpr uint32_t kRampLimitAddress = 0x8201CE18;
+constexpr float kRampPerUnit = 0.25f;
+
+qvr1::testing::FighterPlan ClashActionsPlan() {
+  qvr1::testing::FighterPlan plan;
+  plan.actions.assign(kClashTestActions, qvr1::testing::ActionPlan{});
+  return plan;
+}
 
 class StateUpdatesTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
     FighterCoreTest::SetUp();
-    recorder_.otherwise = qvr1::testing::kSkip;
+    modules_.emplace();
+    ASSERT_TRUE(LoadFighters(recorder_, ClashActionsPlan(), ClashActionsPlan()));
+    StageFloor(0.0f);
+    // Each fighter plays its 30-frame clip from the start.
+    for (int32_t p = 0; p < kBattlePlayers; ++p) {
+      Fighter(p).action_word = 0;
+      FighterPlayActionMotion(FighterAt(p));
+    }
     // An entry stores its state, nothing else; a camera mode is only noted.
     calls_.emplace(false);
-    for (const char* answer : {"FighterApplyHit", "ComAiQueryColumn8", "ComAiQueryColumn6"})
-      recorder_.stand_ins[answer] = Gives(int32_t{0});
+    computer_.emplace();
+    RandomSeedInit();
+    // The hits' settled counts go to the event recorder, not to a HUD the fixture has none of.
+    qvr1::testing::HearEveryEvent();
   }
   void TearDown() override {
+    computer_.reset();
     calls_.reset();
+    FighterTerm();
+    modules_.reset();
     FighterCoreTest::TearDown();
   }
+  // The stage's floor under every fighter.
+  void StageFloor(float height) { recorder_.stand_ins["EffectStageFighterUpdate"] = Gives(height); }
+  // Fighter 0's computer says yes to every question, or no.
+  void ComputerAnswers(bool yes) { computer_->Level(0) = qvr1::testing::ComAiFlatLevel(yes ? 100 : 0); }
   // The states entered through the entry table since the last Forget, in order.
   std::vector<int32_t> Entered() const {
     std::vector<int32_t> states;
     for (const qvr1::testing::NotedEntry& e : calls_->entries) states.push_back(e.state);
     return states;
   }
-  // Forgets the steps, the entries and the camera modes noted so far.
+  // Forgets the entries and the camera modes noted so far.
   void Forget() {
-    recorder_.heard.clear();
     calls_->entries.clear();
     calls_->camera_modes.clear();
   }
-  int32_t Count(const std::string& name) const {
-    int32_t n = 0;
-    for (const auto& h : recorder_.heard) n += h.name == name ? 1 : 0;
-    return n;
+  // The live task of `kind` is killed; true when there was one.
+  static bool TakeTask(const BattleTaskKind& kind) {
+    const uint32_t task = qvr1::testing::LiveBattleTaskOf(kind);
+    if (task != 0u) TaskKill(task);
+    return task != 0u;
   }
   static int8_t& Trigger(FighterWork& f) { return *reinterpret_cast<int8_t*>(&f.glow_points[1]); }
 
+  std::optional<qvr1::testing::ModuleCallsNoted> modules_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::FighterCallsNoted> calls_;
+  std::optional<qvr1::testing::ComAiLevelsGiven> computer_;
 };
 
 // Both fighters in a clash, each mashing a fixed number of presses per frame.
@@ -68,22 +114,14 @@ class ClashTest : public StateUpdatesTest {
     int16_t choice;     // the clash choice kept by the fighter core
     int16_t start;      // the mash total the clash starts with
     int16_t per_frame;  // presses per frame
-    uint32_t action;    // the action its picks give
   };
   void SetUp() override {
     StateUpdatesTest::SetUp();
-    // The camera choice runs.
-    recorder_.stand_ins["FighterClashReaction"] = [](StepArguments) { return std::optional<StepValue>(); };
-    recorder_.stand_ins["FighterPickClashAction"] = [](StepArguments a) -> std::optional<StepValue> {
-      FighterWork& f = *rex::GuestPtr<FighterWork>(std::get<uint32_t>(a[0]));
-      f.action_word = f.player_index == 0 ? action_[0] : action_[1];
-      return std::monostate{};
-    };
-    recorder_.stand_ins["FxSpawnD"] = [this](StepArguments a) -> std::optional<StepValue> {
-      spark_counts_.push_back(std::get<int32_t>(a[0]));
-      spark_x_.push_back(rex::Load<float>(std::get<uint32_t>(a[1])));
-      return std::monostate{};
-    };
+    qvr1::testing::FxNodesEmpty();
+  }
+  void TearDown() override {
+    FxListsReset();
+    StateUpdatesTest::TearDown();
   }
   // Runs frames until neither fighter is in state 24 (or the frame limit);
   // the state time advances by the frame step after both updates.
@@ -99,7 +137,8 @@ class ClashTest : public StateUpdatesTest {
       f.press_count = 0;
       f.clash_exchanges = 0;
       f.clash_outcome = -1;
-      action_[p] = sides[p].action;
+      f.clash_alternate = 0;
+      f.position = Vec4{p == 0 ? -100.0f : 100.0f, 0.0f, 0.0f, 1.0f};
     }
     for (int32_t frame = 0; frame < 5000; ++frame) {
       bool clashing = false;
@@ -109,6 +148,7 @@ class ClashTest : public StateUpdatesTest {
         if (f.action_state != 24) continue;
         clashing = true;
         FighterUpdateClash(FighterAt(p));
+        CountSparks();
       }
       if (!clashing) return;
       for (int32_t p = 0; p < 2; ++p) Fighter(p).state_time = float{Fighter(p).state_time} + 1.0f;
@@ -126,77 +166,102 @@ class ClashTest : public StateUpdatesTest {
     return requests;
   }
 
-  static inline uint32_t action_[2] = {};
-  std::vector<int32_t> spark_counts_;
-  std::vector<float> spark_x_;
+  // Counts the sparks of an update, which stand halfway between the fighters, and empties the lists.
+  void CountSparks() {
+    const Vec4& a = Fighter(0).position;
+    const Vec4& b = Fighter(1).position;
+    for (const uint32_t spark : qvr1::testing::FxLiveNodes()) {
+      const Vec4& at = FxModelWorkOf(spark).position;
+      EXPECT_NEAR(at.x, (a.x + b.x) * 0.5f, 1e-3f);
+      EXPECT_NEAR(at.y, (a.y + b.y) * 0.5f, 1e-3f);
+      EXPECT_NEAR(at.z, (a.z + b.z) * 0.5f, 1e-3f);
+      ++sparks_;
+    }
+    qvr1::testing::FxNodesEmpty();
+  }
+
+  int32_t sparks_ = 0;
 };
 
 TEST_F(ClashTest, TheExchangesRunToAJudgeThatEndsTheClash) {
-  // Action 213 asks camera parameter 15, 219 parameter 13; the mode is 8 when
-  // the opponent's clash choice is -2 or below, else 9.
+  // Each exchange picks a fighter's action: from a choice not below 0 one of
+  // the clash's own (which asks its camera), from a choice below 0 the mirror
+  // of the opponent's (which asks none), keeping the opponent's choice. A tie
+  // at a judge goes to each fighter whose choice is not below 0. The first
+  // request's mode is 8 when the opponent's choice is still -2 or below, else 9.
   struct ClashCase {
     const char* what;
     Side sides[2];
-    int16_t exchanges;  // the count at the judge that ends it
-    int32_t winner;
+    int16_t exchanges;    // the count at the judge that ends it
+    int32_t states[2];    // 13 won, 32 lost
+    int32_t requests[2];  // the camera requests of each fighter
+    int32_t first_mode;   // of fighter 0's first request
   };
   const ClashCase cases[] = {
-      {"equal mashing: the judge of 72 ends it, the tie going to the choice not below 0",
-       {{0, 0, 1, 213}, {-2, 0, 1, 219}},
+      {"equal mashing: the judge of 72 ends it, the tie going to both choices, the mirrored one too",
+       {{0, 0, 1}, {-2, 0, 1}},
        72,
-       0},
-      {"the same tie with the choices swapped", {{-1, 0, 1, 213}, {0, 0, 1, 219}}, 72, 1},
-      {"one press a frame against none is a lead of 134 at the first judge", {{0, 0, 1, 213}, {0, 0, 0, 219}}, 8, 0},
-      {"the player behind by 134 loses whatever its choice", {{0, 0, 0, 213}, {-1, 0, 1, 219}}, 8, 1},
-      {"a lead of exactly 100 goes on to the last judge", {{0, 100, 0, 213}, {0, 0, 0, 219}}, 72, 0},
-      {"a lead of 101 ends at the first judge", {{0, 0, 0, 213}, {0, 101, 0, 219}}, 8, 1},
-      {"a lead built after the first judge ends at the second", {{0, 0, 0, 213}, {0, -50, 1, 219}}, 16, 1},
+       {13, 13},
+       {72, 71},
+       8},
+      {"both choices below 0 mirror each other: the tie goes to neither",
+       {{-1, 0, 1}, {-2, 0, 1}},
+       72,
+       {32, 32},
+       {1, 0},
+       8},
+      {"one press a frame against none is a lead of 134 at the first judge",
+       {{0, 0, 1}, {0, 0, 0}},
+       8,
+       {13, 32},
+       {8, 8},
+       9},
+      {"the player behind by 134 loses whatever its choice", {{0, 0, 0}, {-1, 0, 1}}, 8, {32, 13}, {8, 7}, 9},
+      {"a lead of exactly 100 goes on to the last judge", {{0, 100, 0}, {0, 0, 0}}, 72, {13, 32}, {72, 72}, 9},
+      {"a lead of 101 ends at the first judge", {{0, 0, 0}, {0, 101, 0}}, 8, {32, 13}, {8, 8}, 9},
+      {"a lead built after the first judge ends at the second", {{0, 0, 0}, {0, -50, 1}}, 16, {32, 13}, {16, 16}, 9},
   };
   for (const ClashCase& c : cases) {
     SCOPED_TRACE(c.what);
     Forget();
-    spark_counts_.clear();
-    spark_x_.clear();
+    sparks_ = 0;
     Work().flash_decay = 9.0f;
     Work().round_phase = kRoundFight;
     Fighter(0).score = 0;
     Fighter(1).score = 0;
     Play(c.sides);
-    const int32_t loser = 1 - c.winner;
-    EXPECT_EQ(Fighter(c.winner).action_state, 13);
-    EXPECT_EQ(Fighter(loser).action_state, 32);
-    EXPECT_EQ(Fighter(c.winner).action_word, 234u);
-    EXPECT_EQ(Fighter(c.winner).state_action_played, 1);
-    EXPECT_EQ(Fighter(c.winner).score, 400) << "the winner scores";
-    EXPECT_EQ(Fighter(loser).score, 0);
     for (int32_t p = 0; p < 2; ++p) {
       SCOPED_TRACE(p);
-      EXPECT_EQ(Fighter(p).clash_exchanges, c.exchanges);
-      EXPECT_EQ(Fighter(p).contact_solve_off, 0);
-      // Each exchange started (the first and one per count until the end)
-      // asked its camera once, with the parameter of its action.
+      const FighterWork& f = Fighter(p);
+      EXPECT_EQ(f.action_state, c.states[p]);
+      EXPECT_EQ(f.clash_exchanges, c.exchanges);
+      EXPECT_EQ(f.contact_solve_off, 0);
+      if (c.states[p] == 13) {
+        EXPECT_EQ(f.action_word, 234u);
+        EXPECT_EQ(f.state_action_played, 1);
+        EXPECT_EQ(f.score, 400) << "a winner scores";
+      } else {
+        EXPECT_EQ(f.score, 0);
+      }
+      // An exchange of the fighter's own action asks its camera once.
       const auto requests = CameraRequests(p);
-      ASSERT_EQ(requests.size(), static_cast<size_t>(c.exchanges));
-      const int32_t mode = Fighter(1 - p).press_deficit <= -2 ? 8 : 9;
-      EXPECT_EQ(requests.front(), std::make_pair(mode, p == 0 ? 15u : 13u));
+      ASSERT_EQ(requests.size(), static_cast<size_t>(c.requests[p]));
+      if (p == 0 && !requests.empty()) {
+        EXPECT_EQ(requests.front().first, c.first_mode);
+      }
     }
     EXPECT_EQ(Work().flash_decay, st::kTurnRampA);
-    // Three sparks an exchange, halfway between the fighters.
-    ASSERT_EQ(spark_counts_.size(), static_cast<size_t>(2 * c.exchanges));
-    for (size_t k = 0; k < spark_counts_.size(); ++k) {
-      EXPECT_EQ(spark_counts_[k], 3);
-      EXPECT_EQ(spark_x_[k], 0.0f);
-    }
+    EXPECT_EQ(sparks_, 3 * 2 * c.exchanges) << "three sparks an exchange";
   }
 }
 
 TEST_F(ClashTest, ThePhasesKeepTheirTimesAndTheRunningCount) {
-  const Side sides[2] = {{0, 0, 1, 213}, {-2, 0, 0, 219}};
+  const Side sides[2] = {{0, 0, 1}, {-2, 0, 0}};
   for (int32_t p = 0; p < 2; ++p) {
     Fighter(p).action_state = 24;
     Fighter(p).press_deficit = sides[p].choice;
     Fighter(p).clash_outcome = -1;
-    action_[p] = sides[p].action;
+    Fighter(p).clash_alternate = 0;
   }
   FighterWork& f = Fighter(0);
   f.press_count = 7;
@@ -213,6 +278,14 @@ TEST_F(ClashTest, ThePhasesKeepTheirTimesAndTheRunningCount) {
   EXPECT_EQ(float{f.state_time}, 0.0f);
   EXPECT_EQ(float{f.pose_blend}, st::kTurnRate);
   EXPECT_EQ(float{f.pose_blend_rate}, st::kClashBlendRate);
+  // The exchange picked one of the clash's actions, played it and chose its camera from it.
+  const uint32_t action = f.action_word;
+  EXPECT_GE(action, 210u);
+  EXPECT_LT(action, 222u);
+  EXPECT_EQ(static_cast<uint32_t>(int32_t{f.press_deficit}), action - 210u) << "the pick is kept as the choice";
+  EXPECT_EQ(f.action_data, ActionEntryChecked(f.motion_table, action, "the test")) << "the picked action plays";
+  EXPECT_EQ(float{f.action_time}, 0.0f);
+  EXPECT_GE(f.camera_value, 12);
   EXPECT_EQ(f.clash_outcome, 8) << "the opponent's choice is -2";
   // Exchanging: the battle's effect level is held and the camera asked once
   // the state time passes kComReactTime.
@@ -224,7 +297,10 @@ TEST_F(ClashTest, ThePhasesKeepTheirTimesAndTheRunningCount) {
   f.state_time = st::kComReactTime + 1.0f;
   FighterUpdateClash(FighterAt(0));
   EXPECT_EQ(f.clash_outcome, -1);
-  EXPECT_EQ(calls_->camera_modes.size(), 1u);
+  ASSERT_EQ(calls_->camera_modes.size(), 1u);
+  EXPECT_EQ(calls_->camera_modes[0].mode, 8);
+  EXPECT_EQ(calls_->camera_modes[0].words[1], static_cast<uint32_t>(int32_t{f.camera_value}))
+      << "the camera of the picked action";
   // Count 7 adds the running count to the total; counts 1 to 6 do not.
   for (const auto& [count, total] : std::vector<std::pair<int16_t, int16_t>>{{1, 7}, {7, 10}}) {
     f.clash_exchanges = static_cast<int16_t>(count - 1);
@@ -276,62 +352,76 @@ TEST_F(StateUpdatesTest, AQuickCommandLeavesTheSequenceAndChargeForState30) {
     f.state_time = c.time;
     f.command.button_timers[2] = c.hold;
     Forget();
-    recorder_.stand_ins["ComAiQueryColumn8"] = Gives(int32_t{c.com_answer});
+    ComputerAnswers(c.com_answer != 0);
     c.routine(FighterAt(0));
     EXPECT_EQ(Entered(), c.leaves ? std::vector<int32_t>{30} : std::vector<int32_t>{});
   }
 }
 
 TEST_F(StateUpdatesTest, TheArmedTriggerFiresOnceInTheCallThatStepsIt) {
+  // The sequence's trigger vibrates the player's pad for a hit of 128 that
+  // takes no damage; the charge's starts the form change (from form 1, with no
+  // other form available, back to form 0).
   struct TriggerCase {
     const char* what;
     void (*routine)(uint32_t);
-    const char* fires;
     bool player;
     int32_t hold;   // inside the quick window at level 2
     int32_t fired;  // over two calls
   };
   const TriggerCase cases[] = {
-      {"sequence, player", FighterUpdateSequenceLaunch, "FighterApplyHit", true, 50, 1},
-      {"sequence, computer: its path never steps the trigger", FighterUpdateSequenceLaunch, "FighterApplyHit", false, 0,
-       0},
-      {"charge, player holding outside -6..6 in the window: not stepped", FighterUpdateFormCharge,
-       "FighterStartFormChange", true, 50, 0},
-      {"charge, computer declining in its window: not stepped", FighterUpdateFormCharge, "FighterStartFormChange",
-       false, 0, 0},
+      {"sequence, player", FighterUpdateSequenceLaunch, true, 50, 1},
+      {"sequence, computer: its path never steps the trigger", FighterUpdateSequenceLaunch, false, 0, 0},
+      {"charge, player holding outside -6..6 in the window: not stepped", FighterUpdateFormCharge, true, 50, 0},
+      {"charge, computer declining in its window: not stepped", FighterUpdateFormCharge, false, 0, 0},
   };
+  // What a fired trigger left, read and taken away: a vibration or a form change.
+  const auto fired_by = [](void (*routine)(uint32_t)) {
+    return TakeTask(routine == FighterUpdateFormCharge ? kFighterFormChangeTask : kFighterVibrationTask);
+  };
+  rex::Store<float>(qvr1::fighter::kAttachUnitScale, kRampPerUnit);
+  rex::Store<float>(kRampLimitAddress, 1000.0f);
+  FighterWork& f = Fighter(0);
+  f.form = 1;
+  f.max_health = 1000.0f;
+  f.health = 1000.0f;
+  ComputerAnswers(false);
   for (const TriggerCase& c : cases) {
     SCOPED_TRACE(c.what);
-    FighterWork& f = Fighter(0);
     f.glow_points[0] = 1;
     f.mash_recovery_timer = 50.0f;
     f.command.pad_slot = static_cast<int16_t>(c.player ? 0 : kFighterComputerPad);
     f.round_state = 1;  // below the quick level: the player's path steps the trigger
-    if (c.routine == FighterUpdateFormCharge) f.round_state = kLevelQuick;
+    if (c.routine == FighterUpdateFormCharge || !c.player) f.round_state = kLevelQuick;
     f.state_time = 0.0f;
     f.command.button_timers[2] = c.hold;
     Trigger(f) = 1;
     Forget();
-    recorder_.stand_ins["ComAiQueryColumn8"] = Gives(int32_t{0});
-    c.routine(FighterAt(0));
-    c.routine(FighterAt(0));
-    EXPECT_EQ(Count(c.fires), c.fired);
-    EXPECT_EQ(Trigger(f), c.fired == 1 ? 0 : 1);
-    if (c.fired == 1 && c.routine == FighterUpdateSequenceLaunch) {
-      const auto args = recorder_.ArgumentsOf("FighterApplyHit");
-      EXPECT_EQ(std::get<int32_t>(args[1]), 128);
-      EXPECT_EQ(std::get<int32_t>(args[2]), 160);
+    int32_t fired = 0;
+    for (int32_t call = 0; call < 2; ++call) {
+      c.routine(FighterAt(0));
+      if (c.routine == FighterUpdateSequenceLaunch && c.player && call == 0) {
+        const uint32_t vibration = qvr1::testing::LiveBattleTaskOf(kFighterVibrationTask);
+        ASSERT_NE(vibration, 0u);
+        const uint32_t work = rex::GuestAddressOf(&rex::GuestPtr<TaskRecord>(vibration)->work[0]);
+        EXPECT_EQ(rex::Load<float>(work + 8), 128 * kRampPerUnit) << "the ramp of a hit of 128";
+      }
+      fired += fired_by(c.routine) ? 1 : 0;
     }
+    EXPECT_EQ(fired, c.fired);
+    EXPECT_EQ(Trigger(f), c.fired == 1 ? 0 : 1);
+    EXPECT_EQ(float{f.health}, 1000.0f) << "the sequence's hit takes no damage";
   }
   // Outside the window the charge steps it, and fires once.
-  FighterWork& f = Fighter(0);
   f.state_time = st::kComReactTime + 1.0f;
   f.command.pad_slot = 0;
   Trigger(f) = 1;
-  Forget();
-  FighterUpdateFormCharge(FighterAt(0));
-  FighterUpdateFormCharge(FighterAt(0));
-  EXPECT_EQ(Count("FighterStartFormChange"), 1);
+  int32_t fired = 0;
+  for (int32_t call = 0; call < 2; ++call) {
+    FighterUpdateFormCharge(FighterAt(0));
+    fired += fired_by(FighterUpdateFormCharge) ? 1 : 0;
+  }
+  EXPECT_EQ(fired, 1);
   EXPECT_EQ(Trigger(f), 0);
 }
 
@@ -350,8 +440,8 @@ TEST_F(StateUpdatesTest, TheFormStateRisesOnlyOnceTheTimerIsOutAndTheButtonLetGo
       {"the player still holds the button", true, 1, 0.0f, 1, 0, false},
       {"the timer still runs", true, 1, 0.5f, 0, 0, false},
       {"a control level of -1 never rises", true, -1, -3.0f, 0, 0, false},
-      {"the computer answers", false, 1, 0.0f, 5, 1, true},
-      {"the computer declines", false, 1, 0.0f, 0, 0, false},
+      {"the computer answers", false, kLevelQuick, 0.0f, 5, 1, true},
+      {"the computer declines", false, kLevelQuick, 0.0f, 0, 0, false},
   };
   for (const RiseCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -362,7 +452,7 @@ TEST_F(StateUpdatesTest, TheFormStateRisesOnlyOnceTheTimerIsOutAndTheButtonLetGo
     f.mash_recovery_timer = c.timer;
     f.command.extra_timer = c.held;
     Forget();
-    recorder_.stand_ins["ComAiQueryColumn6"] = Gives(int32_t{c.com_answer});
+    ComputerAnswers(c.com_answer != 0);
     FighterUpdateFormCharge(FighterAt(0));
     EXPECT_EQ(Entered(), c.rises ? std::vector<int32_t>{17} : std::vector<int32_t>{});
   }
@@ -376,18 +466,19 @@ TEST_F(StateUpdatesTest, TheChargeDriftsWithDragInTheAirAndStandsOnTheStage) {
   f.glow_points[0] = 1;
   f.position = Vec4{0.0f, 10.0f, 0.0f, 1.0f};
   f.launch_velocity = Vec4{1.0f, -2.0f, 4.0f, 0.0f};
-  f.floor_height = 3.0f;
+  StageFloor(3.0f);
+  f.event_count_a = 2;  // hits the form event settles
   FighterUpdateFormCharge(FighterAt(0));
   EXPECT_EQ(float{f.position.x}, 2.0f);
   EXPECT_EQ(float{f.position.y}, 6.0f);
   EXPECT_EQ(float{f.launch_velocity.z}, 4.0f * (1.0f - 2.0f * st::kAirDrag));
   f.glow_points[0] = 0;
   FighterUpdateFormCharge(FighterAt(0));
-  EXPECT_EQ(float{f.position.y}, 3.0f);
-  EXPECT_EQ(Count("FighterSettleHitCount"), 0);
+  EXPECT_EQ(float{f.position.y}, 3.0f) << "on the stage's floor";
+  EXPECT_EQ(f.event_count_a, 2) << "the hits are settled only from the form event's time";
   f.state_time = st::kFormEventTime;
   FighterUpdateFormCharge(FighterAt(0));
-  EXPECT_EQ(Count("FighterSettleHitCount"), 1);
+  EXPECT_EQ(f.event_count_a, 0);
 }
 
 TEST_F(StateUpdatesTest, MashingRunsTheRecoveryTimerDown) {
@@ -405,7 +496,8 @@ TEST_F(StateUpdatesTest, MashingRunsTheRecoveryTimerDown) {
       {"nothing pressed", true, {0, 2, 5}, {0, 1}, {1, 2}, 0, decay},
       {"three buttons and both rings: five steps", true, {1, 1, 1}, {1, 1}, {-1, -1}, 0, decay - 5 * st::kMashStep},
       {"one ring entry", true, {0, 0, 0}, {-1, -1}, {0, 0}, 0, decay - st::kMashStep},
-      {"the computer's answer", false, {1, 1, 1}, {1, 1}, {1, 1}, 7, decay - 7.0f},
+      {"the computer's answer: a step of 1", false, {1, 1, 1}, {1, 1}, {1, 1}, 1, decay - 1.0f},
+      {"the computer declines", false, {1, 1, 1}, {1, 1}, {1, 1}, 0, decay},
   };
   for (const MashCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -418,7 +510,8 @@ TEST_F(StateUpdatesTest, MashingRunsTheRecoveryTimerDown) {
     cs.forward_history[5] = CommandHistoryEntry{c.ring_a[0], c.ring_a[1]};
     cs.side_history[31] = CommandHistoryEntry{c.ring_b[0], c.ring_b[1]};
     f.mash_recovery_timer = 100.0f;
-    recorder_.stand_ins["ComAiQueryColumn6"] = Gives(int32_t{c.com_answer});
+    f.round_state = kLevelQuick;
+    ComputerAnswers(c.com_answer != 0);
     FighterUpdateMashTimer(FighterAt(0));
     EXPECT_EQ(float{f.mash_recovery_timer}, c.left);
   }
@@ -467,13 +560,15 @@ TEST_F(StateUpdatesTest, TheEndingStatesEnterTheirNextStateAtTheMotionsEnd) {
     SCOPED_TRACE(c.what);
     FighterWork& f = Fighter(0);
     f.round_state = 1;
-    f.motion_ended = c.ended ? 1 : 0;
+    // A clip that ends in this update unless the update holds its last frame.
+    f.action_time = c.ended ? kClipEnding : 0.0f;
+    f.motion_hold_mode = kMotionHoldLastFrame;
     f.state_action_played = c.option;
     Forget();
     c.routine(FighterAt(0));
     EXPECT_EQ(Entered(), c.entered);
     EXPECT_EQ(f.state_action_played, c.option_after);
-    EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FighterUpdateMotion")[1]), 0);
+    EXPECT_EQ(f.motion_ended, c.ended ? 1 : 0) << "the motion runs without holding its last frame";
   }
 }
 
@@ -483,9 +578,9 @@ TEST_F(StateUpdatesTest, TheAirCheckLandsOnTheGoalAirborneOnlyAboveTheMargin) {
        std::vector<std::pair<float, uint8_t>>{{st::kAirborneHeight, 0}, {st::kAirborneHeight + 0.5f, 1}, {-4.0f, 0}}) {
     SCOPED_TRACE(above);
     FighterWork& f = Fighter(0);
-    f.motion_ended = 1;
+    f.action_time = kClipEnding;
     f.glow_points[0] = 7;
-    f.floor_height = 20.0f;
+    StageFloor(20.0f);
     f.launch_contact_point = Vec4{5.0f, 20.0f + above - base, -3.0f, 1.0f};
     FighterUpdateEndAirCheck(FighterAt(0));
     EXPECT_EQ(float{f.position.x}, 5.0f);

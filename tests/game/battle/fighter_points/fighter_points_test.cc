@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/command/small_effects.h"
+#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/fighter/fighter_contacts.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_load.h"
+#include "game/battle/fighter/motion_tracks.h"
 #include "game/battle/fighter/slot_contacts.h"
+#include "game/battle/fighter_core/action_data.h"
 #include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/battle/fighter_core/constants.h"
@@ -28,8 +32,10 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/battle_event_recorder.h"
+#include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/battle/fx_live_nodes.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
@@ -110,7 +116,7 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
     Work().round_phase = 2;
     Work().fighters_engaged = 1;
     BattleSlotListReset();
-    for (const char* step : {"FighterStartMatrixDraw", "SoundCommandStopCue"}) recorder_.stand_ins[step] = kSkip;
+    recorder_.stand_ins["SoundCommandStopCue"] = kSkip;
     calls_.emplace(false);
     // The hits' count events go to the recorder, not to a HUD the fixture has none of.
     qvr1::testing::HearEveryEvent();
@@ -127,6 +133,7 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
   }
   void TearDown() override {
     *gSkillTable = 0u;
+    FxListsReset();
     calls_.reset();
     FighterTerm();
     FighterCoreTest::TearDown();
@@ -154,12 +161,21 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
     }
     return false;
   }
-  bool Heard(const std::string& name) const {
-    for (const auto& step : recorder_.heard) {
-      if (step.name == name) return true;
+  // Fighter 0's kind-4 attach point and fighter 1's point of `kind`, both at `at`, and no other points.
+  void OpenTouchingPoints(const Vec4& at, uint16_t kind) {
+    for (int32_t p = 0; p < kBattlePlayers; ++p) {
+      const uint32_t state = rex::GuestAddressOf(&Fighter(p).motion);
+      while (Fighter(p).motion.attach_count > 0) AttachPointRemove(state, 1);
+      AttachPointDesc& desc = rex::GuestPtr<AttachPointDesc>(attach_keys_.address())[p];
+      desc = {};
+      desc.id = 1;
+      desc.on = 1;
+      desc.kind = p == 0 ? kAttachKind4 : kind;
+      AttachPointAdd(state, rex::GuestAddressOf(&desc));
+      rex::GuestPtr<AttachPoint>(Fighter(p).motion.attach_head)->position = at;
     }
-    return false;
   }
+  static int32_t OpenPoints() { return Fighter(0).motion.attach_count + Fighter(1).motion.attach_count; }
 
   // Gives the fighter the deflection reward: skill 30 of the deflect kind, paying `bat` energy for a bat and
   // `send_back` for a point sent back.
@@ -197,6 +213,7 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
   }
   std::vector<Sound> sounds_;
   qvr1::testing::GuestRegion skills_{kSkillTableEntries * sizeof(SkillRecord)};
+  qvr1::testing::GuestRegion attach_keys_{kBattlePlayers * sizeof(AttachPointDesc)};
   std::optional<qvr1::testing::FighterCallsNoted> calls_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
@@ -581,44 +598,42 @@ TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) 
   struct ClashCase {
     const char* what;
     uint8_t rule;
-    int32_t touch;
+    uint16_t touched_kind;  // of fighter 1's point at fighter 0's kind-4 point
     bool asked;
     bool clash;
     bool cut;
   };
   const ClashCase cases[] = {
-      {"rule 2, kind 4 on kind 4", 2, 2, true, true, false},
-      {"rule 3 cuts instead", 3, 2, true, false, true},
-      {"rule 2, kind 4 on another kind", 2, 1, true, false, true},
-      {"rule 1 never asks", 1, 2, false, false, false},
+      {"rule 2, kind 4 on kind 4", 2, kAttachKind4, true, true, false},
+      {"rule 3 cuts instead", 3, kAttachKind4, true, false, true},
+      {"rule 2, kind 4 on another kind", 2, kAttachKind1, true, false, true},
+      {"rule 1 never asks", 1, kAttachKind4, false, false, false},
   };
-  int32_t sparks = 0;
-  Vec4 spark_at{};
-  recorder_.stand_ins["FxSpawnD"] = [&](StepArguments args) {
-    sparks = std::get<int32_t>(args[0]);
-    spark_at = *rex::GuestPtr<Vec4>(std::get<uint32_t>(args[1]));
-    return std::optional<StepValue>(std::monostate{});
-  };
+  // The touch is at the camera point, which the contact point (between the two) leaves there.
+  const Vec4 touch{-8, 20, 75, 1};
+  qvr1::testing::FxNodesEmpty();
   for (const ClashCase& cc : cases) {
     SCOPED_TRACE(cc.what);
-    recorder_.heard.clear();
     calls_->entries.clear();
     calls_->camera_modes.clear();
     sounds_.clear();
-    sparks = 0;
-    recorder_.stand_ins["FighterCheckKind4Contacts"] = Gives(int32_t{cc.touch});
+    FxListsReset();
+    if (const uint32_t flash = qvr1::testing::LiveBattleTaskOf(kFxGrowFadeTask)) TaskKill(flash);
+    OpenTouchingPoints(touch, cc.touched_kind);
     recorder_.stand_ins["EffectStageFighterUpdateB"] = Gives(5.0f);
     Work().round_phase = cc.rule;
     Fighter(0).action_state = 0;
     Fighter(0).position = Vec4{-40, 3, 60, 1};
     Fighter(1).position = Vec4{20, 3, 80, 1};
-    Fighter(0).camera_point = Vec4{-8, 20, 75, 1};
+    Fighter(0).camera_point = touch;
     FighterClashStep(FighterAt(0));
-    EXPECT_EQ(Heard("FighterCheckKind4Contacts"), cc.asked);
+    EXPECT_EQ(OpenPoints(), cc.asked ? 0 : 2) << "the contact test closes the touching points";
     EXPECT_EQ(calls_->CameraModesAsked(), cc.cut ? std::vector<int32_t>{10} : std::vector<int32_t>{})
         << "the cut's camera";
     const std::vector<int32_t> sounds = cc.clash ? std::vector<int32_t>{51} : std::vector<int32_t>{6};
     EXPECT_EQ(CueSounds(), cc.clash || cc.cut ? sounds : std::vector<int32_t>{}) << "the clash's or the cut's sound";
+    const std::vector<uint32_t> sparks = qvr1::testing::FxLiveNodes();
+    const uint32_t flash = qvr1::testing::LiveBattleTaskOf(kFxGrowFadeTask);
     if (cc.clash) {
       EXPECT_EQ(EnteredStates(), (std::vector<Entered>{{0, 24}, {1, 24}}));
       EXPECT_EQ(float{Fighter(0).position.x}, -30.0f);
@@ -626,21 +641,24 @@ TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) 
       EXPECT_EQ(float{Fighter(0).position.z}, -10.0f);
       EXPECT_EQ(float{Fighter(0).position.y}, 15.0f) << "lifted above the stage at the centre";
       EXPECT_EQ(Work().clock_stopped, 1);
-      EXPECT_EQ(sparks, 32) << "the sparks burst at the re-centred touch";
-      EXPECT_EQ(float{spark_at.x}, 2.0f);
-      EXPECT_EQ(float{spark_at.y}, 32.0f);
-      EXPECT_EQ(float{spark_at.z}, 5.0f);
+      // The sparks and the flash at the re-centred touch.
+      const auto at_centre = [](const Vec4& v) { return v.x == 2.0f && v.y == 32.0f && v.z == 5.0f; };
+      EXPECT_EQ(sparks.size(), 32u);
+      for (const uint32_t spark : sparks) EXPECT_TRUE(at_centre(FxModelWorkOf(spark).position));
+      ASSERT_NE(flash, 0u) << "the clash's flash";
+      EXPECT_TRUE(at_centre(rex::GuestPtr<GrowFadeParams>(flash + offsetof(TaskRecord, work))->position));
     } else {
       EXPECT_TRUE(EnteredStates().empty());
-      EXPECT_EQ(sparks, 0);
+      EXPECT_TRUE(sparks.empty());
+      EXPECT_EQ(flash, 0u);
       EXPECT_EQ(float{Fighter(0).position.x}, -40.0f);
     }
   }
   Fighter(0).action_state = 24;
-  recorder_.heard.clear();
+  OpenTouchingPoints(touch, kAttachKind4);
   Work().round_phase = 2;
   FighterClashStep(FighterAt(0));
-  EXPECT_FALSE(Heard("FighterCheckKind4Contacts")) << "a fighter in the clash is not asked again";
+  EXPECT_EQ(OpenPoints(), 2) << "a fighter in the clash is not asked again";
 }
 
 }  // namespace
