@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
+#include "game/battle/command/command_nodes.h"
 #include "game/battle/fighter/fighter_contacts.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/fighter/fighter_tasks.h"
