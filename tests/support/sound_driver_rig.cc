@@ -92,6 +92,22 @@ std::vector<int32_t> SoundDriverRig::Sounding(int32_t slot) const {
   return sounds;
 }
 
+std::vector<SlotSound> SoundDriverRig::Voices() const {
+  std::vector<SlotSound> sounds;
+  for (const DriverVoice& voice : driver().voices) {
+    if (voice.in_use) sounds.push_back({voice.slot, voice.sound});
+  }
+  return sounds;
+}
+
+std::vector<SlotSound> SoundDriverRig::StartedSinceTick() const {
+  std::vector<SlotSound> sounds;
+  for (const DriverVoice& voice : driver().voices) {
+    if (voice.in_use && voice.start_frame == driver().frame_counter) sounds.push_back({voice.slot, voice.sound});
+  }
+  return sounds;
+}
+
 float SoundDriverRig::MasterLevel() const { return SoundLibCategoryGetVolume(0); }
 
 void SoundDriverRig::Clear() const {

@@ -17,6 +17,13 @@
 
 namespace qvr1::testing {
 
+// A sound a driver voice plays, with its slot.
+struct SlotSound {
+  int32_t slot;
+  int32_t sound;
+  bool operator==(const SlotSound&) const = default;
+};
+
 class SoundDriverRig {
  public:
   // Starts the driver with a bank of `sounds` sounds ready in each of `slots`.
@@ -30,6 +37,11 @@ class SoundDriverRig {
   std::vector<int32_t> Sounds(int32_t slot) const;
   // The sounds still sounding in the slot: in use and not released.
   std::vector<int32_t> Sounding(int32_t slot) const;
+  // The sounds of every voice in use, with their slots, in voice order: after a Clear, the order they started in
+  // until a voice is freed.
+  std::vector<SlotSound> Voices() const;
+  // The sounds started since the driver's last tick, with their slots, in voice order.
+  std::vector<SlotSound> StartedSinceTick() const;
   float Volume(int32_t slot) const { return driver().slots[slot].volume; }
   // The library's master volume level (category 0).
   float MasterLevel() const;

@@ -1,7 +1,7 @@
 // The one-shot bursts: the blocks each hands its spawners (against a numpy
 // reference on an image whose constants are all distinct), per colour set,
 // player, character, colour row and scale, the anchored bursts along a fixed
-// cached aim; their sounds; the hit bursts by the sequence's burst kind;
+// cached aim; their sounds, read from the sound rig; the hit bursts by the sequence's burst kind;
 // the entries at reference point 1; and the large burst's refused colour sets.
 #include <gtest/gtest.h>
 
@@ -33,6 +33,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/effect_fixture.h"
+#include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -99,6 +100,7 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
+    sound_.emplace();
     for (uint32_t k = 0; k < 32; ++k) {
       gFxSpawnContext->common.chunks[k] = 0xC0000000u | k;
       for (uint32_t p = 0; p < 2; ++p)
@@ -107,21 +109,32 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
     // The timelines' bursts are heard and taken over.
     for (const char* name : {"FxSpawnA", "FxSpawnB", "FxSpawnC", "FxSpawnD", "FxSpawnF"}) {
       recorder_.stand_ins[name] = [this, name](StepArguments a) -> std::optional<StepValue> {
+        NoteSounds();
         heard_.push_back(HeardSpawn(name, a, axis_, bytes_.at(name)));
         return StepValue{std::monostate{}};
       };
     }
-    recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments a) -> std::optional<StepValue> {
-      const FighterCue& cue = *rex::GuestPtr<FighterCue>(std::get<uint32_t>(a[0]));
-      heard_.push_back("sound " + std::to_string(uint32_t{cue.sound}) + " bank " + std::to_string(int32_t{cue.slot}));
-      return StepValue{std::monostate{}};
-    };
   }
-  // The spawner calls and sounds of one call of `play`.
+  void TearDown() override {
+    sound_.reset();
+    EffectTest::TearDown();
+  }
+  // The spawner calls and sounds of one call of `play`, in order.
   std::vector<std::string> Heard(const std::function<void()>& play) {
     heard_.clear();
+    sound_->Clear();
+    sounds_noted_ = 0;
     play();
+    NoteSounds();
     return heard_;
+  }
+  // Notes the sounds started since the last look, in the order they started.
+  void NoteSounds() {
+    const std::vector<qvr1::testing::SlotSound> started = sound_->Voices();
+    for (; sounds_noted_ < started.size(); ++sounds_noted_) {
+      const qvr1::testing::SlotSound& s = started[sounds_noted_];
+      heard_.push_back("sound " + std::to_string(s.sound) + " bank " + std::to_string(s.slot));
+    }
   }
 
   // The axis the test's calls pass, which a heard direction is compared with.
@@ -130,6 +143,8 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
   const std::map<std::string, size_t> bytes_ = {
       {"FxSpawnA", 112}, {"FxSpawnB", 128}, {"FxSpawnC", 112}, {"FxSpawnD", 144}, {"FxSpawnF", 140}};
   std::vector<std::string> heard_;
+  std::optional<qvr1::testing::FighterSoundRig> sound_;
+  size_t sounds_noted_ = 0;  // the started sounds already noted in heard_
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
