@@ -56,6 +56,7 @@ void BattleGameTest::SetUp() {
   }
   SceneLightPoolInit();
   sound_.emplace(std::initializer_list<int32_t>{kCueBank, kSlotBankBase, kSlotBankBase + 1, kSlotBankBase + 2});
+  played_.emplace(*sound_);
   recorder_.stand_ins["LoaderRequest"] = Gives(0u);
   recorder_.stand_ins["BattleGetSubMode"] = [this](StepArguments) -> std::optional<StepValue> { return sub_mode_; };
   gPadBlock->player_map[0] = 0;
@@ -63,6 +64,7 @@ void BattleGameTest::SetUp() {
 }
 
 void BattleGameTest::TearDown() {
+  played_.reset();
   sound_.reset();
   SubModuleTest::TearDown();
 }
@@ -99,10 +101,7 @@ void BattleGameTest::RunFrame() {
   EndFrame();
 }
 
-void BattleGameTest::EndFrame() {
-  for (const SlotSound& started : sound_->StartedSinceTick()) started_.push_back(started);
-  sound_->Tick(1);
-}
+void BattleGameTest::EndFrame() { played_->EndFrame(); }
 
 int32_t BattleGameTest::RunUntil(int32_t phase, int32_t limit) {
   int32_t frames = 0;
@@ -121,16 +120,10 @@ int32_t BattleGameTest::Heard(const std::string& name) const {
   return count;
 }
 
-std::vector<int32_t> BattleGameTest::SoundsOn(int32_t bank) const {
-  std::vector<int32_t> sounds;
-  for (const SlotSound& started : started_) {
-    if (started.slot == bank) sounds.push_back(started.sound);
-  }
-  return sounds;
+std::vector<int32_t> BattleGameTest::CueSounds() const { return played_->On(gBattleSceneWork->cue.bank); }
+
+std::vector<int32_t> BattleGameTest::SlotSounds(int32_t slot) const {
+  return played_->On((*gSceneSlots)[slot].cue.slot);
 }
-
-std::vector<int32_t> BattleGameTest::CueSounds() const { return SoundsOn(gBattleSceneWork->cue.bank); }
-
-std::vector<int32_t> BattleGameTest::SlotSounds(int32_t slot) const { return SoundsOn((*gSceneSlots)[slot].cue.slot); }
 
 }  // namespace qvr1::testing

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/game/scene/battle_scene/sub_module_fixture.h"
+#include "tests/support/played_sounds.h"
 #include "tests/support/sound_driver_rig.h"
 
 namespace qvr1::testing {
@@ -41,11 +42,10 @@ class BattleGameTest : public SubModuleTest {
   // The sounds started on the module's cue's bank, and on a slot's cue's bank, frame by frame.
   std::vector<int32_t> CueSounds() const;
   std::vector<int32_t> SlotSounds(int32_t slot) const;
-  std::vector<int32_t> SoundsOn(int32_t bank) const;
 
   int32_t sub_mode_ = -1;
   std::optional<SoundDriverRig> sound_;
-  std::vector<SlotSound> started_;  // the sounds started at the frames' ends so far
+  std::optional<PlayedSounds> played_;
 };
 
 }  // namespace qvr1::testing
