@@ -2,7 +2,6 @@
 // sound rig), motion times, weights, node positions and drawing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
