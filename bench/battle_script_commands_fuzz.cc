@@ -53,6 +53,8 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "game/script/engine/dispatch.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_records.h"
@@ -107,17 +109,16 @@ constexpr uint32_t kBattleCommands[] = {
     kScriptCmdFighterPlace, kScriptCmdFighterTurn, kScriptCmdFighterScriptedMove, kScriptCmdFighterStartDash,
     kScriptCmdFighterAttachToOpponent};
 
-// The sound driver and the pads are not part of this harness: the sound cues
-// the bursts and the fighter commands play and cut, and the commands' stream
+// The streams and the pads are not part of this harness: the commands' stream
 // and pad services are taken over (a stream play answers "no channel"); every
-// other step runs.
+// other step runs. The sound cues the bursts and the fighter commands play and
+// cut reach a sound driver that was never started, whose slots are not ready.
 class DeviceStepSink : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
     if (step.name == "StreamPlay") return StepValue{int32_t{-1}};
-    for (const std::string_view name :
-         {"SoundCommandReplayCue", "SoundCommandStopCue", "StreamPause", "StreamStop", "StreamSetVolume",
-          "PadSetVibrationSlow", "PadSetVibrationFast", "PadClearInput"}) {
+    for (const std::string_view name : {"StreamPause", "StreamStop", "StreamSetVolume", "PadSetVibrationSlow",
+                                        "PadSetVibrationFast", "PadClearInput"}) {
       if (step.name == name) return StepValue{std::monostate{}};
     }
     return std::nullopt;
@@ -139,6 +140,8 @@ struct Harness {
     ScriptContextAt(context).extension_set = kBattleScriptCommandSet;
     BattleScriptCommandsFill();
     camera = rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap, sizeof(CameraRecord), 16);
+    *gSystemWork = rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap, sizeof(SystemWork), 16);
+    std::memset(rex::GuestPtr<uint8_t>(*gSystemWork), 0, sizeof(SystemWork));
   }
   // A fighting battle of two fighters at their points, looked at from (0, 0, 10).
   void BattleStarts() const {

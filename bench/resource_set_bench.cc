@@ -78,9 +78,7 @@ class ResourceSetFrameStage : public qvr1::testing::ModelDrawTest {
     HierDrawDataInit();
     TaskSystemInit(64, 64);
     DrawListClear();
-    for (const char* step : {"SoundCommandSetBankVolume", "SoundCommandPlay", "SoundCommandStopSound"}) {
-      steps_.stand_ins[step] = qvr1::testing::Gives(StepValue{});
-    }
+    steps_.stand_ins["SoundCommandStopSound"] = qvr1::testing::Gives(StepValue{});
     watch_.emplace(steps_);
     WriteSheet();
     FrontResourceSet& set = *gFrontResourceSet;

@@ -61,8 +61,7 @@ class ResourceSetFuzzStage : public qvr1::testing::RendererTest {
     recorder_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       return qvr1::testing::LoaderPools::FinishedOwning(File());
     };
-    for (const char* step :
-         {"SoundCommandLoadBank", "SoundCommandSetBankVolume", "SoundCommandPlay", "SoundCommandStopSound"}) {
+    for (const char* step : {"SoundCommandLoadBank", "SoundCommandStopSound"}) {
       recorder_.stand_ins[step] = qvr1::testing::Gives(StepValue{});
     }
     scope_.emplace(recorder_);

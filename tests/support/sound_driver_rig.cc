@@ -85,9 +85,26 @@ std::vector<int32_t> SoundDriverRig::Sounds(int32_t slot) const {
 std::vector<int32_t> SoundDriverRig::Sounding(int32_t slot) const {
   std::vector<int32_t> sounds;
   for (const DriverVoice& voice : driver().voices) {
-    if (voice.in_use && voice.slot == slot && SoundLibInstanceIsEnded(voice.instance_id) == 0) {
+    if (voice.in_use && voice.slot == slot && SoundLibInstanceExists(voice.instance_id) != 0 &&
+        SoundLibInstanceIsEnded(voice.instance_id) == 0) {
       sounds.push_back(voice.sound);
     }
+  }
+  return sounds;
+}
+
+std::vector<SlotSound> SoundDriverRig::Voices() const {
+  std::vector<SlotSound> sounds;
+  for (const DriverVoice& voice : driver().voices) {
+    if (voice.in_use) sounds.push_back({voice.slot, voice.sound});
+  }
+  return sounds;
+}
+
+std::vector<SlotSound> SoundDriverRig::StartedSinceTick() const {
+  std::vector<SlotSound> sounds;
+  for (const DriverVoice& voice : driver().voices) {
+    if (voice.in_use && voice.start_frame == driver().frame_counter) sounds.push_back({voice.slot, voice.sound});
   }
   return sounds;
 }
@@ -97,6 +114,12 @@ float SoundDriverRig::MasterLevel() const { return SoundLibCategoryGetVolume(0);
 void SoundDriverRig::Clear() const {
   SoundCommandKillBank(kEveryBank);
   Tick();
+}
+
+std::vector<int32_t> SoundDriverRig::TakeSounds(int32_t slot) const {
+  std::vector<int32_t> sounds = Sounds(slot);
+  Clear();
+  return sounds;
 }
 
 void SoundDriverRig::Tick(int frames) const {

@@ -52,7 +52,7 @@ void VoiceStopStream(const FighterWork& f) { QVR1_STEP(StreamStop, f.player_inde
 }  // namespace
 
 void FighterPlayEffectCue(uint32_t cue) {
-  QVR1_STEP(SoundCommandReplayCue, cue, float{gGameState->settings.volumes[kSoundEffectVolume]}, 0.0f);
+  SoundCommandReplayCue(cue, float{gGameState->settings.volumes[kSoundEffectVolume]}, 0.0f);
 }
 
 void FighterPlaySound(uint32_t fighter, int32_t sound) {
@@ -90,18 +90,18 @@ void FighterPlayVoice(uint32_t fighter, int32_t category) {
   }
   VoiceStopStream(f);
   const uint32_t cue = rex::GuestAddressOf(&f.voice_cue);
-  QVR1_STEP(SoundCommandStopCue, cue);
+  SoundCommandStopCue(cue);
   f.voice_cue.sound = static_cast<uint32_t>(sound);
   const uint32_t base = kVoiceRequestBase + kVoiceRequestsPerPlayer * static_cast<uint32_t>(int32_t{f.player_index});
   const uint32_t request = f.voice_cue.request + 1;
   f.voice_cue.request = request >= base + kVoiceRequestsPerPlayer ? base : request;
-  QVR1_STEP(SoundCommandReplayCue, cue, float{gGameState->settings.volumes[kSoundVoiceVolume]}, 0.0f);
+  SoundCommandReplayCue(cue, float{gGameState->settings.volumes[kSoundVoiceVolume]}, 0.0f);
 }
 
 void FighterStopVoice(uint32_t fighter, int32_t stop_stream) {
   FighterWork& f = SoundFighter(fighter);
   if (stop_stream != 0) VoiceStopStream(f);
-  QVR1_STEP(SoundCommandStopCue, rex::GuestAddressOf(&f.voice_cue));
+  SoundCommandStopCue(rex::GuestAddressOf(&f.voice_cue));
 }
 
 REX_FUNC(FighterPlaySound);

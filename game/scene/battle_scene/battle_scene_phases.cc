@@ -292,8 +292,8 @@ void BattleSceneCuePlay(int32_t sound) {
   BattleSceneCue& cue = Work().cue;
   cue.sound = sound;
   const float volume = gGameState->settings.volumes[1];
-  QVR1_STEP(SoundCommandReplayCue, gBattleSceneWork.address() + static_cast<uint32_t>(offsetof(BattleSceneWork, cue)),
-            volume, 0.0f);
+  SoundCommandReplayCue(gBattleSceneWork.address() + static_cast<uint32_t>(offsetof(BattleSceneWork, cue)), volume,
+                        0.0f);
   const uint32_t first = kCueTagBase + static_cast<uint32_t>(static_cast<int32_t>(cue.bank)) * kCueTagsPerBank;
   const uint32_t next = cue.tag + 1u;
   cue.tag = next >= first + kCueTagsPerBank ? first : next;

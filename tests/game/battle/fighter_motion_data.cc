@@ -8,6 +8,8 @@
 #include "game/battle/fighter_core/action_data.h"
 #include "game/battle/fighter_core/angle_window.h"
 #include "game/model/instance/model_instance.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "rex/memory/guest_access.h"
 #include "tests/support/test_image.h"
 
@@ -128,6 +130,9 @@ void FighterMotionTest::SetUp() {
     f.hit_camera_cooldown = -1.0f;
     MotionRecordInit(MotionOf(p), 0);
   }
+  system_work_.emplace(sizeof(SystemWork));
+  std::memset(rex::GuestPtr<uint8_t>(system_work_->address()), 0, sizeof(SystemWork));
+  *gSystemWork = system_work_->address();
   recorder_.otherwise = kSkip;
   watch_.emplace(recorder_);
   noted_.emplace();
@@ -137,6 +142,8 @@ void FighterMotionTest::TearDown() {
   noted_.reset();
   watch_.reset();
   *gBattleWork = 0;
+  *gSystemWork = 0;
+  system_work_.reset();
   loader_.reset();
   GuestTest::TearDown();
 }

@@ -2,7 +2,9 @@
 // entries, tracks and keys laid out as one loaded file, a model stand-in that
 // holds motion sets of given clip lengths by slot, and a fixture with a battle
 // of two fighters facing each other, the image constants the motion code
-// reads and a step recorder.
+// reads, a step recorder, and a system work block whose sound driver was never
+// started (a sound finds its slot not ready and does nothing, unless a test
+// starts the driver with the sound rig).
 #pragma once
 
 #include <cstdint>
@@ -94,6 +96,7 @@ class FighterMotionTest : public GuestTest {
   static uint32_t MotionOf(int32_t p);
 
   std::optional<LoaderPools> loader_;
+  std::optional<GuestRegion> system_work_;
   StepRecorder recorder_;
   std::optional<StepWatchScope> watch_;
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;

@@ -1,8 +1,8 @@
 // The model slots' voice sounds: one sound at a time per slot, each start on
 // the next of its bank's sixteen play tags.
-#include "game/core/steps/step_watch.h"
 #include "game/scene/battle_scene/slots/scene_slots.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/sound/sound_commands.h"
 #include "rex/cpu/registration.h"
 
 namespace {
@@ -17,7 +17,7 @@ uint32_t CueOf(uint32_t slot) { return slot + offsetof(SceneModelSlot, cue); }
 void SceneSlotStopSound(uint32_t slot_address) {
   SceneModelSlot& slot = SlotAt(slot_address);
   if (slot.cue.key_map_or_sound == kNoSound) return;
-  QVR1_STEP(SoundCommandStopCue, CueOf(slot_address));
+  SoundCommandStopCue(CueOf(slot_address));
   slot.cue.key_map_or_sound = kNoSound;
 }
 
@@ -30,8 +30,7 @@ void SceneSlotPlaySound(uint32_t slot_address, int32_t sound) {
   const int32_t tag = static_cast<int32_t>(static_cast<uint32_t>(slot.cue.key_map_size)) + 1;
   slot.cue.key_map_size =
       static_cast<uint32_t>(tag < bank_base + static_cast<int32_t>(kScenePlayTagsPerBank) ? tag : bank_base);
-  QVR1_STEP(SoundCommandReplayCue, CueOf(slot_address), static_cast<float>(gGameState->settings.volumes[kEffectVolume]),
-            0.0f);
+  SoundCommandReplayCue(CueOf(slot_address), static_cast<float>(gGameState->settings.volumes[kEffectVolume]), 0.0f);
 }
 
 REX_FUNC(SceneSlotStopSound);

@@ -30,6 +30,7 @@
 #include "tests/game/battle/after_battle_report.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/fighter_calls_noted.h"
+#include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
@@ -56,6 +57,7 @@ constexpr int64_t kMenu = -100;
 class RoundFlowTest : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
+    sound_.reset();  // a case that sets up again ends the rig before the system work goes
     GuestTest::SetUp();
     noted_.emplace();
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
@@ -86,6 +88,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
     qvr1::testing::HearEveryEvent();
     // The fighters have no motion tables: their neutral and pose states' entries are noted, not played.
     entries_.emplace(false);
+    sound_.emplace();
     recorder_.heard.clear();
     recorder_.otherwise = kSkip;
     recorder_.stand_ins["BattleGetSubMode"] = [](qvr1::testing::StepArguments) -> std::optional<StepValue> {
@@ -93,6 +96,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
     };
   }
   void TearDown() override {
+    sound_.reset();
     entries_.reset();
     *gBattleWork = 0;
     GuestTest::TearDown();
@@ -134,6 +138,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   std::optional<qvr1::testing::FighterCallsNoted> entries_;
+  std::optional<qvr1::testing::FighterSoundRig> sound_;
 };
 
 // How the fight of a scenario ends, ten frames into it.
@@ -294,17 +299,22 @@ TEST_F(RoundFlowTest, RoundsOfEveryKindRunToTheirEndings) {
 }
 
 TEST_F(RoundFlowTest, CuesAndVoicesFollowTheRound) {
+  sound_.reset();  // the loader rig brings its own system work block, where the sound rig then starts the driver
   qvr1::testing::LoaderRig loader;
   loader.Start(8, 8, StreamChannelsRig::kEntries);
+  sound_.emplace();
   std::optional<StreamChannelsRig> streams(std::in_place, loader);
   const auto cue = [] { return StreamChannelsRig::Entry(kBattleCueChannel); };
   // Cue c plays entry 200 + 10c + variant; the fight's call repeats the ready call's variant.
   Work().params.battle_kind = 1;
+  for (FighterWork& f : Work().fighters) qvr1::testing::SoundFighterVoice(f, 7);
   RoundPhaseEnter(kRoundReady, 0);
   EXPECT_EQ(cue(), 200);
   EXPECT_EQ(Work().cue_variant, 0);
   EXPECT_EQ(Heard("StreamStop"), (std::vector<int32_t>{1, 2})) << "each fighter's voice stream";
-  EXPECT_EQ(Count("SoundCommandStopCue"), 2u);
+  for (int32_t p = 0; p < kBattlePlayers; ++p) {
+    EXPECT_TRUE(sound_->Sounding(qvr1::testing::FighterBank(p)).empty()) << "fighter " << p << "'s voice";
+  }
   Work().cue_variant = 1;
   RoundPhaseEnter(kRoundFight, 0);
   EXPECT_EQ(cue(), 211);
@@ -326,6 +336,7 @@ TEST_F(RoundFlowTest, CuesAndVoicesFollowTheRound) {
     }
   }
   streams.reset();
+  sound_.reset();
   loader.Stop();
 }
 

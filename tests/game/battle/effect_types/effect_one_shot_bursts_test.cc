@@ -1,9 +1,9 @@
 // The one-shot bursts: the nodes each makes, those the blocks of a numpy
 // reference make handed to their spawners directly (on an image whose
 // constants are all distinct), per colour set, player, character, colour row
-// and scale, the anchored bursts along a fixed cached aim; their sounds; the
-// hit bursts by the sequence's burst kind; the entries at reference point 1;
-// and the large burst's refused colour sets.
+// and scale, the anchored bursts along a fixed cached aim; their sounds, read
+// from the sound rig; the hit bursts by the sequence's burst kind; the entries
+// at reference point 1; and the large burst's refused colour sets.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -32,6 +32,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/effect_fixture.h"
+#include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -79,16 +80,16 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
+    sound_.emplace();
     for (uint32_t k = 0; k < 32; ++k) {
       gFxSpawnContext->common.chunks[k] = 0xC0000000u | k;
       for (uint32_t p = 0; p < 2; ++p)
         FxPlayerRecordOf(static_cast<int32_t>(p)).file.chunks[k] = 0xD0000000u | p << 8 | k;
     }
-    recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments a) -> std::optional<StepValue> {
-      const FighterCue& cue = *rex::GuestPtr<FighterCue>(std::get<uint32_t>(a[0]));
-      heard_.push_back("sound " + std::to_string(uint32_t{cue.sound}) + " bank " + std::to_string(int32_t{cue.slot}));
-      return StepValue{std::monostate{}};
-    };
+  }
+  void TearDown() override {
+    sound_.reset();
+    EffectTest::TearDown();
   }
   // What one call of `play` plays from seed 1: the sounds, and the nodes made after those already live; the
   // list and the pool are then empty again and the generator at seed 1.
@@ -96,15 +97,28 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
     heard_.clear();
     const size_t before = LiveNodes().size();
     sdk::crt::srand(1);
+    sound_->Clear();
+    sounds_noted_ = 0;
     play();
+    NoteSounds();
     Played played{heard_, {}};
     const std::vector<uint32_t> nodes = LiveNodes();
     for (size_t i = before; i < nodes.size(); ++i) played.nodes.push_back(ImageOf(nodes[i]));
     TakeNodes();
     return played;
   }
+  // Notes the sounds started since the last look, in the order they started.
+  void NoteSounds() {
+    const std::vector<qvr1::testing::SlotSound> started = sound_->Voices();
+    for (; sounds_noted_ < started.size(); ++sounds_noted_) {
+      const qvr1::testing::SlotSound& s = started[sounds_noted_];
+      heard_.push_back("sound " + std::to_string(s.sound) + " bank " + std::to_string(s.slot));
+    }
+  }
 
   std::vector<std::string> heard_;
+  std::optional<qvr1::testing::FighterSoundRig> sound_;
+  size_t sounds_noted_ = 0;  // the started sounds already noted in heard_
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };

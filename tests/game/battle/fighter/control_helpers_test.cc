@@ -17,7 +17,7 @@
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_motion_data.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/game/battle/fighter_sound_banks.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_F(ControlHelpersTest, WindowExcludesItsBorders) {
 TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
   constexpr int32_t kCueSlot = 1;
   constexpr uint32_t kCueSound = 5;
-  const qvr1::testing::SoundDriverRig sound({kCueSlot});
+  const qvr1::testing::SoundDriverRig sound({kCueSlot, qvr1::testing::kFighterCommonBank});
   qvr1::testing::FighterCallsNoted calls;  // the camera modes asked for, with their request words
   struct Case {
     bool mark;
@@ -83,9 +83,11 @@ TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
     const bool cue_stopped = c.asks && !c.mark;
     EXPECT_EQ(sound.Sounding(kCueSlot), cue_stopped ? std::vector<int32_t>{} : std::vector<int32_t>{kCueSound})
         << where;
+    const std::vector<int32_t> common_sounds = sound.Sounds(qvr1::testing::kFighterCommonBank);
     if (!c.asks) {
       EXPECT_TRUE(calls.camera_modes.empty()) << where;
       EXPECT_TRUE(recorder_.heard.empty()) << where;
+      EXPECT_TRUE(common_sounds.empty()) << where;
       continue;
     }
     // The fighter's camera task (mode 13) closes, plainly (2, the camera cue
@@ -96,13 +98,8 @@ TEST_F(ControlHelpersTest, HitCameraGateOpensOnce) {
     EXPECT_EQ(calls.camera_modes[0].words,
               (std::array<uint32_t, 4>{0u, static_cast<uint32_t>(-3), c.mark ? 3u : 2u, 0u}))
         << where;
-    if (c.mark) {
-      ASSERT_EQ(recorder_.heard.size(), 1u) << where;
-      EXPECT_EQ(recorder_.heard[0].name, "SoundCommandReplayCue");
-      EXPECT_EQ(rex::Load<uint32_t>(std::get<uint32_t>(recorder_.heard[0].arguments[0]) + 12), 53u);
-    } else {
-      EXPECT_TRUE(recorder_.heard.empty()) << where;
-    }
+    EXPECT_TRUE(recorder_.heard.empty()) << where;
+    EXPECT_EQ(common_sounds, c.mark ? std::vector<int32_t>{53} : std::vector<int32_t>{}) << where;
   }
 }
 

@@ -1,7 +1,7 @@
 // The fighter's forms: setting one (model, report, event), the upward search
 // of a rise and the downward search of a change over the character's form
 // entries and the gauge, and the form-change task's flash, form and sound
-// frame by frame, one task per fighter.
+// frame by frame (the sound read from the sound rig), one task per fighter.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +16,7 @@
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/fighter_motion_data.h"
+#include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/support/guest_region.h"
 
 namespace {
@@ -45,12 +46,10 @@ class FighterFormsTest : public qvr1::testing::FighterMotionTest {
       rex::Store<int16_t>(Entry(k), static_cast<int16_t>(kFormSkillBase + k));
       rex::Store<int8_t>(Entry(k) + kFormEntryModel, static_cast<int8_t>(k % kFighterModelSlots));
     }
-    recorder_.stand_ins["SoundCommandReplayCue"] = [this](qvr1::testing::StepArguments arguments) {
-      sounds_.push_back(rex::Load<int32_t>(std::get<uint32_t>(arguments[0]) + 12));
-      return std::optional<StepValue>(std::monostate{});
-    };
+    sound_.emplace();
   }
   void TearDown() override {
+    sound_.reset();
     *gSkillTable = 0u;
     FighterMotionTest::TearDown();
   }
@@ -80,7 +79,7 @@ class FighterFormsTest : public qvr1::testing::FighterMotionTest {
 
   qvr1::testing::GuestRegion skills_{kSkillTableEntries * sizeof(SkillRecord)};
   qvr1::testing::GuestRegion row_{kCharParamsFormSkills + kFighterForms * kCharParamsFormSkillStride};
-  std::vector<int32_t> sounds_;
+  std::optional<qvr1::testing::FighterSoundRig> sound_;
 };
 
 TEST_F(FighterFormsTest, SettingAFormSwitchesToAPresentModelAndReportsIt) {
@@ -198,10 +197,10 @@ TEST_F(FighterFormsTest, TheTaskFlashesChangesAtThePeakAndEnds) {
   }
   EXPECT_EQ(f.flash_color, 0xFFCFCFCFu);
   EXPECT_EQ(TaskTarget(), -1) << "the task ended itself";
-  EXPECT_EQ(sounds_, std::vector<int32_t>{20});
+  EXPECT_EQ(sound_->Sounds(qvr1::testing::kFighterCommonBank), std::vector<int32_t>{20});
 
   // A fall plays sound 21; a paused battle holds the task.
-  sounds_.clear();
+  sound_->Clear();
   f.energy = 0.0f;
   FighterStartFormChange(FighterAddress(0));
   Work().pause_owner = 1;
@@ -210,7 +209,7 @@ TEST_F(FighterFormsTest, TheTaskFlashesChangesAtThePeakAndEnds) {
   Work().pause_owner = 0;
   for (int32_t frame = 0; frame < 4; ++frame) TaskRunAll();
   EXPECT_EQ(f.form, 0);
-  EXPECT_EQ(sounds_, std::vector<int32_t>{21});
+  EXPECT_EQ(sound_->Sounds(qvr1::testing::kFighterCommonBank), std::vector<int32_t>{21});
 }
 
 TEST_F(FighterFormsTest, ASecondChangeEndsTheFirstAndTheEndStopsEveryFlash) {

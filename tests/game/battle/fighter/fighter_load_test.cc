@@ -67,8 +67,6 @@ class FighterLoadTest : public qvr1::testing::FighterCoreTest {
                                 "RoundEnterCurrentPhase",
                                 "StreamPlay",
                                 "StreamStop",
-                                "SoundCommandPlay",
-                                "SoundCommandSetBankVolume",
                                 "SoundCommandStopSound",
                                 "FlowRequestAfterBattle",
                                 "StreamSetVolume",

@@ -1,6 +1,7 @@
 // The fighter services of the round flow: the round states, the round pose
 // chosen from the character's table, the result poses of each battle kind,
-// the score with its ring of labelled awards, and stopping a fighter's voices.
+// the score with its ring of labelled awards, and stopping a fighter's voices
+// (read from the sound rig).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/fighter_calls_noted.h"
+#include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/module_calls_noted.h"
@@ -57,6 +59,7 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
     rex::Store<float>(0x820007CC, 0.0f);
     Reset();
     entries_.emplace(false);
+    sound_.emplace();
   }
   // Two fighters facing each other in the fight, nothing heard.
   void Reset() {
@@ -78,6 +81,7 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
     recorder_.otherwise = qvr1::testing::kSkip;
   }
   void TearDown() override {
+    sound_.reset();
     entries_.reset();
     *gBattleWork = 0;
     GuestTest::TearDown();
@@ -113,6 +117,7 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
   qvr1::testing::GuestRegion bone_table_{kFighterRefPointCount * sizeof(int16_t)};
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  std::optional<qvr1::testing::FighterSoundRig> sound_;
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   // The fighters' state entries, noted and not played (they have no motion tables).
   std::optional<qvr1::testing::FighterCallsNoted> entries_;
@@ -267,9 +272,8 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
     int8_t hold;
     uint8_t round_state;
   };
-  const std::vector<std::string> scene = {"EffectStageParamGet", "StreamStop",          "SoundCommandStopCue",
-                                          "StreamStop",          "SoundCommandStopCue", "StageObjectsRespawn",
-                                          "FxRestart",           "PadClearInput",       "PadClearInput"};
+  const std::vector<std::string> scene = {"EffectStageParamGet", "StreamStop",    "StreamStop",   "StageObjectsRespawn",
+                                          "FxRestart",           "PadClearInput", "PadClearInput"};
   const std::vector<std::string> pose = {"EffectStageSixFlagSet"};
   const Case cases[] = {
       {"the winner's pose", 0, 0, pose, 2, 0},
@@ -299,10 +303,14 @@ TEST_F(FighterRoundTest, AResultStartsTheSceneAgainAroundItsPose) {
       Fighter(p).command.reset_word = kInputMark;
       Fighter(p).command.pattern_timers[0] = 0.0f;
       Fighter(p).hit_camera_mark = 1;
+      qvr1::testing::SoundFighterVoice(Fighter(p), 7);
     }
     MarkRefPoints();
     entries_->camera_modes.clear();
     FighterRoundReset(kFighterResultPoses, 0);
+    for (int32_t p = 0; p < 2; ++p) {
+      EXPECT_TRUE(sound_->Sounding(qvr1::testing::FighterBank(p)).empty()) << "fighter " << p << "'s voice stops";
+    }
     for (int32_t p = 0; p < 2; ++p) {
       EXPECT_EQ(Fighter(p).command.reset_word, 0) << "the input starts again, fighter " << p;
       EXPECT_EQ(float{Fighter(p).command.pattern_timers[0]}, kCommandPatternLimit) << "its patterns at their limit";
@@ -416,19 +424,20 @@ TEST_F(FighterRoundTest, StopVoiceStopsTheStreamOfThePlayerAndTheCue) {
     std::vector<std::string> steps;
     int32_t channel;
   };
-  const Case cases[] = {{0, 1, {"StreamStop", "SoundCommandStopCue"}, 1},
-                        {1, 1, {"StreamStop", "SoundCommandStopCue"}, 2},
-                        {1, 0, {"SoundCommandStopCue"}, 0}};
+  const Case cases[] = {{0, 1, {"StreamStop"}, 1}, {1, 1, {"StreamStop"}, 2}, {1, 0, {}, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.player << " " << c.stop_stream);
+    sound_->Clear();
+    for (int32_t p = 0; p < 2; ++p) qvr1::testing::SoundFighterVoice(Fighter(p), 7);
     recorder_.heard.clear();
     FighterStopVoice(rex::GuestAddressOf(&Fighter(c.player)), c.stop_stream);
     EXPECT_EQ(recorder_.Names(), c.steps);
     if (c.channel != 0) {
       EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("StreamStop")[0]), c.channel);
     }
-    EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("SoundCommandStopCue")[0]),
-              rex::GuestAddressOf(&Fighter(c.player).voice_cue));
+    EXPECT_TRUE(sound_->Sounding(qvr1::testing::FighterBank(c.player)).empty()) << "its voice stops";
+    EXPECT_EQ(sound_->Sounding(qvr1::testing::FighterBank(1 - c.player)), std::vector<int32_t>{7})
+        << "the other fighter's voice sounds on";
   }
 }
 

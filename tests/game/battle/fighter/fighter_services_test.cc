@@ -1,7 +1,8 @@
 // The fighters' action services and the battle scripts' round-clock commands:
-// the repeating action sound, the camera moment, the time stop, the clash pick
-// and reaction against the runtime's generator, the clock's waits frame by
-// frame, and the commands reached through the interpreter's extension set 1.
+// the repeating action sound and the camera moment (their sounds read from the
+// sound rig), the time stop, the clash pick and reaction against the runtime's
+// generator, the clock's waits frame by frame, and the commands reached through
+// the interpreter's extension set 1.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,6 +28,7 @@
 #include "tests/game/battle/battle_script_thread.h"
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -53,14 +55,14 @@ class FighterServicesTest : public qvr1::testing::FighterCoreTest {
     rex::Store<float>(fc::kActionSoundPeriod, kServicePeriod);
     rex::Store<float>(fc::kRoundClockHalf, kClockHalf);
     recorder_.otherwise = qvr1::testing::kSkip;
-    // The sound of each cue handed to the driver.
-    recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments args) {
-      sounds_.push_back(rex::Load<int32_t>(std::get<uint32_t>(args[0]) + 12));
-      return std::optional<StepValue>(std::monostate{});
-    };
+    sound_.emplace();
+  }
+  void TearDown() override {
+    sound_.reset();
+    FighterCoreTest::TearDown();
   }
 
-  std::vector<int32_t> sounds_;
+  std::optional<qvr1::testing::FighterSoundRig> sound_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
@@ -91,10 +93,11 @@ TEST_F(FighterServicesTest, TheActionSoundRepeatsWithTheFightersTime) {
     EXPECT_EQ(uint32_t{f.action_task}, task) << "one task per action";
     std::vector<int32_t> frames;
     for (int32_t frame = 1; frame <= 6; ++frame) {
-      sounds_.clear();
+      sound_->Clear();
       FighterActionSoundTask(task);
-      if (!sounds_.empty()) {
-        EXPECT_EQ(sounds_, std::vector<int32_t>{18});
+      const std::vector<int32_t> sounds = sound_->Sounds(qvr1::testing::kFighterCommonBank);
+      if (!sounds.empty()) {
+        EXPECT_EQ(sounds, std::vector<int32_t>{18});
         frames.push_back(frame);
       }
     }
@@ -115,7 +118,7 @@ TEST_F(FighterServicesTest, TheCameraMomentWaitsForItsCooldown) {
   FighterCameraMoment(FighterAt(1));
   ASSERT_EQ(noted.CameraModesAsked(), std::vector<int32_t>{13});
   EXPECT_EQ(noted.camera_modes[0].words, (std::array<uint32_t, 4>{1, 0xFFFFFFFDu, 1, 0}));
-  EXPECT_EQ(sounds_, std::vector<int32_t>{52}) << "the moment's cue";
+  EXPECT_EQ(sound_->Sounds(qvr1::testing::kFighterCommonBank), std::vector<int32_t>{52}) << "the moment's cue";
   EXPECT_EQ(float{f.hit_camera_cooldown}, 4.0f);
   EXPECT_EQ(int32_t{f.camera_cue.slot}, 2);
   EXPECT_EQ(uint32_t{f.camera_cue.request}, 0x12001u);

@@ -1,8 +1,8 @@
-// The fighters' effect sounds and voices: the bank and request word of an
-// effect sound, the voice pick by category for seeded runs against
-// make_voice_pick_reference.py (the chance roll, then the pick, and the
-// request words that cycle through sixteen values per player), the voice
-// cutting only the fighter's own, and the categories that play nothing.
+// The fighters' effect sounds and voices, played on the sound rig: the bank,
+// volume and request word of an effect sound, the voice pick by category for
+// seeded runs against make_voice_pick_reference.py (the chance roll, then the
+// pick, and the request words that cycle through sixteen values per player),
+// the voice cutting only the fighter's own, and the categories that play nothing.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,16 +12,23 @@
 
 #include "game/battle/fighter_core/fighter_sounds.h"
 #include "game/battle/state/battle_work.h"
+#include "game/scene/flow/records/game_state.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/fighter_motion_data.h"
+#include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
 
 namespace {
 
+using qvr1::testing::FighterBank;
+using qvr1::testing::kFighterCommonBank;
 using qvr1::testing::Steps;
 
 constexpr uint32_t kSoundsVoiceBase = 0x12000000;
+// The settings' volumes of effect sounds and of voices.
+constexpr float kEffectVolume = 0.5f;
+constexpr float kVoiceVolume = 0.75f;
 
 class FighterSoundsTest : public qvr1::testing::FighterMotionTest {
  protected:
@@ -29,9 +36,16 @@ class FighterSoundsTest : public qvr1::testing::FighterMotionTest {
     FighterMotionTest::SetUp();
     for (int32_t p = 0; p < 2; ++p) {
       Fighter(p).character_row = params_.address();
-      Fighter(p).voice_cue.slot = p + 3;
+      Fighter(p).voice_cue.slot = FighterBank(p);
       Fighter(p).voice_cue.request = kSoundsVoiceBase + 16u * static_cast<uint32_t>(p);
     }
+    gGameState->settings.volumes[1] = kEffectVolume;
+    gGameState->settings.volumes[2] = kVoiceVolume;
+    sound_.emplace();
+  }
+  void TearDown() override {
+    sound_.reset();
+    FighterMotionTest::TearDown();
   }
   // The voice entry of category c: first sound, count, chance.
   void Entry(int32_t category, int16_t first, int8_t count, int8_t chance) {
@@ -40,33 +54,21 @@ class FighterSoundsTest : public qvr1::testing::FighterMotionTest {
     rex::Store<int8_t>(at + 2, count);
     rex::Store<int8_t>(at + 3, chance);
   }
-  // The sounds the voice cue played, in order.
-  std::vector<uint32_t> Voices(int32_t p, int32_t category, int32_t times) {
-    std::vector<uint32_t> played;
-    for (int32_t i = 0; i < times; ++i) {
-      recorder_.heard.clear();
-      FighterPlayVoice(FighterAddress(p), category);
-      played.push_back(recorder_.heard.empty() ? ~0u : uint32_t{Fighter(p).voice_cue.sound});
-    }
-    return played;
-  }
   qvr1::testing::GuestRegion params_{1024};
+  std::optional<qvr1::testing::FighterSoundRig> sound_;
 };
 
 TEST_F(FighterSoundsTest, EffectSoundsTakeTheBankOfTheFighterAndTheNextRequestWord) {
   Work().voice_serial = 0x0FFFFFFF;
   FighterPlaySound(0, 20);
-  ASSERT_EQ(recorder_.Names(), Steps{"SoundCommandReplayCue"});
+  EXPECT_EQ(sound_->Sounds(kFighterCommonBank), std::vector<int32_t>{20}) << "no fighter: the common bank";
+  EXPECT_EQ(sound_->Volume(kFighterCommonBank), kEffectVolume);
   EXPECT_EQ(Work().voice_serial, 0u) << "the count wraps after its last value";
-  recorder_.stand_ins["SoundCommandReplayCue"] = [](qvr1::testing::StepArguments args) -> std::optional<StepValue> {
-    const uint32_t cue = std::get<uint32_t>(args[0]);
-    EXPECT_EQ(rex::Load<int32_t>(cue), 4) << "bank 3 + player 1";
-    EXPECT_EQ(rex::Load<uint32_t>(cue + 4), 7u);
-    EXPECT_EQ(rex::Load<uint32_t>(cue + 12), 33u);
-    return StepValue{};
-  };
   Work().voice_serial = 7;
   FighterPlaySound(FighterAddress(1), 33);
+  EXPECT_EQ(sound_->Sounds(FighterBank(1)), std::vector<int32_t>{33}) << "bank 3 + player 1";
+  EXPECT_TRUE(sound_->Sounds(FighterBank(0)).empty());
+  EXPECT_EQ(sound_->Volume(FighterBank(1)), kEffectVolume);
   EXPECT_EQ(Work().voice_serial, 8u);
 }
 
@@ -102,20 +104,25 @@ TEST_F(FighterSoundsTest, VoicesFollowTheReference) {
 }
 
 TEST_F(FighterSoundsTest, AVoiceCutsOnlyTheFightersOwnVoice) {
+  for (int32_t p = 0; p < 2; ++p) qvr1::testing::SoundFighterVoice(Fighter(p), 7);
+  sound_->Tick();
   FighterPlayVoice(FighterAddress(1), 50);
-  EXPECT_EQ(recorder_.Names(), (Steps{"StreamStop", "SoundCommandStopCue", "SoundCommandReplayCue"}));
+  EXPECT_EQ(recorder_.Names(), Steps{"StreamStop"});
   EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("StreamStop")[0]), 2);
-  EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("SoundCommandStopCue")[0]),
-            rex::GuestAddressOf(&Fighter(1).voice_cue));
+  EXPECT_EQ(sound_->Sounding(FighterBank(1)), std::vector<int32_t>{50}) << "the old voice stopped, the new one sounds";
+  EXPECT_EQ(sound_->Volume(FighterBank(1)), kVoiceVolume);
+  EXPECT_EQ(sound_->Sounding(FighterBank(0)), std::vector<int32_t>{7}) << "the other player's voice sounds on";
   EXPECT_EQ(Fighter(0).voice_cue.request, kSoundsVoiceBase) << "the other player's cue stays";
 }
 
 TEST_F(FighterSoundsTest, SomeCategoriesPlayNothing) {
   qvr1::testing::LogCapture log;
   Entry(200, 10, 0, 100);
+  qvr1::testing::SoundFighterVoice(Fighter(0), 7);
   FighterPlayVoice(FighterAddress(0), 400);
   FighterPlayVoice(FighterAddress(0), 200);
-  EXPECT_TRUE(recorder_.heard.empty()) << "neither stops the current voice nor plays one";
+  EXPECT_TRUE(recorder_.heard.empty()) << "neither stops the stream";
+  EXPECT_EQ(sound_->Sounding(FighterBank(0)), std::vector<int32_t>{7}) << "nor the current voice, nor plays one";
   EXPECT_TRUE(log.Contains("battle: voice category 200 of fighter 0 has no sounds; nothing plays"));
 }
 

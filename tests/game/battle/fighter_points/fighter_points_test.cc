@@ -35,6 +35,7 @@
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/game/battle/fx_live_nodes.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
@@ -59,7 +60,8 @@ namespace {
 namespace fc = qvr1::fighter;
 // The deflect skills' kind; the common sound bank and the points' sounds and camera modes.
 constexpr uint8_t kDeflectSkill = 16;
-constexpr int32_t kCommonBank = 2;
+using Sound = qvr1::testing::SlotSound;
+constexpr int32_t kCommonBank = qvr1::testing::kFighterCommonBank;
 constexpr int32_t kBatSound = 30;
 constexpr int32_t kSendBackSound = 32;
 constexpr int32_t kMeetCamera = 6;
@@ -116,22 +118,17 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
     Work().round_phase = 2;
     Work().fighters_engaged = 1;
     BattleSlotListReset();
-    recorder_.stand_ins["SoundCommandStopCue"] = kSkip;
     calls_.emplace(false);
     // The hits' count events go to the recorder, not to a HUD the fixture has none of.
     qvr1::testing::HearEveryEvent();
     recorder_.stand_ins["EffectStageFighterUpdateC"] = Gives(-1000.0f);
-    // The sound driver's cue steps are noted as the cue's slot and sound.
-    recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments args) {
-      const FighterCue& cue = *rex::GuestPtr<FighterCue>(std::get<uint32_t>(args[0]));
-      sounds_.push_back({int32_t{cue.slot}, static_cast<int32_t>(uint32_t{cue.sound})});
-      return std::optional<StepValue>(std::monostate{});
-    };
+    sound_.emplace();
     *gSkillTable = skills_.address();
     gSlotCallsHeard.clear();
     gSlotCallAnswer = 1;
   }
   void TearDown() override {
+    sound_.reset();
     *gSkillTable = 0u;
     FxListsReset();
     calls_.reset();
@@ -189,11 +186,6 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
     list.skill_ids[0] = 30;
     Fighter(p).skill_kind_count[kDeflectSkill] = 1;
   }
-  struct Sound {
-    int32_t slot;
-    int32_t sound;
-    bool operator==(const Sound&) const = default;
-  };
   struct Entered {
     int32_t fighter;
     int32_t state;
@@ -205,13 +197,14 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
     for (const qvr1::testing::NotedEntry& e : calls_->entries) states.push_back({FighterIndexOf(e.fighter), e.state});
     return states;
   }
-  // The sounds of the cues handed to the driver, in order.
+  // The sounds started since the last Clear, with their banks, in order.
+  std::vector<Sound> Sounds() const { return sound_->Voices(); }
   std::vector<int32_t> CueSounds() const {
     std::vector<int32_t> played;
-    for (const Sound& s : sounds_) played.push_back(s.sound);
+    for (const Sound& s : Sounds()) played.push_back(s.sound);
     return played;
   }
-  std::vector<Sound> sounds_;
+  std::optional<qvr1::testing::FighterSoundRig> sound_;
   qvr1::testing::GuestRegion skills_{kSkillTableEntries * sizeof(SkillRecord)};
   qvr1::testing::GuestRegion attach_keys_{kBattlePlayers * sizeof(AttachPointDesc)};
   std::optional<qvr1::testing::FighterCallsNoted> calls_;
@@ -243,7 +236,8 @@ TEST_F(FighterPointsTest, PointsOfTheTwoFightersMeetAndEnd) {
   EXPECT_EQ(Fighter(1).points[0].target, 0);
   ASSERT_TRUE(FramesUntil([&] { return LivePoints(0) + LivePoints(1) == 0; }));
   EXPECT_TRUE(EnteredStates().empty()) << "neither fighter was reached";
-  EXPECT_EQ(sounds_, (std::vector<Sound>{{kCommonBank, 42}})) << "equal points: player 0's plays the sound";
+  EXPECT_EQ(Sounds(), (std::vector<Sound>{{kCommonBank, 42}}));
+  EXPECT_EQ(Work().voice_serial, 1u) << "equal points: player 0's plays the sound, the other none";
   EXPECT_EQ(calls_->CameraModesAsked(), (std::vector<int32_t>{kMeetCamera, kMeetCamera})) << "each point's meeting";
 }
 
@@ -258,7 +252,7 @@ TEST_F(FighterPointsTest, ASentBackPointReturnsToItsOwner) {
   FighterStartPointTask(FighterAt(0), 2, 0, 0, 0);
   ASSERT_TRUE(FramesUntil([&] { return LivePoints(1) > 0; }));
   EXPECT_EQ(float{Fighter(1).energy}, 17.0f) << "the reward of a point sent back";
-  EXPECT_EQ(sounds_.front(), (Sound{kCommonBank, kSendBackSound}));
+  EXPECT_EQ(Sounds().front(), (Sound{kCommonBank, kSendBackSound}));
   EXPECT_EQ(calls_->CameraModesAsked().front(), kSendBackCamera);
   EXPECT_EQ(Fighter(0).points[0].active, 0);
   EXPECT_EQ(Fighter(1).goal_count_a, 1);
@@ -298,7 +292,7 @@ TEST_F(FighterPointsTest, ABattedPointFliesOnStraightAndTouchesNoFighter) {
   ASSERT_EQ(static_cast<int32_t>(gBattleSlotList->count), 1);
   EXPECT_EQ(rex::GuestPtr<BattleSlot>(gBattleSlotList->head)->target, -1);
   EXPECT_EQ(float{Fighter(1).energy}, 150.0f) << "answer 4 earns no reward";
-  EXPECT_EQ(sounds_.front(), (Sound{kCommonBank, kBatSound}));
+  EXPECT_EQ(Sounds().front(), (Sound{kCommonBank, kBatSound}));
   EXPECT_EQ(calls_->CameraModesAsked().front(), kBatCamera);
 }
 
@@ -479,7 +473,7 @@ TEST_F(FighterPointsTest, ALaunchingSlotHitLaunchesNearAndKnocksBackFar) {
     Fighter(0).ref_points[0] = Vec4{10.0f, 0.0f, 20.0f, 1.0f};
     Fighter(1).ref_points[0] = Vec4{10.0f, 40.0f, 20.0f + distance, 1.0f};
     calls_->entries.clear();
-    sounds_.clear();
+    sound_->Clear();
     Fighter(1).action_state = 0;
     BattleSlotListReset();
     BattleSlot s = TestSlot(float{Fighter(1).ref_points[1].x}, 1, 100, 9);
@@ -491,8 +485,8 @@ TEST_F(FighterPointsTest, ALaunchingSlotHitLaunchesNearAndKnocksBackFar) {
     const std::vector<Entered> launched = {{1, 18}};
     const std::vector<Entered> knocked = {{1, 14}};
     EXPECT_EQ(EnteredStates(), near ? launched : knocked) << "the launch flies free into state 18";
-    ASSERT_FALSE(sounds_.empty());
-    EXPECT_EQ(sounds_.back().sound, near ? kLaunchVoice : kHitVoice);
+    EXPECT_EQ(Fighter(1).voice_cue.sound, static_cast<uint32_t>(near ? kLaunchVoice : kHitVoice))
+        << "the voice its cue plays (beyond the rig's bank, so read from the cue)";
     if (!near) {
       EXPECT_EQ(float{Fighter(1).react_a}, 4.0f);
     }
@@ -616,7 +610,7 @@ TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) 
     SCOPED_TRACE(cc.what);
     calls_->entries.clear();
     calls_->camera_modes.clear();
-    sounds_.clear();
+    sound_->Clear();
     FxListsReset();
     if (const uint32_t flash = qvr1::testing::LiveBattleTaskOf(kFxGrowFadeTask)) TaskKill(flash);
     OpenTouchingPoints(touch, cc.touched_kind);

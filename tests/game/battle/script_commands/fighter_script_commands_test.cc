@@ -4,7 +4,8 @@
 // its result slot; the waits frame by frame on the script clock; the
 // placement, turn and move geometry; the small effect's records; the streams.
 // The state entries the commands make are noted by a routine in every slot of
-// the fighters' entry table, beside the steps heard.
+// the fighters' entry table, beside the steps heard; the sounds they play are
+// read from the sound rig.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -44,6 +45,7 @@
 #include "tests/game/battle/attach_part_tables.h"
 #include "tests/game/battle/battle_script_thread.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
@@ -80,12 +82,7 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     // A launch asks the stage which of its parts the fighter met: none.
     recorder_.stand_ins["EffectPartsUpdateB"] = qvr1::testing::Gives(int32_t{0});
-    // The sound driver's cue steps are heard as the cue's slot and sound.
-    recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments args) {
-      const FighterCue& cue = *rex::GuestPtr<FighterCue>(std::get<uint32_t>(args[0]));
-      recorder_.heard.back() = {"sound cue", {StepValue{int32_t{cue.slot}}, StepValue{int32_t(uint32_t{cue.sound})}}};
-      return std::optional<StepValue>(std::monostate{});
-    };
+    sound_.emplace();
     FighterStateTablesFill();
     entries_ = *gStateEntryTable;
     gScriptCommandsHeard = &recorder_;
@@ -98,6 +95,7 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
   }
 
   void TearDown() override {
+    sound_.reset();
     FighterTerm();
     *gStateEntryTable = entries_;
     gScriptCommandsHeard = nullptr;
@@ -127,10 +125,7 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
         const StepValue& v = step.arguments[i];
         if (const auto* u = std::get_if<uint32_t>(&v)) {
           const int32_t p = FighterIndexOf(*u);
-          const int32_t voice = VoiceCueOf(*u);
-          s += p >= 0       ? "F" + std::to_string(p)
-               : voice >= 0 ? "F" + std::to_string(voice) + " voice"
-                            : std::to_string(*u);
+          s += p >= 0 ? "F" + std::to_string(p) : std::to_string(*u);
         } else if (const auto* n = std::get_if<int32_t>(&v)) {
           s += std::to_string(*n);
         } else if (const auto* f = std::get_if<float>(&v)) {
@@ -157,17 +152,11 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
     }
     return true;
   }
-  // The fighter (0 or 1) whose voice cue is at `address`, or -1.
-  static int32_t VoiceCueOf(uint32_t address) {
-    for (int32_t p = 0; p < kBattlePlayers; ++p) {
-      if (address == rex::GuestAddressOf(&Fighter(p).voice_cue)) return p;
-    }
-    return -1;
-  }
   ScriptThread& Thread() const { return ScriptThreadAt(script_->thread()); }
   ScriptTaskWork& Wait() const { return ScriptWorkAt(script_->work()); }
 
   std::optional<qvr1::testing::BattleScriptThread> script_;
+  std::optional<qvr1::testing::FighterSoundRig> sound_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
@@ -187,6 +176,20 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
   };
   FighterWork& f0 = Fighter(0);
   FighterWork& f1 = Fighter(1);
+  using qvr1::testing::FighterBank;
+  // Each fighter's voice sounds (sound 7), nothing else.
+  auto sound_voices = [&] {
+    sound_->Clear();
+    for (FighterWork* f : {&f0, &f1}) qvr1::testing::SoundFighterVoice(*f, 7);
+  };
+  // The sounds still sounding, with their banks, bank by bank.
+  auto expect_sounds = [&](const std::vector<qvr1::testing::SlotSound>& expected) {
+    std::vector<qvr1::testing::SlotSound> sounding;
+    for (const int32_t bank : {qvr1::testing::kFighterCommonBank, FighterBank(0), FighterBank(1)}) {
+      for (const int32_t sound : sound_->Sounding(bank)) sounding.push_back({bank, sound});
+    }
+    EXPECT_EQ(sounding, expected);
+  };
   // Battle kind 4 refills a fighter's health when its hits are settled.
   auto refillable = [&] {
     Work().params.battle_kind = 4;
@@ -361,10 +364,35 @@ TEST_F(FighterScriptCommandsTest, EachCommandTakesItsWordsAndLeavesItsFieldsAndR
       {"voice 50 of fighter 1: its stream and voice cut, its voice cue replayed on its bank",
        kScriptCmdFighterPlayVoice,
        {50, 1},
-       {"StreamStop(2)", "SoundCommandStopCue(F1 voice)", "sound cue(4, 50)"}},
-      {"battle sound: the common bank", kScriptCmdBattlePlaySound, {9}, {"sound cue(2, 9)"}},
-      {"fighter sound: fighter 0's bank", kScriptCmdFighterPlaySound, {9, 0}, {"sound cue(3, 9)"}},
-      {"stop voice, not the stream", kScriptCmdFighterStopVoice, {1}, {"SoundCommandStopCue(F1 voice)"}},
+       {"StreamStop(2)"},
+       [&] { sound_voices(); },
+       [&] {
+         expect_sounds({{FighterBank(0), 7}, {FighterBank(1), 50}});
+       }},
+      {"battle sound: the common bank",
+       kScriptCmdBattlePlaySound,
+       {9},
+       {},
+       [&] { sound_->Clear(); },
+       [&] {
+         expect_sounds({{qvr1::testing::kFighterCommonBank, 9}});
+       }},
+      {"fighter sound: fighter 0's bank",
+       kScriptCmdFighterPlaySound,
+       {9, 0},
+       {},
+       [&] { sound_->Clear(); },
+       [&] {
+         expect_sounds({{FighterBank(0), 9}});
+       }},
+      {"stop voice, not the stream",
+       kScriptCmdFighterStopVoice,
+       {1},
+       {},
+       [&] { sound_voices(); },
+       [&] {
+         expect_sounds({{FighterBank(0), 7}});
+       }},
       {"stream stop", kScriptCmdStreamStop, {2}, {"StreamStop(2)"}},
       {"round marks",
        kScriptCmdFighterSetRoundMarks,

@@ -110,7 +110,7 @@ class CatalogueTest : public HubTest {
     LoaderRig::FramesUntilOut(request);
     pictures_ = LoaderTakeHandle(request);
     (*ScreenDContent)[catalogue::kContentPictures] = LoadedDataAt(pictures_).data;
-    recorder_.heard.clear();
+    ForgetHeard();
   }
   // The widget reports `skill` under its cursor; one frame.
   static void CursorOn(int32_t skill) {
@@ -134,7 +134,7 @@ class CatalogueTest : public HubTest {
     CursorOn(catalogue::kDrawEntrySkill);
     ASSERT_TRUE(DIn<&ScreenDStatePromptOpen>());
     DriveUntil([] { HubFrame(); }, [] { return DIn<&ScreenDStatePrompt>(); }, "the prompt's question");
-    recorder_.heard.clear();
+    ForgetHeard();
   }
 
   uint32_t pictures_ = 0;  // the handle of entry 2002

@@ -47,7 +47,7 @@ TEST_F(CatalogueTest, LoadingRequestsTheBaseFilesAndGivesBackAnEarlierVisit) {
   PictureSettles();
   ASSERT_NE((*ScreenDData)[catalogue::kPictureSlot], 0u);
   *ScreenDPoolBlock = PoolAllocTagged(kSaveRecordSize, 0, "catalogue test", 1);
-  recorder_.heard.clear();
+  ForgetHeard();
   ScreenDLoad();
   EXPECT_EQ(Requests(), (std::vector<int32_t>{910, 911, 2325, 2326, 539, 540, 912, 1328, 2572}));
   EXPECT_TRUE(std::all_of(std::begin(*ScreenDData), std::end(*ScreenDData), [](uint32_t h) { return h == 0; }));
@@ -137,7 +137,7 @@ TEST_F(CatalogueTest, TheDrawEntryAsksOnlyWithoutAShownPictureAndWhenADrawIsAllo
   EXPECT_TRUE(DIn<&ScreenDStateBrowse>()) << "no draw is allowed";
   EXPECT_EQ(Requests(), std::vector<int32_t>{2273});
   DrawableRecord(1u << 0);
-  recorder_.heard.clear();
+  ForgetHeard();
   CursorOn(catalogue::kDrawEntrySkill);
   EXPECT_TRUE(DIn<&ScreenDStateBrowse>()) << "its picture is shown";
   EXPECT_EQ(Requests(), std::vector<int32_t>{2273});
@@ -234,7 +234,7 @@ TEST_F(CatalogueTest, AConfirmedDrawOffersTheRewardsSavesTheChoiceAndPlaysTheClo
   EXPECT_NE(ContextState(scene), 0) << "the scene runs";
   EXPECT_EQ(ScriptContextAt(ScriptContextAddress(scene)).base_priority, catalogue::kScriptPriority);
   EXPECT_EQ((*ScreenDTasks)[catalogue::kTaskPicture], 0u) << "the catalogue's tasks have ended";
-  recorder_.heard.clear();
+  ForgetHeard();
   DriveUntil([] { HubFrame(); }, [] { return DIn<&ScreenDStateRewardLoad>(); }, "the pick");
   const std::vector<int32_t> asked = Requests();
   ASSERT_EQ(asked.size(), 8u);
@@ -278,7 +278,7 @@ TEST_F(CatalogueTest, AConfirmedDrawOffersTheRewardsSavesTheChoiceAndPlaysTheClo
   const int32_t closing = *ScreenDScriptSlot;
   EXPECT_NE(ContextState(closing), 0);
   EXPECT_EQ(ContextState(scene == closing ? 1 - scene : scene), 0) << "the draw scene was stopped";
-  recorder_.heard.clear();
+  ForgetHeard();
   DriveUntil([] { HubFrame(); }, [] { return DIn<&ScreenDStateOpen>(); }, "the end of the closing scene");
   EXPECT_EQ(ContextState(closing), 0) << "the context is free again";
   EXPECT_EQ(Heard("StreamPlay"), 1) << "the hub's music";
@@ -322,7 +322,7 @@ TEST_F(CatalogueTest, ADrawWithNoCandidateLeftOffersNothingAndGoesBack) {
   DriveUntil([] { HubFrame(); }, [] { return DIn<&ScreenDStateRewardDraw>(); }, "the draw scene");
   Record().params_progress[205] = 1;  // the candidate is had meanwhile
   const std::vector<uint8_t> before(gDialog->record_area, gDialog->record_area + kSaveRecordSize);
-  recorder_.heard.clear();
+  ForgetHeard();
   DriveUntil([] { HubFrame(); }, [] { return DIn<&ScreenDStateReturn>(); }, "the empty offer");
   EXPECT_EQ(Requests(), (std::vector<int32_t>{263, 262, 264, 319, 320})) << "no reward picture";
   EXPECT_EQ((*ScreenDTasks)[catalogue::kTaskFirstReward], 0u);

@@ -7,10 +7,10 @@
 // entry 2000 a panel package with images 5 to 9 of 40 x 20; the page viewer's
 // sheet 908, its package 909 with the page numbers and its eight pages; entry
 // 2001 a file whose load fails). Every step but the loader's requests is
-// recorded and taken over, so the menu sounds, streams and the dialog are read
-// from the recorder; the transitions are read from a parked transition, the
-// scene requests from the flow's words, and the sounds the screens start and
-// stop themselves from the sound rig (slots 0 and 1).
+// recorded and taken over, so the streams and the dialog are read from the
+// recorder; the transitions are read from a parked transition, the scene
+// requests from the flow's words, and the sounds, the menu sounds among them,
+// from the sound rig (slots 0 and 1).
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,7 @@
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/lzx_file.h"
+#include "tests/support/played_sounds.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -94,11 +95,13 @@ class HubTest : public WidgetFixture<BatchTest> {
     *gFlowSignal = 0;
     transition_.emplace();
     sound_.emplace(std::initializer_list<int32_t>{0, 1});
+    frame_sounds_.emplace(*sound_);
     watch_.emplace(recorder_);
   }
   void TearDown() override {
     HubScreenRelease();
     watch_.reset();
+    frame_sounds_.reset();
     sound_.reset();
     transition_.reset();
     WidgetFixture::TearDown();
@@ -152,6 +155,7 @@ class HubTest : public WidgetFixture<BatchTest> {
   static void HubFrame() {
     Frame();
     LoaderRig::Frame();
+    frame_sounds_->EndFrame(4);
   }
   static void HubFrames(int n) {
     for (int i = 0; i < n; ++i) HubFrame();
@@ -186,14 +190,19 @@ class HubTest : public WidgetFixture<BatchTest> {
     HubFrames(hub::kOpeningFrames + kAppearFrames);
     ASSERT_TRUE(HubIn<&HubStateSelect>());
   }
-  // The sounds played since the last call, in order.
+  // The menu sounds (slot 0) started since the last call or ForgetHeard, in order; the steps heard are
+  // forgotten with them.
   std::vector<int32_t> Sounds() {
-    std::vector<int32_t> sounds;
-    for (const HeardStep& step : recorder_.heard) {
-      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
-    }
-    recorder_.heard.clear();
+    frame_sounds_->EndFrame(4);  // the sounds played outside a frame
+    std::vector<int32_t> sounds = frame_sounds_->On(0);
+    ForgetHeard();
     return sounds;
+  }
+  // Forgets the steps heard and the sounds played.
+  void ForgetHeard() {
+    recorder_.heard.clear();
+    frame_sounds_->EndFrame(4);
+    frame_sounds_->Forget();
   }
   int Heard(std::string_view name) const {
     int n = 0;
@@ -205,6 +214,9 @@ class HubTest : public WidgetFixture<BatchTest> {
   StepRecorder recorder_;
   std::optional<ParkedTransition> transition_;
   std::optional<SoundDriverRig> sound_;
+  // The sounds each hub frame started, noted at its end, the driver then run past its repeat filter so that every
+  // press's sound is read; static, as the frames are.
+  static inline std::optional<PlayedSounds> frame_sounds_;
   std::optional<StepWatchScope> watch_;
 };
 

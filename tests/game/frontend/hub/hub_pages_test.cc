@@ -104,7 +104,7 @@ TEST_F(HubPagesTest, TheFirstVisitShowsTheViewerAndLeavesToTheMenuWithTheVisitDo
   EXPECT_TRUE(HubIn<&StubNoOp>());  // the hub idles behind the viewer
   qvr1::testing::DriveUntil([] { HubFrame(); }, [] { return PagesIn<&ScreenCStateOpen>(); }, "the viewer's files");
   EXPECT_FALSE(transition_->Covering());  // the first visit neither covers nor suspends the hub
-  recorder_.heard.clear();
+  ForgetHeard();
   transition_->Reset();
   HubFrames(pages::kFirstVisitOpeningFrames - pages::kUncoverAt);
   EXPECT_EQ(Heard("StreamPlay"), 0);
@@ -118,7 +118,7 @@ TEST_F(HubPagesTest, TheFirstVisitShowsTheViewerAndLeavesToTheMenuWithTheVisitDo
   HubFrame();
   ASSERT_TRUE(PagesIn<&ScreenCStateBrowse>());
 
-  recorder_.heard.clear();
+  ForgetHeard();
   PagesFrameWith(kPagesY);
   EXPECT_EQ(gGameState->first_visit, 1);
   EXPECT_EQ(gGameState->progress_committed, 1);
@@ -153,7 +153,7 @@ TEST_F(HubPagesTest, ChosenFromTheMenuItSuspendsTheHubAndGivesTheScreenBackOnIts
   HubFrameWith(0, kPagesLeft);
   HubFrames(hub::kMoveFrames);
   ASSERT_EQ(Work().entry, hub::kEntryPages);
-  recorder_.heard.clear();
+  ForgetHeard();
   transition_->Reset();
   HubFrameWith(kPagesA);
   EXPECT_EQ(RequestedFiles(), (std::vector<int32_t>{910, 911, 908, 909, 1279, 1280}));
@@ -166,7 +166,7 @@ TEST_F(HubPagesTest, ChosenFromTheMenuItSuspendsTheHubAndGivesTheScreenBackOnIts
   EXPECT_EQ(PageIn(pages::kCurrentPageRole), 0);
   EXPECT_EQ(PageIn(pages::kCurrentPageRole + 1), 1);
 
-  recorder_.heard.clear();
+  ForgetHeard();
   PagesFrameWith(PadBtnStart);
   EXPECT_EQ(Heard("DialogOpen"), 0);
   EXPECT_TRUE(PagesIn<&StubNoOp>());

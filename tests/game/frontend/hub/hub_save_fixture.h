@@ -24,7 +24,6 @@ class HubSaveTest : public SaveDialogFixture {
  protected:
   void SetUp() override {
     SaveDialogFixture::SetUp();
-    for (const char* step : {"SoundCommandPlay", "SoundCommandSetBankVolume"}) steps_.stand_ins[step] = kSkip;
     transition_.emplace();
     *HubPlayerIndex = 1;
     (*HubPlayerRecords)[1] = record_.address();

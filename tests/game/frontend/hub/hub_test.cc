@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <variant>
 
 #include "game/sound/sound_commands.h"
@@ -22,11 +21,15 @@ using qvr1::testing::HubTest;
 constexpr uint16_t kHubA = PadBtnBottom, kHubY = PadBtnTop, kHubRight = PadBtnRight, kHubLeft = PadBtnLeft;
 
 TEST_F(HubTest, OpensOnItsFilesAndTakesInputAfterTheOpeningAndTheCursorsAppearRun) {
-  SoundCommandPlay(0, 0, 3, 0);
-  SoundCommandPlay(1, 0, 4, 0);
+  // Sounds no screen of the hub plays, sounding as the hub opens.
+  constexpr int32_t kEarlierSound[2] = {63, 62};
+  for (int32_t slot = 0; slot < 2; ++slot) SoundCommandPlay(slot, 0, kEarlierSound[slot], 0);
   Open();
-  EXPECT_TRUE(sound_->Sounding(0).empty()) << "the set-up stops every sound";
-  EXPECT_TRUE(sound_->Sounding(1).empty());
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    const std::vector<int32_t> sounding = sound_->Sounding(slot);
+    EXPECT_EQ(std::count(sounding.begin(), sounding.end(), kEarlierSound[slot]), 0)
+        << "the set-up stops every sound, slot " << slot;
+  }
   EXPECT_TRUE(HubIn<&HubStateOpening>());
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);  // every file taken over, every request closed
   for (int32_t slot = 0; slot < kHubFileCount; ++slot) EXPECT_NE((*HubData)[slot], 0u) << slot;
@@ -130,7 +133,7 @@ TEST_F(HubTest, HandsTheScreenToASubScreenAndTakesItBackOnItsEntry) {
 TEST_F(HubTest, ReturningFromTheShopRestartsTheMusic) {
   OpenToMenu();
   HubSuspend();
-  recorder_.heard.clear();
+  ForgetHeard();
   HubResume(hub::kEntryShop);
   HubFrames(hub::kReturnFrames);
   EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("StreamPlay")[1]), hub::kMusicStream);
@@ -149,7 +152,7 @@ TEST_F(HubTest, LeavesToScene5WithYOrEntry4) {
     HubFrameWith(0, kHubLeft);
     HubFrames(hub::kMoveFrames);
     *HubStartEntry = 3;
-    recorder_.heard.clear();
+    ForgetHeard();
     HubFrameWith(c.pressed);
     EXPECT_TRUE(HubIn<&StubNoOp>());
     EXPECT_EQ(Heard("DialogClose"), c.dialog_closes);

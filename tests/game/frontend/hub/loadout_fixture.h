@@ -78,7 +78,7 @@ class LoadoutTest : public HubTest {
   // Opens the hub, confirms entry 1 and runs until B's set-up has run.
   void OpenLoadout() {
     OpenToMenu();
-    recorder_.heard.clear();
+    ForgetHeard();
     HubFrameWith(0, PadBtnRight);
     HubFrames(hub::kMoveFrames);
     HubFrameWith(PadBtnBottom);
@@ -90,7 +90,7 @@ class LoadoutTest : public HubTest {
     for (const HeardStep& step : recorder_.heard) {
       if (step.name == "LoaderRequest") ids.push_back(std::get<int32_t>(step.arguments[0]));
     }
-    recorder_.heard.clear();
+    ForgetHeard();
     return ids;
   }
 

@@ -39,6 +39,7 @@
 #include "tests/game/frontend/parked_transition.h"
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -67,6 +68,7 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.otherwise = qvr1::testing::kSkip;
     transition_.emplace();
+    sound_.emplace(std::initializer_list<int32_t>{0});
     watch_.emplace(recorder_);
     ScreenELoad();
     main_ = TaskCreateNamed(State<&ScreenEStateSetup>(), 0, shop::kMainPriority, shop::kGroupBits, shop::kClassBits,
@@ -76,6 +78,7 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
     ScreenERelease();
     std::fill(std::begin(*HubData), std::end(*HubData), 0u);
     watch_.reset();
+    sound_.reset();
     transition_.reset();
     ShopDrawTest::TearDown();
   }
@@ -96,6 +99,7 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
   qvr1::testing::GuestRegion record_{kSaveRecordSize};
   StepRecorder recorder_;
   std::optional<qvr1::testing::ParkedTransition> transition_;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   std::optional<StepWatchScope> watch_;
   uint32_t main_ = 0;
 };
@@ -303,7 +307,7 @@ TEST_F(ShopSetupTest, TheBoardStandsOnItsBasePositions) {
   EXPECT_EQ(e.mode, 0);
 }
 
-// The shop's menu after the board's arrival, the heard steps taken afresh.
+// The shop's menu after the board's arrival, the heard steps and the sounds taken afresh.
 class ShopMenuTest : public ShopSetupTest {
  protected:
   void SetUp() override {
@@ -315,6 +319,7 @@ class ShopMenuTest : public ShopSetupTest {
     Press(0);
     while (Update(main_) == State<&ScreenEStateBoardIn>()) ScreenEStateBoardIn(main_);
     recorder_.heard.clear();
+    sound_->Clear();
   }
   // One menu frame with these buttons newly pressed and these directions repeating.
   void MenuFrame(uint16_t pressed, uint16_t repeat = 0) {
@@ -325,14 +330,8 @@ class ShopMenuTest : public ShopSetupTest {
     pad.pressed = 0;
     pad.repeat = 0;
   }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> sounds;
-    for (const auto& step : recorder_.heard) {
-      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
-    }
-    recorder_.heard.clear();
-    return sounds;
-  }
+  // The menu sounds started since the last call, in order.
+  std::vector<int32_t> Sounds() const { return sound_->TakeSounds(0); }
   static const SpriteAnimWork& Driver(int32_t slot) {
     return *rex::GuestPtr<SpriteAnimWork>(ScreenEGlobals->tasks[slot] + kSpriteTaskWorkOffset);
   }

@@ -4,9 +4,10 @@
 // i sits at (4i, 2i, 5), file 899 a prepared block), screen L's two of each
 // variant (923 and 549 prepared blocks, 922 and 548 sheets as 898) and the
 // effect module's four (below), the flow's module table
-// joined, every player on its own pad, and steps that would reach the sound
-// driver, the streams, the dialog and the resource-set screen stood in. The
-// entries are called as the flow's module table names them.
+// joined, every player on its own pad, the menu sounds played on the sound
+// rig's bank 0, and steps that would reach the sound driver, the streams, the
+// dialog and the resource-set screen stood in. The entries are called as the
+// flow's module table names them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/ui/test_sheets.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -94,18 +96,20 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
       PreparedBlockRecord(block);
       return LoaderPools::FinishedOwning(block);
     };
-    for (const char* name : {"SoundCommandSetBankVolume", "SoundCommandPlay", "StreamStop", "SoundCommandKillBank",
-                             "SoundCommandStopSound", "SoundCommandStopBank", "DialogClose", "StreamSetVolume",
-                             "StreamPlay", "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease",
-                             "FlowTransitionCover", "FrontResourceSetLoad", "TransitionStartUncover"}) {
+    for (const char* name :
+         {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank", "DialogClose",
+          "StreamSetVolume", "StreamPlay", "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease",
+          "FlowTransitionCover", "FrontResourceSetLoad", "TransitionStartUncover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["DialogOpen"] = Gives(1);
     steps_.stand_ins["StreamPlay"] = Gives(0);
     scope_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
+    sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
+    sound_.reset();
     scope_.reset();
     pools_.reset();
     gSystem->resource_holder.object = 0u;
@@ -201,12 +205,16 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     for (int32_t item = 0; item < front_menu::kItems; ++item) gGameState->params_saved.fighters[item] = 1;
   }
 
-  // The last menu sound played, -1 for none.
+  // The menu sounds (bank 0) played since the last ForgetHeard, in order; the last of them, -1 for none.
+  std::vector<int32_t> MenuSounds() const { return sound_->Sounds(0); }
   int32_t LastSound() const {
-    for (auto step = steps_.heard.rbegin(); step != steps_.heard.rend(); ++step) {
-      if (step->name == "SoundCommandPlay") return std::get<int32_t>(step->arguments[2]);
-    }
-    return -1;
+    const std::vector<int32_t> played = MenuSounds();
+    return played.empty() ? -1 : played.back();
+  }
+  // Forgets the steps heard and the sounds played.
+  void ForgetHeard() {
+    steps_.heard.clear();
+    sound_->Clear();
   }
 
   // The effect module's files. Label image i is (20 + 2i) x (10 + i), prepared; a picture set holds one 8 x 8
@@ -249,6 +257,7 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
   uint32_t registry_ = 0;
   RenderFrameArena arena_{};
   std::optional<StepWatchScope> scope_;
+  std::optional<SoundDriverRig> sound_;
 };
 
 }  // namespace qvr1::testing

@@ -51,8 +51,7 @@ class OptionsDataTest : public qvr1::testing::SaveDialogFixture {
  protected:
   void SetUp() override {
     SaveDialogFixture::SetUp();
-    for (const char* step : {"SoundCommandPlay", "SoundCommandSetBankVolume", "StreamSetVolume"})
-      steps_.stand_ins[step] = kSkip;
+    steps_.stand_ins["StreamSetVolume"] = kSkip;
     BigMenuWork& w = *gBigMenuWork;
     w.layout_sheet = StoredLayoutSheet();
     SpriteSheetRelocate(w.layout_sheet);

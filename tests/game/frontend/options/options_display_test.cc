@@ -44,14 +44,14 @@ class OptionsDisplayTest : public qvr1::testing::OptionsFrameFixture {
   void Enter() {
     RunToTopMenu();
     EnterPage(3, rex::GuestAddressOfFunction<&BigMenuDisplayPageUpdate>());
-    steps_.heard.clear();
+    ForgetHeard();
   }
   // From the page: opens item `item` and runs its view to `state`.
   void OpenView(int32_t item, uint32_t state) {
     while (gBigMenuWork->cursor != item) Press(0, PadBtnDown);
     Press(PadBtnBottom);
     RunUntil(state);
-    steps_.heard.clear();
+    ForgetHeard();
   }
   // One frame with player 0 holding `held` and the auto-repeat reporting `repeat`.
   void Hold(uint16_t held, uint16_t repeat = 0) {
@@ -77,7 +77,7 @@ TEST_F(OptionsDisplayTest, TheMenuWrapsAndLeavesToTheTopMenuOnItsItem) {
   Press(0, PadBtnDown | PadBtnUp);
   EXPECT_EQ(gBigMenuWork->cursor, 1) << "Down is tested before Up";
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{2, 2, 2}));
-  steps_.heard.clear();
+  ForgetHeard();
   Press(PadBtnTop | PadBtnBottom);
   EXPECT_EQ(Main().update, rex::GuestAddressOfFunction<&BigMenuDisplayPageLeave>()) << "Y leaves before A chooses";
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{5}));
@@ -108,7 +108,7 @@ TEST_F(OptionsDisplayTest, TheLevelMovesOneAFrameInsideItsBoundsAndIsAppliedAtOn
     SCOPED_TRACE(testing::Message() << "from " << c.start << " holding " << c.held);
     Settings().byte_setting = c.start;
     gBigMenuWork->unsaved = 0;
-    steps_.heard.clear();
+    ForgetHeard();
     for (int32_t f = 0; f < c.frames; ++f) Hold(c.held);
     EXPECT_EQ(Settings().byte_setting, c.stored);
     const auto applied = Heard("RenderSetScaledParam");
@@ -154,7 +154,7 @@ TEST_F(OptionsDisplayTest, TheLayoutMovesEachPairInsideItsBounds) {
     Settings().words[2 * c.item] = c.start_x;
     Settings().words[2 * c.item + 1] = c.start_y;
     for (int32_t f = 0; f < 17; ++f) Hold(c.button);  // the idle frame, then the 16-frame press
-    steps_.heard.clear();
+    ForgetHeard();
     for (int32_t f = 0; f < 200; ++f) Hold(c.button, c.repeat);
     EXPECT_EQ(Settings().words[2 * c.item], c.x);
     EXPECT_EQ(Settings().words[2 * c.item + 1], c.y);

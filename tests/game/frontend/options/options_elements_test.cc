@@ -20,6 +20,7 @@
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -129,8 +130,10 @@ TEST_F(OptionsElementsTest, QuestionAnswersOnceBeforeTheWindowClosesThenResumes)
     uint32_t answer;
     int32_t sound;
   };
+  const qvr1::testing::SoundDriverRig sound({0});
   for (const Case& c : {Case{0, 1, 3}, Case{1, 0, 5}}) {
     SCOPED_TRACE(c.choice);
+    sound.Clear();
     gOptionsElementsAnswers.clear();
     gOptionsElementsHookCalls = 0;
     gBigMenuWork->message_data = Block();
@@ -154,7 +157,7 @@ TEST_F(OptionsElementsTest, QuestionAnswersOnceBeforeTheWindowClosesThenResumes)
     Message().state = kMessageClosing;
     frame();
     EXPECT_EQ(gOptionsElementsAnswers, std::vector<uint32_t>{c.answer});
-    EXPECT_EQ(steps.ArgumentsOf("SoundCommandPlay").at(2), StepValue(c.sound));
+    EXPECT_EQ(sound.Sounds(0), std::vector<int32_t>{c.sound}) << "the answer's menu sound";
     frame();  // closing
     EXPECT_EQ(record.update, rex::GuestAddressOfFunction<&BigMenuStateQuestionClose>());
     Message().state = kMessageIdle;

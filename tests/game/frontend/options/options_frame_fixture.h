@@ -1,12 +1,14 @@
 // The large menu module's frame over a real renderer, sprite group and task
 // manager, its files handed over as finished loads (a stored layout sheet, a
 // texture package, blocks for the rest): it loads, starts and runs the module
-// to its top menu, and presses player 0's buttons for a frame.
+// to its top menu, and presses player 0's buttons for a frame. Its menu sounds
+// play on the sound rig's bank 0 and are noted at each frame's end.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/played_sounds.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -56,9 +60,13 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
       return StepValue(request);
     };
     blocks_before_ = gPoolState->live_blocks;
+    sound_.emplace(std::initializer_list<int32_t>{0});
+    played_.emplace(*sound_);
   }
   void TearDown() override {
     BigMenuRelease();
+    played_.reset();
+    sound_.reset();
     pools_.reset();
     OptionsFixture<BatchTest>::TearDown();
   }
@@ -72,11 +80,13 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
       Frame();
     ASSERT_EQ(Main().update, rex::GuestAddressOfFunction<&BigMenuTopMenu>());
   }
+  // One frame; the sound driver then runs past its repeat filter, so that every press's sound is read.
   void Frame() {
     DrawListClear();
     gDrawScratch->cursor = gDrawScratch->start;
     TaskRunAll();
     TakeDrawnBatches();
+    played_->EndFrame(4);
   }
   // One frame with player 0's pad reporting `pressed` and `repeat`.
   void Press(uint16_t pressed, uint16_t repeat = 0) {
@@ -109,15 +119,18 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
     const uint32_t table = rex::GuestPtr<SpriteSheet>(gBigMenuWork->layout_sheet)->image_table;
     return static_cast<int32_t>((entry - table) / sizeof(ShapeEntry));
   }
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> sounds;
-    for (const auto& step : steps_.heard)
-      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
-    return sounds;
+  // The menu sounds (bank 0) the frames played since the last ForgetHeard, in order.
+  std::vector<int32_t> Sounds() const { return played_->On(0); }
+  // Forgets the steps heard and the sounds played.
+  void ForgetHeard() {
+    steps_.heard.clear();
+    played_->Forget();
   }
 
   std::unique_ptr<LoaderPools> pools_;
   StepRecorder steps_;
+  std::optional<SoundDriverRig> sound_;
+  std::optional<PlayedSounds> played_;
   std::vector<int32_t> requested_;
   int32_t blocks_before_ = 0;
 };

@@ -61,7 +61,7 @@ TEST_F(OptionsFrameTest, ReachesTheTopMenuWithItsFilesInstalledAndMusicPlaying) 
 TEST_F(OptionsFrameTest, TopMenuWrapsDownWinsAndRefusesDataWithoutAUser) {
   gSaveState->active_user = kNoActiveUser;
   RunToTopMenu();
-  steps_.heard.clear();
+  ForgetHeard();
   Press(0, PadBtnUp);
   EXPECT_EQ(gBigMenuWork->cursor, 5);
   Press(0, PadBtnDown | PadBtnUp);
@@ -109,7 +109,7 @@ TEST_F(OptionsFrameTest, LeavingWithoutChangesExitsAndWithChangesOffersTheSaveDi
     request_at_cover = kNoScene;
     *gSceneRequest = kNoScene;
     *gScenePending = kNoScene;
-    steps_.heard.clear();
+    ForgetHeard();
     Press(PadBtnTop | PadBtnBottom);
     for (int frame = 0; frame < 4; ++frame) {
       gDialog->outcome = frame == 2 ? 1 : 0;

@@ -48,7 +48,7 @@ class OptionsPadTest : public qvr1::testing::OptionsFrameFixture {
   void Enter() {
     RunToTopMenu();
     EnterPage(2, rex::GuestAddressOfFunction<&PadPageRun>());
-    steps_.heard.clear();
+    ForgetHeard();
   }
   // One frame with player `player`'s pad reporting the words.
   void PressOn(uint32_t player, uint16_t pressed, uint16_t repeat, uint16_t held = 0) {
@@ -171,7 +171,7 @@ TEST_F(OptionsPadTest, TheVibrationTestRunsTwentyUpdatesOnThePadThatSwitchedItOn
     if (gBigMenuWork->main_task == 0) Enter();
     for (int frame = 0; frame < 25; ++frame) PressOn(0, 0, 0);
     PressOn(c.player, 0, PadBtnDown);  // to the vibration item
-    steps_.heard.clear();
+    ForgetHeard();
     PressOn(c.player, 0, PadBtnRight);
     EXPECT_EQ(gGameState->settings.pad_maps[c.side][kPadConfigVibration], 1);
     ASSERT_EQ(steps_.ArgumentsOf("PadSetVibrationSlow"), (std::vector<StepValue>{c.player, 255u}));
@@ -187,7 +187,7 @@ TEST_F(OptionsPadTest, TheVibrationTestRunsTwentyUpdatesOnThePadThatSwitchedItOn
     PressOn(c.player, 0, PadBtnLeft);
     PressOn(c.player, 0, PadBtnRight);
     EXPECT_EQ(PadRecordOfPlayer(c.player).flags & kPadFlagVibrationOff, 0u) << "vibration on";
-    steps_.heard.clear();
+    ForgetHeard();
     PressOn(c.player, 0, PadBtnLeft);
     EXPECT_EQ(steps_.ArgumentsOf("PadClearInput"), (std::vector<StepValue>{c.player}));
     EXPECT_EQ(PadRecordOfPlayer(c.player).flags & kPadFlagVibrationOff, kPadFlagVibrationOff) << "vibration off";

@@ -27,7 +27,7 @@ class OptionsRulesTest : public qvr1::testing::OptionsFrameFixture {
   void Enter() {
     RunToTopMenu();
     EnterPage(0, rex::GuestAddressOfFunction<&BigMenuRulesPageUpdate>());
-    steps_.heard.clear();
+    ForgetHeard();
   }
   static int32_t Value(int32_t row) {
     const GameSettings& s = gGameState->settings;
@@ -58,7 +58,7 @@ TEST_F(OptionsRulesTest, RowsStepInsideTheirValuesAndOnlyAStepSoundsAndMarksACha
     else
       s.rules_switch = c.start;
     gBigMenuWork->unsaved = 0;
-    steps_.heard.clear();
+    ForgetHeard();
     Press(0, c.direction);
     EXPECT_EQ(Value(c.row), c.expected);
     const bool stepped = c.expected != c.start;

@@ -21,7 +21,7 @@ class OptionsSoundTest : public qvr1::testing::OptionsFrameFixture {
   void Enter() {
     RunToTopMenu();
     EnterPage(4, rex::GuestAddressOfFunction<&BigMenuSoundPageUpdate>());
-    steps_.heard.clear();
+    ForgetHeard();
   }
   // The steps of these names, as name(arguments).
   std::vector<std::string> Heard(std::initializer_list<std::string_view> names) const {
@@ -73,16 +73,17 @@ TEST_F(OptionsSoundTest, VolumeRowsStepSnapAndHandEachStepToTheirStream) {
     while (gBigMenuWork->cursor != c.row) Press(0, PadBtnDown);
     Settings().volumes[c.row - 1] = c.start;
     gBigMenuWork->unsaved = 0;
-    steps_.heard.clear();
+    ForgetHeard();
     Press(0, c.direction);
     EXPECT_FLOAT_EQ(Settings().volumes[c.row - 1], c.stored);
     if (c.row == 2) {
       EXPECT_FLOAT_EQ(Settings().volumes[2], c.stored);
     }
-    std::vector<std::string> heard = Heard({"StreamSetVolume", "StreamPlayMemory", "StreamPause", "SoundCommandPlay"});
+    std::vector<std::string> heard = Heard({"StreamSetVolume", "StreamPlayMemory", "StreamPause"});
     for (std::string& line : heard)
       if (line.starts_with(preview)) line = "StreamPlayMemory";
     EXPECT_EQ(heard, c.heard);
+    EXPECT_TRUE(Sounds().empty()) << "a volume step plays no menu sound";
     EXPECT_EQ(gBigMenuWork->unsaved, c.heard.empty() ? 0 : 1);
   }
   EXPECT_EQ(steps_.ArgumentsOf("StreamPlayMemory").at(1), StepValue(gBigMenuWork->preview_sound.Get()));
@@ -93,12 +94,13 @@ TEST_F(OptionsSoundTest, OutputModeRowAndResetHandTheModeToTheDriver) {
   Enter();
   Press(0, PadBtnLeft);
   EXPECT_EQ(Settings().output_mode, 0);
-  EXPECT_EQ(Heard({"SoundCommandSetOutputMode", "SoundMasterEffectEnable", "SoundCommandPlay"}),
-            (std::vector<std::string>{"SoundCommandSetOutputMode(0)", "SoundMasterEffectEnable(1)",
-                                      "SoundCommandPlay(0,0,2,0)"}));
-  steps_.heard.clear();
+  EXPECT_EQ(Heard({"SoundCommandSetOutputMode", "SoundMasterEffectEnable"}),
+            (std::vector<std::string>{"SoundCommandSetOutputMode(0)", "SoundMasterEffectEnable(1)"}));
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{2}) << "the cursor sound";
+  ForgetHeard();
   Press(0, PadBtnLeft);
-  EXPECT_TRUE(Heard({"SoundCommandSetOutputMode", "SoundCommandPlay"}).empty()) << "against the bound";
+  EXPECT_TRUE(Heard({"SoundCommandSetOutputMode"}).empty()) << "against the bound";
+  EXPECT_TRUE(Sounds().empty()) << "against the bound";
   Settings().volumes[0] = 0.2f;
   Press(PadBtnBack | PadBtnRight);
   EXPECT_EQ(Settings().output_mode, 0) << "the question comes before the row handlers";
@@ -106,7 +108,7 @@ TEST_F(OptionsSoundTest, OutputModeRowAndResetHandTheModeToTheDriver) {
   Press(0);
   Message().choice = 0;
   Message().state = kMessageIdle;
-  steps_.heard.clear();
+  ForgetHeard();
   Press(0);
   EXPECT_EQ(Settings().output_mode, 1);
   for (const auto& volume : Settings().volumes) EXPECT_EQ(volume, 1.0f);

@@ -4,8 +4,8 @@
 // with a finished request whose file (a model file with one switch node, a
 // motion set of `motion_frames` frames, or a bare package) the chain takes
 // over as its own pool block: no loader handle holds it. The variants' sounds
-// play on the sound rig's slot 1; the watcher takes the menu sounds (bank 0)
-// over and records them and records the last bank cue loaded. The render
+// play on the sound rig's slot 1 and the menu sounds on its slot 0; the
+// watcher records the last bank cue loaded. The render
 // tests' batch fixture gives the view's projection set-up its renderer.
 #pragma once
 
@@ -49,7 +49,7 @@ class FrontSetModelsTest : public WidgetFixture<BatchTest>, public StepWatcher {
     group_ = SpriteGroupCreate(package(), sheet(), 0, kSetElements, 0x6F00);
     SpriteGroupSetCurrent(group_);
     for (int32_t element : {3, 4}) SpriteCreate(element, element, 0, 0);
-    sound_.emplace(std::initializer_list<int32_t>{resource_set::kBankSlot});
+    sound_.emplace(std::initializer_list<int32_t>{kVariantBank, kMenuBank});
     watch_.emplace(*this);
   }
   void TearDown() override {
@@ -65,29 +65,22 @@ class FrontSetModelsTest : public WidgetFixture<BatchTest>, public StepWatcher {
       requested_.push_back(id);
       return StepValue{LoaderPools::FinishedOwning(FileFor(id))};
     }
-    if (step.name == "SoundCommandPlay") {
-      menu_sounds_.emplace_back(std::get<int32_t>(step.arguments[0]), std::get<int32_t>(step.arguments[2]));
-      return StepValue{};
-    }
     if (step.name == "SoundCommandLoadBank") {
       loaded_bank_ = *rex::GuestPtr<SoundCue>(std::get<uint32_t>(step.arguments[0]));
       return StepValue{};
     }
-    if (step.name == "SoundCommandSetBankVolume") return StepValue{};
     return std::nullopt;
   }
 
-  // The sounds since ForgetSounds as (bank, sound): the variants' bank's on the rig, then the menu's.
+  // The sounds since ForgetSounds as (bank, sound): the variants' bank's, then the menu's.
   std::vector<std::pair<int32_t, int32_t>> Played() const {
     std::vector<std::pair<int32_t, int32_t>> played;
-    for (const int32_t sound : sound_->Sounds(resource_set::kBankSlot)) played.emplace_back(kVariantBank, sound);
-    played.insert(played.end(), menu_sounds_.begin(), menu_sounds_.end());
+    for (const int32_t bank : {kVariantBank, kMenuBank}) {
+      for (const int32_t sound : sound_->Sounds(bank)) played.emplace_back(bank, sound);
+    }
     return played;
   }
-  void ForgetSounds() {
-    menu_sounds_.clear();
-    sound_->Clear();
-  }
+  void ForgetSounds() { sound_->Clear(); }
 
   // Drives frames until the model task shows the variant's models.
   void RunChain(int32_t variant);
@@ -98,7 +91,7 @@ class FrontSetModelsTest : public WidgetFixture<BatchTest>, public StepWatcher {
   int32_t motion_frames_ = 10;
   std::vector<int32_t> requested_;
   static constexpr int32_t kVariantBank = resource_set::kBankSlot;
-  std::vector<std::pair<int32_t, int32_t>> menu_sounds_;  // bank, sound
+  static constexpr int32_t kMenuBank = 0;
   std::optional<SoundDriverRig> sound_;
   std::optional<SoundCue> loaded_bank_;
   uint32_t group_ = 0;

@@ -254,7 +254,8 @@ TEST_F(FrontSetScreenTest, TheSelectionMovesWrapsTogglesAndConfirmsByThePads) {
     Pads(c.pressed, c.direction);
     FrontSetStateSelect(ScreenTask());
     Pads(0, 0);
-    Sounds played = menu_sounds_;
+    Sounds played;
+    for (const int32_t sound : sound_->Sounds(kMenuBank)) played.emplace_back(kMenuBank, sound);
     if (sound_->Sounding(kVariantBank).empty()) played.insert(played.begin(), {kVariantBank, -1});
     EXPECT_EQ(set.variant, c.variant_after);
     EXPECT_EQ(set.alt_variant, c.alt_variant_after);

@@ -2,7 +2,7 @@
 // files handed out as finished loads (file 919 a stored sheet of 102 images,
 // image i placed at (4i, 2i, 5), four frames long, with two part records so
 // that both tracks run; 920, 1328 and 2572 prepared blocks), the outside sound, stream, transition and flow steps heard
-// and taken over, and the pad of player 0.
+// and taken over, the menu sounds played on the sound rig's bank 0, and the pad of player 0.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "tests/game/core/live_tasks.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -37,10 +38,9 @@ class ScreenHTest : public SaveDialogFixture {
     SaveDialogFixture::SetUp();
     pools_.emplace(16, 16);
     ScreenHReset();
-    for (const char* name :
-         {"EffectSystemShutdown", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
-          "TransitionStartCoverSound", "TransitionStartUncover", "StreamSetVolume", "StreamPlay",
-          "SoundCommandSetBankVolume", "SoundCommandPlay", "FlowTransitionCover"}) {
+    for (const char* name : {"EffectSystemShutdown", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",
+                             "SoundCommandStopBank", "TransitionStartCoverSound", "TransitionStartUncover",
+                             "StreamSetVolume", "StreamPlay", "FlowTransitionCover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
@@ -53,10 +53,12 @@ class ScreenHTest : public SaveDialogFixture {
       return StepValue(LoaderPools::FinishedOwning(Prepared()));
     };
     gGameState->screen_param = 0;
+    sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
     ScreenHClose();
     TaskRunAll();
+    sound_.reset();
     pools_.reset();
     SaveDialogFixture::TearDown();
   }
@@ -140,6 +142,7 @@ class ScreenHTest : public SaveDialogFixture {
 
   StepRecorder steps_;
   std::optional<LoaderPools> pools_;
+  std::optional<SoundDriverRig> sound_;
   std::vector<int32_t> requested_;
   std::set<int32_t> refused_;
   uint32_t main_ = 0;

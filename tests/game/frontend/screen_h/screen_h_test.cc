@@ -136,19 +136,20 @@ TEST_F(ScreenHTest, ChooseQueuesSceneSevenForAFirstRowAndSceneEightWithTheEntrys
     Start({kAll, c.page_word, kAll, kAll, kAll, kAll}, c.entry);
     ASSERT_TRUE(RunTo<&ScreenHListState>());
     steps_.heard.clear();
+    sound_->Clear();
     gGameState->save_index = -1;
     SceneQueueEmpty();
     *gSceneRequest = kNoScene;
     Frame(screen_h::kPadChoose);
-    const std::vector<std::string> sounds = Heard("SoundCommandPlay");
+    const std::vector<int32_t> sounds = sound_->Sounds(0);
     if (!c.pushed) {
-      EXPECT_EQ(sounds, (std::vector<std::string>{"SoundCommandPlay(0,0,6,0)"}));
+      EXPECT_EQ(sounds, std::vector<int32_t>{6});
       EXPECT_EQ(gGameState->queue_count, 0);
       EXPECT_EQ(*gSceneRequest, kNoScene);
       EXPECT_EQ(*gScreenHChanged, 0u);
       EXPECT_TRUE(In<&ScreenHListState>());
     } else {
-      EXPECT_EQ(sounds, (std::vector<std::string>{"SoundCommandPlay(0,0,3,0)"}));
+      EXPECT_EQ(sounds, std::vector<int32_t>{3});
       ASSERT_EQ(gGameState->queue_count, 1);
       const SceneQueueEntry& queued = gGameState->queue[0];  // the first slot of the emptied queue
       EXPECT_EQ(queued.scene, c.pushed->scene);

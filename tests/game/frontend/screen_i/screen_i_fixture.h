@@ -133,14 +133,6 @@ class ScreenITest : public FrontMenuTest {
   static SpriteTask& ElementTask(int32_t element) { return *rex::GuestPtr<SpriteTask>(Slot(element).task); }
   static int32_t ScreenIImageOf(int32_t element) { return ImageOf(element, *gScreenIGroup); }
 
-  // The menu sounds played, in order.
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> sounds;
-    for (const HeardStep& step : steps_.heard) {
-      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
-    }
-    return sounds;
-  }
   bool Heard(std::string_view name) const {
     const Steps names = steps_.Names();
     return std::find(names.begin(), names.end(), name) != names.end();

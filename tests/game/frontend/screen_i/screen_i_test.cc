@@ -47,7 +47,7 @@ TEST_F(ScreenITest, StartUpUncoversOnTheTwentyFifthFrameAndShowsTheIntroAfterAHu
   EXPECT_EQ(ScreenIImageOf(screen_i::kIntroElement), -1);
   EXPECT_EQ(RunUntil([] { return In<&ScreenIStateCarouselStart>(); }), 100);
   EXPECT_EQ(ScreenIImageOf(screen_i::kIntroElement), screen_i::kIntroImage);
-  EXPECT_EQ(Sounds().back(), screen_i::kIntroSound);
+  EXPECT_EQ(MenuSounds().back(), screen_i::kIntroSound);
   EXPECT_EQ(LiveTasksNamed(screen_i::kItemTaskName), 0) << "no item before element 4 holds its intro";
   EXPECT_EQ(StreamQueueCount((*gScreenITasks)[screen_i::kStreamQueueTask]), 1) << "stream 1380 is queued";
   EXPECT_GT(RunUntil([] { return In<&ScreenIStateSelect>(); }), 1);
@@ -125,13 +125,13 @@ TEST_F(ScreenITest, ThePadTurnsChoosesOrCancelsInItsOrderOfPrecedence) {
     gGameState->text_menu_cursor = -7;
     *gSceneRequest = -1;
     *gPeriodicBlock = PeriodicBlock{};
-    steps_.heard.clear();
+    ForgetHeard();
     Press(c.player, c.pressed, c.repeat);
     gPadBlock->records[gPadBlock->player_map[c.player]].stick_repeat = c.stick;
     Frame();
     Release();
     EXPECT_EQ(*gScreenISelection, c.next_selection);
-    EXPECT_EQ(Sounds(), c.sounds);
+    EXPECT_EQ(MenuSounds(), c.sounds);
     const bool chosen = c.next == N::kDecided;
     EXPECT_EQ(gGameState->text_menu_cursor, chosen ? c.selection : -7);
     const PeriodicBlock& periodic = *gPeriodicBlock;
@@ -189,7 +189,7 @@ TEST_F(ScreenITest, AChoiceShowsTheDecisionAndHandsBackOnceElementSevenHasGone) 
     EXPECT_EQ(Slot(element).depth, work.current.depth);
     EXPECT_EQ(ElementTask(element).scale_y, work.current.scale_y);
   }
-  EXPECT_EQ(Sounds().back(), screen_i::kDecisionSound);
+  EXPECT_EQ(MenuSounds().back(), screen_i::kDecisionSound);
   EXPECT_EQ((*gScreenITasks)[screen_i::kAnimSpriteTask], 0u) << "the animated sprite has ended itself";
   EXPECT_EQ(LiveTasksNamed(widgets::kAnimSpriteName), 0);
   for (int32_t frame = 1; frame <= 50 && MainState() != kTaskIdle; ++frame) {

@@ -1,8 +1,9 @@
 // Screen K's fixture: the large menu module's base (task manager, pool, draw
 // list, draw scratch) over the render tests' recording renderer, the loader's
 // pools with the screen's five files handed out as finished loads, player 0
-// on pad 0, and the steps that would reach the sound driver, the streams, the
-// transitions and the scene flow heard and stood in.
+// on pad 0, the menu sounds played on the sound rig's bank 0, and the steps
+// that would reach the sound driver, the streams, the transitions and the
+// scene flow heard and stood in.
 //
 // The files: set 0 (file 541) a stored sheet of 27 images, image i placed at
 // (4i, 2i, 5 + i) and 6 frames long on both tracks, but for the template
@@ -43,6 +44,7 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -77,17 +79,19 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
       if (id == refused_file_) return kLoaderNoRecord;
       return LoaderPools::FinishedOwning(FileFor(id));
     };
-    for (const char* name : {"SoundCommandSetBankVolume", "SoundCommandPlay", "SoundCommandStopSound",
-                             "SoundCommandStopBank", "SoundCommandKillBank", "StreamStop", "StreamSetVolume",
-                             "TransitionStartCoverSound", "TransitionStartUncoverFull", "FlowTransitionCover"}) {
+    for (const char* name :
+         {"SoundCommandStopSound", "SoundCommandStopBank", "SoundCommandKillBank", "StreamStop", "StreamSetVolume",
+          "TransitionStartCoverSound", "TransitionStartUncoverFull", "FlowTransitionCover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["StreamPlay"] = Gives(0);
     scope_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
+    sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
     ScreenKRelease();
+    sound_.reset();
     scope_.reset();
     pools_.reset();
     gSystem->resource_holder.object = 0u;
@@ -155,6 +159,13 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
     return rex::GuestPtr<SpriteAnimWork>(Slot(slot) + offsetof(TaskRecord, work))->target;
   }
   static uint32_t ImageEntry(int32_t image) { return SpriteSheetImageEntryOf((*gScreenKSpriteSets)[0], image); }
+  // The menu sounds (bank 0) played since the last ForgetHeard, in order.
+  std::vector<int32_t> MenuSounds() const { return sound_->Sounds(0); }
+  // Forgets the steps heard and the sounds played.
+  void ForgetHeard() {
+    steps_.heard.clear();
+    sound_->Clear();
+  }
   // The steps heard of one name, in order.
   std::vector<std::vector<StepValue>> Heard(std::string_view name) const {
     std::vector<std::vector<StepValue>> calls;
@@ -265,6 +276,7 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
   }
   std::optional<LoaderPools> pools_;
   std::optional<StepWatchScope> scope_;
+  std::optional<SoundDriverRig> sound_;
   uint32_t registry_ = 0;
   RenderFrameArena arena_{};
 };

@@ -107,7 +107,7 @@ TEST_F(ScreenKRingTest, TurnsTakeFifteenFramesAndTheJoinIsCrossedTheShortWay) {
       SCOPED_TRACE(fmt::format("{} items, {}", n, c.what));
       Visit(n - 6, 0);
       RunToMenu();
-      steps_.heard.clear();
+      ForgetHeard();
       Tap(0, c.repeat, c.stick);
       for (int32_t frame = 1; frame <= screen_k::kTurnFrames; ++frame) {
         const auto expected = [&](int32_t from, int32_t to) {
@@ -129,9 +129,7 @@ TEST_F(ScreenKRingTest, TurnsTakeFifteenFramesAndTheJoinIsCrossedTheShortWay) {
       EXPECT_EQ(Main(main_).selection, c.selection);
       EXPECT_EQ(Item(c.crossing).slot, c.crossing_to);
       EXPECT_EQ(State(Slot(screen_k::kFirstItemSlot + c.crossing)), rex::GuestAddressOfFunction<&ScreenKItemPlace>());
-      const auto sounds = Heard("SoundCommandPlay");
-      ASSERT_EQ(sounds.size(), 1u);
-      EXPECT_EQ(std::get<int32_t>(sounds[0][2]), screen_k::kTurnSound);
+      EXPECT_EQ(MenuSounds(), std::vector<int32_t>{screen_k::kTurnSound});
       ScreenKRelease();
     }
   }
@@ -174,7 +172,7 @@ TEST_F(ScreenKTest, TheFilesComeInOrderAndTheIntroLiftsTheCoverOnItsFifthRun) {
   std::vector<int32_t> files;
   for (const auto& request : Heard("LoaderRequest")) files.push_back(std::get<int32_t>(request[0]));
   EXPECT_EQ(files, (std::vector<int32_t>{541, 542, 539, 540, 545}));
-  steps_.heard.clear();
+  ForgetHeard();
   *gFlowSignal = 0;
   Frame();
   EXPECT_EQ(*gFlowSignal, 1);
@@ -183,10 +181,10 @@ TEST_F(ScreenKTest, TheFilesComeInOrderAndTheIntroLiftsTheCoverOnItsFifthRun) {
   EXPECT_EQ(steps_.Names(), first_state);
   EXPECT_EQ(std::get<int32_t>(steps_.ArgumentsOf("TransitionStartCoverSound")[0]), screen_k::kCoverType);
   for (int32_t run = 1; run <= 5; ++run) {
-    steps_.heard.clear();
+    ForgetHeard();
     Frame();
     // The timeline's key at frame 3 plays the set-1 sound and brings its sprite in.
-    EXPECT_EQ(Heard("SoundCommandPlay").size(), run == 3 ? 1u : 0u) << "run " << run;
+    EXPECT_EQ(MenuSounds().size(), run == 3 ? 1u : 0u) << "run " << run;
     EXPECT_EQ(Slot(screen_k::kSet1Slot) != 0, run >= 3) << "run " << run;
     EXPECT_EQ(Heard("TransitionStartUncoverFull").size(), run == 5 ? 1u : 0u) << "run " << run;
   }
@@ -237,14 +235,14 @@ TEST_F(ScreenKTest, EachItemPostsItsScene) {
     gGameState->language_flag = c.language;
     Visit(c.extra, c.item);
     RunToMenu();
-    steps_.heard.clear();
+    ForgetHeard();
     ClearRequests();
     Tap(screen_k::kConfirmButton | screen_k::kBackButton, screen_k::kNextDirection);
     EXPECT_EQ(*gScenePending, kNoScene) << "confirm wins over back and the direction: one request";
     EXPECT_EQ(*gSceneRequest, c.scene);
     EXPECT_EQ(*gSceneArg, c.argument);
     EXPECT_EQ(gGameState->screen_param, c.screen_param ? 0 : kUntouchedScreenParam);
-    EXPECT_EQ(std::get<int32_t>(Heard("SoundCommandPlay").at(0)[2]), screen_k::kConfirmSound);
+    EXPECT_EQ(MenuSounds().at(0), screen_k::kConfirmSound);
     EXPECT_EQ(gGameState->screen_k_item, c.item);
     // The cover starts once the closing sprites have played, its type the item plus one.
     for (int32_t frame = 1; frame <= kClosingFrames; ++frame) Frame();
@@ -261,14 +259,14 @@ TEST_F(ScreenKTest, EachItemPostsItsScene) {
 TEST_F(ScreenKTest, BackPostsSceneFourAndCoversAtOnce) {
   Visit(0, 4);
   RunToMenu();
-  steps_.heard.clear();
+  ForgetHeard();
   ClearRequests();
   Tap(screen_k::kBackButton, screen_k::kNextDirection);
   EXPECT_EQ(*gScenePending, kNoScene) << "one request";
   EXPECT_EQ(*gSceneRequest, screen_k::kBackScene);
   ASSERT_EQ(Heard("FlowTransitionCover").size(), 1u);
   EXPECT_EQ(std::get<int32_t>(Heard("FlowTransitionCover")[0][0]), screen_k::kCoverType);
-  EXPECT_TRUE(Heard("SoundCommandPlay").empty()) << "back plays no sound";
+  EXPECT_TRUE(MenuSounds().empty()) << "back plays no sound";
   EXPECT_EQ(State(main_), kTaskDead);
   EXPECT_EQ(gGameState->screen_k_item, 4);
 }
@@ -276,11 +274,11 @@ TEST_F(ScreenKTest, BackPostsSceneFourAndCoversAtOnce) {
 TEST_F(ScreenKTest, BothDirectionsAtOnceTurnNothing) {
   Visit(0, 3);
   RunToMenu();
-  steps_.heard.clear();
+  ForgetHeard();
   Tap(0, screen_k::kNextDirection, screen_k::kPreviousDirection);
   EXPECT_TRUE(InMenu());
   EXPECT_EQ(Main(main_).selection, 3);
-  EXPECT_TRUE(Heard("SoundCommandPlay").empty());
+  EXPECT_TRUE(MenuSounds().empty());
 }
 
 TEST_F(ScreenKTest, TheOpeningLabelShowsTheStoredItemWithinTheRing) {

@@ -36,14 +36,6 @@ class ScreenLTest : public FrontMenuTest {
     }
     return false;
   }
-  // The menu sounds played since step `from` of the recording.
-  std::vector<int32_t> SoundsSince(size_t from) const {
-    std::vector<int32_t> sounds;
-    for (size_t i = from; i < steps_.heard.size(); ++i) {
-      if (steps_.heard[i].name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(steps_.heard[i].arguments[2]));
-    }
-    return sounds;
-  }
   static SpriteSlot& SlotOf(uint32_t group, int32_t element) {
     return SpriteSlotAt(SpriteSlotOf(group, element, "test"));
   }
@@ -165,7 +157,7 @@ TEST_F(ScreenLTest, TheConnectedPadsDecideTheOptionsAndTheConfirmations) {
       EXPECT_FLOAT_EQ(option.colour[0], grey) << "option " << i;
       EXPECT_FLOAT_EQ(option.colour[3], alpha) << "option " << i;
     }
-    const size_t from = steps_.heard.size();
+    ForgetHeard();
     for (const Input& input : c.inputs) {
       Release();
       PadRecord& pad = gPadBlock->records[gPadBlock->player_map[input.player]];
@@ -176,7 +168,7 @@ TEST_F(ScreenLTest, TheConnectedPadsDecideTheOptionsAndTheConfirmations) {
       Release();
       for (int32_t i = 0; i < 10 && State(Task()) == Address<&FrontMenuCursorSlide>(); ++i) Frame();
     }
-    EXPECT_EQ(SoundsSince(from), c.sounds);
+    EXPECT_EQ(MenuSounds(), c.sounds);
     EXPECT_EQ(*gSceneRequest, c.cancelled ? 5 : -1);
     if (c.cancelled) {
       EXPECT_EQ(State(Task()), Address<&StubNoOp>());

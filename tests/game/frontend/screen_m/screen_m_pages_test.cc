@@ -18,6 +18,7 @@
 #include "game/script/flow/event_resources.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
       {"nothing to count", 0, 42, false, 1, 0, 42},
       {"negative points leave the total at 0", -2000000000, -2000000000, false, 1, 0, 0},
   };
+  const qvr1::testing::SoundDriverRig sound({0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     steps_.heard.clear();
@@ -88,6 +90,7 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
     ASSERT_TRUE(RunUntil(page_b, rex::GuestAddressOfFunction<&ScreenMPageBStateTally>()));
     EXPECT_EQ(gScreenMScore->pending, c.pending) << "the points survived the switch";
     steps_.heard.clear();
+    sound.Clear();
     ClearSceneRequests();
     std::vector<int32_t> totals;
     if (c.press) {
@@ -98,15 +101,16 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
       StepWatchScope watch(steps_);
       while (Update(page_b) == rex::GuestAddressOfFunction<&ScreenMPageBStateTally>() && totals.size() < 100) {
         Frame();
+        sound.Tick(1);  // the driver's tick of the frame, as the main loop runs it
         totals.push_back(gScreenMScore->total);
       }
     }
     EXPECT_EQ(static_cast<int32_t>(totals.size()), c.frames);
     EXPECT_EQ(gScreenMScore->total, c.final_total);
     EXPECT_EQ(gScreenMScore->pending, 0);
-    const std::vector<std::string> sounds = Heard("SoundCommandPlay");
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SoundCommandPlay(0,0,14,0)"), c.ticks);
-    EXPECT_EQ(sounds.back(), "SoundCommandPlay(0,0,15,0)");
+    const std::vector<int32_t> sounds = sound.Sounds(0);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 14), c.ticks);
+    EXPECT_EQ(sounds.back(), 15);
     if (c.frames > 1 && !c.press) {
       EXPECT_EQ(totals[0], std::min(999999, c.total + std::min(33, c.pending)));
     }

@@ -2,7 +2,8 @@
 // records and the hub's two player records (all empty until a test gives
 // skills, categories and owned skills), the grid's layout, the panel created
 // over the fixture's sheet at base 0xA100 with a data block of caption images,
-// player 0's pad record to press buttons on, and the menu sounds heard.
+// player 0's pad record to press buttons on, and the menu sounds played on the
+// sound rig's bank 0, its driver run past the repeat filter after each pressed frame.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,10 @@
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/scene/flow/records/save_record.h"
 #include "game/services/input/pads.h"
+#include "game/sound/sound_commands.h"
 #include "tests/game/frontend/widget_fixture.h"
 #include "tests/game/ui/test_sheets.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -52,10 +55,12 @@ class PanelTest : public WidgetTest {
     recorder_.otherwise = kSkip;
     PadRecord& pad = Pad();
     pad = PadRecord{};
+    sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
     PanelWidgetEnd();
     TaskRunAll();
+    sound_.reset();
     *gSkillTable = 0;
     (*HubPlayerRecords)[0] = 0;
     (*HubPlayerRecords)[1] = 0;
@@ -91,19 +96,16 @@ class PanelTest : public WidgetTest {
     pad.stick_pressed = stick_pressed;
     pad.stick_repeat = stick_repeat;
     Frame();
+    for (int tick = 0; tick < 4; ++tick) SoundDriverTick();  // past the repeat filter: each frame's sound is read
     pad.pressed = 0;
     pad.repeat = 0;
     pad.stick_pressed = 0;
     pad.stick_repeat = 0;
   }
-  // The menu sounds played since the last call.
+  // The menu sounds (bank 0) played since the last call, in order; the steps heard are forgotten with them.
   std::vector<int32_t> Sounds() {
-    std::vector<int32_t> sounds;
-    for (const HeardStep& step : recorder_.heard) {
-      if (step.name == "SoundCommandPlay") sounds.push_back(std::get<int32_t>(step.arguments[2]));
-    }
     recorder_.heard.clear();
-    return sounds;
+    return sound_->TakeSounds(0);
   }
 
   static uint32_t Slot(int32_t slot) { return (*gPanelItems)[slot]; }
@@ -127,6 +129,7 @@ class PanelTest : public WidgetTest {
 
  private:
   std::optional<GuestRegion> skills_;
+  std::optional<SoundDriverRig> sound_;
   std::optional<GuestRegion> sides_[kHubSides];
   uint32_t data_ = 0;
 };

@@ -22,6 +22,7 @@
 #include "tests/game/frontend/widget_fixture.h"
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -40,10 +41,12 @@ class SkillCardTest : public qvr1::testing::WidgetTest {
     recorder_.otherwise = qvr1::testing::kSkip;
     gGameState->settings.volumes[1] = 0.5f;
     live_before_ = gTaskList->live_count;
+    sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
     SkillCardEnd();
     TaskRunAll();
+    sound_.reset();
     record_.reset();
     WidgetTest::TearDown();
   }
@@ -81,21 +84,13 @@ class SkillCardTest : public qvr1::testing::WidgetTest {
     } while (Control().mode != kSkillCardAtRest && scales.size() < 64);
     return scales;
   }
-  std::vector<std::string> Sounds() {
-    std::vector<std::string> sounds;
-    for (const auto& step : recorder_.heard) {
-      if (step.name == "SoundCommandPlay")
-        sounds.push_back("play " + std::to_string(std::get<int32_t>(step.arguments[2])));
-      if (step.name == "SoundCommandSetBankVolume")
-        sounds.push_back("volume " + std::to_string(std::get<float>(step.arguments[1])));
-    }
-    recorder_.heard.clear();
-    return sounds;
-  }
+  // The menu sounds (bank 0) played since the last call, in order.
+  std::vector<int32_t> Sounds() const { return sound_->TakeSounds(0); }
 
   uint32_t sheet_b_ = 0;
   uint32_t live_before_ = 0;
   std::optional<qvr1::testing::GuestRegion> record_;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
 };
@@ -132,7 +127,8 @@ TEST_F(SkillCardTest, RecordsChooseTheElementsOfEachFace) {
       EXPECT_TRUE(Sounds().empty()) << "a one-faced card does not flip";
       EXPECT_EQ(Control().mode, kSkillCardAtRest);
     } else {
-      EXPECT_EQ(Sounds(), (std::vector<std::string>{"volume 0.500000", "play 18"}));
+      EXPECT_EQ(sound_->Volume(0), 0.5f) << "at the settings' effect volume";
+      EXPECT_EQ(Sounds(), std::vector<int32_t>{18});
       UntilRest();
       const Drawn back = FrameDrawn();
       EXPECT_EQ(back.sprites, c.back);
@@ -149,12 +145,12 @@ TEST_F(SkillCardTest, AFlipTurnsTheFaceAtNoWidthAndAZoomScalesBothWays) {
   EXPECT_EQ(gSkillCard->scale_y, 1.0f);
 
   SkillCardFlip(0);
-  EXPECT_EQ(Sounds().size(), 2u) << "the current face still sounds";
+  EXPECT_EQ(Sounds().size(), 1u) << "the current face still sounds";
   EXPECT_EQ(UntilRest(), (std::vector<float>{1.0f}));
   EXPECT_EQ(gSkillCard->face, 0) << "and settles the card at full width";
 
   SkillCardFlip(-1);
-  EXPECT_EQ(Sounds().size(), 2u);
+  EXPECT_EQ(Sounds().size(), 1u);
   std::vector<int32_t> faces;
   std::vector<float> scales;
   do {

@@ -1,7 +1,5 @@
 #include "tests/game/scene/battle_scene/game_fixture.h"
 
-#include <cstddef>
-
 #include "game/core/tasks/task_manager.h"
 #include "game/model/light/scene_lights.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
@@ -21,13 +19,16 @@ namespace qvr1::testing {
 namespace {
 
 constexpr int32_t kNoSound = -1;
+// The bank the module's cue plays on, and the banks of the three slots' cues.
+constexpr int32_t kCueBank = 1;
+constexpr int32_t kSlotBankBase = 2;
 
 void ReadySlots() {
   for (int32_t n = 0; n < 3; ++n) {
     SceneModelSlot& slot = (*gSceneSlots)[n];
     slot = SceneModelSlot{};
     slot.index = static_cast<int16_t>(n);
-    slot.cue.slot = n + 2;
+    slot.cue.slot = n + kSlotBankBase;
     slot.cue.key_map_or_sound = static_cast<uint32_t>(kNoSound);
     slot.motion_code = 0x10000;
     const float depth = n == 1 ? BattleGameTest::kGoalDepth : 0.0f;
@@ -54,18 +55,18 @@ void BattleGameTest::SetUp() {
     recorder_.stand_ins.erase(game);
   }
   SceneLightPoolInit();
-  recorder_.stand_ins["SoundCommandReplayCue"] = [this](StepArguments arguments) -> std::optional<StepValue> {
-    const uint32_t cue = std::get<uint32_t>(arguments[0]);
-    sounds_.push_back({cue, rex::Load<int32_t>(cue + 12)});
-    return std::monostate{};
-  };
-  for (const char* quiet : {"SoundCommandStopCue"}) {
-    recorder_.stand_ins[quiet] = kSkip;
-  }
+  sound_.emplace(std::initializer_list<int32_t>{kCueBank, kSlotBankBase, kSlotBankBase + 1, kSlotBankBase + 2});
+  played_.emplace(*sound_);
   recorder_.stand_ins["LoaderRequest"] = Gives(0u);
   recorder_.stand_ins["BattleGetSubMode"] = [this](StepArguments) -> std::optional<StepValue> { return sub_mode_; };
   gPadBlock->player_map[0] = 0;
   gPadBlock->records[0].status = kPadStatusAnswered;
+}
+
+void BattleGameTest::TearDown() {
+  played_.reset();
+  sound_.reset();
+  SubModuleTest::TearDown();
 }
 
 void BattleGameTest::StartGame(int32_t variant) {
@@ -95,6 +96,13 @@ void BattleGameTest::StartGame(int32_t variant) {
   }
 }
 
+void BattleGameTest::RunFrame() {
+  SubModuleTest::RunFrame();
+  EndFrame();
+}
+
+void BattleGameTest::EndFrame() { played_->EndFrame(); }
+
 int32_t BattleGameTest::RunUntil(int32_t phase, int32_t limit) {
   int32_t frames = 0;
   while (Phase() != phase && frames < limit) {
@@ -112,20 +120,10 @@ int32_t BattleGameTest::Heard(const std::string& name) const {
   return count;
 }
 
-std::vector<int32_t> BattleGameTest::SoundsOn(uint32_t cue) const {
-  std::vector<int32_t> heard;
-  for (const Sound& sound : sounds_) {
-    if (sound.cue == cue) heard.push_back(sound.sound);
-  }
-  return heard;
-}
-
-std::vector<int32_t> BattleGameTest::CueSounds() const {
-  return SoundsOn(gBattleSceneWork.address() + static_cast<uint32_t>(offsetof(BattleSceneWork, cue)));
-}
+std::vector<int32_t> BattleGameTest::CueSounds() const { return played_->On(gBattleSceneWork->cue.bank); }
 
 std::vector<int32_t> BattleGameTest::SlotSounds(int32_t slot) const {
-  return SoundsOn(SlotAddress(slot) + static_cast<uint32_t>(offsetof(SceneModelSlot, cue)));
+  return played_->On((*gSceneSlots)[slot].cue.slot);
 }
 
 }  // namespace qvr1::testing

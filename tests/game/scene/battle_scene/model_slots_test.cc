@@ -1,8 +1,7 @@
-// The battle scene's model slots: files and instances, sounds, motion times,
-// weights, node positions and drawing.
+// The battle scene's model slots: files and instances, sounds (read from the
+// sound rig), motion times, weights, node positions and drawing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +17,9 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/services/loader/loader_records.h"
+#include "game/sound/sound_commands.h"
 #include "tests/game/scene/battle_scene/sub_module_fixture.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ using qvr1::testing::GuestFile;
 using qvr1::testing::HandleReferences;
 using qvr1::testing::NodePlan;
 using qvr1::testing::RequestsTaken;
+using qvr1::testing::SoundDriverRig;
 using qvr1::testing::StepArguments;
 using qvr1::testing::Steps;
 
@@ -98,20 +100,25 @@ TEST_F(ModelSlotsTest, PlayTagsCycleThroughSixteenPerBankAndStoppingNothingSends
   SceneSlotBind(SlotAddress(0));
   gGameState->settings.volumes[1] = 0.75f;
   const uint32_t slot = SlotAddress(0);
+  const int32_t bank = Slot(0).cue.slot;
+  const SoundDriverRig sound({bank});
+  constexpr int32_t kOtherSound = 5;
+  SoundCommandPlay(bank, 0, kOtherSound, 0);
   SceneSlotStopSound(slot);
-  EXPECT_TRUE(recorder_.heard.empty());
+  EXPECT_EQ(sound.Sounding(bank), std::vector<int32_t>{kOtherSound}) << "no sound of the slot's: nothing stops";
+  sound.Clear();
   std::vector<uint32_t> tags;
   for (int i = 0; i < 16; ++i) {
-    SceneSlotPlaySound(slot, 7);
+    SceneSlotPlaySound(slot, 7 + i % 2);
     tags.push_back(Slot(0).cue.key_map_size);
+    EXPECT_EQ(sound.Sounding(bank), std::vector<int32_t>{7 + i % 2}) << "play " << i << ": the sound before stops";
+    sound.Tick();
   }
   EXPECT_EQ(tags.front(), 0x10840000u + 33);
   EXPECT_EQ(tags[14], 0x10840000u + 47);
   EXPECT_EQ(tags[15], 0x10840000u + 32);
-  EXPECT_EQ(recorder_.ArgumentsOf("SoundCommandReplayCue"), (std::vector<StepValue>{slot + 492, 0.75f, 0.0f}));
-  Steps names = recorder_.Names();
-  EXPECT_EQ(std::count(names.begin(), names.end(), "SoundCommandStopCue"), 15) << "each play stops the sound before";
-  EXPECT_EQ(Slot(0).cue.key_map_or_sound, 7u);
+  EXPECT_EQ(sound.Volume(bank), 0.75f) << "at the settings' effect volume";
+  EXPECT_EQ(Slot(0).cue.key_map_or_sound, 8u);
 }
 
 struct SlotTimeCase {

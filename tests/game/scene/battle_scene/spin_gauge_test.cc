@@ -162,11 +162,15 @@ TEST_F(SpinGaugeTest, TheChargeSoundPlaysAtOnceThenEveryPeriodAndWaitsWhilePause
   RunFrame();
   EXPECT_EQ(charge_sounds(), 1) << "on its first frame";
   gBattleSceneWork->paused = 1;
-  for (int32_t frame = 0; frame < 100; ++frame) SpinGaugeChargeSoundTask(Game().charge_task);
+  for (int32_t frame = 0; frame < 100; ++frame) {
+    SpinGaugeChargeSoundTask(Game().charge_task);
+    EndFrame();
+  }
   EXPECT_EQ(charge_sounds(), 1);
   gBattleSceneWork->paused = 0;
   for (int32_t frame = 0; frame < static_cast<int32_t>(kSpinGaugeChargePeriod); ++frame) {
     SpinGaugeChargeSoundTask(Game().charge_task);
+    EndFrame();
   }
   EXPECT_EQ(charge_sounds(), 2);
 }
@@ -177,6 +181,7 @@ TEST_F(SpinGaugeTest, TheVoicePlaysAtMostOnceIn120PlayFramesAndTheVibrationFollo
     gBattleSceneWork->frames_since_rotation = 30;  // slow turns: the gauge stays empty
     Turn();
     SpinGaugePlayUpdate(0);
+    EndFrame();
   }
   EXPECT_EQ(SlotSounds(1), (std::vector<int32_t>{1, 1})) << "frames 0 and 120";
   const struct {

@@ -214,6 +214,7 @@ TEST_F(SteerTest, TheSecondModelsCuesPlayOnlyWhileItsFirstTrackRunsAndNotWhilePa
     Slot(2).previous_time = Slot(2).time;
     Slot(2).time = time;
     SceneSteerEventsB(task);
+    EndFrame();
   };
   gBattleSceneWork->paused = 1;
   advance(kSteerSlot2Cues[0].time);
