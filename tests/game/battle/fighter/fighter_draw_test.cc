@@ -24,12 +24,27 @@
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
+#include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/script/engine/constants.h"
 #include "game/script/model_views/model_view_pass.h"
+#include "game/ui/view/view_pass_calls.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
+
+namespace {
+
+// The render state's first parameter when the view pass last reached its texture matrix.
+float g_view_param_during = 0.0f;
+
+}  // namespace
+
+void FighterDrawTestNoteViewParam(uint32_t /*destination*/, uint32_t /*view*/) {
+  g_view_param_during = gRenderStateParams->a;
+}
+REX_FUNC(FighterDrawTestNoteViewParam);
 
 namespace {
 
@@ -38,9 +53,6 @@ using qvr1::testing::FighterCoreTest;
 using qvr1::testing::FighterPlan;
 using qvr1::testing::Floats16;
 using qvr1::testing::Gives;
-using qvr1::testing::StepArguments;
-
-std::optional<StepValue> Ran() { return std::monostate{}; }
 
 // The batches of fighter p's meshes draw as ids from kFighterBatchIds * (p + 1).
 constexpr uint32_t kFighterBatchIds = 1000;
@@ -254,27 +266,23 @@ TEST_F(FighterDrawTest, HeldItemsAreDrawnOnTheRightBones) {
 }
 
 TEST_F(FighterDrawTest, TheViewPassTakesTheShownFightersThatNoCueKeepsOut) {
-  constexpr uint32_t kScene = 0x2000;  // blocks are this plus the player
-  rex::GuestLocal<uint8_t[80]> scene;
-  std::memset(&(*scene)[0], 0, 80);
-  rex::Store<float>(scene.address() + 16, 1.0f);
-  recorder_.stand_ins["SceneGetSelectedRecord"] = Gives(scene.address());
-  recorder_.stand_ins["ViewParamBlockCreate"] = [](StepArguments a) -> std::optional<StepValue> {
-    return kScene + static_cast<uint32_t>(FighterIndexOf(std::get<uint32_t>(a[0])));
-  };
+  // The stage's lighting record (stage 0, variant 0, record 0) gives the blocks their direction.
+  rex::Store<float>(rex::GuestAddressOf(&(*gStageLightRecords)[0]) + 16, 1.0f);
+  // The pass reaches its texture matrix through the view pass's link word while it renders.
+  gViewPassLinks->slots[kLinkViewTextureMatrix] = rex::GuestAddressOfFunction<&FighterDrawTestNoteViewParam>();
   const struct {
     const char* what;
     uint8_t hidden[2];
     int32_t cue, cue_argument;
     int16_t script_player;
-    std::vector<uint32_t> listed;  // the blocks handed to the view pass
+    std::vector<int32_t> silhouetted;  // the fighters the view pass drew black, in order
   } cases[] = {
-      {"both shown", {0, 0}, 0, 0, 0, {0x2000, 0x2001}},
-      {"fighter 0 hidden", {1, 0}, 0, 0, 0, {0x2001}},
+      {"both shown", {0, 0}, 0, 0, 0, {0, 1}},
+      {"fighter 0 hidden", {1, 0}, 0, 0, 0, {1}},
       {"both hidden: no view pass", {1, 1}, 0, 0, 0, {}},
-      {"the cue keeps out the player without the script", {0, 0}, 40, 1053, 1, {0x2001}},
-      {"a cue argument below the range", {0, 0}, 40, 1051, 1, {0x2000, 0x2001}},
-      {"a cue argument above the range", {0, 0}, 40, 1055, 1, {0x2000, 0x2001}},
+      {"the cue keeps out the player without the script", {0, 0}, 40, 1053, 1, {1}},
+      {"a cue argument below the range", {0, 0}, 40, 1051, 1, {0, 1}},
+      {"a cue argument above the range", {0, 0}, 40, 1055, 1, {0, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -284,24 +292,23 @@ TEST_F(FighterDrawTest, TheViewPassTakesTheShownFightersThatNoCueKeepsOut) {
     Work().sequence_player = c.script_player;
     gRenderStateParams->a = 5.0f;
     gRenderStateParams->b = 6.0f;
-    std::vector<uint32_t> listed;
-    float param_during = 0.0f;
-    recorder_.stand_ins["ViewRender3D"] = [&](StepArguments a) {
-      for (int32_t i = 0; i < std::get<int32_t>(a[1]); ++i) {
-        listed.push_back(rex::Load<uint32_t>(std::get<uint32_t>(a[0]) + 4 * static_cast<uint32_t>(i)));
-      }
-      param_during = gRenderStateParams->a;
-      return Ran();
-    };
+    g_view_param_during = 0.0f;
     recorder_.heard.clear();
     FighterViewPassTask(0);
     EXPECT_EQ(FightersOf("HierUpdateAttachments"), (std::vector<int32_t>{0, 1})) << "hidden or not";
-    EXPECT_EQ(listed, c.listed);
-    const bool rendered = !c.listed.empty();
-    EXPECT_EQ(param_during, rendered ? 0.75f : 0.0f);
+    std::vector<int32_t> silhouetted;
+    for (const DrawnPart& part : TakeDrawn()) {
+      EXPECT_EQ(part.global_colour, (qvr1::testing::Floats4{0.0f, 0.0f, 0.0f, 1.0f})) << "drawn black";
+      const int32_t fighter = FighterOfBatch(part.id);
+      if (silhouetted.empty() || silhouetted.back() != fighter) silhouetted.push_back(fighter);
+    }
+    EXPECT_EQ(silhouetted, c.silhouetted);
+    const bool rendered = !c.silhouetted.empty();
+    EXPECT_EQ(g_view_param_during, rendered ? 0.75f : 0.0f);
     EXPECT_EQ(float{gRenderStateParams->a}, rendered ? 0.0f : 5.0f);
     EXPECT_EQ(float{gRenderStateParams->b}, rendered ? 0.0f : 6.0f);
   }
+  gViewPassLinks->slots[kLinkViewTextureMatrix] = 0u;
 }
 
 TEST_F(FighterDrawTest, TheBattleLightFollowsTheEyeAndEachLightSetTakesVectorsTwoAndSixFromTheSecondGroup) {
