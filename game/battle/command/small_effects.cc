@@ -48,7 +48,7 @@ void GrowFadeDraw(uint32_t task, const GrowFadeParams& w) {
   MatrixPush(0);
   MatrixTranslate(task + kGrowFadeWork);
   MatrixScaleXYZ(w.scale, w.scale, w.scale);
-  HierDrawB(uint32_t{gCameraFiles->motion_model});
+  HierDrawB(gCameraFiles->motion_model);
   MatrixPop(1);
   DrawModifyFlags(0, 0xFFFFFFFFu, 0, 0, 0);
   DrawSwapStateFlag(kGrowFadeStateFlag, 0);

@@ -369,7 +369,7 @@ void FxRecordDraw(int32_t n) {
   FxRecord* r = RecordAt(n, "a draw");
   if (r == nullptr || r->model_handle == 0u) return;
   RecordStep(*r);
-  RecordDrawWith(*r, [r] { HierDrawB(uint32_t{r->model_handle}); });
+  RecordDrawWith(*r, [r] { HierDrawB(r->model_handle); });
 }
 
 void FxRecordDrawModel(int32_t n) {
@@ -377,8 +377,8 @@ void FxRecordDrawModel(int32_t n) {
   if (r == nullptr || r->model_handle == 0u || r->instance == 0u) return;
   RecordStep(*r);
   MotionBlendPose(r->instance, 0.0f, 1.0f);
-  HierUpdateAttachments(uint32_t{r->instance});
-  RecordDrawWith(*r, [r] { HierDrawC(uint32_t{r->instance}); });
+  HierUpdateAttachments(r->instance);
+  RecordDrawWith(*r, [r] { HierDrawC(r->instance); });
 }
 
 REX_FUNC_AT(FxRecordReset, 0x820F7D70);

@@ -222,7 +222,7 @@ void FxWaveRingTask(uint32_t node) {
   MatrixPush(gMatrixIdentity.address());
   MatrixTranslate(rex::GuestAddressOf(&w.position));
   MatrixScale(rex::GuestAddressOf(&w.scale));
-  HierDrawB(uint32_t{w.model});
+  HierDrawB(w.model);
   MatrixPop(1);
   *gTextureScrollU = 0.0f;
   *gTextureScrollV = 0.0f;

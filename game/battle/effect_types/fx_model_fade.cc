@@ -80,7 +80,7 @@ void FadeDraw(const FxModelWork& w) {
   *gTextureScrollU = float{w.scroll_u};
   *gTextureScrollV = float{w.scroll_v};
   MatrixPush(m.address());
-  HierDrawB(uint32_t{w.model});
+  HierDrawB(w.model);
   MatrixPop(1);
   *gTextureScrollU = 0.0f;
   *gTextureScrollV = 0.0f;

@@ -271,7 +271,7 @@ uint32_t FighterMakeViewBlock(uint32_t fighter) {
   *direction = *rex::GuestPtr<Vec4>(record + 16);
   direction->y = ImageFloat(qvr1::fighter::kViewDirectionUp);
   VecNormalize(direction.address());
-  const uint32_t block = ViewParamBlockCreate(uint32_t{f.model_instance}, direction.address());
+  const uint32_t block = ViewParamBlockCreate(f.model_instance, direction.address());
   MatrixPop(1);
   return block;
 }
@@ -282,7 +282,7 @@ void FighterViewPassTask(uint32_t /*task*/) {
   ViewSetTarget(rex::GuestAddressOf(&work->light_desc[0]), rex::GuestAddressOf(&work->view_matrix));
   ViewTargetReset();
   for (const FighterWork& f : work->fighters) {
-    if (const uint32_t model = DrawnModel(f); model != 0u) QVR1_STEP(HierUpdateAttachments, model);
+    if (const uint32_t model = DrawnModel(f); model != 0u) HierUpdateAttachments(model);
   }
   rex::GuestLocal<rex::be<uint32_t>[2]> blocks;
   int32_t n = 0;

@@ -106,7 +106,7 @@ void StepPose(FighterWork& f, float s) {
     mode |= kActionRootModeA;
   }
   inst.height_mode = mode;
-  ModelSetMotion(instance, 0, uint32_t{f.action_motion});
+  ModelSetMotion(instance, 0, f.action_motion);
   inst.players[kPlayerA].time = float{f.action_time};
   MotionUpdate(instance, kMotionUpdateFull);
   StepOverlay(instance, f.overlay_clip_a, f.overlay_frame_a);
@@ -163,7 +163,7 @@ void FighterMotionStep(uint32_t fighter) {
   }
   f.script_control_frames =
       f.round_state == kScriptControl ? static_cast<int16_t>(f.script_control_frames + 1) : int16_t{0};
-  if (f.model_instance != 0) ModelComputeWorld(uint32_t{f.model_instance});
+  if (f.model_instance != 0) ModelComputeWorld(f.model_instance);
   FighterUpdateRefPoints(fighter, kEveryRefPoint);
   FighterUpdateFocusPoint(fighter);
 }

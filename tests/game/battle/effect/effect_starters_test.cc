@@ -215,7 +215,7 @@ TEST_F(EffectStartersTest, ASpinTurnsUnlessFrozenAndDrawsTheFightersModelPartsEv
   rex::Store<float>(m + 0x700 + 12, 1.0f);
   rex::Store<float>(m + 0x710 + 12, 1.0f);
   word(0x300 + 548, 0x800);
-  rex::Store<uint32_t>(m + 0x800 + 24, part_tree);
+  rex::Store<uint32_t>(m + 0x800 + 24, part_tree);  // the part's tree
   FighterWork& f = FxFighterAt(FxFighterOf(0));
   f.model_instance = m;
   f.extra_pattern_node = 2;

@@ -1,9 +1,9 @@
 // The fighter's motion step: a fighter whose time stands is left alone; the
 // motion flags, turn floor and node patterns the tracks set; the frame's
 // motion commands under the rules that run them; skill events after effect
-// hooks; the voice stream's codes; the pose from the action motion and the
-// overlays the model holds, blended by the rising pose weight; the timers and
-// the focus point.
+// hooks; the voice stream's codes; the pose of a two-node model from the
+// action motion and the overlays the model holds, blended by the rising pose
+// weight into its world matrices; the timers and the focus point.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -14,6 +14,8 @@
 #include "game/battle/fighter/motion_step.h"
 #include "game/battle/fighter/motion_tracks.h"
 #include "game/battle/fighter_core/action_data.h"
+#include "game/core/constants.h"
+#include "game/core/math/matrix_stack.h"
 #include "game/model/create/instance_create.h"
 #include "game/model/data/model_file.h"
 #include "game/model/data/motion_file.h"
@@ -23,7 +25,6 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/fighter_motion_data.h"
-#include "tests/game/core/math_test_fixture.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/support/log_capture.h"
