@@ -5,7 +5,6 @@
 // fields of what each launch effect spawns.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "game/battle/effect/constants.h"
