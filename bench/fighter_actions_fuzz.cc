@@ -9,9 +9,10 @@
 // indexes into the table's reaction blocks) are tested against fighter 0, whose
 // control step answers a hit with the input's reaction record; fighter 0's
 // skill list (ids from the input's last bytes) over a skill table filled with
-// the input gives its bonuses and timed effects. The motion step's model,
-// sound and stream services and every other step are taken over by a step
-// watcher (the model is a stand-in holding motion sets and a selection table).
+// the input gives its bonuses and timed effects. The motion step's model
+// services run on a small model instance holding motion sets and a selection
+// table; its sound and stream services and every other step are taken over by
+// a step watcher.
 // Nothing outside the block is written, and after every step the event lists
 // hold at most seven entries and the attach point list agrees with its count,
 // free nodes and kind counters.
@@ -19,6 +20,8 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "bench/guarded_pool_file.h"
 #include "game/battle/fighter/action_motion.h"
@@ -33,13 +36,16 @@
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/constants.h"
 #include "game/core/steps/step_watch.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
+#include "game/model/motion/motion_playback.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
 #include "tests/game/battle/attach_list_check.h"
+#include "tests/game/model/support/model_builder.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 
@@ -62,26 +68,22 @@ struct FuzzModel {
   uint32_t bones;  // s16 node of each reference point
 };
 
-// A model instance whose bound motion sets hold clips of the lengths above,
-// with a selection table, and a bone table.
-FuzzModel MakeFuzzModel() {
-  auto& memory = rex::memory::GuestMemory::Instance();
-  const uint32_t instance = memory.Allocate(rex::memory::Arena::kHeap, sizeof(ModelInstance) + 0x1000, 0x1000);
-  uint32_t next = instance + sizeof(ModelInstance);
-  InstanceAt(instance).selection = next;
-  rex::GuestPtr<SwitchSelection>(next)->count = kSelectionNodes;
-  next += sizeof(SwitchSelection) + sizeof(SwitchSelectionEntry) * kSelectionNodes;
-  const uint32_t bones = next;
+// A model instance of eight nodes in `file`, whose bound motion sets hold
+// clips of the lengths above without keys, with a selection table, and a bone
+// table.
+FuzzModel MakeFuzzModel(qvr1::testing::GuestFile& file) {
+  std::vector<qvr1::testing::NodePlan> nodes;
+  for (int32_t n = 0; n < 8; ++n) nodes.push_back({.name = "n" + std::to_string(n)});
+  const uint32_t instance = ModelInstanceCreate(qvr1::testing::WriteModelData(file, nodes), 0, 0);
+  qvr1::testing::MotionPlan motion{.track_names = {"n0"}};
+  for (const int32_t frames : kModelClipFrames) motion.clips.push_back({.frames = frames});
+  const uint32_t set = qvr1::testing::WriteMotionSet(file, motion);
+  for (const int32_t slot : kModelSlots) MotionBind(instance, slot, set);
+  const uint32_t selection = file.Take(sizeof(SwitchSelection) + sizeof(SwitchSelectionEntry) * kSelectionNodes);
+  rex::GuestPtr<SwitchSelection>(selection)->count = kSelectionNodes;
+  InstanceAt(instance).selection = selection;
+  const uint32_t bones = file.Take(2 * kFighterRefPointCount);
   for (const auto& [point, node] : kPatternNodes) rex::Store<int16_t>(bones + 2 * point, node);
-  next += 2 * kFighterRefPointCount;
-  for (const int32_t slot : kModelSlots) {
-    auto& set = *rex::GuestPtr<MotionSet>(next);
-    set.clip_count = static_cast<int32_t>(std::size(kModelClipFrames));
-    set.clips = next + sizeof(MotionSet);
-    for (size_t c = 0; c < std::size(kModelClipFrames); ++c) set.clips.get()[c].frame_count = kModelClipFrames[c];
-    InstanceAt(instance).motions[slot] = next;
-    next += sizeof(MotionSet) + sizeof(MotionClip) * std::size(kModelClipFrames);
-  }
   return {instance, bones};
 }
 
@@ -97,16 +99,19 @@ class FuzzStepSink : public StepWatcher {
 
 struct Harness : PoolFileHarness {
   Harness()
-      : model(MakeFuzzModel()),
+      : model_file(kModelFileBytes),
+        model(MakeFuzzModel(model_file)),
         skills(rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap,
                                                              kSkillTableEntries * sizeof(SkillRecord), 0x1000)),
         watch(sink) {
     *gSystemWork = system_work.address();
   }
+  static constexpr uint32_t kModelFileBytes = 0x2000;
   // A system work block whose sound driver was never started: the stream command's voice cue stop finds its
   // sequence not ready and stops nothing.
   qvr1::testing::GuestRegion system_work{sizeof(SystemWork)};
   qvr1::testing::LoaderPools loader;
+  qvr1::testing::GuestFile model_file;
   FuzzModel model;
   uint32_t skills;  // the skill table, filled from each input
   FuzzStepSink sink;

@@ -7,7 +7,6 @@
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/render/state/draw_state.h"
@@ -49,7 +48,7 @@ void GrowFadeDraw(uint32_t task, const GrowFadeParams& w) {
   MatrixPush(0);
   MatrixTranslate(task + kGrowFadeWork);
   MatrixScaleXYZ(w.scale, w.scale, w.scale);
-  QVR1_STEP(HierDrawB, uint32_t{gCameraFiles->motion_model});
+  HierDrawB(gCameraFiles->motion_model);
   MatrixPop(1);
   DrawModifyFlags(0, 0xFFFFFFFFu, 0, 0, 0);
   DrawSwapStateFlag(kGrowFadeStateFlag, 0);

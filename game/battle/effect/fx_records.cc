@@ -12,7 +12,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/motion/motion_clip.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/create/instance_create.h"
 #include "game/model/data/motion_file.h"
@@ -370,7 +369,7 @@ void FxRecordDraw(int32_t n) {
   FxRecord* r = RecordAt(n, "a draw");
   if (r == nullptr || r->model_handle == 0u) return;
   RecordStep(*r);
-  RecordDrawWith(*r, [r] { QVR1_STEP(HierDrawB, uint32_t{r->model_handle}); });
+  RecordDrawWith(*r, [r] { HierDrawB(r->model_handle); });
 }
 
 void FxRecordDrawModel(int32_t n) {
@@ -378,8 +377,8 @@ void FxRecordDrawModel(int32_t n) {
   if (r == nullptr || r->model_handle == 0u || r->instance == 0u) return;
   RecordStep(*r);
   MotionBlendPose(r->instance, 0.0f, 1.0f);
-  QVR1_STEP(HierUpdateAttachments, uint32_t{r->instance});
-  RecordDrawWith(*r, [r] { QVR1_STEP(HierDrawC, uint32_t{r->instance}); });
+  HierUpdateAttachments(r->instance);
+  RecordDrawWith(*r, [r] { HierDrawC(r->instance); });
 }
 
 REX_FUNC_AT(FxRecordReset, 0x820F7D70);

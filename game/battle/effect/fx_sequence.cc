@@ -12,7 +12,6 @@
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -144,8 +143,8 @@ void FxSequenceNodeTask(uint32_t node) {
     FxSequenceTrailUpdate(node);
   }
   if (const uint32_t head = w.ring[w.head]; head != 0u) *rex::GuestPtr<Vec4>(head) = s.position;
-  QVR1_STEP(FxSequenceDrawHead, node);
-  QVR1_STEP(FxSequenceDrawTrail, node);
+  FxSequenceDrawHead(node);
+  FxSequenceDrawTrail(node);
 }
 
 void FxSequenceNodeExit(uint32_t node) {

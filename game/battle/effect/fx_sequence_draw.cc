@@ -13,7 +13,6 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/render/batch/prim_batch.h"
@@ -103,10 +102,10 @@ void FxSequenceDrawHead(uint32_t node) {
   if (const uint32_t model = FxGetModelHandle(kHeadModel, kCommonRow); model != 0u) {
     DrawSetGlobalColorVec(rex::GuestAddressOf(&w.colour_a));
     rex::Store<uint32_t>(model + kModelFrameWord, static_cast<uint32_t>(int32_t{w.head_frame} + 1));
-    QVR1_STEP(HierDrawB, model);
+    HierDrawB(model);
     DrawSetGlobalColor(1.0f, 1.0f, 1.0f, w.colour_a.w);
     rex::Store<uint32_t>(model + kModelFrameWord, 0u);
-    QVR1_STEP(HierDrawB, model);
+    HierDrawB(model);
   }
   *gTextureScrollU = 0.0f;
   *gTextureScrollV = 0.0f;

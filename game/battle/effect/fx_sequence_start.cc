@@ -16,7 +16,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/quaternion.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/hier/hier_draw.h"
@@ -132,7 +131,7 @@ void SpinDrawModel(const FighterWork& f) {
   const uint32_t instance = f.model_instance;
   if (const uint32_t roots = SpinWord(SpinWord(instance, 4u), 20u); roots != 0u) {
     const int32_t n = static_cast<int8_t>(f.extra_pattern_node);
-    QVR1_STEP(HierDrawA, roots + kSpinHierNodeSize * static_cast<uint32_t>(n));
+    HierDrawA(roots + kSpinHierNodeSize * static_cast<uint32_t>(n));
   }
   const uint32_t parts = SpinWord(SpinWord(SpinWord(instance, 0u), 0u), 20u);
   const uint32_t placement = SpinWord(SpinWord(parts, 516u), 8u);
@@ -140,7 +139,7 @@ void SpinDrawModel(const FighterWork& f) {
   if (placement == 0u || tree == 0u) return;
   MatrixPush(0);
   MatrixRotateQuat(placement, placement + 16u);
-  QVR1_STEP(HierDrawA, tree);
+  HierDrawA(tree);
   MatrixPop(1);
 }
 

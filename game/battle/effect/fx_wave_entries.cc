@@ -21,7 +21,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/render/state/draw_state.h"
@@ -223,7 +222,7 @@ void FxWaveRingTask(uint32_t node) {
   MatrixPush(gMatrixIdentity.address());
   MatrixTranslate(rex::GuestAddressOf(&w.position));
   MatrixScale(rex::GuestAddressOf(&w.scale));
-  QVR1_STEP(HierDrawB, uint32_t{w.model});
+  HierDrawB(w.model);
   MatrixPop(1);
   *gTextureScrollU = 0.0f;
   *gTextureScrollV = 0.0f;

@@ -11,7 +11,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/render/state/draw_state.h"
@@ -81,7 +80,7 @@ void FadeDraw(const FxModelWork& w) {
   *gTextureScrollU = float{w.scroll_u};
   *gTextureScrollV = float{w.scroll_v};
   MatrixPush(m.address());
-  QVR1_STEP(HierDrawB, uint32_t{w.model});
+  HierDrawB(w.model);
   MatrixPop(1);
   *gTextureScrollU = 0.0f;
   *gTextureScrollV = 0.0f;

@@ -261,7 +261,7 @@ void FighterDrawHeldItem(uint32_t fighter) {
 uint32_t FighterMakeViewBlock(uint32_t fighter) {
   const FighterWork& f = DrawFighter(fighter);
   if (f.hide_byte != 0) return 0;
-  const uint32_t record = QVR1_STEP(SceneGetSelectedRecord);
+  const uint32_t record = SceneGetSelectedRecord();
   if (record == 0) {
     BattleLog().error("battle: no scene record for the stage; fighter {} has no view block", int32_t{f.player_index});
     return 0;
@@ -271,7 +271,7 @@ uint32_t FighterMakeViewBlock(uint32_t fighter) {
   *direction = *rex::GuestPtr<Vec4>(record + 16);
   direction->y = ImageFloat(qvr1::fighter::kViewDirectionUp);
   VecNormalize(direction.address());
-  const uint32_t block = QVR1_STEP(ViewParamBlockCreate, uint32_t{f.model_instance}, direction.address());
+  const uint32_t block = ViewParamBlockCreate(f.model_instance, direction.address());
   MatrixPop(1);
   return block;
 }
@@ -282,7 +282,7 @@ void FighterViewPassTask(uint32_t /*task*/) {
   ViewSetTarget(rex::GuestAddressOf(&work->light_desc[0]), rex::GuestAddressOf(&work->view_matrix));
   ViewTargetReset();
   for (const FighterWork& f : work->fighters) {
-    if (const uint32_t model = DrawnModel(f); model != 0u) QVR1_STEP(HierUpdateAttachments, model);
+    if (const uint32_t model = DrawnModel(f); model != 0u) HierUpdateAttachments(model);
   }
   rex::GuestLocal<rex::be<uint32_t>[2]> blocks;
   int32_t n = 0;
@@ -295,7 +295,7 @@ void FighterViewPassTask(uint32_t /*task*/) {
   if (n == 0) return;
   gRenderStateParams->a = ImageFloat(qvr1::fighter::kViewPassParamA);
   gRenderStateParams->b = ImageFloat(qvr1::fighter::kViewPassParamB);
-  QVR1_STEP(ViewRender3D, blocks.address(), n);
+  ViewRender3D(blocks.address(), n);
   gRenderStateParams->a = 0.0f;
   gRenderStateParams->b = 0.0f;
 }

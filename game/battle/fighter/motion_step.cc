@@ -90,9 +90,9 @@ void StepOverlay(uint32_t instance, int16_t clip, float frame) {
   if (clip < 0) return;
   const uint32_t id = kOverlayBank | static_cast<uint16_t>(clip);
   if (ModelHasMotion(instance, id) == 0) return;
-  QVR1_STEP(ModelSetMotion, instance, 0, id);
+  ModelSetMotion(instance, 0, id);
   InstanceAt(instance).players[kPlayerA].time = frame;
-  QVR1_STEP(MotionUpdate, instance, kMotionUpdatePartial);
+  MotionUpdate(instance, kMotionUpdatePartial);
 }
 
 void StepPose(FighterWork& f, float s) {
@@ -106,9 +106,9 @@ void StepPose(FighterWork& f, float s) {
     mode |= kActionRootModeA;
   }
   inst.height_mode = mode;
-  QVR1_STEP(ModelSetMotion, instance, 0, uint32_t{f.action_motion});
+  ModelSetMotion(instance, 0, f.action_motion);
   inst.players[kPlayerA].time = float{f.action_time};
-  QVR1_STEP(MotionUpdate, instance, kMotionUpdateFull);
+  MotionUpdate(instance, kMotionUpdateFull);
   StepOverlay(instance, f.overlay_clip_a, f.overlay_frame_a);
   StepOverlay(instance, f.overlay_clip_b, f.overlay_frame_b);
   const float w = f.pose_blend;
@@ -118,7 +118,7 @@ void StepPose(FighterWork& f, float s) {
     const float q = d * d;
     b = qvr1::gf::Fma(w * s, q, w * (1.0f - q));
   }
-  QVR1_STEP(MotionBlendPose, instance, 0.0f, b);
+  MotionBlendPose(instance, 0.0f, b);
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ void FighterMotionStep(uint32_t fighter) {
   }
   f.script_control_frames =
       f.round_state == kScriptControl ? static_cast<int16_t>(f.script_control_frames + 1) : int16_t{0};
-  if (f.model_instance != 0) QVR1_STEP(ModelComputeWorld, uint32_t{f.model_instance});
+  if (f.model_instance != 0) ModelComputeWorld(f.model_instance);
   FighterUpdateRefPoints(fighter, kEveryRefPoint);
   FighterUpdateFocusPoint(fighter);
 }

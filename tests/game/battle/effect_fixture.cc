@@ -19,6 +19,7 @@ namespace qvr1::testing {
 
 void EffectTest::SetUp() {
   FighterCoreTest::SetUp();
+  UseVertexBuilder();  // the sequences' trails draw their ribbons through it
   rex::Store<float>(qvr1::fx::kImageOne, 1.0f);
   rex::Store<float>(qvr1::fx::kImageMinusOne, -1.0f);
   FxNodesEmpty();

@@ -1,7 +1,8 @@
 // The fixture of the effect manager's suites: the fighter core's fixture (two
-// fighters facing each other, the model fixture, a task list) with the node
-// pool, an empty effect context and lists, the image's 1.0 and -1.0, and a
-// sequence started as the sequence starters leave one.
+// fighters facing each other, the model drawing fixture with a vertex builder
+// for the sequences' trails, a task list) with the node pool, an empty effect
+// context and lists, the image's 1.0 and -1.0, and a sequence started as the
+// sequence starters leave one.
 #pragma once
 
 #include <array>

@@ -1,48 +1,38 @@
-// The grow-and-fade flash: its task's kind and copy of the parameters, the
-// scale and alpha steps frame by frame, the end after its duration, the draw
-// only while the scale is above 0 with the draw state put back, the freeze,
-// and the small-effect kill.
+// The grow-and-fade flash, drawn by the recording renderer of the model
+// drawing tests: its task's kind and copy of the parameters, the scale and
+// alpha steps frame by frame, the end after its duration, the draw of the
+// camera data's model only while the scale is above 0 with the draw state put
+// back, the freeze, and the small-effect kill.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <vector>
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/camera/camera_files.h"
 #include "game/battle/command/small_effects.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/state/draw_state.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/battle/battle_task_list.h"
-#include "tests/game/scene/scene_fixture.h"
+#include "tests/game/battle/fighter_fixture.h"
+#include "tests/game/model/support/drawn_models.h"
 
 namespace {
 
-constexpr uint32_t kTestModel = 0x12340000u;
+// The camera data's model draws as this batch.
+constexpr uint32_t kFlashBatch = 5;
 
-class GrowFadeTest : public qvr1::testing::SceneTest {
+class GrowFadeTest : public qvr1::testing::FighterCoreTest {
  protected:
   void SetUp() override {
-    SceneTest::SetUp();
-    std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
-    *gBattleWork = gBattleWorkBlock.address();
-    gBattleWorkBlock->time_step = 1.0f;
-    MatrixStackInit();
-    gCameraFiles->motion_model = kTestModel;
-    recorder_.stand_ins["HierDrawB"] = [this](qvr1::testing::StepArguments) {
-      drawn_scale_ = float{Task().scale};
-      drawn_alpha_ = float{Task().alpha};
-      ++draws_;
-      return std::optional<StepValue>(std::monostate{});
-    };
+    FighterCoreTest::SetUp();
+    gCameraFiles->motion_model = qvr1::testing::WriteDrawnSelection(file(), geometry(), {kFlashBatch});
   }
   void TearDown() override {
-    watch_.reset();
-    *gBattleWork = 0u;
-    SceneTest::TearDown();
+    gCameraFiles->motion_model = 0u;
+    FighterCoreTest::TearDown();
   }
   uint32_t Start(const GrowFadeParams& p) {
     rex::GuestLocal<GrowFadeParams> params;
@@ -56,9 +46,16 @@ class GrowFadeTest : public qvr1::testing::SceneTest {
   }
   GrowFadeParams& Task() const { return *rex::GuestPtr<GrowFadeParams>(task_ + 48); }
   bool Alive() const { return rex::GuestPtr<TaskRecord>(task_)->update != kTaskDead; }
+  // Runs the task once and reads its draws: their count, and the scale and alpha of the last.
   void Frame() {
-    draws_ = 0;
     FxGrowFadeTask(task_);
+    const std::vector<qvr1::testing::DrawnPart> drawn = TakeDrawn();
+    draws_ = static_cast<int32_t>(drawn.size());
+    for (const qvr1::testing::DrawnPart& part : drawn) {
+      EXPECT_EQ(part.id, kFlashBatch) << "the camera data's model";
+      drawn_scale_ = part.world[0];
+      drawn_alpha_ = part.global_colour[3];
+    }
   }
   static GrowFadeParams Params(float scale, float duration) {
     GrowFadeParams p{};
@@ -71,8 +68,6 @@ class GrowFadeTest : public qvr1::testing::SceneTest {
     return p;
   }
 
-  qvr1::testing::StepRecorder recorder_;
-  std::optional<StepWatchScope> watch_{std::in_place, recorder_};
   uint32_t task_ = 0;
   int32_t draws_ = 0;
   float drawn_scale_ = 0;
@@ -127,7 +122,7 @@ TEST_F(GrowFadeTest, AFrozenBattleKeepsItStillAndVisible) {
   GrowFadeParams p = Params(1.0f, 1.0f);
   p.scale_velocity = 1.0f;
   ASSERT_NE(Start(p), 0u);
-  gBattleWorkBlock->pause_owner = 1;
+  Work().pause_owner = 1;
   for (int32_t frame = 0; frame < 5; ++frame) Frame();
   EXPECT_TRUE(Alive());
   EXPECT_EQ(draws_, 1);
@@ -145,7 +140,6 @@ TEST_F(GrowFadeTest, TheDrawPutsTheDrawStateBack) {
   EXPECT_EQ(uint64_t{gDrawModeQwords->word[0]}, 5u);
   EXPECT_EQ(uint64_t{gDrawModeQwords->word[1]}, 6u);
   EXPECT_EQ(DrawSwapStateFlag(1, flag), 0u);
-  EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("HierDrawB")[0]), kTestModel) << "the camera data's model";
 }
 
 TEST_F(GrowFadeTest, TheSmallEffectKillEndsEveryFlash) {

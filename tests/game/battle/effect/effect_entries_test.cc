@@ -24,7 +24,6 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/effect_fixture.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -36,8 +35,6 @@ class EffectEntriesTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    for (const char* step : {"FxSequenceDrawHead", "FxSequenceDrawTrail"})
-      recorder_.stand_ins[step] = qvr1::testing::kSkip;
     // Each reference point of fighter 0 a place of its own.
     for (int32_t k = 0; k < kFighterRefPointCount; ++k) {
       Fighter(0).ref_points[k] = Vec4{k + 0.5f, 2.0f * k, -1.0f * k, 1.0f};
@@ -118,9 +115,6 @@ class EffectEntriesTest : public qvr1::testing::EffectTest {
     }
     return of;
   }
-
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
 };
 
 TEST_F(EffectEntriesTest, ALaunchStartsTheEntrysShotsWithTheirFieldsAndExtras) {

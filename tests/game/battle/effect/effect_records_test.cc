@@ -15,17 +15,20 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_records.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_state.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/battle/effect_fixture.h"
+#include "tests/game/model/support/drawn_models.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
 
+using qvr1::testing::DrawnPart;
 using qvr1::testing::StepArguments;
 
 class EffectRecordsTest : public qvr1::testing::EffectTest {
@@ -69,22 +72,12 @@ TEST_F(EffectRecordsTest, ASetTimeLandsOnItsTimeAtTheNextAdvance) {
 }
 
 TEST_F(EffectRecordsTest, TheDrawReachesTheModelWithItsColourAlphaAndSize) {
-  qvr1::testing::StepRecorder recorder;
-  StepWatchScope watch(recorder);
-  const qvr1::testing::ModuleCallsNoted noted;
-  struct Seen {
-    Vec4 colour;
-    float scale_x, translation_y, scroll_u, scroll_v;
-  };
-  std::optional<Seen> seen;
-  recorder.stand_ins["HierDrawB"] = [&](StepArguments) -> std::optional<StepValue> {
-    seen = Seen{*gDrawGlobalColor, gMatrixCurrent->m[0], gMatrixCurrent->m[13], *gTextureScrollU, *gTextureScrollV};
-    return std::monostate{};
-  };
+  constexpr uint32_t kBatch = 41;
   MatrixIdentity(gMatrixCurrent.address());
   FxRecordReset(3);
   FxRecord& r = Record(3);
-  r.model_handle = 0x1234u;  // taken by the stand-in
+  r.model_handle = qvr1::testing::WriteDrawnSelection(file(), geometry(), {kBatch});
+  ASSERT_NE(r.model_handle, 0u);
   rex::GuestLocal<Vec4> at;
   *at = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
   FxRecordSetPosition(3, at.address());
@@ -96,27 +89,39 @@ TEST_F(EffectRecordsTest, TheDrawReachesTheModelWithItsColourAlphaAndSize) {
   FxRecordSetScrollRates(3, 0.25f, -0.5f);
   r.scroll_a = 1.0f;
   FxRecordDraw(3);
-  ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->colour.x, 0.25f);
-  EXPECT_EQ(seen->colour.z, 0.75f);
-  EXPECT_EQ(seen->colour.w, 1.0f) << "0.9 + 0.2 is held at 1.0";
-  EXPECT_EQ(seen->scale_x, 2.5f);
-  EXPECT_EQ(seen->translation_y, 2.0f);
-  EXPECT_EQ(seen->scroll_u, 0.25f) << "1.25 wraps to 0.25";
-  EXPECT_EQ(seen->scroll_v, 0.5f) << "-0.5 wraps to 0.5";
+  const std::vector<DrawnPart> drawn = TakeDrawn();
+  ASSERT_EQ(drawn.size(), 1u);
+  const DrawnPart& part = drawn[0];
+  EXPECT_EQ(part.id, kBatch);
+  EXPECT_EQ(part.global_colour, (qvr1::testing::Floats4{0.25f, 0.5f, 0.75f, 1.0f})) << "0.9 + 0.2 is held at 1.0";
+  EXPECT_EQ(part.world[0], 2.5f);
+  EXPECT_EQ(part.world[13], 2.0f);
+  EXPECT_EQ(part.scroll_u, 0.25f) << "1.25 wraps to 0.25";
+  EXPECT_EQ(part.scroll_v, 0.5f) << "-0.5 wraps to 0.5";
   EXPECT_EQ(*gTextureScrollU, 0.0f);
   EXPECT_EQ(gMatrixCurrent->m[0], 1.0f) << "the caller's matrix stays";
   // Frozen: drawn as it stands.
   gFxSpawnContext->freeze = 1;
-  seen.reset();
   FxRecordDraw(3);
-  ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->scale_x, 2.5f);
+  const std::vector<DrawnPart> frozen = TakeDrawn();
+  ASSERT_EQ(frozen.size(), 1u);
+  EXPECT_EQ(frozen[0].world[0], 2.5f);
+  // The record's posed instance draws under the same placement and size.
+  r.instance = ModelInstanceFromFile(r.model_handle, 0, 0);
+  ASSERT_NE(r.instance, 0u);
+  FxRecordDrawModel(3);
+  const std::vector<DrawnPart> posed = TakeDrawn();
+  ASSERT_EQ(posed.size(), 1u);
+  EXPECT_EQ(posed[0].id, kBatch);
+  EXPECT_EQ(posed[0].world[0], 2.5f);
+  EXPECT_EQ(posed[0].world[13], 2.0f);
   // Without a model handle nothing is drawn.
-  seen.reset();
   r.model_handle = 0u;
   FxRecordDraw(3);
-  EXPECT_FALSE(seen.has_value());
+  FxRecordDrawModel(3);
+  EXPECT_TRUE(TakeDrawn().empty());
+  PoolFree(r.instance);
+  r.instance = 0u;
 }
 
 TEST_F(EffectRecordsTest, AViewFacingPlacementIsBuiltByTheStageAtTheRecordsOwnTranslation) {

@@ -3,8 +3,6 @@
 // answer to every event for every kind of shot.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <optional>
 #include <vector>
 
 #include "game/battle/effect/constants.h"
@@ -21,6 +19,7 @@
 #include "rex/cpu/guest_call.h"
 #include "tests/game/battle/com_ai_levels_given.h"
 #include "tests/game/battle/effect_fixture.h"
+#include "tests/game/model/support/drawn_models.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -29,11 +28,6 @@ using qvr1::testing::TestSequence;
 
 class EffectSequenceTest : public qvr1::testing::EffectTest {
  protected:
-  void SetUp() override {
-    EffectTest::SetUp();
-    for (const char* draw : {"FxSequenceDrawHead", "FxSequenceDrawTrail"})
-      recorder_.stand_ins[draw] = qvr1::testing::kSkip;
-  }
   static std::vector<BattleSlot> Posted() {
     std::vector<BattleSlot> posted;
     for (uint32_t s = gBattleSlotList->head; s != 0u; s = rex::GuestPtr<BattleSlot>(s)->next) {
@@ -199,15 +193,12 @@ TEST_F(EffectSequenceTest, AFadingSequenceSlowsAndEndsBelowTheFadeSpeed) {
 }
 
 TEST_F(EffectSequenceTest, TheHeadFlickersNarrowerInTheSecondHalfOfEverySixFrames) {
-  rex::GuestLocal<std::array<rex::be<uint32_t>, 4>> model;  // a model handle: its frame word at +8
-  gFxSpawnContext->common.models[0] = model.address();
-  std::vector<float> widths;
-  std::vector<uint32_t> frames;
-  recorder_.stand_ins["HierDrawB"] = [&](qvr1::testing::StepArguments) -> std::optional<StepValue> {
-    widths.push_back(gMatrixCurrent->m[0]);
-    frames.push_back((*model)[2]);
-    return std::monostate{};
-  };
+  // The head model's switch picks frame a, drawn as batch kFrameBatches + a.
+  constexpr uint32_t kFrameBatches = 100;
+  const uint32_t model = qvr1::testing::WriteDrawnSelection(
+      file(), geometry(),
+      {kFrameBatches, kFrameBatches + 1, kFrameBatches + 2, kFrameBatches + 3, kFrameBatches + 4, kFrameBatches + 5});
+  gFxSpawnContext->common.models[0] = model;
   const uint32_t node = StartSequence({.velocity = {0.0f, 0.0f, 3.0f, 0.0f}});
   FxSequenceWorkOf(node).head_size = 2.0f;
   FxSequenceWorkOf(node).head_frame = 4;
@@ -219,12 +210,17 @@ TEST_F(EffectSequenceTest, TheHeadFlickersNarrowerInTheSecondHalfOfEverySixFrame
                {6.0f, 2.0f},
                {11.5f, 2.0f * qvr1::fx::kSequenceFlickerScale}};
   for (const auto& c : cases) {
-    widths.clear();
-    frames.clear();
     FxNodeAt(node).age = c.age;
     FxSequenceDrawHead(node);
+    std::vector<float> widths;
+    std::vector<uint32_t> frames;
+    for (const qvr1::testing::DrawnPart& part : TakeDrawn()) {
+      widths.push_back(part.world[0]);
+      frames.push_back(part.id - kFrameBatches);
+    }
     EXPECT_EQ(widths, (std::vector<float>{c.width, c.width})) << c.age;
     EXPECT_EQ(frames, (std::vector<uint32_t>{5u, 0u})) << "the first pass shows frame value + 1, the second frame 0";
+    EXPECT_EQ(SwitchSelectionEntries(model)[0].selected, 0) << "frame 0 is left selected";
   }
   EXPECT_EQ(*gTextureScrollU, 0.0f);
   EXPECT_EQ(*gDrawStateFlag, 0u);

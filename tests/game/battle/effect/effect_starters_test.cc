@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "game/battle/battle_tasks.h"
@@ -28,8 +25,8 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/battle/effect_fixture.h"
+#include "tests/game/model/support/drawn_models.h"
 #include "tests/support/guest_region.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -37,7 +34,6 @@ class EffectStartersTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    recorder_.stand_ins["HierDrawA"] = qvr1::testing::kSkip;
     *position_ = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
     *velocity_ = Vec4{0.0f, 3.0f, 4.0f, 0.0f};
   }
@@ -61,8 +57,6 @@ class EffectStartersTest : public qvr1::testing::EffectTest {
     return n;
   }
 
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
   // The start position and velocity given to the starters.
   qvr1::testing::GuestRegion vectors_{2 * sizeof(Vec4)};
   struct StartVector {
@@ -201,21 +195,27 @@ TEST_F(EffectStartersTest, ATrailEmitsTwoOwnedParticlesAFrameUntilItsSlotIsFree)
 }
 
 TEST_F(EffectStartersTest, ASpinTurnsUnlessFrozenAndDrawsTheFightersModelPartsEveryFrame) {
-  // A model instance whose node arrays lead to the drawn node and the placed part.
+  // A model instance whose node arrays lead to the drawn node and the placed part: the spin draws node 2 of three
+  // sibling nodes (each drawn as its index), then the part's tree (drawn as kPartBatch).
+  constexpr uint32_t kPartBatch = 9;
+  std::vector<qvr1::testing::NodePlan> siblings;
+  for (uint32_t n = 0; n < 3; ++n) siblings.push_back({.name = "n", .mesh = qvr1::testing::DrawnMesh(geometry(), n)});
+  const uint32_t nodes = qvr1::testing::WriteNodeTree(file(), siblings);
+  const uint32_t part_tree = qvr1::testing::WriteDrawnTree(file(), geometry(), kPartBatch);
   qvr1::testing::GuestRegion model{0x1000};
   const uint32_t m = model.address();
   const auto word = [m](uint32_t at, uint32_t value) { rex::Store<uint32_t>(m + at, m + value); };
   word(0x000, 0x100);
   word(0x004, 0x200);
   word(0x100, 0xA00);
-  word(0xA00 + 20, 0x300);  // the placed parts' node array
-  word(0x200 + 20, 0x400);  // the nodes the spin draws from
+  word(0xA00 + 20, 0x300);                      // the placed parts' node array
+  rex::Store<uint32_t>(m + 0x200 + 20, nodes);  // the nodes the spin draws from
   word(0x300 + 516, 0x600);
   word(0x600 + 8, 0x700);  // the part's placement: a quaternion and a position
   rex::Store<float>(m + 0x700 + 12, 1.0f);
   rex::Store<float>(m + 0x710 + 12, 1.0f);
   word(0x300 + 548, 0x800);
-  word(0x800 + 24, 0x900);  // the part's tree
+  rex::Store<uint32_t>(m + 0x800 + 24, part_tree);  // the part's tree
   FighterWork& f = FxFighterAt(FxFighterOf(0));
   f.model_instance = m;
   f.extra_pattern_node = 2;
@@ -223,11 +223,6 @@ TEST_F(EffectStartersTest, ASpinTurnsUnlessFrozenAndDrawsTheFightersModelPartsEv
   SceneLightSet& lights = *rex::GuestPtr<SceneLightSet>(rex::GuestAddressOf(&f.light_set[0]));
   lights = SceneLightSet{};
   lights.colour[0] = Vec4{0.25f, 0.5f, 0.75f, 1.0f};
-  std::vector<std::pair<int32_t, float>> lit;  // the light mode and the live first light's blue at each draw
-  recorder_.stand_ins["HierDrawA"] = [&lit](qvr1::testing::StepArguments) -> std::optional<StepValue> {
-    lit.emplace_back(gDrawContext->light_mode, gDrawContext->light_color_matrix.m[2]);
-    return std::monostate{};
-  };
   gDrawContext->light_mode = 0;
   gDrawContext->light_color_matrix = Matrix44{};
   const uint32_t work = FxSequenceStartSpin(FxFighterOf(0), position_.address(), 0, velocity_.address());
@@ -240,14 +235,16 @@ TEST_F(EffectStartersTest, ASpinTurnsUnlessFrozenAndDrawsTheFightersModelPartsEv
   FxSequenceSpinNodeTask(NodeOf(work));
   EXPECT_FLOAT_EQ(w.angle, 2.0f * qvr1::fx::kStartAlphaFactor);
   std::vector<uint32_t> drawn;
-  for (const qvr1::testing::HeardStep& step : recorder_.heard) {
-    if (step.name == "HierDrawA") drawn.push_back(std::get<uint32_t>(step.arguments.at(0)));
+  for (const qvr1::testing::DrawnPart& part : TakeDrawn()) {
+    drawn.push_back(part.id);
+    EXPECT_EQ(part.light_mode, 1) << "batch " << part.id;
+    EXPECT_EQ(part.first_light_colour[2], 0.75f) << "batch " << part.id;
   }
-  EXPECT_EQ(drawn, (std::vector<uint32_t>{m + 0x400 + 160, m + 0x900, m + 0x400 + 160, m + 0x900}));
-  EXPECT_EQ(lit, (std::vector<std::pair<int32_t, float>>(4, {1, 0.75f})));
+  EXPECT_EQ(drawn, (std::vector<uint32_t>{2, kPartBatch, 2, kPartBatch}));
   SlotOfWork(work).state = kFxSequenceFree;
   FxSequenceSpinNodeTask(NodeOf(work));
   EXPECT_EQ(FxNodeAt(NodeOf(work)).update, kFxNodeDead);
+  EXPECT_TRUE(TakeDrawn().empty()) << "an ended spin draws nothing";
   f.model_instance = 0u;
 }
 
@@ -256,20 +253,13 @@ TEST_F(EffectStartersTest, AStandingSequenceTurnsItsHeadAndSpinModelAlongItsFigh
   // velocity take the same turn as those flying along the facing.
   rex::Store<float>(qvr1::fx::kAimAngleToRadians, 6.2831855f / 65536.0f);
   FxFighterAt(FxFighterOf(0)).facing = 0x4000u;
-  rex::GuestLocal<std::array<rex::be<uint32_t>, 4>> head_model;
-  gFxSpawnContext->common.models[0] = head_model.address();
-  std::vector<Matrix44> drawn;
-  const auto keep_matrix = [&](qvr1::testing::StepArguments) -> std::optional<StepValue> {
-    drawn.push_back(*gMatrixCurrent);
-    return std::monostate{};
-  };
-  recorder_.stand_ins["HierDrawB"] = keep_matrix;
-  recorder_.stand_ins["HierDrawA"] = keep_matrix;
+  // Each mesh lies at its node's origin: the world matrix it is drawn under is the turn it was drawn in.
+  gFxSpawnContext->common.models[0] = qvr1::testing::WriteDrawnSelection(file(), geometry(), {1});
   // The spin draws the fighter's model node under its turn: a model instance whose node array leads to it.
   qvr1::testing::GuestRegion model{0x400};
   const uint32_t m = model.address();
   rex::Store<uint32_t>(m + 0x004, m + 0x100);
-  rex::Store<uint32_t>(m + 0x100 + 20, m + 0x200);
+  rex::Store<uint32_t>(m + 0x100 + 20, qvr1::testing::WriteDrawnTree(file(), geometry(), 2));
   FxFighterAt(FxFighterOf(0)).model_instance = m;
   gFxSpawnContext->freeze = 1;  // the spin stays at angle 0
   rex::GuestLocal<Vec4> facing;
@@ -280,24 +270,25 @@ TEST_F(EffectStartersTest, AStandingSequenceTurnsItsHeadAndSpinModelAlongItsFigh
   ASSERT_NE(spin, 0u);
   for (const uint32_t work : {head, spin}) {
     SCOPED_TRACE(work == head ? "head" : "spin");
-    std::vector<Matrix44> turns;
+    std::vector<qvr1::testing::Floats16> turns;
     for (const Vec4& v : {*facing, Vec4{0.0f, 0.0f, 0.0f, 0.0f}}) {
       SlotOfWork(work).velocity = v;
-      drawn.clear();
       if (work == head) {
         FxSequenceDrawHead(NodeOf(work));
       } else {
         FxSequenceSpinNodeTask(NodeOf(work));
       }
+      const std::vector<qvr1::testing::DrawnPart> drawn = TakeDrawn();
       ASSERT_FALSE(drawn.empty());
-      turns.push_back(drawn[0]);
+      EXPECT_EQ(drawn[0].id, work == head ? 1u : 2u);
+      turns.push_back(drawn[0].world);
     }
-    for (int32_t i = 0; i < 12; ++i) EXPECT_NEAR(turns[1].m[i], turns[0].m[i], 1e-6f) << i;
+    for (int32_t i = 0; i < 12; ++i) EXPECT_NEAR(turns[1][i], turns[0][i], 1e-6f) << i;
     // The head's z axis and the spin model's x axis lie along the facing.
     const int32_t axis_row = work == head ? 8 : 0;
-    EXPECT_NEAR(turns[1].m[axis_row], facing->x, 1e-6f);
-    EXPECT_NEAR(turns[1].m[axis_row + 1], facing->y, 1e-6f);
-    EXPECT_NEAR(turns[1].m[axis_row + 2], facing->z, 1e-6f);
+    EXPECT_NEAR(turns[1][axis_row], facing->x, 1e-6f);
+    EXPECT_NEAR(turns[1][axis_row + 1], facing->y, 1e-6f);
+    EXPECT_NEAR(turns[1][axis_row + 2], facing->z, 1e-6f);
   }
   FxFighterAt(FxFighterOf(0)).model_instance = 0u;
 }

@@ -5,7 +5,6 @@
 // fields of what each launch effect spawns.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "game/battle/effect/constants.h"
@@ -27,6 +26,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/effect_fixture.h"
+#include "tests/game/model/support/drawn_models.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/step_recorder.h"
 
@@ -38,12 +38,12 @@ class WaveEntriesTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    recorder_.stand_ins["HierDrawB"] = qvr1::testing::kSkip;
     FxSequenceEntriesInstall();
+    ring_model_ = qvr1::testing::WriteDrawnSelection(file(), geometry(), {kRingBatch});
     for (int32_t p = 0; p < 2; ++p) {
       FxPlayerRecordOf(p).action_key = 1u;
       FxPlayerRecordOf(p).hit_value = 25;
-      FxPlayerRecordOf(p).file.models[0] = ring_model_.address();
+      FxPlayerRecordOf(p).file.models[0] = ring_model_;
       FxPlayerRecordOf(p).file.chunks[1] = ring_data_.address();
     }
   }
@@ -60,13 +60,15 @@ class WaveEntriesTest : public qvr1::testing::EffectTest {
     }
     return nodes;
   }
-  size_t Heard(std::string_view name) const {
+  // The ring model's draws since the last call.
+  size_t TakeRingDraws() {
     size_t count = 0;
-    for (const qvr1::testing::HeardStep& step : recorder_.heard) count += step.name == name ? 1 : 0;
+    for (const qvr1::testing::DrawnPart& part : TakeDrawn()) count += part.id == kRingBatch ? 1 : 0;
     return count;
   }
 
-  qvr1::testing::GuestRegion ring_model_{0x100};
+  static constexpr uint32_t kRingBatch = 77;
+  uint32_t ring_model_ = 0;  // the selection of a one-mesh model file
   qvr1::testing::GuestRegion ring_data_{0x100};
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
@@ -97,7 +99,7 @@ TEST_F(WaveEntriesTest, AThrowStartsAGrowingWaveAndARingWhereItWasThrown) {
     EXPECT_EQ(FxNodeAt(rings[0]).id, -1);
     EXPECT_EQ(FxNodeAt(rings[0]).kind, kFxKindAll);
     const FxModelWork& r = FxModelWorkOf(rings[0]);
-    EXPECT_EQ(r.model, ring_model_.address());
+    EXPECT_EQ(r.model, ring_model_);
     EXPECT_EQ(r.data_block, ring_data_.address());
     EXPECT_EQ(r.data_param, c.ring_param);
     EXPECT_EQ(r.life, 1.0f);
@@ -119,14 +121,14 @@ TEST_F(WaveEntriesTest, TheRingFadesAndEndsAndARingWithoutAModelDrawsNothing) {
     for (uint32_t ring : rings) FxWaveRingTask(ring);
   }
   // Only the ring with a model was drawn, once a frame; its offsets stayed in [0, 1].
-  EXPECT_EQ(Heard("HierDrawB"), static_cast<size_t>(frames));
+  EXPECT_EQ(TakeRingDraws(), static_cast<size_t>(frames));
   const FxModelWork& r = FxModelWorkOf(rings[1]);
   EXPECT_TRUE(r.scroll_u >= 0.0f && r.scroll_u <= 1.0f && r.scroll_v >= 0.0f && r.scroll_v <= 1.0f);
   EXPECT_GT(float{r.scale.x}, fx::kWaveRingScale);
   EXPECT_EQ(FxNodeAt(rings[1]).update, rex::GuestAddressOfFunction<&FxWaveRingTask>());
   FxWaveRingTask(rings[1]);
   EXPECT_EQ(FxNodeAt(rings[1]).update, kFxNodeDead);
-  EXPECT_EQ(Heard("HierDrawB"), static_cast<size_t>(frames));  // the ending frame draws nothing
+  EXPECT_EQ(TakeRingDraws(), 0u) << "the ending frame draws nothing";
 }
 
 TEST_F(WaveEntriesTest, EachPhaseOfAWaveEntryAndTheBonusOnlyForEntryAAtLevelTwo) {

@@ -31,8 +31,8 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_script_thread.h"
 #include "tests/game/battle/effect_fixture.h"
+#include "tests/game/model/support/drawn_models.h"
 #include "tests/support/guest_region.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -238,16 +238,14 @@ TEST_F(FxScriptCommandsTest, TheDrawingCommandsSwitchTheirOwnHookOnlyAndTheHookD
     EXPECT_EQ(w.object_slot, s.slot);
   }
   // The binding's hook steps and draws its record each call.
-  qvr1::testing::StepRecorder recorder;
-  recorder.stand_ins["HierDrawB"] = qvr1::testing::kSkip;
-  const StepWatchScope watch(recorder);
-  Record(4).model_handle = 0x5000u;
+  constexpr uint32_t kRecordBatch = 12;
+  Record(4).model_handle = qvr1::testing::WriteDrawnSelection(file(), geometry(), {kRecordBatch});
   Record(4).alpha_rate = -0.25f;
   const float alpha = Record(4).alpha;
   EXPECT_EQ(Run(kScriptCmdFxObjDrawBind, {1, 4}), kScriptContinue);
   EXPECT_EQ(rex::GuestCall<uint32_t>(w.post_hook, ScriptThreadWork(), thread_->thread()), 0u);
   EXPECT_EQ(Record(4).alpha, alpha - 0.25f);
-  EXPECT_EQ(recorder.ArgumentsOf("HierDrawB").at(0), StepValue{0x5000u});
+  EXPECT_EQ(TakeDrawnIds(), std::vector<uint32_t>{kRecordBatch});
 }
 
 TEST_F(FxScriptCommandsTest, TheShotCommandsStartHomeAndEndShotsAndTheAimedSequenceIsSlotZeros) {

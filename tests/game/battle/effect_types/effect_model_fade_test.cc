@@ -1,12 +1,10 @@
-// The fading model over the render core's recording renderer: its node and
-// starting values, its texture scroll kept within 0 to 1, its alpha falling by
-// its rate each frame until the frame it goes below 0, which draws nothing and
-// ends the node; its growth; still drawn unchanged while frozen; and nothing
-// drawn for a character without the model.
+// The fading model, drawn by the recording renderer of the model drawing
+// tests: its node and starting values, its texture scroll kept within 0 to 1,
+// its alpha falling by its rate each frame until the frame it goes below 0,
+// which draws nothing and ends the node; its growth; still drawn unchanged
+// while frozen; and nothing drawn for a character without the model.
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <span>
 #include <vector>
 
 #include "game/battle/effect/constants.h"
@@ -15,21 +13,23 @@
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect_types/fx_model_fade.h"
 #include "game/battle/state/fighter_work.h"
-#include "game/core/steps/step_watch.h"
 #include "game/render/state/draw_state.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/battle/sub_effect_fixture.h"
+#include "tests/game/battle/effect_fixture.h"
+#include "tests/game/model/support/drawn_models.h"
 #include "tests/support/guest_region.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
 constexpr int32_t kPlayer = 1;
+// The fading model draws as this batch.
+constexpr uint32_t kFadeBatch = 3;
 
-class ModelFadeTest : public qvr1::testing::SubEffectDrawTest {
+class ModelFadeTest : public qvr1::testing::EffectTest {
  protected:
   void SetUp() override {
-    SubEffectDrawTest::SetUp();
+    EffectTest::SetUp();
+    model_ = qvr1::testing::WriteDrawnSelection(file(), geometry(), {kFadeBatch});
     rex::Store<float>(0x82000978, 0.5f);    // starting scale
     rex::Store<float>(0x8201C998, 0.25f);   // its growth
     rex::Store<float>(0x820240F0, -0.25f);  // alpha rate
@@ -39,37 +39,30 @@ class ModelFadeTest : public qvr1::testing::SubEffectDrawTest {
     f.player_index = kPlayer;
     f.character = 17;
     f.ref_points[1] = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
-    FxPlayerRecordOf(kPlayer).file.models[0] = models_.address();
+    FxPlayerRecordOf(kPlayer).file.models[0] = model_;
     FxPlayerRecordOf(kPlayer).file.chunks[1] = data_.address();
-    recorder_.stand_ins["HierDrawB"] = [this](std::span<const StepValue> a) -> std::optional<StepValue> {
-      drawn_.push_back({std::get<uint32_t>(a[0]), *gDrawGlobalColor, *gTextureScrollU, *gTextureScrollV});
-      return StepValue{std::monostate{}};
-    };
   }
   void TearDown() override {
     FxPlayerRecordOf(kPlayer).file.models[0] = 0u;
     FxPlayerRecordOf(kPlayer).file.chunks[1] = 0u;
-    SubEffectDrawTest::TearDown();
+    EffectTest::TearDown();
   }
   FighterWork& Fighter() { return *rex::GuestPtr<FighterWork>(fighter_.address()); }
+  // Runs the nodes once and gives the parts they drew.
+  std::vector<qvr1::testing::DrawnPart> RunAndTakeDrawn() {
+    FxNodeRunAll();
+    return TakeDrawn();
+  }
 
-  struct Drawn {
-    uint32_t model;
-    Vec4 colour;
-    float scroll_u, scroll_v;
-  };
   qvr1::testing::GuestRegion fighter_{sizeof(FighterWork)};
-  qvr1::testing::GuestRegion models_{0x100};
+  uint32_t model_ = 0;                      // the selection of a one-mesh model file
   qvr1::testing::GuestRegion data_{0x100};  // the model's data block, an empty texture set
-  std::vector<Drawn> drawn_;
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
 };
 
 TEST_F(ModelFadeTest, TheModelScrollsGrowsAndFadesUntilItsAlphaGoesBelowZero) {
   const uint32_t work = FxSpawnModelFade(fighter_.address());
   ASSERT_NE(work, 0u);
-  const uint32_t node = Nodes().at(0);
+  const uint32_t node = LiveNodes().at(0);
   EXPECT_EQ(FxNodeAt(node).id, -1);
   EXPECT_EQ(FxNodeAt(node).kind, 0xFFFF);
   const FxModelWork& w = *rex::GuestPtr<FxModelWork>(work);
@@ -88,38 +81,36 @@ TEST_F(ModelFadeTest, TheModelScrollsGrowsAndFadesUntilItsAlphaGoesBelowZero) {
   };
   for (const auto& f : frames) {
     SCOPED_TRACE(f.alpha);
-    drawn_.clear();
-    FxNodeRunAll();
-    ASSERT_EQ(drawn_.size(), 1u);
-    EXPECT_EQ(drawn_[0].model, models_.address());
-    EXPECT_EQ(drawn_[0].colour.x, 1.0f);
-    EXPECT_EQ(drawn_[0].colour.w, f.alpha);
-    EXPECT_EQ(drawn_[0].scroll_u, f.u);
-    EXPECT_EQ(drawn_[0].scroll_v, f.v);
+    const std::vector<qvr1::testing::DrawnPart> drawn = RunAndTakeDrawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].id, kFadeBatch);
+    EXPECT_EQ(drawn[0].global_colour[0], 1.0f);
+    EXPECT_EQ(drawn[0].global_colour[3], f.alpha);
+    EXPECT_EQ(drawn[0].scroll_u, f.u);
+    EXPECT_EQ(drawn[0].scroll_v, f.v);
+    EXPECT_EQ(drawn[0].world[5], f.scale) << "drawn at the scale it grew to";
+    EXPECT_EQ(drawn[0].world[14], 3.0f) << "where reference point 1 was";
+    EXPECT_EQ(drawn[0].task_data, data_.address());
     EXPECT_EQ(w.scale.y, f.scale);
     EXPECT_EQ(w.scale.w, 1.0f);
     EXPECT_EQ(float{*gTextureScrollU}, 0.0f);  // put back after the drawing
     EXPECT_EQ(float{*gTextureScrollV}, 0.0f);
   }
-  EXPECT_EQ(TakeDrawnBatches().size(), 0u);  // the model drawer is heard, not run
-  drawn_.clear();
-  FxNodeRunAll();
-  EXPECT_TRUE(drawn_.empty());
+  EXPECT_TRUE(RunAndTakeDrawn().empty());
   EXPECT_EQ(FxNodeAt(node).update, kFxNodeDead);
 }
 
 TEST_F(ModelFadeTest, FrozenItIsDrawnUnchangedAndARisingAlphaStaysAtOne) {
   rex::Store<float>(0x820240F0, 0.5f);
   FxSpawnModelFade(fighter_.address());
-  const FxModelWork& w = *rex::GuestPtr<FxModelWork>(FxNodePayload(Nodes().at(0)));
-  FxNodeRunAll();
+  const FxModelWork& w = *rex::GuestPtr<FxModelWork>(FxNodePayload(LiveNodes().at(0)));
+  ASSERT_EQ(RunAndTakeDrawn().size(), 1u);
   EXPECT_EQ(w.life, 1.0f);
   gFxSpawnContext->freeze = 1;
   for (int32_t frame = 0; frame < 3; ++frame) {
-    drawn_.clear();
-    FxNodeRunAll();
-    ASSERT_EQ(drawn_.size(), 1u);
-    EXPECT_EQ(drawn_[0].scroll_u, 0.375f);
+    const std::vector<qvr1::testing::DrawnPart> drawn = RunAndTakeDrawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].scroll_u, 0.375f);
     EXPECT_EQ(w.scale.x, 0.75f);
   }
   gFxSpawnContext->freeze = 0;
@@ -131,9 +122,9 @@ TEST_F(ModelFadeTest, ACharacterWithoutTheModelRunsAndDrawsNothing) {
   ASSERT_NE(work, 0u);
   EXPECT_EQ(rex::GuestPtr<FxModelWork>(work)->model, 0u);
   for (int32_t frame = 0; frame < 4; ++frame) FxNodeRunAll();
-  EXPECT_TRUE(drawn_.empty());
+  EXPECT_TRUE(TakeDrawn().empty());
   FxNodeRunAll();  // alpha below 0: the node ends all the same
-  EXPECT_TRUE(Nodes().empty());
+  EXPECT_TRUE(LiveNodes().empty());
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "game/battle/state/fighter_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/crt/runtime.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/support/step_recorder.h"

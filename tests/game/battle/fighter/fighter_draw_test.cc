@@ -1,15 +1,15 @@
 // The fighters' drawing, read from what the recording renderer was handed:
 // each fighter's batches under the fog pulled toward its flash colour and the
 // focused player's tint, hidden fighters left out, and held items on the
-// right bones of either fighter; besides, the view pass's blocks, the
-// fighters' light sets and the view position.
+// right bones of either fighter, and the fighters the view pass draws black;
+// besides, the fighters' light sets and the view position.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,17 +19,42 @@
 #include "game/battle/fighter/fighter_load.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/model/hier/hier_attach.h"
 #include "game/model/light/scene_lights.h"
 #include "game/render/model/model_part_draw.h"
+#include "game/render/resources/model_mesh.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
+#include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/script/engine/constants.h"
 #include "game/script/model_views/model_view_pass.h"
+#include "game/ui/view/view_pass_calls.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/operation_table.h"
+#include "rex/cpu/registration.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
+
+namespace {
+
+// The render state's first parameter when the view pass last reached its texture matrix.
+float g_view_param_during = 0.0f;
+// The objects attached to the fighters' meshes whose attachment walk began, in order.
+std::vector<uint32_t> g_walks_begun;
+
+}  // namespace
+
+void FighterDrawTestNoteViewParam(uint32_t /*destination*/, uint32_t /*view*/) {
+  g_view_param_during = gRenderStateParams->a;
+}
+void FighterDrawTestWalkBegins(uint32_t object) { g_walks_begun.push_back(object); }
+void FighterDrawTestWalkEnds(uint32_t /*object*/) {}
+REX_FUNC(FighterDrawTestNoteViewParam);
+REX_FUNC(FighterDrawTestWalkBegins);
+REX_FUNC(FighterDrawTestWalkEnds);
+REX_GLOBAL(rex::OperationTable<kAttachedEnd + 1>, gFighterDrawTestAttachedTable);
 
 namespace {
 
@@ -38,9 +63,6 @@ using qvr1::testing::FighterCoreTest;
 using qvr1::testing::FighterPlan;
 using qvr1::testing::Floats16;
 using qvr1::testing::Gives;
-using qvr1::testing::StepArguments;
-
-std::optional<StepValue> Ran() { return std::monostate{}; }
 
 // The batches of fighter p's meshes draw as ids from kFighterBatchIds * (p + 1).
 constexpr uint32_t kFighterBatchIds = 1000;
@@ -60,7 +82,7 @@ class FighterDrawTest : public FighterCoreTest {
                      {kFocusFogFloor, 600.0f}, {kFlashFogFloor, 300.0f}, {kViewDirectionUp, 0.0f},
                      {kViewPassParamA, 0.75f}, {kViewPassParamB, 0.25f}};
     for (const auto& c : constants) rex::Store<float>(c.address, c.value);
-    scratch_.emplace(0x200);
+    scratch_.emplace(0x400);
     const uint32_t eye = scratch_->Take(sizeof(Vec4));
     *rex::GuestPtr<Vec4>(eye) = Vec4{1.0f, 2.0f, 3.0f, 1.0f};
     Work().shown_camera = eye;
@@ -74,9 +96,14 @@ class FighterDrawTest : public FighterCoreTest {
     recorder_.stand_ins["StreamStop"] = qvr1::testing::kSkip;
 
     Fighter(0).character = kHeldItemCharacter;
+    // Each fighter's meshes draw over a geometry record of its own, whose second stream word is the object
+    // attached to them (none unless a test attaches one).
+    const uint32_t geometry1 = scratch_->Take(sizeof(ModelGeometry));
+    *rex::GuestPtr<ModelGeometry>(geometry1) = *rex::GuestPtr<ModelGeometry>(geometry());
+    geometries_ = {geometry(), geometry1};
     FighterPlan plans[2];
     for (int32_t p = 0; p < 2; ++p) {
-      plans[p].mesh_geometry = geometry();
+      plans[p].mesh_geometry = geometries_[p];
       plans[p].batch_ids = kFighterBatchIds * static_cast<uint32_t>(p + 1);
     }
     RequestFighters(plans[0], plans[1]);
@@ -99,18 +126,12 @@ class FighterDrawTest : public FighterCoreTest {
     for (const DrawnPart& part : TakeDrawn()) parts[FighterOfBatch(part.id)].push_back(part);
     return parts;
   }
-  // The fighter each step of this name ran for, in order.
-  std::vector<int32_t> FightersOf(const std::string& name) const {
-    std::vector<int32_t> fighters;
-    for (const auto& step : recorder_.heard) {
-      if (step.name == name) fighters.push_back(FighterIndexOf(std::get<uint32_t>(step.arguments[0])));
-    }
-    return fighters;
-  }
 
   static constexpr uint8_t kStageColour[4] = {9, 200, 100, 50};
   static constexpr uint32_t kStageFog = 0x09C86432;
-  std::optional<qvr1::testing::GuestFile> scratch_;  // the eye, the battle light and the stage's fog preset
+  // The eye, the battle light, the stage's fog preset, fighter 1's geometry record and attached objects.
+  std::optional<qvr1::testing::GuestFile> scratch_;
+  std::array<uint32_t, 2> geometries_{};
   uint32_t nodes_ = 0;
   int16_t item_ = -1;
   qvr1::testing::StepRecorder recorder_;
@@ -254,27 +275,40 @@ TEST_F(FighterDrawTest, HeldItemsAreDrawnOnTheRightBones) {
 }
 
 TEST_F(FighterDrawTest, TheViewPassTakesTheShownFightersThatNoCueKeepsOut) {
-  constexpr uint32_t kScene = 0x2000;  // blocks are this plus the player
-  rex::GuestLocal<uint8_t[80]> scene;
-  std::memset(&(*scene)[0], 0, 80);
-  rex::Store<float>(scene.address() + 16, 1.0f);
-  recorder_.stand_ins["SceneGetSelectedRecord"] = Gives(scene.address());
-  recorder_.stand_ins["ViewParamBlockCreate"] = [](StepArguments a) -> std::optional<StepValue> {
-    return kScene + static_cast<uint32_t>(FighterIndexOf(std::get<uint32_t>(a[0])));
-  };
+  // The stage's lighting record (stage 0, variant 0, record 0) gives the blocks their direction.
+  rex::Store<float>(rex::GuestAddressOf(&(*gStageLightRecords)[0]) + 16, 1.0f);
+  // The pass reaches its texture matrix through the view pass's link word while it renders.
+  gViewPassLinks->slots[kLinkViewTextureMatrix] = rex::GuestAddressOfFunction<&FighterDrawTestNoteViewParam>();
+  // An object attached to each fighter's model, which hears its attachment walks begin: the root of the
+  // model's node tree (whose meshes are all in the switch tree) takes the mesh of a one-node tree over the
+  // fighter's geometry record, whose second stream word is the object.
+  const uint32_t table = rex::FillOperationTable(gFighterDrawTestAttachedTable,
+                                                 {rex::Operation<&FighterDrawTestWalkBegins>(kAttachedBegin),
+                                                  rex::Operation<&FighterDrawTestWalkEnds>(kAttachedEnd)});
+  std::array<uint32_t, 2> attached{};
+  for (int32_t p = 0; p < 2; ++p) {
+    attached[p] = scratch_->Take(16);
+    rex::Store<uint32_t>(attached[p], table);
+    rex::GuestPtr<ModelGeometry>(geometries_[p])->second_stream = attached[p];
+    const uint32_t carrier =
+        qvr1::testing::WriteNodeTree(file(), {{.mesh = qvr1::testing::MeshPlan{.geometry = geometries_[p]}}});
+    const ModelInstance& model = InstanceAt(Fighter(p).model_instance);
+    HierNode& root = *rex::GuestPtr<ModelData>(ModelFileData(*model.selection->file))->nodes;
+    root.mesh = rex::GuestPtr<HierNode>(carrier)->mesh;
+  }
   const struct {
     const char* what;
     uint8_t hidden[2];
     int32_t cue, cue_argument;
     int16_t script_player;
-    std::vector<uint32_t> listed;  // the blocks handed to the view pass
+    std::vector<int32_t> silhouetted;  // the fighters the view pass drew black, in order
   } cases[] = {
-      {"both shown", {0, 0}, 0, 0, 0, {0x2000, 0x2001}},
-      {"fighter 0 hidden", {1, 0}, 0, 0, 0, {0x2001}},
+      {"both shown", {0, 0}, 0, 0, 0, {0, 1}},
+      {"fighter 0 hidden", {1, 0}, 0, 0, 0, {1}},
       {"both hidden: no view pass", {1, 1}, 0, 0, 0, {}},
-      {"the cue keeps out the player without the script", {0, 0}, 40, 1053, 1, {0x2001}},
-      {"a cue argument below the range", {0, 0}, 40, 1051, 1, {0x2000, 0x2001}},
-      {"a cue argument above the range", {0, 0}, 40, 1055, 1, {0x2000, 0x2001}},
+      {"the cue keeps out the player without the script", {0, 0}, 40, 1053, 1, {1}},
+      {"a cue argument below the range", {0, 0}, 40, 1051, 1, {0, 1}},
+      {"a cue argument above the range", {0, 0}, 40, 1055, 1, {0, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -284,24 +318,24 @@ TEST_F(FighterDrawTest, TheViewPassTakesTheShownFightersThatNoCueKeepsOut) {
     Work().sequence_player = c.script_player;
     gRenderStateParams->a = 5.0f;
     gRenderStateParams->b = 6.0f;
-    std::vector<uint32_t> listed;
-    float param_during = 0.0f;
-    recorder_.stand_ins["ViewRender3D"] = [&](StepArguments a) {
-      for (int32_t i = 0; i < std::get<int32_t>(a[1]); ++i) {
-        listed.push_back(rex::Load<uint32_t>(std::get<uint32_t>(a[0]) + 4 * static_cast<uint32_t>(i)));
-      }
-      param_during = gRenderStateParams->a;
-      return Ran();
-    };
-    recorder_.heard.clear();
+    g_view_param_during = 0.0f;
+    g_walks_begun.clear();
     FighterViewPassTask(0);
-    EXPECT_EQ(FightersOf("HierUpdateAttachments"), (std::vector<int32_t>{0, 1})) << "hidden or not";
-    EXPECT_EQ(listed, c.listed);
-    const bool rendered = !c.listed.empty();
-    EXPECT_EQ(param_during, rendered ? 0.75f : 0.0f);
+    EXPECT_EQ(g_walks_begun, (std::vector<uint32_t>{attached[0], attached[1]})) << "hidden or not";
+    std::vector<int32_t> silhouetted;
+    for (const DrawnPart& part : TakeDrawn()) {
+      EXPECT_EQ(part.global_colour, (qvr1::testing::Floats4{0.0f, 0.0f, 0.0f, 1.0f})) << "drawn black";
+      const int32_t fighter = FighterOfBatch(part.id);
+      if (silhouetted.empty() || silhouetted.back() != fighter) silhouetted.push_back(fighter);
+    }
+    EXPECT_EQ(silhouetted, c.silhouetted);
+    const bool rendered = !c.silhouetted.empty();
+    EXPECT_EQ(g_view_param_during, rendered ? 0.75f : 0.0f);
     EXPECT_EQ(float{gRenderStateParams->a}, rendered ? 0.0f : 5.0f);
     EXPECT_EQ(float{gRenderStateParams->b}, rendered ? 0.0f : 6.0f);
   }
+  gViewPassLinks->slots[kLinkViewTextureMatrix] = 0u;
+  for (const uint32_t g : geometries_) rex::GuestPtr<ModelGeometry>(g)->second_stream = 0u;
 }
 
 TEST_F(FighterDrawTest, TheBattleLightFollowsTheEyeAndEachLightSetTakesVectorsTwoAndSixFromTheSecondGroup) {

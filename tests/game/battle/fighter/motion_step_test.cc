@@ -1,11 +1,12 @@
 // The fighter's motion step: a fighter whose time stands is left alone; the
 // motion flags, turn floor and node patterns the tracks set; the frame's
 // motion commands under the rules that run them; skill events after effect
-// hooks; the voice stream's codes; the pose from the action motion and the
-// overlays the model holds, blended by the rising pose weight; the timers and
-// the focus point.
+// hooks; the voice stream's codes; the pose of a two-node model from the
+// action motion and the overlays the model holds, blended by the rising pose
+// weight into its world matrices; the timers and the focus point.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,19 @@
 #include "game/battle/fighter/motion_step.h"
 #include "game/battle/fighter/motion_tracks.h"
 #include "game/battle/fighter_core/action_data.h"
+#include "game/core/constants.h"
+#include "game/core/math/matrix_stack.h"
+#include "game/model/create/instance_create.h"
 #include "game/model/data/model_file.h"
+#include "game/model/data/motion_file.h"
 #include "game/model/instance/model_instance.h"
+#include "game/model/motion/motion_playback.h"
 #include "game/sound/sound_commands.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/fighter_motion_data.h"
+#include "tests/game/model/support/model_builder.h"
+#include "tests/game/model/support/model_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sound_driver_rig.h"
 
@@ -27,7 +35,6 @@ namespace {
 using qvr1::testing::HeardEvents;
 using qvr1::testing::TestAction;
 using qvr1::testing::TestKey;
-using qvr1::testing::TestMotionModel;
 using qvr1::testing::TestMotionTable;
 
 constexpr float kGroundHeight = 40.0f;
@@ -35,10 +42,45 @@ constexpr float kAirHeight = 25.0f;
 constexpr float kEffectLevel = 0.75f;
 constexpr float kEffectFade = 0.125f;
 
+// The heights the action clip gives node n0 and the overlay clip node n1 in every frame.
+constexpr float kActionHeight = 8.0f;
+constexpr float kOverlayHeight = 16.0f;
+
+// Clips of `frames` frames; the clip `moving` (if any) holds node `node` at `height` throughout.
+std::vector<qvr1::testing::ClipPlan> Clips(const std::vector<int32_t>& frames, int32_t moving = -1, int node = 0,
+                                           float height = 0.0f) {
+  std::vector<qvr1::testing::ClipPlan> clips;
+  for (size_t c = 0; c < frames.size(); ++c) {
+    qvr1::testing::ClipPlan clip{.frames = frames[c], .tracks = {std::nullopt, std::nullopt}};
+    const int32_t last = frames[c] - 1;
+    if (static_cast<int32_t>(c) == moving) {
+      clip.tracks[node] = qvr1::testing::TrackPlan{.translation = {{0, 0, height, 0}, {last, 0, height, 0}}};
+    }
+    clips.push_back(clip);
+  }
+  return clips;
+}
+
 class MotionStepTest : public qvr1::testing::FighterMotionTest {
  protected:
   void SetUp() override {
     FighterMotionTest::SetUp();
+    // The model files' pool holds the loader's pools of its own.
+    loader_.reset();
+    files_.emplace();
+    file_.emplace(0x4000);
+    // The core mathematics' 1.0, identity and origin that the pose and the world walk read (the image's 0 is 0).
+    rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);
+    *gMatrixIdentity = Matrix44{};
+    for (int32_t i = 0; i < 16; i += 5) gMatrixIdentity->m[i] = 1.0f;
+    *gVecOrigin = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+    MatrixStackInit();
+    MatrixIdentity(0);
+    model_data_ = qvr1::testing::WriteModelData(*file_, {{.name = "n0"}, {.name = "n1"}});
+    const std::vector<std::string> tracks = {"n0", "n1"};
+    action_set_ = qvr1::testing::WriteMotionSet(*file_, {tracks, Clips({30}, 0, 0, kActionHeight)});
+    overlay_set_ = qvr1::testing::WriteMotionSet(*file_, {tracks, Clips({5, 5, 5}, 1, 1, kOverlayHeight)});
+    model_ = PosedModel();
     rex::Store<float>(kFocusGroundHeightAddress, kGroundHeight);
     rex::Store<float>(kFocusAirHeightAddress, kAirHeight);
     rex::Store<float>(kScreenEffectLevelAddress, kEffectLevel);
@@ -50,16 +92,35 @@ class MotionStepTest : public qvr1::testing::FighterMotionTest {
   void StepAt(const TestMotionTable& table, float frame) {
     FighterWork& f = Fighter(0);
     f.motion_table = table.address();
-    f.model_instance = model_.address();
+    f.model_instance = model_;
     f.action_word = 0;
     FighterPlayActionMotion(FighterAddress(0));
     f.action_time = frame;
     recorder_.heard.clear();
     FighterMotionStep(FighterAddress(0));
   }
+  void TearDown() override {
+    file_.reset();
+    files_.reset();
+    FighterMotionTest::TearDown();
+  }
   std::vector<std::string> Heard() const { return recorder_.Names(); }
+  // A new instance of the two nodes n0 and n1 at rest, the action clip bound to slot 0 and the overlays to slot 2.
+  uint32_t PosedModel() {
+    const uint32_t instance = ModelInstanceCreate(model_data_, 0, 0);
+    MotionBind(instance, 0, action_set_);
+    MotionBind(instance, 2, overlay_set_);
+    return instance;
+  }
+  // The height of node n in the model's world matrices.
+  float Height(int32_t n) const { return InstanceAt(model_).world.get()[n].m[13]; }
 
-  TestMotionModel model_{std::map<int32_t, std::vector<int32_t>>{{0, {30}}, {2, {5, 5, 5}}}};
+  std::optional<qvr1::testing::ModelFilePool> files_;
+  std::optional<qvr1::testing::GuestFile> file_;
+  uint32_t model_data_ = 0;
+  uint32_t action_set_ = 0;
+  uint32_t overlay_set_ = 0;
+  uint32_t model_ = 0;
 };
 
 TEST_F(MotionStepTest, StandingTimeLeavesTheFighterAlone) {
@@ -104,7 +165,7 @@ TEST_F(MotionStepTest, PatternsGoToTheReferenceNodes) {
   qvr1::testing::GuestRegion selection(0x1000);
   rex::GuestPtr<SwitchSelection>(selection.address())->count = 12;
   for (int32_t n = 0; n < 12; ++n) SwitchSelectionEntries(selection.address())[n].selected = 77;
-  InstanceAt(model_.address()).selection = selection.address();
+  InstanceAt(model_).selection = selection.address();
   qvr1::testing::GuestRegion bones(64);
   auto* nodes = rex::GuestPtr<rex::be<int16_t>>(bones.address());
   nodes[10] = 3;
@@ -251,42 +312,45 @@ TEST_F(MotionStepTest, StreamCodesPauseResumeAndStart) {
 }
 
 TEST_F(MotionStepTest, ModelHasMotionWantsABoundClipWithTracks) {
-  // Slot 2 (bank 3) holds three clips; the second has track data.
-  auto& set = *InstanceAt(model_.address()).motions[2];
-  set.clips.get()[1].tracks = 0x1234;
+  // Slot 2 (bank 3) holds three clips; the first is left without track data.
+  MotionSetClip(*rex::GuestPtr<MotionSet>(overlay_set_), 0)->tracks = 0;
   struct Case {
     uint32_t id;
     int32_t has;
   };
   const Case cases[] = {{0x30001, 1}, {0x30000, 0}, {0x30003, 0}, {0x20000, 0}, {0x00001, 0}, {0x110001, 0}};
-  for (const Case& c : cases) EXPECT_EQ(ModelHasMotion(model_.address(), c.id), c.has) << std::hex << c.id;
+  for (const Case& c : cases) EXPECT_EQ(ModelHasMotion(model_, c.id), c.has) << std::hex << c.id;
 }
 
 TEST_F(MotionStepTest, PosesFromTheMotionAndOverlaysAndBlends) {
-  InstanceAt(model_.address()).motions[2]->clips.get()[1].tracks = 0x1234;
+  // A fresh model at rest each case: the world heights are those of the clips
+  // (n0 from the action clip, n1 from the overlay) blended into the rest pose
+  // by the weight.
   struct Case {
     const char* what;
     uint32_t flags;
     int16_t overlay_a, overlay_b;
     float blend, blend_rate, time_step, speed;
     uint32_t root_mode;
-    std::vector<std::string> steps;
+    uint32_t last_motion;  // the motion player A was left on
     float weight, blend_after, state_time, after_timer;
+    bool overlaid;
   };
-  const std::vector<std::string> plain = {"ModelSetMotion", "MotionUpdate", "MotionBlendPose", "ModelComputeWorld"};
-  const std::vector<std::string> with_overlay = {"ModelSetMotion", "MotionUpdate",    "ModelSetMotion",
-                                                 "MotionUpdate",   "MotionBlendPose", "ModelComputeWorld"};
+  constexpr uint32_t kAction = 0x10000;
   const Case cases[] = {
-      {"half blend", 0x4, -1, -1, 0.5f, 0.25f, 1.0f, 1.0f, 0x4, plain, 0.5f, 0.75f, 1.0f, 4.0f},
-      {"faster time", 0xC, -1, -1, 0.5f, 0.25f, 1.0f, 2.0f, 0x8, plain, 0.625f, 1.0f, 2.0f, 3.0f},
-      {"new action", 0, -1, -1, 0.0f, 0.5f, 1.0f, 1.0f, 0, plain, 0.0f, 0.5f, 1.0f, 4.0f},
-      {"whole", 0, -1, -1, 1.0f, 0.5f, 1.0f, 1.0f, 0, plain, 1.0f, 1.0f, 1.0f, 4.0f},
-      {"time stands in the battle", 0, -1, -1, 0.5f, 0.5f, 0.0f, 1.0f, 0, plain, 0.0f, 0.5f, 0.0f, 5.0f},
-      {"an overlay the model holds", 0, 1, 0, 1.0f, 0.5f, 1.0f, 1.0f, 0, with_overlay, 1.0f, 1.0f, 1.0f, 4.0f},
+      {"half blend", 0x4, -1, -1, 0.5f, 0.25f, 1.0f, 1.0f, 0x4, kAction, 0.5f, 0.75f, 1.0f, 4.0f, false},
+      {"faster time", 0xC, -1, -1, 0.5f, 0.25f, 1.0f, 2.0f, 0x8, kAction, 0.625f, 1.0f, 2.0f, 3.0f, false},
+      {"new action", 0, -1, -1, 0.0f, 0.5f, 1.0f, 1.0f, 0, kAction, 0.0f, 0.5f, 1.0f, 4.0f, false},
+      {"whole", 0, -1, -1, 1.0f, 0.5f, 1.0f, 1.0f, 0, kAction, 1.0f, 1.0f, 1.0f, 4.0f, false},
+      {"time stands in the battle", 0, -1, -1, 0.5f, 0.5f, 0.0f, 1.0f, 0, kAction, 0.0f, 0.5f, 0.0f, 5.0f, false},
+      {"an overlay the model holds", 0, 1, -1, 1.0f, 0.5f, 1.0f, 1.0f, 0, 0x30001, 1.0f, 1.0f, 1.0f, 4.0f, true},
+      {"an overlay the model lacks", 0, 5, -1, 1.0f, 0.5f, 1.0f, 1.0f, 0, kAction, 1.0f, 1.0f, 1.0f, 4.0f, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_ = PosedModel();
     const TestMotionTable table({TestAction{.flags = c.flags, .overlay_a = c.overlay_a, .overlay_b = c.overlay_b}});
-    InstanceAt(model_.address()).height_mode = 0x3;
+    InstanceAt(model_).height_mode = 0x3;
     Work().time_step = c.time_step;
     Fighter(0).motion_speed = c.speed;
     Fighter(0).pose_blend = c.blend;
@@ -294,13 +358,13 @@ TEST_F(MotionStepTest, PosesFromTheMotionAndOverlaysAndBlends) {
     Fighter(0).state_time = 0.0f;
     Fighter(0).after_timer = 5.0f;
     StepAt(table, 2.0f);
-    EXPECT_EQ(Heard(), c.steps) << c.what;
-    EXPECT_EQ(std::get<uint32_t>(recorder_.ArgumentsOf("ModelSetMotion")[2]), 0x10000u) << c.what;
-    EXPECT_EQ(std::get<float>(recorder_.ArgumentsOf("MotionBlendPose")[2]), c.weight) << c.what;
-    EXPECT_EQ(InstanceAt(model_.address()).height_mode, 0x3u | c.root_mode) << c.what;
-    EXPECT_EQ(Fighter(0).pose_blend, c.blend_after) << c.what;
-    EXPECT_EQ(Fighter(0).state_time, c.state_time) << c.what;
-    EXPECT_EQ(Fighter(0).after_timer, c.after_timer) << c.what;
+    EXPECT_EQ(Height(0), kActionHeight * c.weight) << "the action clip, blended and in the world matrices";
+    EXPECT_EQ(Height(1), c.overlaid ? kOverlayHeight * c.weight : 0.0f) << "the overlay over the action";
+    EXPECT_EQ(InstanceAt(model_).players[0].motion_id, c.last_motion);
+    EXPECT_EQ(InstanceAt(model_).height_mode, 0x3u | c.root_mode);
+    EXPECT_EQ(Fighter(0).pose_blend, c.blend_after);
+    EXPECT_EQ(Fighter(0).state_time, c.state_time);
+    EXPECT_EQ(Fighter(0).after_timer, c.after_timer);
   }
 }
 

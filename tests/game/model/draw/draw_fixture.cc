@@ -5,7 +5,10 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/renderer/vertex_builder.h"
+#include "game/platform/system/object_tables.h"
 #include "game/render/resources/model_mesh.h"
+#include "game/render/state/draw_context.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/part_queues.h"
@@ -24,9 +27,13 @@ std::vector<qvr1::testing::DrawnPart> g_drawn;
 
 void ModelDrawTestDrawIndexed(uint32_t renderer, uint32_t, uint32_t, uint32_t first, uint32_t, uint32_t) {
   const DrawSwitches& switches = SystemWorkAt(*gSystemWork).switches;
+  const Vec4& colour = *gDrawGlobalColor;
+  const Matrix44& lights = gDrawContext->light_color_matrix;
   g_drawn.push_back({first, qvr1::testing::MatrixAt(renderer + offsetof(Renderer, world)), *gDrawFlagMask, *gFogEnable,
                      *gTaskCurData, *gTaskCurParam, *gFogColor, *gFogAuxA, *gFogAuxB, switches.light_colour_switch != 0,
-                     switches.region_enable_global != 0});
+                     switches.region_enable_global != 0, qvr1::testing::Floats4{colour.x, colour.y, colour.z, colour.w},
+                     *gTextureScrollU, *gTextureScrollV, int32_t{gDrawContext->light_mode},
+                     qvr1::testing::Floats4{lights.m[0], lights.m[1], lights.m[2], lights.m[3]}});
 }
 REX_FUNC(ModelDrawTestDrawIndexed);
 
@@ -71,7 +78,22 @@ void ModelDrawTest::SetUp() {
   ViewFrustumPlanesBuild(work_, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, 100.0f);
 }
 
+void ModelDrawTest::UseVertexBuilder() {
+  constexpr uint32_t kArenaBytes = 0x4000;
+  const uint32_t renderer_ref = MemAlloc(sizeof(SharedRef));
+  PlatformShare(renderer_ref, renderer_);
+  builder_ = VertexBuilderInit(MemAlloc(sizeof(VertexBuilder)), renderer_ref);
+  gSystem->component_1.object = builder_;
+  const uint32_t arena = MemAlloc(kArenaBytes);
+  render().frame_arena[render().frame_index & 1] = {arena, kArenaBytes, arena};
+}
+
 void ModelDrawTest::TearDown() {
+  if (builder_ != 0) {
+    gSystem->component_1.object = 0;
+    VertexBuilderDelete(builder_, 1);
+    builder_ = 0;
+  }
   file_.reset();
   files_.reset();
   RendererTest::TearDown();

@@ -32,6 +32,11 @@ struct DrawnPart {
   float fog_aux_b;
   bool light_colour_switch;  // the system work's light-colour and global region switches at the draw
   bool region_global_switch;
+  Floats4 global_colour;  // the draw state's global colour and texture scrolls at the draw
+  float scroll_u;
+  float scroll_v;
+  int32_t light_mode;  // the draw context's light mode and its first live light colour (mode 1) at the draw
+  Floats4 first_light_colour;
   bool operator==(const DrawnPart&) const = default;
 };
 
@@ -53,6 +58,11 @@ class ModelDrawTest : public RendererTest {
   uint32_t geometry() const { return geometry_; }
   GuestFile& file() { return *file_; }
   static Floats16 Matrix(uint32_t address) { return MatrixAt(address); }
+  // Gives the system a vertex builder over the renderer as its primitive
+  // buffer, and the renderer a frame arena, for the primitives a test draws
+  // beside its models (they reach the device, not the recorded parts);
+  // deleted at tear-down.
+  void UseVertexBuilder();
   static void Store(uint32_t address, const Floats16& value) { StoreMatrix(address, value); }
 
   static constexpr uint32_t kQueueCapacity = 128;
@@ -61,6 +71,7 @@ class ModelDrawTest : public RendererTest {
   uint32_t Zeroed(uint32_t size);
   uint32_t work_ = 0;
   uint32_t geometry_ = 0;
+  uint32_t builder_ = 0;
   std::optional<ModelFilePool> files_;
   std::optional<GuestFile> file_;
 };
