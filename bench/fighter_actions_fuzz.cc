@@ -68,9 +68,10 @@ struct FuzzModel {
   uint32_t bones;  // s16 node of each reference point
 };
 
-// A model instance of eight nodes in `file`, whose bound motion sets hold
-// clips of the lengths above without keys, with a selection table, and a bone
-// table.
+constexpr uint32_t kModelFileBytes = 0x2000;
+
+// A model instance of eight nodes in `file` (in the pool, which every input empties: it is made again for each), whose
+// bound motion sets hold clips of the lengths above without keys, with a selection table, and a bone table.
 FuzzModel MakeFuzzModel(qvr1::testing::GuestFile& file) {
   std::vector<qvr1::testing::NodePlan> nodes;
   for (int32_t n = 0; n < 8; ++n) nodes.push_back({.name = "n" + std::to_string(n)});
@@ -99,20 +100,15 @@ class FuzzStepSink : public StepWatcher {
 
 struct Harness : PoolFileHarness {
   Harness()
-      : model_file(kModelFileBytes),
-        model(MakeFuzzModel(model_file)),
-        skills(rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap,
+      : skills(rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap,
                                                              kSkillTableEntries * sizeof(SkillRecord), 0x1000)),
         watch(sink) {
     *gSystemWork = system_work.address();
   }
-  static constexpr uint32_t kModelFileBytes = 0x2000;
   // A system work block whose sound driver was never started: the stream command's voice cue stop finds its
   // sequence not ready and stops nothing.
   qvr1::testing::GuestRegion system_work{sizeof(SystemWork)};
   qvr1::testing::LoaderPools loader;
-  qvr1::testing::GuestFile model_file;
-  FuzzModel model;
   uint32_t skills;  // the skill table, filled from each input
   FuzzStepSink sink;
   StepWatchScope watch;
@@ -163,11 +159,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kControlBytes + 4) return 0;
+  Harness& harness = *GuestFuzzHarness<Harness>();
   const std::optional<GuardedPoolFile> input = GuardedPoolFile::FromInput(data + kControlBytes, size - kControlBytes);
   if (!input) return 0;
   const GuardedPoolFile& file = *input;
+  qvr1::testing::GuestFile model_file(kModelFileBytes);
+  const FuzzModel model = MakeFuzzModel(model_file);
   const auto file_size = static_cast<uint32_t>(size - kControlBytes);
-  Harness& harness = *GuestFuzzHarness<Harness>();
   const uint32_t handle = qvr1::testing::LoaderPools::Handle(1, file.address(), file_size);
   uint8_t* chunk = rex::GuestPtr<uint8_t>(file.address());
   chunk[0] = '#';
@@ -184,8 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.player_index = p;
     f.opponent = rex::GuestAddressOf(&work.fighters[1 - p]);
     f.motion_table = file.address();
-    f.model_instance = harness.model.instance;
-    f.bone_source = harness.model.bones;
+    f.model_instance = model.instance;
+    f.bone_source = model.bones;
     f.motion_speed = 1.0f;
     f.motion_speed_once = 1.0f;
     f.hit_camera_cooldown = -1.0f;
