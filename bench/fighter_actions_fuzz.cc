@@ -70,8 +70,9 @@ struct FuzzModel {
 
 constexpr uint32_t kModelFileBytes = 0x2000;
 
-// A model instance of eight nodes in `file` (in the pool, which every input empties: it is made again for each), whose
-// bound motion sets hold clips of the lengths above without keys, with a selection table, and a bone table.
+// A model instance of eight nodes in `file`, whose bound motion sets hold clips of the lengths above without keys,
+// with a selection table, and a bone table. The file and the instance lie in the pool, which every input empties:
+// each input makes them again.
 FuzzModel MakeFuzzModel(qvr1::testing::GuestFile& file) {
   std::vector<qvr1::testing::NodePlan> nodes;
   for (int32_t n = 0; n < 8; ++n) nodes.push_back({.name = "n" + std::to_string(n)});
