@@ -208,27 +208,27 @@ TEST_F(DrawObjectsTest, TheInstanceViewBlendsThePoseOnlyInFramesWithAMotionStep)
   struct Case {
     float frames_left;
     std::vector<uint8_t> stepped;  // the stepped flag of each frame
-    Steps blends;
+    std::vector<float> weights;    // the weight of each blend towards player A alone
   };
   const EventModel model("inst");
   Load(1, model);
-  const std::string blend = "MotionBlendPose " + StepText(model.instance) + " 0 ";
   const Case cases[] = {
-      {0.0f, {1, 1}, {blend + "1", blend + "1"}},
-      {3.0f, {1, 0, 1, 1, 1}, {blend + StepText(1.0f / 3.0f), blend + "0.5", blend + "1", blend + "1"}},
+      {0.0f, {1, 1}, {1.0f, 1.0f}},
+      {3.0f, {1, 0, 1, 1, 1}, {1.0f / 3.0f, 0.5f, 1.0f, 1.0f}},
   };
   Run(EventCmdInstanceViewSet, work_, {0, 1, 1});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames_left);
     Slot(1).blend_frames = c.frames_left;
-    Steps blends;
+    std::vector<float> weights;
     for (const uint8_t stepped : c.stepped) {
       Slot(1).motion_started = stepped;
+      model.RestPose();
       Frames();
       EXPECT_EQ(Slot(1).motion_started, 0) << "cleared every frame";
-      for (const std::string& step : Heard({"MotionBlendPose"})) blends.push_back(step);
+      if (model.PoseX() != 0.0f) weights.push_back(model.PoseX());
     }
-    EXPECT_EQ(blends, c.blends);
+    EXPECT_EQ(weights, c.weights);
     EXPECT_EQ(Slot(1).blend_frames, 0.0f);
   }
 }

@@ -106,17 +106,33 @@ std::vector<Point> RingOf(const std::vector<Point>& path, size_t frames) {
   return ring;
 }
 
-// A model instance of `nodes` nodes with its world buffer.
+// A model instance of `nodes` nodes (at most kMostNodes) with its world
+// buffer, a pose resting at the origin, and player A's node states at x = 1
+// (player B has none): a blend of weight k leaves the pose's x at k.
 class TestInstance {
  public:
-  explicit TestInstance(int32_t nodes) : region_(sizeof(ModelInstance) + 16 * sizeof(Matrix44)) {
-    std::memset(rex::GuestPtr(region_.address()), 0, sizeof(ModelInstance) + 16 * sizeof(Matrix44));
+  static constexpr int32_t kMostNodes = 16;
+  explicit TestInstance(int32_t nodes) : region_(kBytes) {
+    std::memset(rex::GuestPtr(region_.address()), 0, kBytes);
     ModelInstance& instance = InstanceAt(address());
     instance.node_count = nodes;
     instance.world = region_.address() + sizeof(ModelInstance);
+    instance.pose = instance.world.address() + kMostNodes * sizeof(Matrix44);
+    instance.players[kPlayerA].nodes = instance.pose.address() + kMostNodes * sizeof(PoseEntry);
+    for (int32_t node = 0; node < kMostNodes; ++node) {
+      NodeMotionState& state = rex::GuestPtr<NodeMotionState>(instance.players[kPlayerA].nodes.address())[node];
+      state.rotation = Quat{0.0f, 0.0f, 0.0f, 1.0f};
+      state.translation = Vec4{1.0f, 0.0f, 0.0f, 1.0f};
+      state.scale = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+      PoseEntry& pose = Pose(node);
+      pose.rotation = Quat{0.0f, 0.0f, 0.0f, 1.0f};
+      pose.translation = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+      pose.scale = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+    }
   }
   uint32_t address() const { return region_.address(); }
   Matrix44& World(int32_t node) const { return rex::GuestPtr<Matrix44>(InstanceAt(address()).world.address())[node]; }
+  PoseEntry& Pose(int32_t node) const { return rex::GuestPtr<PoseEntry>(InstanceAt(address()).pose.address())[node]; }
   // Node 3 (and the root) placed at the point: identity rotation, translation p.
   void Place(Point p) const {
     for (const int32_t node : {0, kTrailNode}) {
@@ -127,6 +143,8 @@ class TestInstance {
   }
 
  private:
+  static constexpr uint32_t kBytes =
+      sizeof(ModelInstance) + kMostNodes * (sizeof(Matrix44) + sizeof(PoseEntry) + sizeof(NodeMotionState));
   GuestRegion region_;
 };
 
@@ -389,8 +407,10 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
   // The current task data and parameter, and the light mode, at each model draw.
   std::vector<std::pair<uint32_t, uint32_t>> data_at_draw;
   std::vector<int32_t> light_mode_at_draw;
+  std::vector<float> pose_at_draw;
   recorder_.stand_ins["HierDrawC"] = [&](StepArguments) -> std::optional<StepValue> {
     under.push_back(state());
+    pose_at_draw.push_back(model.Pose(0).translation.x);
     data_at_draw.emplace_back(*gTaskCurData, *gTaskCurParam);
     light_mode_at_draw.push_back(gDrawContext->light_mode);
     return std::monostate{};
@@ -410,13 +430,16 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
     under.clear();
     data_at_draw.clear();
     light_mode_at_draw.clear();
+    pose_at_draw.clear();
+    for (int32_t node = 0; node < 4; ++node) model.Pose(node).translation.x = 0.0f;
     TaskSetCurrentData(0, 0);
     gDrawContext->light_mode = 0;
     Frame();
-    Steps expected = {"MotionBlendPose " + instance + " 0 0.5", "HierDrawD " + instance, draw};
+    Steps expected = {"HierDrawD " + instance, draw};
     expected.insert(expected.end(), c.own.begin(), c.own.end());
-    EXPECT_EQ(Heard({"MotionBlendPose", "HierDrawD", "HierDrawC", "ModelComputeWorld"}), expected);
+    EXPECT_EQ(Heard({"HierDrawD", "HierDrawC", "ModelComputeWorld"}), expected);
     const size_t draws = c.command == EventCmdMirrorViewSet ? 2 : 1;
+    EXPECT_EQ(pose_at_draw, std::vector<float>(draws, 0.5f)) << "the pose is blended halfway before the model is drawn";
     EXPECT_EQ(data_at_draw, (std::vector<std::pair<uint32_t, uint32_t>>(draws, {texture_set.address(), 9u})))
         << "the slot's data is the current task data at each model draw";
     EXPECT_EQ(light_mode_at_draw, std::vector<int32_t>(draws, 1)) << "the slot's lights are the camera's";
