@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/core/math/matrix_stack.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/pose/pose_blend.h"
@@ -70,7 +69,7 @@ void ModelViewPoseBlendStep(EventModelSlot& slot) {
     k = std::min(1.0f / left, 1.0f);
     slot.blend_frames = std::max(left - 1.0f, 0.0f);
   }
-  QVR1_STEP(MotionBlendPose, static_cast<uint32_t>(slot.instance), kFirstPlayerOnly, k);
+  MotionBlendPose(slot.instance, kFirstPlayerOnly, k);
 }
 
 void ModelViewSetDrawData(const EventModelSlot& slot) {

@@ -49,9 +49,9 @@ uint32_t BlockOf(EventModelView& view) {
   if (slot.has_placement != 0) MatrixPush(rex::GuestAddressOf(&slot.placement));
   uint32_t block = 0;
   if (view.kind == kEventViewTrackStates) {
-    block = QVR1_STEP(ViewParamBlockCreateB, static_cast<uint32_t>(slot.track_states), direction);
+    block = ViewParamBlockCreateB(slot.track_states, direction);
   } else {
-    block = QVR1_STEP(ViewParamBlockCreate, static_cast<uint32_t>(slot.instance), direction);
+    block = ViewParamBlockCreate(slot.instance, direction);
     if (block != 0) rex::GuestPtr<ViewBlock>(block)->attached = 1;
   }
   if (slot.has_placement != 0) MatrixPop(1);

@@ -2,7 +2,6 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/pose/world_walk.h"
 #include "game/script/resources/slot_tables.h"
@@ -56,7 +55,7 @@ uint32_t TrailRecordPosition(uint32_t ring_address, uint32_t slot_address) {
     ring.refusal_logged = 1;
     return 0;
   }
-  QVR1_STEP(ModelComputeWorld, instance);
+  ModelComputeWorld(instance);
   const Vec4 position = NodePosition(model, kTrailNode);
   if (ring.newest == kTrailRingRefill) {
     for (Vec4& entry : ring.positions) entry = position;

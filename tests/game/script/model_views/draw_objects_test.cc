@@ -45,6 +45,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/model_views/event_model.h"
+#include "tests/game/script/model_views/pass_block_scratch.h"
 #include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/guest_region.h"
@@ -98,16 +99,12 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
     rex::Store<uint32_t>(kPictureObjectMethods, AddressOf<&DrawObjectTestDelete>());
     MatrixStackInit();
     EventModelViewsReset(views_);
+    scratch_.Use();
     recorder_.otherwise = qvr1::testing::kSkip;
     recorder_.stand_ins["ViewRender3D"] = [this](StepArguments arguments) -> std::optional<StepValue> {
       rendered_.push_back(std::get<int32_t>(arguments[1]));
       return std::monostate{};
     };
-    const auto next_block = [this](StepArguments) -> std::optional<StepValue> {
-      return StepValue{blocks_.address() + 128 * static_cast<uint32_t>(made_++)};
-    };
-    recorder_.stand_ins["ViewParamBlockCreate"] = next_block;
-    recorder_.stand_ins["ViewParamBlockCreateB"] = next_block;
 
     slot_ = ScriptContextAlloc(-1);
     context_ = ScriptContextAddress(slot_);
@@ -140,9 +137,8 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
   static constexpr uint32_t kHeapBytes = 1 << 20;
   qvr1::testing::GuestRegion heap_{kHeapBytes};
   qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
-  qvr1::testing::GuestRegion blocks_{0x2000};
+  qvr1::testing::PassBlockScratch scratch_;
   const uint32_t views_ = gEventModelViews.address();
-  int made_ = 0;
   std::vector<int32_t> rendered_;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
@@ -208,27 +204,27 @@ TEST_F(DrawObjectsTest, TheInstanceViewBlendsThePoseOnlyInFramesWithAMotionStep)
   struct Case {
     float frames_left;
     std::vector<uint8_t> stepped;  // the stepped flag of each frame
-    Steps blends;
+    std::vector<float> weights;    // the weight of each blend towards player A alone
   };
   const EventModel model("inst");
   Load(1, model);
-  const std::string blend = "MotionBlendPose " + StepText(model.instance) + " 0 ";
   const Case cases[] = {
-      {0.0f, {1, 1}, {blend + "1", blend + "1"}},
-      {3.0f, {1, 0, 1, 1, 1}, {blend + StepText(1.0f / 3.0f), blend + "0.5", blend + "1", blend + "1"}},
+      {0.0f, {1, 1}, {1.0f, 1.0f}},
+      {3.0f, {1, 0, 1, 1, 1}, {1.0f / 3.0f, 0.5f, 1.0f, 1.0f}},
   };
   Run(EventCmdInstanceViewSet, work_, {0, 1, 1});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames_left);
     Slot(1).blend_frames = c.frames_left;
-    Steps blends;
+    std::vector<float> weights;
     for (const uint8_t stepped : c.stepped) {
       Slot(1).motion_started = stepped;
+      model.RestPose();
       Frames();
       EXPECT_EQ(Slot(1).motion_started, 0) << "cleared every frame";
-      for (const std::string& step : Heard({"MotionBlendPose"})) blends.push_back(step);
+      if (model.PoseX() != 0.0f) weights.push_back(model.PoseX());
     }
-    EXPECT_EQ(blends, c.blends);
+    EXPECT_EQ(weights, c.weights);
     EXPECT_EQ(Slot(1).blend_frames, 0.0f);
   }
 }

@@ -37,7 +37,29 @@ EventModel::EventModel(const std::string& name) : region_(0x4000) {
   rex::GuestPtr<NodeMesh>(mesh)->batches = table;
   rex::GuestPtr<MeshBatchTable>(table)->count = 3;
   for (int32_t k = 0; k < 3; ++k) materials.push_back(MeshBatchAt(table, k));
+  ModelInstance& posed = InstanceAt(instance);
+  posed.node_count = 1;
+  static_assert(0x1000 + sizeof(ModelInstance) <= 0x3700, "the pose and node states lie past the instance");
+  posed.pose = base + 0x3700;
+  const uint32_t states = base + 0x3780;
+  for (int32_t player : {kPlayerA, kPlayerB}) {
+    NodeMotionState& state = rex::GuestPtr<NodeMotionState>(states)[player];
+    state.rotation = Quat{0.0f, 0.0f, 0.0f, 1.0f};
+    state.translation = Vec4{player == kPlayerA ? 1.0f : 8.0f, 0.0f, 0.0f, 1.0f};
+    state.scale = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+    posed.players[player].nodes = states + static_cast<uint32_t>(player) * sizeof(NodeMotionState);
+  }
+  RestPose();
 }
+
+void EventModel::RestPose() const {
+  PoseEntry& pose = *InstanceAt(instance).pose;
+  pose.rotation = Quat{0.0f, 0.0f, 0.0f, 1.0f};
+  pose.translation = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  pose.scale = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+float EventModel::PoseX() const { return (*InstanceAt(instance).pose).translation.x; }
 
 void EventModel::LoadInto(EventModelSlot& slot) const {
   slot.tracked_data = file;

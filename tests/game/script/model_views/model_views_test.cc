@@ -23,6 +23,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/model_views/event_model.h"
+#include "tests/game/script/model_views/pass_block_scratch.h"
 #include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/guest_region.h"
@@ -57,11 +58,15 @@ class ModelViewsTest : public qvr1::testing::ScriptTest {
     rex::Store<float>(0x8201B208, 0.25f);  // the draw parameter's default
     context_ = ScriptContextAddress(ScriptContextAlloc(-1));
     EventModelViewsReset(views_);
+    scratch_.Use();
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["ViewParamBlockCreate"] = [this](StepArguments) { return NextBlock(); };
-    recorder_.stand_ins["ViewParamBlockCreateB"] = [this](StepArguments) { return NextBlock(); };
     recorder_.stand_ins["ViewRender3D"] = [this](StepArguments arguments) -> std::optional<StepValue> {
-      rendered_.push_back(std::get<int32_t>(arguments[1]));
+      const auto count = std::get<int32_t>(arguments[1]);
+      rendered_.push_back(count);
+      const uint32_t list = std::get<uint32_t>(arguments[0]);
+      blocks_.clear();
+      for (int32_t i = 0; i < count; ++i)
+        blocks_.push_back(*rex::GuestPtr<ViewBlock>(rex::Load<uint32_t>(list + 4u * i)));
       render_a_during_ = gRenderStateParams->a;
       target_during_ = {*gViewTargetLight, *gViewTargetView, SystemWorkAt(*gSystemWork).region.slot_count};
       return std::monostate{};
@@ -90,7 +95,6 @@ class ModelViewsTest : public qvr1::testing::ScriptTest {
   static Target CurrentTarget() {
     return {*gViewTargetLight, *gViewTargetView, SystemWorkAt(*gSystemWork).region.slot_count};
   }
-  StepValue NextBlock() { return StepValue{blocks_.address() + 128 * static_cast<uint32_t>(made_++)}; }
   // Binds model slot m of context 0 to view m with the kind.
   void Bind(int32_t m, const EventModel& model, int32_t kind) {
     EventModelSlot& slot = (*gEventModelSlots)[0][m];
@@ -107,9 +111,9 @@ class ModelViewsTest : public qvr1::testing::ScriptTest {
 
   const uint32_t views_ = gEventModelViews.address();
   uint32_t context_ = 0;
-  qvr1::testing::GuestRegion blocks_{0x2000};
-  int made_ = 0;
+  qvr1::testing::PassBlockScratch scratch_;
   std::vector<int32_t> rendered_;
+  std::vector<ViewBlock> blocks_;  // the blocks of the last render
   float render_a_during_ = -1.0f;
   Target target_during_{};
   qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
@@ -159,6 +163,7 @@ TEST_F(ModelViewsTest, PassWithoutDrawableViewsOnlyStoresTheTarget) {
   qvr1::testing::LogCapture log;
   EventModelViewsDraw(views_);
   EXPECT_EQ(Heard(), Steps{});
+  EXPECT_EQ(gDrawScratch->cursor, gDrawScratch->start) << "no view block is made";
   EXPECT_EQ(CurrentTarget(), ViewsTarget()) << "the views' light set and matrix, the target's slots free";
   EXPECT_EQ(gRenderStateParams->a, 7.0f);
   EXPECT_EQ(View(2).state, kEventViewBound);
@@ -175,16 +180,28 @@ TEST_F(ModelViewsTest, ShownViewsRenderInOnePassWithTheirValuesAndTheViewIsResto
   EventModelViewShow(views_, context_, 3, 1);
   EventModelViewSetHidden(views_, context_, 3, 1);
   gEventModelViews->render_a = 3.0f;
+  View(0).direction = Vec4{0.0f, 0.6f, 0.8f, 0.0f};
+  View(1).direction = Vec4{0.8f, 0.0f, 0.6f, 0.0f};
   OtherTarget();
 
   EventModelViewsDraw(views_);
-  EXPECT_EQ(Heard(), (Steps{"ViewParamBlockCreateB", "ViewParamBlockCreate", "ViewRender3D",
-                            "RenderSettingsApplyAndBind", "LightSetApply", "ViewSetMatrix", "ViewSetViewport"}));
+  EXPECT_EQ(Heard(),
+            (Steps{"ViewRender3D", "RenderSettingsApplyAndBind", "LightSetApply", "ViewSetMatrix", "ViewSetViewport"}));
   EXPECT_EQ(target_during_, ViewsTarget()) << "the pass renders into the views' target";
   EXPECT_EQ(rendered_, std::vector<int32_t>{2});
+  ASSERT_EQ(blocks_.size(), 2u);
+  EXPECT_EQ(uint32_t{blocks_[0].object_b}, plain.selection) << "the tracked view's block, first: its track states";
+  EXPECT_EQ(uint32_t{blocks_[0].object_c}, 0u);
+  EXPECT_EQ(blocks_[0].attached, 0);
+  EXPECT_EQ(uint32_t{blocks_[1].object_c}, marked.instance)
+      << "the instance view's block: its instance, with attachments";
+  EXPECT_EQ(uint32_t{blocks_[1].object_b}, 0u);
+  EXPECT_EQ(blocks_[1].attached, 1);
+  for (int32_t m = 0; m < 2; ++m) {
+    EXPECT_EQ(std::memcmp(&blocks_[m].fit_point, &View(m).direction, sizeof(Vec4)), 0) << "each view's direction";
+  }
   EXPECT_EQ(View(1).state, kEventViewShownByName);
   EXPECT_EQ(View(2).state, kEventViewBound);
-  EXPECT_EQ(rex::GuestPtr<ViewBlock>(blocks_.address() + 128)->attached, 1) << "the instance view's block";
   EXPECT_EQ(render_a_during_, 3.0f);
   EXPECT_EQ(gRenderStateParams->a, 0.0f);
   EXPECT_EQ(*gDrawParamFloat, 0.25f);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,10 +21,13 @@
 
 #include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/core/tasks/texture_set.h"
+#include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/renderer_slots.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_context.h"
@@ -42,6 +46,7 @@
 #include "game/script/resources/slot_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/script/command_test_support.h"
@@ -51,6 +56,21 @@
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/step_recorder.h"
+
+namespace {
+
+// What a test notes at each draw of user vertices, and the renderer's own draw it then goes on to.
+std::function<void()> gAtUserDraw;
+uint32_t gRendererDrawUser = 0;
+
+}  // namespace
+
+void TrailTestDrawUser(uint32_t renderer, uint32_t type, uint32_t count, uint32_t data, uint32_t stride,
+                       uint32_t format) {
+  if (gAtUserDraw) gAtUserDraw();
+  rex::GuestCall<void>(gRendererDrawUser, renderer, type, count, data, stride, format);
+}
+REX_FUNC(TrailTestDrawUser);
 
 namespace qvr1::testing {
 namespace {
@@ -106,27 +126,63 @@ std::vector<Point> RingOf(const std::vector<Point>& path, size_t frames) {
   return ring;
 }
 
-// A model instance of `nodes` nodes with its world buffer.
+// A model instance of `nodes` nodes (at most kMostNodes) with its world
+// buffer: a root whose children are the other nodes, all at the root's origin
+// with no rotation; a pose resting at the origin, and player A's node states
+// at x = 1 (player B has none): a blend of weight k leaves the pose's x at k.
 class TestInstance {
  public:
-  explicit TestInstance(int32_t nodes) : region_(sizeof(ModelInstance) + 16 * sizeof(Matrix44)) {
-    std::memset(rex::GuestPtr(region_.address()), 0, sizeof(ModelInstance) + 16 * sizeof(Matrix44));
+  static constexpr int32_t kMostNodes = 16;
+  explicit TestInstance(int32_t nodes) : region_(kBytes) {
+    std::memset(rex::GuestPtr(region_.address()), 0, kBytes);
     ModelInstance& instance = InstanceAt(address());
     instance.node_count = nodes;
     instance.world = region_.address() + sizeof(ModelInstance);
+    instance.pose = instance.world.address() + kMostNodes * sizeof(Matrix44);
+    instance.players[kPlayerA].nodes = instance.pose.address() + kMostNodes * sizeof(PoseEntry);
+    instance.model = instance.players[kPlayerA].nodes.address() + kMostNodes * sizeof(NodeMotionState);
+    ModelData& model = *instance.model;
+    model.node_count = nodes;
+    model.nodes = instance.model.address() + sizeof(ModelData);
+    for (int32_t node = 0; node < kMostNodes; ++node) {
+      NodeMotionState& state = rex::GuestPtr<NodeMotionState>(instance.players[kPlayerA].nodes.address())[node];
+      state.rotation = kNoRotation;
+      state.translation = Vec4{1.0f, 0.0f, 0.0f, 1.0f};
+      state.scale = kUnitScale;
+      PoseEntry& pose = Pose(node);
+      pose.rotation = kNoRotation;
+      pose.translation = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+      pose.scale = kUnitScale;
+      HierNode& hier = Node(node);
+      hier.rotation = kNoRotation;
+      hier.translation = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+      hier.scale = kUnitScale;
+      if (node == 0 && nodes > 1) hier.child = NodeAddress(1);
+      if (node > 0) hier.parent = NodeAddress(0);
+      if (node > 0 && node + 1 < nodes) hier.sibling = NodeAddress(node + 1);
+    }
   }
   uint32_t address() const { return region_.address(); }
   Matrix44& World(int32_t node) const { return rex::GuestPtr<Matrix44>(InstanceAt(address()).world.address())[node]; }
-  // Node 3 (and the root) placed at the point: identity rotation, translation p.
-  void Place(Point p) const {
-    for (const int32_t node : {0, kTrailNode}) {
-      Matrix44& m = World(node);
-      m = *gMatrixIdentity;
-      m.m[12] = p.x, m.m[13] = p.y, m.m[14] = p.z, m.m[15] = 1.0f;
-    }
+  PoseEntry& Pose(int32_t node) const { return rex::GuestPtr<PoseEntry>(InstanceAt(address()).pose.address())[node]; }
+  // The root, and with it every node, moved to the point.
+  void Place(Point p) const { Node(0).translation = Vec4{p.x, p.y, p.z, 1.0f}; }
+  // The translation of node 3's world matrix.
+  Point TrailNodeWorld() const {
+    const Matrix44& m = World(kTrailNode);
+    return {m.m[12], m.m[13], m.m[14]};
   }
 
  private:
+  static constexpr Quat kNoRotation{0.0f, 0.0f, 0.0f, 1.0f};
+  static constexpr Vec4 kUnitScale{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr uint32_t kBytes =
+      sizeof(ModelInstance) + sizeof(ModelData) +
+      kMostNodes * (sizeof(Matrix44) + sizeof(PoseEntry) + sizeof(NodeMotionState) + sizeof(HierNode));
+  uint32_t NodeAddress(int32_t node) const {
+    return InstanceAt(address()).model->nodes.address() + static_cast<uint32_t>(node) * sizeof(HierNode);
+  }
+  HierNode& Node(int32_t node) const { return *rex::GuestPtr<HierNode>(NodeAddress(node)); }
   GuestRegion region_;
 };
 
@@ -154,15 +210,16 @@ class TrailViewsTest : public BatchTest {
     ASSERT_EQ(kTrailMethodTables[1].run, AddressOf<&EventObjMirrorViewDraw>());
 
     recorder_.otherwise = kSkip;
-    recorder_.stand_ins["ModelComputeWorld"] = [this](StepArguments arguments) -> std::optional<StepValue> {
-      const uint32_t instance = std::get<uint32_t>(arguments[0]);
-      for (Moving& m : moving_) {
-        if (m.instance->address() == instance) m.instance->Place(m.path[m.frame]);
-      }
-      return std::monostate{};
-    };
+    // The renderer's table is this fixture's copy, whose draw of user vertices notes gAtUserDraw first.
+    constexpr uint32_t kTableBytes = kRenderSlotCount * 4;
+    const uint32_t table = MemAlloc(kTableBytes);
+    std::copy_n(rex::GuestPtr(render().table), kTableBytes, rex::GuestPtr(table));
+    gRendererDrawUser = rex::Load<uint32_t>(table + kRenderSlotDrawUser * 4);
+    rex::Store(table + kRenderSlotDrawUser * 4, AddressOf<&TrailTestDrawUser>());
+    render().table = table;
   }
   void TearDown() override {
+    gAtUserDraw = nullptr;
     links_.reset();
     BatchTest::TearDown();
   }
@@ -188,8 +245,9 @@ class TrailViewsTest : public BatchTest {
     Slot(m).instance = instance.address();
   }
   void SetEye(Point eye) { (*gEventCameraSlots)[slot_][0].camera.eye = Vec4{eye.x, eye.y, eye.z, 1.0f}; }
-  // One frame of the task manager; the moving nodes step on afterwards.
+  // One frame of the task manager with each moving model at its frame's point; the models step on afterwards.
   void Frame() {
+    for (const Moving& m : moving_) m.instance->Place(m.path[m.frame]);
     TaskRunAll();
     for (Moving& m : moving_) ++m.frame;
   }
@@ -341,8 +399,8 @@ TEST_F(TrailViewsTest, AModelWithFewerThanFourNodesIsDrawnWithoutATrailAndReport
   for (int round = 0; round < 2; ++round) {
     Run(EventCmdTrailViewSet, thread_work_, {1, 1});
     for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(FrameRibbons().empty());
-    EXPECT_EQ(Heard({"HierDrawC", "ModelComputeWorld"}), Steps(3, "HierDrawC " + StepText(model.address())))
-        << "the model is drawn; its world matrices are not computed for the trail";
+    EXPECT_EQ(Heard({"HierDrawC"}), Steps(3, "HierDrawC " + StepText(model.address()))) << "the model is drawn";
+    EXPECT_EQ(model.World(0).m[15], 0.0f) << "its world matrices are not computed for the trail";
     EXPECT_EQ(log.Count("a trail view follows node 3, but its model has 3 nodes; no trail is drawn"), size_t(round + 1))
         << "once a trail command";
   }
@@ -352,7 +410,8 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
   struct Case {
     ScriptCommand command;
     std::vector<int32_t> on;
-    Steps own;
+    Steps own_draws;  // the model draws of the view's own part
+    bool own_ribbon;  // the view's own part is the trail: node 3's world is computed and the ribbon drawn
   };
   const TestInstance model(4);
   moving_.push_back({&model, std::vector<Point>(4, Point{1.0f, 2.0f, 3.0f})});
@@ -370,10 +429,10 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
   const std::string instance = StepText(model.address());
   const std::string draw = "HierDrawC " + instance;
   const Case cases[] = {
-      {EventCmdTrailViewSet, {1, 1}, {"ModelComputeWorld " + instance}},
-      {EventCmdMirrorViewSet, {1, 1, 1}, {draw}},
+      {EventCmdTrailViewSet, {1, 1}, {}, true},
+      {EventCmdMirrorViewSet, {1, 1, 1}, {draw}, false},
   };
-  // The blend mode's draw state (flag mask and values, mode word 0, global colour) at each draw and world step.
+  // The blend mode's draw state (flag mask and values, mode word 0, global colour) at each model and ribbon draw.
   std::vector<std::string> under;
   const auto state = [&slot] {
     const bool slot_colour = std::memcmp(gDrawGlobalColor.get(), &slot.colour, sizeof(Vec4)) == 0;
@@ -381,16 +440,16 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
                        static_cast<uint32_t>(*gDrawFlagValues), static_cast<uint32_t>(gDrawModeWords->word[0]),
                        slot_colour ? " slot colour" : "");
   };
-  const qvr1::testing::StandIn compute = recorder_.stand_ins["ModelComputeWorld"];
-  recorder_.stand_ins["ModelComputeWorld"] = [&, compute](StepArguments arguments) {
-    under.push_back(state());
-    return compute(arguments);
-  };
-  // The current task data and parameter, and the light mode, at each model draw.
+  gAtUserDraw = [&] { under.push_back(state()); };
+  // The current task data and parameter, the light mode, the pose and node 3's world at each model draw.
   std::vector<std::pair<uint32_t, uint32_t>> data_at_draw;
   std::vector<int32_t> light_mode_at_draw;
+  std::vector<float> pose_at_draw;
+  std::vector<float> world_at_draw;
   recorder_.stand_ins["HierDrawC"] = [&](StepArguments) -> std::optional<StepValue> {
     under.push_back(state());
+    pose_at_draw.push_back(model.Pose(0).translation.x);
+    world_at_draw.push_back(model.TrailNodeWorld().z);
     data_at_draw.emplace_back(*gTaskCurData, *gTaskCurParam);
     light_mode_at_draw.push_back(gDrawContext->light_mode);
     return std::monostate{};
@@ -410,13 +469,20 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
     under.clear();
     data_at_draw.clear();
     light_mode_at_draw.clear();
+    pose_at_draw.clear();
+    world_at_draw.clear();
+    for (int32_t node = 0; node < 4; ++node) model.Pose(node).translation.x = 0.0f;
+    model.World(kTrailNode) = Matrix44{};
     TaskSetCurrentData(0, 0);
     gDrawContext->light_mode = 0;
     Frame();
-    Steps expected = {"MotionBlendPose " + instance + " 0 0.5", "HierDrawD " + instance, draw};
-    expected.insert(expected.end(), c.own.begin(), c.own.end());
-    EXPECT_EQ(Heard({"MotionBlendPose", "HierDrawD", "HierDrawC", "ModelComputeWorld"}), expected);
+    Steps expected = {"HierDrawD " + instance, draw};
+    expected.insert(expected.end(), c.own_draws.begin(), c.own_draws.end());
+    EXPECT_EQ(Heard({"HierDrawD", "HierDrawC"}), expected);
     const size_t draws = c.command == EventCmdMirrorViewSet ? 2 : 1;
+    EXPECT_EQ(world_at_draw, std::vector<float>(draws, 0.0f)) << "node 3's world is computed after the model's draw";
+    EXPECT_EQ(model.TrailNodeWorld().z, c.own_ribbon ? 3.0f : 0.0f) << "only the trail computes node 3's world";
+    EXPECT_EQ(pose_at_draw, std::vector<float>(draws, 0.5f)) << "the pose is blended halfway before the model is drawn";
     EXPECT_EQ(data_at_draw, (std::vector<std::pair<uint32_t, uint32_t>>(draws, {texture_set.address(), 9u})))
         << "the slot's data is the current task data at each model draw";
     EXPECT_EQ(light_mode_at_draw, std::vector<int32_t>(draws, 1)) << "the slot's lights are the camera's";
