@@ -267,9 +267,6 @@ TEST_F(GroundContactTest, TheSolverLiftsAFootOntoARaisedSurface) {
     f.contact_weights[k] = 0.0f;
     offset_[k] = k == 3 ? 2.0f : -10.0f;  // only the left foot's surface is above it
   }
-  Bend("KneeL", 1.2f);
-  ModelComputeWorld(f.model_instance);
-  FighterUpdateRefPoints(FighterAt(0), -1);
   const Matrix44& end = Model().world.get()[EndNode(3)];
   const float x = end.m[12];
   const float target = EndY(3) + offset_[3];
