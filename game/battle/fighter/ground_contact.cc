@@ -6,7 +6,6 @@
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/instance/model_instance.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/services/effects/effect_tasks.h"
@@ -67,10 +66,9 @@ void ContactSolveLimb(FighterWork& f, const ContactLimb& limb, ContactQuery& que
     return;
   }
   if (limb.solver == LimbSolver::kAim) {
-    QVR1_STEP(PoseAimGrandparent, uint32_t{f.model_instance}, bone, p.address());
+    PoseAimGrandparent(f.model_instance, bone, p.address());
   } else {
-    QVR1_STEP(PoseSolveLimb, uint32_t{f.model_instance}, bone, p.address(),
-              int32_t{limb.solver == LimbSolver::kSolveKept ? 1 : 0});
+    PoseSolveLimb(f.model_instance, bone, p.address(), limb.solver == LimbSolver::kSolveKept ? 1 : 0);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/core/math/math_types.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/draw/screen_quads.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
@@ -86,7 +85,7 @@ void FlowDrawFullScreenQuad() {
   DrawSwapStateFlag(0, 1);
   rex::GuestLocal<Vec4> colour;
   *colour = Vec4{0.0f, 0.0f, 0.0f, 0.0f};
-  QVR1_STEP(ScreenFillQuad, kQuadFirstArgument, colour.address(), kQuadThirdArgument, kQuadStateB, 0u, kQuadDepth);
+  ScreenFillQuad(kQuadFirstArgument, colour.address(), kQuadThirdArgument, kQuadStateB, 0u, kQuadDepth);
   PrimFlush();
   DrawSwapStateFlag(0, 0);
 }

@@ -57,10 +57,10 @@ TEST_F(StartChainTest, TheFirstScreenHandsOverToADemoEventThenTheStartScreen) {
   Frame();
   EXPECT_EQ(State(), "FlowDemoEventEnd");
   Frame();
-  EXPECT_EQ(Heard(), (Steps{"ScreenFillQuad"})) << "the quad is drawn while the cover runs";
+  EXPECT_EQ(Heard(), (Steps{kFullScreenQuad})) << "the quad is drawn while the cover runs";
   *gFlowTransitionDone = 1;
   Frame();
-  EXPECT_EQ(Heard(), (Steps{"ScreenFillQuad", "SceneDispatch(3)"}));
+  EXPECT_EQ(Heard(), (Steps{kFullScreenQuad, "SceneDispatch(3)"}));
 }
 
 TEST_F(StartChainTest, TheStartScreenPlaysDemoEventsAndDemoBattles) {
