@@ -18,6 +18,7 @@
 #include "game/battle/state/node_pool.h"
 #include "game/core/math/matrix_stack.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/battle/fx_live_nodes.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/support/float_bits.h"
 
@@ -43,14 +44,7 @@ class SubEffectDrawTest : public BatchTest {
     BatchTest::TearDown();
   }
 
-  static std::vector<uint32_t> Nodes() {
-    std::vector<uint32_t> nodes;
-    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
-    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) {
-      if (FxNodeAt(n).update != kFxNodeDead) nodes.push_back(n);
-    }
-    return nodes;
-  }
+  static std::vector<uint32_t> Nodes() { return FxLiveNodes(); }
 };
 
 }  // namespace qvr1::testing

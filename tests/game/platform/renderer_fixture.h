@@ -3,7 +3,10 @@
 #pragma once
 
 #include "game/core/memory/mem_heap.h"
+#include "game/core/resources/shared_ref.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/vertex_builder.h"
+#include "game/platform/system/object_tables.h"
 #include "game/platform/system/system_object.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/platform/platform_fixture.h"
@@ -33,6 +36,17 @@ class RendererTest : public PlatformTest {
       RenderResSetSlot(renderer_, slot, code);
       RenderResCreate(renderer_, slot, code);
     }
+  }
+  // Gives the system object a vertex builder over this renderer, and the renderer's current frame an arena of
+  // `arena_bytes` from the heap, as the immediate draws expect; returns the builder.
+  uint32_t UseSystemVertexBuilder(uint32_t arena_bytes) {
+    const uint32_t renderer_ref = MemAlloc(sizeof(SharedRef));
+    PlatformShare(renderer_ref, renderer_);
+    const uint32_t builder = VertexBuilderInit(MemAlloc(sizeof(VertexBuilder)), renderer_ref);
+    gSystem->component_1.object = builder;
+    const uint32_t arena = MemAlloc(arena_bytes);
+    render().frame_arena[render().frame_index & 1] = {arena, arena_bytes, arena};
+    return builder;
   }
   Renderer& render() { return *rex::GuestPtr<Renderer>(renderer_); }
   uint32_t pool() { return renderer_ + offsetof(Renderer, texture_pool); }

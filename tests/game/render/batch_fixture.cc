@@ -9,7 +9,6 @@
 #include "game/core/tasks/texture_set.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/vertex_builder.h"
-#include "game/platform/system/object_tables.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/effect/prim_group.h"
 #include "game/render/resources/system_work_textures.h"
@@ -71,12 +70,7 @@ void BatchTest::SetUp() {
   RendererTest::SetUp();
   SystemObjectClear(gSystem.address());
   gSystem->renderer.object = renderer_;
-  const uint32_t renderer_ref = MemAlloc(sizeof(SharedRef));
-  PlatformShare(renderer_ref, renderer_);
-  builder_ = VertexBuilderInit(MemAlloc(sizeof(VertexBuilder)), renderer_ref);
-  gSystem->component_1.object = builder_;
-  const uint32_t arena = MemAlloc(kArenaBytes);
-  render().frame_arena[render().frame_index & 1] = {arena, kArenaBytes, arena};
+  builder_ = UseSystemVertexBuilder(kArenaBytes);
   work_ = MemAlloc(sizeof(SystemWork));
   std::fill_n(rex::GuestPtr(work_), sizeof(SystemWork), uint8_t{0});
   *gSystemWork = work_;

@@ -6,7 +6,6 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/vertex_builder.h"
-#include "game/platform/system/object_tables.h"
 #include "game/render/resources/model_mesh.h"
 #include "game/render/state/draw_context.h"
 #include "game/render/state/draw_setup.h"
@@ -80,12 +79,7 @@ void ModelDrawTest::SetUp() {
 
 void ModelDrawTest::UseVertexBuilder() {
   constexpr uint32_t kArenaBytes = 0x4000;
-  const uint32_t renderer_ref = MemAlloc(sizeof(SharedRef));
-  PlatformShare(renderer_ref, renderer_);
-  builder_ = VertexBuilderInit(MemAlloc(sizeof(VertexBuilder)), renderer_ref);
-  gSystem->component_1.object = builder_;
-  const uint32_t arena = MemAlloc(kArenaBytes);
-  render().frame_arena[render().frame_index & 1] = {arena, kArenaBytes, arena};
+  builder_ = UseSystemVertexBuilder(kArenaBytes);
 }
 
 void ModelDrawTest::TearDown() {
