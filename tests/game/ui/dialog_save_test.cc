@@ -124,8 +124,12 @@ TEST_F(DialogSaveTest, ASaveLoadsBackAndAWriteKilledBeforeItsFileClosedLeavesThe
   EXPECT_EQ(Save(7), (std::vector<int32_t>{106, 111, 27})) << "no data yet: written without asking";
   EXPECT_EQ(Load(), 7);
 
+  // The sound rig's output thread does not cross the fork, and a lock it held at that moment would stay held
+  // in the child: the rig stops before the fork and each process starts its own.
+  sound_.reset();
   const pid_t child = fork();
   ASSERT_NE(child, -1);
+  sound_.emplace(std::initializer_list<int32_t>{0});
   if (child == 0) {
     gGameState->ring_extra_item = 9;
     DialogOpen(kSaveKind, 0, 0, 0, 0, 0, 0, 0, 0, 0);
