@@ -35,18 +35,19 @@ struct FrameDeleter {
 // The library's own messages go to the "audio" log: its warnings and errors as warnings, the rest as debug. A
 // message the log would not write is not formatted: a damaged wave makes the library report every packet.
 void ForwardLibraryMessage(void* context, int level, const char* format, va_list arguments) {
-  const rex::log::Level log_level = level <= AV_LOG_WARNING ? rex::log::Level::kWarn : rex::log::Level::kDebug;
-  if (!rex::log::Get("audio").should_log(log_level)) return;
+  rex::log::Logger& log = rex::log::Get("audio");
+  const bool warning = level <= AV_LOG_WARNING;
+  if (!log.should_log(warning ? rex::log::Level::kWarn : rex::log::Level::kDebug)) return;
   char line[1024];
   int prefix = 1;
   av_log_format_line(context, level, format, arguments, line, sizeof(line), &prefix);
   std::string text(line);
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   if (text.empty()) return;
-  if (level <= AV_LOG_WARNING) {
-    rex::log::Get("audio").warn("decoder: {}", text);
+  if (warning) {
+    log.warn("decoder: {}", text);
   } else {
-    rex::log::Get("audio").debug("decoder: {}", text);
+    log.debug("decoder: {}", text);
   }
 }
 
