@@ -24,6 +24,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/effect_fixture.h"
+#include "tests/game/battle/fx_live_nodes.h"
 
 namespace {
 
@@ -56,20 +57,15 @@ class EffectEntriesTest : public qvr1::testing::EffectTest {
   }
   static std::vector<FxSequenceWork> SequenceNodes() {
     std::vector<FxSequenceWork> works;
-    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
-    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) {
-      if (FxNodeAt(n).update != kFxNodeDead && FxNodeAt(n).kind == kFxKindSequence) {
-        works.push_back(FxSequenceWorkOf(n));
-      }
+    for (const uint32_t n : qvr1::testing::FxLiveNodes()) {
+      if (FxNodeAt(n).kind == kFxKindSequence) works.push_back(FxSequenceWorkOf(n));
     }
     return works;
   }
   static int32_t LiveNodes(int16_t id, uint16_t kind) {
     int32_t count = 0;
-    const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
-    for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) {
-      const FxNode& node = FxNodeAt(n);
-      if (node.update != kFxNodeDead && node.id == id && node.kind == kind) ++count;
+    for (const uint32_t n : qvr1::testing::FxLiveNodes()) {
+      if (FxNodeAt(n).id == id && FxNodeAt(n).kind == kind) ++count;
     }
     return count;
   }
