@@ -41,9 +41,8 @@ bool MachineOversubscribed() {
   return load > std::thread::hardware_concurrency();
 }
 
-// The CPU time the process has used so far (all its threads), in seconds.
-double CpuSeconds(pid_t pid) {
-  const std::string stat = qvr1::testing::ReadTextFile("/proc/" + std::to_string(pid) + "/stat");
+// The CPU time (user and system, in seconds) in a /proc stat line.
+double CpuSecondsOf(const std::string& stat) {
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
   std::string field;
   unsigned long long user = 0, system = 0;
@@ -54,8 +53,29 @@ double CpuSeconds(pid_t pid) {
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The CPU time the process has used so far: all its threads, and the software
+// rasteriser's own threads among them (llvmpipe names them "llvmpipe-N"; they
+// live as long as the GL context, so none of their time is lost with a thread).
+struct CpuTime {
+  double all = 0;
+  double rasteriser = 0;
+};
+CpuTime CpuTimeOf(pid_t pid) {
+  const fs::path process = "/proc/" + std::to_string(pid);
+  CpuTime time;
+  time.all = CpuSecondsOf(qvr1::testing::ReadTextFile(process / "stat"));
+  std::error_code error;
+  for (const fs::directory_entry& task : fs::directory_iterator(process / "task", error)) {
+    if (qvr1::testing::ReadTextFile(task.path() / "comm").starts_with("llvmpipe-")) {
+      time.rasteriser += CpuSecondsOf(qvr1::testing::ReadTextFile(task.path() / "stat"));
+    }
+  }
+  return time;
+}
+
 struct Watched {
-  double cpu_share = 0;     // CPU time over wall time while watched
+  double cpu_share = 0;        // CPU time over wall time while watched
+  double rasteriser_share = 0;  // the part of it spent on the software rasteriser's threads
   double painted_rate = 0;  // frames painted a second, from the program's closing line
   std::string log;
 };
@@ -73,11 +93,13 @@ Watched RunProgram(const fs::path& game, const fs::path& folder, std::vector<std
   qvr1::testing::ProgramRun run(QVR1_PROGRAM, arguments, display != nullptr ? display : "", folder);
   const bool ready = run.WaitForOutput(ready_line, kStartLimit);
   if (ready) {
-    const double cpu_before = CpuSeconds(run.pid());
+    const CpuTime before = CpuTimeOf(run.pid());
     const auto wall_before = Clock::now();
     std::this_thread::sleep_for(kWatched);  // the span being measured
-    const double cpu = CpuSeconds(run.pid()) - cpu_before;
-    watched.cpu_share = cpu / std::chrono::duration<double>(Clock::now() - wall_before).count();
+    const CpuTime after = CpuTimeOf(run.pid());
+    const double wall = std::chrono::duration<double>(Clock::now() - wall_before).count();
+    watched.cpu_share = (after.all - before.all) / wall;
+    watched.rasteriser_share = (after.rasteriser - before.rasteriser) / wall;
   }
   run.Signal(SIGTERM);
   const int status = run.WaitForExit(kEndLimit).value_or(-1);
@@ -110,26 +132,29 @@ constexpr const char* kGameReady = "game start-up complete; entering the frame l
 constexpr const char* kNoVsync = "--qvr1_vsync=false";
 
 TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
-  // Painting every turn of the loop took about four cores for either. The empty
-  // game still runs its frame loop, whose full-screen passes at 1280x720 (the
-  // resolve, the filtered copy, the present pass through the gamma ramp) the
-  // software rasteriser draws 60 times a second on its own threads. The empty
-  // game runs single-sampled: 2x multisampling's resolves add one to two cores
-  // of the rasteriser's work (the setting's cost, which the frame bench and the
-  // README give), not the loop's pacing that this test holds.
+  // Painting every turn of the loop took about four cores for either. The idle
+  // launcher paints nothing, so the whole process is held. The empty game still
+  // runs its frame loop, whose passes at 1280x720 (the game's draws, the present
+  // pass through the gamma ramp, the window's scaling pass) the software
+  // rasteriser draws on its own threads: about a core each at 60 frames a second,
+  // 5.4-6.8 cores on 15 idle cores, which moves with the machine and the driver
+  // and is bounded here by the painted rate. What the program itself spends (its
+  // frame loop, the presenter, the sound) is held to a small fraction of a core.
   const struct {
     const char* what;
     std::vector<std::string> flags;
     const char* ready;
+    bool rasteriser_left_out;
     double most_cpu_share;
   } cases[] = {
-      {"idle launcher", {kNoVsync}, kLauncherReady, 0.15},
-      {"empty game", {kNoVsync, "--qvr1_skip_launcher=true", "--qvr1_msaa_2x=false"}, kGameReady, 6.0},
+      {"idle launcher", {kNoVsync}, kLauncherReady, false, 0.15},
+      {"empty game", {kNoVsync, "--qvr1_skip_launcher=true"}, kGameReady, true, 0.8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const Watched watched = RunProgram(game_, folder_.path(), c.flags, c.ready);
-    EXPECT_LT(watched.cpu_share, c.most_cpu_share) << watched.log;
+    const double share = watched.cpu_share - (c.rasteriser_left_out ? watched.rasteriser_share : 0);
+    EXPECT_LT(share, c.most_cpu_share) << "of " << watched.cpu_share << " in all\n" << watched.log;
     EXPECT_LE(watched.painted_rate, 60 * 1.02);
   }
 }
