@@ -20,4 +20,7 @@ for entries in 1 255 256 300; do
   { printf "\\x$(printf %02x $(((entries + 8) % 256)))\\x$(printf %02x $(((entries + 8) / 256)))\\x00\\x00"; \
     cat "$work/seed.afs"; } > "$corpus/seed_$entries"
 done
+# exec ends this shell without its exit trap: the seeds' work folder goes first.
+rm -rf "$work"
+trap - EXIT
 exec "$build_dir/bench/qvr1_fuzz_afs_toc" -max_total_time="$seconds" -max_len=1100000 -artifact_prefix="$build_dir/" "$corpus" "$@"

@@ -48,4 +48,7 @@ wmapro = struct.pack('>HHIIHHH', 0x162, 2, 48000, 24000, 2048, 16, 18) + bytes(1
 for name, record in (('xma2', xma2), ('wmapro', wmapro)):
     open(os.path.join(sys.argv[1], name), 'wb').write(record.ljust(52, b'\0')[:52] + b'\x07' + noise)
 PY
+# exec ends this shell without its exit trap: the seeds' work folder goes first.
+rm -rf "$work"
+trap - EXIT
 exec "$build_dir/bench/qvr1_fuzz_audio_wave" -max_total_time="$seconds" -max_len=20000 -artifact_prefix="$build_dir/" "$corpus" "$@"

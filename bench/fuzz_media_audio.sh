@@ -24,4 +24,7 @@ for channels in 1 2; do
     cp "$work/c.au" "$corpus/au_${channels}_${encoding// /_}"
   done
 done
+# exec ends this shell without its exit trap: the seeds' work folder goes first.
+rm -rf "$work"
+trap - EXIT
 exec "$build_dir/bench/qvr1_fuzz_media_audio" -max_total_time="$seconds" -max_len=20000 -artifact_prefix="$build_dir/" "$corpus" "$@"

@@ -21,4 +21,7 @@ for form in "mpeg -muxrate 1400000" "mpeg -muxrate 4000000" "vob"; do
     { printf "\\x$(printf %02x $window)"; cat "$work/clip.mpg"; } > "$corpus/${form// /_}_$window"
   done
 done
+# exec ends this shell without its exit trap: the seeds' work folder goes first.
+rm -rf "$work"
+trap - EXIT
 exec "$build_dir/bench/qvr1_fuzz_mpeg_system" -max_total_time="$seconds" -max_len=100000 -artifact_prefix="$build_dir/" "$corpus" "$@"
