@@ -2,10 +2,9 @@
 // archives that mods can replace): the input is an elementary stream decoded
 // picture by picture (at most 32; at most 32 KiB of input) from a memory
 // buffer of exactly its bytes into three picture buffers of the stream's size
-// (pictures larger than the harness's buffers are skipped): an input of an even
-// length on the calling thread, one of an odd length spread over the five
-// workers. The bytes after the input are poisoned, so AddressSanitizer catches
-// any read past it.
+// (pictures larger than the harness's buffers are skipped), on the calling
+// thread or spread over the workers as the input's length picks. The bytes after
+// the input are poisoned, so AddressSanitizer catches any read past it.
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
@@ -31,6 +30,13 @@ constexpr int kMaxPictures = 32;
 constexpr uint32_t kMaxWidth = 768;
 constexpr uint32_t kMaxHeight = 576;
 constexpr uint32_t kPictureBytes = kMaxWidth * kMaxHeight * 2 + 3 * 128;
+// The processors an input decodes on, by its length modulo 8: an even length on
+// the calling thread, an odd one with the first worker (processor 1) or, for one
+// length in eight, with all five (processors 1 to 5). Each thread decoding beside
+// the others slows the whole input under the instrumentation they share (five
+// workers cost about four times the calling thread alone, one worker under
+// twice), so the five take the fewest inputs.
+constexpr int32_t kProcessorsByLength[8] = {0, 0x02, 0, 0x02, 0, 0x02, 0, 0x3E};
 
 // The library is started once; every input gets a decoder made afresh and
 // destroyed after its stream.
@@ -89,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Harness& harness = *GuestFuzzHarness<Harness>();
   std::memcpy(rex::GuestPtr<uint8_t>(harness.input), data, size);
   ASAN_POISON_MEMORY_REGION(rex::GuestPtr<uint8_t>(harness.input + size), kGuard);
-  // Over the five workers (processors 1 to 5) for an odd length, else on the calling thread.
-  const int32_t processors = size % 2 == 0 ? 0 : 0x3E;
+  const int32_t processors = kProcessorsByLength[size % 8];
   const uint32_t decoder = MediaVdecCreate();
   if (decoder == 0) __builtin_trap();
   MediaVdecSetParam(decoder, kMediaVdecParamProcessors, processors);

@@ -72,6 +72,21 @@ function(qvr1_fuzzed_sources)
   set_source_files_properties(${files} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# qvr1_fuzz_untraced_comparisons(<files...>): files (relative to the calling
+# folder) whose comparisons the fuzz build does not trace, their edges still
+# counted: code whose comparisons are of values decoded through tables and of
+# loop indices, which libFuzzer's table of recent comparisons cannot steer, and
+# of the sanitizers' own pointer checks. Such a file compiles on its own in the
+# fuzz build only; other builds are unchanged.
+function(qvr1_fuzz_untraced_comparisons)
+  if(NOT CMAKE_CXX_FLAGS MATCHES "fuzzer-no-link")
+    return()
+  endif()
+  set(files ${ARGN})
+  list(TRANSFORM files PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
+  set_property(SOURCE ${files} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+endfunction()
+
 # qvr1_link_whole_program(<target>): links every file of every area of the
 # program (the areas of tools/areas.txt outside tests/), so that functions
 # reached only by guest address are there.
