@@ -6,7 +6,7 @@
 // FxCallHook as the fighter core hands it over; every fourth event a frame of
 // the slot tasks and the effect manager follows. The sub-effects draw into the
 // batch tests' real renderer over the stand-in device (its frame emptied each
-// frame); model draws are taken over by a step watcher. After every event the
+// frame); the steps are taken over by a step watcher. After every event the
 // sequences counted agree with the slots in flight, and the linked effect
 // nodes with the blocks the pool gave out.
 #include <cstdint>

@@ -1,18 +1,20 @@
 // The run the effect frame benches share: a stage (the batch tests' fixture
 // with its nodes set up by Start) is timed frame by frame beside the stage's
-// peer, the models' hierarchy draws heard by a step watcher and not drawn (the
-// model bench measures them); the two frames' shares of a 60 Hz frame come
-// back for the bench to print against its goal.
+// peer. The stage's models are real model files whose parts the renderer
+// records rather than draws (the model drawing tests' recording renderer), so
+// a frame walks and draws its models as far as the renderer; the two frames'
+// shares of a 60 Hz frame come back for the bench to print against its goal.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "bench/model_frame.h"  // FrameShare
@@ -20,52 +22,72 @@
 #include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/core/math/matrix_stack.h"
-#include "game/core/steps/step_watch.h"
+#include "game/render/resources/model_mesh.h"
 #include "game/render/state/draw_state.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/guest_runtime.h"
 #include "sdk/gpu/gpu_device.h"
+#include "tests/game/model/draw/draw_fixture.h"
+#include "tests/game/model/support/drawn_models.h"
+#include "tests/game/model/support/model_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 
 namespace qvr1::bench {
 
-// Takes over the models' hierarchy draws. While it records, it keeps with each
-// draw the model and the state the draw would read: the current matrix, the
-// global colour, the texture scroll, the draw flags and the blend word.
-class EffectBenchModelSink : public StepWatcher {
+// The models' drawn parts, kept while it records with the state each draw
+// read: the current matrix, the global colour, the texture scroll, the draw
+// flags and the blend word.
+class EffectBenchModelDraws {
  public:
-  struct HeardDraw {
-    uint32_t model;
+  struct Draw {
+    qvr1::testing::DrawnPart part;
     std::vector<uint8_t> state;
-    bool operator==(const HeardDraw&) const = default;
+    bool operator==(const Draw&) const = default;
   };
-  std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name != "HierDrawB") return std::nullopt;
-    if (recording_) {
-      HeardDraw heard{std::get<uint32_t>(step.arguments[0]), {}};
-      const auto keep = [&heard](const auto& global) {
-        const uint8_t* bytes = rex::GuestPtr<uint8_t>(global.address());
-        heard.state.insert(heard.state.end(), bytes, bytes + sizeof(*global));
-      };
-      keep(gMatrixCurrent);
-      keep(gDrawGlobalColor);
-      keep(gTextureScrollU);
-      keep(gTextureScrollV);
-      keep(gDrawFlagMask);
-      keep(gDrawFlagValues);
-      keep(gDrawStateFlag);
-      keep(gDrawModeQwords);
-      heard_.push_back(std::move(heard));
-    }
-    return StepValue{std::monostate{}};
+  EffectBenchModelDraws() {
+    qvr1::testing::SetAtPartDraw([this] {
+      if (recording_) states_.push_back(State());
+    });
   }
-  void Record(bool on) { recording_ = on; }
-  // The draws heard since the last take.
-  std::vector<HeardDraw> Take() { return std::exchange(heard_, {}); }
+  ~EffectBenchModelDraws() { qvr1::testing::SetAtPartDraw(nullptr); }
+  EffectBenchModelDraws(const EffectBenchModelDraws&) = delete;
+  EffectBenchModelDraws& operator=(const EffectBenchModelDraws&) = delete;
+
+  void Record(bool on) {
+    recording_ = on;
+    states_.clear();
+    static_cast<void>(qvr1::testing::TakeDrawnParts());
+  }
+  // The draws since the last take.
+  std::vector<Draw> Take() {
+    std::vector<Draw> draws;
+    std::vector<qvr1::testing::DrawnPart> parts = qvr1::testing::TakeDrawnParts();
+    for (size_t i = 0; i < parts.size(); ++i)
+      draws.push_back({parts[i], i < states_.size() ? states_[i] : std::vector<uint8_t>{}});
+    states_.clear();
+    return draws;
+  }
 
  private:
+  static std::vector<uint8_t> State() {
+    std::vector<uint8_t> state;
+    const auto keep = [&state](const auto& global) {
+      const uint8_t* bytes = rex::GuestPtr<uint8_t>(global.address());
+      state.insert(state.end(), bytes, bytes + sizeof(*global));
+    };
+    keep(gMatrixCurrent);
+    keep(gDrawGlobalColor);
+    keep(gTextureScrollU);
+    keep(gTextureScrollV);
+    keep(gDrawFlagMask);
+    keep(gDrawFlagValues);
+    keep(gDrawStateFlag);
+    keep(gDrawModeQwords);
+    return state;
+  }
+
   bool recording_ = false;
-  std::vector<HeardDraw> heard_;
+  std::vector<std::vector<uint8_t>> states_;
 };
 
 // What the benches' stages share over the batch tests' fixture, set up once for
@@ -76,6 +98,8 @@ class EffectFrameStage : public qvr1::testing::BatchTest {
  public:
   void Stop() {
     FxListsReset();
+    file_.reset();
+    files_.reset();
     TearDown();
   }
   void TestBody() override {}
@@ -88,14 +112,39 @@ class EffectFrameStage : public qvr1::testing::BatchTest {
  protected:
   // A frame of `run`, the renderer's frame arena empty at its start as a new
   // frame has it; the device's record of the frame is taken as a frame's end
-  // would and handed back (decoding it is the tests' business).
+  // would and handed back (decoding it is the tests' business), the models'
+  // recorded parts are let go unless the model draws are recording.
   template <typename Run>
   std::vector<sdk::gpu::GpuCommand> FrameCommands(Run run) {
     RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
     arena.top = arena.base;
     run();
+    if (!keeps_parts_) static_cast<void>(qvr1::testing::TakeDrawnParts());
     return sdk::gpu::GpuTakeFrameCommands(device_);
   }
+  // A model file of one switch node whose kModelFrames alternatives (the
+  // frames the sub-effects hand their model, 0 to 2 here) each carry a mesh
+  // drawn as kModelBatch, in a game memory pool of the stage's own; from now
+  // on the renderer records the models' parts and draws none of them. Returns
+  // the file's selection.
+  uint32_t MakeModel() {
+    files_.emplace(qvr1::testing::ModelFilePool::KeepingSystemWork{});
+    file_.emplace(kModelFileBytes);
+    qvr1::testing::RecordPartDraws(renderer_);
+    const uint32_t geometry = MemAlloc(sizeof(ModelGeometry));
+    std::fill_n(rex::GuestPtr(geometry), sizeof(ModelGeometry), uint8_t{0});
+    for (uint32_t holder_at : {offsetof(ModelGeometry, vertex_buffer), offsetof(ModelGeometry, index_buffer)}) {
+      const uint32_t holder = MemAlloc(8);
+      std::fill_n(rex::GuestPtr(holder), 8, uint8_t{0});
+      rex::Store<uint32_t>(geometry + holder_at, holder);
+    }
+    return qvr1::testing::WriteDrawnSelection(*file_, geometry, std::vector<uint32_t>(kModelFrames, kModelBatch));
+  }
+  // Whether a frame keeps the models' parts for the model draws' record.
+  void KeepParts(bool on) { keeps_parts_ = on; }
+
+  static constexpr uint32_t kModelBatch = 1;
+  static constexpr size_t kModelFrames = 3;
   // Takes the live nodes and runs one frame, answering whether it drew.
   bool TakeNodes() {
     const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
@@ -106,8 +155,12 @@ class EffectFrameStage : public qvr1::testing::BatchTest {
   const std::vector<uint32_t>& node_addresses() const { return nodes_; }
 
  private:
+  static constexpr uint32_t kModelFileBytes = 0x1000;
   std::vector<uint32_t> nodes_;
   size_t batches_ = 0;
+  bool keeps_parts_ = false;
+  std::optional<qvr1::testing::ModelFilePool> files_;
+  std::optional<qvr1::testing::GuestFile> file_;
 };
 
 // The shares of a 60 Hz frame the stage's frame and its peer's took (below 0 when not timed).
@@ -117,17 +170,16 @@ struct EffectFrameShares {
 };
 
 // Stage: Start(), Stop(), Frame(), PeerFrame(), nodes(), batches().
-// check(stage, sink) runs after Start, before the timing; report(stage, shares) after it.
+// check(stage, model_draws) runs after Start, before the timing; report(stage, shares) after it.
 template <typename Stage, typename Check, typename Report>
 int EffectFrameBenchMain(int argc, char** argv, const std::string& frame_name, const std::string& peer_name,
                          Check check, Report report) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
   Stage stage;
-  EffectBenchModelSink sink;
-  StepWatchScope watch(sink);
+  EffectBenchModelDraws model_draws;
   stage.Start();
-  check(stage, sink);
+  check(stage, model_draws);
   benchmark::RegisterBenchmark(frame_name.c_str(), [&stage](benchmark::State& state) {
     for (auto _ : state) stage.Frame();
     state.counters["nodes"] = static_cast<double>(stage.nodes());

@@ -376,7 +376,7 @@ void EffectHostList::Draw(const Node& n, const Model& w) {
   const auto draw = [matrix](uint32_t model) {
     if (model == 0u) return;
     MatrixPush(matrix);
-    QVR1_STEP(HierDrawB, model);
+    HierDrawB(model);
     MatrixPop(1);
   };
   const auto frame_word = [](uint32_t model, uint32_t frame) {

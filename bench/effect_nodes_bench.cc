@@ -2,15 +2,17 @@
 // 128 blocks of the node pool live as sub-effect nodes of the seven kinds in
 // turn (sprite bursts of four sprites, straight and spinning streak pairs, the
 // three model sub-effects and anchored sprites), run, moved and drawn by the
-// node runner into the recording renderer of the batch tests. The models'
-// hierarchy draws are heard by a step watcher and not drawn (their cost is the
-// model code's, which the model bench measures). Beside it, in the same run,
+// node runner into the recording renderer of the batch tests. The models are
+// one-mesh model files walked and drawn by the model code as far as the
+// renderer, which records their parts (the model drawing tests' renderer)
+// and draws none. Beside it, in the same run,
 // its peer does the same nodes' work the plain host way (bench/
 // effect_host_list.h: a host-side list, host floats, the same render-core
 // calls into the same batches); before the timing both run three frames and
 // the bench stops unless the peer's device records (every draw, its bindings
-// and vertices) and heard model draws (model, matrix, colour, scroll and draw
-// state) equal the runner's. The goal is the runner's frame within 1.5 times
+// and vertices) and model parts (batch, world matrix and draw state, with the
+// current matrix, colour, scroll and blend word at each part) equal the
+// runner's. The goal is the runner's frame within 1.5 times
 // the peer's; the frame's share of a 60 Hz frame is printed beside it.
 //
 // Measured on a 15-core machine shared with seven other builds (load 25 to
@@ -24,7 +26,12 @@
 // the matrix stack) costs about a tenth on top of the work itself, most of
 // which is the render core's batch and vertex path that both share. Runs of
 // five repetitions, one benchmark after the other, gave 1.01x to 1.64x at the
-// same load: the load moves between the two halves of such a run.
+// same load: the load moves between the two halves of such a run. Those runs
+// took the models' draws over; with the models drawn as one-mesh files into
+// the recording renderer (load 59 to 75, medians of 5 interleaved
+// repetitions, two runs) the runner took 192 us (1.15 %), the peer 176 to
+// 182 us, ratio 1.05x and 1.09x, against 219 us and 1.27x with the draws
+// taken over in the same load.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -94,7 +101,8 @@ class EffectNodesStage : public qvr1::bench::EffectFrameStage {
     FxListsReset();
     gFxSpawnContext->time_step = 1.0f;
     gFxSpawnContext->view_position = Vec4{0.0f, 50.0f, 300.0f, 1.0f};
-    for (int32_t k : {2, 4, 6}) gFxSpawnContext->common.models[k] = model_.address();
+    const uint32_t model = MakeModel();
+    for (int32_t k : {2, 4, 6}) gFxSpawnContext->common.models[k] = model;
     // A frame of 128 nodes needs more vertex room than the batch tests' arena has.
     const uint32_t arena = MemAlloc(kEffectBenchArenaBytes);
     if (arena == 0u) EffectBenchDie("no room for the frame arena");
@@ -112,18 +120,21 @@ class EffectNodesStage : public qvr1::bench::EffectFrameStage {
     static_cast<void>(FrameCommands([this] { peer_.Run(); }));
   }
   // Runs both a few frames, stopping the bench unless the host list draws what the runner draws.
-  void CheckPeer(qvr1::bench::EffectBenchModelSink& sink) {
-    sink.Record(true);
+  void CheckPeer(qvr1::bench::EffectBenchModelDraws& model_draws) {
+    KeepParts(true);
+    model_draws.Record(true);
     for (int32_t frame = 0; frame < kEffectBenchCheckedFrames; ++frame) {
       const auto runner = FrameCommands(&FxNodeRunAll);
-      const auto runner_models = sink.Take();
+      const auto runner_models = model_draws.Take();
       const auto peer = FrameCommands([this] { peer_.Run(); });
-      const auto peer_models = sink.Take();
+      const auto peer_models = model_draws.Take();
+      if (runner_models.empty()) EffectBenchDie("the node runner drew no model");
       if (!SameCommands(runner, peer)) EffectBenchDie("the host list's batches differ from the node runner's");
       if (runner_models != peer_models) EffectBenchDie("the host list's models differ from the node runner's");
       if (peer_.size() != gFxNodeList->count) EffectBenchDie("the host list's nodes differ from the node runner's");
     }
-    sink.Record(false);
+    model_draws.Record(false);
+    KeepParts(false);
   }
 
  private:
@@ -207,7 +218,6 @@ class EffectNodesStage : public qvr1::bench::EffectFrameStage {
 
   static constexpr uint32_t kParamBytes = 144;
   qvr1::testing::GuestRegion params_{kParamBytes};
-  qvr1::testing::GuestRegion model_{0x100};
   qvr1::bench::EffectHostList peer_;
 };
 
@@ -216,7 +226,7 @@ class EffectNodesStage : public qvr1::bench::EffectFrameStage {
 int main(int argc, char** argv) {
   return qvr1::bench::EffectFrameBenchMain<EffectNodesStage>(
       argc, argv, "BM_EffectNodesFrame", "BM_EffectHostListFrame",
-      [](EffectNodesStage& stage, qvr1::bench::EffectBenchModelSink& sink) { stage.CheckPeer(sink); },
+      [](EffectNodesStage& stage, qvr1::bench::EffectBenchModelDraws& model_draws) { stage.CheckPeer(model_draws); },
       [](const EffectNodesStage& stage, const qvr1::bench::EffectFrameShares& shares) {
         if (shares.frame < 0.0 || shares.peer <= 0.0) return;
         std::printf(

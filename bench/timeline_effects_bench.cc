@@ -3,8 +3,9 @@
 // the pool is full, then the node runner's frame with every block in use: the
 // timelines fire and find no room, and every sub-effect is run and drawn into
 // the recording renderer of the batch tests. The time step is 0, so each
-// measured frame is the same frame. The models' hierarchy draws are heard by a
-// step watcher and not drawn (the model bench measures them). Every image
+// measured frame is the same frame. The models are one-mesh model files
+// walked by the model code, whose parts the renderer records and draws none
+// of (the model drawing tests' renderer). Every image
 // float the tables read is 100 (1.0, 0.0 and -1.0 as they are), so every
 // sub-effect lives through the run. Beside it, in the same run, a plain peer
 // calls an empty node function by guest address for every node. The time is
@@ -13,6 +14,9 @@
 // Measured on an 8-core machine shared with other builds (load 12 to 17),
 // pinned to one core, median of 5: 198 us a frame (197 us of processor time),
 // 1.19 % of a frame, for 146 batches; the empty peer 0.77 us (ratio 247x).
+// With the models drawn as one-mesh files into the recording renderer instead
+// of their draws taken over (load 59 to 75, two runs): 194 and 216 us (1.16
+// and 1.30 %), against 284 us with the draws taken over in the same load.
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,7 +73,8 @@ class TimelineEffectsStage : public qvr1::bench::EffectFrameStage {
     FxContextClear();
     FxListsReset();
     gFxSpawnContext->view_position = Vec4{0.0f, 50.0f, 300.0f, 1.0f};
-    for (int32_t k = 0; k < 32; ++k) gFxSpawnContext->common.models[k] = model_.address();
+    const uint32_t model = MakeModel();
+    for (int32_t k = 0; k < 32; ++k) gFxSpawnContext->common.models[k] = model;
     FighterWork& f = *rex::GuestPtr<FighterWork>(fighter_.address());
     for (int32_t k = 0; k < kFighterRefPointCount; ++k) f.ref_points[k] = Vec4{k * 2.0f, k * 3.0f, 0.0f, 1.0f};
     const uint32_t arena = MemAlloc(kTimelineBenchArenaBytes);
@@ -93,7 +98,6 @@ class TimelineEffectsStage : public qvr1::bench::EffectFrameStage {
 
  private:
   qvr1::testing::GuestRegion fighter_{sizeof(FighterWork)};
-  qvr1::testing::GuestRegion model_{0x100};
 };
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
 #include "game/core/math/quaternion.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/render/state/draw_state.h"
@@ -121,7 +120,7 @@ void ModelMatrix(uint32_t node, const FxModelWork& w, const Vec4& axis, ModelTur
 void ModelDraw(uint32_t model, const Matrix44& m) {
   if (model == 0u) return;
   MatrixPush(rex::GuestAddressOf(&m));
-  QVR1_STEP(HierDrawB, model);
+  HierDrawB(model);
   MatrixPop(1);
 }
 

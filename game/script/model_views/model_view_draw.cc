@@ -1,7 +1,6 @@
 #include "game/script/model_views/model_view_draw.h"
 
 #include "game/core/math/matrix_stack.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/data/model_file.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/render/work/system_work.h"
@@ -19,11 +18,11 @@ namespace {
 void DrawModel(ModelViewKind kind, const EventModelSlot& slot) {
   switch (kind) {
     case ModelViewKind::kInstance:
-      return QVR1_STEP(HierDrawC, static_cast<uint32_t>(slot.instance));
+      return HierDrawC(slot.instance);
     case ModelViewKind::kTracked:
-      return QVR1_STEP(HierDrawB, static_cast<uint32_t>(slot.track_states));
+      return HierDrawB(slot.track_states);
     case ModelViewKind::kPlain:
-      return QVR1_STEP(HierDrawA, rex::GuestPtr<ModelData>(slot.plain_data)->nodes.address());
+      return HierDrawA(rex::GuestPtr<ModelData>(slot.plain_data)->nodes.address());
   }
 }
 

@@ -128,14 +128,14 @@ void EventModelViewsDraw(uint32_t views_address) {
   gRenderStateParams->b = views.render_b;
   *gDrawParamFloat = views.draw_param;
   if (views.system_flag != 0) SetSystemFlag(true);
-  QVR1_STEP(ViewRender3D, blocks.address(), count);
+  ViewRender3D(blocks.address(), count);
   gRenderStateParams->a = 0.0f;
   gRenderStateParams->b = 0.0f;
   *gDrawParamFloat = rex::Load<float>(kDrawParamDefaultAddress);
   if (views.system_flag != 0) SetSystemFlag(false);
   QVR1_STEP(RenderSettingsApplyAndBind, 0u, 0u);
   QVR1_VIEW_PASS_CALL(LightSetApply, static_cast<uint32_t>(views.light_set), 0.0f, 0.0f);
-  QVR1_STEP(ViewSetMatrix, rex::GuestAddressOf(&views.view_matrix));
-  QVR1_STEP(ViewSetViewport, 0u, 0);
+  ViewSetMatrix(rex::GuestAddressOf(&views.view_matrix));
+  ViewSetViewport(0, 0);
 }
 REX_FUNC_AT(EventModelViewsDraw, 0x821572C8);

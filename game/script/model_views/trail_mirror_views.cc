@@ -2,7 +2,6 @@
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/script/command_helpers/empty_slot.h"
 #include "game/script/event_objects/event_objects.h"
@@ -34,7 +33,7 @@ uint32_t ViewCreate(uint32_t methods, uint32_t work_address, uint32_t thread) {
 
 void DrawInstance(const EventModelSlot& slot) {
   ModelViewSetDrawData(slot);
-  QVR1_STEP(HierDrawC, static_cast<uint32_t>(slot.instance));
+  HierDrawC(slot.instance);
 }
 
 void TrailPart(const ScriptTaskWork& work, const EventModelSlot& slot) {

@@ -5,6 +5,7 @@
 #include "game/script/engine/interpreter.h"
 #include "game/script/engine/script_context.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/memory/guest_access.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/test_image.h"
 
@@ -17,13 +18,16 @@ bool LogHas(const LogCapture& log, std::string_view text) {
   return false;
 }
 
-void ScriptTest::SetUp() {
-  GuestTest::SetUp();
-  TestImage image;
-  image.Float(core::kImageOneAddress, 1.0f).Float(core::kImageZeroAddress, 0.0f);
-  for (const ImageWord& word : ScriptImageWords()) image.Word(word.address, word.value);
+void ScriptEngineSetUp() {
+  for (const ImageWord& word : ScriptImageWords()) rex::Store<uint32_t>(word.address, word.value);
   TaskSystemInit(512, 64);
   ScriptContextsInit();
+}
+
+void ScriptTest::SetUp() {
+  GuestTest::SetUp();
+  TestImage().Float(core::kImageOneAddress, 1.0f).Float(core::kImageZeroAddress, 0.0f);
+  ScriptEngineSetUp();
 }
 
 int32_t ScriptTest::Start(const ScriptBank& bank, int32_t script, int32_t base_priority) {
@@ -33,17 +37,21 @@ int32_t ScriptTest::Start(const ScriptBank& bank, int32_t script, int32_t base_p
   return slot;
 }
 
-void ScriptTest::Frames(int n) {
+void RunFrames(int n) {
   for (int i = 0; i < n; ++i) TaskRunAll();
 }
 
+void ScriptTest::Frames(int n) { RunFrames(n); }
+
 ScriptContext& ScriptTest::Context(int32_t slot) { return ScriptContextAt(ScriptContextAddress(slot)); }
+
+uint32_t ScriptTest::TaskOf(int32_t slot, uint32_t index) { return ScriptTaskOf(slot, index); }
 
 ScriptThread& ScriptTest::Thread(int32_t slot, uint32_t index) {
   return ScriptThreadAt(Context(slot).threads + sizeof(ScriptThread) * index);
 }
 
-uint32_t ScriptTest::TaskOf(int32_t slot, uint32_t index) {
+uint32_t ScriptTaskOf(int32_t slot, uint32_t index) {
   const uint32_t interpret = rex::GuestAddressOfFunction<&ScriptInterpret>();
   for (uint32_t task = gTaskList->head.next.address(); task != 0;
        task = rex::GuestPtr<TaskRecord>(task)->next.address()) {

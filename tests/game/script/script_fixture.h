@@ -15,6 +15,15 @@ namespace qvr1::testing {
 // True when a captured line contains the text.
 bool LogHas(const LogCapture& log, std::string_view text);
 
+// Writes the script engine's image words over the image as it is and starts
+// the task manager and both contexts: a fixture of another area (which set up
+// and cleared the image first) runs scripts over its own set-up with it.
+void ScriptEngineSetUp();
+// Runs n frames of the task manager.
+void RunFrames(int n = 1);
+// The interpreter task of context `slot` with the given thread index, 0 when none is live.
+uint32_t ScriptTaskOf(int32_t slot, uint32_t index);
+
 class ScriptTest : public GuestTest {
  protected:
   void SetUp() override;

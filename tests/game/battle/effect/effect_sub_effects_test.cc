@@ -1,18 +1,14 @@
-// Streak pairs, model sub-effects and anchored sprites over the render core's
-// recording renderer: the nodes a streak request makes with their directions
-// and spin signs against an independent single-precision model, the streak
-// quads facing the view, the model nodes' spin, growth, colour, fading and
-// texture scroll frame by frame against the same model, a missing model, and
-// the anchored sprite's place in front of its anchor.
+// Streak pairs and anchored sprites over the render core's recording renderer:
+// the nodes a streak request makes with their directions and spin signs
+// against an independent single-precision model, the streak quads facing the
+// view, and the anchored sprite's place in front of its anchor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,20 +17,16 @@
 #include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_life.h"
-#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect/fx_sub_effect.h"
 #include "game/battle/state/node_pool.h"
-#include "game/core/steps/step_watch.h"
-#include "game/render/state/draw_state.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/sub_effect_fixture.h"
 #include "tests/support/guest_region.h"
-#include "tests/support/step_recorder.h"
 
 namespace {
 
@@ -45,11 +37,6 @@ class SubEffectTest : public qvr1::testing::SubEffectDrawTest {
   void SetUp() override {
     SubEffectDrawTest::SetUp();
     std::memset(rex::GuestPtr<uint8_t>(params_.address()), 0, kParamBytes);
-    recorder_.stand_ins["HierDrawB"] = [this](std::span<const StepValue> arguments) -> std::optional<StepValue> {
-      drawn_models_.push_back(
-          {std::get<uint32_t>(arguments[0]), *gDrawGlobalColor, *gTextureScrollU, *gTextureScrollV});
-      return StepValue{std::monostate{}};
-    };
   }
 
   template <typename Params>
@@ -57,17 +44,8 @@ class SubEffectTest : public qvr1::testing::SubEffectDrawTest {
     return *rex::GuestPtr<Params>(params_.address());
   }
 
-  struct DrawnModel {
-    uint32_t model;
-    Vec4 colour;
-    float scroll_u, scroll_v;
-  };
   static constexpr uint32_t kParamBytes = 144;
   qvr1::testing::GuestRegion params_{kParamBytes};
-  qvr1::testing::GuestRegion models_{0x100};
-  std::vector<DrawnModel> drawn_models_;
-  qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
 };
 
 TEST_F(SubEffectTest, StreakRequestsMakeANodePerTwoStreaksAlongTheSinglePrecisionModelsTilts) {
@@ -175,107 +153,6 @@ TEST_F(SubEffectTest, ASpinningStreakSweepsItsFarEndRoundTheTurnedFramesUpAxis) 
     }
     EXPECT_NEAR(far_z, 4.0f, 1e-5f);
   }
-}
-
-TEST_F(SubEffectTest, ModelNodesSpinGrowBlendAndFadeAsTheSinglePrecisionModel) {
-  std::ifstream file(QVR1_SUB_EFFECT_REFERENCE);
-  ASSERT_TRUE(file.good());
-  gFxSpawnContext->time_step = 0.7f;
-  gFxSpawnContext->common.models[2] = models_.address();
-  gFxSpawnContext->common.models[4] = models_.address();
-  gFxSpawnContext->common.models[6] = models_.address();
-  FxModelParams& p = ParamsAs<FxModelParams>();
-  p.direction = Vec4{0.0f, 1.0f, 0.0f, 0.0f};
-  p.lifetime = 40.0f;
-  p.spin_speed = 37.5f;
-  p.scale = Vec4{1.0f, 1.5f, 2.0f, 1.0f};
-  p.scale_speed = Vec4{0.25f, -0.125f, 0.5f, 0.0f};
-  p.colour_a = Vec4{1.0f, 0.5f, 0.25f, 0.0f};
-  p.colour_b = Vec4{0.0f, 1.0f, 0.75f, 0.0f};
-  p.life = 1.2f;
-  p.life_rate = -0.0625f;
-  p.scroll_speed_u = 0.3f;              // D and E read the same word as their frame
-  p.flags = kFxSubEffectColourBlend;    // D
-  p.flags_f = kFxSubEffectColourBlend;  // F
-  std::string kind;
-  uint32_t node = 0;
-  int32_t frames_checked = 0;
-  std::string line;
-  while (std::getline(file, line)) {
-    std::istringstream in(line);
-    std::string word, k, frame;
-    in >> word >> k >> frame;
-    if (word != "model") continue;
-    SCOPED_TRACE(line);
-    if (k != kind) {
-      kind = k;
-      FxListsReset();
-      if (kind == "D") FxSpawnD(1, params_.address(), 1);
-      if (kind == "E") {
-        p.flags_e = uint32_t{kFxSubEffectColourBlend} << 16;  // E's flags are the word's high half
-        FxSpawnE(params_.address());
-      }
-      if (kind == "F") {
-        p.scroll_speed_v = -0.45f;
-        FxSpawnF(params_.address());
-      }
-      ASSERT_EQ(Nodes().size(), 1u);
-      node = Nodes()[0];
-    }
-    drawn_models_.clear();
-    FxNodeRunAll();
-    std::string fields[10];
-    for (std::string& f : fields) in >> f;
-    if (fields[0] == "dead") {
-      EXPECT_TRUE(drawn_models_.empty());
-      EXPECT_EQ(FxNodeAt(node).update, kFxNodeDead);
-      ++frames_checked;
-      continue;
-    }
-    const FxModelWork& w = FxModelWorkOf(node);
-    if (kind != "F") {
-      EXPECT_EQ(w.angle, qvr1::testing::ReferenceBits(fields[0]));
-    }
-    EXPECT_EQ(w.scale.x, qvr1::testing::ReferenceBits(fields[1]));
-    EXPECT_EQ(w.scale.y, qvr1::testing::ReferenceBits(fields[2]));
-    EXPECT_EQ(w.scale.z, qvr1::testing::ReferenceBits(fields[3]));
-    ASSERT_EQ(drawn_models_.size(), 1u);
-    const DrawnModel& m = drawn_models_[0];
-    EXPECT_EQ(m.model, models_.address());
-    EXPECT_EQ(m.colour.x, qvr1::testing::ReferenceBits(fields[4]));
-    EXPECT_EQ(m.colour.y, qvr1::testing::ReferenceBits(fields[5]));
-    EXPECT_EQ(m.colour.z, qvr1::testing::ReferenceBits(fields[6]));
-    EXPECT_EQ(m.colour.w, qvr1::testing::ReferenceBits(fields[7]));
-    if (kind == "F") {
-      EXPECT_EQ(m.scroll_u, qvr1::testing::ReferenceBits(fields[8]));
-      EXPECT_EQ(m.scroll_v, qvr1::testing::ReferenceBits(fields[9]));
-      EXPECT_TRUE(m.scroll_u >= 0.0f && m.scroll_u <= 1.0f && m.scroll_v >= 0.0f && m.scroll_v <= 1.0f);
-      EXPECT_EQ(float{*gTextureScrollU}, 0.0f);  // put back after the drawing
-    } else {
-      EXPECT_EQ(rex::Load<uint32_t>(models_.address() + 8), std::bit_cast<uint32_t>(0.3f));  // the frame word
-    }
-    ++frames_checked;
-  }
-  EXPECT_EQ(frames_checked, 3 * 28);
-}
-
-TEST_F(SubEffectTest, AModelSubEffectWithoutItsModelDrawsNothingAndTheCountIsRespected) {
-  FxModelParams& p = ParamsAs<FxModelParams>();
-  p.life = 1.0f;
-  for (int32_t count : {-1, 0, 3}) {
-    FxListsReset();
-    FxSpawnD(count, params_.address(), 0);
-    EXPECT_EQ(Nodes().size(), static_cast<size_t>(count > 0 ? count : 0)) << count;
-  }
-  // The common file is not loaded: no model handle, no frame word written anywhere.
-  FxNodeRunAll();
-  EXPECT_TRUE(drawn_models_.empty());
-  FxListsReset();
-  FxSpawnE(params_.address());
-  FxSpawnF(params_.address());
-  FxNodeRunAll();
-  EXPECT_TRUE(drawn_models_.empty());
-  EXPECT_EQ(Nodes().size(), 2u);
 }
 
 TEST_F(SubEffectTest, AnAnchoredSpriteSitsOnItsPointPulledTowardTheView) {

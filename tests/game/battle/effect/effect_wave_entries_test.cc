@@ -10,6 +10,7 @@
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_launch_effects.h"
+#include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_manager.h"
 #include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_node.h"

@@ -1,6 +1,7 @@
 #include "tests/game/model/draw/draw_fixture.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
@@ -21,6 +22,7 @@
 namespace {
 
 std::vector<qvr1::testing::DrawnPart> g_drawn;
+std::function<void()> g_at_draw;
 
 }  // namespace
 
@@ -33,6 +35,7 @@ void ModelDrawTestDrawIndexed(uint32_t renderer, uint32_t, uint32_t, uint32_t fi
                      switches.region_enable_global != 0, qvr1::testing::Floats4{colour.x, colour.y, colour.z, colour.w},
                      *gTextureScrollU, *gTextureScrollV, int32_t{gDrawContext->light_mode},
                      qvr1::testing::Floats4{lights.m[0], lights.m[1], lights.m[2], lights.m[3]}});
+  if (g_at_draw) g_at_draw();
 }
 REX_FUNC(ModelDrawTestDrawIndexed);
 
@@ -41,16 +44,13 @@ namespace qvr1::testing {
 void ModelDrawTest::SetUp() {
   RendererTest::SetUp();
   g_drawn.clear();
+  g_at_draw = nullptr;
   SetUpMathImage();
   files_.emplace();
   file_.emplace(0x40000);
 
   UseAsSystemRenderer();
-  constexpr uint32_t kTableBytes = kRenderSlotCount * 4;
-  const uint32_t table = MemAlloc(kTableBytes);
-  std::copy_n(rex::GuestPtr(render().table), kTableBytes, rex::GuestPtr(table));
-  rex::Store(table + kRenderSlotDrawIndexed * 4, rex::GuestAddressOfFunction<&ModelDrawTestDrawIndexed>());
-  render().table = table;
+  RecordPartDraws(renderer_);
 
   work_ = *gSystemWork;
   SystemWorkAt(work_).switches.model_draw_value = -1;
@@ -83,6 +83,7 @@ void ModelDrawTest::UseVertexBuilder() {
 }
 
 void ModelDrawTest::TearDown() {
+  g_at_draw = nullptr;
   if (builder_ != 0) {
     gSystem->component_1.object = 0;
     VertexBuilderDelete(builder_, 1);
@@ -93,13 +94,26 @@ void ModelDrawTest::TearDown() {
   RendererTest::TearDown();
 }
 
-std::vector<DrawnPart> ModelDrawTest::TakeDrawn() { return std::exchange(g_drawn, {}); }
+std::vector<DrawnPart> ModelDrawTest::TakeDrawn() { return TakeDrawnParts(); }
 
 std::vector<uint32_t> ModelDrawTest::TakeDrawnIds() {
   std::vector<uint32_t> ids;
   for (const DrawnPart& part : TakeDrawn()) ids.push_back(part.id);
   return ids;
 }
+
+void RecordPartDraws(uint32_t renderer) {
+  constexpr uint32_t kTableBytes = kRenderSlotCount * 4;
+  Renderer& render = *rex::GuestPtr<Renderer>(renderer);
+  const uint32_t table = MemAlloc(kTableBytes);
+  std::copy_n(rex::GuestPtr(render.table), kTableBytes, rex::GuestPtr(table));
+  rex::Store(table + kRenderSlotDrawIndexed * 4, rex::GuestAddressOfFunction<&ModelDrawTestDrawIndexed>());
+  render.table = table;
+}
+
+std::vector<DrawnPart> TakeDrawnParts() { return std::exchange(g_drawn, {}); }
+
+void SetAtPartDraw(std::function<void()> at_draw) { g_at_draw = std::move(at_draw); }
 
 Floats16 MatrixAt(uint32_t address) {
   Floats16 value;

@@ -5,11 +5,13 @@
 // loader's pools).
 // The renderer's table is this fixture's copy, whose indexed draw records the
 // batch drawn (its first range word) with the world matrix and draw state in
-// force, and draws nothing.
+// force, and draws nothing; a test may note more of the state at each draw.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/platform/renderer/renderer.h"
@@ -40,6 +42,15 @@ struct DrawnPart {
   bool operator==(const DrawnPart&) const = default;
 };
 
+// Gives the renderer a table of its own: a copy of its table whose indexed
+// draw records the part drawn and draws nothing (the drawing tests' renderer).
+void RecordPartDraws(uint32_t renderer);
+// The parts the recording renderers drew since the last call.
+std::vector<DrawnPart> TakeDrawnParts();
+// Called at each recorded part's draw, after it is recorded (none when
+// empty), for the state a reader wants that the recorded part does not keep.
+void SetAtPartDraw(std::function<void()> at_draw);
+
 // A 4x4 matrix in guest memory as floats, and back.
 Floats16 MatrixAt(uint32_t address);
 void StoreMatrix(uint32_t address, const Floats16& value);
@@ -53,6 +64,9 @@ class ModelDrawTest : public RendererTest {
   std::vector<DrawnPart> TakeDrawn();
   // The ids of the parts drawn since the last call.
   std::vector<uint32_t> TakeDrawnIds();
+  // Called at each part's draw, after it is recorded (none when empty), for
+  // the state a test reads that the recorded part does not keep.
+  static void SetAtDraw(std::function<void()> at_draw) { SetAtPartDraw(std::move(at_draw)); }
   uint32_t work() const { return work_; }
   // A geometry record for the meshes of the test files.
   uint32_t geometry() const { return geometry_; }

@@ -10,13 +10,21 @@ ModelFilePool::ModelFilePool() {
   PoolCreate(kPoolBytes);
   *gSystemWork = sdk::crt::malloc(sizeof(SystemWork));
   sdk::crt::memset(*gSystemWork, 0, sizeof(SystemWork));
+  owns_system_work_ = true;
+  loader_.emplace();
+}
+
+ModelFilePool::ModelFilePool(KeepingSystemWork) {
+  PoolCreate(kPoolBytes);
   loader_.emplace();
 }
 
 ModelFilePool::~ModelFilePool() {
   loader_.reset();
-  sdk::crt::free(*gSystemWork);
-  *gSystemWork = 0;
+  if (owns_system_work_) {
+    sdk::crt::free(*gSystemWork);
+    *gSystemWork = 0;
+  }
   sdk::crt::free(gPoolState->buffer);
 }
 

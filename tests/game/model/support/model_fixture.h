@@ -15,11 +15,15 @@ namespace qvr1::testing {
 
 // What every fixture of the model code's files sets up after the guest test's
 // start: a game memory pool for the test files and instances, a zeroed system
-// work block (freeing a pool block asks its registry lists), and the loader's
-// pools that hold the test files. The files go before it does.
+// work block (freeing a pool block asks its registry lists) unless the caller
+// keeps its own, and the loader's pools that hold the test files. The files
+// go before it does.
 class ModelFilePool {
  public:
   ModelFilePool();
+  // Leaves the system work block to the caller, whose block is in place.
+  struct KeepingSystemWork {};
+  explicit ModelFilePool(KeepingSystemWork);
   ~ModelFilePool();
   ModelFilePool(const ModelFilePool&) = delete;
   ModelFilePool& operator=(const ModelFilePool&) = delete;
@@ -27,6 +31,7 @@ class ModelFilePool {
   static constexpr uint32_t kPoolBytes = 0x400000;
 
  private:
+  bool owns_system_work_ = false;
   std::optional<LoaderPools> loader_;
 };
 

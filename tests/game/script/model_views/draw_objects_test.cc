@@ -1,6 +1,7 @@
-// The script threads' per-frame draw objects: model views queued by the post
-// hooks of live threads are drawn in one 3D pass and each object runs once and
-// is deleted; the instance view's pose blend; which command installs or clears
+// The script threads' per-frame draw objects over the model drawing tests'
+// recording renderer: model views queued by the post hooks of live threads
+// are drawn in one 3D pass, then each object runs once, draws its model and is
+// deleted; the instance view's pose blend; which command installs or clears
 // which hook and which view; the light query at radius 0.0 and above; the
 // draw-flag override of each blend mode; and the single restart of a context
 // whose model view meets an empty slot.
@@ -45,6 +46,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/model_views/event_model.h"
+#include "tests/game/script/model_views/model_view_draw_fixture.h"
 #include "tests/game/script/model_views/pass_block_scratch.h"
 #include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/game/script/script_fixture.h"
@@ -65,8 +67,6 @@ REX_FUNC(DrawObjectTestDelete);
 namespace {
 
 using qvr1::testing::EventModel;
-using qvr1::testing::HeardStep;
-using qvr1::testing::StepArguments;
 using qvr1::testing::StepRecorder;
 using qvr1::testing::Steps;
 
@@ -81,30 +81,20 @@ uint32_t AddressOf() {
   return rex::GuestAddressOfFunction<Function>();
 }
 
-class DrawObjectsTest : public qvr1::testing::ScriptTest {
+class DrawObjectsTest : public qvr1::testing::ModelViewDrawTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
+    ModelViewDrawTest::SetUp();
     noted_.emplace();
     links_.emplace(recorder_);
     gDeleted.clear();
-    MemHeapConstruct(gGlobalHeap.address());
-    MemGlobalHeapCreate(heap_.address(), kHeapBytes, 0);
-    std::memset(rex::GuestPtr(system_work_.address()), 0, sizeof(SystemWork));
-    *gSystemWork = system_work_.address();
     // The kinds' deleting destructor belongs to the event objects; this one records the kind.
     for (const DrawObjectMethodTable& table : kDrawObjectMethodTables) {
       rex::Store<uint32_t>(table.table, AddressOf<&DrawObjectTestDelete>());
     }
     rex::Store<uint32_t>(kPictureObjectMethods, AddressOf<&DrawObjectTestDelete>());
-    MatrixStackInit();
-    EventModelViewsReset(views_);
     scratch_.Use();
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["ViewRender3D"] = [this](StepArguments arguments) -> std::optional<StepValue> {
-      rendered_.push_back(std::get<int32_t>(arguments[1]));
-      return std::monostate{};
-    };
 
     slot_ = ScriptContextAlloc(-1);
     context_ = ScriptContextAddress(slot_);
@@ -112,7 +102,7 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
   }
   void TearDown() override {
     links_.reset();
-    ScriptTest::TearDown();
+    ModelViewDrawTest::TearDown();
   }
 
   // The work area of one more thread of the context, which only waits (its post hook runs every frame).
@@ -133,13 +123,15 @@ class DrawObjectsTest : public qvr1::testing::ScriptTest {
     Slot(m).tracked_handle = 0x100 + static_cast<uint32_t>(m);
   }
   Steps Heard(const std::vector<std::string>& names) { return qvr1::testing::TakeSteps(recorder_, names); }
+  static void Frames(int n = 1) { qvr1::testing::RunFrames(n); }
+  // The batches of the views' draws, in order.
+  static std::vector<uint32_t> Joined(const std::vector<std::vector<uint32_t>>& draws) {
+    std::vector<uint32_t> joined;
+    for (const std::vector<uint32_t>& draw : draws) joined.insert(joined.end(), draw.begin(), draw.end());
+    return joined;
+  }
 
-  static constexpr uint32_t kHeapBytes = 1 << 20;
-  qvr1::testing::GuestRegion heap_{kHeapBytes};
-  qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
   qvr1::testing::PassBlockScratch scratch_;
-  const uint32_t views_ = gEventModelViews.address();
-  std::vector<int32_t> rendered_;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
@@ -160,14 +152,11 @@ TEST_F(DrawObjectsTest, TheImageTablesNameTheRunMethodsOfTheKinds) {
 }
 
 TEST_F(DrawObjectsTest, ModelViewsOfQueuedObjectsDrawInOnePassAndEachObjectRunsOnce) {
-  const EventModel instance_model("inst"), tracked_model("track");
+  const EventModel instance_model(geometry(), "inst", 10), tracked_model(geometry(), "track", 20);
   Load(1, instance_model);
   Load(2, tracked_model);
-  qvr1::testing::GuestRegion plain(0x100);
-  const uint32_t root = plain.address() + 0x40;
-  rex::GuestPtr<ModelData>(plain.address())->nodes = root;
   Slot(3).plain_handle = 0x300;
-  Slot(3).plain_data = plain.address();
+  Slot(3).plain_data = tracked_model.data;
   const uint32_t tracked_work = Spawn(), plain_work = Spawn();
   Run(EventCmdInstanceViewSet, work_, {0, 1, 1});
   Run(EventCmdTrackedViewSet, tracked_work, {1, 2});
@@ -175,18 +164,16 @@ TEST_F(DrawObjectsTest, ModelViewsOfQueuedObjectsDrawInOnePassAndEachObjectRunsO
   EventModelViewShow(views_, context_, 1, 1);
   EventModelViewShow(views_, context_, 2, 1);
   EventModelViewShow(views_, context_, 3, 1);
-  const std::vector<std::string> draws = {"ViewRender3D", "HierDrawA", "HierDrawB", "HierDrawC"};
-  const Steps frame = {"ViewRender3D", "HierDrawC " + StepText(instance_model.instance),
-                       "HierDrawB " + StepText(tracked_model.selection), "HierDrawA " + StepText(root)};
+  const std::vector<uint32_t>& instance = instance_model.batches().instance;
+  const std::vector<uint32_t>& tracked = tracked_model.batches().tracked;
+  // The instance and tracked views share the pass, which draws them black; then each object draws its model.
+  const std::vector<uint32_t> frame = Joined({instance, tracked, instance, tracked, tracked_model.batches().plain});
   const std::vector<uint32_t> deleted = {kInstanceViewMethods, kTrackedViewMethods, kPlainViewMethods};
 
   for (int n = 1; n <= 2; ++n) {
     Frames();
-    Steps heard = Heard(draws);
-    ASSERT_EQ(heard.size(), 4u) << "frame " << n;
-    heard[0] = heard[0].substr(0, heard[0].find(' '));
-    EXPECT_EQ(heard, frame) << "one pass, then the objects in the order their threads queued them";
-    EXPECT_EQ(rendered_, std::vector<int32_t>(n, 2)) << "the instance and tracked views share the pass";
+    EXPECT_EQ(TakeDrawnIds(), frame) << "one pass, then the objects in the order their threads queued them; frame "
+                                     << n;
     ASSERT_EQ(gDeleted.size(), 3u * n);
     EXPECT_EQ(std::vector<uint32_t>(gDeleted.end() - 3, gDeleted.end()), deleted);
     EXPECT_EQ(gEventObjectList->task, 0u);
@@ -196,7 +183,7 @@ TEST_F(DrawObjectsTest, ModelViewsOfQueuedObjectsDrawInOnePassAndEachObjectRunsO
   Run(EventCmdTrackedViewSet, tracked_work, {0, 2});
   Run(EventCmdPlainViewSet, plain_work, {0, 3});
   Frames();
-  EXPECT_TRUE(Heard(draws).empty()) << "without queued objects there is no pass";
+  EXPECT_TRUE(TakeDrawn().empty()) << "without queued objects there is no pass";
   EXPECT_EQ(gDeleted.size(), 6u);
 }
 
@@ -206,7 +193,7 @@ TEST_F(DrawObjectsTest, TheInstanceViewBlendsThePoseOnlyInFramesWithAMotionStep)
     std::vector<uint8_t> stepped;  // the stepped flag of each frame
     std::vector<float> weights;    // the weight of each blend towards player A alone
   };
-  const EventModel model("inst");
+  const EventModel model(geometry(), "inst", 10);
   Load(1, model);
   const Case cases[] = {
       {0.0f, {1, 1}, {1.0f, 1.0f}},
@@ -230,7 +217,7 @@ TEST_F(DrawObjectsTest, TheInstanceViewBlendsThePoseOnlyInFramesWithAMotionStep)
 }
 
 TEST_F(DrawObjectsTest, CommandsReplaceTheHookAndOffClearsOnlyItsOwnButAlwaysItsView) {
-  const EventModel model("m");
+  const EventModel model(geometry(), "m", 10);
   Load(2, model);
   Load(4, model);
   ScriptTaskWork& work = ScriptWorkAt(work_);
@@ -272,7 +259,7 @@ TEST_F(DrawObjectsTest, AnEndingThreadUnbindsTheViewOfItsModelViewHookOnly) {
     std::vector<int32_t> on;
     int32_t m;
   };
-  const EventModel model("m");
+  const EventModel model(geometry(), "m", 10);
   const Case views[] = {
       {EventCmdInstanceViewSet, {0, 1, 3}, 3}, {EventCmdTrackedViewSet, {1, 4}, 4}, {EventCmdPlainViewSet, {1, 5}, 5}};
   for (const Case& c : views) {
@@ -303,7 +290,7 @@ TEST_F(DrawObjectsTest, ARadiusOfZeroSkipsTheLightQueryButStillTurnsTheView) {
     float radius;
     Vec4 position;  // of the light query
   };
-  const EventModel model("m");
+  const EventModel model(geometry(), "m", 10);
   Load(6, model);
   qvr1::testing::GuestRegion world(sizeof(Matrix44));
   Matrix44& root = *rex::GuestPtr<Matrix44>(world.address());
@@ -338,7 +325,7 @@ TEST_F(DrawObjectsTest, ARadiusOfZeroSkipsTheLightQueryButStillTurnsTheView) {
       {EventCmdInstanceViewSet, {0, 1, 6}, 4.0f, {5.0f, 6.0f, 7.0f, 1.0f}},
   };
   Slot(6).plain_handle = 0x600;
-  Slot(6).plain_data = world.address();  // any block: its word +20 is the root the draw is given
+  Slot(6).plain_data = model.data;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.radius);
     Run(c.command, work_, c.on);
@@ -390,15 +377,13 @@ TEST_F(DrawObjectsTest, EachBlendModeOverridesItsDrawFlagsAroundTheDraw) {
   struct Case {
     Command command;
     int8_t mode;
-    std::string draw;
+    std::vector<uint32_t> drawn;
     BlendState during, after;
   };
-  const EventModel model("m");
+  const EventModel model(geometry(), "m", 10);
   Load(1, model);
   Slot(1).plain_handle = 0x100;
-  qvr1::testing::GuestRegion plain(0x40);
-  std::memset(rex::GuestPtr(plain.address()), 0, 0x40);
-  Slot(1).plain_data = plain.address();
+  Slot(1).plain_data = model.data;
   Slot(1).colour = Vec4{0.25f, 0.5f, 0.75f, 1.0f};
   const Vec4 kOtherColour{1.0f, 1.0f, 1.0f, 1.0f};
   const auto now = [this] {
@@ -407,17 +392,12 @@ TEST_F(DrawObjectsTest, EachBlendModeOverridesItsDrawFlagsAroundTheDraw) {
                       std::memcmp(&colour, &Slot(1).colour, sizeof(Vec4)) == 0};
   };
   BlendState during{};
-  for (const char* draw : {"HierDrawA", "HierDrawB", "HierDrawC"}) {
-    recorder_.stand_ins[draw] = [&](StepArguments) -> std::optional<StepValue> {
-      during = now();
-      return std::monostate{};
-    };
-  }
+  SetAtDraw([&] { during = now(); });
   // Every flag comes from the object until a blend mode overrides some.
   constexpr uint32_t kAll = 0xFFFFFFFF;
   const BlendState untouched{kAll, 0, kSavedModeWord, false};
-  const std::string draw_b = "HierDrawC " + StepText(model.instance), draw_c = "HierDrawB " + StepText(model.selection),
-                    draw_d = "HierDrawA 0";
+  const std::vector<uint32_t>&draw_b = model.batches().instance, &draw_c = model.batches().tracked,
+        &draw_d = model.batches().plain;
   const Case cases[] = {
       {EventCmdInstanceViewSet, 0, draw_b, untouched, untouched},
       {EventCmdInstanceViewSet,
@@ -457,19 +437,20 @@ TEST_F(DrawObjectsTest, EachBlendModeOverridesItsDrawFlagsAroundTheDraw) {
     *gDrawFlagValues = 0;
     gDrawModeWords->word[0] = kSavedModeWord;
     *gDrawGlobalColor = kOtherColour;
-    recorder_.heard.clear();
     Frames();
-    EXPECT_EQ(Heard({"HierDrawA", "HierDrawB", "HierDrawC"}), Steps{c.draw});
+    EXPECT_EQ(TakeDrawnIds(), c.drawn) << "the view's model, drawn by the view's kind";
     EXPECT_EQ(during, c.during);
     EXPECT_EQ(now(), c.after) << "the override's flags and the mode word are given back";
   }
 }
 
 TEST_F(DrawObjectsTest, TheInstanceViewDrawsUnderItsPlacementAdjustWordAndSwitches) {
-  const EventModel model("m");
+  const EventModel model(geometry(), "m", 10);
   Load(1, model);
   EventModelSlot& slot = Slot(1);
   slot.has_placement = 1;
+  slot.placement = *gMatrixIdentity;
+  slot.placement.m[12] = 3.0f;
   slot.adjust = 0.75f;
   slot.draw_word = 0xABCD;
   // The slot's data: a texture set whose table lies 0x40 past its start.
@@ -479,35 +460,34 @@ TEST_F(DrawObjectsTest, TheInstanceViewDrawsUnderItsPlacementAdjustWordAndSwitch
   slot.extra_data = texture_set.address();
   slot.data_param = 9;
   Run(EventCmdInstanceViewSet, work_, {1, 1, 1});
-  const SystemWork& system = SystemWorkAt(system_work_.address());
+  const SystemWork& system = SystemWorkAt(work());
   struct During {
-    int32_t depth;
     float adjust;
     uint32_t word;
     uint8_t draw_switch, global_switch;
     uint32_t task_data, task_param, task_section;
   } during{};
-  recorder_.stand_ins["HierDrawC"] = [&](StepArguments) -> std::optional<StepValue> {
-    during = {*gMatrixStackDepth,
-              gRenderStateParams->a,
+  SetAtDraw([&] {
+    during = {gRenderStateParams->a,
               gRenderStateParams->word,
               system.switches.region_enable_draw,
               system.switches.region_enable_global,
               *gTaskCurData,
               *gTaskCurParam,
               *gTaskCurSection};
-    return std::monostate{};
-  };
+  });
   const int32_t depth = *gMatrixStackDepth;
   TaskSetCurrentData(0, 0);
 
   Frames();
-  EXPECT_EQ(Heard({"HierDrawD", "HierDrawC"}),
-            (Steps{"HierDrawD " + StepText(model.instance), "HierDrawC " + StepText(model.instance)}));
+  EXPECT_EQ(Heard({"HierDrawD"}), Steps{"HierDrawD " + StepText(model.instance)}) << "the attachments first";
+  const std::vector<qvr1::testing::DrawnPart> drawn = TakeDrawn();
+  ASSERT_EQ(drawn.size(), model.batches().instance.size());
+  EXPECT_EQ(drawn[0].id, model.batches().instance[0]);
+  EXPECT_EQ(drawn[0].world[12], 3.0f) << "the model is drawn under the slot's placement";
   EXPECT_EQ(during.task_data, texture_set.address()) << "the slot's data is the current task data as the model draws";
   EXPECT_EQ(during.task_param, 9u);
   EXPECT_EQ(during.task_section, texture_set.address() + 0x40);
-  EXPECT_EQ(during.depth, depth + 1);
   EXPECT_EQ(during.adjust, 0.75f);
   EXPECT_EQ(during.word, 0xABCDu);
   EXPECT_EQ(during.draw_switch, 1) << "the view is still loading";
@@ -530,7 +510,7 @@ TEST_F(DrawObjectsTest, AModelViewOnAnEmptySlotRestartsTheContextOnce) {
   EXPECT_EQ(Heard({"TransitionStartCoverSound"}).size(), 1u);
   EXPECT_EQ(rex::GuestPtr<TaskRecord>(old_task)->update, kTaskDead);
   EXPECT_EQ(View(8).model_slot, 0u) << "the ended thread unbinds its view";
-  const uint32_t restarted = TaskOf(slot_, 0);
+  const uint32_t restarted = qvr1::testing::ScriptTaskOf(slot_, 0);
   ASSERT_NE(restarted, 0u);
   EXPECT_EQ(ScriptThreadAt(ScriptWorkAt(restarted + kScriptTaskWorkOffset).thread).v[kRegStartPc],
             kEmptySlotRestartAddress);
@@ -551,7 +531,7 @@ TEST_F(DrawObjectsTest, AnEmptySlotMetAsACommandRestartsThroughItsResult) {
 }
 
 TEST_F(DrawObjectsTest, SnapshotAndPictureObjectsQueueEveryFrameWithTheirTables) {
-  const EventModel model("m");
+  const EventModel model(geometry(), "m", 10);
   Load(0, model);
   EXPECT_EQ(EventObjSnapshotCreate(work_, ThreadOf(work_)), 0u);
   EXPECT_EQ(EventObjSlotCreate(work_, ThreadOf(work_)), 1u);

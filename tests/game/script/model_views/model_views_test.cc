@@ -1,7 +1,9 @@
-// The event model views and the event scene's 3D pass: the view operations,
-// which views become blocks (loaded, shown, not hidden, at most 32), the name
+// The event model views and the event scene's 3D pass over the model drawing
+// tests' recording renderer: the view operations, which views become blocks
+// (loaded, shown, not hidden, at most 32) and are drawn in the pass, the name
 // check and the one-time material toggling of a newly bound model, the pass's
-// render values set only around the render, and the material switches by name.
+// render values set only around the render, the view it leaves, and the
+// material switches by name.
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -13,6 +15,8 @@
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/resources/model_mesh.h"
+#include "game/render/state/draw_setup.h"
+#include "game/render/view/view_setup.h"
 #include "game/render/work/system_work.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/model_views/model_materials.h"
@@ -23,10 +27,10 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/model_views/event_model.h"
+#include "tests/game/script/model_views/model_view_draw_fixture.h"
 #include "tests/game/script/model_views/pass_block_scratch.h"
 #include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/game/script/script_fixture.h"
-#include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/step_recorder.h"
 
@@ -34,7 +38,6 @@ namespace {
 
 using qvr1::testing::EventModel;
 using qvr1::testing::PutString;
-using qvr1::testing::StepArguments;
 using qvr1::testing::StepRecorder;
 using qvr1::testing::Steps;
 
@@ -45,37 +48,28 @@ constexpr uint32_t kPrefixAddress = 0x82024F14;
 
 std::string NameOf(int n) { return "mat" + std::to_string(n); }  // N1..N7 = "mat1".."mat7"
 
-class ModelViewsTest : public qvr1::testing::ScriptTest {
+class ModelViewsTest : public qvr1::testing::ModelViewDrawTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
-    // A system work block, whose region record holds the view target's slots.
-    std::memset(rex::GuestPtr(system_work_.address()), 0, sizeof(SystemWork));
-    *gSystemWork = system_work_.address();
+    ModelViewDrawTest::SetUp();
     links_.emplace(recorder_);
     for (int n = 0; n < 7; ++n) PutString(kNameAddresses[n], NameOf(n + 1));
     PutString(kPrefixAddress, "XBAS");
     rex::Store<float>(0x8201B208, 0.25f);  // the draw parameter's default
     context_ = ScriptContextAddress(ScriptContextAlloc(-1));
-    EventModelViewsReset(views_);
     scratch_.Use();
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["ViewRender3D"] = [this](StepArguments arguments) -> std::optional<StepValue> {
-      const auto count = std::get<int32_t>(arguments[1]);
-      rendered_.push_back(count);
-      const uint32_t list = std::get<uint32_t>(arguments[0]);
-      blocks_.clear();
-      for (int32_t i = 0; i < count; ++i)
-        blocks_.push_back(*rex::GuestPtr<ViewBlock>(rex::Load<uint32_t>(list + 4u * i)));
+    // The render values and the target as the pass draws its first part.
+    SetAtDraw([this] {
+      if (pass_drawing_) return;
+      pass_drawing_ = true;
       render_a_during_ = gRenderStateParams->a;
-      target_during_ = {*gViewTargetLight, *gViewTargetView, SystemWorkAt(*gSystemWork).region.slot_count};
-      return std::monostate{};
-    };
+      target_during_ = {*gViewTargetLight, *gViewTargetView, 0};
+    });
   }
   void TearDown() override {
     links_.reset();
-    if (*gSystemWork == system_work_.address()) *gSystemWork = 0;
-    ScriptTest::TearDown();
+    ModelViewDrawTest::TearDown();
   }
   // The view target: its light set, its view matrix and the slots its region record has taken.
   struct Target {
@@ -90,10 +84,15 @@ class ModelViewsTest : public qvr1::testing::ScriptTest {
   // A target other than the views' own, with slots taken.
   void OtherTarget() {
     ViewSetTarget(0, 0);
-    SystemWorkAt(*gSystemWork).region.slot_count = 3;
+    SystemWorkAt(work()).region.slot_count = 3;
   }
-  static Target CurrentTarget() {
-    return {*gViewTargetLight, *gViewTargetView, SystemWorkAt(*gSystemWork).region.slot_count};
+  Target CurrentTarget() const { return {*gViewTargetLight, *gViewTargetView, SystemWorkAt(work()).region.slot_count}; }
+  // The view blocks the pass was given, made in the pass's scratch area in order.
+  static std::vector<ViewBlock> Blocks() {
+    std::vector<ViewBlock> blocks;
+    for (uint32_t at = gDrawScratch->start; at < gDrawScratch->cursor; at += sizeof(ViewBlock))
+      blocks.push_back(*rex::GuestPtr<ViewBlock>(at));
+    return blocks;
   }
   // Binds model slot m of context 0 to view m with the kind.
   void Bind(int32_t m, const EventModel& model, int32_t kind) {
@@ -109,21 +108,18 @@ class ModelViewsTest : public qvr1::testing::ScriptTest {
     return names;
   }
 
-  const uint32_t views_ = gEventModelViews.address();
   uint32_t context_ = 0;
   qvr1::testing::PassBlockScratch scratch_;
-  std::vector<int32_t> rendered_;
-  std::vector<ViewBlock> blocks_;  // the blocks of the last render
+  bool pass_drawing_ = false;
   float render_a_during_ = -1.0f;
   Target target_during_{};
-  qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ViewLinksNoted> links_;  // filled once the fixture has set up guest memory
 };
 
 TEST_F(ModelViewsTest, ViewOperationsFollowBindShowHideAndClear) {
-  EventModel model("plain");
+  EventModel model(geometry(), "plain", 10);
   Bind(4, model, kEventViewTrackStates);
   EXPECT_EQ(EventModelViewIsLoading(views_, context_, 4), 1);
   EventModelViewShow(views_, context_, 4, 1);
@@ -150,11 +146,11 @@ TEST_F(ModelViewsTest, ViewOperationsFollowBindShowHideAndClear) {
 }
 
 TEST_F(ModelViewsTest, PassWithoutDrawableViewsOnlyStoresTheTarget) {
-  EventModel model("plain");
+  EventModel model(geometry(), "plain", 10);
   Bind(0, model, kEventViewTrackStates);  // bound, never shown
   Bind(1, model, 2);                      // kind 2 never becomes ready
   EventModelViewShow(views_, context_, 1, 1);
-  EventModel unnamed("Xname");
+  EventModel unnamed(geometry(), "Xname", 20);
   rex::GuestPtr<ModelFile>(unnamed.file)->name = 0;  // a name word outside guest memory
   Bind(2, unnamed, kEventViewInstance);
   gRenderStateParams->a = 7.0f;
@@ -163,6 +159,7 @@ TEST_F(ModelViewsTest, PassWithoutDrawableViewsOnlyStoresTheTarget) {
   qvr1::testing::LogCapture log;
   EventModelViewsDraw(views_);
   EXPECT_EQ(Heard(), Steps{});
+  EXPECT_TRUE(TakeDrawn().empty());
   EXPECT_EQ(gDrawScratch->cursor, gDrawScratch->start) << "no view block is made";
   EXPECT_EQ(CurrentTarget(), ViewsTarget()) << "the views' light set and matrix, the target's slots free";
   EXPECT_EQ(gRenderStateParams->a, 7.0f);
@@ -171,7 +168,7 @@ TEST_F(ModelViewsTest, PassWithoutDrawableViewsOnlyStoresTheTarget) {
 }
 
 TEST_F(ModelViewsTest, ShownViewsRenderInOnePassWithTheirValuesAndTheViewIsRestored) {
-  EventModel plain("plain"), marked("Xhero"), base("XBASE");
+  EventModel plain(geometry(), "plain", 10), marked(geometry(), "Xhero", 20), base(geometry(), "XBASE", 30);
   Bind(0, plain, kEventViewTrackStates);
   EventModelViewShow(views_, context_, 0, 1);
   Bind(1, marked, kEventViewInstance);  // shown by its name, without a show
@@ -182,33 +179,40 @@ TEST_F(ModelViewsTest, ShownViewsRenderInOnePassWithTheirValuesAndTheViewIsResto
   gEventModelViews->render_a = 3.0f;
   View(0).direction = Vec4{0.0f, 0.6f, 0.8f, 0.0f};
   View(1).direction = Vec4{0.8f, 0.0f, 0.6f, 0.0f};
+  gEventModelViews->view_matrix.m[12] = 5.0f;  // a view of the views' own
   OtherTarget();
 
   EventModelViewsDraw(views_);
-  EXPECT_EQ(Heard(),
-            (Steps{"ViewRender3D", "RenderSettingsApplyAndBind", "LightSetApply", "ViewSetMatrix", "ViewSetViewport"}));
+  EXPECT_EQ(Heard(), (Steps{"HierDrawD", "LightSetApply", "RenderSettingsApplyAndBind", "LightSetApply"}))
+      << "the pass's walk of the instance view's attachments and its own light set, then the views' settings and "
+         "light set";
   EXPECT_EQ(target_during_, ViewsTarget()) << "the pass renders into the views' target";
-  EXPECT_EQ(rendered_, std::vector<int32_t>{2});
-  ASSERT_EQ(blocks_.size(), 2u);
-  EXPECT_EQ(uint32_t{blocks_[0].object_b}, plain.selection) << "the tracked view's block, first: its track states";
-  EXPECT_EQ(uint32_t{blocks_[0].object_c}, 0u);
-  EXPECT_EQ(blocks_[0].attached, 0);
-  EXPECT_EQ(uint32_t{blocks_[1].object_c}, marked.instance)
+  std::vector<uint32_t> black = plain.batches().tracked;
+  black.insert(black.end(), marked.batches().instance.begin(), marked.batches().instance.end());
+  EXPECT_EQ(TakeDrawnIds(), black) << "the tracked view's, then the instance view's model, drawn black";
+  const std::vector<ViewBlock> blocks = Blocks();
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(uint32_t{blocks[0].object_b}, plain.selection) << "the tracked view's block, first: its track states";
+  EXPECT_EQ(uint32_t{blocks[0].object_c}, 0u);
+  EXPECT_EQ(blocks[0].attached, 0);
+  EXPECT_EQ(uint32_t{blocks[1].object_c}, marked.instance)
       << "the instance view's block: its instance, with attachments";
-  EXPECT_EQ(uint32_t{blocks_[1].object_b}, 0u);
-  EXPECT_EQ(blocks_[1].attached, 1);
+  EXPECT_EQ(uint32_t{blocks[1].object_b}, 0u);
+  EXPECT_EQ(blocks[1].attached, 1);
   for (int32_t m = 0; m < 2; ++m) {
-    EXPECT_EQ(std::memcmp(&blocks_[m].fit_point, &View(m).direction, sizeof(Vec4)), 0) << "each view's direction";
+    EXPECT_EQ(std::memcmp(&blocks[m].fit_point, &View(m).direction, sizeof(Vec4)), 0) << "each view's direction";
   }
   EXPECT_EQ(View(1).state, kEventViewShownByName);
   EXPECT_EQ(View(2).state, kEventViewBound);
   EXPECT_EQ(render_a_during_, 3.0f);
   EXPECT_EQ(gRenderStateParams->a, 0.0f);
   EXPECT_EQ(*gDrawParamFloat, 0.25f);
+  EXPECT_EQ(std::memcmp(&*gViewMatrix, &gEventModelViews->view_matrix, sizeof(Matrix44)), 0)
+      << "the views' own view is the view after the pass";
 }
 
 TEST_F(ModelViewsTest, AtMostThirtyTwoViewsOfBothContextsEnterThePass) {
-  EventModel model("plain");
+  EventModel model(geometry(), "plain", 10);
   model.LoadInto((*gEventModelSlots)[0][0]);
   for (EventModelView& view : gEventModelViews->entries) {
     view.model_slot = rex::GuestAddressOf(&(*gEventModelSlots)[0][0]);
@@ -217,12 +221,14 @@ TEST_F(ModelViewsTest, AtMostThirtyTwoViewsOfBothContextsEnterThePass) {
   }
   qvr1::testing::LogCapture log;
   EventModelViewsDraw(views_);
-  EXPECT_EQ(rendered_, std::vector<int32_t>{kEventPassBlocks});
+  EXPECT_EQ(Blocks().size(), size_t{kEventPassBlocks});
+  EXPECT_EQ(TakeDrawnIds(), std::vector<uint32_t>(kEventPassBlocks, model.batches().tracked[0]))
+      << "each of the 32 blocks is drawn in the pass";
   EXPECT_TRUE(qvr1::testing::LogHas(log, "the 32 past the first 32 are left out"));
 }
 
 TEST_F(ModelViewsTest, MaterialsAreToggledOnceWhenANewlyBoundModelIsFirstReady) {
-  EventModel model("plain");
+  EventModel model(geometry(), "plain", 10);
   model.materials[0]->region_receive = 1;
   std::strcpy(model.materials[0]->name, "mat2");  // hidden by name
   model.materials[1]->part_index = 3;
@@ -258,7 +264,7 @@ const ToggleCase kToggleCases[] = {
 };
 
 TEST_F(ModelViewsTest, MaterialToggleFollowsNameAndType) {
-  EventModel model("plain");
+  EventModel model(geometry(), "plain", 10);
   ModelSubset& material = *model.materials[0];
   for (const ToggleCase& c : kToggleCases) {
     SCOPED_TRACE(std::string(c.name) + " shown " + std::to_string(c.shown) + " type " + std::to_string(c.type));

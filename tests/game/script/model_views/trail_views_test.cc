@@ -1,10 +1,11 @@
 // The trail and mirror model views through the real interpreter tasks, event
-// object list and renderer: the ribbon as the device received it, frame by
-// frame, for a node that moves (each trail view from its own ring); the ring's
-// wrap of any index; the commands' hooks, attach flag and ring resets; a model
+// object list and renderer (the model drawing tests' recording renderer with
+// a vertex builder): the ribbon as the device received it, frame by frame,
+// for a node that moves (each trail view from its own ring); the ring's wrap
+// of any index; the commands' hooks, attach flag and ring resets; a model
 // with too few nodes; the common part of the run methods (attachments, lights,
-// blend mode 3, draw data, pose blend); the mirrored draw; and the single
-// restart of a context whose view meets an empty slot.
+// blend mode 3, draw data, pose blend) at the model's draw; the mirrored draw;
+// and the single restart of a context whose view meets an empty slot.
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -29,7 +30,6 @@
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/render/batch/prim_vertex.h"
-#include "game/render/resources/pool.h"
 #include "game/render/state/draw_context.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
@@ -48,8 +48,10 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/model/support/drawn_models.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/script/command_test_support.h"
+#include "tests/game/script/model_views/model_view_draw_fixture.h"
 #include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
@@ -127,39 +129,37 @@ std::vector<Point> RingOf(const std::vector<Point>& path, size_t frames) {
 }
 
 // A model instance of `nodes` nodes (at most kMostNodes) with its world
-// buffer: a root whose children are the other nodes, all at the root's origin
-// with no rotation; a pose resting at the origin, and player A's node states
-// at x = 1 (player B has none): a blend of weight k leaves the pose's x at k.
+// buffer, made without a model file: a root whose mesh draws as
+// kTrailModelBatch and whose children are the other nodes, all at the root's
+// origin with no rotation (written by the model builder into `file`); a pose
+// resting at the origin, and player A's node states at x = 1 (player B has
+// none): a blend of weight k leaves the pose's x at k.
+constexpr uint32_t kTrailModelBatch = 7;
+
 class TestInstance {
  public:
   static constexpr int32_t kMostNodes = 16;
-  explicit TestInstance(int32_t nodes) : region_(kBytes) {
+  TestInstance(GuestFile& file, uint32_t geometry, int32_t nodes) : region_(kBytes) {
     std::memset(rex::GuestPtr(region_.address()), 0, kBytes);
     ModelInstance& instance = InstanceAt(address());
     instance.node_count = nodes;
     instance.world = region_.address() + sizeof(ModelInstance);
     instance.pose = instance.world.address() + kMostNodes * sizeof(Matrix44);
     instance.players[kPlayerA].nodes = instance.pose.address() + kMostNodes * sizeof(PoseEntry);
-    instance.model = instance.players[kPlayerA].nodes.address() + kMostNodes * sizeof(NodeMotionState);
-    ModelData& model = *instance.model;
-    model.node_count = nodes;
-    model.nodes = instance.model.address() + sizeof(ModelData);
+    std::vector<NodePlan> plans = {{.name = "root", .mesh = DrawnMesh(geometry, kTrailModelBatch)}};
+    for (int32_t node = 1; node < nodes; ++node) plans.push_back({.name = fmt::format("n{}", node), .parent = 0});
+    instance.model = WriteModelData(file, plans);
     for (int32_t node = 0; node < kMostNodes; ++node) {
       NodeMotionState& state = rex::GuestPtr<NodeMotionState>(instance.players[kPlayerA].nodes.address())[node];
       state.rotation = kNoRotation;
       state.translation = Vec4{1.0f, 0.0f, 0.0f, 1.0f};
       state.scale = kUnitScale;
+      instance.pose_ptr[node] = rex::GuestAddressOf(&Pose(node));
       PoseEntry& pose = Pose(node);
+      pose.matrix = *gMatrixIdentity;
       pose.rotation = kNoRotation;
       pose.translation = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
       pose.scale = kUnitScale;
-      HierNode& hier = Node(node);
-      hier.rotation = kNoRotation;
-      hier.translation = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-      hier.scale = kUnitScale;
-      if (node == 0 && nodes > 1) hier.child = NodeAddress(1);
-      if (node > 0) hier.parent = NodeAddress(0);
-      if (node > 0 && node + 1 < nodes) hier.sibling = NodeAddress(node + 1);
     }
   }
   uint32_t address() const { return region_.address(); }
@@ -177,8 +177,7 @@ class TestInstance {
   static constexpr Quat kNoRotation{0.0f, 0.0f, 0.0f, 1.0f};
   static constexpr Vec4 kUnitScale{1.0f, 1.0f, 1.0f, 1.0f};
   static constexpr uint32_t kBytes =
-      sizeof(ModelInstance) + sizeof(ModelData) +
-      kMostNodes * (sizeof(Matrix44) + sizeof(PoseEntry) + sizeof(NodeMotionState) + sizeof(HierNode));
+      sizeof(ModelInstance) + kMostNodes * (sizeof(Matrix44) + sizeof(PoseEntry) + sizeof(NodeMotionState));
   uint32_t NodeAddress(int32_t node) const {
     return InstanceAt(address()).model->nodes.address() + static_cast<uint32_t>(node) * sizeof(HierNode);
   }
@@ -186,19 +185,14 @@ class TestInstance {
   GuestRegion region_;
 };
 
-class TrailViewsTest : public BatchTest {
+class TrailViewsTest : public ModelViewDrawTest {
  protected:
   void SetUp() override {
-    BatchTest::SetUp();
+    ModelViewDrawTest::SetUp();
+    UseVertexBuilder();
+    SystemWorkAt(work()).screen = {0.0f, 0.0f, 1.0f, 1.0f};  // no 2D offset, unit scale
     noted_.emplace();
     links_.emplace(recorder_);
-    WriteScriptTestImage();
-    Matrix44& identity = *gMatrixIdentity;
-    identity = Matrix44{};
-    identity.m[0] = identity.m[5] = identity.m[10] = identity.m[15] = 1.0f;
-    PoolCreate(64 * 1024);
-    TaskSystemInit(64, 8);
-    ScriptContextsInit();
     ScriptContextAlloc(-1);
     slot_ = ScriptContextAlloc(-1);  // context 1: the trail reads this context's camera
     thread_work_ = Spawn();
@@ -221,7 +215,7 @@ class TrailViewsTest : public BatchTest {
   void TearDown() override {
     gAtUserDraw = nullptr;
     links_.reset();
-    BatchTest::TearDown();
+    ModelViewDrawTest::TearDown();
   }
 
   struct Moving {
@@ -257,7 +251,7 @@ class TrailViewsTest : public BatchTest {
     std::vector<DrawnBatch> ribbons;
     RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
     arena.top = arena.base;
-    for (DrawnBatch& batch : TakeDrawnBatches()) {
+    for (DrawnBatch& batch : DrawnBatches(sdk::gpu::GpuTakeFrameCommands(device_))) {
       if (batch.vertices.size() == kRibbonVertices) ribbons.push_back(std::move(batch));
     }
     return ribbons;
@@ -296,12 +290,12 @@ std::vector<Point> Curve(float phase, size_t frames) {
 }
 
 TEST_F(TrailViewsTest, TheRibbonFollowsNode3FacingTheEyeAndNarrowingAndFadingPerPair) {
-  const TestInstance model(4);
+  const TestInstance model(file(), geometry(), 4);
   Load(2, model);
   moving_.push_back({&model, Curve(0.0f, 60)});
   const Point eye{1.0f, 2.0f, 10.0f};
   SetEye(eye);
-  SetScreen(1.0f, 1.0f, 7.0f, 9.0f);
+  SystemWorkAt(work()).screen = {7.0f, 9.0f, 1.0f, 1.0f};
   Run(EventCmdTrailViewSet, thread_work_, {1, 2});
 
   for (size_t frame = 1; frame <= 60; ++frame) {
@@ -315,14 +309,14 @@ TEST_F(TrailViewsTest, TheRibbonFollowsNode3FacingTheEyeAndNarrowingAndFadingPer
           << "vertex " << i << ": the trail colour, its alpha shrinking once per pair";
     }
   }
-  const SystemWork& system = SystemWorkAt(work_);
+  const SystemWork& system = SystemWorkAt(work());
   EXPECT_EQ(system.screen.offset_x, 7.0f) << "the screen offset is back";
   EXPECT_EQ(system.screen.offset_y, 9.0f);
   EXPECT_EQ(*gDrawStateFlag, 0u);
 }
 
 TEST_F(TrailViewsTest, EachTrailViewDrawsFromItsOwnRingAndItsCommandRestartsOnlyThatRing) {
-  const TestInstance first(4), second(6);
+  const TestInstance first(file(), geometry(), 4), second(file(), geometry(), 6);
   Load(2, first);
   Load(3, second);
   moving_.push_back({&first, Curve(0.0f, 60)});
@@ -393,13 +387,13 @@ TEST_F(TrailViewsTest, CommandsInstallTheirHookAndOffClearsOnlyItsOwn) {
 }
 
 TEST_F(TrailViewsTest, AModelWithFewerThanFourNodesIsDrawnWithoutATrailAndReportedOnce) {
-  const TestInstance model(3);
+  const TestInstance model(file(), geometry(), 3);
   Load(1, model);
   LogCapture log;
   for (int round = 0; round < 2; ++round) {
     Run(EventCmdTrailViewSet, thread_work_, {1, 1});
     for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(FrameRibbons().empty());
-    EXPECT_EQ(Heard({"HierDrawC"}), Steps(3, "HierDrawC " + StepText(model.address()))) << "the model is drawn";
+    EXPECT_EQ(TakeDrawnIds(), std::vector<uint32_t>(3, kTrailModelBatch)) << "the model is drawn";
     EXPECT_EQ(model.World(0).m[15], 0.0f) << "its world matrices are not computed for the trail";
     EXPECT_EQ(log.Count("a trail view follows node 3, but its model has 3 nodes; no trail is drawn"), size_t(round + 1))
         << "once a trail command";
@@ -410,10 +404,10 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
   struct Case {
     ScriptCommand command;
     std::vector<int32_t> on;
-    Steps own_draws;  // the model draws of the view's own part
+    size_t draws;     // the model's draws, the view's own part's included
     bool own_ribbon;  // the view's own part is the trail: node 3's world is computed and the ribbon drawn
   };
-  const TestInstance model(4);
+  const TestInstance model(file(), geometry(), 4);
   moving_.push_back({&model, std::vector<Point>(4, Point{1.0f, 2.0f, 3.0f})});
   Load(1, model);
   EventModelSlot& slot = Slot(1);
@@ -427,10 +421,9 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
   slot.data_param = 9;
   slot.colour = Vec4{0.25f, 0.5f, 0.75f, 1.0f};
   const std::string instance = StepText(model.address());
-  const std::string draw = "HierDrawC " + instance;
   const Case cases[] = {
-      {EventCmdTrailViewSet, {1, 1}, {}, true},
-      {EventCmdMirrorViewSet, {1, 1, 1}, {draw}, false},
+      {EventCmdTrailViewSet, {1, 1}, 1, true},
+      {EventCmdMirrorViewSet, {1, 1, 1}, 2, false},
   };
   // The blend mode's draw state (flag mask and values, mode word 0, global colour) at each model and ribbon draw.
   std::vector<std::string> under;
@@ -446,14 +439,13 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
   std::vector<int32_t> light_mode_at_draw;
   std::vector<float> pose_at_draw;
   std::vector<float> world_at_draw;
-  recorder_.stand_ins["HierDrawC"] = [&](StepArguments) -> std::optional<StepValue> {
+  SetAtDraw([&] {
     under.push_back(state());
     pose_at_draw.push_back(model.Pose(0).translation.x);
     world_at_draw.push_back(model.TrailNodeWorld().z);
     data_at_draw.emplace_back(*gTaskCurData, *gTaskCurParam);
     light_mode_at_draw.push_back(gDrawContext->light_mode);
-    return std::monostate{};
-  };
+  });
   const std::string blended = "mask DFFFF0FF values 20000B00 mode word 7000D slot colour";
   ScriptWorkAt(thread_work_).attach = 1;
   for (const Case& c : cases) {
@@ -476,10 +468,9 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
     TaskSetCurrentData(0, 0);
     gDrawContext->light_mode = 0;
     Frame();
-    Steps expected = {"HierDrawD " + instance, draw};
-    expected.insert(expected.end(), c.own_draws.begin(), c.own_draws.end());
-    EXPECT_EQ(Heard({"HierDrawD", "HierDrawC"}), expected);
-    const size_t draws = c.command == EventCmdMirrorViewSet ? 2 : 1;
+    EXPECT_EQ(Heard({"HierDrawD"}), Steps{"HierDrawD " + instance});
+    EXPECT_EQ(TakeDrawnIds(), std::vector<uint32_t>(c.draws, kTrailModelBatch));
+    const size_t draws = c.draws;
     EXPECT_EQ(world_at_draw, std::vector<float>(draws, 0.0f)) << "node 3's world is computed after the model's draw";
     EXPECT_EQ(model.TrailNodeWorld().z, c.own_ribbon ? 3.0f : 0.0f) << "only the trail computes node 3's world";
     EXPECT_EQ(pose_at_draw, std::vector<float>(draws, 0.5f)) << "the pose is blended halfway before the model is drawn";
@@ -497,17 +488,8 @@ TEST_F(TrailViewsTest, BothViewsDrawTheModelLikeTheInstanceViewAroundTheirOwnPar
 }
 
 TEST_F(TrailViewsTest, TheMirrorViewDrawsTheModelAgainWithRow1ScaledUnderAPushedMatrix) {
-  const TestInstance model(1);  // the mirror needs no node 3
+  const TestInstance model(file(), geometry(), 1);  // the mirror needs no node 3
   Load(1, model);
-  struct Drawn {
-    Matrix44 matrix;
-    int32_t depth;
-  };
-  std::vector<Drawn> drawn;
-  recorder_.stand_ins["HierDrawC"] = [&drawn](StepArguments) -> std::optional<StepValue> {
-    drawn.push_back({*gMatrixCurrent, *gMatrixStackDepth});
-    return std::monostate{};
-  };
   Matrix44 current;
   for (int i = 0; i < 16; ++i) current.m[i] = static_cast<float>(i + 1);
   MatrixStackInit();
@@ -515,23 +497,27 @@ TEST_F(TrailViewsTest, TheMirrorViewDrawsTheModelAgainWithRow1ScaledUnderAPushed
   Run(EventCmdMirrorViewSet, thread_work_, {0, 1, 1});
   Frame();
 
+  const std::vector<DrawnPart> drawn = TakeDrawn();
   ASSERT_EQ(drawn.size(), 2u);
   Matrix44 mirrored = current;
   for (int i = 4; i < 8; ++i) mirrored.m[i] = mirrored.m[i] * core::kFixedYFactor;
-  EXPECT_EQ(std::memcmp(&drawn[0].matrix, &current, sizeof(Matrix44)), 0);
-  EXPECT_EQ(drawn[0].depth, 0);
-  EXPECT_EQ(std::memcmp(&drawn[1].matrix, &mirrored, sizeof(Matrix44)), 0) << "row 1 scaled";
-  EXPECT_EQ(drawn[1].depth, 1);
+  const auto floats = [](const Matrix44& m) {
+    Floats16 values;
+    for (int i = 0; i < 16; ++i) values[i] = m.m[i];
+    return values;
+  };
+  EXPECT_EQ(drawn[0].world, floats(current)) << "the model under the current matrix";
+  EXPECT_EQ(drawn[1].world, floats(mirrored)) << "then under it with row 1 scaled";
   EXPECT_EQ(std::memcmp(&*gMatrixCurrent, &current, sizeof(Matrix44)), 0);
   EXPECT_EQ(*gMatrixStackDepth, 0);
 
-  // A full stack: the mirrored copy is left out and the caller's entries stay.
+  // A full stack: the mirrored copy is left out and the caller's entries stay (the model's own draw finds no
+  // level either).
   while (MatrixPush(0) != 0) {
   }
-  drawn.clear();
   LogCapture log;
   Frame();
-  EXPECT_EQ(drawn.size(), 1u);
+  EXPECT_TRUE(TakeDrawn().empty());
   EXPECT_TRUE(log.Contains("the mirror view finds the matrix stack full; its mirrored model is not drawn"));
   EXPECT_EQ(*gMatrixStackDepth, kMatrixStackCapacity);
   EXPECT_EQ(std::memcmp(&*gMatrixCurrent, &current, sizeof(Matrix44)), 0);
