@@ -31,7 +31,9 @@
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
 // -seed=1, the build before the seventh round of fuzz speed-ups (the task system and the heap untraced, the
 // clock stopped) and the one after it side by side at a load of 47 to 107 on 15 cores, three runs: 247, 235 and 223
-// before, 292, 258 and 251 after.
+// before, 292, 258 and 251 after. The tenth round (screen G's circles parked in undrawn frames, screens G and H
+// ended once done with their input, the frame helper untraced), both builds side by side at a load of 136 to 158
+// on 15 cores: every seed 15 times, 147 before and 610 after; 25 s from the seeds, 139 before and 203 after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

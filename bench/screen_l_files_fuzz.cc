@@ -19,7 +19,10 @@
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
 // -seed=1, the build before the seventh round of fuzz speed-ups (the task system and the heap untraced, the
 // clock stopped) and the one after it side by side at a load of 47 to 107 on 15 cores, three runs: 224, 208 and 209
-// before, 248, 216 and 234 after.
+// before, 248, 216 and 234 after. The tenth round (the menu ended 16 frames after screen L's task, the mixing
+// thread stopped, the frame helper untraced), both builds side by side at a load of 120 to 158 on 15 cores: every
+// seed 40 times, 3.7 and 3.3 processor seconds before, 2.7 and 2.3 after; 25 s from the seeds, 98 before and 116
+// after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
