@@ -14,7 +14,7 @@
 //     selected entry (a signed byte), +25 the changed flag (bit 0), then one
 //     pad input for each 4 frames (none, up, down, left, right, up and down,
 //     left and right, choose, back). The screen is loaded, started, run through
-//     its intro and the frames of its pad inputs (at most 96) and 16 more,
+//     its intro and the frames of its pad inputs and 16 more (96 at most),
 //     then closed; while the list waits for input,
 //     cursor, row count and window must stay inside the page, and afterwards no request, task or pool block of
 //     the screen may be left behind.
