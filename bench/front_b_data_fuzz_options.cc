@@ -14,7 +14,8 @@
 //     selected entry (a signed byte), +25 the changed flag (bit 0), then one
 //     pad input for each 4 frames (none, up, down, left, right, up and down,
 //     left and right, choose, back). The screen is loaded, started, run through
-//     its intro and 96 frames, then closed; while the list waits for input,
+//     its intro and the frames of its pad inputs and 16 more (96 at most),
+//     then closed; while the list waits for input,
 //     cursor, row count and window must stay inside the page, and afterwards no request, task or pool block of
 //     the screen may be left behind.
 //   2 screen G: +0 the game-state word (signed) that chooses the extra image,
@@ -22,14 +23,17 @@
 //     (signed 16-bit), +8 the dialog's open result (signed), +9 the frame on
 //     which the dialog finishes, then the bytes of its sprite sheet (file
 //     534). The screen is loaded, started and run for 160 frames (a replay
-//     of the corpus reaches no more edges with 240), then released; the
+//     of the corpus reaches no more edges with 240), or until 16 frames after
+//     its main task is done, then released; the
 //     circles' share of their radius must stay within 0 to 1, and afterwards
 //     no request, task word or pool block may be left behind.
 // Only one frame in 64 is drawn (bench/sparse_draws.h).
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
 // -seed=1, the build before the seventh round of fuzz speed-ups (the task system and the heap untraced, the
 // clock stopped) and the one after it side by side at a load of 47 to 107 on 15 cores, three runs: 247, 235 and 223
-// before, 292, 258 and 251 after.
+// before, 292, 258 and 251 after. The tenth round (screen G's circles parked in undrawn frames, screens G and H
+// ended once done with their input, the frame helper untraced), both builds side by side at a load of 136 to 158
+// on 15 cores: every seed 15 times, 147 before and 610 after; 25 s from the seeds, 139 before and 203 after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -73,6 +77,9 @@ constexpr size_t kFrontBFuzzFileMax = 8192;
 constexpr size_t kScreenIFuzzControl = 9;
 constexpr size_t kScreenGFuzzControl = 10;
 constexpr int kScreenGFuzzFrames = 160;
+// The frames a screen still runs once it is done with its input: its main task over (screen G) or its last pad
+// input given (screen H).
+constexpr int kFrontBFuzzSettleFrames = 16;
 constexpr int kScreenIFuzzSetUpFrames = 27;  // the take-over, the 25 frames to the uncover and the set-up
 constexpr int kScreenIFuzzFrames = 40;
 constexpr int kScreenIFuzzFramesPerInput = 5;
@@ -177,7 +184,9 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     for (int frame = 0; frame < kScreenHFuzzIntroFrames; ++frame) Frame(frame);
     PadRecord& pad = gPadBlock->records[0];
     bool running = true;  // the main task's record may serve another task once it has ended
-    for (int frame = 0; frame < kScreenHFuzzFrames; ++frame) {
+    const int frames = static_cast<int>(
+        std::min<size_t>(kScreenHFuzzFrames, input_count * kScreenHFuzzFramesPerInput + kFrontBFuzzSettleFrames));
+    for (int frame = 0; frame < frames; ++frame) {
       const size_t slot = static_cast<size_t>(frame / kScreenHFuzzFramesPerInput);
       const uint16_t* input = frame % kScreenHFuzzFramesPerInput == 0 && slot < input_count
                                   ? kScreenHFuzzInputs[inputs[slot] % std::size(kScreenHFuzzInputs)]
@@ -222,7 +231,10 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
       (*gScreenGPhaseFrames)[phase] = static_cast<int16_t>(data[2 + 2 * phase] << 8 | data[3 + 2 * phase]);
     }
     ScreenGStart();
+    const uint32_t main = ScreenGMainTask();
+    int frames_after_done = 0;
     for (int frame = 0; frame < kScreenGFuzzFrames; ++frame) {
+      if (!ScreenGRunning(main) && frames_after_done++ == kFrontBFuzzSettleFrames) break;
       if (frame == data[9]) gDialog->outcome = 1;
       Frame(frame);
       for (int32_t slot : {screen_g::kSecondCircleSlot, screen_g::kExtraCircleSlot}) {
@@ -248,6 +260,26 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     }
     if (qvr1::testing::RequestsTaken() != 0) __builtin_trap();
     if (gPoolState->live_blocks != blocks_before) __builtin_trap();
+  }
+
+  // Screen G's main task, just started: the live task waiting for the screen's files.
+  static uint32_t ScreenGMainTask() {
+    const uint32_t tail = rex::GuestAddressOf(&gTaskList->tail);
+    for (uint32_t task = gTaskList->head.next; task != tail; task = rex::GuestPtr<TaskRecord>(task)->next) {
+      if (rex::GuestPtr<TaskRecord>(task)->update == rex::GuestAddressOfFunction<&ScreenGStateWaitFiles>()) return task;
+    }
+    return 0;
+  }
+  // Whether screen G's main task is still in one of its states: it idles once the screen's part is over.
+  static bool ScreenGRunning(uint32_t main) {
+    if (main == 0) return false;
+    const uint32_t update = rex::GuestPtr<TaskRecord>(main)->update;
+    for (const uint32_t state :
+         {rex::GuestAddressOfFunction<&ScreenGStateWaitFiles>(), rex::GuestAddressOfFunction<&ScreenGStatePlay>(),
+          rex::GuestAddressOfFunction<&ScreenGStateReveal>(), rex::GuestAddressOfFunction<&ScreenGStateDialogWait>()}) {
+      if (update == state) return true;
+    }
+    return false;
   }
 
   // The next frame's start retires what a release gave back: the textures' device memory goes.

@@ -8,7 +8,8 @@
 // turn (bit 0 right, bit 1 left, bit 2 confirm, bit 3 cancel), for players 0
 // and 1 by turns. The front-end menu's
 // fixture serves every other file; the menu loads and starts the screen, runs
-// 72 frames and is released. Afterwards no screen L task, group, data or
+// 72 frames, or 16 frames past the end of screen L's task (a screen that
+// refused its files hands back at once), and is released. Afterwards no screen L task, group, data or
 // request may be left; the memory pool is emptied before each input. With "--write-seeds=<folder>" the
 // harness writes its seeds: the fixture's own files, a sheet of fewer images
 // than the screen names, a sheet cut short, a data block arriving marked
@@ -18,7 +19,10 @@
 // Speed: inputs a second per processor second, 60 s pinned to one core from the script's seeds with
 // -seed=1, the build before the seventh round of fuzz speed-ups (the task system and the heap untraced, the
 // clock stopped) and the one after it side by side at a load of 47 to 107 on 15 cores, three runs: 224, 208 and 209
-// before, 248, 216 and 234 after.
+// before, 248, 216 and 234 after. The tenth round (the menu ended 16 frames after screen L's task, the mixing
+// thread stopped, the frame helper untraced), both builds side by side at a load of 120 to 158 on 15 cores: every
+// seed 40 times, 3.7 and 3.3 processor seconds before, 2.7 and 2.3 after; 25 s from the seeds, 98 before and 116
+// after.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +46,7 @@
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/audio/mix/output_pump.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
 #include "tests/game/services/loader_counts.h"
@@ -54,6 +59,8 @@ constexpr int kScreenLFuzzParts = 2;
 constexpr size_t kScreenLFuzzPartMax = 0x8000;
 constexpr int kScreenLFuzzFrames = 72;
 constexpr int kScreenLFuzzFramesPerPad = 3;
+// The frames the menu still runs once screen L's task has ended.
+constexpr int kScreenLFuzzFramesAfterEnd = 16;
 
 struct ScreenLFuzzInput {
   uint8_t head[kScreenLFuzzHead] = {};
@@ -78,6 +85,9 @@ class ScreenLFuzzStage : public qvr1::testing::FrontMenuTest {
  public:
   ScreenLFuzzStage() {
     SetUp();
+    // Nothing here hears the mix: the sound driver's engine stays, silent, and its mixing thread, which would
+    // mix the menu's voices by the clock on the side, ends.
+    sdk::audio::mix::PumpStop();
     steps_.keeps_heard = false;
     const auto fixture_request = steps_.stand_ins["LoaderRequest"];
     steps_.stand_ins["LoaderRequest"] =
@@ -103,7 +113,10 @@ class ScreenLFuzzStage : public qvr1::testing::FrontMenuTest {
     // The menu's effect module reads none of screen L's files, and its render-target passes are most of a
     // frame's work: it ends at once.
     FrontFxTerm();
+    int frames_after_end = 0;
     for (int frame = 0; frame < kScreenLFuzzFrames; ++frame) {
+      // The menu starts the screen's task on the first frame.
+      if (frame > 0 && gScreenLBlock->task == 0 && frames_after_end++ == kScreenLFuzzFramesAfterEnd) break;
       const int slot = frame / kScreenLFuzzFramesPerPad;
       const uint8_t pad = frame % kScreenLFuzzFramesPerPad == 0 ? PadByte(in, slot) : 0;
       const auto pressed =

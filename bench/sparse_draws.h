@@ -1,17 +1,19 @@
 // Screen fuzzers draw only some of their frames: in a frame the renderer need
-// not draw, the tasks that draw the draw list (the sprite list task, the
-// widgets' list task and screen H's) are parked for the frame, so every other
-// task runs as in a drawn frame, queueing its requests and positioned records,
-// and nothing draws them; the frame ends with the list and the first part
-// queue emptied, as the parked pass would have left them. The drawing is most
-// of a frame's work, and a screen's opening alone takes a hundred frames or
-// more.
+// not draw, the tasks that only draw are parked for the frame: those that draw
+// the draw list (the sprite list task, the widgets' list task and screen H's)
+// and screen G's circles, which draw their rims straight to the renderer. Every
+// other task runs as in a drawn frame, queueing its requests and positioned
+// records, and nothing draws them; the frame ends with the list and the first
+// part queue emptied, as the parked pass would have left them. The drawing is
+// most of a frame's work, and a screen's opening alone takes a hundred frames
+// or more.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/screen_g/screen_g.h"
 #include "game/frontend/screen_h/screen_h.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
 #include "game/model/draw/part_queue.h"
@@ -26,14 +28,14 @@
 // as in 32, each drawn frame costing several undrawn ones.
 inline constexpr int kFuzzFramesPerDraw = 64;
 
-// Parks every live task whose update draws the draw list, and gives each its update back on destruction unless
-// the frame killed it or gave it another.
+// Parks every live task whose update only draws, and gives each its update back on destruction unless the frame
+// killed it or gave it another.
 class ParkedListPasses {
  public:
   ParkedListPasses() {
-    const uint32_t passes[] = {rex::GuestAddressOfFunction<&SpriteDrawListTask>(),
-                               rex::GuestAddressOfFunction<&DrawListDrawTask>(),
-                               rex::GuestAddressOfFunction<&ScreenHDrawListTask>()};
+    const uint32_t passes[] = {
+        rex::GuestAddressOfFunction<&SpriteDrawListTask>(), rex::GuestAddressOfFunction<&DrawListDrawTask>(),
+        rex::GuestAddressOfFunction<&ScreenHDrawListTask>(), rex::GuestAddressOfFunction<&ScreenGCircleDraw>()};
     const uint32_t tail = rex::GuestAddressOf(&gTaskList->tail);
     for (uint32_t task = gTaskList->head.next; task != tail; task = rex::GuestPtr<TaskRecord>(task)->next) {
       TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
