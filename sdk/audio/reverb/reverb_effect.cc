@@ -50,8 +50,11 @@ class SignalPaths {
 };
 
 SignalPaths& Paths() {
-  static SignalPaths paths;
-  return paths;
+  // Never destroyed, as the output pump is not: its mixing thread processes the
+  // reverbs until the pump stops it at exit, which comes after the static objects
+  // made later than the pump (these paths among them) are torn down.
+  static SignalPaths* const paths = new SignalPaths;
+  return *paths;
 }
 
 uint32_t ReverbTable() {
