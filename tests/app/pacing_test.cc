@@ -74,9 +74,9 @@ CpuTime CpuTimeOf(pid_t pid) {
 }
 
 struct Watched {
-  double cpu_share = 0;        // CPU time over wall time while watched
+  double cpu_share = 0;         // CPU time over wall time while watched
   double rasteriser_share = 0;  // the part of it spent on the software rasteriser's threads
-  double painted_rate = 0;  // frames painted a second, from the program's closing line
+  double painted_rate = 0;      // frames painted a second, from the program's closing line
   std::string log;
 };
 
