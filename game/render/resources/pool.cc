@@ -202,9 +202,11 @@ uint32_t PoolAllocTagged(uint32_t size, int32_t mode, const char* source_file, u
 PoolExtent PoolBlockAround(uint32_t address) {
   const PoolState& pool = *gPoolState;
   if (pool.first_header == 0 || address < pool.first_header || address >= pool.last_trailer) return {};
-  // The chain runs in address order: walk it to the block whose frames enclose the address.
+  // The chain runs in address order: walk it to the block whose frames enclose
+  // the address. Only blocks handed out carry guards (the free rest of a split
+  // has none), so the walk trusts the links alone, each one forward.
   uint32_t header = pool.first_header;
-  while (header != 0 && header < pool.last_trailer && Header(header)->guard == kPoolGuard) {
+  while (header != 0 && header < pool.last_trailer) {
     const uint32_t trailer = Header(header)->own_trailer;
     if (trailer <= header) return {};
     if (address < trailer + kFrame) {

@@ -134,6 +134,30 @@ TEST_F(PoolTest, FreeMergesWithBothNeighbours) {
   EXPECT_EQ(gPoolState->bytes_in_use, 0u);
 }
 
+// The free rest of a split carries no guard: the blocks past it are still found.
+TEST_F(PoolTest, BlockAroundFindsBlocksInUseOnBothSidesOfAFreeGap) {
+  PoolCreate(0x10000);
+  const uint32_t front = PoolAlloc(64, 0, name(), 1);
+  const uint32_t back = PoolAlloc(128, 1, name(), 2);
+  struct Case {
+    const char* what;
+    uint32_t address;
+    uint32_t start, size;
+  };
+  const Case cases[] = {
+      {"the front block's first byte", front, front, 64},
+      {"inside the back block", back + 100, back, 128},
+      {"the free gap between them", front + 64 + 32 + 32 + 8, 0, 0},
+      {"the back block's header", back - 8, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PoolExtent extent = PoolBlockAround(c.address);
+    EXPECT_EQ(extent.start, c.start);
+    EXPECT_EQ(extent.size, c.size);
+  }
+}
+
 TEST_F(PoolTest, LongSourceNamesKeep15Characters) {
   PoolCreate(0x10000);
   const uint32_t pointer = PoolAlloc(1, 0, name() + 64, 1);
