@@ -30,10 +30,10 @@ constexpr int32_t kCardKinds = 4;
 // The stored sheets: the hub's sets, the shop's two more, the loadout editor's set 2 and the page viewer's set 1.
 constexpr int32_t kSheetIds[] = {910, 906, 2325, 539, 913, 1103, 904, 908};
 // The data packs of those screens, the dialog's data among them.
-constexpr int32_t kPackIds[] = {911, 907, 2326, 540,  912, 1328, 914, 1104, 1377, 909,
-                                905, 323, 2044, 370, 371, 372,  373, 2572};
+constexpr int32_t kPackIds[] = {911, 907, 2326, 540,  912, 1328, 914, 1104, 1377,
+                                909, 905, 323,  2044, 370, 371,  372, 373,  2572};
 // The streams: the hub's music, the shop's music and the shopkeeper's voices, the catalogue's reward voice.
-constexpr int32_t kStreamIds[] = {hub::kMusicStream, 1262, 1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199,
+constexpr int32_t kStreamIds[] = {hub::kMusicStream,      1262, 1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199,
                                   catalogue::kRewardVoice};
 constexpr uint32_t kStreamFrames = 12000;  // a quarter of a second
 // The shop's model files and motions.
@@ -44,7 +44,9 @@ static_assert(shop::kDialogFileId == 2572 && catalogue::kDialogFileId == 2572 &&
 static_assert(shop::kSkillPictureBase == catalogue::kSkillPictureBase &&
               shop::kSkillPictureBase == loadout::kSkillPictureBase);
 
-std::vector<uint8_t> PackFile() { return TexturePackageFile(std::vector<TextureImageSize>(kPackTextures, kPackTextureSize)); }
+std::vector<uint8_t> PackFile() {
+  return TexturePackageFile(std::vector<TextureImageSize>(kPackTextures, kPackTextureSize));
+}
 
 }  // namespace
 
@@ -60,7 +62,8 @@ std::vector<uint8_t> HubSkillTableFile() {
 }
 
 void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
-  for (int32_t id : kSheetIds) PutArchiveEntry(entries, id, StoredSheetBytes(std::vector<int32_t>(kSheetImages, kSheetImageFrames), 0));
+  for (int32_t id : kSheetIds)
+    PutArchiveEntry(entries, id, StoredSheetBytes(std::vector<int32_t>(kSheetImages, kSheetImageFrames), 0));
   for (int32_t id : kPackIds) PutArchiveEntry(entries, id, PackFile());
   for (int32_t page = 0; page < pages::kPageCount; ++page) {
     PutArchiveEntry(entries, pages::kFirstPageFile + page, OneTexturePackageFile());
