@@ -7,7 +7,6 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/dialog/dialog_sequences.h"
 #include "rex/cpu/registration.h"
-#include "rex/logging/log.h"
 
 REX_GLOBAL(DialogGlobals, gDialog);
 
@@ -52,14 +51,11 @@ void DialogReset() {
 
 void DialogFinish(uint32_t /*task*/) {
   gDialog->outcome = static_cast<int32_t>(gDialog->answer);
-  rex::log::Get("ui").info("dialog: kind {} ends with {}", gDialog->kind.Get(), gDialog->outcome.Get());
   DialogClose();
 }
 
 void DialogWaitOpen(uint32_t task) {
-  if (gDialog->window_scale != 1.0f) return;
-  rex::log::Get("ui").info("dialog: kind {} is open", gDialog->kind.Get());
-  SetUpdate(task, gDialog->next_state);
+  if (gDialog->window_scale == 1.0f) SetUpdate(task, gDialog->next_state);
 }
 
 void DialogWaitClosed(uint32_t task) {
