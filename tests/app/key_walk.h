@@ -69,9 +69,9 @@ class KeyWalk {
   std::filesystem::path log_file_;
   XvfbDisplay display_{XvfbDisplay::Use::kPrivateServer};
   std::unique_ptr<ProgramRun> run_;
-  size_t at_ = 0;            // the output read so far: each wait looks past it
-  size_t errors_seen_ = 0;   // the error lines already reported
-  bool focused_ = false;     // the program's window has the keyboard
+  size_t at_ = 0;           // the output read so far: each wait looks past it
+  size_t errors_seen_ = 0;  // the error lines already reported
+  bool focused_ = false;    // the program's window has the keyboard
   bool ended_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/hub_files.h"
 #include "tests/support/screen_j_files.h"
+#include "tests/support/screen_k_files.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
 #include "tests/support/start_chain_files.h"
@@ -86,6 +87,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   }
   PlaceScreenJFiles(0, entries);
   PutStartChainFiles(entries);
+  PutScreenKFiles(entries);
   PutHubFiles(entries);
   return entries;
 }
@@ -104,6 +106,7 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
     if (archive == "data_cmn.afs") PlaceScreenJFiles(2, entries);
     if (archive == kTestStreamArchive) {
       PutStartChainStreams(entries);
+      PutScreenKStreams(entries);
       PutHubStreams(entries);
     }
     WriteAfsArchive(written.back(), entries);
