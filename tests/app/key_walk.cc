@@ -63,10 +63,12 @@ std::string PadEdge(const char* edge, uint16_t bit) {
 }
 
 // The program's arguments: past the launcher, the keyboard as pad 0 with every
-// bind given (so that no saved setting moves a key), frames not tied to a display's refresh.
-std::vector<std::string> Arguments(const fs::path& log_file, const fs::path& game) {
+// bind given (so that no saved setting moves a key), frames not tied to a
+// display's refresh, and the user's data (the saves) in the walk's own folder,
+// so that every walk starts without a save and leaves none behind.
+std::vector<std::string> Arguments(const fs::path& log_file, const fs::path& game, const fs::path& user_data) {
   std::vector<std::string> arguments = {"--qvr1_skip_launcher=true", "--qvr1_mnk_mode=true", "--qvr1_vsync=false",
-                                        "--log_file=" + log_file.string()};
+                                        "--log_file=" + log_file.string(), "--user_data_root=" + user_data.string()};
   for (const ButtonBind& bind : kBinds) arguments.push_back(std::string("--") + bind.flag + "=" + bind.key);
   arguments.push_back(game.string());
   return arguments;
@@ -98,7 +100,7 @@ KeyWalk::KeyWalk(const std::function<void(const fs::path& game)>& adjust)
   BuildTestGameData(game_);
   if (adjust) adjust(game_);
   if (!display_.ok()) ADD_FAILURE() << display_.error();
-  run_ = std::make_unique<ProgramRun>(QVR1_PROGRAM, Arguments(log_file_, game_), display_.display(), folder_.path());
+  run_ = std::make_unique<ProgramRun>(QVR1_PROGRAM, Arguments(log_file_, game_, folder_.path() / "user_data"), display_.display(), folder_.path());
 }
 
 KeyWalk::~KeyWalk() {

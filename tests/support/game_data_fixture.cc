@@ -8,6 +8,7 @@
 
 #include "tests/rex/loader/xex_writer.h"
 #include "tests/support/battle_image_tables.h"
+#include "tests/support/hub_files.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/screen_k_files.h"
 #include "tests/support/script_image_tables.h"
@@ -87,6 +88,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   PlaceScreenJFiles(0, entries);
   PutStartChainFiles(entries);
   PutScreenKFiles(entries);
+  PutHubFiles(entries);
   return entries;
 }
 
@@ -105,6 +107,7 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
     if (archive == kTestStreamArchive) {
       PutStartChainStreams(entries);
       PutScreenKStreams(entries);
+      PutHubStreams(entries);
     }
     WriteAfsArchive(written.back(), entries);
   }

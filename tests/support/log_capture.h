@@ -21,6 +21,8 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<std::string> messages() const { return sink_->messages(); }
+  // The messages logged at the error level or above, in order.
+  std::vector<std::string> errors() const { return sink_->errors(); }
   bool Contains(const std::string& message) const { return Count(message) > 0; }
   size_t Count(const std::string& message) const { return sink_->Count(message); }
   // Whether some message begins with the text.
@@ -36,6 +38,10 @@ class LogCapture {
       std::lock_guard lock(mutex_);
       return messages_;
     }
+    std::vector<std::string> errors() {
+      std::lock_guard lock(mutex_);
+      return errors_;
+    }
     size_t Count(const std::string& message) {
       std::lock_guard lock(mutex_);
       return std::count(messages_.begin(), messages_.end(), message);
@@ -44,11 +50,13 @@ class LogCapture {
    protected:
     void sink_it_(const spdlog::details::log_msg& message) override {
       messages_.emplace_back(message.payload.data(), message.payload.size());
+      if (message.level >= spdlog::level::err) errors_.push_back(messages_.back());
     }
     void flush_() override {}
 
    private:
     std::vector<std::string> messages_;
+    std::vector<std::string> errors_;
   };
 
   std::shared_ptr<Sink> sink_;

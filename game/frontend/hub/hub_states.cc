@@ -30,12 +30,30 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 
 namespace {
 
 constexpr uint16_t kHubMoveBits = PadBtnRight | PadBtnLeft;
 
 void HubSwitch(uint32_t task, uint32_t update) { rex::GuestPtr<TaskRecord>(task)->update = update; }
+
+// The names the log gives the menu's entries, so that a log shows where the hub goes.
+constexpr const char* kHubEntryNames[hub::kEntryCount] = {"catalogue", "loadout", "shop", "pages", "leave"};
+
+rex::log::Logger& HubLog() { return rex::log::Get("frontend"); }
+
+const char* HubEntryName(int32_t entry) {
+  return entry >= 0 && entry < hub::kEntryCount ? kHubEntryNames[entry] : "no entry";
+}
+
+void HubLogSubScreenStart(int32_t entry) { HubLog().info("hub: {} starts", HubEntryName(entry)); }
+
+// The menu takes input again (after its opening or a sub-screen's return).
+void HubSelectFrom(uint32_t task, int32_t entry) {
+  HubLog().info("hub: takes input on {}", HubEntryName(entry));
+  rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&HubStateSelect>();
+}
 
 template <auto State>
 void HubSwitchTo(uint32_t task) {
@@ -106,6 +124,7 @@ void HubSuspend() {
 }
 
 void HubResume(int32_t entry) {
+  HubLog().info("hub: back from a sub-screen on {}", HubEntryName(entry));
   const uint32_t task = TaskCreateNamed(rex::GuestAddressOfFunction<&HubStateReturn>(), 0, hub::kMainPriority,
                                         hub::kGroupBits, hub::kHubClassBits, hub::kMainName);
   (*HubTasks)[hub::kMainSlot] = task;
@@ -138,6 +157,7 @@ void HubStateSetup(uint32_t task) {
   SoundCommandStopBank(-1);
   *HubMusicRestart = 0;
   if (gGameState->first_visit == 0) {
+    HubLogSubScreenStart(hub::kEntryPages);
     ScreenCStart();
     HubSwitchTo<&StubNoOp>(task);
     return;
@@ -174,7 +194,7 @@ void HubStateOpening(uint32_t task) {
 void HubStateCursorIntro(uint32_t task) {
   HubWork& work = HubWorkOf(task);
   work.countdown = work.countdown - 1;
-  if (work.countdown <= 0) HubSwitchTo<&HubStateSelect>(task);
+  if (work.countdown <= 0) HubSelectFrom(task, work.entry);
 }
 
 void HubStateSelect(uint32_t task) {
@@ -223,13 +243,14 @@ void HubStateMove(uint32_t task) {
   if (work.countdown != 0) return;
   HubCursorSet(HubCursorChange::kSettle, work.entry);
   HubPanelShow(work.entry);
-  HubSwitchTo<&HubStateSelect>(task);
+  HubSelectFrom(task, work.entry);
 }
 
 void HubStateLaunch(uint32_t task) {
   HubWork& work = HubWorkOf(task);
   work.countdown = work.countdown - 1;
   if (work.countdown > 0) return;
+  HubLogSubScreenStart(work.entry);
   switch (work.entry) {
     case hub::kEntryCatalogue:
       ScreenDStart();
@@ -268,7 +289,7 @@ void HubStateReturn(uint32_t task) {
   TransitionStartUncoverFull(hub::kTransitionType, 0u);
   HubCursorSet(HubCursorChange::kAppear, work.entry);
   HubPanelShow(work.entry);
-  HubSwitchTo<&HubStateSelect>(task);
+  HubSelectFrom(task, work.entry);
 }
 
 void HubLeave(uint32_t task) {

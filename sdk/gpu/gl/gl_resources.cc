@@ -73,6 +73,10 @@ void GlResources::LogOnce(const std::string& text) {
   if (logged_.insert(text).second) rex::log::Get("gpu").error("{}", text);
 }
 
+void GlResources::WarnOnce(const std::string& text) {
+  if (logged_.insert(text).second) rex::log::Get("gpu").warn("{}", text);
+}
+
 void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels,
                            uint32_t scale) {
   const std::optional<GlTextureFormat> f = TextureFormatOf(format);
@@ -236,7 +240,8 @@ GlTarget GlResources::Target(uint32_t colour, uint32_t depth) {
                            (depth_texture == nullptr || depth_texture->samples != 0);
   target.multisampled = some_samples && all_samples;
   if (some_samples && !all_samples) {
-    LogOnce(
+    // Handled: both textures are drawn, the samples resolved first and brought up to date at their next draw.
+    WarnOnce(
         fmt::format("the render target (0x{:08X}, 0x{:08X}) pairs a multisampled surface with a single-sampled "
                     "one; it draws without multisampling",
                     colour, depth));

@@ -111,7 +111,10 @@ class GlResources {
   std::vector<uint8_t> ReadDepthAsGrey(const GlTexture& texture);
   void Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels = 1,
                 uint32_t scale = 1);
+  // Each text is logged once a run: a fault at the error level, a drawing that
+  // only loses quality (it is still drawn right) at the warning level.
   void LogOnce(const std::string& text);
+  void WarnOnce(const std::string& text);
   // The 2-sample renderbuffer of a frame surface; its texels hold the pixels until the first draw.
   void AllocateSamples(GlTexture& entry);
   // Copies between a surface's samples and its texels: a resolve, or each texel into both its samples.

@@ -18,6 +18,7 @@
 #include "game/ui/draw_list/sprite_sheet.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ void ScreenDStateSetup(uint32_t task) {
 void ScreenDStateOpen(uint32_t task) {
   if (!ScreenDFramesOver(task)) return;
   TransitionStartUncoverFull(catalogue::kKeepType, 0u);
+  rex::log::Get("frontend").info("catalogue: takes input");
   ScreenDTaskSwitchTo<&ScreenDStateBrowse>(task);
   PanelWidgetModeSet(0);
   ScreenDStateBrowse(task);

@@ -40,22 +40,16 @@ namespace {
 // The faults reported in this visit (host bookkeeping only).
 std::unordered_set<uint32_t> screen_b_reports;
 
-// Character c's files: motion 1900 + c; costume k's model 1500 + 8c + k and
-// package 1700 + 8c + k (must match data).
-constexpr int32_t kLoadoutMotionBase = 1900;
-constexpr int32_t kLoadoutModelBase = 1500;
-constexpr int32_t kLoadoutPackageBase = 1700;
-
 void ScreenBCharactersFill() {
   LoadoutCharacterTable& table = *gCharacterTable;
   if (table[0].motion != 0) return;
   for (int32_t c = 0; c < kHubCharacters; ++c) {
     LoadoutCharacter& row = table[c];
     row.unlock_bit = static_cast<uint8_t>(c);
-    row.motion = static_cast<int16_t>(kLoadoutMotionBase + c);
+    row.motion = static_cast<int16_t>(loadout::kCharacterMotionBase + c);
     for (int32_t k = 0; k < kScreenBCostumes; ++k) {
-      row.models[k] = static_cast<int16_t>(kLoadoutModelBase + kScreenBCostumes * c + k);
-      row.packages[k] = static_cast<int16_t>(kLoadoutPackageBase + kScreenBCostumes * c + k);
+      row.models[k] = static_cast<int16_t>(loadout::kCharacterModelBase + kScreenBCostumes * c + k);
+      row.packages[k] = static_cast<int16_t>(loadout::kCharacterPackageBase + kScreenBCostumes * c + k);
     }
     (*ScreenBCharacterLightTable)[c] = static_cast<float>(c % 4) * 8.0f;
   }

@@ -24,6 +24,7 @@
 #include "game/ui/draw_list/sprite_sheet.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 
 namespace {
 
@@ -232,6 +233,7 @@ void ScreenBStateOpen(uint32_t task) {
   frames = frames - 1;
   if (frames != 0) return;
   TransitionStartUncoverFull(-1, 0u);
+  rex::log::Get("frontend").info("loadout: takes input");
   ScreenBTaskSwitchTo<&ScreenBStateBrowse>(task);
 }
 

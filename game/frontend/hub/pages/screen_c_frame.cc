@@ -23,6 +23,7 @@
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
@@ -193,6 +194,7 @@ void ScreenCStateOpen(uint32_t task) {
   work.countdown = work.countdown - 1;
   if (work.countdown != 0) return;
   TransitionStartUncoverFull(pages::kKeepTransitionType, 0u);
+  rex::log::Get("frontend").info("pages: takes input");
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&ScreenCStateBrowse>();
 }
 

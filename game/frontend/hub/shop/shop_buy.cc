@@ -225,6 +225,11 @@ void ScreenEStateBuySave(uint32_t task) {
     ScreenESwitchTo<&ScreenEStateMenuReturn>(task);
     return;
   }
+  const uint32_t record = HubActiveRecord();
+  rex::log::Get("frontend")
+      .info("shop: bought skill {} for {} points; {} points left", ScreenEGlobals->draws[ScreenEGlobals->mode].Get(),
+            ScreenEGlobals->prices[ScreenEGlobals->mode].Get(),
+            record == 0 ? 0 : rex::GuestPtr<SaveRecord>(record)->points.Get());
   ScreenECardStart(task);
 }
 

@@ -25,6 +25,7 @@
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ void ScreenEStateBoardIn(uint32_t task) {
   ScreenECaptionShow(shop::kRowCaption);
   e.tasks[shop::kCursorLinesSlot] =
       ScreenETaskCreateIn<&ScreenECursorTask>(shop::kCursorLinesPriority, shop::kElementName);
+  rex::log::Get("frontend").info("shop: takes input");
   ScreenEWake(task, rex::GuestAddressOfFunction<&ScreenEStateMenu>());
 }
 
@@ -143,6 +145,7 @@ void ScreenEStateMenu(uint32_t task) {
     if (ScreenEBuyable(e.mode)) {
       ScreenEBuyStart(task);
     } else {
+      rex::log::Get("frontend").info("shop: row {} cannot be bought", e.mode.Get());
       MenuSoundPlay(shop::kSoundRefused);
       ScreenESay(shop::kRefusedLines, shop::kRefusedVoices);
     }

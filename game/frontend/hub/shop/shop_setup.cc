@@ -345,6 +345,7 @@ void ScreenEStateOpen(uint32_t task) {
   HubStreamStart(0, kScreenEMusicStream, kMusicVolumeSetting);
   HubStreamStart(1, kScreenEGreetingStream, kStreamVolumeSetting);
   counter = kScreenEIntroFrames;
+  ScreenESetupLog().info("shop: the greeting plays");
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&ScreenEStateIntro>();
 }
 

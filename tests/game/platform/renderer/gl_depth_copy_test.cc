@@ -1,7 +1,9 @@
 // The depth copy drawn through the GL back end on both paths: one depth
 // target's picture, read through its colour view, is written into another
 // depth target and resolved into that target's texture. What a later
-// depth-tested draw leaves shows each copy.
+// depth-tested draw leaves shows each copy. Multisampled, the copy's target
+// pairs a 2-sample surface with a single-sample one, which draws right and is
+// noted once as a warning, not as an error.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,6 +17,7 @@
 #include "tests/game/platform/device_fixture.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ class GlDepthCopyTest : public RenderDeviceTest, public ::testing::WithParamInte
 };
 
 TEST_P(GlDepthCopyTest, TheCopyCarriesOneDepthPictureIntoAnotherTargetAndItsTexture) {
+  const qvr1::testing::LogCapture log;
   ASSERT_EQ(InitDevice("640x480", 3), 1u);
   rex::GuestLocal<SharedRef> copy;
   *copy = {};
@@ -95,6 +99,8 @@ TEST_P(GlDepthCopyTest, TheCopyCarriesOneDepthPictureIntoAnotherTargetAndItsText
   EXPECT_EQ(CopiedArgb(restored, 500, 100), kNearBox);
   EXPECT_EQ(CopiedArgb(restored, 639, 479), kNearBox);
   StdSharedRelease(copy->control);
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+  EXPECT_EQ(log.ContainsPrefix("the render target"), GetParam().multisampled) << "the mixed pair is noted";
 }
 
 // The copy's target pairs the multisampled frame colour with a single-sampled depth target.

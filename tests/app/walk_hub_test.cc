@@ -1,0 +1,61 @@
+// The walk through the menu hub, as a player makes it on the test game data:
+// from the top menu the ring turns to the hub's item; the first visit shows
+// the pages, whose leaving opens the hub's menu; from there the catalogue, the
+// loadout editor (left through its yes-or-no question), the shop and the
+// pages are each entered and left again, and the hub leads back to the top
+// menu. In the shop a purchase is tried: a new record holds no points, so the
+// first row cannot be bought.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/key_walk.h"
+#include "tests/app/walk_routes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using qvr1::testing::WalkStep;
+
+// The top menu's ring starts on item 0; the hub is item 4.
+constexpr int kHubItem = 4;
+
+std::vector<WalkStep> HubSteps() {
+  std::vector<WalkStep> steps;
+  for (int item = 1; item <= kHubItem; ++item) {
+    steps.push_back({"the ring turns to item " + std::to_string(item), {"right"}, "screen K: ScreenKMenuState", 60s});
+  }
+  const std::vector<WalkStep> hub = {
+      {"A on the hub's item starts the hub", {"a"}, "scene flow: FlowM6HubWait", 120s},
+      {"the first visit shows the pages", {}, "pages: takes input", 300s},
+      {"START leaves the pages for the hub's menu", {"start"}, "hub: takes input on catalogue", 120s},
+      {"A opens the catalogue", {"a"}, "catalogue: takes input", 120s},
+      {"Y leaves the catalogue", {"y"}, "hub: takes input on catalogue", 120s},
+      {"right moves to the loadout editor", {"right"}, "hub: takes input on loadout", 60s},
+      {"A opens the loadout editor", {"a"}, "loadout: takes input", 120s},
+      {"Y asks whether to leave it", {"y"}, "dialog: DialogStateYesNo", 60s},
+      {"up and A answer yes", {"up", "a"}, "hub: takes input on loadout", 120s},
+      {"right moves to the shop", {"right"}, "hub: takes input on shop", 60s},
+      {"A opens the shop", {"a"}, "shop: the greeting plays", 120s},
+      {"A cuts the greeting short", {"a"}, "shop: takes input", 120s},
+      {"A on the first row, without the points", {"a"}, "shop: row 0 cannot be bought", 60s},
+      {"Y leaves the shop", {"y"}, "hub: takes input on shop", 120s},
+      {"right moves to the pages", {"right"}, "hub: takes input on pages", 60s},
+      {"A opens the pages", {"a"}, "pages: takes input", 120s},
+      {"Y leaves the pages", {"y"}, "hub: takes input on pages", 120s},
+      {"Y leaves the hub for the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s},
+  };
+  steps.insert(steps.end(), hub.begin(), hub.end());
+  return steps;
+}
+
+TEST(WalkHubTest, TheHubsEntriesOpenAndCloseAndItLeadsBackToTheTopMenu) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> hub = HubSteps();
+  steps.insert(steps.end(), hub.begin(), hub.end());
+  qvr1::testing::KeyWalk walk;
+  walk.Walk(steps);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "tests/support/hub_files.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+#include "game/battle/fighter_core/fighter_skills.h"
+#include "game/frontend/hub/catalogue/constants.h"
+#include "game/frontend/hub/constants.h"
+#include "game/frontend/hub/loadout/constants.h"
+#include "game/frontend/hub/pages/constants.h"
+#include "game/frontend/hub/shop/constants.h"
+#include "tests/game/render/relocatable_files.h"
+#include "tests/support/archive_entry.h"
+#include "tests/support/demo_battle_fighter_files.h"
+#include "tests/support/start_screen_files.h"
+#include "tests/support/texture_package_file.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr int32_t kSheetImages = 64;
+constexpr int32_t kSheetImageFrames = 6;
+constexpr int32_t kPackTextures = 48;
+constexpr TextureImageSize kPackTextureSize{64, 32};
+constexpr uint32_t kModelColour = 0xFF8080C0;
+constexpr uint8_t kSkillCap = 3;
+constexpr int32_t kCardKinds = 4;
+
+// The stored sheets: the hub's sets, the shop's two more, the loadout editor's set 2 and the page viewer's set 1.
+constexpr int32_t kSheetIds[] = {910, 906, 2325, 539, 913, 1103, 904, 908};
+// The data packs of those screens, the dialog's data among them.
+constexpr int32_t kPackIds[] = {911, 907, 2326, 540,  912, 1328, 914, 1104, 1377,
+                                909, 905, 323,  2044, 370, 371,  372, 373,  2572};
+// The streams: the hub's music, the shop's music and the shopkeeper's voices, the catalogue's reward voice.
+constexpr int32_t kStreamIds[] = {hub::kMusicStream,      1262, 1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199,
+                                  catalogue::kRewardVoice};
+constexpr uint32_t kStreamFrames = 12000;  // a quarter of a second
+// The shop's model files and motions.
+constexpr int32_t kModelIds[] = {1376, 322, 2043, 369};
+constexpr int32_t kMotionIds[] = {1375, 321};
+
+static_assert(shop::kDialogFileId == 2572 && catalogue::kDialogFileId == 2572 && loadout::kDialogFileId == 2572);
+static_assert(shop::kSkillPictureBase == catalogue::kSkillPictureBase &&
+              shop::kSkillPictureBase == loadout::kSkillPictureBase);
+
+std::vector<uint8_t> PackFile() {
+  return TexturePackageFile(std::vector<TextureImageSize>(kPackTextures, kPackTextureSize));
+}
+
+}  // namespace
+
+std::vector<uint8_t> HubSkillTableFile() {
+  FileBytes table(std::vector<uint8_t>(kSkillTableEntries * sizeof(SkillRecord), 0));
+  for (int32_t s = kHubFirstSkill; s < kHubFirstSkill + kHubSkills; ++s) {
+    const auto at = static_cast<uint32_t>(s * sizeof(SkillRecord));
+    table.Byte(at + offsetof(SkillRecord, card_kind), static_cast<uint8_t>((s - kHubFirstSkill) % kCardKinds));
+    table.Byte(at + offsetof(SkillRecord, weight), 1);
+    table.Byte(at + offsetof(SkillRecord, count_cap), kSkillCap);
+  }
+  return table.bytes();
+}
+
+void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
+  for (int32_t id : kSheetIds)
+    PutArchiveEntry(entries, id, StoredSheetBytes(std::vector<int32_t>(kSheetImages, kSheetImageFrames), 0));
+  for (int32_t id : kPackIds) PutArchiveEntry(entries, id, PackFile());
+  for (int32_t page = 0; page < pages::kPageCount; ++page) {
+    PutArchiveEntry(entries, pages::kFirstPageFile + page, OneTexturePackageFile());
+  }
+  for (int32_t id : kModelIds) PutArchiveEntry(entries, id, DemoFighterModelFile(kModelColour));
+  for (int32_t id : kMotionIds) PutArchiveEntry(entries, id, DemoFighterMotionBank());
+  // The loadout editor's character 0 in costume 0, the character of a new record.
+  PutArchiveEntry(entries, loadout::kCharacterModelBase, DemoFighterModelFile(kModelColour));
+  PutArchiveEntry(entries, loadout::kCharacterPackageBase, OneTexturePackageFile());
+  PutArchiveEntry(entries, loadout::kCharacterMotionBase, DemoFighterMotionBank());
+  for (int32_t s = 0; s < kHubFirstSkill + kHubSkills; ++s) {
+    PutArchiveEntry(entries, shop::kSkillPictureBase + s, OneTexturePackageFile());
+  }
+  PutArchiveEntry(entries, 2042, HubSkillTableFile());
+}
+
+void PutHubStreams(std::vector<std::vector<uint8_t>>& entries) {
+  for (int32_t id : kStreamIds) PutArchiveEntry(entries, id, SilentWaveFile(kStreamFrames));
+}
+
+}  // namespace qvr1::testing

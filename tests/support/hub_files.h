@@ -1,0 +1,31 @@
+// The menu hub's files and those of the sub-screens it starts (the page
+// viewer, the loadout editor, the skill catalogue and the skill shop) as the
+// test game data holds them: every sprite sheet a stored sheet of 64 images,
+// every data pack a texture package of 48 textures (the screens draw images
+// up to 39 of them), the eight pages and the skill pictures of the first
+// skills one-texture packages, the model files and motions (the shop's, and
+// the loadout editor's character 0 in costume 0) the synthetic fighter's, and
+// the skill table (file 2042, which the first screen loads for the whole game)
+// a table in which skills 1 to 8 can be drawn, two of each card kind 0 to 3;
+// their music and voices are short silent waves. Files 539, 540, 1328 and 2042
+// are the first screen's too, which reads these versions.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qvr1::testing {
+
+// The skills of the table that the draws can pick.
+inline constexpr int32_t kHubFirstSkill = 1;
+inline constexpr int32_t kHubSkills = 8;
+
+// The skill table: 320 records, skill s of 1 to 8 of card kind (s - 1) % 4, draw weight 1 and a cap of 3.
+std::vector<uint8_t> HubSkillTableFile();
+
+// Puts the files at their entries of the data archive (the vector grows as needed).
+void PutHubFiles(std::vector<std::vector<uint8_t>>& entries);
+// Puts the screens' music and voices, short silent waves, at their entries of the stream archive.
+void PutHubStreams(std::vector<std::vector<uint8_t>>& entries);
+
+}  // namespace qvr1::testing
