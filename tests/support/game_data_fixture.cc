@@ -8,6 +8,7 @@
 
 #include "tests/rex/loader/xex_writer.h"
 #include "tests/support/battle_image_tables.h"
+#include "tests/support/mode1_chain_files.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
@@ -62,6 +63,8 @@ std::vector<uint8_t> MakeTestImage() {
   words.insert(words.end(), stage_words.begin(), stage_words.end());
   const std::vector<ImageWord> chain_words = StartChainImageWords();
   words.insert(words.end(), chain_words.begin(), chain_words.end());
+  const std::vector<ImageWord> mode1_words = Mode1ChainImageWords();
+  words.insert(words.end(), mode1_words.begin(), mode1_words.end());
   for (const ImageWord& word : words) {
     for (int i = 0; i < 4; ++i)
       image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));
@@ -85,6 +88,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   }
   PlaceScreenJFiles(0, entries);
   PutStartChainFiles(entries);
+  PutMode1ChainFiles(entries);
   return entries;
 }
 
