@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/scene/flow/dispatch/scene_requests.h"
@@ -95,10 +96,9 @@ TEST_F(DemoEventTest, APreparedDemoEventWaitsUntilTheFlowStartsItThenSignalsAndC
   EXPECT_EQ(frames, kDemoEventFrames + 1) << "the cover follows the signal's frame and the event's frames";
 }
 
-TEST_F(DemoEventTest, TheTopMenusFirstItemOpensGameMode1WithAnEventWhoseFollowUpQueuesTheBattle) {
+TEST_F(DemoEventTest, TheTopMenusFirstItemOpensGameMode1WithAnEventWhoseFollowUpQueuesTheChainsScenes) {
   constexpr int32_t kModeEventRequest = 7;
   constexpr int32_t kEventRequest = 8;
-  constexpr int32_t kBattleRequest = 9;
   gGameState->save_index = 0;
   *gSceneRequest = kModeEventRequest;
   *gScenePending = kNoScene;
@@ -126,8 +126,19 @@ TEST_F(DemoEventTest, TheTopMenusFirstItemOpensGameMode1WithAnEventWhoseFollowUp
   Frame();
   EXPECT_EQ(*gFlowSignal, 1) << "the follow-up is up";
   Frame();  // the script goes on the frame after its signal
-  EXPECT_EQ(*gScenePending, kBattleRequest) << "posted behind the follow-up's own request";
-  EXPECT_EQ(*gSceneArg, qvr1::testing::kMode1Battle);
+  // The first scene is posted behind the follow-up's own request; each scene that ends pops the next.
+  using Posted = std::pair<int32_t, int32_t>;
+  std::vector<Posted> posted = {{*gScenePending, *gSceneArg}};
+  for (int next = 0; next < 2; ++next) {
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
+    SceneQueuePop();
+    posted.emplace_back(*gSceneRequest, *gSceneArg);
+  }
+  const std::vector<Posted> chain = {{33, qvr1::testing::kMode1FlowScreenArgument},
+                                     {10, qvr1::testing::kMode1DrawnSkill},
+                                     {9, qvr1::testing::kMode1Battle}};
+  EXPECT_EQ(posted, chain) << "the flow's screen, screen P, the battle";
 }
 
 }  // namespace
