@@ -16,7 +16,7 @@ constexpr int16_t kFlowScreenScene = 33;
 constexpr int16_t kScreenPScene = 10;
 constexpr int16_t kBattleScene = 9;
 constexpr QueuedScene kFollowQueue[] = {
-    {kFlowScreenScene, kMode1FlowScreenArgument}, {kScreenPScene, kMode1DrawnSkill}, {kBattleScene, kMode1Battle}};
+    {kFlowScreenScene, kMode1FlowScreenArgument}, {kScreenPScene, kMode1Skill}, {kBattleScene, kMode1Battle}};
 
 // The save dialog's texture sets: its messages and choice (up to image 38), its two lines (9 and 10).
 constexpr int32_t kDialogSetA = 1328;
@@ -27,9 +27,10 @@ constexpr int32_t kDialogSetBImages = 12;
 constexpr int32_t kFlowScreenStrips = 2370;
 constexpr int32_t kFlowScreenPictures = 2371;
 constexpr int32_t kFlowScreenStripImages = 8;
-// Screen P's files: the card's sheet and textures, its own sheet and textures,
-// the model, the model's textures of kind 0 (a drawn skill out of none is of
-// kind 0), and its music.
+// Screen P's files: the card's sheet (up to the card effect's image 29) and
+// textures, its own sheet and textures, the model, the model's textures of
+// kind 0 (the skill table's records are zeros), the skill's own file and its
+// music.
 constexpr int32_t kScreenPCardSheet = 2325;
 constexpr int32_t kScreenPCardTextures = 2326;
 constexpr int32_t kScreenPSheet = 2327;
@@ -37,6 +38,8 @@ constexpr int32_t kScreenPTextures = 2328;
 constexpr int32_t kScreenPModel = 369;
 constexpr int32_t kScreenPModelTextures = 370;
 constexpr int32_t kScreenPSheetImages = 4;  // the opening, the leaving and the second sprite among them
+constexpr int32_t kScreenPCardImages = 30;
+constexpr int32_t kScreenPSkillFile = 2045 + kMode1Skill;
 constexpr int32_t kScreenPMusic = 1186;
 constexpr int32_t kSheetImageFrames = 6;
 constexpr int16_t kTextureSide = 16;
@@ -65,12 +68,13 @@ void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kDialogSetB, TextureSet(kDialogSetBImages));
   PutArchiveEntry(entries, kFlowScreenStrips, Sheet(kFlowScreenStripImages));
   PutArchiveEntry(entries, kFlowScreenPictures, TextureSet(kFlowScreenStripImages));
-  PutArchiveEntry(entries, kScreenPCardSheet, Sheet(kScreenPSheetImages));
-  PutArchiveEntry(entries, kScreenPCardTextures, TextureSet(kScreenPSheetImages));
+  PutArchiveEntry(entries, kScreenPCardSheet, Sheet(kScreenPCardImages));
+  PutArchiveEntry(entries, kScreenPCardTextures, TextureSet(kScreenPCardImages));
   PutArchiveEntry(entries, kScreenPSheet, Sheet(kScreenPSheetImages));
   PutArchiveEntry(entries, kScreenPTextures, TextureSet(kScreenPSheetImages));
   PutArchiveEntry(entries, kScreenPModel, DemoFighterModelFile(kScreenPModelColour));
   PutArchiveEntry(entries, kScreenPModelTextures, TextureSet(1));
+  PutArchiveEntry(entries, kScreenPSkillFile, TextureSet(1));
 }
 
 void PutMode1ChainStreams(std::vector<std::vector<uint8_t>>& entries) {

@@ -1,6 +1,6 @@
 // What the test game data holds for game mode 1's chain: the top menu's first
 // item starts the mode's opening event scene, whose follow-up event scene
-// queues the chain's next scenes (the flow's own screen, screen P with a drawn
+// queues the chain's next scenes (the flow's own screen, screen P with a
 // skill, a preset battle); the banks of both, the image words that lead the top
 // menu to them, and the files of the screens they queue: stored sprite sheets,
 // one-texture packages, the synthetic fighter's model for screen P's model and
@@ -20,8 +20,8 @@ inline constexpr int32_t kMode1OpeningBankFile = 521;
 inline constexpr int32_t kMode1FollowBankFile = 523;
 // The scenes the follow-up event queues, in order, and their arguments.
 inline constexpr int16_t kMode1FlowScreenArgument = 0;
-inline constexpr int16_t kMode1DrawnSkill = -1;  // screen P draws one from the skills available
-inline constexpr int16_t kMode1Battle = 0;       // the first preset battle
+inline constexpr int16_t kMode1Skill = 0;   // the skill screen P presents
+inline constexpr int16_t kMode1Battle = 0;  // the first preset battle
 
 std::vector<ImageWord> Mode1ChainImageWords();
 

@@ -136,7 +136,7 @@ TEST_F(DemoEventTest, TheTopMenusFirstItemOpensGameMode1WithAnEventWhoseFollowUp
     posted.emplace_back(*gSceneRequest, *gSceneArg);
   }
   const std::vector<Posted> chain = {{33, qvr1::testing::kMode1FlowScreenArgument},
-                                     {10, qvr1::testing::kMode1DrawnSkill},
+                                     {10, qvr1::testing::kMode1Skill},
                                      {9, qvr1::testing::kMode1Battle}};
   EXPECT_EQ(posted, chain) << "the flow's screen, screen P, the battle";
 }
