@@ -103,7 +103,10 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
     written.push_back(folder / "us" / archive);
     const std::string text = "the one entry of us/" + std::string(archive) + "\n";
     std::vector<std::vector<uint8_t>> entries{{text.begin(), text.end()}};
-    if (archive == "data_cmn.afs") PlaceScreenJFiles(2, entries);
+    if (archive == "data_cmn.afs") {
+      PlaceScreenJFiles(2, entries);
+      PutMode1ChainCommonFiles(entries);
+    }
     if (archive == kTestStreamArchive) {
       PutStartChainStreams(entries);
       PutMode1ChainStreams(entries);

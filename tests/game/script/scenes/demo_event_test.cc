@@ -96,49 +96,70 @@ TEST_F(DemoEventTest, APreparedDemoEventWaitsUntilTheFlowStartsItThenSignalsAndC
   EXPECT_EQ(frames, kDemoEventFrames + 1) << "the cover follows the signal's frame and the event's frames";
 }
 
+// The top menu's first item posts scene 7 for mode words 0 and 7: the opening
+// event, then scene 8 with the follow-up of the mode word, which queues the
+// scenes posted one after another as each ends.
 TEST_F(DemoEventTest, TheTopMenusFirstItemOpensGameMode1WithAnEventWhoseFollowUpQueuesTheChainsScenes) {
   constexpr int32_t kModeEventRequest = 7;
   constexpr int32_t kEventRequest = 8;
-  gGameState->save_index = 0;
-  *gSceneRequest = kModeEventRequest;
-  *gScenePending = kNoScene;
-  EventSceneStartForMode();
-  LoadUntilIn(0, "the opening event's load");
-  EventSceneRequestNext();  // the flow starts the opening event
-  EXPECT_EQ(*gScenePending, kEventRequest);
-  ASSERT_EQ(*gSceneArg, qvr1::testing::kMode1FollowBankFile) << "the follow-up's argument names its bank";
-  Frame();
-  EXPECT_EQ(*gFlowSignal, 1) << "the opening event is up";
-
-  // The flow takes the request over in game mode 1 and prepares the follow-up while the opening event runs on.
-  *gFlowSignal = 0;
-  *gSceneRequest = *gScenePending;
-  *gScenePending = kNoScene;
-  gGameState->game_mode = 1;
-  EventSceneStart(*gSceneArg);
-  LoadUntilIn(1, "the follow-up's load");
-  for (int frame = 0; frame < 2 * kDemoEventFrames; ++frame) Frame();
-  EXPECT_EQ(*gFlowSignal, 0) << "the follow-up signalled before the flow started it";
-  EXPECT_EQ(*gScenePending, kNoScene) << "the follow-up queued a scene before the flow started it";
-
-  SceneQueueEmpty();  // the flow starts the follow-up
-  EventSceneSwapSlot();
-  Frame();
-  EXPECT_EQ(*gFlowSignal, 1) << "the follow-up is up";
-  Frame();  // the script goes on the frame after its signal
-  // The first scene is posted behind the follow-up's own request; each scene that ends pops the next.
   using Posted = std::pair<int32_t, int32_t>;
-  std::vector<Posted> posted = {{*gScenePending, *gSceneArg}};
-  for (int next = 0; next < 2; ++next) {
-    *gSceneRequest = kNoScene;
+  struct Case {
+    int32_t mode_word;
+    int32_t follow_up;
+    std::vector<Posted> chain;
+  };
+  const Case cases[] = {
+      {0,
+       qvr1::testing::kMode1FollowBankFile,
+       {{33, qvr1::testing::kMode1FlowScreenArgument},
+        {10, qvr1::testing::kMode1Skill},
+        {9, qvr1::testing::kMode1Battle}}},
+      {qvr1::testing::kMode1FlowScreenArgument, qvr1::testing::kMode1SecondFollowBankFile, {{11, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode_word);
+    EventSceneReset();
+    gGameState->game_mode = 0;
+    gGameState->save_index = c.mode_word;
+    *gSceneRequest = kModeEventRequest;
     *gScenePending = kNoScene;
-    SceneQueuePop();
-    posted.emplace_back(*gSceneRequest, *gSceneArg);
+    *gFlowSignal = 0;
+    EventSceneStartForMode();
+    LoadUntilIn(0, "the opening event's load");
+    EventSceneRequestNext();  // the flow starts the opening event
+    EXPECT_EQ(*gScenePending, kEventRequest);
+    ASSERT_EQ(*gSceneArg, c.follow_up) << "the follow-up's argument names its bank";
+    Frame();
+    EXPECT_EQ(*gFlowSignal, 1) << "the opening event is up";
+
+    // The flow takes the request over in game mode 1 and prepares the follow-up while the opening event runs on.
+    *gFlowSignal = 0;
+    *gSceneRequest = *gScenePending;
+    *gScenePending = kNoScene;
+    gGameState->game_mode = 1;
+    EventSceneStart(*gSceneArg);
+    LoadUntilIn(1, "the follow-up's load");
+    for (int frame = 0; frame < 2 * kDemoEventFrames; ++frame) Frame();
+    EXPECT_EQ(*gFlowSignal, 0) << "the follow-up signalled before the flow started it";
+    EXPECT_EQ(*gScenePending, kNoScene) << "the follow-up queued a scene before the flow started it";
+
+    SceneQueueEmpty();  // the flow starts the follow-up
+    EventSceneSwapSlot();
+    Frame();
+    EXPECT_EQ(*gFlowSignal, 1) << "the follow-up is up";
+    Frame();  // the script goes on the frame after its signal
+    // The first scene is posted behind the follow-up's own request; each scene that ends pops the next.
+    std::vector<Posted> posted = {{*gScenePending, *gSceneArg}};
+    while (posted.size() < c.chain.size()) {
+      *gSceneRequest = kNoScene;
+      *gScenePending = kNoScene;
+      SceneQueuePop();
+      posted.emplace_back(*gSceneRequest, *gSceneArg);
+    }
+    EXPECT_EQ(posted, c.chain);
+    EventSceneRelease();
+    EventSceneRelease();
   }
-  const std::vector<Posted> chain = {{33, qvr1::testing::kMode1FlowScreenArgument},
-                                     {10, qvr1::testing::kMode1Skill},
-                                     {9, qvr1::testing::kMode1Battle}};
-  EXPECT_EQ(posted, chain) << "the flow's screen, screen P, the battle";
 }
 
 }  // namespace
