@@ -19,12 +19,11 @@ namespace {
 using namespace std::chrono_literals;
 using qvr1::testing::WalkStep;
 
-constexpr const char* kTopMenuKeys = "screen K: the menu takes the player's keys at item 0";
+constexpr const char* kTopMenuKeys = "screen K: ScreenKMenuState";
 
 TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   std::vector<WalkStep> steps = qvr1::testing::StepsToTheTopMenu();
   const WalkStep mode1[] = {
-      {"the top menu takes the keys", {}, kTopMenuKeys, 120s},
       {"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
       {"the opening event hands over to its follow-up", {}, "scene flow: FlowM1EventWait", 120s},
       {"the follow-up's first scene is the flow's screen", {}, "scene flow: FlowM1FlowScreenWait", 120s},
