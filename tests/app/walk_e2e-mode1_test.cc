@@ -22,7 +22,7 @@ using qvr1::testing::WalkStep;
 constexpr const char* kTopMenuKeys = "screen K: ScreenKMenuState";
 
 TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
-  std::vector<WalkStep> steps = qvr1::testing::StepsToTheTopMenu();
+  std::vector<WalkStep> steps = qvr1::testing::StepsToTheTopMenuAsANewGame();
   const WalkStep mode1[] = {
       {"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
       {"the opening event hands over to its follow-up", {}, "scene flow: FlowM1EventWait", 120s},
