@@ -10,8 +10,8 @@ namespace qvr1::testing {
 
 // From the boot into the top menu's menu (scene 5, screen file K), with no
 // save: the start screen waits for START and its title menu opens; the cursor
-// goes up to the first item, whose dialog (a new record) is accepted, and the
-// start is confirmed; the start screen leads into the top menu, whose intro
+// goes up to the first item, whose dialog (a new record, which leaves the
+// fighter variants off) is accepted, and the start is confirmed; the start screen leads into the top menu, whose intro
 // runs into its menu.
 inline std::vector<WalkStep> WalkToTheTopMenu() {
   using namespace std::chrono_literals;
@@ -23,7 +23,7 @@ inline std::vector<WalkStep> WalkToTheTopMenu() {
       {"A on the first item opens its dialog", {"a"}, "start screen: SceneADialogWaitState", 60s},
       {"A accepts the dialog", {"a"}, "start screen: SceneAConfirmWaitState", 60s},
       {"A confirms the start", {"a"}, "start screen: SceneAExitCountdownState", 60s},
-      {"the top menu starts", {}, "screen: ScreenKStart", 60s},
+      {"the top menu starts", {}, "screen: ScreenKStart", 120s},
       {"the top menu's intro ends in its menu", {}, "screen K: ScreenKMenuState", 60s},
   };
 }

@@ -108,7 +108,9 @@ void PutDemoBattleHudFiles(std::vector<std::vector<uint8_t>>& entries) {
   // The effect scripts ask the common file for chunks 0 to 11: models at 0, 2, 4 and 6, data blocks at the others.
   constexpr int32_t kEffectChunks = 12;
   constexpr int32_t kEffectModels = 8;
-  PutArchiveEntry(entries, k::kHudCommonDataFile, OneTexturePackageFile());
+  // The common data's textures: the battle menu's confirmation message (0) and its choice (3).
+  constexpr size_t kCommonDataImages = 4;
+  PutArchiveEntry(entries, k::kHudCommonDataFile, TexturePackageFile(Sizes(kCommonDataImages, {128, 32})));
   PutArchiveEntry(entries, k::kHudFileIds[0], HudSpriteSheet());
   PutArchiveEntry(entries, k::kHudFileIds[1], HudShapeFile());
   PutArchiveEntry(entries, k::kCommonStatusFile, TexturePackageFile(Sizes(std::size(k::kStatusCommonIds), {128, 32})));

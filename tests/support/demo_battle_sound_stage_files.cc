@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/battle/control/battle_load.h"
+#include "game/battle/control/constants.h"
 #include "game/battle/state/character_table.h"
 #include "game/battle/state/constants.h"
 #include "game/scene/battle_scene/stage/stage_records.h"
@@ -117,6 +118,10 @@ void PutDemoBattleStreams(std::vector<std::vector<uint8_t>>& entries) {
     for (int32_t variant = 0; variant < music.variants; ++variant) {
       PutArchiveEntry(entries, music.entries[variant], SilentWaveFile(kCueFrames));
     }
+  }
+  // The music tracks that battles of kinds 1, 2 and 4 play.
+  for (int32_t track = 0; track < kMusicTracks; ++track) {
+    PutArchiveEntry(entries, kMusicTrackFirstEntry + track, SilentWaveFile(kCueFrames));
   }
 }
 

@@ -5,7 +5,8 @@
 // each character's set at its row's sound files, the stages' set beside the
 // stage files. Every stage the random battle can draw names the one synthetic
 // stage (without scenery) and the stages' sound set. The cue streams are short
-// silent waves at every entry of the battle's music cues.
+// silent waves at every entry of the battle's music cues, and so are the
+// music tracks of the battles that play music.
 #pragma once
 
 #include <array>

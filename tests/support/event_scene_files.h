@@ -1,10 +1,12 @@
-// The demo event of the test game data: the bank file the start-up chain's
-// event scene loads, and the image words that lead the event scene to it
-// (the bank file of game mode 0's event scene 0) and give extension set 0 the
-// two commands its script calls.
+// The event scenes of the test game data: the bank file the start-up chain's
+// demo event loads, the banks of other event scenes made the same way, and the
+// image words that lead the demo event to its bank (the bank file of game
+// mode 0's event scene 0) and give extension set 0 the commands their scripts
+// call.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "tests/support/script_image_tables.h"
@@ -16,11 +18,21 @@ inline constexpr int32_t kDemoEventBankFile = 7;
 // Frames the demo event runs between its flow signal and its cover transition.
 inline constexpr int16_t kDemoEventFrames = 30;
 
-// The bank: script 0 waits until the flow hands the screen over to it (the
-// flow ends the scene's load slot when it starts the event; a scene prepared
-// while the start screen still runs loads and starts long before that), then
-// signals the flow (the event is up), waits kDemoEventFrames frames, starts the
-// flow's cover transition of the current type and then waits for good.
+// A scene an event scene queues for the flow: the scene request and its argument.
+struct QueuedScene {
+  int16_t scene;
+  int16_t argument;
+};
+
+// An event scene's bank: script 0 waits until the flow hands the screen over
+// to it (the flow ends the scene's load slot when it starts the event; a scene
+// prepared while another still runs loads and starts long before that), then
+// signals the flow (the event is up), pushes `queued` onto the flow's scene
+// queue in order (the first is posted at once, the others as the scenes
+// before them end), waits kDemoEventFrames frames, starts the flow's cover
+// transition of the current type and then waits for good.
+std::vector<uint8_t> EventSceneBankFile(std::span<const QueuedScene> queued);
+// The demo event's bank: an event scene that queues nothing.
 std::vector<uint8_t> DemoEventBankFile();
 
 std::vector<ImageWord> DemoEventImageWords();

@@ -9,6 +9,7 @@
 #include "tests/rex/loader/xex_writer.h"
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/hub_files.h"
+#include "tests/support/mode1_chain_files.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/screen_k_files.h"
 #include "tests/support/script_image_tables.h"
@@ -64,6 +65,8 @@ std::vector<uint8_t> MakeTestImage() {
   words.insert(words.end(), stage_words.begin(), stage_words.end());
   const std::vector<ImageWord> chain_words = StartChainImageWords();
   words.insert(words.end(), chain_words.begin(), chain_words.end());
+  const std::vector<ImageWord> mode1_words = Mode1ChainImageWords();
+  words.insert(words.end(), mode1_words.begin(), mode1_words.end());
   for (const ImageWord& word : words) {
     for (int i = 0; i < 4; ++i)
       image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));
@@ -89,6 +92,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   PutStartChainFiles(entries);
   PutScreenKFiles(entries);
   PutHubFiles(entries);
+  PutMode1ChainFiles(entries);
   return entries;
 }
 
@@ -103,11 +107,15 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
     written.push_back(folder / "us" / archive);
     const std::string text = "the one entry of us/" + std::string(archive) + "\n";
     std::vector<std::vector<uint8_t>> entries{{text.begin(), text.end()}};
-    if (archive == "data_cmn.afs") PlaceScreenJFiles(2, entries);
+    if (archive == "data_cmn.afs") {
+      PlaceScreenJFiles(2, entries);
+      PutMode1ChainCommonFiles(entries);
+    }
     if (archive == kTestStreamArchive) {
       PutStartChainStreams(entries);
       PutScreenKStreams(entries);
       PutHubStreams(entries);
+      PutMode1ChainStreams(entries);
     }
     WriteAfsArchive(written.back(), entries);
   }

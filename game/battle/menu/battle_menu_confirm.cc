@@ -1,5 +1,6 @@
 #include "game/battle/menu/battle_menu_confirm.h"
 
+#include "game/battle/battle_log.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/menu/battle_menu_draw.h"
 #include "game/battle/menu/battle_menu_state.h"
@@ -67,7 +68,9 @@ void BattleMenuStateConfirmOpen(uint32_t task) {
   BattleMenuState& m = BattleMenu();
   ConfirmGrow(static_cast<float>(int32_t{m.anim_frame}) * kConfirmSpeed);
   m.anim_frame = static_cast<int16_t>(m.anim_frame + 1);
-  if (m.anim_frame >= mc::kOpenFrames) MenuSetState(task, rex::GuestAddressOfFunction<&BattleMenuStateConfirm>());
+  if (m.anim_frame < mc::kOpenFrames) return;
+  BattleLog().info("battle menu: asking to confirm");
+  MenuSetState(task, rex::GuestAddressOfFunction<&BattleMenuStateConfirm>());
 }
 
 void BattleMenuStateConfirm(uint32_t task) {
@@ -106,8 +109,9 @@ void BattleMenuStateConfirm(uint32_t task) {
 }
 
 void BattleMenuStateMessageWait(uint32_t task) {
-  if (ConfirmMessage().state == kMessageOpen)
-    MenuSetState(task, rex::GuestAddressOfFunction<&BattleMenuStateMessageAnswer>());
+  if (ConfirmMessage().state != kMessageOpen) return;
+  BattleLog().info("battle menu: the message asks again");
+  MenuSetState(task, rex::GuestAddressOfFunction<&BattleMenuStateMessageAnswer>());
 }
 
 void BattleMenuStateMessageAnswer(uint32_t task) {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "game/battle/battle_log.h"
 #include "game/battle/hud/hud_resources.h"
 #include "game/battle/menu/battle_menu_commands.h"
 #include "game/battle/menu/battle_menu_confirm.h"
@@ -141,6 +142,7 @@ void BattleMenuStateOpening(uint32_t task) {
   m.dim_speed = 0.0f;
   m.idle_frames = 0;
   m.dim_mode = 1;
+  BattleLog().info("battle menu: open with {} items", int32_t{m.item_count});
   MenuSetState(task, rex::GuestAddressOfFunction<&BattleMenuStateSelect>());
 }
 

@@ -320,6 +320,7 @@ void ScreenHArrowWait(uint32_t task) {
   if (*gScreenHTop < work.rows - screen_h::kWindowRows) {
     ScreenHSetUpdate(ScreenHDrawOf((*gScreenHElements)[screen_h::kDownArrowElement]), ScreenHDrawState());
   }
+  ScreenHListLog().info("screen H: the list of page {} takes the player's keys", int32_t{work.page});
   ScreenHGoTo<&ScreenHListState>(task);
 }
 

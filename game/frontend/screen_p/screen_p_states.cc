@@ -230,6 +230,7 @@ void ScreenPStateCard(uint32_t task) {
 void ScreenPStateCardWait(uint32_t task) {
   if (!ScreenPCountDown(task)) return;
   ScreenPPlaySound(kScreenPCardSound);
+  ScreenPStatesLog().info("screen P: skill {} is shown; the player's press leaves", int32_t{*gScreenPSkill});
   ScreenPSwitchTo<&ScreenPStateInput>(task);
 }
 

@@ -1,15 +1,19 @@
-// The test game data's demo event over the event-scene loaders and the real
+// The test game data's event scenes over the event-scene loaders and the real
 // loader. The start screen posts its attract request as soon as it is up, so
 // the flow prepares the demo event (its bank loads and its script starts) long
 // before the start screen's cover lets the flow start it: until then the event
 // must neither tell the flow that it is up nor cover the screen, or the flow
 // takes them for the start screen's and later waits for a cover that never comes.
+// Game mode 1 opens with an event scene whose follow-up queues the mode's next
+// scenes once the flow has started it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_words.h"
 #include "game/script/scenes/event_scenes.h"
@@ -17,6 +21,7 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/event_scene_files.h"
+#include "tests/support/mode1_chain_files.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
@@ -33,13 +38,15 @@ class DemoEventTest : public qvr1::testing::ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     noted_.emplace();
-    rig_.Start();
     std::vector<std::vector<uint8_t>> entries;
     qvr1::testing::PutDemoEventFiles(entries);
+    qvr1::testing::PutMode1ChainFiles(entries);
+    rig_.Start(8, 8, static_cast<int32_t>(entries.size()));
     rig_.OpenArchive(0, "data_us.afs", entries);
-    for (const qvr1::testing::ImageWord& word : qvr1::testing::DemoEventImageWords()) {
-      rex::Store<uint32_t>(word.address, word.value);
-    }
+    std::vector<qvr1::testing::ImageWord> words = qvr1::testing::DemoEventImageWords();
+    const std::vector<qvr1::testing::ImageWord> mode1_words = qvr1::testing::Mode1ChainImageWords();
+    words.insert(words.end(), mode1_words.begin(), mode1_words.end());
+    for (const qvr1::testing::ImageWord& word : words) rex::Store<uint32_t>(word.address, word.value);
     EventSceneReset();
     gGameState->game_mode = 0;
     gGameState->demo_event_index = 0;
@@ -55,6 +62,10 @@ class DemoEventTest : public qvr1::testing::ScriptTest {
     qvr1::testing::LoaderRig::Frame();
     Frames();
   }
+  static void LoadUntilIn(int32_t slot, const char* what) {
+    qvr1::testing::DriveUntil([] { Frame(); }, [] { return *gEventSceneTask == 0; }, what);
+    ASSERT_NE((*gEventSceneBanks)[slot], 0u) << what << ": the bank is in and its script runs";
+  }
   bool CoverStarted() const {
     const qvr1::testing::Steps names = recorder_.Names();
     return std::ranges::find(names, "TransitionStartCover") != names.end();
@@ -68,8 +79,7 @@ class DemoEventTest : public qvr1::testing::ScriptTest {
 
 TEST_F(DemoEventTest, APreparedDemoEventWaitsUntilTheFlowStartsItThenSignalsAndCovers) {
   EventSceneStartForMode();
-  qvr1::testing::DriveUntil([] { Frame(); }, [] { return *gEventSceneTask == 0; }, "the demo event's load");
-  ASSERT_NE((*gEventSceneBanks)[0], 0u) << "the bank is in and its script runs";
+  LoadUntilIn(0, "the demo event's load");
   for (int frame = 0; frame < kStartScreenFrames; ++frame) Frame();
   EXPECT_EQ(*gFlowSignal, 0) << "the event signalled while the start screen still ran";
   EXPECT_FALSE(CoverStarted()) << "the event covered the screen while the start screen still ran";
@@ -84,6 +94,72 @@ TEST_F(DemoEventTest, APreparedDemoEventWaitsUntilTheFlowStartsItThenSignalsAndC
   }
   EXPECT_TRUE(CoverStarted());
   EXPECT_EQ(frames, kDemoEventFrames + 1) << "the cover follows the signal's frame and the event's frames";
+}
+
+// The top menu's first item posts scene 7 for mode words 0 and 7: the opening
+// event, then scene 8 with the follow-up of the mode word, which queues the
+// scenes posted one after another as each ends.
+TEST_F(DemoEventTest, TheTopMenusFirstItemOpensGameMode1WithAnEventWhoseFollowUpQueuesTheChainsScenes) {
+  constexpr int32_t kModeEventRequest = 7;
+  constexpr int32_t kEventRequest = 8;
+  using Posted = std::pair<int32_t, int32_t>;
+  struct Case {
+    int32_t mode_word;
+    int32_t follow_up;
+    std::vector<Posted> chain;
+  };
+  const Case cases[] = {
+      {0,
+       qvr1::testing::kMode1FollowBankFile,
+       {{33, qvr1::testing::kMode1FlowScreenArgument},
+        {10, qvr1::testing::kMode1Skill},
+        {9, qvr1::testing::kMode1Battle}}},
+      {qvr1::testing::kMode1FlowScreenArgument, qvr1::testing::kMode1SecondFollowBankFile, {{11, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode_word);
+    EventSceneReset();
+    gGameState->game_mode = 0;
+    gGameState->save_index = c.mode_word;
+    *gSceneRequest = kModeEventRequest;
+    *gScenePending = kNoScene;
+    *gFlowSignal = 0;
+    EventSceneStartForMode();
+    LoadUntilIn(0, "the opening event's load");
+    EventSceneRequestNext();  // the flow starts the opening event
+    EXPECT_EQ(*gScenePending, kEventRequest);
+    ASSERT_EQ(*gSceneArg, c.follow_up) << "the follow-up's argument names its bank";
+    Frame();
+    EXPECT_EQ(*gFlowSignal, 1) << "the opening event is up";
+
+    // The flow takes the request over in game mode 1 and prepares the follow-up while the opening event runs on.
+    *gFlowSignal = 0;
+    *gSceneRequest = *gScenePending;
+    *gScenePending = kNoScene;
+    gGameState->game_mode = 1;
+    EventSceneStart(*gSceneArg);
+    LoadUntilIn(1, "the follow-up's load");
+    for (int frame = 0; frame < 2 * kDemoEventFrames; ++frame) Frame();
+    EXPECT_EQ(*gFlowSignal, 0) << "the follow-up signalled before the flow started it";
+    EXPECT_EQ(*gScenePending, kNoScene) << "the follow-up queued a scene before the flow started it";
+
+    SceneQueueEmpty();  // the flow starts the follow-up
+    EventSceneSwapSlot();
+    Frame();
+    EXPECT_EQ(*gFlowSignal, 1) << "the follow-up is up";
+    Frame();  // the script goes on the frame after its signal
+    // The first scene is posted behind the follow-up's own request; each scene that ends pops the next.
+    std::vector<Posted> posted = {{*gScenePending, *gSceneArg}};
+    while (posted.size() < c.chain.size()) {
+      *gSceneRequest = kNoScene;
+      *gScenePending = kNoScene;
+      SceneQueuePop();
+      posted.emplace_back(*gSceneRequest, *gSceneArg);
+    }
+    EXPECT_EQ(posted, c.chain);
+    EventSceneRelease();
+    EventSceneRelease();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include "tests/support/mode1_chain_files.h"
+
+#include <vector>
+
+#include "game/script/scenes/scene_tables.h"
+#include "tests/support/archive_entry.h"
+#include "tests/support/demo_battle_fighter_files.h"
+#include "tests/support/event_scene_files.h"
+#include "tests/support/start_screen_files.h"
+#include "tests/support/texture_package_file.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr int16_t kFlowScreenScene = 33;
+constexpr int16_t kScreenPScene = 10;
+constexpr int16_t kBattleScene = 9;
+constexpr int16_t kScreenAScene = 11;
+constexpr QueuedScene kFollowQueue[] = {
+    {kFlowScreenScene, kMode1FlowScreenArgument}, {kScreenPScene, kMode1Skill}, {kBattleScene, kMode1Battle}};
+constexpr QueuedScene kSecondFollowQueue[] = {{kScreenAScene, 0}};
+
+// The save dialog's texture sets: its messages and choice (up to image 38), its two lines (9 and 10).
+constexpr int32_t kDialogSetA = 1328;
+constexpr int32_t kDialogSetB = 2572;
+constexpr int32_t kDialogSetAImages = 40;
+constexpr int32_t kDialogSetBImages = 12;
+// The flow screen's own strip sheet and picture set (its other two files are the top menu's).
+constexpr int32_t kFlowScreenStrips = 2370;
+constexpr int32_t kFlowScreenPictures = 2371;
+constexpr int32_t kFlowScreenStripImages = 8;
+// Screen P's files: the card's sheet (up to the card effect's image 29) and
+// textures, its own sheet and textures, the model, the model's textures of
+// kind 0 (the skill table's records are zeros), the skill's own file and its
+// music.
+constexpr int32_t kScreenPCardSheet = 2325;
+constexpr int32_t kScreenPCardTextures = 2326;
+constexpr int32_t kScreenPSheet = 2327;
+constexpr int32_t kScreenPTextures = 2328;
+constexpr int32_t kScreenPModel = 369;
+constexpr int32_t kScreenPModelTextures = 370;
+constexpr int32_t kScreenPSheetImages = 4;  // the opening, the leaving and the second sprite among them
+constexpr int32_t kScreenPCardImages = 30;
+constexpr int32_t kScreenPSkillFile = 2045 + kMode1Skill;
+constexpr int32_t kScreenPMusic = 1186;
+// Screen A's show files: slots 0 to 12 from the data archive (entries that no
+// character's files use: the synthetic characters number theirs from 1000 in
+// steps of 64 and leave their 9th to 24th free), slot 13 from the shared
+// archive; its closing files and its music.
+constexpr uint32_t kScreenAShowIdsAddress = 0x82309418;
+constexpr int32_t kScreenAShowFiles = 14;
+constexpr int32_t kScreenAFirstShowFile = 1008;
+constexpr int32_t kScreenALastShowFile = 2;  // of the shared archive
+constexpr int32_t kScreenAClosingFiles[] = {1277, 1278};
+constexpr uint32_t kScreenAClosingBytes = 64;
+constexpr uint32_t kScreenACueScripts[] = {0x82309450, 0x82309550, 0x82309750};  // layers, pictures, lines
+constexpr uint32_t kCueScriptEnd = 0xFFFF0000;                                   // a first cue of duration -1
+constexpr int32_t kScreenAMusic = 1160;
+constexpr uint32_t kScreenAMusicFrames = 96000;  // two seconds: the show waits until it plays
+// Screen H's sheet (102 images, two part keys each) and element textures, and its music.
+constexpr int32_t kScreenHSheet = 919;
+constexpr int32_t kScreenHTextures = 920;
+constexpr int32_t kScreenHSheetImages = 102;
+constexpr int32_t kScreenHMusic = 1258;
+constexpr int32_t kSheetImageFrames = 6;
+constexpr int16_t kTextureSide = 16;
+constexpr uint32_t kScreenPModelColour = 0xFF808080;
+constexpr uint32_t kMusicFrames = 12000;  // a quarter of a second
+
+std::vector<uint8_t> TextureSet(int32_t images) {
+  return TexturePackageFile(std::vector<TextureImageSize>(static_cast<size_t>(images), {kTextureSide, kTextureSide}));
+}
+
+std::vector<uint8_t> Sheet(int32_t images) {
+  return StoredSheetBytes(std::vector<int32_t>(static_cast<size_t>(images), kSheetImageFrames), 0);
+}
+
+}  // namespace
+
+std::vector<ImageWord> Mode1ChainImageWords() {
+  // The scene argument table's halfwords: mode word 0's is the high half of the first word, 7's the low half of
+  // the fourth.
+  std::vector<ImageWord> words = {
+      {kEventSceneFollowArgsAddress, static_cast<uint32_t>(kMode1FollowBankFile) << 16},
+      {kEventSceneFollowArgsAddress + 12, static_cast<uint32_t>(kMode1SecondFollowBankFile)}};
+  for (int32_t slot = 0; slot < kScreenAShowFiles; ++slot) {
+    const int32_t file = slot + 1 < kScreenAShowFiles ? kScreenAFirstShowFile + slot : kScreenALastShowFile;
+    words.push_back({kScreenAShowIdsAddress + 4u * static_cast<uint32_t>(slot), static_cast<uint32_t>(file)});
+  }
+  for (const uint32_t script : kScreenACueScripts) words.push_back({script, kCueScriptEnd});
+  return words;
+}
+
+void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
+  PutArchiveEntry(entries, kMode1OpeningBankFile, DemoEventBankFile());
+  PutArchiveEntry(entries, kMode1FollowBankFile, EventSceneBankFile(kFollowQueue));
+  PutArchiveEntry(entries, kMode1SecondFollowBankFile, EventSceneBankFile(kSecondFollowQueue));
+  PutArchiveEntry(entries, kDialogSetA, TextureSet(kDialogSetAImages));
+  PutArchiveEntry(entries, kDialogSetB, TextureSet(kDialogSetBImages));
+  PutArchiveEntry(entries, kFlowScreenStrips, Sheet(kFlowScreenStripImages));
+  PutArchiveEntry(entries, kFlowScreenPictures, TextureSet(kFlowScreenStripImages));
+  PutArchiveEntry(entries, kScreenPCardSheet, Sheet(kScreenPCardImages));
+  PutArchiveEntry(entries, kScreenPCardTextures, TextureSet(kScreenPCardImages));
+  PutArchiveEntry(entries, kScreenPSheet, Sheet(kScreenPSheetImages));
+  PutArchiveEntry(entries, kScreenPTextures, TextureSet(kScreenPSheetImages));
+  PutArchiveEntry(entries, kScreenPModel, DemoFighterModelFile(kScreenPModelColour));
+  PutArchiveEntry(entries, kScreenPModelTextures, TextureSet(1));
+  PutArchiveEntry(entries, kScreenPSkillFile, TextureSet(1));
+  for (int32_t slot = 0; slot + 1 < kScreenAShowFiles; ++slot) {
+    PutArchiveEntry(entries, kScreenAFirstShowFile + slot, TextureSet(1));
+  }
+  for (const int32_t file : kScreenAClosingFiles) {
+    PutArchiveEntry(entries, file, std::vector<uint8_t>(kScreenAClosingBytes, 0));
+  }
+  PutArchiveEntry(entries, kScreenHSheet, Sheet(kScreenHSheetImages));
+  PutArchiveEntry(entries, kScreenHTextures, TextureSet(1));
+}
+
+void PutMode1ChainCommonFiles(std::vector<std::vector<uint8_t>>& entries) {
+  PutArchiveEntry(entries, kScreenALastShowFile, TextureSet(1));
+}
+
+void PutMode1ChainStreams(std::vector<std::vector<uint8_t>>& entries) {
+  PutArchiveEntry(entries, kScreenPMusic, SilentWaveFile(kMusicFrames));
+  PutArchiveEntry(entries, kScreenHMusic, SilentWaveFile(kMusicFrames));
+  PutArchiveEntry(entries, kScreenAMusic, SilentWaveFile(kScreenAMusicFrames));
+}
+
+}  // namespace qvr1::testing

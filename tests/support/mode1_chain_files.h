@@ -1,0 +1,40 @@
+// What the test game data holds for game mode 1's chain. The top menu's first
+// item starts the mode's opening event scene, whose follow-up event scene
+// queues the chain's next scenes: the flow's own screen (which makes the mode
+// word 7), screen P with a skill and a preset battle. With mode word 7 the top
+// menu's first item opens the mode again, now followed by screen A's show,
+// which turns the fighter variants on: from then on the first item leads to
+// screen H. The data: the event scenes' banks, the image words that lead the
+// top menu to them and screen A's show (its files and three cue scripts that
+// end at once), and the files of the screens: stored sprite sheets, texture
+// sets, the synthetic fighter's model for screen P's model, the texture sets
+// the save dialog draws its lines and choices from, and the screens' music.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/script_image_tables.h"
+
+namespace qvr1::testing {
+
+// The opening event scene of the mode (the bank the top menu's first item loads).
+inline constexpr int32_t kMode1OpeningBankFile = 521;
+// The event scene that follows it: the scene argument of mode word 0, and of mode word 7.
+inline constexpr int32_t kMode1FollowBankFile = 523;
+inline constexpr int32_t kMode1SecondFollowBankFile = 524;
+// The scenes the follow-up event queues, in order, and their arguments.
+inline constexpr int16_t kMode1FlowScreenArgument = 7;  // the mode word it leaves
+inline constexpr int16_t kMode1Skill = 0;               // the skill screen P presents
+inline constexpr int16_t kMode1Battle = 0;              // the first preset battle
+
+std::vector<ImageWord> Mode1ChainImageWords();
+
+// Puts the chain's files at their entries (the vector grows as needed).
+void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries);
+// Puts the chain's files of the archive every language shares (the vector grows as needed).
+void PutMode1ChainCommonFiles(std::vector<std::vector<uint8_t>>& entries);
+// Puts the chain's streams at their entries of the stream archive (the vector grows as needed).
+void PutMode1ChainStreams(std::vector<std::vector<uint8_t>>& entries);
+
+}  // namespace qvr1::testing
