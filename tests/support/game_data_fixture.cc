@@ -8,10 +8,13 @@
 
 #include "tests/rex/loader/xex_writer.h"
 #include "tests/support/battle_image_tables.h"
+#include "tests/support/bracket_screen_files.h"
+#include "tests/support/front_menu_files.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
 #include "tests/support/start_chain_files.h"
+#include "tests/support/transition_model_files.h"
 
 namespace qvr1::testing {
 namespace {
@@ -85,6 +88,9 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   }
   PlaceScreenJFiles(0, entries);
   PutStartChainFiles(entries);
+  PutFrontMenuFiles(entries);
+  PutBracketScreenFiles(entries);
+  PutTransitionModelFiles(entries);
   return entries;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rex/logging/log_sinks.h"
@@ -21,6 +22,13 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<std::string> messages() const { return sink_->messages(); }
+  // The messages written at the error level or above, in order; those that do not begin with `expected`.
+  std::vector<std::string> errors() const { return sink_->errors(); }
+  std::vector<std::string> ErrorsBut(std::string_view expected) const {
+    std::vector<std::string> errors = sink_->errors();
+    std::erase_if(errors, [&](const std::string& m) { return m.starts_with(expected); });
+    return errors;
+  }
   bool Contains(const std::string& message) const { return Count(message) > 0; }
   size_t Count(const std::string& message) const { return sink_->Count(message); }
   // Whether some message begins with the text.
@@ -36,6 +44,10 @@ class LogCapture {
       std::lock_guard lock(mutex_);
       return messages_;
     }
+    std::vector<std::string> errors() {
+      std::lock_guard lock(mutex_);
+      return errors_;
+    }
     size_t Count(const std::string& message) {
       std::lock_guard lock(mutex_);
       return std::count(messages_.begin(), messages_.end(), message);
@@ -44,11 +56,13 @@ class LogCapture {
    protected:
     void sink_it_(const spdlog::details::log_msg& message) override {
       messages_.emplace_back(message.payload.data(), message.payload.size());
+      if (message.level >= spdlog::level::err) errors_.push_back(messages_.back());
     }
     void flush_() override {}
 
    private:
     std::vector<std::string> messages_;
+    std::vector<std::string> errors_;
   };
 
   std::shared_ptr<Sink> sink_;
