@@ -203,4 +203,17 @@ void KeyWalk::End() {
   EXPECT_FALSE(AnyCrashDump(folder_.path()));
 }
 
+std::vector<WalkStep> StepsToTheTopMenu() {
+  // The boot, the first screen and a demo event come before the start screen.
+  return {
+      {"the start screen waits for START", {}, "start screen: SceneAPressStartState", 300s},
+      {"START opens the title menu", {"start"}, "start screen: SceneAMenuState", 120s},
+      {"up moves the cursor to the first item", {"up"}, "start screen: SceneAMenuState", 60s},
+      {"A on the first item opens its dialog", {"a"}, "start screen: SceneADialogWaitState", 60s},
+      {"A accepts the dialog", {"a"}, "start screen: SceneAConfirmWaitState", 60s},
+      {"A confirms the start", {"a"}, "start screen: SceneAExitCountdownState", 60s},
+      {"the top menu starts", {}, "scene flow: FlowScreenKWait", 120s},
+  };
+}
+
 }  // namespace qvr1::testing

@@ -34,6 +34,12 @@ struct WalkStep {
   std::chrono::seconds deadline;     // for the presses and the line together
 };
 
+// The steps from the program's start to the top menu (scene 5, screen file K) on
+// the test game data: the start screen waits for START, its title menu opens,
+// the cursor goes up to the first item, whose dialog is accepted, and the start
+// is confirmed.
+std::vector<WalkStep> StepsToTheTopMenu();
+
 class KeyWalk {
  public:
   // Builds the test game data in a folder of the walk's own, lets `adjust` change
@@ -69,9 +75,9 @@ class KeyWalk {
   std::filesystem::path log_file_;
   XvfbDisplay display_{XvfbDisplay::Use::kPrivateServer};
   std::unique_ptr<ProgramRun> run_;
-  size_t at_ = 0;            // the output read so far: each wait looks past it
-  size_t errors_seen_ = 0;   // the error lines already reported
-  bool focused_ = false;     // the program's window has the keyboard
+  size_t at_ = 0;           // the output read so far: each wait looks past it
+  size_t errors_seen_ = 0;  // the error lines already reported
+  bool focused_ = false;    // the program's window has the keyboard
   bool ended_ = false;
 };
 

@@ -54,4 +54,12 @@ void PutFrontMenuFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, front_fx::kLabelFile, LabelImages());
 }
 
+void PutFrontMenuStreams(std::vector<std::vector<uint8_t>>& entries) {
+  constexpr uint32_t kStreamFrames = 12000;  // a quarter of a second
+  for (const uint32_t stream : {screen_l::kMusicStream, screen_i::kMusicStream, screen_i::kIntroStream,
+                                screen_i::kDecisionStream, front_menu::kSingleStream}) {
+    PutArchiveEntry(entries, static_cast<int32_t>(stream), SilentWaveFile(kStreamFrames));
+  }
+}
+
 }  // namespace qvr1::testing

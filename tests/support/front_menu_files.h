@@ -18,5 +18,8 @@ inline constexpr int32_t kFrontMenuImages = 80;
 
 // Puts the files at their entries (the vector grows as needed).
 void PutFrontMenuFiles(std::vector<std::vector<uint8_t>>& entries);
+// Puts the music of screens L and I, screen I's two lines and the single choice's line, short silent waves, at
+// their entries of the stream archive (the vector grows as needed).
+void PutFrontMenuStreams(std::vector<std::vector<uint8_t>>& entries);
 
 }  // namespace qvr1::testing

@@ -106,7 +106,10 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
     const std::string text = "the one entry of us/" + std::string(archive) + "\n";
     std::vector<std::vector<uint8_t>> entries{{text.begin(), text.end()}};
     if (archive == "data_cmn.afs") PlaceScreenJFiles(2, entries);
-    if (archive == kTestStreamArchive) PutStartChainStreams(entries);
+    if (archive == kTestStreamArchive) {
+      PutStartChainStreams(entries);
+      PutFrontMenuStreams(entries);
+    }
     WriteAfsArchive(written.back(), entries);
   }
   return written;

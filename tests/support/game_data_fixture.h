@@ -37,7 +37,7 @@ inline constexpr std::string_view kTestRegions[] = {"us", "eu"};
 
 // The archives every language shares, which the scene flow opens at start-up
 // from folder/us: entry 0 of each a line of text; the streams' archive also
-// holds the streams of the start-up chain.
+// holds the streams of the start-up chain and of the front-end menu.
 inline constexpr std::string_view kTestStreamArchive = "adx_en.afs";
 inline constexpr std::string_view kTestSharedArchives[] = {kTestStreamArchive, "data_cmn.afs"};
 

@@ -9,6 +9,7 @@
 #include "game/frontend/screen_k/screen_k.h"
 #include "game/frontend/screen_k/screen_k_parts.h"
 #include "game/frontend/widgets/menu_sound.h"
+#include "game/frontend/widgets/state_log.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
@@ -133,6 +134,11 @@ void ScreenKTurn(uint32_t task, int32_t selection, int32_t next, bool backwards)
 
 }  // namespace
 
+void ScreenKEnterMenu(uint32_t task) {
+  ScreenKSwitchTo<&ScreenKMenuState>(task);
+  FrontStateLog("screen K", rex::GuestAddressOfFunction<&ScreenKMenuState>());
+}
+
 void ScreenKMenuState(uint32_t task) {
   using namespace screen_k;
   ScreenKMainWork& main = ScreenKMainOf(task);
@@ -166,7 +172,7 @@ void ScreenKMoveWait(uint32_t task) {
     anim.clock_a = 0.0f;
     anim.clock_b = 0.0f;
   }
-  ScreenKSwitchTo<&ScreenKMenuState>(task);
+  ScreenKEnterMenu(task);
 }
 
 void ScreenKExitWait(uint32_t task) {
