@@ -208,11 +208,10 @@ std::vector<WalkStep> StepsToTheTopMenu() {
   return {
       {"the start screen waits for START", {}, "start screen: SceneAPressStartState", 300s},
       {"START opens the title menu", {"start"}, "start screen: SceneAMenuState", 120s},
-      {"up moves the cursor to the first item", {"up"}, "start screen: SceneAMenuState", 60s},
-      {"A on the first item opens its dialog", {"a"}, "start screen: SceneADialogWaitState", 60s},
-      {"A accepts the dialog", {"a"}, "start screen: SceneAConfirmWaitState", 60s},
-      {"A confirms the start", {"a"}, "start screen: SceneAExitCountdownState", 60s},
-      {"the top menu starts", {}, "scene flow: FlowScreenKWait", 120s},
+      {"A on the second item looks for saved data", {"a"}, "dialog: DialogStateNoticeDone", 60s},
+      {"A closes the notice and the start screen ends", {"a"}, "start screen: SceneAExitCountdownState", 60s},
+      {"the top menu starts", {}, "screen: ScreenKStart", 60s},
+      {"the top menu's intro ends in its menu", {}, "screen K: ScreenKMenuState", 60s},
   };
 }
 

@@ -35,9 +35,9 @@ struct WalkStep {
 };
 
 // The steps from the program's start to the top menu (scene 5, screen file K) on
-// the test game data: the start screen waits for START, its title menu opens,
-// the cursor goes up to the first item, whose dialog is accepted, and the start
-// is confirmed.
+// the test game data, up to its menu reading the pad: the start screen waits
+// for START, its title menu opens, the second item looks for saved data and
+// finds none, and the notice's close ends the start screen.
 std::vector<WalkStep> StepsToTheTopMenu();
 
 class KeyWalk {

@@ -20,7 +20,6 @@ constexpr const char* kTopMenuBack = "scene flow: FlowScreenKWait";
 TEST(WalkModesTest, EachModesFrontMenuOpensFromTheTopMenuAndItsCancelLeadsBack) {
   std::vector<WalkStep> steps = qvr1::testing::StepsToTheTopMenu();
   const std::vector<WalkStep> modes = {
-      {"the top menu reads the pad", {}, kTopMenuReads, 120s},
       {"right turns the ring to mode 2", {"right"}, kTopMenuReads, 60s},
       {"A enters mode 2's front menu", {"a"}, "scene flow: FlowM2MenuWait", 60s},
       {"screen L waits for the side choice", {}, "screen L: ScreenLStateSelect", 120s},

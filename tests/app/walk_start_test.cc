@@ -1,7 +1,8 @@
 // The walk's first steps, as a player makes them on the test game data: the
-// start screen waits for START, its title menu opens, the cursor goes up to
-// the first item, whose dialog is accepted, and the start is confirmed: the
-// flow leads into the top menu (scene 5, screen file K).
+// start screen waits for START and its title menu opens with the cursor on
+// the second item, whose dialog looks for saved data, finds none and says so;
+// its notice closed, the start screen leads into the top menu (scene 5, screen
+// file K), whose intro runs into its menu.
 #include <gtest/gtest.h>
 
 #include "tests/app/key_walk.h"

@@ -11,6 +11,7 @@
 #include "tests/support/bracket_screen_files.h"
 #include "tests/support/front_menu_files.h"
 #include "tests/support/screen_j_files.h"
+#include "tests/support/screen_k_files.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
 #include "tests/support/start_chain_files.h"
@@ -88,6 +89,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   }
   PlaceScreenJFiles(0, entries);
   PutStartChainFiles(entries);
+  PutScreenKFiles(entries);
   PutFrontMenuFiles(entries);
   PutBracketScreenFiles(entries);
   PutTransitionModelFiles(entries);
@@ -108,6 +110,7 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
     if (archive == "data_cmn.afs") PlaceScreenJFiles(2, entries);
     if (archive == kTestStreamArchive) {
       PutStartChainStreams(entries);
+      PutScreenKStreams(entries);
       PutFrontMenuStreams(entries);
     }
     WriteAfsArchive(written.back(), entries);

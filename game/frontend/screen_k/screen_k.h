@@ -108,8 +108,6 @@ void ScreenKSpriteDescDrawTask(uint32_t task);
 void ScreenKFirstState(uint32_t task);
 void ScreenKIntroState(uint32_t task);
 void ScreenKMenuState(uint32_t task);
-// Switches the main task to the menu, where it reads the pad, and logs it.
-void ScreenKEnterMenu(uint32_t task);
 void ScreenKMoveWait(uint32_t task);
 void ScreenKExitWait(uint32_t task);
 

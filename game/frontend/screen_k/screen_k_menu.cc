@@ -9,7 +9,6 @@
 #include "game/frontend/screen_k/screen_k.h"
 #include "game/frontend/screen_k/screen_k_parts.h"
 #include "game/frontend/widgets/menu_sound.h"
-#include "game/frontend/widgets/state_log.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
@@ -53,7 +52,7 @@ void ScreenKConfirm(uint32_t task, int32_t selection) {
   }
   const uint32_t closing = ScreenKImageEntry(0, kCloseImageA);
   ScreenKMainOf(task).counter = closing != 0 ? rex::GuestPtr<ShapeEntry>(closing)->frame_period.Get() : 0;
-  ScreenKSwitchTo<&ScreenKExitWait>(task);
+  ScreenKMainSwitchTo<&ScreenKExitWait>(task);
 }
 
 // The detail sprite plays `image` of set 0 on item `item`'s picture: its exit
@@ -129,15 +128,10 @@ void ScreenKTurn(uint32_t task, int32_t selection, int32_t next, bool backwards)
     ScreenKSwitchTo<&ScreenKItemRotate>(item_task);
   }
   main.counter = kTurnFrames;
-  ScreenKSwitchTo<&ScreenKMoveWait>(task);
+  ScreenKMainSwitchTo<&ScreenKMoveWait>(task);
 }
 
 }  // namespace
-
-void ScreenKEnterMenu(uint32_t task) {
-  ScreenKSwitchTo<&ScreenKMenuState>(task);
-  FrontStateLog("screen K", rex::GuestAddressOfFunction<&ScreenKMenuState>());
-}
 
 void ScreenKMenuState(uint32_t task) {
   using namespace screen_k;
@@ -172,7 +166,7 @@ void ScreenKMoveWait(uint32_t task) {
     anim.clock_a = 0.0f;
     anim.clock_b = 0.0f;
   }
-  ScreenKEnterMenu(task);
+  ScreenKMainSwitchTo<&ScreenKMenuState>(task);
 }
 
 void ScreenKExitWait(uint32_t task) {
