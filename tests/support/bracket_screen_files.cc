@@ -14,9 +14,8 @@ void PutBracketScreenFiles(std::vector<std::vector<uint8_t>>& entries) {
   constexpr int32_t kImageFrames = 6;
   const std::vector<uint8_t> sheet = StoredSheetBytes(std::vector<int32_t>(kBracketSheetImages, kImageFrames), 0);
   const std::vector<uint8_t> images = TexturePackageFile(std::vector<TextureImageSize>(kBracketImages, {16, 16}));
-  for (const auto& [data, sheet_file] :
-       {std::pair{tn::kScreenDataFile, tn::kScreenSheetFile}, std::pair{tn::kAnnounceDataFile, tn::kAnnounceSheetFile},
-        std::pair{tn::kPopupDataFile, tn::kPopupSheetFile}}) {
+  for (const auto& [data, sheet_file] : {std::pair{tn::kScreenDataFile, tn::kScreenSheetFile},
+                                         std::pair{tn::kAnnounceDataFile, tn::kAnnounceSheetFile}}) {
     PutArchiveEntry(entries, data, images);
     PutArchiveEntry(entries, sheet_file, sheet);
   }

@@ -1,6 +1,6 @@
 // The tournament bracket screen's files as small synthetic data, for the test
-// game data: the screen's own images and sheet, the match announcement's and
-// the points pop-up's (the bracket's own pair is the front-end menu's, in
+// game data: the screen's own images and sheet and the match announcement's
+// (the bracket's own pair is the front-end menu's, in
 // tests/support/front_menu_files.h). Sheets are stored sprite sheets of
 // kBracketSheetImages images; image sets resource packages of 16 x 16 entries.
 #pragma once

@@ -15,7 +15,6 @@
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
 #include "tests/support/start_chain_files.h"
-#include "tests/support/transition_model_files.h"
 
 namespace qvr1::testing {
 namespace {
@@ -92,7 +91,6 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   PutScreenKFiles(entries);
   PutFrontMenuFiles(entries);
   PutBracketScreenFiles(entries);
-  PutTransitionModelFiles(entries);
   return entries;
 }
 

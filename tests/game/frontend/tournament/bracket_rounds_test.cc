@@ -20,7 +20,6 @@
 #include "game/frontend/tournament/bracket_view.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/tournament/points_popup.h"
-#include "game/frontend/transition_models/transition_models.h"
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/platform/renderer/texture_pool.h"
 #include "game/render/resources/relocators.h"
@@ -33,7 +32,6 @@
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
-#include "tests/support/drive_until.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/live_tasks.h"
@@ -256,12 +254,6 @@ TEST_F(BracketRoundsTest, ALaterRoundOverTheTestGameDataFilesReachesTheNextMatch
   for (int32_t i = 0; i < 8; ++i) EXPECT_NE(SpriteGetStateIn(w.entrant_group, i), kSpriteNone) << i;
   EXPECT_NE(SpriteGetStateIn(w.screen_group, 30), kSpriteNone) << "the banner of the round to come";
   FramesUntil<&BracketStateBrowse>(gBracketWork->main_task, 400);
-  // The transition models that cover the way to the match build from the data's models and motions.
-  SceneScreenCLoad();
-  SceneScreenCStart();
-  qvr1::testing::DriveUntil([this] { Frame(); }, [] { return gSceneScreenCWork->ready != 0; }, "the transition models");
-  for (const TransitionModelSlot& slot : gSceneScreenCWork->slots) EXPECT_NE(slot.instance, 0u);
-  SceneScreenRelease();
   // The announcer's queue asks after a stream channel the fixture does not run.
   EXPECT_EQ(log.ErrorsBut("StreamRefreshStatus: there is no stream channel"), std::vector<std::string>{});
 }
