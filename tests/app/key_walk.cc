@@ -100,7 +100,8 @@ KeyWalk::KeyWalk(const std::function<void(const fs::path& game)>& adjust)
   BuildTestGameData(game_);
   if (adjust) adjust(game_);
   if (!display_.ok()) ADD_FAILURE() << display_.error();
-  run_ = std::make_unique<ProgramRun>(QVR1_PROGRAM, Arguments(log_file_, game_, folder_.path() / "user_data"), display_.display(), folder_.path());
+  run_ = std::make_unique<ProgramRun>(QVR1_PROGRAM, Arguments(log_file_, game_, folder_.path() / "user_data"),
+                                      display_.display(), folder_.path());
 }
 
 KeyWalk::~KeyWalk() {

@@ -11,8 +11,8 @@ namespace qvr1::testing {
 // From the boot into the top menu's menu (scene 5, screen file K), with no
 // save: the start screen waits for START and its title menu opens; the cursor
 // goes up to the first item, whose dialog (a new record, which leaves the
-// fighter variants off) is accepted, and the start is confirmed; the start screen leads into the top menu, whose intro
-// runs into its menu.
+// fighter variants off) is accepted, and the start is confirmed; the start
+// screen leads into the top menu, whose intro runs into its menu.
 inline std::vector<WalkStep> WalkToTheTopMenu() {
   using namespace std::chrono_literals;
   // The boot, the first screen and a demo event come before the start screen.

@@ -10,9 +10,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-using qvr1::testing::WalkStep;
-
 TEST(WalkStartTest, TheStartScreensMenuLeadsIntoTheTopMenu) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   steps.insert(steps.end(),

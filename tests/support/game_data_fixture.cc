@@ -10,6 +10,8 @@
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/hub_files.h"
 #include "tests/support/mode1_chain_files.h"
+#include "tests/support/bracket_screen_files.h"
+#include "tests/support/front_menu_files.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/screen_k_files.h"
 #include "tests/support/script_image_tables.h"
@@ -93,6 +95,8 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   PutScreenKFiles(entries);
   PutHubFiles(entries);
   PutMode1ChainFiles(entries);
+  PutFrontMenuFiles(entries);
+  PutBracketScreenFiles(entries);
   return entries;
 }
 
@@ -116,6 +120,7 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
       PutScreenKStreams(entries);
       PutHubStreams(entries);
       PutMode1ChainStreams(entries);
+      PutFrontMenuStreams(entries);
     }
     WriteAfsArchive(written.back(), entries);
   }

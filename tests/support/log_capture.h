@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rex/logging/log_sinks.h"
@@ -21,8 +22,13 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<std::string> messages() const { return sink_->messages(); }
-  // The messages logged at the error level or above, in order.
+  // The messages written at the error level or above, in order; those that do not begin with `expected`.
   std::vector<std::string> errors() const { return sink_->errors(); }
+  std::vector<std::string> ErrorsBut(std::string_view expected) const {
+    std::vector<std::string> errors = sink_->errors();
+    std::erase_if(errors, [&](const std::string& m) { return m.starts_with(expected); });
+    return errors;
+  }
   bool Contains(const std::string& message) const { return Count(message) > 0; }
   size_t Count(const std::string& message) const { return sink_->Count(message); }
   // Whether some message begins with the text.

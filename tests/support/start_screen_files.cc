@@ -63,13 +63,13 @@ void PutStartScreenStreams(std::vector<std::vector<uint8_t>>& entries) {
   }
 }
 
-std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame) {
+std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame, uint32_t part_keys) {
   constexpr uint32_t kTable = 64;
   const auto n_images = static_cast<uint32_t>(lengths.size());
   constexpr uint32_t kFrameKeys = 3;
   const uint32_t frames = kTable + n_images * sizeof(ShapeEntry);
   const uint32_t parts = frames + n_images * kFrameKeys * sizeof(ShapeFrameKey);
-  const uint32_t size = parts + n_images * 2 * sizeof(ShapePartKey);
+  const uint32_t size = parts + n_images * part_keys * sizeof(ShapePartKey);
   std::vector<uint8_t> bytes(size, 0);
   SpriteSheet& header = RecordAt<SpriteSheet>(bytes, 0);
   header.marker = kSpriteSheetStored;
@@ -81,8 +81,8 @@ std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32
     entry.part_period = lengths[i];
     entry.frame_key_count = kFrameKeys;
     entry.frame_keys = frames + i * kFrameKeys * sizeof(ShapeFrameKey);
-    entry.part_key_count = 2;
-    entry.part_keys = parts + i * 2 * sizeof(ShapePartKey);
+    entry.part_key_count = static_cast<int32_t>(part_keys);
+    entry.part_keys = parts + i * part_keys * sizeof(ShapePartKey);
     const Vec4 at{4.0f * static_cast<float>(i), 2.0f * static_cast<float>(i), 5.0f, 1.0f};
     RecordAt<ShapeFrameKey>(bytes, entry.frame_keys) = ShapeFrameKey{0, 1.0f, 1.0f, 0.0f, at};
     const int32_t second = second_frame != 0 ? second_frame : lengths[i];
@@ -90,10 +90,12 @@ std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32
         ShapeFrameKey{second, 1.0f, 1.0f, 0.0f, at};
     RecordAt<ShapeFrameKey>(bytes, entry.frame_keys + 2 * sizeof(ShapeFrameKey)) =
         ShapeFrameKey{std::max(second, lengths[i]), 1.0f, 1.0f, 0.0f, at};
-    RecordAt<ShapePartKey>(bytes, entry.part_keys) =
-        ShapePartKey{0, 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
-    RecordAt<ShapePartKey>(bytes, entry.part_keys + sizeof(ShapePartKey)) =
-        ShapePartKey{lengths[i], 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+    for (uint32_t k = 0; k < part_keys; ++k) {
+      const int32_t frame =
+          k + 1 == part_keys ? std::max(lengths[i], static_cast<int32_t>(k)) : static_cast<int32_t>(k);
+      RecordAt<ShapePartKey>(bytes, entry.part_keys + k * sizeof(ShapePartKey)) =
+          ShapePartKey{frame, 0, 7, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+    }
   }
   return bytes;
 }

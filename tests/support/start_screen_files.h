@@ -24,8 +24,11 @@ struct StartScreenSheets {
 // The bytes of a stored sheet whose image i is lengths[i] frames long on both
 // tracks and placed at (4i, 2i, 5); its second frame key is at
 // `second_frame`, or at its end for 0, and a third ends the track (each track
-// holds a key at its end, within the keys its image counts).
-std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame);
+// holds a key at its end, within the keys its image counts). The part track
+// holds `part_keys` keys (at least 2), one a frame from frame 0 and the last
+// at its end.
+std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame,
+                                      uint32_t part_keys = 2);
 
 // A RIFF WAVE file of `frames` silent 16-bit mono frames at 48 kHz.
 std::vector<uint8_t> SilentWaveFile(uint32_t frames);

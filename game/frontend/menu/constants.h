@@ -10,6 +10,8 @@ namespace front_menu {
 inline constexpr int32_t kImageFile = 899;  // data with a run-once entry: the element group's first word
 inline constexpr int32_t kSheetFile = 898;  // the menu's sprite sheet
 inline constexpr int32_t kBackSound = 5;    // going back or leaving
+// The stream a single player's choice plays on its way to the tournament.
+inline constexpr uint32_t kSingleStream = 1382;
 
 // Items 0..24 have an unlock bit each; item 25 is the random cell's.
 inline constexpr int32_t kItems = 25;

@@ -12,6 +12,7 @@
 #include "game/frontend/resource_set/front_resource_set.h"
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/screen_l/screen_l.h"
+#include "game/frontend/widgets/state_log.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/save_record.h"
@@ -52,7 +53,12 @@ FrontMenuCellWork& FrontMenuCellWorkOf(uint32_t task) {
 }
 
 void FrontMenuInstall(uint32_t task, uint32_t state) {
-  if (task != 0) rex::GuestPtr<TaskRecord>(task)->update = state;
+  if (task == 0) return;
+  rex::GuestPtr<TaskRecord>(task)->update = state;
+  const FrontMenuBlock& menu = *gFrontMenu;
+  if (task == menu.menu_task) FrontStateLog("front menu", state);
+  if (task == menu.side_task[0] || task == menu.side_task[1]) FrontStateLog("front side", state);
+  if (task == gScreenLBlock->task) FrontStateLog("screen L", state);
 }
 
 bool FrontMenuUnlocked(uint32_t item) { return item < 32 && (gFrontMenu->unlock_mask >> item & 1u) != 0; }

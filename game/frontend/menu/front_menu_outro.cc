@@ -35,7 +35,6 @@ constexpr uint32_t kOutroFadeFrames = 50;
 constexpr uint32_t kOutroOrderOffset = 52;  // the menu task's work bytes +52..+75: the shrink order
 constexpr int32_t kOutroBackgroundImage = 15;
 constexpr int32_t kSingleStreamChannel = 1;
-constexpr uint32_t kSingleStream = 1382;
 constexpr int32_t kSceneCScene = 16;
 
 rex::be<uint32_t>& Counter(uint32_t task) { return rex::GuestPtr<TaskRecord>(task)->work[0]; }
@@ -188,7 +187,7 @@ void FrontMenuFinishSingle(uint32_t task) {
   // The chooser is side 0 or side 1: any other parameter counts as side 1.
   const int32_t q = state.screen_param == 0 ? 0 : 1;
   QVR1_STEP(StreamSetVolume, kSingleStreamChannel, state.settings.volumes[2].Get());
-  QVR1_STEP(StreamPlay, kSingleStreamChannel, kSingleStream, 0);
+  QVR1_STEP(StreamPlay, kSingleStreamChannel, front_menu::kSingleStream, 0);
   QVR1_STEP(StreamPause, kSingleStreamChannel, 0);
   BracketWork& bracket = *gBracketWork;
   bracket.size_index = static_cast<uint8_t>(state.text_menu_cursor.Get());

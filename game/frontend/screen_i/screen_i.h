@@ -97,8 +97,9 @@ ScreenIItemWork& ScreenIItemWorkOf(uint32_t task);
 rex::be<int32_t>& ScreenITimer(uint32_t task);
 // Stores a task the screen now holds in its slot and makes its end clear the slot.
 void ScreenIHoldTask(int32_t slot, uint32_t task);
-// Switches a task to the state `F` from the next frame on.
+// Switches a task to the state `F` from the next frame on; the main task's states are logged.
+void ScreenISwitch(uint32_t task, uint32_t state);
 template <auto F>
 void ScreenIGoTo(uint32_t task) {
-  rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<F>();
+  ScreenISwitch(task, rex::GuestAddressOfFunction<F>());
 }

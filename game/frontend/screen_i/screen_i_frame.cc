@@ -9,6 +9,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_i/constants.h"
 #include "game/frontend/screen_i/screen_i.h"
+#include "game/frontend/widgets/state_log.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/game_state.h"
@@ -67,6 +68,11 @@ uint32_t ScreenIPlaceTable() {
 
 ScreenIItemWork& ScreenIItemWorkOf(uint32_t task) {
   return *rex::GuestPtr<ScreenIItemWork>(task + static_cast<uint32_t>(offsetof(TaskRecord, work)));
+}
+
+void ScreenISwitch(uint32_t task, uint32_t state) {
+  rex::GuestPtr<TaskRecord>(task)->update = state;
+  if (task == (*gScreenITasks)[screen_i::kMainTask]) FrontStateLog("screen I", state);
 }
 
 rex::be<int32_t>& ScreenITimer(uint32_t task) {

@@ -9,6 +9,7 @@
 #include "game/frontend/start_screen/start_screen_quads.h"
 #include "game/frontend/start_screen/start_screen_states.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
+#include "game/frontend/widgets/state_log.h"
 #include "game/model/message/message_window.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
@@ -22,7 +23,6 @@
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/sprite_sheet.h"
-#include "rex/cpu/function_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -120,8 +120,7 @@ uint16_t SceneAPressedButtons() {
 
 void SceneASetState(uint32_t task, uint32_t state) {
   rex::GuestPtr<TaskRecord>(task)->update = state;
-  const char* name = rex::FunctionTable::Instance().NameOf(state);
-  SceneASetupLog().info("start screen: {}", name != nullptr ? name : "an unnamed state");
+  FrontStateLog("start screen", state);
 }
 
 void SceneAPlaySound(int32_t sound) {

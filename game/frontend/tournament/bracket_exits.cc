@@ -66,7 +66,7 @@ void AwardStateLeaveScene18(uint32_t task) {
   BracketWord(task, 0) = tn::kLeavingFrames;
   SceneRequest(tn::kAwardScene, gBracketWork->size_index == 1 ? tn::kAwardArgument16 : tn::kAwardArgument20);
   FlowTransitionCover(tn::kAwardCoverType, 0u);
-  rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketStateLeaving>();
+  BracketSwitch(task, rex::GuestAddressOfFunction<&BracketStateLeaving>());
 }
 
 void BracketStateLeaving(uint32_t task) {

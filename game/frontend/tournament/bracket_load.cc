@@ -80,13 +80,13 @@ void BracketLoadState(uint32_t task) {
   QVR1_STEP(SceneFileSetTakeData);
   if (w.rounds_played == 0) {
     w.player_slot = kBracketNoPlayerSlot;
-    rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketFirstRoundOpenState>();
+    BracketSwitch(task, rex::GuestAddressOfFunction<&BracketFirstRoundOpenState>());
   } else {
     QVR1_STEP(SceneScreenCSideRelease);
     BracketStopSound();
     QVR1_STEP(StreamStop, -1);
     rex::GuestPtr<TaskRecord>(task)->work[0] = static_cast<uint32_t>(tn::kLaterRoundCounter);
-    rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketRoundOpenState>();
+    BracketSwitch(task, rex::GuestAddressOfFunction<&BracketRoundOpenState>());
   }
   SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());
   SoundCommandPlay(0, 0, tn::kSoundOpen, 0);

@@ -139,7 +139,7 @@ void BracketFirstRoundOpenState(uint32_t task) {
   drop.speed = 0.0f;
   drop.gravity = tn::kGravity;
   drop.countdown = tn::kDropFrames;
-  rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketDropInState>();
+  BracketSwitch(task, rex::GuestAddressOfFunction<&BracketDropInState>());
 }
 
 void BracketDropInState(uint32_t task) {

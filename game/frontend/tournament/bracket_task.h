@@ -1,5 +1,5 @@
 // What the bracket screen's states share: their work words (task +48 on),
-// the switch to the next state, the screen's sound effects at the
+// the switch to the next state (logged for the state task), the screen's sound effects at the
 // sound-effect volume, the pad of the player the flow names, and the
 // tournament's size kept within the three known sizes.
 #pragma once
@@ -10,6 +10,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
+#include "game/frontend/widgets/state_log.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
@@ -25,7 +26,11 @@ inline rex::be<float>& BracketFloatWord(uint32_t task, int32_t word) {
   return *rex::GuestPtr<rex::be<float>>(task + 48 + 4 * static_cast<uint32_t>(word));
 }
 
-inline void BracketSwitch(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }
+// The screen's state task logs each state it enters.
+inline void BracketSwitch(uint32_t task, uint32_t state) {
+  rex::GuestPtr<TaskRecord>(task)->update = state;
+  if (task == gBracketWork->main_task) FrontStateLog("bracket", state);
+}
 
 inline void BracketSound(int32_t sound) {
   SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());

@@ -60,7 +60,7 @@ void BracketViewMoveStart(uint32_t task, const BracketView& from, const BracketV
   move.successor = successor;
   move.from = from;
   move.to = to;
-  rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&BracketViewMoveState>();
+  BracketSwitch(task, rex::GuestAddressOfFunction<&BracketViewMoveState>());
 }
 
 void BracketViewMoveToMatch(uint32_t task, uint32_t successor) {
@@ -78,7 +78,7 @@ void BracketViewMoveState(uint32_t task) {
   w.view_x = move.to.x;
   w.view_y = move.to.y;
   w.view_scale = move.to.scale;
-  rex::GuestPtr<TaskRecord>(task)->update = move.successor;
+  BracketSwitch(task, move.successor);
 }
 
 void BracketSetAlpha(float alpha) {

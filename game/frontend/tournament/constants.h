@@ -94,6 +94,9 @@ inline constexpr int32_t kBracketDataFile = 899;
 inline constexpr int32_t kBracketSheetFile = 898;
 inline constexpr int32_t kScreenDataFile = 927;
 inline constexpr int32_t kScreenSheetFile = 926;
+// The points pop-up's images and sheet, loaded for the results after a match.
+inline constexpr int32_t kPopupDataFile = 1104;
+inline constexpr int32_t kPopupSheetFile = 1103;
 
 // Tasks: group 8, class 2 for the states and the queue, class 4 for the drawing.
 inline constexpr uint32_t kGroupBits = 8;

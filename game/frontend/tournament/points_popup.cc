@@ -25,8 +25,6 @@ namespace {
 namespace tn = tournament;
 
 constexpr std::string_view kPopupOwner = "points pop-up";
-constexpr int32_t kDataFile = 1104;
-constexpr int32_t kSheetFile = 1103;
 constexpr uint32_t kLoadPriority = 0x7000;
 constexpr uint32_t kSlots = 7;
 constexpr int32_t kDigits = 6;
@@ -53,8 +51,8 @@ Vec4 FramePos(uint32_t group, int32_t slot) {
 void PointsPopupLoad() {
   PointsPopupWork& w = *gPointsPopupWork;
   w = PointsPopupWork{};
-  w.data_request = FileWordRequest(kDataFile, 0, kPopupOwner);
-  w.sheet_request = FileWordRequest(kSheetFile, 0, kPopupOwner);
+  w.data_request = FileWordRequest(tn::kPopupDataFile, 0, kPopupOwner);
+  w.sheet_request = FileWordRequest(tn::kPopupSheetFile, 0, kPopupOwner);
 }
 
 int32_t PointsPopupLoadCheck() { return SheetIn() ? 1 : 0; }
@@ -145,8 +143,8 @@ void PointsPopupDrawDigits(int32_t value, float x, float y) {
 void PointsPopupLoadState(uint32_t /*task*/) {
   PointsPopupWork& w = *gPointsPopupWork;
   if (!SheetIn()) return;
-  BracketTakeFile(w.data_request, w.data, false, kDataFile, kPopupOwner);
-  BracketTakeFile(w.sheet_request, w.sheet, true, kSheetFile, kPopupOwner);
+  BracketTakeFile(w.data_request, w.data, false, tn::kPopupDataFile, kPopupOwner);
+  BracketTakeFile(w.sheet_request, w.sheet, true, tn::kPopupSheetFile, kPopupOwner);
   w.group = SpriteGroupCreate(w.data, w.sheet, w.group_arg, kSlots, tn::kGroupBasePriority);
 }
 

@@ -29,14 +29,6 @@ REX_GLOBAL(ViewParams, gTransitionLightSet);
 namespace {
 
 constexpr const char* kModelsOwner = "transition models";
-// Per slot: the model, its motion and its texture package.
-constexpr int32_t kSlotFiles[kTransitionModels][3] = {{2408, 2407, 2405}, {2410, 2409, 2406}, {2412, 2411, 2413}};
-// The per-side packages of each selection, side 0 then side 1; rows 22 and 23 hold none.
-constexpr int32_t kSidePackages[25][kTransitionSides] = {
-    {1351, 1352}, {1343, 1344}, {1345, 1346}, {1369, 1370}, {1353, 1354}, {1365, 1366}, {1357, 1358},
-    {1367, 1368}, {1371, 1372}, {1359, 1360}, {1355, 1356}, {1349, 1350}, {1361, 1362}, {1373, 1374},
-    {1339, 1340}, {1341, 1342}, {1329, 1330}, {1331, 1332}, {1333, 1334}, {1335, 1336}, {1337, 1338},
-    {1363, 1364}, {-1, -1},     {-1, -1},     {1347, 1348}};
 constexpr uint32_t kMotionOne = 0x10000;  // channel 0 plays motion 1, the one bound in slot 0
 constexpr uint32_t kWaitPriority = 0x6000;
 constexpr uint32_t kGroupBits = 8;
@@ -94,9 +86,9 @@ void SceneScreenCLoad() {
   w.depth_offset = 0.0f;
   for (int32_t s = 0; s < kTransitionModels; ++s) {
     TransitionModelSlot& slot = w.slots[s];
-    slot.model_request = FileWordRequest(kSlotFiles[s][0], 0, kModelsOwner);
-    slot.motion_request = FileWordRequest(kSlotFiles[s][1], 0, kModelsOwner);
-    slot.package_request = FileWordRequest(kSlotFiles[s][2], 0, kModelsOwner);
+    slot.model_request = FileWordRequest(kTransitionSlotFiles[s][0], 0, kModelsOwner);
+    slot.motion_request = FileWordRequest(kTransitionSlotFiles[s][1], 0, kModelsOwner);
+    slot.package_request = FileWordRequest(kTransitionSlotFiles[s][2], 0, kModelsOwner);
     slot.model_data = slot.motion_data = slot.package_data = slot.model_handle = slot.instance = 0u;
   }
 }
@@ -159,8 +151,8 @@ void SceneScreenCSideLoad() {
   for (int32_t side = 0; side < kTransitionSides; ++side) {
     const int32_t selection = gGameState->fighters[side];
     int32_t file = -1;
-    if (selection >= 0 && selection < static_cast<int32_t>(std::size(kSidePackages)))
-      file = kSidePackages[selection][side];
+    if (selection >= 0 && selection < static_cast<int32_t>(std::size(kTransitionSidePackages)))
+      file = kTransitionSidePackages[selection][side];
     else
       rex::log::Get("frontend").error("transition models: side {} has no selection {}; no package", side, selection);
     w.side_requests[side] = file == -1 ? 0u : FileWordRequest(file, 0, kModelsOwner);

@@ -18,6 +18,16 @@
 inline constexpr int32_t kTransitionModels = 3;
 inline constexpr int32_t kTransitionSides = 2;
 
+// Per slot: the model, its motion and its texture package.
+inline constexpr int32_t kTransitionSlotFiles[kTransitionModels][3] = {
+    {2408, 2407, 2405}, {2410, 2409, 2406}, {2412, 2411, 2413}};
+// The per-side packages of each selection, side 0 then side 1; rows 22 and 23 hold none.
+inline constexpr int32_t kTransitionSidePackages[25][kTransitionSides] = {
+    {1351, 1352}, {1343, 1344}, {1345, 1346}, {1369, 1370}, {1353, 1354}, {1365, 1366}, {1357, 1358},
+    {1367, 1368}, {1371, 1372}, {1359, 1360}, {1355, 1356}, {1349, 1350}, {1361, 1362}, {1373, 1374},
+    {1339, 1340}, {1341, 1342}, {1329, 1330}, {1331, 1332}, {1333, 1334}, {1335, 1336}, {1337, 1338},
+    {1363, 1364}, {-1, -1},     {-1, -1},     {1347, 1348}};
+
 struct TransitionModelSlot {
   rex::be<uint32_t> model_request;    // +0
   rex::be<uint32_t> motion_request;   // +4

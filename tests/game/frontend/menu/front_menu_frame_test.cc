@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
+#include "game/frontend/menu/front_fx.h"
 #include "game/frontend/screen_l/constants.h"
+#include "game/platform/renderer/texture_pool.h"
 #include "game/render/resources/pool.h"
+#include "game/render/resources/relocators.h"
 #include "game/scene/flow/records/save_record.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace qvr1::testing {
 namespace {
@@ -48,6 +56,42 @@ TEST_F(FrontMenuTest, LoadAsksForItsFilesAndTheCompanionsAndSetsTheArrangement) 
     EXPECT_EQ(gScreenLBlock->scene_arg, c.stored_parameter);
     FrontMenuRelease();
     EXPECT_EQ(gFrontMenu->sheet_request, 0u) << "a release before the files are in closes their requests";
+  }
+}
+
+// The test game data's files, handed out as the loader leaves them and prepared by this program's own
+// preparers (the packages' images decoded by the texture workers), carry every variant to its selection with the grid,
+// its screen's group and the effects built.
+TEST_F(FrontMenuTest, EachVariantReachesTheSelectionOverTheTestGameDataFiles) {
+  const std::vector<std::vector<uint8_t>> entries = TestArchiveEntries("us");
+  RunOnceTableFill();
+  TextureWorkerPoolStart(pool(), renderer_);  // the packages' images become textures
+  steps_.stand_ins["LoaderRequest"] = [&entries](StepArguments arguments) -> std::optional<StepValue> {
+    const auto id = static_cast<size_t>(std::get<int32_t>(arguments[0]));
+    if (id >= entries.size() || entries[id].empty()) return StepValue(kLoaderNoRecord);
+    const auto size = static_cast<uint32_t>(entries[id].size());
+    const uint32_t block = PoolAlloc(size, 0, 0, 0);
+    std::copy(entries[id].begin(), entries[id].end(), rex::GuestPtr<uint8_t>(block));
+    const uint32_t request = LoaderPools::FinishedOwning(block);
+    LoadRequestAt(request).total_bytes = static_cast<int32_t>(size);
+    return request;
+  };
+  // Screen I's stream queue asks after a channel the fixture does not run, and its step that loads the
+  // transition models would reach the loader past the stand-in (the bracket screen's suite loads those).
+  constexpr std::string_view kNoStreamChannels = "StreamRefreshStatus: there is no stream channel";
+  steps_.stand_ins["SceneScreenCLoad"] = kSkip;
+  UnlockAll();
+  for (const int32_t variant : {2, 3, 4}) {
+    SCOPED_TRACE(::testing::Message() << "variant " << variant);
+    LogCapture log;
+    LoadAndStart(variant, variant == 2 ? kShowStoredChoice : 0);
+    ASSERT_TRUE(RunToSelection()) << ::testing::PrintToString(log.messages());
+    EXPECT_EQ(ImageOf(front_menu::kFirstCellElement), front_menu::kFirstUnlockedImage);
+    EXPECT_NE(variant == 3 ? *gScreenIGroup : gScreenLBlock->group, 0u) << "the variant's own screen";
+    EXPECT_EQ(gFrontFx->ready, 1);
+    EXPECT_NE(gFrontFx->mask_texture.object, 0u);
+    EXPECT_EQ(log.ErrorsBut(kNoStreamChannels), std::vector<std::string>{});
+    FrontMenuRelease();
   }
 }
 

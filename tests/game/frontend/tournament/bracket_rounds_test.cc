@@ -21,6 +21,8 @@
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/tournament/points_popup.h"
 #include "game/frontend/widgets/stream_queue.h"
+#include "game/platform/renderer/texture_pool.h"
+#include "game/render/resources/relocators.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/services/loader/file_words.h"
@@ -30,8 +32,10 @@
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
+#include "tests/support/game_data_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/live_tasks.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -233,6 +237,25 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
   }
   EXPECT_EQ(w.stage_group, 0u);
   EXPECT_EQ(w.stage_data, 0u);
+}
+
+// The test game data's files, prepared by this program's own preparers, carry a later round from the load to
+// the browse that leads to the next match.
+TEST_F(BracketRoundsTest, ALaterRoundOverTheTestGameDataFilesReachesTheNextMatchWithoutAnError) {
+  rig_.OpenArchive(0, "data.afs", qvr1::testing::TestArchiveEntries("us"));
+  archive_open_ = true;
+  RunOnceTableFill();
+  TextureWorkerPoolStart(pool(), renderer_);  // the packages' images become textures
+  Draw(0, 0x2468ACE1u);
+  const qvr1::testing::LogCapture log;
+  Return(1, -1);
+  FramesUntil<&BracketRoundSlideState>();
+  const BracketWork& w = *gBracketWork;
+  for (int32_t i = 0; i < 8; ++i) EXPECT_NE(SpriteGetStateIn(w.entrant_group, i), kSpriteNone) << i;
+  EXPECT_NE(SpriteGetStateIn(w.screen_group, 30), kSpriteNone) << "the banner of the round to come";
+  FramesUntil<&BracketStateBrowse>(gBracketWork->main_task, 400);
+  // The announcer's queue asks after a stream channel the fixture does not run.
+  EXPECT_EQ(log.ErrorsBut("StreamRefreshStatus: there is no stream channel"), std::vector<std::string>{});
 }
 
 TEST_F(BracketRoundsTest, ALostOrBothOutMatchQueuesItsLinesAndGoesToTheClosing) {

@@ -25,6 +25,8 @@
 #include "game/frontend/tournament/bracket_screen.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/resources/shared_registry.h"
+#include "game/platform/system/system_object.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
@@ -52,11 +54,16 @@ std::vector<uint8_t> BracketTestImages();
 class BracketScreenTest : public OptionsFixture<BatchTest> {
  protected:
   static constexpr int32_t kArchiveEntries = 2573;  // up to the save dialog's file 2572
+  // The loader's room for an archive: the suite's, or the test game data's, which a test may open instead.
+  static constexpr int32_t kArchiveRoom = 4096;
   static constexpr int32_t kSheetImages = 90;
 
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();
-    rig_.Start(16, 16, kArchiveEntries, false);
+    rig_.Start(16, 16, kArchiveRoom, false);
+    // The registry the render resources of a resource package join.
+    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
+    gSystem->resource_holder.object = registry_;
     RunOnceTable& table = *gRunOnceTable;
     table = RunOnceTable{};
     table.count = -1;
@@ -88,6 +95,8 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     transition_.reset();
     sound_.reset();
     rig_.Stop();
+    gSystem->resource_holder.object = 0u;
+    SharedRegistryDestroy(registry_, 1);
     OptionsFixture<BatchTest>::TearDown();
   }
 
@@ -211,6 +220,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   std::optional<SoundDriverRig> sound_;
   bool archive_open_ = false;
   int32_t failed_file_ = -1;
+  uint32_t registry_ = 0;
 };
 
 }  // namespace qvr1::testing
