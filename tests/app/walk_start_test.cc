@@ -5,10 +5,15 @@
 // at once.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
 
 namespace {
+
+using namespace std::chrono_literals;
+using qvr1::testing::WalkStep;
 
 TEST(WalkStartTest, TheStartScreensMenuLeadsIntoTheTopMenu) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
