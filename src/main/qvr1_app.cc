@@ -64,8 +64,12 @@ void Qvr1App::OnConfigurePaths(rex::PathConfig& paths) {
   const std::filesystem::path root = qvr1::FindGameDataRoot(executable_folder, GetPositionalOption("game_directory"));
   rex::log::Core().info("OnConfigurePaths - game_dir final: {}", root.string());
   paths.game_data_root = root;
-  paths.user_data_root = executable_folder / "user_data" / "qvr1";
-  paths.cache_root = paths.user_data_root / "cache";
+  // The user's data (saves, achievements) lies beside the executable unless the command line names a folder.
+  if (FLAGS_user_data_root_storage_().empty()) {
+    paths.user_data_root = executable_folder / "user_data" / "qvr1";
+    paths.cache_root = paths.user_data_root / "cache";
+  }
+  rex::log::Core().info("OnConfigurePaths - user data: {}", paths.user_data_root.string());
   paths.metadata_root = executable_folder / "metadata";
   rex::log::Core().info("OnConfigurePaths - game_data_root set to: {}", root.string());
   DebugOutput("OnConfigurePaths END\n");
