@@ -8,6 +8,7 @@
 
 #include "tests/rex/loader/xex_writer.h"
 #include "tests/support/battle_image_tables.h"
+#include "tests/support/options_files.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
@@ -85,6 +86,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   }
   PlaceScreenJFiles(0, entries);
   PutStartChainFiles(entries);
+  PlaceOptionsFiles(0, entries);
   return entries;
 }
 
@@ -99,8 +101,14 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
     written.push_back(folder / "us" / archive);
     const std::string text = "the one entry of us/" + std::string(archive) + "\n";
     std::vector<std::vector<uint8_t>> entries{{text.begin(), text.end()}};
-    if (archive == "data_cmn.afs") PlaceScreenJFiles(2, entries);
-    if (archive == kTestStreamArchive) PutStartChainStreams(entries);
+    if (archive == "data_cmn.afs") {
+      PlaceScreenJFiles(2, entries);
+      PlaceOptionsFiles(2, entries);
+    }
+    if (archive == kTestStreamArchive) {
+      PutStartChainStreams(entries);
+      PutOptionsStreams(entries);
+    }
     WriteAfsArchive(written.back(), entries);
   }
   return written;

@@ -37,13 +37,14 @@ inline constexpr std::string_view kTestRegions[] = {"us", "eu"};
 
 // The archives every language shares, which the scene flow opens at start-up
 // from folder/us: entry 0 of each a line of text; the streams' archive also
-// holds the streams of the start-up chain.
+// holds the streams of the start-up chain and the large menu's music.
 inline constexpr std::string_view kTestStreamArchive = "adx_en.afs";
 inline constexpr std::string_view kTestSharedArchives[] = {kTestStreamArchive, "data_cmn.afs"};
 
 // The entries of the region's archive "data_<region>.afs": entries 0 to 2 the text
 // "entry <n> of <region>/data_<region>.afs", then the start-up chain's files at their entries: screen
-// J's (tests/support/screen_j_files.h), then the rest of the chain's, which replace those they share.
+// J's (tests/support/screen_j_files.h), then the rest of the chain's, which replace those they share,
+// then the large menu module's (tests/support/options_files.h).
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region);
 
 // Writes folder/default.xex (starting at the given entry point), for each
