@@ -1,5 +1,7 @@
 #include "media/file_handle/archive.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
 #include <string>
 
@@ -251,7 +253,8 @@ int32_t MediaFsCheckEntry(int32_t archive_id, int32_t entry) {
     return -3;
   }
   if (entry < 0 || entry >= count) {
-    media::PlayerError("media archive: entry number out of range");
+    media::PlayerError(
+        fmt::format("media archive: entry {} of archive {} is out of range (it holds {})", entry, archive_id, count));
     return -3;
   }
   return 0;

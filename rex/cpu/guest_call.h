@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "rex/base/fatal.h"
 #include "rex/cpu/function_table.h"
@@ -14,6 +15,7 @@ namespace rex {
 
 namespace detail {
 [[noreturn]] void FailCallWithoutContext(uint32_t address);
+void ReportEmptyWord(std::string_view table, std::string_view entry);
 
 template <typename... Args, size_t... I>
 inline void WriteArguments(PPCContext& context, std::index_sequence<I...>, Args... args) {
@@ -39,6 +41,18 @@ inline Result GuestCall(uint32_t address, Args... args) {
 template <typename Result = void, GuestValue... Args>
 inline Result GuestCallIfSet(uint32_t address, Args... args) {
   if (address == 0) return Result();
+  return GuestCall<Result>(address, args...);
+}
+
+// GuestCall through the word of a table's entry that an area fills when it joins
+// the game at start-up: a word of 0 means that the area never filled it. The
+// call then logs an error naming the table and the entry, does nothing and gives Result{}.
+template <typename Result = void, GuestValue... Args>
+inline Result GuestCallJoined(uint32_t address, std::string_view table, std::string_view entry, Args... args) {
+  if (address == 0) [[unlikely]] {
+    detail::ReportEmptyWord(table, entry);
+    return Result();
+  }
   return GuestCall<Result>(address, args...);
 }
 

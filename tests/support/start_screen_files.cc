@@ -8,16 +8,19 @@
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "tests/game/render/relocatable_files.h"
+#include "tests/support/archive_entry.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
 namespace {
 
 // What each request of the screen loads, in request order; the first two step by variant.
-enum class FileKind { kIntroSheet, kMenuSheet, kPanelSheet, kPackage, kTable, kLarge };
+enum class FileKind { kIntroSheet, kMenuSheet, kPanelSheet, kPackage, kCaptions, kTable, kLarge };
 constexpr FileKind kKinds[] = {FileKind::kIntroSheet, FileKind::kPackage, FileKind::kMenuSheet, FileKind::kPackage,
-                               FileKind::kPanelSheet, FileKind::kPackage, FileKind::kPackage,   FileKind::kTable,
+                               FileKind::kPanelSheet, FileKind::kPackage, FileKind::kCaptions,  FileKind::kTable,
                                FileKind::kLarge,      FileKind::kLarge,   FileKind::kTable};
+// The caption package's images: one for each menu item, then the start caption.
+constexpr TextureImageSize kCaptionImages[start_screen::kStartCaption + 1] = {{64, 16}, {64, 16}, {64, 16}, {96, 16}};
 static_assert(std::size(kKinds) == std::size(start_screen::kFiles));
 constexpr int32_t kIntroVariants = 4;
 constexpr uint32_t kFileBytes = 64;
@@ -55,9 +58,9 @@ std::vector<uint8_t> SilentWaveFile(uint32_t frames) {
 
 void PutStartScreenStreams(std::vector<std::vector<uint8_t>>& entries) {
   constexpr uint32_t kMusicFrames = 12000;  // a quarter of a second
-  constexpr auto kIntro = static_cast<size_t>(start_screen::kIntroMusic);
-  if (entries.size() <= kIntro) entries.resize(kIntro + 1);
-  entries[kIntro] = SilentWaveFile(kMusicFrames);
+  for (const uint32_t stream : {start_screen::kIntroMusic, start_screen::kTitleMusic, start_screen::kMenuVoice}) {
+    PutArchiveEntry(entries, static_cast<int32_t>(stream), SilentWaveFile(kMusicFrames));
+  }
 }
 
 std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame) {
@@ -98,8 +101,7 @@ std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32
 void PutStartScreenFiles(std::vector<std::vector<uint8_t>>& entries, const StartScreenSheets& sheets) {
   namespace ss = start_screen;
   const auto put = [&entries](int32_t id, std::vector<uint8_t> bytes) {
-    if (entries.size() <= static_cast<size_t>(id)) entries.resize(static_cast<size_t>(id) + 1);
-    entries[id] = std::move(bytes);
+    PutArchiveEntry(entries, id, std::move(bytes));
   };
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(ss::kFiles)); ++i) {
     const int32_t variants = i < ss::kVariantRequests ? kIntroVariants : 1;
@@ -117,6 +119,9 @@ void PutStartScreenFiles(std::vector<std::vector<uint8_t>>& entries, const Start
           break;
         case FileKind::kPackage:
           put(id, OneTexturePackageFile());
+          break;
+        case FileKind::kCaptions:
+          put(id, TexturePackageFile(kCaptionImages));
           break;
         case FileKind::kTable:
           put(id, FileBytes(kFileBytes, "ENT").bytes());  // an entry table without entries

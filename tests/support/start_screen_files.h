@@ -1,6 +1,7 @@
 // The start screen's eleven files as an archive holds them: the intro sheets
 // of the four variants, the menu and panel sheets as small stored sprite
-// sheets, its packages (those of the four variants too) and tables empty
+// sheets, its packages (those of the four variants too; the captions' one with
+// an image for each caption) and tables empty
 // relocatable files, its two large files a few zero bytes. The start screen
 // suite writes them with lengths of its own; the test game data with those
 // below.
@@ -29,8 +30,8 @@ std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32
 // A RIFF WAVE file of `frames` silent 16-bit mono frames at 48 kHz.
 std::vector<uint8_t> SilentWaveFile(uint32_t frames);
 
-// Puts the screen's intro music, a short silent wave, at its entry of the
-// stream archive (the vector grows as needed).
+// Puts the screen's streams (the intro and title music, the menu's voice),
+// short silent waves, at their entries of the stream archive.
 void PutStartScreenStreams(std::vector<std::vector<uint8_t>>& entries);
 
 // Puts the files at their entries (the vector grows as needed).

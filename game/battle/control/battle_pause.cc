@@ -87,8 +87,7 @@ void StartPause(BattleWork& work, int32_t slot, int16_t owner) {
       work.menu_request.fighter = owner;
       work.menu_request.mode = kMenuModePause;
     }
-    rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallBattleRaiseEvent], kBattleEventMenu,
-                        rex::GuestAddressOf(&work.menu_request));
+    CallBattleScene(kCallBattleRaiseEvent, kBattleEventMenu, rex::GuestAddressOf(&work.menu_request));
   }
   work.pause_request = 0;
   SetScriptState(work, kScriptStatePaused);
@@ -98,8 +97,7 @@ void StartPause(BattleWork& work, int32_t slot, int16_t owner) {
 
 BattlePauseOutcome PausedFrame(BattleWork& work) {
   work.pause_request = 0;
-  const int32_t choice =
-      static_cast<int16_t>(rex::GuestCallIfSet<int32_t>(gBattleSceneCalls->slots[kCallBattleGetSubMode]));
+  const int32_t choice = static_cast<int16_t>(CallBattleScene<int32_t>(kCallBattleGetSubMode));
   switch (choice) {
     case kMenuChoiceContinue:
       work.pause_owner = 0;

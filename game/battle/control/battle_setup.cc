@@ -51,7 +51,7 @@ void BattleSetup() {
   BattleSetStreamVolumes();
   QVR1_STEP(FighterPrepareRound);
   QVR1_STEP(BattleFxCameraReset);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemRestart]);
+  CallSceneModule(kModuleEffectSystemRestart);
   QVR1_STEP(HudRestart);
   QVR1_STEP(CameraStart);
   QVR1_STEP(SceneBattleRoundReset);
@@ -80,7 +80,7 @@ void BattleTeardown() {
   StopBattleScript(*work);
   BattleEndTasks();
   QVR1_STEP(BattleFxTerm);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemStop]);
+  CallSceneModule(kModuleEffectSystemStop);
   QVR1_STEP(HudKillTasks);
   QVR1_STEP(CameraStop);
   QVR1_STEP(SceneBattleStop);
@@ -103,7 +103,7 @@ void BattleTeardown() {
   }
   work->last_request = 0u;
   QVR1_STEP(FighterTerm);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemRelease]);
+  CallSceneModule(kModuleEffectSystemRelease);
   QVR1_STEP(BattleInterfaceTerm);
   QVR1_STEP(CameraTerm);
   QVR1_STEP(SceneBattleRelease);
@@ -114,7 +114,7 @@ void BattleTeardown() {
 }
 
 void BattleSystemsReset() {
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemShutdown]);
+  CallSceneModule(kModuleEffectSystemShutdown);
   FxContextClear();
   // No effect node stays linked across the node pool's next reset.
   FxListsReset();

@@ -114,12 +114,12 @@ void BattleStartEnd(uint32_t task, const char* why) {
 
 void UncoverTransition(int32_t kind) {
   if (kind == 0 || kind == 6 || kind == 7) {
-    rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartUncover], kUncoverFromBattleMenu, 0u, 0u);
+    CallSceneModule(kModuleTransitionStartUncover, kUncoverFromBattleMenu, 0u, 0u);
   } else if (kind == 2) {
-    rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartUncover], kUncoverFading, 0u,
-                        uint32_t{gSceneModules->slots[kModuleSceneFadeDraw]});
+    CallSceneModule(kModuleTransitionStartUncover, kUncoverFading, 0u,
+                    uint32_t{gSceneModules->slots[kModuleSceneFadeDraw]});
   } else {
-    rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartUncover], kTransitionKeepType, 0u, 0u);
+    CallSceneModule(kModuleTransitionStartUncover, kTransitionKeepType, 0u, 0u);
   }
 }
 
@@ -160,7 +160,7 @@ void StartServices(BattleWork& work) {
   const uint32_t fighter1 = rex::GuestAddressOf(&work.fighters[1]);
   QVR1_STEP(FighterStartTasks);
   QVR1_STEP(BattleFxCameraStart);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemStart], 0);
+  CallSceneModule(kModuleEffectSystemStart, 0);
   QVR1_STEP(HudStart);
   QVR1_STEP(CameraStartTasks);
   QVR1_STEP(FighterAuraTasksCreate, fighter0, fighter1);

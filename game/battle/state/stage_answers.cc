@@ -4,9 +4,7 @@
 
 int32_t BattleStageLoadCheck() {
   if (uint32_t{gSceneModules->slots[kModuleEffectStageLoadCheck]} == 0) return 1;
-  return rex::GuestCallIfSet<int32_t>(gSceneModules->slots[kModuleEffectStageLoadCheck]);
+  return CallSceneModule<int32_t>(kModuleEffectStageLoadCheck);
 }
 
-uint32_t BattleStageFogPreset() {
-  return rex::GuestCallIfSet<uint32_t>(gSceneModules->slots[kModuleEffectFogPresetGet]);
-}
+uint32_t BattleStageFogPreset() { return CallSceneModule<uint32_t>(kModuleEffectFogPresetGet); }

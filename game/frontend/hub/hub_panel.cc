@@ -4,9 +4,9 @@
 #include "game/frontend/hub/constants.h"
 #include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/model/data/file_range.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
-#include "game/services/loader/loader.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -18,7 +18,7 @@ constexpr uint32_t kHubPackageTableWord = 20;
 constexpr uint32_t kHubImageWidthOffset = 16;
 
 // Whether `bytes` bytes at `offset` from the package start lie inside the file.
-bool HubPackageHolds(const LoadedExtent& file, uint32_t package, uint64_t offset, uint64_t bytes) {
+bool HubPackageHolds(const FileExtent& file, uint32_t package, uint64_t offset, uint64_t bytes) {
   return static_cast<uint64_t>(package - file.start) + offset + bytes <= file.size;
 }
 
@@ -27,7 +27,7 @@ bool HubPackageHolds(const LoadedExtent& file, uint32_t package, uint64_t offset
 HubPanelWork& HubPanelWorkOf(uint32_t task) { return *rex::GuestPtr<HubPanelWork>(task + kSpriteTaskWorkOffset); }
 
 bool HubPackageImageSize(uint32_t package, int32_t image, int16_t& width, int16_t& height) {
-  const LoadedExtent file = LoaderDataAround(package);
+  const FileExtent file = FileExtentAround(package);
   if (file.size == 0 || image < 0 || !HubPackageHolds(file, package, kHubPackageTableWord, 4)) return false;
   const uint64_t slot = rex::Load<uint32_t>(package + kHubPackageTableWord) + 4ull * static_cast<uint32_t>(image);
   if (!HubPackageHolds(file, package, slot, 4)) return false;

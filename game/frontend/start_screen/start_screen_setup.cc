@@ -22,6 +22,7 @@
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "rex/cpu/function_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -115,6 +116,12 @@ uint16_t SceneAPressedButtons() {
   uint16_t pressed = 0;
   for (int32_t p = 0; p < kSceneAPlayers; ++p) pressed |= gPadBlock->records[PadGetPort(p)].pressed;
   return pressed;
+}
+
+void SceneASetState(uint32_t task, uint32_t state) {
+  rex::GuestPtr<TaskRecord>(task)->update = state;
+  const char* name = rex::FunctionTable::Instance().NameOf(state);
+  SceneASetupLog().info("start screen: {}", name != nullptr ? name : "an unnamed state");
 }
 
 void SceneAPlaySound(int32_t sound) {

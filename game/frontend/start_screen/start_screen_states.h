@@ -41,10 +41,12 @@ void SceneADropThirdItem();
 
 inline SceneAMainWork& SceneAMain(uint32_t task) { return *rex::GuestPtr<SceneAMainWork>(task + 48); }
 
-// Installs `State` as the task's next state.
+// Installs the state at guest address `state` as the task's next state, and
+// logs it by name ("start screen: SceneAMenuState") as the flow logs its states.
+void SceneASetState(uint32_t task, uint32_t state);
 template <auto State>
 void SceneASwitchTo(uint32_t task) {
-  rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<State>();
+  SceneASetState(task, rex::GuestAddressOfFunction<State>());
 }
 
 // One frame of a countdown: decrements the counter and tells whether it read

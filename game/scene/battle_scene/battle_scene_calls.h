@@ -2,8 +2,9 @@
 // battle set-up, HUD, scene players, the fighter's attached task, battle
 // events and menu, and the light-set routine. One guest function word each,
 // which the battle fills when the game starts (BattleJoinSceneFlow,
-// game/battle/scene_join.cc). The module calls an entry through its word with
-// rex::GuestCallIfSet: a word of 0 names no function and the call does nothing.
+// game/battle/scene_join.cc). The module calls an entry with CallBattleScene: a
+// word of 0 then names no function, and the call logs an error naming the
+// entry and does nothing.
 #pragma once
 
 #include <cstdint>
@@ -47,3 +48,14 @@ enum BattleSceneCall : uint32_t { QVR1_BATTLE_SCENE_CALLS(QVR1_BATTLE_SCENE_CALL
 
 using BattleSceneCallTable = rex::OperationTable<kBattleSceneCallCount>;
 REX_DECLARE_GLOBAL(BattleSceneCallTable, gBattleSceneCalls);
+
+#define QVR1_BATTLE_SCENE_CALL_NAME(name, ...) #name,
+inline constexpr const char* kBattleSceneCallNames[] = {QVR1_BATTLE_SCENE_CALLS(QVR1_BATTLE_SCENE_CALL_NAME)};
+#undef QVR1_BATTLE_SCENE_CALL_NAME
+
+// Calls the entry through its word with the entry's signature's arguments.
+template <typename Result = void, rex::GuestValue... Args>
+inline Result CallBattleScene(BattleSceneCall entry, Args... args) {
+  return rex::GuestCallJoined<Result>(gBattleSceneCalls->slots[entry], "battle scene call",
+                                      kBattleSceneCallNames[entry], args...);
+}

@@ -92,11 +92,11 @@ void StartScenePlayers(const BattleSceneWork& work) {
   const uint32_t instance = slot1 != 0u ? static_cast<uint32_t>(slot->instance) : 0u;
   const uint32_t object =
       work.camera_player != 0u ? rex::GuestPtr<SceneCameraPlayer>(work.camera_player)->camera.address() : 0u;
-  rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallScenePlayersInit], instance, 0u);
-  rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallScenePlayerSetObjectWord], 0, 1);
-  rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallScenePlayerStartTask], 0, 1, SlotNodePosition(slot1, 0), object);
-  rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallScenePlayerApply], 0, object, SlotNodePosition(slot1, kSlotVectorA),
-                      SlotNodePosition(slot1, kSlotVectorB));
+  CallBattleScene(kCallScenePlayersInit, instance, 0u);
+  CallBattleScene(kCallScenePlayerSetObjectWord, 0, 1);
+  CallBattleScene(kCallScenePlayerStartTask, 0, 1, SlotNodePosition(slot1, 0), object);
+  CallBattleScene(kCallScenePlayerApply, 0, object, SlotNodePosition(slot1, kSlotVectorA),
+                  SlotNodePosition(slot1, kSlotVectorB));
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void StartScenePlayers(const BattleSceneWork& work) {
 void BattleSceneBegin() {
   FlowSignal();
   SceneQueuePop();
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartUncover], kTransitionKeepType, 0u, 0u);
+  CallSceneModule(kModuleTransitionStartUncover, kTransitionKeepType, 0u, 0u);
   BattleSceneWork& work = *gBattleSceneWork;
   work.retry_count = 0;
   work.phase = -1;
@@ -114,9 +114,9 @@ void BattleSceneBegin() {
   QVR1_STEP(BattleSceneStageBind);
   QVR1_STEP(BattleSceneCameraBind);
   QVR1_STEP(SceneObjectSetBind);
-  rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallBattleSceneBindData]);
-  rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallHudLoadResources]);
-  rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallBattleSceneStep]);
+  CallBattleScene(kCallBattleSceneBindData);
+  CallBattleScene(kCallHudLoadResources);
+  CallBattleScene(kCallBattleSceneStep);
   if (work.variant == 0) {
     QVR1_STEP(SceneSteerSetup);
   } else {
@@ -135,7 +135,7 @@ void BattleSceneStart() {
   QVR1_STEP(BattleSceneCameraStart);
   QVR1_STEP(SceneObjectSetStart);
   StartScenePlayers(work);
-  rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallHudStart]);
+  CallBattleScene(kCallHudStart);
   if (work.variant == 0) {
     QVR1_STEP(SceneSteerStart);
   } else {
@@ -172,8 +172,8 @@ void BattleSceneStop() {
   QVR1_STEP(BattleSceneStageStop);
   QVR1_STEP(BattleSceneKillTasks);
   QVR1_STEP(SceneObjectSetKillTasks);
-  rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallHudKillTasks]);
-  rex::GuestCallIfSet(gBattleSceneCalls->slots[kCallScenePlayersReset]);
+  CallBattleScene(kCallHudKillTasks);
+  CallBattleScene(kCallScenePlayersReset);
   BattleSceneKillAnimTasks();
   TaskKillGroup(kBattleSceneGroupBits, kBattleSceneClassAll, kKillAllClassBits);
   QVR1_STEP(StreamStop, kMusicChannel);

@@ -43,10 +43,10 @@ void FlowInit() {
   CreateFlowTask();
   FlowResetGameData(gGameState.address());
   SetDefaultSettings();
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenTransitionInit]);
+  CallSceneModule(kModuleScreenTransitionInit);
   SceneLightPoolInit();
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleBattlePlatformSetup]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScriptContextsInit]);
+  CallSceneModule(kModuleBattlePlatformSetup);
+  CallSceneModule(kModuleScriptContextsInit);
   FlowOpenArchives(kFlowArchiveMode);
   gGameState->boot_frames = 0;
   FlowSetState(rex::GuestAddressOfFunction<&FlowBootWait>());

@@ -56,34 +56,34 @@ void ReleaseDecompressBuffer() {
 
 void Teardown() {
   const uint32_t work = SystemWorkBlock();
-  rex::GuestCallIfSet(gSceneModules->slots[kModulePadsClearAll]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenJReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneScreenAReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneScreenAReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenKReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenHReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleBattleSystemsReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleHudReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleCameraReset]);
+  CallSceneModule(kModulePadsClearAll);
+  CallSceneModule(kModuleEventSceneReset);
+  CallSceneModule(kModuleScreenJReset);
+  CallSceneModule(kModuleSceneScreenAReset);
+  CallSceneModule(kModuleSceneScreenAReset);
+  CallSceneModule(kModuleScreenKReset);
+  CallSceneModule(kModuleScreenHReset);
+  CallSceneModule(kModuleBattleSystemsReset);
+  CallSceneModule(kModuleHudReset);
+  CallSceneModule(kModuleCameraReset);
   QVR1_STEP(BattleSceneReset);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleDialogReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleHubScreenReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenDReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenBReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenEReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleHubSubScreensReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenCReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenPReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleSkillCardReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModulePanelWidgetReset]);
+  CallSceneModule(kModuleDialogReset);
+  CallSceneModule(kModuleHubScreenReset);
+  CallSceneModule(kModuleScreenDReset);
+  CallSceneModule(kModuleScreenBReset);
+  CallSceneModule(kModuleScreenEReset);
+  CallSceneModule(kModuleHubSubScreensReset);
+  CallSceneModule(kModuleScreenCReset);
+  CallSceneModule(kModuleScreenPReset);
+  CallSceneModule(kModuleSkillCardReset);
+  CallSceneModule(kModulePanelWidgetReset);
   QVR1_STEP(FlowScreenReset);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenGReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleComAiReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneScreenCReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEventResourcesReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneBlockReset]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenMReset]);
+  CallSceneModule(kModuleScreenGReset);
+  CallSceneModule(kModuleComAiReset);
+  CallSceneModule(kModuleSceneScreenCReset);
+  CallSceneModule(kModuleEventResourcesReset);
+  CallSceneModule(kModuleEventSceneBlockReset);
+  CallSceneModule(kModuleScreenMReset);
   QVR1_STEP(StreamStop, kEveryChannel);
   QVR1_STEP(SoundCommandKillBank, kSceneEndKilledBank);
   QVR1_STEP(SoundCommandStopSound, 0, kEverySound, kStopSoundMode);
@@ -99,8 +99,8 @@ void Teardown() {
   PoolReset();
   TaskKillPriorityRange(kTaskPriorityDispatchLow, kTaskPriorityDispatchHigh, 0u);
   SceneLightPoolInit();
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScriptContextsInit]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenTransitionReset]);
+  CallSceneModule(kModuleScriptContextsInit);
+  CallSceneModule(kModuleScreenTransitionReset);
 }
 
 void ClearFlowWords() {
@@ -124,42 +124,42 @@ void StartEntry(int32_t scene) {
       FlowStartFirstScreen();
       break;
     case 3:
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneFilesLoadA]);
+      CallSceneModule(kModuleSceneFilesLoadA);
       FlowSetRenderMode(FlowRenderMode::kScreen);
       gGameState->flow_flag = 0;
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneScreenAStart]);
+      CallSceneModule(kModuleSceneScreenAStart);
       Enter(3, 0, rex::GuestAddressOfFunction<&FlowSceneScreenAWait>());
       break;
     case 5:
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenKLoad]);
+      CallSceneModule(kModuleScreenKLoad);
       QVR1_STEP(SceneGoScreenK);
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], kCoverType, kNoDrawing);
+      CallSceneModule(kModuleTransitionStartCoverSound, kCoverType, kNoDrawing);
       Enter(5, 0, rex::GuestAddressOfFunction<&FlowScreenKWait>());
       break;
     case 6:
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenHRelease]);
+      CallSceneModule(kModuleScreenHRelease);
       QVR1_STEP(SceneGoScreenH);
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], kCoverTypeScreenH, kNoDrawing);
+      CallSceneModule(kModuleTransitionStartCoverSound, kCoverTypeScreenH, kNoDrawing);
       Enter(6, 1, rex::GuestAddressOfFunction<&FlowM1ScreenHWait>());
       break;
     case 7:
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], kCoverType, kNoDrawing);
+      CallSceneModule(kModuleTransitionStartCoverSound, kCoverType, kNoDrawing);
       gGameState->game_mode = 1;
       *gSceneRequest = 7;
       FlowSetState(rex::GuestAddressOfFunction<&FlowM1FlowScreenDone>());
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneStartForMode]);
+      CallSceneModule(kModuleEventSceneStartForMode);
       FlowSetRenderMode(FlowRenderMode::kEvent);
       gGameState->flow_flag = 1;
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneRequestNext]);
+      CallSceneModule(kModuleEventSceneRequestNext);
       break;
     case 12:
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenGLoad]);
+      CallSceneModule(kModuleScreenGLoad);
       QVR1_STEP(SceneGoScreenG);
       Enter(12, 1, rex::GuestAddressOfFunction<&FlowM1ScreenGWait>());
       break;
     case 25:
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], kCoverType, kNoDrawing);
-      rex::GuestCallIfSet(gSceneModules->slots[kModuleEventResourcesRequest]);
+      CallSceneModule(kModuleTransitionStartCoverSound, kCoverType, kNoDrawing);
+      CallSceneModule(kModuleEventResourcesRequest);
       QVR1_STEP(SceneGoScreenM1);
       Enter(25, 5, rex::GuestAddressOfFunction<&FlowM5ScreenM1Wait>());
       break;

@@ -33,6 +33,13 @@ constexpr std::array<uint16_t, 8> kPressureButtons = {PadBtnRight, PadBtnLeft,  
 
 PadBlock& Block() { return *gPadBlock; }
 
+// The buttons a read pressed and released, one line each, so that a log shows
+// what the player did between the game's own lines.
+void LogButtonEdges(uint32_t pad, const PadRecord& record) {
+  if (record.pressed != 0) rex::log::Get("input").info("pad {}: presses {:#06x}", pad, record.pressed.Get());
+  if (record.released != 0) rex::log::Get("input").info("pad {}: releases {:#06x}", pad, record.released.Get());
+}
+
 bool CheckPlayer(uint32_t player, const char* operation) {
   if (player < kPadCount) return true;
   rex::log::Cpu().error("{}: player {} is not 0..3; ignored", operation, player);
@@ -206,6 +213,7 @@ void PadReadState(uint32_t pad) {
     record.raw_right_x = record.raw_right_y = record.raw_left_x = record.raw_left_y = 0;
   }
   StoreEdges(record.held, record.pressed, record.released, buttons);
+  LogButtonEdges(pad, record);
 
   record.right_x = PadApplyDeadZone(record.raw_right_x, kPadStickDeadZone);
   record.right_y = PadApplyDeadZone(record.raw_right_y, kPadStickDeadZone);

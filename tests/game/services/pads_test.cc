@@ -6,12 +6,14 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/sdk/scripted_input.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -139,6 +141,7 @@ TEST_F(PadTest, FramesGiveEdgesAndHoldCounters) {
       {0, 0, 0, 0, -3, -2},
   };
   Frame(Gamepad{});  // the counters of bits never held fall from 0
+  const qvr1::testing::LogCapture log;
   for (const Row& row : frames) {
     const PadRecord& record = Frame(Gamepad{row.buttons});
     EXPECT_EQ(record.held, row.held);
@@ -147,6 +150,9 @@ TEST_F(PadTest, FramesGiveEdgesAndHoldCounters) {
     EXPECT_EQ(record.hold[3], row.hold_start);
     EXPECT_EQ(record.hold[14], row.hold_a);
   }
+  // Each edge is logged once, with the game's button bits; a held button is not.
+  EXPECT_EQ(log.messages(), (std::vector<std::string>{"pad 0: presses 0x0008", "pad 0: presses 0x4000",
+                                                      "pad 0: releases 0x0008", "pad 0: releases 0x4000"}));
 }
 
 TEST_F(PadTest, StickWordHasItsOwnEdgesAndHoldCounters) {

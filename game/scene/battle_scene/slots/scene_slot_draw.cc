@@ -69,17 +69,16 @@ uint32_t SceneSlotSilhouetteBlock(uint32_t slot_address) {
   PlaceSlot(slot);
   rex::GuestLocal<Vec4> direction;
   ShadowDirection(direction.address());
-  const uint32_t block = rex::GuestCallIfSet<uint32_t>(gSceneModules->slots[kModuleViewParamBlockCreate],
-                                                       static_cast<uint32_t>(slot.instance), direction.address());
+  const uint32_t block =
+      CallSceneModule<uint32_t>(kModuleViewParamBlockCreate, static_cast<uint32_t>(slot.instance), direction.address());
   MatrixPop(1);
   return block;
 }
 
 void SceneSlotsDrawTask(uint32_t) {
   const SceneCameraPlayer& camera = *gSceneCameraPlayer;
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleViewSetTarget], camera.view_desc.address(),
-                      camera.view_matrix.address());
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleViewTargetReset]);
+  CallSceneModule(kModuleViewSetTarget, camera.view_desc.address(), camera.view_matrix.address());
+  CallSceneModule(kModuleViewTargetReset);
   rex::GuestLocal<rex::be<uint32_t>[kSceneSlotCount]> blocks;
   uint32_t count = 0;
   for (int32_t n = 0; n < kSceneSlotCount; ++n) {
@@ -89,7 +88,7 @@ void SceneSlotsDrawTask(uint32_t) {
   if (count != 0) {
     *gDrawEffectParamA = kSceneSilhouetteParamA;
     *gDrawEffectParamB = kSceneSilhouetteParamB;
-    rex::GuestCallIfSet(gSceneModules->slots[kModuleViewRender3D], blocks.address(), static_cast<int32_t>(count));
+    CallSceneModule(kModuleViewRender3D, blocks.address(), static_cast<int32_t>(count));
     *gDrawEffectParamA = 0.0f;
     *gDrawEffectParamB = 0.0f;
   }

@@ -24,21 +24,21 @@ constexpr std::string_view kLayersTaskName = "BsStageLayers";
 
 }  // namespace
 
-void BattleSceneStageLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectStageRequest], kBattleSceneStage); }
+void BattleSceneStageLoad() { CallSceneModule(kModuleEffectStageRequest, kBattleSceneStage); }
 
-void BattleSceneStageBind() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectStageInstall]); }
+void BattleSceneStageBind() { CallSceneModule(kModuleEffectStageInstall); }
 
 void BattleSceneStageStart() {
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemStart], kFrozen);
+  CallSceneModule(kModuleEffectSystemStart, kFrozen);
   BattleSceneSubTaskCreate(rex::GuestAddressOfFunction<&BattleSceneStageDrawTask>(), kDrawPriority,
                            kBattleSceneClassDraw, kDrawTaskName);
   BattleSceneSubTaskCreate(rex::GuestAddressOfFunction<&BattleSceneStageLayersTask>(), kLayersPriority,
                            kBattleSceneClassDraw, kLayersTaskName);
 }
 
-void BattleSceneStageStop() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemStop]); }
+void BattleSceneStageStop() { CallSceneModule(kModuleEffectSystemStop); }
 
-void BattleSceneStageRelease() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectSystemRelease]); }
+void BattleSceneStageRelease() { CallSceneModule(kModuleEffectSystemRelease); }
 
 void BattleSceneStageDrawTask(uint32_t) {
   rex::GuestLocal<LightTarget> target;
@@ -46,12 +46,12 @@ void BattleSceneStageDrawTask(uint32_t) {
   rex::GuestLocal<SceneLightSet> set;
   SceneLightsEvaluate(set.address(), target.address(), kStageLightMask);
   SceneApplyCameraSet(set.address());
-  if (!BattleScenePaused()) rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectTasksUpdate]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectFrameBegin]);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectTasksDrawMain]);
+  if (!BattleScenePaused()) CallSceneModule(kModuleEffectTasksUpdate);
+  CallSceneModule(kModuleEffectFrameBegin);
+  CallSceneModule(kModuleEffectTasksDrawMain);
 }
 
-void BattleSceneStageLayersTask(uint32_t) { rex::GuestCallIfSet(gSceneModules->slots[kModuleEffectTasksDrawLayers]); }
+void BattleSceneStageLayersTask(uint32_t) { CallSceneModule(kModuleEffectTasksDrawLayers); }
 
 REX_FUNC(BattleSceneStageLoad);
 REX_FUNC(BattleSceneStageBind);

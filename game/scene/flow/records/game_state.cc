@@ -35,8 +35,8 @@ void FlowResetGameData(uint32_t block) {
     state.settings = gGameState->settings;
     std::memcpy(state.default_pad_maps, gGameState->default_pad_maps, sizeof(state.default_pad_maps));
   }
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleSettingsApply], block);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleFrontMenuStateReset]);
+  CallSceneModule(kModuleSettingsApply, block);
+  CallSceneModule(kModuleFrontMenuStateReset);
 }
 
 void FlowSaveSceneParams() {

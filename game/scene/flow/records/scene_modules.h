@@ -2,8 +2,10 @@
 // scripting, battle, stage and effects, front-end screens) that the flow calls: one guest
 // function word per entry, which the owning area fills when the game starts
 // (its ...JoinSceneFlow function, which SceneFlowJoin calls). The flow calls an
-// entry through its word with rex::GuestCallIfSet, so a word of 0 names no
-// function and the call then does nothing (and gives 0 for an entry with a result).
+// entry with CallSceneModule: a word of 0 then names no function, and the call
+// logs an error naming the entry, does nothing and gives 0 for an entry with a
+// result. The entries that start and release a screen log a line each
+// ("screen: ScreenKStart"), so that a log shows which screen runs.
 #pragma once
 
 #include <cstdint>
@@ -177,3 +179,17 @@ enum SceneModule : uint32_t { QVR1_SCENE_MODULES(QVR1_SCENE_MODULE_SLOT, QVR1_SC
 
 using SceneModuleTable = rex::OperationTable<kSceneModuleCount>;
 REX_DECLARE_GLOBAL(SceneModuleTable, gSceneModules);
+
+#define QVR1_SCENE_MODULE_NAME(name, ...) #name,
+inline constexpr const char* kSceneModuleNames[] = {QVR1_SCENE_MODULES(QVR1_SCENE_MODULE_NAME, QVR1_SCENE_MODULE_NAME)};
+#undef QVR1_SCENE_MODULE_NAME
+
+// Logs the line of an entry that starts or releases a screen; nothing for the other entries.
+void SceneModuleLogScreen(SceneModule entry);
+
+// Calls the entry through its word with the entry's signature's arguments.
+template <typename Result = void, rex::GuestValue... Args>
+inline Result CallSceneModule(SceneModule entry, Args... args) {
+  SceneModuleLogScreen(entry);
+  return rex::GuestCallJoined<Result>(gSceneModules->slots[entry], "scene module", kSceneModuleNames[entry], args...);
+}

@@ -35,12 +35,11 @@ int32_t FlowSetScreenParam(int32_t value) {
 void FlowSetTransitionDone() { *gFlowTransitionDone = 1; }
 
 void FlowTransitionCover(int32_t type, uint32_t drawing) {
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCover], type,
-                      rex::GuestAddressOfFunction<&FlowSetTransitionDone>(), drawing);
+  CallSceneModule(kModuleTransitionStartCover, type, rex::GuestAddressOfFunction<&FlowSetTransitionDone>(), drawing);
 }
 
 void FlowTransitionCoverSound(int32_t type, uint32_t drawing) {
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleTransitionStartCoverSound], type, drawing);
+  CallSceneModule(kModuleTransitionStartCoverSound, type, drawing);
   *gFlowTransitionDone = 1;
 }
 

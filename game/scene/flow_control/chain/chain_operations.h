@@ -35,16 +35,16 @@ void Dispatch() {
 }
 
 // Prepare operations.
-inline void ScreenKLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenKLoad]); }
-inline void ScreenHRelease() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenHRelease]); }
-inline void ScreenPLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenPLoad], Arg()); }
-inline void ScreenGLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenGLoad]); }
-inline void EventByArg() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneStart], Arg()); }
-inline void EventForMode() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneStartForMode]); }
-inline void BattleLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleBattleLoad], Arg()); }
-inline void HubLoad() { rex::GuestCallIfSet(gSceneModules->slots[kModuleHubScreenLoad]); }
-inline void EventResources() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEventResourcesRequest]); }
-inline void SceneFilesB() { rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneFilesLoadB], Arg()); }
+inline void ScreenKLoad() { CallSceneModule(kModuleScreenKLoad); }
+inline void ScreenHRelease() { CallSceneModule(kModuleScreenHRelease); }
+inline void ScreenPLoad() { CallSceneModule(kModuleScreenPLoad, Arg()); }
+inline void ScreenGLoad() { CallSceneModule(kModuleScreenGLoad); }
+inline void EventByArg() { CallSceneModule(kModuleEventSceneStart, Arg()); }
+inline void EventForMode() { CallSceneModule(kModuleEventSceneStartForMode); }
+inline void BattleLoad() { CallSceneModule(kModuleBattleLoad, Arg()); }
+inline void HubLoad() { CallSceneModule(kModuleHubScreenLoad); }
+inline void EventResources() { CallSceneModule(kModuleEventResourcesRequest); }
+inline void SceneFilesB() { CallSceneModule(kModuleSceneFilesLoadB, Arg()); }
 inline void GoBattleDirect() { QVR1_STEP(SceneGoBattleDirect); }
 inline void GoFlowScreenB() { QVR1_STEP(SceneGoFlowScreenB); }
 
@@ -62,37 +62,37 @@ inline void GoScreenM2() { QVR1_STEP(SceneGoScreenM2); }
 // The event scene prepared by EventSceneStartForMode takes over.
 inline void StartModeEvent() {
   StartIn(FlowRenderMode::kEvent, 1);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneRequestNext]);
+  CallSceneModule(kModuleEventSceneRequestNext);
 }
 inline void StartBattle() {
   StartIn(FlowRenderMode::kBattle, 1);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleBattleStart]);
+  CallSceneModule(kModuleBattleStart);
 }
 // A battle in the render mode the running scene left (the voice screen's, the text menu's).
 inline void StartBattleAsIs() {
   SetFlowFlag(1);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleBattleStart]);
+  CallSceneModule(kModuleBattleStart);
 }
 inline void StartScreenP() {
   StartIn(FlowRenderMode::kEvent, 1);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenPStart]);
+  CallSceneModule(kModuleScreenPStart);
 }
 inline void StartVoiceScreen() {
   StartIn(FlowRenderMode::kScreen, 1);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleSceneVoiceScreenStart]);
+  CallSceneModule(kModuleSceneVoiceScreenStart);
 }
 inline void StartHub() {
   SetFlowFlag(1);
-  rex::GuestCallIfSet(gSceneModules->slots[kModuleHubScreenStart]);
+  CallSceneModule(kModuleHubScreenStart);
   PeriodicSetState8(PadGetPort(0));
 }
 
 // Release operations.
-inline void ReleaseBattle() { rex::GuestCallIfSet(gSceneModules->slots[kModuleBattleTeardown]); }
-inline void ReleaseFrontMenu() { rex::GuestCallIfSet(gSceneModules->slots[kModuleFrontMenuRelease]); }
-inline void ReleaseScreenP() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenPRelease]); }
-inline void ReleaseScreenG() { rex::GuestCallIfSet(gSceneModules->slots[kModuleScreenGRelease]); }
-inline void ReleaseEvent() { rex::GuestCallIfSet(gSceneModules->slots[kModuleEventSceneRelease]); }
+inline void ReleaseBattle() { CallSceneModule(kModuleBattleTeardown); }
+inline void ReleaseFrontMenu() { CallSceneModule(kModuleFrontMenuRelease); }
+inline void ReleaseScreenP() { CallSceneModule(kModuleScreenPRelease); }
+inline void ReleaseScreenG() { CallSceneModule(kModuleScreenGRelease); }
+inline void ReleaseEvent() { CallSceneModule(kModuleEventSceneRelease); }
 
 // A scene that returns to the top menu whatever it posts: screen K is loaded,
 // started, and the flow waits in it with game mode 0.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -19,12 +20,14 @@
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/frontend/hub/hub_caption.h"
+#include "game/frontend/hub/hub_panel.h"
 #include "game/frontend/scene_join.h"
 #include "game/frontend/start_screen/constants.h"
 #include "game/frontend/start_screen/start_screen.h"
 #include "game/frontend/start_screen/start_screen_quads.h"
 #include "game/frontend/start_screen/start_screen_states.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow/signals/flow_words.h"
@@ -48,6 +51,7 @@
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/step_recorder.h"
+#include "tests/support/texture_package_file.h"
 
 namespace {
 
@@ -328,6 +332,22 @@ TEST_F(StartScreenTest, TheMenuWrapsAndEachItemLeadsToItsFollowUp) {
     Frame(0x4000, 0);
     EXPECT_EQ(rex::GuestPtr<TaskRecord>(Main())->update, c.follow);
   }
+}
+
+// The screen takes its files over from the loader: the caption still reads
+// the image sizes of a package that lies in a pool block the screen owns.
+TEST_F(StartScreenTest, TheCaptionReadsTheImageSizesOfAPackageTakenOverFromTheLoader) {
+  constexpr qvr1::testing::TextureImageSize kSizes[] = {{64, 16}, {96, 24}};
+  const std::vector<uint8_t> bytes = qvr1::testing::TexturePackageFile(kSizes);
+  const uint32_t package = PoolAlloc(static_cast<uint32_t>(bytes.size()), 0, 0, 0);
+  std::memcpy(rex::GuestPtr<uint8_t>(package), bytes.data(), bytes.size());
+  for (int32_t image = 0; image < 2; ++image) {
+    int16_t width = 0, height = 0;
+    ASSERT_TRUE(HubPackageImageSize(package, image, width, height)) << "image " << image;
+    EXPECT_EQ(width, kSizes[image].width) << "image " << image;
+    EXPECT_EQ(height, kSizes[image].height) << "image " << image;
+  }
+  PoolFree(package);
 }
 
 TEST_F(StartScreenTest, AnAcceptedDialogClosesTheMenuIntoTheStartSequenceAndADeclinedOneReturnsThePad) {

@@ -1,0 +1,206 @@
+#include "tests/app/key_walk.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+
+#include "game/services/input/pads.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace qvr1::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kWindowLimit = 120s;  // the game window appears after the game data is mounted
+constexpr auto kEndLimit = 30s;
+constexpr auto kToolLimit = 30s;
+constexpr const char* kFlowPrefix = "scene flow: ";
+
+// The pad buttons a step names, each with the key its bind gives by default
+// (the program's key name and the X key the walk sends) and the button's bit
+// in the game's button word, which the pad read logs.
+struct ButtonBind {
+  const char* button;
+  const char* flag;
+  const char* key;
+  const char* x_key;
+  uint16_t game_bit;
+};
+constexpr ButtonBind kBinds[] = {
+    {"a", "qvr1_keybind_a", "J", "j", PadBtnBottom},
+    {"b", "qvr1_keybind_b", "K", "k", PadBtnRightFace},
+    {"x", "qvr1_keybind_x", "I", "i", PadBtnLeftFace},
+    {"y", "qvr1_keybind_y", "U", "u", PadBtnTop},
+    {"lb", "qvr1_keybind_left_shoulder", "Shift", "Shift_L", PadBtnLeftShoulder},
+    {"rb", "qvr1_keybind_right_shoulder", "F", "f", PadBtnRightShoulder},
+    {"lt", "qvr1_keybind_left_trigger", "Q", "q", PadBtnLeftTrigger},
+    {"rt", "qvr1_keybind_right_trigger", "E", "e", PadBtnRightTrigger},
+    {"up", "qvr1_keybind_dpad_up", "Up", "Up", PadBtnUp},
+    {"down", "qvr1_keybind_dpad_down", "Down", "Down", PadBtnDown},
+    {"left", "qvr1_keybind_dpad_left", "Left", "Left", PadBtnLeft},
+    {"right", "qvr1_keybind_dpad_right", "Right", "Right", PadBtnRight},
+    {"back", "qvr1_keybind_back", "Backspace", "BackSpace", PadBtnBack},
+    {"start", "qvr1_keybind_start", "Return", "Return", PadBtnStart},
+};
+
+const ButtonBind* FindBind(const std::string& button) {
+  const auto bind = std::ranges::find_if(kBinds, [&](const ButtonBind& b) { return button == b.button; });
+  return bind != std::end(kBinds) ? &*bind : nullptr;
+}
+
+std::string PadEdge(const char* edge, uint16_t bit) {
+  char text[40];
+  std::snprintf(text, sizeof text, "pad 0: %s %#06x", edge, bit);
+  return text;
+}
+
+// The program's arguments: past the launcher, the keyboard as pad 0 with every
+// bind given (so that no saved setting moves a key), frames not tied to a display's refresh.
+std::vector<std::string> Arguments(const fs::path& log_file, const fs::path& game) {
+  std::vector<std::string> arguments = {"--qvr1_skip_launcher=true", "--qvr1_mnk_mode=true", "--qvr1_vsync=false",
+                                        "--log_file=" + log_file.string()};
+  for (const ButtonBind& bind : kBinds) arguments.push_back(std::string("--") + bind.flag + "=" + bind.key);
+  arguments.push_back(game.string());
+  return arguments;
+}
+
+bool IsErrorLine(const std::string& line) {
+  return line.find("] [error] ") != std::string::npos || line.find("] [critical] ") != std::string::npos;
+}
+
+std::vector<std::string> ErrorLines(const std::string& text) {
+  std::vector<std::string> errors;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (IsErrorLine(line)) errors.push_back(line);
+  }
+  return errors;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+}  // namespace
+
+KeyWalk::KeyWalk(const std::function<void(const fs::path& game)>& adjust)
+    : game_(folder_.path() / "game"), log_file_(folder_.path() / "run.log") {
+  BuildTestGameData(game_);
+  if (adjust) adjust(game_);
+  if (!display_.ok()) ADD_FAILURE() << display_.error();
+  run_ = std::make_unique<ProgramRun>(QVR1_PROGRAM, Arguments(log_file_, game_), display_.display(), folder_.path());
+}
+
+KeyWalk::~KeyWalk() {
+  if (!ended_) End();
+}
+
+bool KeyWalk::Walk(std::span<const WalkStep> steps) {
+  for (const WalkStep& step : steps) {
+    const Clock::time_point deadline = Clock::now() + step.deadline;
+    const size_t step_start = at_;
+    for (const std::string& button : step.buttons) {
+      if (!Press(step, button, deadline)) return false;
+    }
+    if (!step.line.empty()) {
+      // The line may come while the last button is still held.
+      const size_t pressed_to = at_;
+      at_ = step_start;
+      if (!WaitFor(step, step.line, deadline)) return false;
+      at_ = std::max(at_, pressed_to);
+    }
+    if (!NoErrorDuring(step)) return false;
+  }
+  return true;
+}
+
+bool KeyWalk::Press(const WalkStep& step, const std::string& button, Clock::time_point deadline) {
+  const ButtonBind* bind = FindBind(button);
+  if (bind == nullptr) {
+    ADD_FAILURE() << "step \"" << step.what << "\": no pad button is named \"" << button << "\"";
+    return false;
+  }
+  if (!focused_) {
+    // Without a window manager the keyboard goes where the pointer is: the
+    // window gets the focus and the pointer, and the X test extension's key
+    // events then reach it as a person's keys do.
+    ProgramRun focus(QVR1_XDOTOOL,
+                     {"search", "--sync", "--name", "^qvr1$", "windowfocus", "--sync", "%1", "mousemove", "--window",
+                      "%1", "8", "8"},
+                     display_.display(), folder_.path());
+    const std::optional<int> status = focus.WaitForExit(kWindowLimit);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+      ADD_FAILURE() << "step \"" << step.what << "\": the program's window could not be focused\n" << focus.output();
+      return false;
+    }
+    focused_ = true;
+  }
+  return KeyEvent("keydown", bind->x_key) && WaitFor(step, PadEdge("presses", bind->game_bit), deadline) &&
+         KeyEvent("keyup", bind->x_key) && WaitFor(step, PadEdge("releases", bind->game_bit), deadline);
+}
+
+bool KeyWalk::KeyEvent(const char* action, const std::string& key) {
+  ProgramRun tool(QVR1_XDOTOOL, {action, key}, display_.display(), folder_.path());
+  const std::optional<int> status = tool.WaitForExit(kToolLimit);
+  if (status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) return true;
+  ADD_FAILURE() << "xdotool " << action << " " << key << " failed\n" << tool.output();
+  return false;
+}
+
+bool KeyWalk::WaitFor(const WalkStep& step, const std::string& message, Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::seconds>(std::max(deadline - Clock::now(), Clock::duration{}));
+  // A line of the log ends with its message: "... [category] [level] message".
+  if (const std::optional<size_t> found = run_->WaitForOutputAfter(at_, "] " + message + "\n", left)) {
+    at_ = *found;
+    return true;
+  }
+  ADD_FAILURE() << "step \"" << step.what << "\": \"" << message << "\" did not come within " << step.deadline.count()
+                << " s; the last scene flow state was \"" << LastFlowState() << "\"\n"
+                << run_->output();
+  return false;
+}
+
+bool KeyWalk::NoErrorDuring(const WalkStep& step) {
+  const std::vector<std::string> errors = ErrorLines(run_->output());
+  if (errors.size() == errors_seen_) return true;
+  ADD_FAILURE() << "step \"" << step.what << "\": errors were logged\n"
+                << Joined({errors.begin() + static_cast<ptrdiff_t>(errors_seen_), errors.end()});
+  errors_seen_ = errors.size();
+  return false;
+}
+
+std::string KeyWalk::LastFlowState() {
+  const std::string text = run_->output();
+  const size_t at = text.rfind(kFlowPrefix);
+  if (at == std::string::npos) return "none yet";
+  const size_t start = at + std::string_view(kFlowPrefix).size();
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+void KeyWalk::End() {
+  ended_ = true;
+  run_->Signal(SIGTERM);
+  const std::optional<int> status = run_->WaitForExit(kEndLimit);
+  if (!status) {
+    ADD_FAILURE() << "still running " << kEndLimit.count() << " s after SIGTERM\n" << run_->output();
+    return;
+  }
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+      << "no clean exit after SIGTERM (wait status " << *status << ")\n"
+      << run_->output();
+  const std::vector<std::string> errors = ErrorLines(ReadTextFile(log_file_));
+  EXPECT_TRUE(errors.empty()) << "the log holds errors\n" << Joined(errors);
+  EXPECT_FALSE(AnyCrashDump(folder_.path()));
+}
+
+}  // namespace qvr1::testing

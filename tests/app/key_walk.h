@@ -1,0 +1,78 @@
+// A walk through the whole program by keys, as a player makes it: the program
+// (build/src/qvr1) on the test game data, under an Xvfb server of its own, past
+// the launcher, with the keyboard standing in for pad 0. A walk is a table of
+// steps; each presses pad buttons in turn, named by their binds ("start", "a",
+// "down"), and then waits for a log line. A button counts as pressed once the
+// game's pad read logged its press, and the key is released once the read
+// logged its release, so that no press is lost on a loaded machine however
+// slowly the frames come.
+//
+// The walk fails (as a test failure) on a step whose line does not come by its
+// deadline, naming the step and the last scene flow state; on any line logged
+// at the error level or above; and, when it ends, on a program that does not
+// exit cleanly after SIGTERM.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tests/app/program_run.h"
+#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/xvfb_display.h"
+
+namespace qvr1::testing {
+
+struct WalkStep {
+  std::string what;                  // names the step in a failure
+  std::vector<std::string> buttons;  // pressed and released one after another
+  std::string line;                  // a log message waited for, after the previous step's; none when empty
+  std::chrono::seconds deadline;     // for the presses and the line together
+};
+
+class KeyWalk {
+ public:
+  // Builds the test game data in a folder of the walk's own, lets `adjust` change
+  // it (when given), and starts the program on it.
+  explicit KeyWalk(const std::function<void(const std::filesystem::path& game)>& adjust = nullptr);
+  ~KeyWalk();  // ends the program (as End does) when it still runs
+  KeyWalk(const KeyWalk&) = delete;
+  KeyWalk& operator=(const KeyWalk&) = delete;
+
+  // Runs the steps in order; false (after a test failure naming the step) at
+  // the first one that did not reach its line by its deadline or during which
+  // an error was logged.
+  bool Walk(std::span<const WalkStep> steps);
+  // Ends the program by SIGTERM and expects a clean exit and no error line in the log file.
+  void End();
+
+  const std::filesystem::path& game() const { return game_; }
+  const std::filesystem::path& log_file() const { return log_file_; }
+  // The program's console output so far.
+  std::string output() { return run_->output(); }
+
+ private:
+  bool Press(const WalkStep& step, const std::string& button, std::chrono::steady_clock::time_point deadline);
+  bool KeyEvent(const char* action, const std::string& key);
+  // Waits for a line with the message up to the deadline: false (after a
+  // failure naming the step) when it did not come.
+  bool WaitFor(const WalkStep& step, const std::string& message, std::chrono::steady_clock::time_point deadline);
+  bool NoErrorDuring(const WalkStep& step);
+  std::string LastFlowState();
+
+  ScopedTempDir folder_;
+  std::filesystem::path game_;
+  std::filesystem::path log_file_;
+  XvfbDisplay display_{XvfbDisplay::Use::kPrivateServer};
+  std::unique_ptr<ProgramRun> run_;
+  size_t at_ = 0;            // the output read so far: each wait looks past it
+  size_t errors_seen_ = 0;   // the error lines already reported
+  bool focused_ = false;     // the program's window has the keyboard
+  bool ended_ = false;
+};
+
+}  // namespace qvr1::testing
