@@ -63,10 +63,11 @@ std::string PadEdge(const char* edge, uint16_t bit) {
 }
 
 // The program's arguments: past the launcher, the keyboard as pad 0 with every
-// bind given (so that no saved setting moves a key), frames not tied to a display's refresh.
-std::vector<std::string> Arguments(const fs::path& log_file, const fs::path& game) {
+// bind given (so that no saved setting moves a key), frames not tied to a
+// display's refresh, the user's data (the saves) in the walk's folder.
+std::vector<std::string> Arguments(const fs::path& log_file, const fs::path& game, const fs::path& user_data) {
   std::vector<std::string> arguments = {"--qvr1_skip_launcher=true", "--qvr1_mnk_mode=true", "--qvr1_vsync=false",
-                                        "--log_file=" + log_file.string()};
+                                        "--log_file=" + log_file.string(), "--user_data_root=" + user_data.string()};
   for (const ButtonBind& bind : kBinds) arguments.push_back(std::string("--") + bind.flag + "=" + bind.key);
   arguments.push_back(game.string());
   return arguments;
@@ -98,7 +99,22 @@ KeyWalk::KeyWalk(const std::function<void(const fs::path& game)>& adjust)
   BuildTestGameData(game_);
   if (adjust) adjust(game_);
   if (!display_.ok()) ADD_FAILURE() << display_.error();
-  run_ = std::make_unique<ProgramRun>(QVR1_PROGRAM, Arguments(log_file_, game_), display_.display(), folder_.path());
+  Start();
+}
+
+void KeyWalk::Start() {
+  run_ = std::make_unique<ProgramRun>(QVR1_PROGRAM, Arguments(log_file_, game_, folder_.path() / "user_data"),
+                                      display_.display(), folder_.path());
+  at_ = 0;
+  errors_seen_ = 0;
+  focused_ = false;
+  ended_ = false;
+}
+
+void KeyWalk::Restart() {
+  End();
+  log_file_ = folder_.path() / ("run_" + std::to_string(++runs_) + ".log");
+  Start();
 }
 
 KeyWalk::~KeyWalk() {
