@@ -10,6 +10,7 @@
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/options_files.h"
 #include "tests/support/screen_j_files.h"
+#include "tests/support/screen_k_files.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
 #include "tests/support/start_chain_files.h"
@@ -86,6 +87,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   }
   PlaceScreenJFiles(0, entries);
   PutStartChainFiles(entries);
+  PutScreenKFiles(entries);
   PlaceOptionsFiles(0, entries);
   return entries;
 }
@@ -107,6 +109,7 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
     }
     if (archive == kTestStreamArchive) {
       PutStartChainStreams(entries);
+      PutScreenKStreams(entries);
       PutOptionsStreams(entries);
     }
     WriteAfsArchive(written.back(), entries);

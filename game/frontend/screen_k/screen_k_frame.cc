@@ -20,6 +20,7 @@
 #include "game/ui/draw_list/positioned_draw.h"
 #include "game/ui/draw_list/sprite_sheet.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/function_table.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(ScreenKRequestWords, gScreenKRequests);
@@ -93,6 +94,12 @@ void ScreenKOpeningCreate(int32_t shown_label) {
 }  // namespace
 
 rex::log::Logger& ScreenKLog() { return rex::log::Get("frontend"); }
+
+void ScreenKMainEnter(uint32_t task, uint32_t state) {
+  rex::GuestPtr<TaskRecord>(task)->update = state;
+  const char* name = rex::FunctionTable::Instance().NameOf(state);
+  ScreenKLog().info("screen K: {}", name != nullptr ? name : "an unnamed state");
+}
 
 uint32_t ScreenKTaskCreate(uint32_t update, uint32_t priority, std::string_view name) {
   return TaskCreateNamed(update, 0, priority, screen_k::kGroupBits, screen_k::kClassBits, name);
@@ -292,7 +299,7 @@ void ScreenKFirstState(uint32_t task) {
     main.timeline_length = static_cast<float>(e.frame_period.Get());
     main.part_length = static_cast<float>(e.part_period.Get());
   }
-  ScreenKSwitchTo<&ScreenKIntroState>(task);
+  ScreenKMainSwitchTo<&ScreenKIntroState>(task);
 }
 
 REX_FUNC(ScreenKLoad);

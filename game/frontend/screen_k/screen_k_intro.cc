@@ -150,7 +150,7 @@ void ScreenKIntroEnd(uint32_t task) {
   }
   const auto picture = static_cast<uint16_t>(choice + kFirstDetailImage);
   ScreenKElementCreate({0, kDetailEntrance, choice + kFirstDetailImage, -1, 0, picture, kDetailSlot, 0});
-  ScreenKSwitchTo<&ScreenKMenuState>(task);
+  ScreenKMainSwitchTo<&ScreenKMenuState>(task);
 }
 
 }  // namespace

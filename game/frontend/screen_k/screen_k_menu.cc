@@ -52,7 +52,7 @@ void ScreenKConfirm(uint32_t task, int32_t selection) {
   }
   const uint32_t closing = ScreenKImageEntry(0, kCloseImageA);
   ScreenKMainOf(task).counter = closing != 0 ? rex::GuestPtr<ShapeEntry>(closing)->frame_period.Get() : 0;
-  ScreenKSwitchTo<&ScreenKExitWait>(task);
+  ScreenKMainSwitchTo<&ScreenKExitWait>(task);
 }
 
 // The detail sprite plays `image` of set 0 on item `item`'s picture: its exit
@@ -128,7 +128,7 @@ void ScreenKTurn(uint32_t task, int32_t selection, int32_t next, bool backwards)
     ScreenKSwitchTo<&ScreenKItemRotate>(item_task);
   }
   main.counter = kTurnFrames;
-  ScreenKSwitchTo<&ScreenKMoveWait>(task);
+  ScreenKMainSwitchTo<&ScreenKMoveWait>(task);
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ void ScreenKMoveWait(uint32_t task) {
     anim.clock_a = 0.0f;
     anim.clock_b = 0.0f;
   }
-  ScreenKSwitchTo<&ScreenKMenuState>(task);
+  ScreenKMainSwitchTo<&ScreenKMenuState>(task);
 }
 
 void ScreenKExitWait(uint32_t task) {

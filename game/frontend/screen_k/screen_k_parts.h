@@ -21,6 +21,13 @@ template <auto State>
 void ScreenKSwitchTo(uint32_t task) {
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<State>();
 }
+// The main task's switch, logged by the state's name ("screen K: ScreenKMenuState")
+// as the flow logs its states.
+void ScreenKMainEnter(uint32_t task, uint32_t state);
+template <auto State>
+void ScreenKMainSwitchTo(uint32_t task) {
+  ScreenKMainEnter(task, rex::GuestAddressOfFunction<State>());
+}
 
 inline ScreenKMainWork& ScreenKMainOf(uint32_t task) {
   return *rex::GuestPtr<ScreenKMainWork>(task + kSpriteTaskWorkOffset);

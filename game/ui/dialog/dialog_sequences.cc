@@ -12,6 +12,7 @@
 #include "game/ui/dialog/constants.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "rex/cpu/function_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -25,8 +26,6 @@ struct ContentNames {
   char content[16];
   rex::be<uint16_t> display[16];
 };
-
-TaskRecord* DialogTask() { return rex::GuestPtr<TaskRecord>(gDialog->task); }
 
 void SetWindowState(uint32_t state) {
   if (gDialog->window_task != 0) rex::GuestPtr<TaskRecord>(gDialog->window_task)->update = state;
@@ -83,7 +82,13 @@ void DialogPlaySound(int32_t sound) {
 }
 
 void DialogJump(uint32_t state) {
-  if (gDialog->task != 0) DialogTask()->update = state;
+  if (gDialog->task != 0) DialogEnterState(gDialog->task, state);
+}
+
+void DialogEnterState(uint32_t task, uint32_t state) {
+  rex::GuestPtr<TaskRecord>(task)->update = state;
+  const char* name = rex::FunctionTable::Instance().NameOf(state);
+  rex::log::Get("ui").info("dialog: {}", name != nullptr ? name : "an unnamed state");
 }
 
 bool DialogApplyRecord(uint32_t record) {

@@ -14,6 +14,9 @@ void DialogHideWindow(uint32_t next);
 void DialogPlaySound(int32_t sound);
 // The dialog task's next state, set at once.
 void DialogJump(uint32_t state);
+// Installs `state` as the update of the dialog's task `task` and logs it by
+// name ("dialog: DialogStateAskStart"), so that a log shows where the dialog waits.
+void DialogEnterState(uint32_t task, uint32_t state);
 // Shows a message (DialogSetMessage), then waits for the window to open and continues with `next`.
 void DialogSetMessageThen(int32_t message, uint32_t next);
 // Applies a sealed record to the game state: unsealed and checked, copied in

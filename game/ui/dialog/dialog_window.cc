@@ -55,11 +55,11 @@ void DialogFinish(uint32_t /*task*/) {
 }
 
 void DialogWaitOpen(uint32_t task) {
-  if (gDialog->window_scale == 1.0f) SetUpdate(task, gDialog->next_state);
+  if (gDialog->window_scale == 1.0f) DialogEnterState(task, gDialog->next_state);
 }
 
 void DialogWaitClosed(uint32_t task) {
-  if (gDialog->window_scale == 0.0f) SetUpdate(task, gDialog->next_state);
+  if (gDialog->window_scale == 0.0f) DialogEnterState(task, gDialog->next_state);
 }
 
 void DialogWindowOpening(uint32_t task) {

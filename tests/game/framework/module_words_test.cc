@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/framework/scene_flow_join.h"
 #include "game/scene/battle_scene/battle_scene_calls.h"
@@ -13,6 +14,7 @@
 #include "game/ui/view/view_pass_calls.h"
 #include "rex/cpu/function_table.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -44,6 +46,41 @@ TEST_F(ModuleWordsTest, StartUpFillsEveryWordACallerReads) {
   EXPECT_EQ(EmptyWords(gViewPassLinks->slots, kViewPassLinkCount, "view pass links"),
             (std::set<uint32_t>{kLinkLightSetMakeDefault, kLinkLightSetApplyB, kLinkViewTextureMatrix,
                                 kLinkSecondLightMatrix}));
+}
+
+// A word left 0 is a fault of the start-up: the call logs an error naming
+// the table and the entry and calls nothing; a screen's start or release entry
+// also names itself, as the flow reaches it.
+TEST_F(ModuleWordsTest, ACallThroughAnEmptyWordLogsTheEntryAsAnError) {
+  const auto empty = [](const char* table, const char* entry) {
+    return std::string(table) + " entry " + entry +
+           " is called while its word is 0 (the area that fills it has not joined); nothing is called";
+  };
+  struct Case {
+    const char* what;
+    void (*call)();
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"a screen's start",
+       [] { CallSceneModule(kModuleScreenKStart); },
+       {"screen: ScreenKStart", empty("scene module", "ScreenKStart")}},
+      {"a screen's release",
+       [] { CallSceneModule(kModuleHubScreenRelease); },
+       {"screen: HubScreenRelease", empty("scene module", "HubScreenRelease")}},
+      {"an entry with a result, which gives 0",
+       [] { EXPECT_EQ(CallSceneModule<int32_t>(kModuleEffectStageLoadCheck), 0); },
+       {empty("scene module", "EffectStageLoadCheck")}},
+      {"the battle scene's call", [] { CallBattleScene(kCallHudStart); }, {empty("battle scene call", "HudStart")}},
+  };
+  for (auto& word : gSceneModules->slots) word = 0u;
+  for (auto& word : gBattleSceneCalls->slots) word = 0u;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qvr1::testing::LogCapture log;
+    c.call();
+    EXPECT_EQ(log.messages(), c.logged);
+  }
 }
 
 }  // namespace

@@ -10,14 +10,14 @@ namespace {
 // The entries that start a screen (an event scene and a battle among them) and
 // those that release one.
 constexpr SceneModule kScreenEntries[] = {
-    kModuleFrontMenuStart,    kModuleFrontMenuRelease,     kModuleScreenAStart,       kModuleScreenJStart,
-    kModuleScreenJRelease,    kModuleScreenKStart,         kModuleScreenKRelease,     kModuleScreenHStart,
-    kModuleScreenHRelease,    kModuleScreenGStart,         kModuleScreenGRelease,     kModuleBigMenuStart,
-    kModuleBigMenuRelease,    kModuleScreenMPageAStart,    kModuleScreenMPageBStart,  kModuleScreenMPageCStart,
-    kModuleScreenMPageDStart, kModuleScreenMRelease,       kModuleScreenM2Release,    kModuleScreenM3Release,
-    kModuleHubScreenStart,    kModuleHubScreenRelease,     kModuleScreenPStart,       kModuleScreenPRelease,
-    kModuleSceneScreenAStart, kModuleSceneScreenAStartTwin, kModuleSceneScreenARelease, kModuleSceneVoiceScreenStart,
-    kModuleSceneScreenBRelease, kModuleBattleStart,        kModuleBattleTeardown,     kModuleEventSceneRequestNext,
+    kModuleFrontMenuStart,      kModuleFrontMenuRelease,      kModuleScreenAStart,        kModuleScreenJStart,
+    kModuleScreenJRelease,      kModuleScreenKStart,          kModuleScreenKRelease,      kModuleScreenHStart,
+    kModuleScreenHRelease,      kModuleScreenGStart,          kModuleScreenGRelease,      kModuleBigMenuStart,
+    kModuleBigMenuRelease,      kModuleScreenMPageAStart,     kModuleScreenMPageBStart,   kModuleScreenMPageCStart,
+    kModuleScreenMPageDStart,   kModuleScreenMRelease,        kModuleScreenM2Release,     kModuleScreenM3Release,
+    kModuleHubScreenStart,      kModuleHubScreenRelease,      kModuleScreenPStart,        kModuleScreenPRelease,
+    kModuleSceneScreenAStart,   kModuleSceneScreenAStartTwin, kModuleSceneScreenARelease, kModuleSceneVoiceScreenStart,
+    kModuleSceneScreenBRelease, kModuleBattleStart,           kModuleBattleTeardown,      kModuleEventSceneRequestNext,
     kModuleEventSceneRelease,
 };
 

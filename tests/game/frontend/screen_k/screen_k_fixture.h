@@ -5,11 +5,9 @@
 // that would reach the sound driver, the streams, the transitions and the
 // scene flow heard and stood in.
 //
-// The files: set 0 (file 541) a stored sheet of 27 images, image i placed at
-// (4i, 2i, 5 + i) and 6 frames long on both tracks, but for the template
-// (image 20) at (320, 300), the first closing sprite (image 23) 9 frames long
-// and the timeline (image 26) 40 frames long with the keys of `timeline_`
-// (frame, event), or what `set0_sheet_` makes; set 1 (file 539) a stored sheet of two images, image 1 at
+// The files: set 0 (file 541) the sheet of the test game data
+// (tests/support/screen_k_files.h) with the keys of `timeline_`, or what
+// `set0_sheet_` makes; set 1 (file 539) a stored sheet of two images, image 1 at
 // (100, 120); the data blocks (files 542 and 540) prepared texture sets of
 // 16 x 16 textures; the pictures (file 545) one of (64 + 8i) x (32 + 4i)
 // texels for each item.
@@ -17,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -44,6 +43,7 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/screen_k_files.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -51,12 +51,12 @@ namespace qvr1::testing {
 
 class ScreenKTest : public OptionsFixture<BatchTest> {
  protected:
-  static constexpr int32_t kSet0Images = 27;
-  static constexpr int32_t kImageFrames = 6;
-  static constexpr int32_t kClosingFrames = 9;
-  static constexpr int32_t kTimelineFrames = 40;
-  static constexpr float kCentreX = 320.0f;
-  static constexpr float kCentreY = 300.0f;
+  static constexpr int32_t kSet0Images = kScreenKSet0Images;
+  static constexpr int32_t kImageFrames = kScreenKImageFrames;
+  static constexpr int32_t kClosingFrames = kScreenKClosingFrames;
+  static constexpr int32_t kTimelineFrames = kScreenKTimelineFrames;
+  static constexpr float kCentreX = kScreenKCentreX;
+  static constexpr float kCentreY = kScreenKCentreY;
   static constexpr int16_t kModeArgBase = 100;  // the scene argument of mode word m is 100 + m
 
   void SetUp() override {
@@ -175,72 +175,20 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
     return calls;
   }
 
-  using Keys = std::vector<std::pair<int32_t, float>>;  // (frame, angle word)
-  struct SheetImagePlan {
-    int32_t length;
-    Vec4 position;
-    Keys keys;  // empty: keys at 0 and the length
-  };
+  using Keys = SheetKeys;
 
-  // The specs of set 0's images as the fixture makes them, the timeline's keys from `timeline_`.
-  std::vector<SheetImagePlan> Set0Images() const {
-    std::vector<SheetImagePlan> images;
-    for (int32_t i = 0; i < kSet0Images; ++i) {
-      const auto f = static_cast<float>(i);
-      images.push_back({kImageFrames, Vec4{4.0f * f, 2.0f * f, 5.0f + f, 1.0f}, {}});
-    }
-    images[screen_k::kTemplateImage].position = Vec4{kCentreX, kCentreY, 0.0f, 1.0f};
-    images[screen_k::kCloseImageA].length = kClosingFrames;
-    images[screen_k::kTimelineImage].length = kTimelineFrames;
-    images[screen_k::kTimelineImage].keys = timeline_;
-    return images;
-  }
-  // A stored sheet in a pool block: every image with corners (-8, -4)..(8, 4),
-  // its frame keys at its position and one part key per frame key (texture i,
-  // colour (1, 1, 1, 0.8)).
+  // The specs of set 0's images as the test game data makes them, the timeline's keys from `timeline_`.
+  std::vector<SheetImagePlan> Set0Images() const { return ScreenKSet0Images(timeline_); }
+  // A stored sheet (PlannedSheetBytes) in a pool block.
   static uint32_t StoredSheet(const std::vector<SheetImagePlan>& images) {
-    constexpr uint32_t kTable = 64;
-    uint32_t keys = 0;
-    std::vector<Keys> tracks;
-    for (const SheetImagePlan& image : images) {
-      tracks.push_back(image.keys.empty() ? Keys{{0, 0.0f}, {image.length, 0.0f}} : image.keys);
-      keys += static_cast<uint32_t>(tracks.back().size());
-    }
-    const uint32_t frames = kTable + static_cast<uint32_t>(images.size()) * sizeof(ShapeEntry);
-    const uint32_t parts = frames + keys * sizeof(ShapeFrameKey);
-    const uint32_t size = parts + keys * sizeof(ShapePartKey);
-    const uint32_t sheet = PoolAlloc(size, 0, 0, 0);
-    if (sheet == 0) return 0;
-    sdk::crt::memset(sheet, 0, size);
-    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
-    header.marker = kSpriteSheetStored;
-    header.image_count = static_cast<int32_t>(images.size());
-    header.image_table = kTable;
-    uint32_t key = 0;
-    for (size_t i = 0; i < images.size(); ++i) {
-      ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(sheet + kTable + static_cast<uint32_t>(i) * sizeof(ShapeEntry));
-      const auto count = static_cast<int32_t>(tracks[i].size());
-      entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
-      entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
-      entry.frame_period = images[i].length;
-      entry.part_period = images[i].length;
-      entry.frame_key_count = count;
-      entry.frame_keys = frames + key * sizeof(ShapeFrameKey);
-      entry.part_key_count = count;
-      entry.part_keys = parts + key * sizeof(ShapePartKey);
-      for (const auto& [frame, angle] : tracks[i]) {
-        *rex::GuestPtr<ShapeFrameKey>(sheet + frames + key * sizeof(ShapeFrameKey)) =
-            ShapeFrameKey{frame, 1.0f, 1.0f, angle, images[i].position};
-        *rex::GuestPtr<ShapePartKey>(sheet + parts + key * sizeof(ShapePartKey)) =
-            ShapePartKey{frame, static_cast<uint32_t>(i), 7, Vec4{1.0f, 1.0f, 1.0f, 0.8f}, {0.0f, 0.0f, 16.0f, 8.0f}};
-        ++key;
-      }
-    }
+    const std::vector<uint8_t> bytes = PlannedSheetBytes(images);
+    const uint32_t sheet = PoolAlloc(static_cast<uint32_t>(bytes.size()), 0, 0, 0);
+    if (sheet != 0) std::memcpy(rex::GuestPtr<uint8_t>(sheet), bytes.data(), bytes.size());
     return sheet;
   }
 
   // The timeline's keys: (frame, event); an event of -1 is none.
-  Keys timeline_ = {{0, -1.0f}, {3, 0.0f}, {10, 1.0f}, {30, 2.0f}, {40, -1.0f}};
+  Keys timeline_ = kScreenKTimeline;
   // The file the loader refuses, -1 for none.
   int32_t refused_file_ = -1;
   // When set, makes file 541 in place of the fixture's sheet.

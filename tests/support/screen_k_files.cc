@@ -1,0 +1,39 @@
+#include "tests/support/screen_k_files.h"
+
+#include "game/frontend/screen_k/constants.h"
+#include "tests/support/archive_entry.h"
+#include "tests/support/start_screen_files.h"
+#include "tests/support/texture_package_file.h"
+
+namespace qvr1::testing {
+
+std::vector<SheetImagePlan> ScreenKSet0Images(const SheetKeys& timeline) {
+  std::vector<SheetImagePlan> images;
+  for (int32_t i = 0; i < kScreenKSet0Images; ++i) {
+    const auto f = static_cast<float>(i);
+    images.push_back({kScreenKImageFrames, Vec4{4.0f * f, 2.0f * f, 5.0f + f, 1.0f}, {}});
+  }
+  images[screen_k::kTemplateImage].position = Vec4{kScreenKCentreX, kScreenKCentreY, 0.0f, 1.0f};
+  images[screen_k::kCloseImageA].length = kScreenKClosingFrames;
+  images[screen_k::kTimelineImage].length = kScreenKTimelineFrames;
+  images[screen_k::kTimelineImage].keys = timeline;
+  return images;
+}
+
+void PutScreenKFiles(std::vector<std::vector<uint8_t>>& entries) {
+  const std::vector<TextureImageSize> textures(kScreenKSet0Images, TextureImageSize{16, 16});
+  std::vector<TextureImageSize> pictures;
+  for (int16_t i = 0; i < screen_k::kMaxItems; ++i) {
+    pictures.push_back({static_cast<int16_t>(64 + 8 * i), static_cast<int16_t>(32 + 4 * i)});
+  }
+  PutArchiveEntry(entries, screen_k::kFiles[0], PlannedSheetBytes(ScreenKSet0Images()));
+  PutArchiveEntry(entries, screen_k::kFiles[1], TexturePackageFile(textures));
+  PutArchiveEntry(entries, screen_k::kFiles[4], TexturePackageFile(pictures));
+}
+
+void PutScreenKStreams(std::vector<std::vector<uint8_t>>& entries) {
+  constexpr uint32_t kMusicFrames = 12000;  // a quarter of a second
+  PutArchiveEntry(entries, static_cast<int32_t>(screen_k::kIntroStream), SilentWaveFile(kMusicFrames));
+}
+
+}  // namespace qvr1::testing

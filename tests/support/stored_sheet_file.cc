@@ -1,0 +1,54 @@
+#include "tests/support/stored_sheet_file.h"
+
+#include "game/render/shapes/shape_data.h"
+#include "game/scene/flow_screen/sprite_sheet_records.h"
+
+namespace qvr1::testing {
+namespace {
+
+template <typename Record>
+Record& PlannedSheetRecordAt(std::vector<uint8_t>& bytes, uint32_t offset) {
+  return *reinterpret_cast<Record*>(bytes.data() + offset);
+}
+
+}  // namespace
+
+std::vector<uint8_t> PlannedSheetBytes(const std::vector<SheetImagePlan>& images) {
+  constexpr uint32_t kTable = 64;
+  uint32_t keys = 0;
+  std::vector<SheetKeys> tracks;
+  for (const SheetImagePlan& image : images) {
+    tracks.push_back(image.keys.empty() ? SheetKeys{{0, 0.0f}, {image.length, 0.0f}} : image.keys);
+    keys += static_cast<uint32_t>(tracks.back().size());
+  }
+  const uint32_t frames = kTable + static_cast<uint32_t>(images.size()) * sizeof(ShapeEntry);
+  const uint32_t parts = frames + keys * sizeof(ShapeFrameKey);
+  std::vector<uint8_t> bytes(parts + keys * sizeof(ShapePartKey), 0);
+  SpriteSheet& header = PlannedSheetRecordAt<SpriteSheet>(bytes, 0);
+  header.marker = kSpriteSheetStored;
+  header.image_count = static_cast<int32_t>(images.size());
+  header.image_table = kTable;
+  uint32_t key = 0;
+  for (size_t i = 0; i < images.size(); ++i) {
+    ShapeEntry& entry = PlannedSheetRecordAt<ShapeEntry>(bytes, kTable + static_cast<uint32_t>(i) * sizeof(ShapeEntry));
+    const auto count = static_cast<int32_t>(tracks[i].size());
+    entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
+    entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
+    entry.frame_period = images[i].length;
+    entry.part_period = images[i].length;
+    entry.frame_key_count = count;
+    entry.frame_keys = frames + key * sizeof(ShapeFrameKey);
+    entry.part_key_count = count;
+    entry.part_keys = parts + key * sizeof(ShapePartKey);
+    for (const auto& [frame, angle] : tracks[i]) {
+      PlannedSheetRecordAt<ShapeFrameKey>(bytes, frames + key * sizeof(ShapeFrameKey)) =
+          ShapeFrameKey{frame, 1.0f, 1.0f, angle, images[i].position};
+      PlannedSheetRecordAt<ShapePartKey>(bytes, parts + key * sizeof(ShapePartKey)) =
+          ShapePartKey{frame, static_cast<uint32_t>(i), 7, Vec4{1.0f, 1.0f, 1.0f, 0.8f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+      ++key;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace qvr1::testing
