@@ -68,6 +68,7 @@ void Qvr1App::OnConfigurePaths(rex::PathConfig& paths) {
   // gives each run its own, so that no save outlives it).
   if (FLAGS_user_data_root_storage_().empty()) paths.user_data_root = executable_folder / "user_data" / "qvr1";
   if (FLAGS_cache_root_storage_().empty()) paths.cache_root = paths.user_data_root / "cache";
+  rex::log::Core().info("OnConfigurePaths - user data: {}", paths.user_data_root.string());
   paths.metadata_root = executable_folder / "metadata";
   rex::log::Core().info("OnConfigurePaths - game_data_root set to: {}", root.string());
   DebugOutput("OnConfigurePaths END\n");

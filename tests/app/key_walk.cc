@@ -100,8 +100,22 @@ KeyWalk::KeyWalk(const std::function<void(const fs::path& game)>& adjust)
   BuildTestGameData(game_);
   if (adjust) adjust(game_);
   if (!display_.ok()) ADD_FAILURE() << display_.error();
+  Start();
+}
+
+void KeyWalk::Start() {
   run_ = std::make_unique<ProgramRun>(QVR1_PROGRAM, Arguments(log_file_, game_, folder_.path() / "user_data"),
                                       display_.display(), folder_.path());
+  at_ = 0;
+  errors_seen_ = 0;
+  focused_ = false;
+  ended_ = false;
+}
+
+void KeyWalk::Restart() {
+  End();
+  log_file_ = folder_.path() / ("run_" + std::to_string(++runs_) + ".log");
+  Start();
 }
 
 KeyWalk::~KeyWalk() {

@@ -1,6 +1,7 @@
 // A walk through the whole program by keys, as a player makes it: the program
 // (build/src/qvr1) on the test game data, under an Xvfb server of its own, past
-// the launcher, with the keyboard standing in for pad 0. A walk is a table of
+// the launcher, with the keyboard standing in for pad 0 and the user's data
+// (the saves) in the walk's own folder. A walk is a table of
 // steps; each presses pad buttons in turn, named by their binds ("start", "a",
 // "down"), and then waits for a log line. A button counts as pressed once the
 // game's pad read logged its press, and the key is released once the read
@@ -49,6 +50,10 @@ class KeyWalk {
   bool Walk(std::span<const WalkStep> steps);
   // Ends the program by SIGTERM and expects a clean exit and no error line in the log file.
   void End();
+  // Ends the program (as End does) and starts it again on the same game data
+  // and user data, as a player starting it a second time; its log goes to a
+  // file of its own (run_2.log, ...), and the next steps walk the new run.
+  void Restart();
 
   const std::filesystem::path& game() const { return game_; }
   const std::filesystem::path& log_file() const { return log_file_; }
@@ -56,6 +61,7 @@ class KeyWalk {
   std::string output() { return run_->output(); }
 
  private:
+  void Start();
   bool Press(const WalkStep& step, const std::string& button, std::chrono::steady_clock::time_point deadline);
   bool KeyEvent(const char* action, const std::string& key);
   // Waits for a line with the message up to the deadline: false (after a
@@ -73,6 +79,7 @@ class KeyWalk {
   size_t errors_seen_ = 0;  // the error lines already reported
   bool focused_ = false;    // the program's window has the keyboard
   bool ended_ = false;
+  int runs_ = 1;  // the program's starts so far
 };
 
 }  // namespace qvr1::testing

@@ -163,6 +163,7 @@ TEST_F(Qvr1AppTest, StartLaunchRelaunchAndEndRunInOrder) {
   const std::vector<std::string> expected{
       "OnConfigurePaths - game_dir from arg: " + root_.string(),
       "OnConfigurePaths - game_dir final: " + root_.string(),
+      "OnConfigurePaths - user data: " + (rex::filesystem::GetExecutableFolder() / "user_data" / "qvr1").string(),
       "qvr1: applied user settings -> resolution=1280x720 fullscreen=false vsync=true anisotropic=3 msaa_2x=true "
       "frame_cap=0 swap_effect=none backend=auto present_effect=bilinear master_volume=1.00 audio_device='' "
       "deadzone=0.10 rumble=true mnk_mode=false",
@@ -188,6 +189,17 @@ TEST_F(Qvr1AppTest, StartLaunchRelaunchAndEndRunInOrder) {
   // waits for it either way.
   const int relaunched_end = Positions(log.messages(), {"Execution complete after relaunch"})[0];
   EXPECT_GT(relaunched_end, positions[expected.size() - 2]) << "the relaunched guest ended after its launch";
+}
+
+TEST_F(Qvr1AppTest, AUserDataFolderNamedOnTheCommandLineIsKept) {
+  qvr1::testing::BuildTestGameData(root_, kAppEntryPoint);
+  const fs::path user_data = temp_.path() / "user";
+  FLAGS_user_data_root_storage_() = user_data.string();
+  qvr1::testing::LogCapture log;
+  EXPECT_EQ(RunApp({root_.string()}), 0);
+  FLAGS_user_data_root_storage_().clear();
+  EXPECT_NE(Positions(log.messages(), {"OnConfigurePaths - user data: " + user_data.string()})[0], -1)
+      << "the folder named is kept, not the one beside the executable";
 }
 
 TEST_F(Qvr1AppTest, WithoutGameDataTheUserIsToldAndTheExitCodeIsOne) {

@@ -8,10 +8,11 @@
 
 #include "tests/rex/loader/xex_writer.h"
 #include "tests/support/battle_image_tables.h"
-#include "tests/support/hub_files.h"
-#include "tests/support/mode1_chain_files.h"
 #include "tests/support/bracket_screen_files.h"
 #include "tests/support/front_menu_files.h"
+#include "tests/support/hub_files.h"
+#include "tests/support/mode1_chain_files.h"
+#include "tests/support/options_files.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/screen_k_files.h"
 #include "tests/support/script_image_tables.h"
@@ -97,6 +98,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   PutMode1ChainFiles(entries);
   PutFrontMenuFiles(entries);
   PutBracketScreenFiles(entries);
+  PlaceOptionsFiles(0, entries);
   return entries;
 }
 
@@ -114,6 +116,7 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
     if (archive == "data_cmn.afs") {
       PlaceScreenJFiles(2, entries);
       PutMode1ChainCommonFiles(entries);
+      PlaceOptionsFiles(2, entries);
     }
     if (archive == kTestStreamArchive) {
       PutStartChainStreams(entries);
@@ -121,6 +124,7 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
       PutHubStreams(entries);
       PutMode1ChainStreams(entries);
       PutFrontMenuStreams(entries);
+      PutOptionsStreams(entries);
     }
     WriteAfsArchive(written.back(), entries);
   }

@@ -37,15 +37,15 @@ inline constexpr std::string_view kTestRegions[] = {"us", "eu"};
 
 // The archives every language shares, which the scene flow opens at start-up
 // from folder/us: entry 0 of each a line of text; the streams' archive also
-// holds the streams of the start-up chain and of the front-end menu.
+// holds the streams of the start-up chain, the front-end menu and the large menu.
 inline constexpr std::string_view kTestStreamArchive = "adx_en.afs";
 inline constexpr std::string_view kTestSharedArchives[] = {kTestStreamArchive, "data_cmn.afs"};
 
 // The entries of the region's archive "data_<region>.afs": entries 0 to 2 the text
 // "entry <n> of <region>/data_<region>.afs", then the start-up chain's files at their entries: screen
 // J's (tests/support/screen_j_files.h), then the rest of the chain's, which replace those they share, then
-// the front-end menu's (tests/support/front_menu_files.h) and the bracket screen's
-// (tests/support/bracket_screen_files.h).
+// the front-end menu's (tests/support/front_menu_files.h), the bracket screen's
+// (tests/support/bracket_screen_files.h) and the large menu module's (tests/support/options_files.h).
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region);
 
 // Writes folder/default.xex (starting at the given entry point), for each

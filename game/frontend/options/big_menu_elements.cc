@@ -13,6 +13,7 @@
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_setters.h"
+#include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -68,7 +69,13 @@ bool BigMenuLayoutPart(int32_t image, int32_t& texture, Vec4& rect, const char* 
 
 void BigMenuSound(int32_t sound) { MenuSoundPlay(sound); }
 
-void BigMenuSwitch(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }
+void BigMenuSwitch(uint32_t task, uint32_t state) {
+  rex::be<uint32_t>& update = rex::GuestPtr<TaskRecord>(task)->update;
+  if (update == state) return;
+  update = state;
+  const char* name = state == kTaskIdle ? "parked" : rex::FunctionTable::Instance().NameOf(state);
+  rex::log::Get("frontend").info("large menu: {}", name != nullptr ? name : "an unnamed state");
+}
 
 void BigMenuPlaceElement(int32_t align, int32_t index, int32_t anchor_a, int32_t anchor_b, int32_t image,
                          int32_t texture, int32_t mode, int32_t frame) {

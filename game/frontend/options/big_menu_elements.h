@@ -45,5 +45,5 @@ bool BigMenuLayoutPart(int32_t image, int32_t& texture, Vec4& rect, const char* 
 
 // The menu sound `sound` at the stored effect volume.
 void BigMenuSound(int32_t sound);
-// Switches the task to the state `state` (a registered guest function).
+// Switches the task to the state `state` (a registered guest function), logging the state's name.
 void BigMenuSwitch(uint32_t task, uint32_t state);

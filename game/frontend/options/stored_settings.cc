@@ -119,6 +119,11 @@ void SettingsApply(uint32_t block) {
 void SettingsApplyLoaded() {
   GameSettings& s = gGameState->settings;
   SettingsClampLoaded(s);
+  SettingsLog().info(
+      "loaded settings applied: music volume {:.1f}, effect volume {:.1f}, stream volume {:.1f}, output mode {}, "
+      "display level {}",
+      s.volumes[options::kMusicVolume].Get(), s.volumes[options::kEffectVolume].Get(),
+      s.volumes[options::kStreamVolume].Get(), s.output_mode.Get(), s.byte_setting.Get());
   QVR1_STEP(RenderSetScaledParam, static_cast<float>(255 - s.byte_setting) * options::kLevelFraction);
   QVR1_STEP(RenderSetPlatformPair, static_cast<uint32_t>(s.words[options::kScreenOffsetX].Get()),
             static_cast<uint32_t>(s.words[options::kScreenOffsetY].Get()));

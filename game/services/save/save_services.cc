@@ -21,6 +21,8 @@ constexpr uint32_t kSaveNameCapacity = 256;
 constexpr uint32_t kSelectorFlags = 0x300;
 
 SaveTickSource g_tick_source = &sdk::sys::SysGetTickCount;
+// What the running (or last) operation is, for its log line when it ends.
+const char* g_operation_name = "";
 
 void CopyNames(uint32_t file_name, uint32_t display_name) {
   SaveOpBlock& op = gSaveState->op;
@@ -77,6 +79,7 @@ void SaveStep() {
   gSaveState->op.step_function = 0;
   gSaveState->state = kSaveStateDone;
   gSaveState->result = *result;
+  rex::log::Cpu().info("save data: {} ended with result {}", g_operation_name, gSaveState->result.Get());
 }
 
 bool SaveBeginOperation(uint32_t step_function, const char* name) {
@@ -84,6 +87,7 @@ bool SaveBeginOperation(uint32_t step_function, const char* name) {
     rex::log::Cpu().warn("save data: {} refused, another operation is still running", name);
     return false;
   }
+  g_operation_name = name;
   gSaveState->result = 0;
   gSaveState->state = kSaveStateBusy;
   gSaveState->op.step = 0;

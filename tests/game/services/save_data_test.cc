@@ -10,6 +10,7 @@
 #include "sdk/test_seams.h"
 #include "tests/game/services/save_fixture.h"
 #include "tests/sdk/guest_text.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ TEST_F(SaveData, DeviceSelectorNeedsAnActiveUserAndThenChoosesTheUserDataFolder)
 }
 
 TEST_F(SaveData, WrittenSaveReadsBackWholeAfterTheTwoSecondHold) {
+  qvr1::testing::LogCapture log;
   SelectDevice();
   ASSERT_EQ(BeginWrite(7), 1u);
   EXPECT_EQ(RunFrames(), 1) << "a write without the creator check is not held";
@@ -84,6 +86,10 @@ TEST_F(SaveData, WrittenSaveReadsBackWholeAfterTheTwoSecondHold) {
   ExpectHeldUntil(2000, 1);
   EXPECT_EQ(ReadBuffer(), Pattern(7));
   EXPECT_EQ(SaveGetUserIsCreator(), 1u);
+  const std::vector<std::string> ends = {"save data: the device selector ended with result 1",
+                                         "save data: writing the save ended with result 1",
+                                         "save data: reading the save ended with result 1"};
+  EXPECT_EQ(log.messages(), ends) << "each operation's end is logged once, with its result";
 }
 
 TEST_F(SaveData, WriteWithTheCreatorCheckIsHeldThreeSecondsAndReplacesTheOldSave) {

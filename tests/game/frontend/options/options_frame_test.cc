@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +46,15 @@ TEST_F(OptionsFrameTest, LoadQueuesItsFifteenFilesAndKeepsARefusalAsEmpty) {
 
 TEST_F(OptionsFrameTest, ReachesTheTopMenuWithItsFilesInstalledAndMusicPlaying) {
   gGameState->settings.volumes[0] = 0.5f;
+  LogCapture log;
   RunToTopMenu();
+  const std::vector<std::string> states = {"large menu: BigMenuStateFadeIn", "large menu: BigMenuStateBuild",
+                                           "large menu: BigMenuStateShowTop", "large menu: BigMenuStateIntroWait",
+                                           "large menu: BigMenuTopMenu"};
+  std::vector<std::string> logged;
+  std::ranges::copy_if(log.messages(), std::back_inserter(logged),
+                       [](const std::string& m) { return m.starts_with("large menu: Big"); });
+  EXPECT_EQ(logged, states) << "each state named once as the menu enters it";
   const BigMenuWork& w = *gBigMenuWork;
   EXPECT_EQ(w.request_1697 | w.request_1696 | w.request_1700 | w.request_1699 | w.request_2573, 0u);
   EXPECT_NE(w.texture_package, 0u);

@@ -199,6 +199,10 @@ TEST_F(OptionsSettingsTest, ApplyLoadedBringsAHostileRecordInsideTheGamesRanges)
   EXPECT_TRUE(log.ContainsPrefix("loaded settings: player 0's control type 9"));
   EXPECT_TRUE(log.ContainsPrefix("loaded settings: player 0's button 0 has the unknown action 99"));
   EXPECT_TRUE(log.ContainsPrefix("loaded settings: player 0's button 7 has the unknown action 16"));
+  EXPECT_TRUE(
+      log.Contains("loaded settings applied: music volume 1.0, effect volume 0.0, stream volume 1.0, "
+                   "output mode 0, display level 255"))
+      << "the values as applied, after the mends";
 }
 
 }  // namespace
