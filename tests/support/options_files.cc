@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "game/frontend/options/constants.h"
-#include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/texture_package_file.h"
@@ -32,24 +31,22 @@ std::vector<uint8_t> OptionsFile(int32_t id) {
       return TexturePackage(o::kTopItems);
     case o::kBackgroundFile:
     case o::kDisplaySheetFile:
-    case o::kDialogSheetBFile:
     case o::kPadFiles[3]:
       return OneTexturePackageFile();
     case o::kPreviewSoundFile:
       return SilentWaveFile(kShortWaveFrames);
-    case o::kQuestionFile:
-      return FileBytes(kBlockBytes, "ENT").bytes();  // an entry table without entries
     default:
       return std::vector<uint8_t>(kBlockBytes, 0);  // the save dialog's data and the controller's model files
   }
 }
 
-// Every file but the save dialog's sheet A, which the start-up chain's archive already holds.
+// Every file but those other screens read too, which the test data holds already:
+// the save dialog's sheets A and B (tests/support/mode1_chain_files.cc) and the
+// question message, the battle HUD's common file (tests/support/demo_battle_hud_files.cc).
 constexpr int32_t kOptionsFileIds[] = {
     options::kBackgroundFile,   options::kTexturePackageFile, options::kLayoutSheetFile, options::kAnimationFile,
-    options::kPreviewSoundFile, options::kQuestionFile,       options::kDialogFile1277,  options::kDialogFile1278,
-    options::kDialogSheetBFile, options::kDisplaySheetFile,   options::kPadFiles[0],     options::kPadFiles[1],
-    options::kPadFiles[2],      options::kPadFiles[3]};
+    options::kPreviewSoundFile, options::kDialogFile1277,     options::kDialogFile1278,  options::kDisplaySheetFile,
+    options::kPadFiles[0],      options::kPadFiles[1],        options::kPadFiles[2],     options::kPadFiles[3]};
 
 }  // namespace
 
