@@ -13,7 +13,7 @@ void PutBracketScreenFiles(std::vector<std::vector<uint8_t>>& entries) {
   namespace tn = tournament;
   constexpr int32_t kImageFrames = 6;
   const std::vector<uint8_t> sheet = StoredSheetBytes(std::vector<int32_t>(kBracketSheetImages, kImageFrames), 0);
-  const std::vector<uint8_t> images = TexturePackageFile(std::vector<TextureImageSize>(kBracketImages, {16, 16}));
+  const std::vector<uint8_t> images = TexturePackageFile(kBracketImages, {16, 16});
   for (const auto& [data, sheet_file] : {std::pair{tn::kScreenDataFile, tn::kScreenSheetFile},
                                          std::pair{tn::kAnnounceDataFile, tn::kAnnounceSheetFile}}) {
     PutArchiveEntry(entries, data, images);

@@ -21,10 +21,6 @@ std::vector<uint8_t> Sheet(int32_t images, uint32_t part_keys = 2) {
   return StoredSheetBytes(std::vector<int32_t>(images, kImageFrames), 0, part_keys);
 }
 
-std::vector<uint8_t> ImageSet(int32_t count, TextureImageSize size) {
-  return TexturePackageFile(std::vector<TextureImageSize>(count, size));
-}
-
 // Label image i is (20 + 2i) x (10 + i), one per id.
 std::vector<uint8_t> LabelImages() {
   std::vector<TextureImageSize> sizes;
@@ -40,16 +36,17 @@ void PutFrontMenuFiles(std::vector<std::vector<uint8_t>>& entries) {
   constexpr TextureImageSize kCell{16, 16};
   constexpr TextureImageSize kPicture{8, 8};
   PutArchiveEntry(entries, front_menu::kSheetFile, Sheet(kFrontMenuSheetImages));
-  PutArchiveEntry(entries, front_menu::kImageFile, ImageSet(kFrontMenuImages, kCell));
+  PutArchiveEntry(entries, front_menu::kImageFile, TexturePackageFile(kFrontMenuImages, kCell));
   for (const auto& files : {screen_l::kMode2Files, screen_l::kMode4Files}) {
     PutArchiveEntry(entries, files[0], OneTexturePackageFile());
     PutArchiveEntry(entries, files[1], Sheet(kFrontMenuSheetImages));
   }
-  PutArchiveEntry(entries, screen_i::kPackageFile, ImageSet(screen_i::kItemDrawValueBase + screen_i::kItems, kCell));
+  PutArchiveEntry(entries, screen_i::kPackageFile,
+                  TexturePackageFile(screen_i::kItemDrawValueBase + screen_i::kItems, kCell));
   PutArchiveEntry(entries, screen_i::kSheetFile, Sheet(kScreenIImages, static_cast<uint32_t>(screen_i::kItems)));
-  PutArchiveEntry(entries, screen_i::kAnimationFile, ImageSet(kScreenIAnimations, kCell));
-  PutArchiveEntry(entries, front_fx::kPicturesAFile, ImageSet(front_fx::kIds, kPicture));
-  PutArchiveEntry(entries, front_fx::kPicturesBFile, ImageSet(front_fx::kIds, kPicture));
+  PutArchiveEntry(entries, screen_i::kAnimationFile, TexturePackageFile(kScreenIAnimations, kCell));
+  PutArchiveEntry(entries, front_fx::kPicturesAFile, TexturePackageFile(front_fx::kIds, kPicture));
+  PutArchiveEntry(entries, front_fx::kPicturesBFile, TexturePackageFile(front_fx::kIds, kPicture));
   PutArchiveEntry(entries, front_fx::kMaskFile, std::vector<uint8_t>(front_fx::kMaskRows * front_fx::kMaskRowBytes, 0));
   PutArchiveEntry(entries, front_fx::kLabelFile, LabelImages());
 }

@@ -44,9 +44,7 @@ static_assert(shop::kDialogFileId == 2572 && catalogue::kDialogFileId == 2572 &&
 static_assert(shop::kSkillPictureBase == catalogue::kSkillPictureBase &&
               shop::kSkillPictureBase == loadout::kSkillPictureBase);
 
-std::vector<uint8_t> PackFile() {
-  return TexturePackageFile(std::vector<TextureImageSize>(kPackTextures, kPackTextureSize));
-}
+std::vector<uint8_t> PackFile() { return TexturePackageFile(kPackTextures, kPackTextureSize); }
 
 }  // namespace
 

@@ -67,9 +67,7 @@ constexpr int16_t kTextureSide = 16;
 constexpr uint32_t kScreenPModelColour = 0xFF808080;
 constexpr uint32_t kMusicFrames = 12000;  // a quarter of a second
 
-std::vector<uint8_t> TextureSet(int32_t images) {
-  return TexturePackageFile(std::vector<TextureImageSize>(static_cast<size_t>(images), {kTextureSide, kTextureSide}));
-}
+std::vector<uint8_t> TextureSet(int32_t images) { return TexturePackageFile(images, {kTextureSide, kTextureSide}); }
 
 std::vector<uint8_t> Sheet(int32_t images) {
   return StoredSheetBytes(std::vector<int32_t>(static_cast<size_t>(images), kSheetImageFrames), 0);

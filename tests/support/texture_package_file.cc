@@ -7,6 +7,10 @@
 
 namespace qvr1::testing {
 
+std::vector<uint8_t> TexturePackageFile(int32_t count, TextureImageSize size) {
+  return TexturePackageFile(std::vector<TextureImageSize>(static_cast<size_t>(count), size));
+}
+
 std::vector<uint8_t> OneTexturePackageFile() {
   constexpr TextureImageSize kOnePixel[] = {{1, 1}};
   return TexturePackageFile(kOnePixel);

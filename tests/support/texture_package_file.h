@@ -19,5 +19,7 @@ struct TextureImageSize {
 std::vector<uint8_t> OneTexturePackageFile();
 // One texture per size, indexes from 0, each entry carrying its size.
 std::vector<uint8_t> TexturePackageFile(std::span<const TextureImageSize> sizes);
+// `count` textures of one size.
+std::vector<uint8_t> TexturePackageFile(int32_t count, TextureImageSize size);
 
 }  // namespace qvr1::testing
