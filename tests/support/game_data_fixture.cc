@@ -15,6 +15,7 @@
 #include "tests/support/options_files.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/screen_k_files.h"
+#include "tests/support/screen_m_files.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
 #include "tests/support/start_chain_files.h"
@@ -98,6 +99,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   PutMode1ChainFiles(entries);
   PutFrontMenuFiles(entries);
   PutBracketScreenFiles(entries);
+  PutScreenMFiles(entries);
   PlaceOptionsFiles(0, entries);
   return entries;
 }
@@ -125,6 +127,7 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
       PutMode1ChainStreams(entries);
       PutFrontMenuStreams(entries);
       PutOptionsStreams(entries);
+      PutScreenMStreams(entries);
     }
     WriteAfsArchive(written.back(), entries);
   }

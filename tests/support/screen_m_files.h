@@ -1,0 +1,18 @@
+// Screen file M's files (game mode 5's pages) as the test game data holds
+// them: page A's layout sheet (file 665) and data (666), and pages B, C and
+// D's sheet (667) and data (668, 669): every sheet a stored sheet of 40
+// images of 6 frames, every data file a texture package of 40 textures of
+// 16 x 16; and the pages' music and voices, short silent waves.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qvr1::testing {
+
+// Puts the files at their entries of the data archive (the vector grows as needed).
+void PutScreenMFiles(std::vector<std::vector<uint8_t>>& entries);
+// Puts the pages' streams at their entries of the stream archive (the vector grows as needed).
+void PutScreenMStreams(std::vector<std::vector<uint8_t>>& entries);
+
+}  // namespace qvr1::testing
