@@ -1,7 +1,8 @@
-// A purchase in the shop, as a player earns it on the test game data: game
-// mode 1's first chapter gives points and unlocks fighter 21, which puts the
-// shop's flagged prize on its last row; the player buys it there, which adds
-// the top menu's ring's extra item (game mode 5).
+// A purchase in the shop, as a player earns it on the test game data, and the
+// game mode it opens: game mode 1's first chapter gives points and unlocks
+// fighter 21, which puts the shop's flagged prize on its last row; the player
+// buys it there, which adds the top menu's ring's extra item, game mode 5,
+// walked through screen M's pages and back to the top menu.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -39,7 +40,9 @@ std::vector<WalkStep> ShopPurchaseSteps() {
 
 // The ring's extra item opens game mode 5 on screen M's first page (page A):
 // its title waits for START, which opens its menu; Y goes back to the title
-// and from there to the top menu.
+// and START opens the menu again, whose A opens page D. START skips page D's
+// opening run and its steps for the mode's event, which queues page B; its
+// tally leads back to page A, whose Y on the title leads to the top menu.
 std::vector<WalkStep> ScreenMSteps() {
   std::vector<WalkStep> steps = qvr1::testing::WalkTheRing(4, 6);
   const std::vector<WalkStep> screen_m = {
@@ -47,6 +50,12 @@ std::vector<WalkStep> ScreenMSteps() {
       {"page A's title waits for START", {}, "screen M: ScreenMPageAStateTitle", 120s},
       {"START opens page A's menu", {"start"}, "screen M: ScreenMPageAStateMenu", 60s},
       {"Y goes back to the title", {"y"}, "screen M: ScreenMPageAStateTitle", 60s},
+      {"START opens the menu again", {"start"}, "screen M: ScreenMPageAStateMenu", 60s},
+      {"A on its item opens page D", {"a"}, "screen M: ScreenMPageDStateIntro", 120s},
+      {"START skips page D's opening run", {"start"}, "screen M: ScreenMPageDWait1", 120s},
+      {"START skips page D's steps for the mode's event", {"start"}, "scene flow: FlowM5EventWait", 120s},
+      {"the event queues page B", {}, "scene flow: FlowM5PageBWait", 120s},
+      {"page B's tally ends and leads back to page A", {}, "screen M: ScreenMPageAStateTitle", 180s},
       {"Y on the title leaves for the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s},
       {"the top menu takes the keys once more", {}, "screen K: ScreenKMenuState", 120s},
   };
@@ -54,9 +63,10 @@ std::vector<WalkStep> ScreenMSteps() {
   return steps;
 }
 
-TEST(WalkShopTest, PointsFromGameMode1BuyTheShopsFlaggedPrize) {
+TEST(WalkShopTest, PointsFromGameMode1BuyTheShopsFlaggedPrizeWhoseGameMode5RunsScreenMsPages) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
-  for (const std::vector<WalkStep>& part : {qvr1::testing::WalkMode1FirstChapter(), ShopPurchaseSteps(), ScreenMSteps()}) {
+  for (const std::vector<WalkStep>& part :
+       {qvr1::testing::WalkMode1FirstChapter(), ShopPurchaseSteps(), ScreenMSteps()}) {
     steps.insert(steps.end(), part.begin(), part.end());
   }
   qvr1::testing::KeyWalk walk;

@@ -71,6 +71,8 @@ std::vector<uint8_t> MakeTestImage() {
   words.insert(words.end(), chain_words.begin(), chain_words.end());
   const std::vector<ImageWord> mode1_words = Mode1ChainImageWords();
   words.insert(words.end(), mode1_words.begin(), mode1_words.end());
+  const std::vector<ImageWord> screen_m_words = ScreenMImageWords();
+  words.insert(words.end(), screen_m_words.begin(), screen_m_words.end());
   for (const ImageWord& word : words) {
     for (int i = 0; i < 4; ++i)
       image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));

@@ -8,8 +8,9 @@
 // the skill table (file 2042, which the first screen loads for the whole game)
 // a table in which skills 1 to 8 can be drawn, two of each card kind 0 to 3,
 // and the shop's flagged prize (skill 258, which a record with fighter 21
-// unlocked is offered on the shop's last row) can be bought once; their music and voices are short silent waves. Files 539, 540, 1328 and 2042
-// are the first screen's too, which reads these versions.
+// unlocked is offered on the shop's last row) can be bought once; their music
+// and voices are short silent waves. Files 539, 540, 1328 and 2042 are the
+// first screen's too, which reads these versions.
 #pragma once
 
 #include <cstdint>
