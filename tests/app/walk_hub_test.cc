@@ -7,7 +7,6 @@
 // first row cannot be bought.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "tests/app/key_walk.h"
@@ -18,18 +17,9 @@ namespace {
 using namespace std::chrono_literals;
 using qvr1::testing::WalkStep;
 
-// The top menu's ring starts on item 0; the hub is item 4.
-constexpr int kHubItem = 4;
-
 std::vector<WalkStep> HubSteps() {
-  std::vector<WalkStep> steps;
-  for (int item = 1; item <= kHubItem; ++item) {
-    steps.push_back({"the ring turns to item " + std::to_string(item), {"right"}, "screen K: ScreenKMenuState", 60s});
-  }
+  std::vector<WalkStep> steps = qvr1::testing::WalkIntoTheHub();
   const std::vector<WalkStep> hub = {
-      {"A on the hub's item starts the hub", {"a"}, "scene flow: FlowM6HubWait", 120s},
-      {"the first visit shows the pages", {}, "pages: takes input", 300s},
-      {"START leaves the pages for the hub's menu", {"start"}, "hub: takes input on catalogue", 120s},
       {"A opens the catalogue", {"a"}, "catalogue: takes input", 120s},
       {"Y leaves the catalogue", {"y"}, "hub: takes input on catalogue", 120s},
       {"right moves to the loadout editor", {"right"}, "hub: takes input on loadout", 60s},

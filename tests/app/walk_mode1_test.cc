@@ -23,21 +23,9 @@ constexpr const char* kTopMenuKeys = "screen K: ScreenKMenuState";
 
 TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> first_chapter = qvr1::testing::WalkMode1FirstChapter();
+  steps.insert(steps.end(), first_chapter.begin(), first_chapter.end());
   const WalkStep mode1[] = {
-      {"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
-      {"the opening event hands over to its follow-up", {}, "scene flow: FlowM1EventWait", 120s},
-      {"the follow-up's first scene is the flow's screen", {}, "scene flow: FlowM1FlowScreenWait", 120s},
-      {"the flow's screen hands over to screen P", {}, "scene flow: FlowM1ScreenPWait", 120s},
-      {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
-      {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
-      {"the battle's intro", {}, "battle: round phase intro", 120s},
-      {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
-      {"START pauses the fight", {"start"}, "battle menu: open with 3 items", 60s},
-      {"the pause menu's last item asks to confirm", {"down", "down", "a"}, "battle menu: asking to confirm", 60s},
-      {"yes asks again", {"up", "a"}, "battle menu: the message asks again", 60s},
-      {"yes leaves the battle", {"a"}, "battle: round phase exit", 60s},
-      {"the battle returns to the top menu", {}, "scene flow: FlowScreenKWait", 120s},
-      {"the top menu takes the keys again", {}, kTopMenuKeys, 120s},
       {"A on the first item opens game mode 1 again", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
       {"the opening event hands over to the second follow-up", {}, "scene flow: FlowM1EventWait", 120s},
       {"the second follow-up leads to screen A's show", {}, "scene flow: FlowM1ScreenAWait", 120s},

@@ -2,6 +2,7 @@
 // to a screen, as a player presses them on the test game data.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tests/app/key_walk.h"
@@ -26,6 +27,54 @@ inline std::vector<WalkStep> WalkToTheTopMenu() {
       {"the top menu starts", {}, "screen: ScreenKStart", 120s},
       {"the top menu's intro ends in its menu", {}, "screen K: ScreenKMenuState", 60s},
   };
+}
+
+// The top menu's ring turned right from item `from` to item `to`.
+inline std::vector<WalkStep> WalkTheRing(int from, int to) {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps;
+  for (int item = from + 1; item <= to; ++item) {
+    steps.push_back({"the ring turns to item " + std::to_string(item), {"right"}, "screen K: ScreenKMenuState", 60s});
+  }
+  return steps;
+}
+
+// From the top menu's first item through game mode 1's first chapter and back
+// to the top menu: the opening event, the follow-up (which gives its points
+// and fighter), the flow's screen, screen P, and a battle left through the
+// pause menu's last item, confirmed twice.
+inline std::vector<WalkStep> WalkMode1FirstChapter() {
+  using namespace std::chrono_literals;
+  return {
+      {"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
+      {"the opening event hands over to its follow-up", {}, "scene flow: FlowM1EventWait", 120s},
+      {"the follow-up's first scene is the flow's screen", {}, "scene flow: FlowM1FlowScreenWait", 120s},
+      {"the flow's screen hands over to screen P", {}, "scene flow: FlowM1ScreenPWait", 120s},
+      {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
+      {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
+      {"the battle's intro", {}, "battle: round phase intro", 120s},
+      {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
+      {"START pauses the fight", {"start"}, "battle menu: open with 3 items", 60s},
+      {"the pause menu's last item asks to confirm", {"down", "down", "a"}, "battle menu: asking to confirm", 60s},
+      {"yes asks again", {"up", "a"}, "battle menu: the message asks again", 60s},
+      {"yes leaves the battle", {"a"}, "battle: round phase exit", 60s},
+      {"the battle returns to the top menu", {}, "scene flow: FlowScreenKWait", 120s},
+      {"the top menu takes the keys again", {}, "screen K: ScreenKMenuState", 120s},
+  };
+}
+
+// The top menu's ring's item 4 opens the hub; its first visit shows the
+// pages, whose leaving opens the hub's menu on the catalogue.
+inline std::vector<WalkStep> WalkIntoTheHub() {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkTheRing(0, 4);
+  const std::vector<WalkStep> hub = {
+      {"A on the hub's item starts the hub", {"a"}, "scene flow: FlowM6HubWait", 120s},
+      {"the first visit shows the pages", {}, "pages: takes input", 300s},
+      {"START leaves the pages for the hub's menu", {"start"}, "hub: takes input on catalogue", 120s},
+  };
+  steps.insert(steps.end(), hub.begin(), hub.end());
+  return steps;
 }
 
 }  // namespace qvr1::testing

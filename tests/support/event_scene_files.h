@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,14 +25,22 @@ struct QueuedScene {
   int16_t argument;
 };
 
+// What an event scene gives the player, as a story chapter does: points added
+// to the progress data's counter and a fighter unlocked.
+struct EventAward {
+  int16_t points;
+  int16_t fighter;
+};
+
 // An event scene's bank: script 0 waits until the flow hands the screen over
 // to it (the flow ends the scene's load slot when it starts the event; a scene
 // prepared while another still runs loads and starts long before that), then
-// signals the flow (the event is up), pushes `queued` onto the flow's scene
-// queue in order (the first is posted at once, the others as the scenes
+// signals the flow (the event is up), gives the `award` when there is one,
+// pushes `queued` onto the flow's scene queue in order (the first is posted at once, the others as the scenes
 // before them end), waits kDemoEventFrames frames, starts the flow's cover
 // transition of the current type and then waits for good.
-std::vector<uint8_t> EventSceneBankFile(std::span<const QueuedScene> queued);
+std::vector<uint8_t> EventSceneBankFile(std::span<const QueuedScene> queued,
+                                        std::optional<EventAward> award = std::nullopt);
 // The demo event's bank: an event scene that queues nothing.
 std::vector<uint8_t> DemoEventBankFile();
 

@@ -15,6 +15,7 @@
 #include "tests/support/options_files.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/screen_k_files.h"
+#include "tests/support/screen_m_files.h"
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
 #include "tests/support/start_chain_files.h"
@@ -70,6 +71,8 @@ std::vector<uint8_t> MakeTestImage() {
   words.insert(words.end(), chain_words.begin(), chain_words.end());
   const std::vector<ImageWord> mode1_words = Mode1ChainImageWords();
   words.insert(words.end(), mode1_words.begin(), mode1_words.end());
+  const std::vector<ImageWord> screen_m_words = ScreenMImageWords();
+  words.insert(words.end(), screen_m_words.begin(), screen_m_words.end());
   for (const ImageWord& word : words) {
     for (int i = 0; i < 4; ++i)
       image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));
@@ -98,6 +101,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   PutMode1ChainFiles(entries);
   PutFrontMenuFiles(entries);
   PutBracketScreenFiles(entries);
+  PutScreenMFiles(entries);
   PlaceOptionsFiles(0, entries);
   return entries;
 }
@@ -125,6 +129,7 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
       PutMode1ChainStreams(entries);
       PutFrontMenuStreams(entries);
       PutOptionsStreams(entries);
+      PutScreenMStreams(entries);
     }
     WriteAfsArchive(written.back(), entries);
   }

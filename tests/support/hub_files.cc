@@ -56,6 +56,10 @@ std::vector<uint8_t> HubSkillTableFile() {
     table.Byte(at + offsetof(SkillRecord, weight), 1);
     table.Byte(at + offsetof(SkillRecord, count_cap), kSkillCap);
   }
+  // The shop's flagged prize: never drawn, one to own, at its colour class's price.
+  const auto prize = static_cast<uint32_t>(shop::kPrizeFlagged * sizeof(SkillRecord));
+  table.Byte(prize + offsetof(SkillRecord, card_kind), kSkillKindOneFaced);
+  table.Byte(prize + offsetof(SkillRecord, count_cap), 1);
   return table.bytes();
 }
 
@@ -75,6 +79,7 @@ void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
   for (int32_t s = 0; s < kHubFirstSkill + kHubSkills; ++s) {
     PutArchiveEntry(entries, shop::kSkillPictureBase + s, OneTexturePackageFile());
   }
+  PutArchiveEntry(entries, shop::kSkillPictureBase + shop::kPrizeFlagged, OneTexturePackageFile());
   PutArchiveEntry(entries, 2042, HubSkillTableFile());
 }
 

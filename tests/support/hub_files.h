@@ -6,9 +6,11 @@
 // skills one-texture packages, the model files and motions (the shop's, and
 // the loadout editor's character 0 in costume 0) the synthetic fighter's, and
 // the skill table (file 2042, which the first screen loads for the whole game)
-// a table in which skills 1 to 8 can be drawn, two of each card kind 0 to 3;
-// their music and voices are short silent waves. Files 539, 540, 1328 and 2042
-// are the first screen's too, which reads these versions.
+// a table in which skills 1 to 8 can be drawn, two of each card kind 0 to 3,
+// and the shop's flagged prize (skill 258, which a record with fighter 21
+// unlocked is offered on the shop's last row) can be bought once; their music
+// and voices are short silent waves. Files 539, 540, 1328 and 2042 are the
+// first screen's too, which reads these versions.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,8 @@ namespace qvr1::testing {
 inline constexpr int32_t kHubFirstSkill = 1;
 inline constexpr int32_t kHubSkills = 8;
 
-// The skill table: 320 records, skill s of 1 to 8 of card kind (s - 1) % 4, draw weight 1 and a cap of 3.
+// The skill table: 320 records, skill s of 1 to 8 of card kind (s - 1) % 4, draw weight 1 and a cap of 3,
+// skill 258 of card kind 3, weight 0 and a cap of 1.
 std::vector<uint8_t> HubSkillTableFile();
 
 // Puts the files at their entries of the data archive (the vector grows as needed).

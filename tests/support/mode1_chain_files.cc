@@ -91,7 +91,8 @@ std::vector<ImageWord> Mode1ChainImageWords() {
 
 void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kMode1OpeningBankFile, DemoEventBankFile());
-  PutArchiveEntry(entries, kMode1FollowBankFile, EventSceneBankFile(kFollowQueue));
+  PutArchiveEntry(entries, kMode1FollowBankFile,
+                  EventSceneBankFile(kFollowQueue, EventAward{kMode1AwardPoints, kMode1AwardFighter}));
   PutArchiveEntry(entries, kMode1SecondFollowBankFile, EventSceneBankFile(kSecondFollowQueue));
   PutArchiveEntry(entries, kDialogSetA, TextureSet(kDialogSetAImages));
   PutArchiveEntry(entries, kDialogSetB, TextureSet(kDialogSetBImages));

@@ -1,5 +1,6 @@
 // What the test game data holds for game mode 1's chain. The top menu's first
 // item starts the mode's opening event scene, whose follow-up event scene
+// gives the player points and unlocks a fighter, as a story chapter does, and
 // queues the chain's next scenes: the flow's own screen (which makes the mode
 // word 7), screen P with a skill and a preset battle. With mode word 7 the top
 // menu's first item opens the mode again, now followed by screen A's show,
@@ -27,6 +28,9 @@ inline constexpr int32_t kMode1SecondFollowBankFile = 524;
 inline constexpr int16_t kMode1FlowScreenArgument = 7;  // the mode word it leaves
 inline constexpr int16_t kMode1Skill = 0;               // the skill screen P presents
 inline constexpr int16_t kMode1Battle = 0;              // the first preset battle
+// What the follow-up gives: the flow's screen keeps it (it commits the progress data).
+inline constexpr int16_t kMode1AwardPoints = 5000;
+inline constexpr int16_t kMode1AwardFighter = 21;  // the unlock the shop's flagged prize asks for
 
 std::vector<ImageWord> Mode1ChainImageWords();
 

@@ -16,8 +16,15 @@
 #include "game/ui/draw_list/draw_list_task.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
+#include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/logging/log.h"
+
+void ScreenMSwitch(uint32_t task, uint32_t update) {
+  rex::GuestPtr<TaskRecord>(task)->update = update;
+  const char* name = update == kTaskIdle ? "parked" : rex::FunctionTable::Instance().NameOf(update);
+  rex::log::Get("frontend").info("screen M: {}", name != nullptr ? name : "an unnamed state");
+}
 
 uint32_t ScreenMTaskCreate(uint32_t update, uint32_t priority, const char* name) {
   return TaskCreateNamed(update, 0, priority, screen_m::kGroupBits, screen_m::kClassBits, name);

@@ -17,7 +17,8 @@ inline rex::be<int32_t>& ScreenMWord(uint32_t task, int32_t index) {
 }
 inline rex::be<int32_t>& ScreenMCounter(uint32_t task) { return ScreenMWord(task, 0); }
 
-inline void ScreenMSwitch(uint32_t task, uint32_t update) { rex::GuestPtr<TaskRecord>(task)->update = update; }
+// Moves a page task to the state `update` (kTaskIdle parks it); the log names the state.
+void ScreenMSwitch(uint32_t task, uint32_t update);
 template <auto State>
 void ScreenMSwitchTo(uint32_t task) {
   ScreenMSwitch(task, rex::GuestAddressOfFunction<State>());

@@ -189,6 +189,8 @@ void ScreenEStateBuyAsk(uint32_t task) {
   if (counter > 0) return;
   ScreenEChoiceShow(1, true);
   ScreenEGlobals->confirm_choice = 1;
+  rex::log::Get("frontend")
+      .info("shop: asks whether to buy skill {}", ScreenEGlobals->draws[ScreenEGlobals->mode].Get());
   ScreenESwitchTo<&ScreenEStateBuyConfirm>(task);
 }
 

@@ -102,6 +102,7 @@ void ScreenEStateCardChime(uint32_t task) {
   counter = counter - 1;
   if (counter > 0) return;
   MenuSoundPlay(shop::kSoundChime);
+  rex::log::Get("frontend").info("shop: shows the bought card; A or Y closes it");
   ScreenECardSwitchTo<&ScreenEStateCardView>(task);
 }
 
@@ -169,6 +170,7 @@ void ScreenEStateBoardRestore(uint32_t task) {
                           ScreenEAnchor(2, shop::kBoardBaseImage));
   }
   ScreenEPairPark(ScreenEGlobals->tasks[shop::kArrivalSlot]);
+  rex::log::Get("frontend").info("shop: takes input");
   ScreenECardSwitchTo<&ScreenEStateMenu>(task);
 }
 

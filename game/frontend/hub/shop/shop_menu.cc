@@ -74,6 +74,7 @@ void ScreenECursorMove(int32_t from, int32_t to) {
   ScreenERowShow(to, true);
   ScreenECaptionShow(static_cast<int16_t>(shop::kRowCaption + to));
   e.mode = to;
+  rex::log::Get("frontend").info("shop: the cursor is on row {}", to);
 }
 
 // Whether row `row` can be bought: a skill, enough points, and fewer copies than the skill's cap.

@@ -97,8 +97,9 @@ TEST_F(DemoEventTest, APreparedDemoEventWaitsUntilTheFlowStartsItThenSignalsAndC
 }
 
 // The top menu's first item posts scene 7 for mode words 0 and 7: the opening
-// event, then scene 8 with the follow-up of the mode word, which queues the
-// scenes posted one after another as each ends.
+// event, then scene 8 with the follow-up of the mode word, which gives its
+// award (the first follow-up's points and fighter) and queues the scenes
+// posted one after another as each ends.
 TEST_F(DemoEventTest, TheTopMenusFirstItemOpensGameMode1WithAnEventWhoseFollowUpQueuesTheChainsScenes) {
   constexpr int32_t kModeEventRequest = 7;
   constexpr int32_t kEventRequest = 8;
@@ -107,14 +108,18 @@ TEST_F(DemoEventTest, TheTopMenusFirstItemOpensGameMode1WithAnEventWhoseFollowUp
     int32_t mode_word;
     int32_t follow_up;
     std::vector<Posted> chain;
+    int32_t points;  // the counter after the follow-up, from 0
+    uint8_t unlocked;
   };
   const Case cases[] = {
       {0,
        qvr1::testing::kMode1FollowBankFile,
        {{33, qvr1::testing::kMode1FlowScreenArgument},
         {10, qvr1::testing::kMode1Skill},
-        {9, qvr1::testing::kMode1Battle}}},
-      {qvr1::testing::kMode1FlowScreenArgument, qvr1::testing::kMode1SecondFollowBankFile, {{11, 0}}},
+        {9, qvr1::testing::kMode1Battle}},
+       qvr1::testing::kMode1AwardPoints,
+       1},
+      {qvr1::testing::kMode1FlowScreenArgument, qvr1::testing::kMode1SecondFollowBankFile, {{11, 0}}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode_word);
@@ -124,6 +129,8 @@ TEST_F(DemoEventTest, TheTopMenusFirstItemOpensGameMode1WithAnEventWhoseFollowUp
     *gSceneRequest = kModeEventRequest;
     *gScenePending = kNoScene;
     *gFlowSignal = 0;
+    gSceneParams->points = 0;
+    gSceneParams->fighters[qvr1::testing::kMode1AwardFighter] = 0;
     EventSceneStartForMode();
     LoadUntilIn(0, "the opening event's load");
     EventSceneRequestNext();  // the flow starts the opening event
@@ -157,6 +164,8 @@ TEST_F(DemoEventTest, TheTopMenusFirstItemOpensGameMode1WithAnEventWhoseFollowUp
       posted.emplace_back(*gSceneRequest, *gSceneArg);
     }
     EXPECT_EQ(posted, c.chain);
+    EXPECT_EQ(gSceneParams->points, c.points);
+    EXPECT_EQ(gSceneParams->fighters[qvr1::testing::kMode1AwardFighter], c.unlocked);
     EventSceneRelease();
     EventSceneRelease();
   }
