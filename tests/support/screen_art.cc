@@ -90,7 +90,8 @@ Canvas& Canvas::Frame(int x, int y, int width, int height, int thickness, Rgba c
 Canvas& Canvas::Disc(float centre_x, float centre_y, float radius, Rgba colour) {
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
-      const float distance = std::hypot(static_cast<float>(x) + 0.5f - centre_x, static_cast<float>(y) + 0.5f - centre_y);
+      const float distance =
+          std::hypot(static_cast<float>(x) + 0.5f - centre_x, static_cast<float>(y) + 0.5f - centre_y);
       Blend(x, y, colour, std::clamp(radius + 0.5f - distance, 0.0f, 1.0f));
     }
   }
@@ -133,8 +134,8 @@ void Canvas::Blend(int x, int y, Rgba colour, float coverage) {
 
 std::vector<uint8_t> Canvas::DdsFile() const {
   constexpr uint32_t kRgbWithAlpha = 0x41;
-  std::vector<uint8_t> file = Dds(static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), kRgbWithAlpha, 0,
-                                  32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {});
+  std::vector<uint8_t> file = Dds(static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), kRgbWithAlpha, 0, 32,
+                                  {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {});
   const size_t header = file.size();
   file.resize(header + pixels_.size() * 4);
   uint8_t* out = file.data() + header;

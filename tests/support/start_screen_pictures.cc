@@ -52,23 +52,25 @@ PackageTexture TitlePicture(const Canvas& canvas) {
 // The intro set's pictures: the START prompt, the backdrop (stretched over the
 // screen), the title.
 std::vector<PackageTexture> IntroPictures() {
-  Canvas prompt(260, 36);
-  prompt.Text("PRESS START", 130.0f, 18.0f, 26, kTitleWhite);
+  const StartScreenPicture& p = kStartScreenPrompt;
+  Canvas prompt(p.width, p.height);
+  prompt.Text("PRESS START", p.width / 2.0f, p.height / 2.0f, 26, p.ink);
   Canvas backdrop(900, 448);
-  backdrop.Gradient(0, 0, 900, 300, Rgba{10, 14, 60, 255}, Rgba{70, 30, 110, 255})
+  backdrop.Gradient(0, 0, 900, 300, kStartScreenSky, Rgba{70, 30, 110, 255})
       .Gradient(0, 300, 900, 148, Rgba{70, 30, 110, 255}, Rgba{20, 8, 30, 255})
       .Gradient(0, 298, 900, 3, kTitleGold, kTitleGold);
-  Canvas title(520, 110);
-  title.Text("QVR1", 260.0f, 46.0f, 96, Rgba{255, 220, 120, 255})
-      .Text("test game data", 260.0f, 98.0f, 20, Rgba{210, 210, 240, 255});
+  const StartScreenPicture& t = kStartScreenTitle;
+  Canvas title(t.width, t.height);
+  title.Text("QVR1", t.width / 2.0f, 46.0f, 96, t.ink)
+      .Text("test game data", t.width / 2.0f, 98.0f, 20, Rgba{210, 210, 240, 255});
   return {TitlePicture(prompt), TitlePicture(backdrop), TitlePicture(title)};
 }
 
 std::vector<TitlePlace> IntroPlaces(size_t images) {
-  std::vector<TitlePlace> places = {{0, kTitleCentreX, 372.0f, 0.7f},
-                                      {-1, 0.0f, 0.0f, 0.0f},
-                                      {1, kTitleCentreX, 224.0f, 0.9f},
-                                      {2, kTitleCentreX, 120.0f, 0.8f}};
+  std::vector<TitlePlace> places = {{0, kStartScreenPrompt.x, kStartScreenPrompt.y, 0.7f},
+                                    {-1, 0.0f, 0.0f, 0.0f},
+                                    {1, kTitleCentreX, 224.0f, 0.9f},
+                                    {2, kStartScreenTitle.x, kStartScreenTitle.y, 0.8f}};
   places.resize(images, TitlePlace{-1, 0.0f, 0.0f, 0.0f});
   return places;
 }
@@ -147,8 +149,8 @@ std::vector<PackageTexture> PanelPictures() {
 
 std::vector<TitlePlace> PanelPlaces(size_t images) {
   std::vector<TitlePlace> places = {
-      {0, kTitleCentreX, kTitleCaptionY, 0.6f, 0.6f},  // the panel opening
-      {0, kTitleCentreX, kTitleCaptionY, 0.6f},        // its loop, whose place is the captions' centre
+      {0, kTitleCentreX, kTitleCaptionY, 0.6f, 0.6f},   // the panel opening
+      {0, kTitleCentreX, kTitleCaptionY, 0.6f},         // its loop, whose place is the captions' centre
       {0, kTitleCentreX, kTitleCaptionY, 0.6f, 0.4f}};  // its closing
   places.resize(images, TitlePlace{-1, 0.0f, 0.0f, 0.0f});
   return places;
@@ -169,11 +171,12 @@ std::vector<PackageTexture> TitleSetPictures(int32_t set) {
 }  // namespace
 
 std::vector<uint8_t> StartScreenPictureSheet(int32_t set, const StartScreenSheets& sheets) {
-  const std::vector<int32_t>& lengths =
-      set == ss::kIntroSet ? sheets.intro : set == ss::kMenuSet ? sheets.menu : sheets.panel;
+  const std::vector<int32_t>& lengths = set == ss::kIntroSet  ? sheets.intro
+                                        : set == ss::kMenuSet ? sheets.menu
+                                                              : sheets.panel;
   const std::vector<TitlePlace> places = set == ss::kIntroSet  ? IntroPlaces(lengths.size())
-                                           : set == ss::kMenuSet ? MenuPlaces(lengths.size())
-                                                                 : PanelPlaces(lengths.size());
+                                         : set == ss::kMenuSet ? MenuPlaces(lengths.size())
+                                                               : PanelPlaces(lengths.size());
   const std::vector<PackageTexture> pictures = TitleSetPictures(set);
   std::vector<SheetImagePlan> plans;
   for (size_t i = 0; i < lengths.size(); ++i) plans.push_back(TitlePlacedImage(lengths[i], places[i], pictures));
@@ -186,9 +189,9 @@ std::vector<uint8_t> StartScreenPictureSheet(int32_t set, const StartScreenSheet
 std::vector<uint8_t> StartScreenPicturePackage(int32_t set) { return TexturePackageFile(TitleSetPictures(set)); }
 
 std::vector<uint8_t> StartScreenCaptionPackage() {
-  constexpr const char* kCaptions[ss::kStartCaption + 1] = {
-      "Start a new record", "Load a record from a storage device", "Continue with the signed-in profile",
-      "Press START to begin"};
+  constexpr const char* kCaptions[ss::kStartCaption + 1] = {"Start a new record", "Load a record from a storage device",
+                                                            "Continue with the signed-in profile",
+                                                            "Press START to begin"};
   std::vector<PackageTexture> captions;
   for (const char* caption : kCaptions) {
     Canvas canvas(440, 26);

@@ -8,7 +8,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/screen_art.h"
+
 namespace qvr1::testing {
+
+// A picture of the screen as it shows: its centre on the layout, its size in
+// layout units and the colour its text is drawn in.
+struct StartScreenPicture {
+  float x, y;
+  int width, height;
+  Rgba ink;
+};
+inline constexpr StartScreenPicture kStartScreenTitle{480.0f, 120.0f, 520, 110, {255, 220, 120, 255}};
+inline constexpr StartScreenPicture kStartScreenPrompt{480.0f, 372.0f, 260, 36, {255, 255, 255, 255}};
+// The backdrop's colour at its top row, which it keeps over the layout's first rows.
+inline constexpr Rgba kStartScreenSky{10, 14, 60, 255};
 
 struct StartScreenSheets;
 
