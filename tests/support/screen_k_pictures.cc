@@ -19,9 +19,9 @@ constexpr Rgba kTopMenuWhite{255, 255, 255, 255};
 // The package's pictures, in texture order.
 enum TopMenuPicture : int32_t {
   kTopMenuHeading,
-  kTopMenuFirstName,                                   // an item's name, one per item
-  kTopMenuPanel = kTopMenuFirstName + sk::kMaxItems,   // the description's panel
-  kTopMenuFirstDescription,                            // an item's description, one per item
+  kTopMenuFirstName,                                         // an item's name, one per item
+  kTopMenuPanel = kTopMenuFirstName + sk::kMaxItems,         // the description's panel
+  kTopMenuFirstDescription,                                  // an item's description, one per item
   kTopMenuPlate = kTopMenuFirstDescription + sk::kMaxItems,  // the ring's item
   kTopMenuPictures,
 };
@@ -59,8 +59,8 @@ std::vector<PackageTexture> TopMenuPictures() {
 }
 
 // Image `image` shows picture `texture` centred at (x, y), depth z, in the alpha.
-void TopMenuPlace(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, int32_t texture, float x,
-                  float y, float z, float alpha = 1.0f) {
+void TopMenuPlace(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, int32_t texture, float x, float y,
+                  float z, float alpha = 1.0f) {
   const TextureImageSize size = pictures.at(static_cast<size_t>(texture)).size;
   image.position = Vec4{x, y, z, 1.0f};
   image.corner0 = Vec4{-size.width / 2.0f, -size.height / 2.0f, 0.0f, 1.0f};
@@ -82,8 +82,7 @@ std::vector<SheetImagePlan> ScreenKPictureImages() {
   constexpr float kNameY = 96.0f, kPanelY = 380.0f;
   TopMenuPlace(images[sk::kLabelImage], pictures, kTopMenuHeading, kTopMenuCentreX, 40.0f, 0.5f);
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
-    TopMenuPlace(images[sk::kLabelImage + 1 + item], pictures, kTopMenuFirstName + item, kTopMenuCentreX, kNameY,
-                 0.4f);
+    TopMenuPlace(images[sk::kLabelImage + 1 + item], pictures, kTopMenuFirstName + item, kTopMenuCentreX, kNameY, 0.4f);
     TopMenuPlace(images[sk::kFirstDetailImage + item], pictures, kTopMenuFirstDescription + item, kTopMenuCentreX,
                  kPanelY, 0.3f);
   }
