@@ -1,7 +1,9 @@
 // The whole program on the test game data draws its picture in the window, read
 // back through the presenter: while the boot state waits, the loading indicator's
 // grid of lines and its green bar stand where the indicator puts them, in their
-// colours as the display's gamma ramp shows them; in the demo battle, each
+// colours as the display's gamma ramp shows them; while the start screen waits
+// for START, its title and its prompt show in their ink where its sheet places
+// them, over the backdrop's sky; in the demo battle, each
 // fighter's particle aura lights the window where its particles project, each
 // fighter's bones (a lit cube each) project onto that fighter's own colour, and
 // each fighter's colour shows in the last frame.
@@ -10,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,6 +40,7 @@
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
+#include "tests/support/start_screen_pictures.h"
 
 namespace {
 
@@ -54,6 +58,8 @@ constexpr int kStepLimit = 6000;
 constexpr int kBattleFramesRead = 120;
 // The bones a frame shows in the fighter's colour for its model to count as shown there.
 constexpr int kBonesShown = 4;
+// The start screen's frame read this many steps after it starts waiting for START.
+constexpr int kStartScreenSettleSteps = 30;
 
 void ExpectNear(const Rgb& seen, const Rgb& expected, int tolerance, const char* what) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], expected[i], tolerance) << what << ", channel " << i;
@@ -77,6 +83,45 @@ void ExpectLoadingIndicator(const rex::ui::FrameImage& shot, const ScreenMapping
   ExpectNear(At(shot, bar_x, bar_y), bar, 1, "the bar");
   EXPECT_EQ(At(shot, between, m.Y(l::kGridRowBase - l::kGridSpacing / 2)), (Rgb{0, 0, 0}))
       << "inside a cell of the grid";
+}
+
+ScreenMapping LayoutMapping(const rex::ui::FrameImage& shot) {
+  const ScreenTransform& screen = SystemWorkAt(SystemWorkBlock()).screen;
+  return {(*gFrameWidth - loading::kLayoutWidth) * loading::kHalf,
+          screen.scale_x,
+          screen.scale_y,
+          *gFrameWidth,
+          *gFrameHeight,
+          shot.width,
+          shot.height};
+}
+
+// The window pixels in the picture's box, centred at height `y` of the layout,
+// within 24 of each channel of its ink as the window shows it.
+int InkPixels(const rex::ui::FrameImage& shot, const ScreenMapping& m, const qvr1::testing::StartScreenPicture& p,
+              float y) {
+  const Rgb ink = Shown(Rgb{p.ink.r, p.ink.g, p.ink.b});
+  int pixels = 0;
+  for (int row = m.Y(y - p.height / 2.0f); row < m.Y(y + p.height / 2.0f); ++row) {
+    for (int column = m.X(p.x - p.width / 2.0f); column < m.X(p.x + p.width / 2.0f); ++column) {
+      const Rgb c = At(shot, column, row);
+      if (std::abs(c[0] - ink[0]) <= 24 && std::abs(c[1] - ink[1]) <= 24 && std::abs(c[2] - ink[2]) <= 24) ++pixels;
+    }
+  }
+  return pixels;
+}
+
+// The title's and the prompt's letters in their boxes, none of the title's ink
+// in the box below it, and the sky over the top left of the layout.
+void ExpectStartScreen(const rex::ui::FrameImage& shot, const ScreenMapping& m) {
+  using qvr1::testing::kStartScreenPrompt;
+  using qvr1::testing::kStartScreenTitle;
+  EXPECT_GT(InkPixels(shot, m, kStartScreenTitle, kStartScreenTitle.y), 2000) << "the title's letters";
+  EXPECT_EQ(InkPixels(shot, m, kStartScreenTitle, kStartScreenTitle.y + kStartScreenTitle.height), 0)
+      << "the title's ink below the title";
+  EXPECT_GT(InkPixels(shot, m, kStartScreenPrompt, kStartScreenPrompt.y), 400) << "the prompt's letters";
+  const qvr1::testing::Rgba sky = qvr1::testing::kStartScreenSky;
+  ExpectNear(At(shot, m.X(150.0f), m.Y(2.0f)), Shown(Rgb{sky.r, sky.g, sky.b}), 8, "the sky");
 }
 
 // The window pixel where a point of the world lands through the view and the
@@ -151,6 +196,8 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
   qvr1::testing::LogCapture log;
   FLAGS_qvr1_skip_launcher_storage_() = false;
   bool boot_read = false;
+  bool start_screen_read = false;
+  int start_screen_steps = 0;
   int battle_frames = 0;
   std::array<int, 2> aura_frames{};
   std::array<int, 2> model_frames{};
@@ -173,20 +220,20 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
     for (int step = 0; step < kStepLimit && battle_frames < kBattleFramesRead; ++step) {
       if (hold.held()) {
         app->StepFrame(&shot);
-        const ScreenTransform& screen = SystemWorkAt(SystemWorkBlock()).screen;
         ASSERT_EQ(shot.width, 1280);
         ASSERT_EQ(shot.height, 720);
-        const ScreenMapping mapping{(*gFrameWidth - loading::kLayoutWidth) * loading::kHalf,
-                                    screen.scale_x,
-                                    screen.scale_y,
-                                    *gFrameWidth,
-                                    *gFrameHeight,
-                                    shot.width,
-                                    shot.height};
-        ExpectLoadingIndicator(shot, mapping);
+        ExpectLoadingIndicator(shot, LayoutMapping(shot));
         rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/boot_frame.png");
         boot_read = true;
         hold.Release();
+        continue;
+      }
+      if (!start_screen_read && log.Contains("start screen: SceneAPressStartState") &&
+          ++start_screen_steps == kStartScreenSettleSteps) {
+        app->StepFrame(&shot);
+        ExpectStartScreen(shot, LayoutMapping(shot));
+        rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/start_screen_frame.png");
+        start_screen_read = true;
         continue;
       }
       const bool fighting = log.Contains("battle: round phase fight");
@@ -213,6 +260,7 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
   std::filesystem::remove(settings);
   std::filesystem::remove(settings.string() + ".bak");
   EXPECT_TRUE(boot_read) << "no boot frame reached the window";
+  EXPECT_TRUE(start_screen_read) << "the start screen did not wait for START";
   EXPECT_EQ(battle_frames, kBattleFramesRead) << "the demo battle's fight did not begin";
   EXPECT_GT(aura_frames[0], kBattleFramesRead / 4) << "frames showing the first fighter's aura";
   EXPECT_GT(aura_frames[1], kBattleFramesRead / 4) << "frames showing the second fighter's aura";

@@ -2,6 +2,7 @@
 
 #include "game/frontend/screen_k/constants.h"
 #include "tests/support/archive_entry.h"
+#include "tests/support/screen_k_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/texture_package_file.h"
 
@@ -21,13 +22,12 @@ std::vector<SheetImagePlan> ScreenKSet0Images(const SheetKeys& timeline) {
 }
 
 void PutScreenKFiles(std::vector<std::vector<uint8_t>>& entries) {
-  const std::vector<TextureImageSize> textures(kScreenKSet0Images, TextureImageSize{16, 16});
   std::vector<TextureImageSize> pictures;
   for (int16_t i = 0; i < screen_k::kMaxItems; ++i) {
     pictures.push_back({static_cast<int16_t>(64 + 8 * i), static_cast<int16_t>(32 + 4 * i)});
   }
-  PutArchiveEntry(entries, screen_k::kFiles[0], PlannedSheetBytes(ScreenKSet0Images()));
-  PutArchiveEntry(entries, screen_k::kFiles[1], TexturePackageFile(textures));
+  PutArchiveEntry(entries, screen_k::kFiles[0], PlannedSheetBytes(ScreenKPictureImages()));
+  PutArchiveEntry(entries, screen_k::kFiles[1], ScreenKPicturePackage());
   PutArchiveEntry(entries, screen_k::kFiles[4], TexturePackageFile(pictures));
 }
 

@@ -2,10 +2,11 @@
 // make them. Set 0 (file 541) a stored sheet of 27 images, image i placed at
 // (4i, 2i, 5 + i) and 6 frames long, but for the template (image 20) at
 // (320, 300), the first closing sprite (image 23) 9 frames long and the
-// timeline (image 26) 40 frames long with the timeline's keys (frame, event);
-// set 0's data (file 542) a package of 27 textures of 16 x 16; the pictures
-// (file 545) one texture of (64 + 8i) x (32 + 4i) for each item. Set 1's sheet
-// and data (files 539 and 540) are the start screen's.
+// timeline (image 26) 40 frames long with the timeline's keys (frame, event):
+// the suite's plan. The test game data's set 0 keeps its lengths and keys but
+// draws the pictures of screen_k_pictures.h (file 542 their package); the
+// pictures (file 545) one texture of (64 + 8i) x (32 + 4i) for each item. Set
+// 1's sheet and data (files 539 and 540) are the start screen's.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ inline const SheetKeys kScreenKTimeline = {{0, -1.0f}, {3, 0.0f}, {10, 1.0f}, {3
 // The plan of set 0's images with the timeline's keys given.
 std::vector<SheetImagePlan> ScreenKSet0Images(const SheetKeys& timeline = kScreenKTimeline);
 
-// Puts files 541, 542 and 545 at their entries.
+// Puts files 541 and 542, the plan's images drawing the pictures of
+// screen_k_pictures.h, and 545 at their entries.
 void PutScreenKFiles(std::vector<std::vector<uint8_t>>& entries);
 // Puts the screen's intro music, a short silent wave, at its entry of the stream archive.
 void PutScreenKStreams(std::vector<std::vector<uint8_t>>& entries);

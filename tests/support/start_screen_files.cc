@@ -9,6 +9,7 @@
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
+#include "tests/support/start_screen_pictures.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -109,21 +110,23 @@ void PutStartScreenFiles(std::vector<std::vector<uint8_t>>& entries, const Start
     const int32_t variants = i < ss::kVariantRequests ? kIntroVariants : 1;
     for (int32_t v = 0; v < variants; ++v) {
       const int32_t id = ss::kFiles[i] + v * (i < ss::kVariantRequests ? ss::kVariantFileStep : 0);
+      const int32_t set = i / 2;  // each sheet's package follows it
       switch (kKinds[i]) {
         case FileKind::kIntroSheet:
-          put(id, StoredSheetBytes(sheets.intro, sheets.music_delay));
+          put(id, sheets.pictures ? StartScreenPictureSheet(set, sheets)
+                                  : StoredSheetBytes(sheets.intro, sheets.music_delay));
           break;
         case FileKind::kMenuSheet:
-          put(id, StoredSheetBytes(sheets.menu, 0));
+          put(id, sheets.pictures ? StartScreenPictureSheet(set, sheets) : StoredSheetBytes(sheets.menu, 0));
           break;
         case FileKind::kPanelSheet:
-          put(id, StoredSheetBytes(sheets.panel, 0));
+          put(id, sheets.pictures ? StartScreenPictureSheet(set, sheets) : StoredSheetBytes(sheets.panel, 0));
           break;
         case FileKind::kPackage:
-          put(id, OneTexturePackageFile());
+          put(id, sheets.pictures ? StartScreenPicturePackage(set) : OneTexturePackageFile());
           break;
         case FileKind::kCaptions:
-          put(id, TexturePackageFile(kCaptionImages));
+          put(id, sheets.pictures ? StartScreenCaptionPackage() : TexturePackageFile(kCaptionImages));
           break;
         case FileKind::kTable:
           put(id, FileBytes(kFileBytes, "ENT").bytes());  // an entry table without entries

@@ -12,13 +12,16 @@
 
 namespace qvr1::testing {
 
-// The frame counts of each sheet's images, and the frame of the intro sheet's
-// second frame key (its image 1 holds the music's delay there).
+// The frame counts of each sheet's images, the frame of the intro sheet's
+// second frame key (its image 1 holds the music's delay there), and whether
+// the sheets and packages are the test game data's pictures
+// (start_screen_pictures.h) instead of small stored sheets over white textures.
 struct StartScreenSheets {
   std::vector<int32_t> intro{8, 8, 20, 5};
   int32_t music_delay = 7;
   std::vector<int32_t> menu = std::vector<int32_t>(24, 6);
   std::vector<int32_t> panel = std::vector<int32_t>(3, 6);
+  bool pictures = false;
 };
 
 // The bytes of a stored sheet whose image i is lengths[i] frames long on both

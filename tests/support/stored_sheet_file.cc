@@ -32,8 +32,10 @@ std::vector<uint8_t> PlannedSheetBytes(const std::vector<SheetImagePlan>& images
   for (size_t i = 0; i < images.size(); ++i) {
     ShapeEntry& entry = PlannedSheetRecordAt<ShapeEntry>(bytes, kTable + static_cast<uint32_t>(i) * sizeof(ShapeEntry));
     const auto count = static_cast<int32_t>(tracks[i].size());
-    entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
-    entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
+    entry.corner0 = images[i].corner0;
+    entry.corner1 = images[i].corner1;
+    const auto texture = static_cast<uint32_t>(images[i].texture < 0 ? static_cast<int32_t>(i) : images[i].texture);
+    const std::array<float, 4>& rect = images[i].tex_rect;
     entry.frame_period = images[i].length;
     entry.part_period = images[i].length;
     entry.frame_key_count = count;
@@ -44,7 +46,7 @@ std::vector<uint8_t> PlannedSheetBytes(const std::vector<SheetImagePlan>& images
       PlannedSheetRecordAt<ShapeFrameKey>(bytes, frames + key * sizeof(ShapeFrameKey)) =
           ShapeFrameKey{frame, 1.0f, 1.0f, angle, images[i].position};
       PlannedSheetRecordAt<ShapePartKey>(bytes, parts + key * sizeof(ShapePartKey)) =
-          ShapePartKey{frame, static_cast<uint32_t>(i), 7, Vec4{1.0f, 1.0f, 1.0f, 0.8f}, {0.0f, 0.0f, 16.0f, 8.0f}};
+          ShapePartKey{frame, texture, 7, images[i].colour, {rect[0], rect[1], rect[2], rect[3]}};
       ++key;
     }
   }

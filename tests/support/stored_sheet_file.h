@@ -1,10 +1,12 @@
 // A stored (not yet relocated) sprite sheet as a file holds it, from a plan of
 // its images: each image's length, its position, and its frame keys (frame,
-// angle word) — a key at 0 and one at the length when none are given. Every
-// image has the corners (-8, -4)..(8, 4) and one part key per frame key
-// (texture i for image i, colour (1, 1, 1, 0.8)).
+// angle word) — a key at 0 and one at the length when none are given — and its
+// look: corners, texture, texture rectangle and colour, by default the corners
+// (-8, -4)..(8, 4) with texture i for image i and colour (1, 1, 1, 0.8). Each
+// frame key has a part key at its frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -19,6 +21,11 @@ struct SheetImagePlan {
   int32_t length;
   Vec4 position;
   SheetKeys keys;  // empty: keys at 0 and the length
+  Vec4 corner0{-8.0f, -4.0f, 0.0f, 1.0f};
+  Vec4 corner1{8.0f, 4.0f, 0.0f, 1.0f};
+  int32_t texture = -1;                                    // -1: the image's own index
+  std::array<float, 4> tex_rect{0.0f, 0.0f, 16.0f, 8.0f};  // in texels: u0, v0, u1, v1
+  Vec4 colour{1.0f, 1.0f, 1.0f, 0.8f};
 };
 
 std::vector<uint8_t> PlannedSheetBytes(const std::vector<SheetImagePlan>& images);

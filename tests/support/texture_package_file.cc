@@ -17,26 +17,41 @@ std::vector<uint8_t> OneTexturePackageFile() {
 }
 
 std::vector<uint8_t> TexturePackageFile(std::span<const TextureImageSize> sizes) {
+  const std::vector<uint8_t> white = Dds(1, 1, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {255, 255, 255, 255});
+  std::vector<PackageTexture> textures;
+  for (const TextureImageSize& size : sizes) textures.push_back({size, white});
+  return TexturePackageFile(textures);
+}
+
+std::vector<uint8_t> TexturePackageFile(std::span<const PackageTexture> textures) {
   constexpr uint32_t kCount = 16;  // the header's entry count and table offset
   constexpr uint32_t kTableOffset = 20;
   constexpr uint32_t kTable = 32;
   constexpr uint32_t kEntryBytes = 48;  // an entry's kind at +4, sizes at +8 and +16, image offset at +20, size at +24
   constexpr uint32_t kTextureKind = 97;
-  const auto count = static_cast<uint32_t>(sizes.size());
+  constexpr uint32_t kImageAlignment = 16;
+  const auto count = static_cast<uint32_t>(textures.size());
   const uint32_t entries = (kTable + 4 * count + 15) / 16 * 16;
-  const uint32_t image_at = entries + kEntryBytes * count;
-  const std::vector<uint8_t> image = Dds(1, 1, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {255, 255, 255, 255});
-  FileBytes file(image_at + static_cast<uint32_t>(image.size()), "RPK");
+  std::vector<uint32_t> image_at;
+  uint32_t end = entries + kEntryBytes * count;
+  for (const PackageTexture& texture : textures) {
+    image_at.push_back(end);
+    end = (end + static_cast<uint32_t>(texture.image.size()) + kImageAlignment - 1) / kImageAlignment * kImageAlignment;
+  }
+  FileBytes file(end, "RPK");
   file.Word(kCount, count).Word(kTableOffset, kTable);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t entry = entries + kEntryBytes * i;
-    const uint32_t size =
-        static_cast<uint32_t>(static_cast<uint16_t>(sizes[i].width)) << 16 | static_cast<uint16_t>(sizes[i].height);
-    file.Word(kTable + 4 * i, entry).Word(entry + 4, kTextureKind).Word(entry + 8, size).Word(entry + 16, size);
-    file.Word(entry + 20, image_at).Word(entry + 24, static_cast<uint32_t>(image.size()));  // every entry's image
+    const TextureImageSize& size = textures[i].size;
+    const uint32_t packed =
+        static_cast<uint32_t>(static_cast<uint16_t>(size.width)) << 16 | static_cast<uint16_t>(size.height);
+    file.Word(kTable + 4 * i, entry).Word(entry + 4, kTextureKind).Word(entry + 8, packed).Word(entry + 16, packed);
+    file.Word(entry + 20, image_at[i]).Word(entry + 24, static_cast<uint32_t>(textures[i].image.size()));
   }
   std::vector<uint8_t> bytes = file.bytes();
-  std::copy(image.begin(), image.end(), bytes.begin() + image_at);
+  for (uint32_t i = 0; i < count; ++i) {
+    std::copy(textures[i].image.begin(), textures[i].image.end(), bytes.begin() + image_at[i]);
+  }
   return bytes;
 }
 

@@ -1,6 +1,6 @@
 // Resource packages as an archive holds them ("#RPK", a table of entry
-// offsets from the file's start) whose textures are white 1 x 1 DDS images,
-// which the texture loader reads.
+// offsets from the file's start) of textures, each a DDS image the texture
+// loader reads: white 1 x 1 ones under sizes of their own, or pictures.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,17 @@ struct TextureImageSize {
   int16_t height;
 };
 
+// A texture's entry size and its image file.
+struct PackageTexture {
+  TextureImageSize size;
+  std::vector<uint8_t> image;
+};
+
+// The textures, indexes from 0, each entry carrying its size and its own image.
+std::vector<uint8_t> TexturePackageFile(std::span<const PackageTexture> textures);
 // One texture, index 0.
 std::vector<uint8_t> OneTexturePackageFile();
-// One texture per size, indexes from 0, each entry carrying its size.
+// One white texture per size, indexes from 0, each entry carrying its size.
 std::vector<uint8_t> TexturePackageFile(std::span<const TextureImageSize> sizes);
 // `count` textures of one size.
 std::vector<uint8_t> TexturePackageFile(int32_t count, TextureImageSize size);

@@ -1,0 +1,20 @@
+// Screen K (the top menu) as the test game data shows it, on the 960 x 448
+// layout: set 0's images over a package of pictures drawn by code — a heading,
+// the name of each item above the ring, a panel with each item's description
+// below it, and the ring's item plate — with the lengths and keys of the
+// screen suite's plan (screen_k_files.h).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/stored_sheet_file.h"
+
+namespace qvr1::testing {
+
+// Set 0's images (file 541) with their pictures' places and looks.
+std::vector<SheetImagePlan> ScreenKPictureImages();
+// Set 0's data (file 542): the pictures those images draw.
+std::vector<uint8_t> ScreenKPicturePackage();
+
+}  // namespace qvr1::testing

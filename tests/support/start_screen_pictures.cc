@@ -1,0 +1,204 @@
+#include "tests/support/start_screen_pictures.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "game/frontend/start_screen/constants.h"
+#include "tests/support/screen_art.h"
+#include "tests/support/start_screen_files.h"
+#include "tests/support/stored_sheet_file.h"
+#include "tests/support/texture_package_file.h"
+
+namespace qvr1::testing {
+namespace {
+
+namespace ss = start_screen;
+
+constexpr float kTitleCentreX = 480.0f;  // the middle of the 960-wide layout (a 16:9 output shows 82 to 878)
+constexpr float kTitleItemY[3] = {262.0f, 296.0f, 330.0f};
+constexpr Rgba kTitleWhite{255, 255, 255, 255};
+constexpr Rgba kTitleGold{250, 200, 70, 255};
+
+// Where an image shows and which picture it draws: a rectangle of the
+// picture's size centred on (x, y) at depth z, in the colour's alpha.
+struct TitlePlace {
+  int32_t texture;  // -1: nothing drawn (a reference point)
+  float x, y, z;
+  float alpha = 1.0f;
+};
+
+SheetImagePlan TitlePlacedImage(int32_t length, const TitlePlace& place, const std::vector<PackageTexture>& pictures) {
+  SheetImagePlan plan{length, Vec4{place.x, place.y, place.z, 1.0f}, {}};
+  plan.colour = Vec4{1.0f, 1.0f, 1.0f, place.alpha};
+  if (place.texture < 0) {
+    plan.corner0 = plan.corner1 = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+    plan.texture = 0;
+    return plan;
+  }
+  const TextureImageSize size = pictures.at(static_cast<size_t>(place.texture)).size;
+  const float half_w = size.width / 2.0f, half_h = size.height / 2.0f;
+  plan.corner0 = Vec4{-half_w, -half_h, 0.0f, 1.0f};
+  plan.corner1 = Vec4{half_w, half_h, 0.0f, 1.0f};
+  plan.texture = place.texture;
+  plan.tex_rect = {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
+  return plan;
+}
+
+PackageTexture TitlePicture(const Canvas& canvas) {
+  return {{static_cast<int16_t>(canvas.width()), static_cast<int16_t>(canvas.height())}, canvas.DdsFile()};
+}
+
+// The intro set's pictures: the START prompt, the backdrop (stretched over the
+// screen), the title.
+std::vector<PackageTexture> IntroPictures() {
+  const StartScreenPicture& p = kStartScreenPrompt;
+  Canvas prompt(p.width, p.height);
+  prompt.Text("PRESS START", p.width / 2.0f, p.height / 2.0f, 26, p.ink);
+  Canvas backdrop(900, 448);
+  backdrop.Gradient(0, 0, 900, 300, kStartScreenSky, Rgba{70, 30, 110, 255})
+      .Gradient(0, 300, 900, 148, Rgba{70, 30, 110, 255}, Rgba{20, 8, 30, 255})
+      .Gradient(0, 298, 900, 3, kTitleGold, kTitleGold);
+  const StartScreenPicture& t = kStartScreenTitle;
+  Canvas title(t.width, t.height);
+  title.Text("QVR1", t.width / 2.0f, 46.0f, 96, t.ink)
+      .Text("test game data", t.width / 2.0f, 98.0f, 20, Rgba{210, 210, 240, 255});
+  return {TitlePicture(prompt), TitlePicture(backdrop), TitlePicture(title)};
+}
+
+std::vector<TitlePlace> IntroPlaces(size_t images) {
+  std::vector<TitlePlace> places = {{0, kStartScreenPrompt.x, kStartScreenPrompt.y, 0.7f},
+                                    {-1, 0.0f, 0.0f, 0.0f},
+                                    {1, kTitleCentreX, 224.0f, 0.9f},
+                                    {2, kStartScreenTitle.x, kStartScreenTitle.y, 0.8f}};
+  places.resize(images, TitlePlace{-1, 0.0f, 0.0f, 0.0f});
+  return places;
+}
+
+constexpr const char* kTitleItemLabels[3] = {"NEW GAME", "LOAD GAME", "CONTINUE"};
+
+// The menu set's pictures: the three item plates, the cursor highlight, the
+// menu's panel, the cursor bar, the heading and a gold rule.
+std::vector<PackageTexture> MenuPictures() {
+  std::vector<PackageTexture> pictures;
+  for (const char* label : kTitleItemLabels) {
+    pictures.push_back(TitlePicture(LabelPlate(200, 28, label, Rgba{60, 80, 170, 255}, Rgba{20, 30, 90, 255})));
+  }
+  Canvas highlight(212, 36);
+  highlight.Frame(0, 0, 212, 36, 3, kTitleGold);
+  Canvas panel(280, 150, Rgba{0, 0, 0, 150});
+  panel.Frame(0, 0, 280, 150, 2, Rgba{180, 180, 220, 255});
+  Canvas bar(240, 30);
+  bar.Gradient(0, 0, 240, 30, Rgba{250, 200, 70, 40}, Rgba{250, 200, 70, 160});
+  Canvas heading(240, 30);
+  heading.Text("MAIN MENU", 120.0f, 15.0f, 22, kTitleGold);
+  Canvas rule(400, 4, kTitleGold);
+  for (const Canvas* canvas : {&highlight, &panel, &bar, &heading, &rule}) pictures.push_back(TitlePicture(*canvas));
+  return pictures;
+}
+
+std::vector<TitlePlace> MenuPlaces(size_t images) {
+  constexpr int32_t kHighlight = 3, kPanel = 4, kBar = 5, kHeading = 6, kRule = 7;
+  const TitlePlace highlight{kHighlight, kTitleCentreX, kTitleItemY[0], 0.3f};
+  const TitlePlace panel{kPanel, kTitleCentreX, 282.0f, 0.6f};
+  const TitlePlace bar{kBar, kTitleCentreX, kTitleItemY[0], 0.5f};
+  const TitlePlace heading{kHeading, kTitleCentreX, 222.0f, 0.4f};
+  const TitlePlace rule{kRule, kTitleCentreX, 190.0f, 0.4f};
+  const auto faded = [](TitlePlace place, float alpha) {
+    place.alpha = alpha;
+    return place;
+  };
+  std::vector<TitlePlace> places = {
+      {0, kTitleCentreX, kTitleItemY[0], 0.4f},  // 0-2: the items
+      {1, kTitleCentreX, kTitleItemY[1], 0.4f},
+      {2, kTitleCentreX, kTitleItemY[2], 0.4f},
+      highlight,  // 3: its opening, 4: its loop, 5: its leaving
+      highlight,
+      faded(highlight, 0.5f),
+      {0, kTitleCentreX, kTitleItemY[0], 0.4f, 0.5f},  // 6, 7: the first items closing
+      {1, kTitleCentreX, kTitleItemY[1], 0.4f, 0.5f},
+      faded(panel, 0.6f),  // 8-10: the panel's opening, loop and closing
+      panel,
+      faded(panel, 0.4f),
+      faded(bar, 0.6f),  // 11: the bar's opening, 12: its closing, 13-15: its loop at each item
+      faded(bar, 0.4f),
+      bar,
+      {-1, kTitleCentreX, kTitleItemY[1], 0.5f},
+      {-1, kTitleCentreX, kTitleItemY[2], 0.5f},
+      faded(heading, 0.6f),  // 16-18: the heading's opening, loop and closing
+      heading,
+      faded(heading, 0.4f),
+      faded(rule, 0.6f),  // 19-21: the rule's
+      rule,
+      faded(rule, 0.4f),
+      {2, kTitleCentreX, kTitleItemY[2], 0.4f, 0.5f},  // 22, 23: the last item and the highlight closing
+      faded(highlight, 0.5f),
+  };
+  places.resize(images, TitlePlace{-1, 0.0f, 0.0f, 0.0f});
+  return places;
+}
+
+constexpr float kTitleCaptionY = 410.0f;
+
+// The panel set's picture: the band the captions show on.
+std::vector<PackageTexture> PanelPictures() {
+  Canvas band(460, 34, Rgba{10, 10, 30, 190});
+  band.Frame(0, 0, 460, 34, 1, Rgba{160, 160, 210, 255});
+  return {TitlePicture(band)};
+}
+
+std::vector<TitlePlace> PanelPlaces(size_t images) {
+  std::vector<TitlePlace> places = {
+      {0, kTitleCentreX, kTitleCaptionY, 0.6f, 0.6f},   // the panel opening
+      {0, kTitleCentreX, kTitleCaptionY, 0.6f},         // its loop, whose place is the captions' centre
+      {0, kTitleCentreX, kTitleCaptionY, 0.6f, 0.4f}};  // its closing
+  places.resize(images, TitlePlace{-1, 0.0f, 0.0f, 0.0f});
+  return places;
+}
+
+std::vector<PackageTexture> TitleSetPictures(int32_t set) {
+  switch (set) {
+    case ss::kIntroSet:
+      return IntroPictures();
+    case ss::kMenuSet:
+      return MenuPictures();
+    case ss::kPanelSet:
+      return PanelPictures();
+  }
+  throw std::invalid_argument("the start screen has no sprite set " + std::to_string(set));
+}
+
+}  // namespace
+
+std::vector<uint8_t> StartScreenPictureSheet(int32_t set, const StartScreenSheets& sheets) {
+  const std::vector<int32_t>& lengths = set == ss::kIntroSet  ? sheets.intro
+                                        : set == ss::kMenuSet ? sheets.menu
+                                                              : sheets.panel;
+  const std::vector<TitlePlace> places = set == ss::kIntroSet  ? IntroPlaces(lengths.size())
+                                         : set == ss::kMenuSet ? MenuPlaces(lengths.size())
+                                                               : PanelPlaces(lengths.size());
+  const std::vector<PackageTexture> pictures = TitleSetPictures(set);
+  std::vector<SheetImagePlan> plans;
+  for (size_t i = 0; i < lengths.size(); ++i) plans.push_back(TitlePlacedImage(lengths[i], places[i], pictures));
+  if (set == ss::kIntroSet && lengths.size() > 1) {
+    plans[1].keys = {{0, 0.0f}, {sheets.music_delay, 0.0f}, {std::max(sheets.music_delay, lengths[1]), 0.0f}};
+  }
+  return PlannedSheetBytes(plans);
+}
+
+std::vector<uint8_t> StartScreenPicturePackage(int32_t set) { return TexturePackageFile(TitleSetPictures(set)); }
+
+std::vector<uint8_t> StartScreenCaptionPackage() {
+  constexpr const char* kCaptions[ss::kStartCaption + 1] = {"Start a new record", "Load a record from a storage device",
+                                                            "Continue with the signed-in profile",
+                                                            "Press START to begin"};
+  std::vector<PackageTexture> captions;
+  for (const char* caption : kCaptions) {
+    Canvas canvas(440, 26);
+    canvas.Text(caption, 220.0f, 13.0f, 18, kTitleWhite);
+    captions.push_back(TitlePicture(canvas));
+  }
+  return TexturePackageFile(captions);
+}
+
+}  // namespace qvr1::testing
