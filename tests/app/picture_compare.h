@@ -20,9 +20,11 @@ struct PictureComparison {
 };
 
 // The side of a cell in pixels, the most a cell's channel may differ, and the
-// share of cells (in millionths) that may differ: 200 of a million is 46 cells
-// of a 1280 by 720 picture, the area of a square of 14 pixels.
-inline constexpr int kCellSide = 2;
+// share of cells (in millionths) that may differ: 200 of a million is 11 cells
+// of a 1280 by 720 picture, the area of a square of 13 pixels. A single pixel
+// moves its cell's average by at most 16, so the pixels a slanted edge gains
+// or loses to the rasteriser's rounding, one here and there, never count.
+inline constexpr int kCellSide = 4;
 inline constexpr int kChannelTolerance = 24;
 inline constexpr int kDifferingCellsPerMillion = 200;
 

@@ -1,7 +1,8 @@
 // The comparer of pictures with their references, on a synthetic window-sized
 // picture (a gradient behind two panels, an icon and a one-pixel frame line):
-// changes of the size the rasteriser's rounding makes pass, an element missing
-// or moved fails, and the difference picture marks where; a PNG file reads
+// changes of the size the rasteriser's rounding makes (channels a few steps
+// off, single pixels of an edge gained or lost) pass, an element missing or
+// moved fails, and the difference picture marks where; a PNG file reads
 // back as it was written.
 #include "tests/app/picture_compare.h"
 
@@ -103,6 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
                                        return image;
                                      },
                                      true},
+                      ComparisonCase{"a pixel of the blue panel's edge flipped in each cell along it",
+                                     [] {
+                                       FrameImage image = Picture();
+                                       for (int y = 100; y < 500; y += qvr1::testing::kCellSide)
+                                         SetPixel(image, 900, y, 0, 0, 0);
+                                       return image;
+                                     },
+                                     true},
                       ComparisonCase{"the icon missing",
                                      [] {
                                        return Picture({0, 0, 0, 0});
@@ -137,7 +146,7 @@ TEST(PictureCompareDifferenceTest, MarksTheCellsOfAMissingElementRedOverTheDimme
   };
   EXPECT_EQ(at(kIcon.x + 8, kIcon.y + 8), (std::vector<int>{255, 0, 0})) << "inside the missing icon";
   EXPECT_EQ(at(kPanel.x + 10, kPanel.y + 10), (std::vector<int>{50, 45, 10})) << "the panel, dimmed";
-  EXPECT_NE(comparison.summary.find("64 of 230400 cells"), std::string::npos) << comparison.summary;
+  EXPECT_NE(comparison.summary.find("16 of 57600 cells"), std::string::npos) << comparison.summary;
 }
 
 TEST(PictureCompareReadPngTest, ReadsBackTheWrittenPictureAndNamesAFileItCannotRead) {

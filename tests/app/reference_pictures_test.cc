@@ -51,16 +51,13 @@ using qvr1::testing::WalkStep;
 
 // The settings that shape the picture, and the keyboard as pad 0 with every
 // bind given, set before the launcher's Play.
-const std::vector<std::pair<std::string, std::string>>& PictureSettings() {
-  static const std::vector<std::pair<std::string, std::string>> settings = [] {
-    std::vector<std::pair<std::string, std::string>> s = {
-        {"qvr1_resolution_scale", "1"},      {"qvr1_msaa_2x", "false"},
-        {"qvr1_present_effect", "bilinear"}, {"qvr1_gamma", "1"},
-        {"qvr1_show_fps", "false"},          {"qvr1_mnk_mode", "true"},
-    };
-    for (const qvr1::testing::ButtonBind& bind : qvr1::testing::kButtonBinds) s.emplace_back(bind.flag, bind.key);
-    return s;
-  }();
+std::vector<std::pair<std::string, std::string>> PictureSettings() {
+  std::vector<std::pair<std::string, std::string>> settings = {
+      {"qvr1_resolution_scale", "1"},      {"qvr1_msaa_2x", "false"},
+      {"qvr1_present_effect", "bilinear"}, {"qvr1_gamma", "1"},
+      {"qvr1_show_fps", "false"},          {"qvr1_mnk_mode", "true"},
+  };
+  for (const qvr1::testing::ButtonBind& bind : qvr1::testing::kButtonBinds) settings.emplace_back(bind.flag, bind.key);
   return settings;
 }
 
@@ -250,17 +247,22 @@ void Check(const std::string& name, const rex::ui::FrameImage& shot) {
     EXPECT_TRUE(rex::ui::WritePng(shot, reference_path.string())) << reference_path;
     return;
   }
+  const fs::path failures = fs::path(QVR1_TEST_OUTPUT_DIR) / "reference_pictures";
+  const fs::path seen_path = failures / (name + ".png");
+  const fs::path difference_path = failures / (name + "_difference.png");
+  fs::remove(seen_path);  // what an earlier run left
+  fs::remove(difference_path);
   std::string error;
   const rex::ui::FrameImage reference = qvr1::testing::ReadPng(reference_path.string(), &error);
-  const fs::path failures = fs::path(QVR1_TEST_OUTPUT_DIR) / "reference_pictures";
   const qvr1::testing::PictureComparison comparison = reference.rgba.empty()
                                                           ? qvr1::testing::PictureComparison{false, error, {}}
                                                           : qvr1::testing::ComparePictures(shot, reference);
   if (comparison.matches) return;
   fs::create_directories(failures);
-  rex::ui::WritePng(shot, (failures / (name + ".png")).string());
-  if (!comparison.difference.rgba.empty())
-    rex::ui::WritePng(comparison.difference, (failures / (name + "_difference.png")).string());
+  EXPECT_TRUE(rex::ui::WritePng(shot, seen_path.string())) << seen_path;
+  if (!comparison.difference.rgba.empty()) {
+    EXPECT_TRUE(rex::ui::WritePng(comparison.difference, difference_path.string())) << difference_path;
+  }
   ADD_FAILURE() << name << " does not match its reference " << reference_path << ": " << comparison.summary
                 << "\nthe picture and its difference are in " << failures
                 << "; scripts/refresh_pictures.sh makes new references";
