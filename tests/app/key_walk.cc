@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "game/services/input/pads.h"
+#include "tests/app/walk_binds.h"
 #include "tests/support/game_data_fixture.h"
 
 namespace qvr1::testing {
@@ -24,44 +24,6 @@ constexpr auto kEndLimit = 30s;
 constexpr auto kToolLimit = 30s;
 constexpr const char* kFlowPrefix = "scene flow: ";
 
-// The pad buttons a step names, each with the key its bind gives by default
-// (the program's key name and the X key the walk sends) and the button's bit
-// in the game's button word, which the pad read logs.
-struct ButtonBind {
-  const char* button;
-  const char* flag;
-  const char* key;
-  const char* x_key;
-  uint16_t game_bit;
-};
-constexpr ButtonBind kBinds[] = {
-    {"a", "qvr1_keybind_a", "J", "j", PadBtnBottom},
-    {"b", "qvr1_keybind_b", "K", "k", PadBtnRightFace},
-    {"x", "qvr1_keybind_x", "I", "i", PadBtnLeftFace},
-    {"y", "qvr1_keybind_y", "U", "u", PadBtnTop},
-    {"lb", "qvr1_keybind_left_shoulder", "Shift", "Shift_L", PadBtnLeftShoulder},
-    {"rb", "qvr1_keybind_right_shoulder", "F", "f", PadBtnRightShoulder},
-    {"lt", "qvr1_keybind_left_trigger", "Q", "q", PadBtnLeftTrigger},
-    {"rt", "qvr1_keybind_right_trigger", "E", "e", PadBtnRightTrigger},
-    {"up", "qvr1_keybind_dpad_up", "Up", "Up", PadBtnUp},
-    {"down", "qvr1_keybind_dpad_down", "Down", "Down", PadBtnDown},
-    {"left", "qvr1_keybind_dpad_left", "Left", "Left", PadBtnLeft},
-    {"right", "qvr1_keybind_dpad_right", "Right", "Right", PadBtnRight},
-    {"back", "qvr1_keybind_back", "Backspace", "BackSpace", PadBtnBack},
-    {"start", "qvr1_keybind_start", "Return", "Return", PadBtnStart},
-};
-
-const ButtonBind* FindBind(const std::string& button) {
-  const auto bind = std::ranges::find_if(kBinds, [&](const ButtonBind& b) { return button == b.button; });
-  return bind != std::end(kBinds) ? &*bind : nullptr;
-}
-
-std::string PadEdge(const char* edge, uint16_t bit) {
-  char text[40];
-  std::snprintf(text, sizeof text, "pad 0: %s %#06x", edge, bit);
-  return text;
-}
-
 // The program's arguments: past the launcher, the keyboard as pad 0 with every
 // bind given (so that no saved setting moves a key), frames not tied to a
 // display's refresh, and the user's data (the saves) in the walk's own folder,
@@ -69,7 +31,7 @@ std::string PadEdge(const char* edge, uint16_t bit) {
 std::vector<std::string> Arguments(const fs::path& log_file, const fs::path& game, const fs::path& user_data) {
   std::vector<std::string> arguments = {"--qvr1_skip_launcher=true", "--qvr1_mnk_mode=true", "--qvr1_vsync=false",
                                         "--log_file=" + log_file.string(), "--user_data_root=" + user_data.string()};
-  for (const ButtonBind& bind : kBinds) arguments.push_back(std::string("--") + bind.flag + "=" + bind.key);
+  for (const ButtonBind& bind : kButtonBinds) arguments.push_back(std::string("--") + bind.flag + "=" + bind.key);
   arguments.push_back(game.string());
   return arguments;
 }
@@ -142,7 +104,7 @@ bool KeyWalk::Walk(std::span<const WalkStep> steps) {
 }
 
 bool KeyWalk::Press(const WalkStep& step, const std::string& button, Clock::time_point deadline) {
-  const ButtonBind* bind = FindBind(button);
+  const ButtonBind* bind = FindButtonBind(button);
   if (bind == nullptr) {
     ADD_FAILURE() << "step \"" << step.what << "\": no pad button is named \"" << button << "\"";
     return false;
