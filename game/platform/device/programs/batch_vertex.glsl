@@ -9,6 +9,11 @@ vec4 ProgramVertex() {
 #if PROGRAM == 5 || PROGRAM == 6
   vec4 world = RowTransform(point, 8);
   vec4 clip = RowTransform(world, 0);
+  // A layout's depth orders its draws (the draw list sorts by it) and the
+  // screen matrix passes it on as it is: a menu placed at a depth past the far
+  // plane (the top menu's ring lies near 480) is drawn at the far plane, not
+  // clipped away.
+  clip.z = clamp(clip.z, 0.0, clip.w);
 #else
   vec4 clip = RowTransform(point, 0);
 #endif

@@ -360,7 +360,7 @@ class GlBatchDrawTest : public BatchTest, public ::testing::WithParamInterface<c
   std::vector<std::string> names_;
 };
 
-TEST_P(GlBatchDrawTest, ElementQuadsPlainTurnedTexturedAndWithTheirEdgePass) {
+TEST_P(GlBatchDrawTest, ElementQuadsPlainTurnedTexturedWithTheirEdgePassAndPastTheFarPlane) {
   const Vec4 colour{0.8f, 0.4f, 0.2f, 1.0f};
   // Plain, as a strip and as two triangles: flat fills on target pixel edges.
   for (const int32_t strip : {1, 0}) {
@@ -381,7 +381,12 @@ TEST_P(GlBatchDrawTest, ElementQuadsPlainTurnedTexturedAndWithTheirEdgePass) {
   Clear();
   DrawElement(&ElementDrawTextured, 1);
   EndCase("textured with the edge pass");
-  ExpectPictures({true, true, false, false});
+  // Placed past the far plane, as the top menu's ring is (near depth 480): drawn at the far plane.
+  SetElement({-100, -60, 0, 1}, {100, 60, 0, 1}, {320, 240, 480, 1}, colour, 0.0f, 0, kBatchColour);
+  Clear();
+  DrawElement(&ElementDrawPlain, 1);
+  EndCase("past the far plane");
+  ExpectPictures({true, true, false, false, true});
 }
 
 TEST_P(GlBatchDrawTest, TexturedBatchesSampleStageZeroUnderTheColourConstantAndFog) {
