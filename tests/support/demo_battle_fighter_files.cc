@@ -1,6 +1,7 @@
 #include "tests/support/demo_battle_fighter_files.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "game/battle/state/constants.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
+#include "tests/support/demo_battle_command_files.h"
 #include "tests/support/fighter_model_plan.h"
 #include "tests/support/texture_package_file.h"
 
@@ -174,9 +176,35 @@ constexpr float kRootHeight = 90.0f;
 // files (screen J's file 1327 is character 5's model 7).
 constexpr int32_t kDrawnVariants = 2;
 
-// The action entries of the motion table: 48-byte heads with no event tracks.
+// The action entries of the motion table: 48-byte heads; the sounding
+// actions' have one events track each.
 constexpr uint32_t kActionEntryBytes = 48;
 constexpr uint32_t kNoOverlay = 0xFFFFFFFF;
+constexpr uint32_t kEventTrackBytes = 8;
+constexpr uint32_t kEventKeyBytes = 16;
+constexpr uint16_t kEventsTrack = 7;
+// The event kind of a sound of the fighter's own bank.
+constexpr uint32_t kOwnSoundEvent = 2;
+// The actions that sound, each with the tones of the fighter's bank it plays
+// and the frame of each: the turn towards the opponent (the action of the
+// turning state, which the demo's fighters play while they face each other)
+// plays tone 0 as it starts and tone 3 as it ends, each attack one of tones 1
+// to 3 as it swings.
+struct ActionTone {
+  int32_t tone;
+  uint16_t frame;
+};
+struct SoundingAction {
+  int16_t action;
+  std::vector<ActionTone> tones;
+};
+constexpr int16_t kTurnAction = 0x15;
+std::vector<SoundingAction> SoundingActions() {
+  return {{kTurnAction, {{0, 2}, {3, 20}}},
+          {kDemoCommandActions[0], {{1, 6}}},
+          {kDemoCommandActions[1], {{2, 6}}},
+          {kDemoCommandActions[2], {{3, 6}}}};
+}
 
 }  // namespace
 
@@ -242,16 +270,40 @@ std::vector<uint8_t> DemoFighterMotionBank() {
 }
 
 std::vector<uint8_t> DemoFighterMotionTable() {
+  const std::vector<SoundingAction> sounding = SoundingActions();
+  const auto sounding_count = static_cast<uint32_t>(sounding.size());
   constexpr uint32_t kList = 32;
   constexpr uint32_t kStand = kList + 4 * kDemoFighterActions;
   constexpr uint32_t kMove = kStand + kActionEntryBytes;
-  constexpr uint32_t kReactions = kMove + kActionEntryBytes;
-  FileBytes file(kReactions + 16, kBattleDataTagB);
-  file.Word(16, kDemoFighterActions).Word(20, kList).Word(28, kReactions);
+  constexpr uint32_t kSoundingEntries = kMove + kActionEntryBytes;
+  const uint32_t reactions = kSoundingEntries + kActionEntryBytes * sounding_count;
+  const uint32_t tracks = reactions + 16;
+  const uint32_t keys = tracks + kEventTrackBytes * sounding_count;
+  uint32_t key_count = 0;
+  for (const SoundingAction& action : sounding) key_count += static_cast<uint32_t>(action.tones.size());
+  FileBytes file(keys + kEventKeyBytes * key_count, kBattleDataTagB);
+  file.Word(16, kDemoFighterActions).Word(20, kList).Word(28, reactions);
   for (uint32_t a = 0; a < kDemoFighterActions; ++a) file.Word(kList + 4 * a, a == 0 ? kStand : kMove);
-  for (uint32_t clip = 0; clip < 2; ++clip) {
-    const uint32_t entry = clip == 0 ? kStand : kMove;
+  const auto entry_of = [&](uint32_t entry, uint32_t clip) {
     file.Word(entry, clip << 16).Word(entry + 24, kNoOverlay).Word(entry + 28, kNoOverlay);
+  };
+  entry_of(kStand, 0);
+  entry_of(kMove, 1);
+  // Each sounding action moves as the others do, with an events track of its
+  // tones: an entry of its own, as the chunk names each track word once.
+  uint32_t key = keys;
+  for (uint32_t i = 0; i < sounding_count; ++i) {
+    const SoundingAction& action = sounding[i];
+    const uint32_t entry = kSoundingEntries + kActionEntryBytes * i;
+    const uint32_t track = tracks + kEventTrackBytes * i;
+    file.Word(kList + 4 * static_cast<uint32_t>(action.action), entry);
+    entry_of(entry, 1);
+    file.Word(entry + 40, 1).Word(entry + 44, track);
+    file.Half(track, kEventsTrack).Half(track + 2, static_cast<uint16_t>(action.tones.size())).Word(track + 4, key);
+    for (const ActionTone& tone : action.tones) {
+      file.Half(key, tone.frame).Word(key + 4, kOwnSoundEvent).Word(key + 8, static_cast<uint32_t>(tone.tone));
+      key += kEventKeyBytes;
+    }
   }
   return file.bytes();
 }

@@ -9,7 +9,9 @@
 // textures the fighter is drawn with; its four motion banks hold a standing
 // clip and a moving clip of the root and the chest; its motion table (battle
 // data chunk form B) gives every ground and airborne action a motion: action 0
-// stands, the others move.
+// stands, the others move; the turn towards the opponent plays tones 0 and 3
+// of the fighter's sound bank, the three attacks
+// (tests/support/demo_battle_command_files.h) tones 1, 2 and 3 as they swing.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "tests/support/demo_battle_sound_stage_files.h"
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -13,7 +14,7 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/sound_bank_builder.h"
 #include "tests/support/stage_data_writer.h"
-#include "tests/support/start_screen_files.h"
+#include "tests/support/stream_tunes.h"
 
 namespace qvr1::testing {
 namespace {
@@ -24,19 +25,26 @@ constexpr SoundBankSetFiles kStageBankFiles = {2704, 2705, 2706};
 // The lighting record both variants of the stages name.
 constexpr uint32_t kStageLightRecord = 0;
 
-constexpr uint32_t kToneFrames = 256;
+constexpr uint32_t kToneFrames = 12000;  // a quarter of a second
 constexpr double kToneAmplitude = 0.25;
-// A tenth of a second of silence for each cue.
-constexpr uint32_t kCueFrames = 4800;
+// The common bank's and the stages' bank's tones: four a tone apart upward from these.
+constexpr double kCommonToneHz = 2800.0;
+constexpr double kStageToneHz = 4000.0;
+constexpr double kWholeTone = 1.122462048309373;
+// The battle's music: its cue jingles and its music tracks.
+constexpr double kCueSeconds = 2.0;
+constexpr double kTrackSeconds = 4.0;
 
-// Four tones a fifth apart upward from `base` Hz.
-std::vector<uint8_t> ToneBank(double base) {
+std::vector<uint8_t> ToneBank(const double (&tones)[kDemoBattleBankSounds]) {
   SoundBankBuilder bank;
-  double frequency = base;
-  for (int32_t sound = 0; sound < kDemoBattleBankSounds; ++sound, frequency *= 1.5) {
-    bank.Add({.data = SineWave(frequency, kToneAmplitude, kToneFrames)});
-  }
+  for (const double frequency : tones) bank.Add({.data = SineWave(frequency, kToneAmplitude, kToneFrames)});
   return bank.Build();
+}
+
+std::vector<uint8_t> ToneBankFrom(double lowest) {
+  double tones[kDemoBattleBankSounds];
+  for (int32_t sound = 0; sound < kDemoBattleBankSounds; ++sound) tones[sound] = lowest * std::pow(kWholeTone, sound);
+  return ToneBank(tones);
 }
 
 // Ten ignored bytes, then one key with its default note for each sound of row 0.
@@ -102,13 +110,16 @@ void PutDemoBattleSoundStageFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kStageFirstFile + 1, stage.b);
   PutArchiveEntry(entries, kStageFirstFile + 2, stage.c);
   PutArchiveEntry(entries, kStageFirstFile + 3, stage.d);
-  // Each bank's tones start a little higher than the last one's, so that each bank sounds its own.
-  double base = 110.0;
-  for (const SoundBankSetFiles& set : DemoBattleSoundBankSets()) {
-    PutArchiveEntry(entries, set[0], ToneBank(base));
-    PutArchiveEntry(entries, set[1], KeyMap());
-    PutArchiveEntry(entries, set[2], SilentMidiFile());
-    base += 10.0;
+  // The stages' set, the common set, then every character's set, which all hold the fighters' tones.
+  const std::vector<SoundBankSetFiles> sets = DemoBattleSoundBankSets();
+  const std::vector<uint8_t> fighter_bank = ToneBank(kDemoFighterToneHz);
+  for (size_t s = 0; s < sets.size(); ++s) {
+    PutArchiveEntry(entries, sets[s][0],
+                    s == 0   ? ToneBankFrom(kStageToneHz)
+                    : s == 1 ? ToneBankFrom(kCommonToneHz)
+                             : fighter_bank);
+    PutArchiveEntry(entries, sets[s][1], KeyMap());
+    PutArchiveEntry(entries, sets[s][2], SilentMidiFile());
   }
 }
 
@@ -116,12 +127,14 @@ void PutDemoBattleStreams(std::vector<std::vector<uint8_t>>& entries) {
   for (int32_t cue = 0; cue < kBattleMusicCues; ++cue) {
     const BattleMusicCue music = BattleMusicCueOf(cue);
     for (int32_t variant = 0; variant < music.variants; ++variant) {
-      PutArchiveEntry(entries, music.entries[variant], SilentWaveFile(kCueFrames));
+      // A cue's variants are alternatives of one jingle: each plays the tune of the cue's first entry.
+      PutArchiveEntry(entries, music.entries[variant], StreamTuneWaveFile(music.entries[0], kCueSeconds));
     }
   }
   // The music tracks that battles of kinds 1, 2 and 4 play.
   for (int32_t track = 0; track < kMusicTracks; ++track) {
-    PutArchiveEntry(entries, kMusicTrackFirstEntry + track, SilentWaveFile(kCueFrames));
+    const int32_t entry = kMusicTrackFirstEntry + track;
+    PutArchiveEntry(entries, entry, StreamTuneWaveFile(entry, kTrackSeconds));
   }
 }
 

@@ -1,12 +1,14 @@
 // The demo battle's sound banks, cue streams and stages as the test game data
-// holds them. Each sound bank set is three files: a bank of four short tones
-// (version 2.1, 16-bit PCM), a key map whose first row names the four sounds,
-// and a MIDI file without notes. The common set lies at files 409 to 411,
-// each character's set at its row's sound files, the stages' set beside the
-// stage files. Every stage the random battle can draw names the one synthetic
-// stage (without scenery) and the stages' sound set. The cue streams are short
-// silent waves at every entry of the battle's music cues, and so are the
-// music tracks of the battles that play music.
+// holds them. Each sound bank set is three files: a bank of four tones of a
+// quarter of a second (version 2.1, 16-bit PCM), a key map whose first row
+// names the four sounds, and a MIDI file without notes. The common set lies at
+// files 409 to 411, each character's set at its row's sound files, the stages'
+// set beside the stage files; every character's bank holds the fighters'
+// tones, the common and the stages' banks tones of their own, higher. Every
+// stage the random battle can draw names the one synthetic stage (without
+// scenery) and the stages' sound set. Each music track of the battles that
+// play music holds its stream's tune (tests/support/stream_tunes.h), and every
+// variant of a music cue the tune of the cue's first entry.
 #pragma once
 
 #include <array>
@@ -19,6 +21,8 @@ namespace qvr1::testing {
 
 // The sounds of each bank.
 inline constexpr int32_t kDemoBattleBankSounds = 4;
+// The tones in Hz of a fighter's bank, by sound: above every stream tune's notes, a minor third apart.
+inline constexpr double kDemoFighterToneHz[kDemoBattleBankSounds] = {1320.0, 1584.0, 1900.8, 2280.96};
 
 // The file ids of every sound bank set: the bank, the key map, the MIDI file.
 using SoundBankSetFiles = std::array<int32_t, 3>;

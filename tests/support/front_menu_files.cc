@@ -5,6 +5,7 @@
 #include "game/frontend/screen_l/constants.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/start_screen_files.h"
+#include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -52,10 +53,11 @@ void PutFrontMenuFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutFrontMenuStreams(std::vector<std::vector<uint8_t>>& entries) {
-  constexpr uint32_t kStreamFrames = 12000;  // a quarter of a second
+  constexpr double kStreamSeconds = 3.0;
   for (const uint32_t stream : {screen_l::kMusicStream, screen_i::kMusicStream, screen_i::kIntroStream,
                                 screen_i::kDecisionStream, front_menu::kSingleStream}) {
-    PutArchiveEntry(entries, static_cast<int32_t>(stream), SilentWaveFile(kStreamFrames));
+    const auto entry = static_cast<int32_t>(stream);
+    PutArchiveEntry(entries, entry, StreamTuneWaveFile(entry, kStreamSeconds));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/start_screen_files.h"
+#include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -35,7 +36,7 @@ constexpr int32_t kPackIds[] = {911, 907, 2326, 540,  912, 1328, 914, 1104, 1377
 // The streams: the hub's music, the shop's music and the shopkeeper's voices, the catalogue's reward voice.
 constexpr int32_t kStreamIds[] = {hub::kMusicStream,      1262, 1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199,
                                   catalogue::kRewardVoice};
-constexpr uint32_t kStreamFrames = 12000;  // a quarter of a second
+constexpr double kStreamSeconds = 3.0;
 // The shop's model files and motions.
 constexpr int32_t kModelIds[] = {1376, 322, 2043, 369};
 constexpr int32_t kMotionIds[] = {1375, 321};
@@ -84,7 +85,7 @@ void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutHubStreams(std::vector<std::vector<uint8_t>>& entries) {
-  for (int32_t id : kStreamIds) PutArchiveEntry(entries, id, SilentWaveFile(kStreamFrames));
+  for (int32_t id : kStreamIds) PutArchiveEntry(entries, id, StreamTuneWaveFile(id, kStreamSeconds));
 }
 
 }  // namespace qvr1::testing

@@ -7,6 +7,7 @@
 #include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/event_scene_files.h"
 #include "tests/support/start_screen_files.h"
+#include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -56,7 +57,7 @@ constexpr uint32_t kScreenAClosingBytes = 64;
 constexpr uint32_t kScreenACueScripts[] = {0x82309450, 0x82309550, 0x82309750};  // layers, pictures, lines
 constexpr uint32_t kCueScriptEnd = 0xFFFF0000;                                   // a first cue of duration -1
 constexpr int32_t kScreenAMusic = 1160;
-constexpr uint32_t kScreenAMusicFrames = 96000;  // two seconds: the show waits until it plays
+constexpr double kScreenAMusicSeconds = 2.0;  // the show waits until it plays
 // Screen H's sheet (102 images, two part keys each) and element textures, and its music.
 constexpr int32_t kScreenHSheet = 919;
 constexpr int32_t kScreenHTextures = 920;
@@ -65,7 +66,7 @@ constexpr int32_t kScreenHMusic = 1258;
 constexpr int32_t kSheetImageFrames = 6;
 constexpr int16_t kTextureSide = 16;
 constexpr uint32_t kScreenPModelColour = 0xFF808080;
-constexpr uint32_t kMusicFrames = 12000;  // a quarter of a second
+constexpr double kMusicSeconds = 3.0;
 
 std::vector<uint8_t> TextureSet(int32_t images) { return TexturePackageFile(images, {kTextureSide, kTextureSide}); }
 
@@ -120,9 +121,9 @@ void PutMode1ChainCommonFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutMode1ChainStreams(std::vector<std::vector<uint8_t>>& entries) {
-  PutArchiveEntry(entries, kScreenPMusic, SilentWaveFile(kMusicFrames));
-  PutArchiveEntry(entries, kScreenHMusic, SilentWaveFile(kMusicFrames));
-  PutArchiveEntry(entries, kScreenAMusic, SilentWaveFile(kScreenAMusicFrames));
+  PutArchiveEntry(entries, kScreenPMusic, StreamTuneWaveFile(kScreenPMusic, kMusicSeconds));
+  PutArchiveEntry(entries, kScreenHMusic, StreamTuneWaveFile(kScreenHMusic, kMusicSeconds));
+  PutArchiveEntry(entries, kScreenAMusic, StreamTuneWaveFile(kScreenAMusic, kScreenAMusicSeconds));
 }
 
 }  // namespace qvr1::testing

@@ -5,6 +5,7 @@
 #include "game/frontend/options/constants.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/start_screen_files.h"
+#include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -58,7 +59,8 @@ void PlaceOptionsFiles(int32_t slot, std::vector<std::vector<uint8_t>>& entries)
 }
 
 void PutOptionsStreams(std::vector<std::vector<uint8_t>>& entries) {
-  PutArchiveEntry(entries, options::kMusicEntry, SilentWaveFile(kShortWaveFrames));
+  constexpr double kMusicSeconds = 3.0;
+  PutArchiveEntry(entries, options::kMusicEntry, StreamTuneWaveFile(options::kMusicEntry, kMusicSeconds));
 }
 
 }  // namespace qvr1::testing

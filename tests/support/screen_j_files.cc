@@ -26,20 +26,34 @@ void PutFloat(std::vector<uint8_t>& bytes, size_t at, float value) {
   PutWord(bytes, at, bits);
 }
 
-// Set-up data of version 2.3: the head (72 bytes), the 32-byte level settings
-// and two output modes; every other table is empty.
+// Set-up data of version 2.3: the head (72 bytes), the 32-byte level settings,
+// two output modes, one category at full volume (every sound's, category 0)
+// and every group open for 8 instances; the other tables are empty. (Without
+// a category and a group a sound the library starts is never heard.)
 std::vector<uint8_t> ScreenJSoundSetup() {
   constexpr size_t kGeneral = 72;
   constexpr size_t kModes = kGeneral + 32;
+  constexpr size_t kCategories = kModes + 2 * 32;
+  constexpr size_t kGroups = kCategories + 16;
+  constexpr uint32_t kGroupCount = 64;
+  constexpr uint32_t kGroupLimit = 8;
   constexpr int32_t kModeAngles[2][6] = {{-30, 30, 0, 0, -110, 110}, {-45, 45, 0, 0, -120, 120}};
-  std::vector<uint8_t> bytes(kModes + 2 * 32, 0);
+  std::vector<uint8_t> bytes(kGroups + 16 * kGroupCount, 0);
   bytes[5] = 2;  // version 2.3 after the marker 0 at +4
   bytes[6] = 3;
   PutWord(bytes, 12, kGeneral);
+  constexpr size_t kCategoriesTable = 0;
+  constexpr size_t kGroupsTable = 3;
   constexpr size_t kOutputModesTable = 4;
   for (size_t table = 0; table < 7; ++table) PutWord(bytes, 16 + 8 * table + 4, kGeneral + 32);
   PutWord(bytes, 16 + 8 * kOutputModesTable, 2);
   PutWord(bytes, 16 + 8 * kOutputModesTable + 4, kModes);
+  PutWord(bytes, 16 + 8 * kCategoriesTable, 1);
+  PutWord(bytes, 16 + 8 * kCategoriesTable + 4, kCategories);
+  PutWord(bytes, kCategories, 0xFFFFFFFF);  // a root category of 0 dB
+  PutWord(bytes, 16 + 8 * kGroupsTable, kGroupCount);
+  PutWord(bytes, 16 + 8 * kGroupsTable + 4, kGroups);
+  for (uint32_t group = 0; group < kGroupCount; ++group) PutWord(bytes, kGroups + 16 * group, kGroupLimit);
   const float levels[5] = {0.0f, -96.0f, -4.5f, -24.0f, 0.25f};
   for (size_t i = 0; i < 5; ++i) PutFloat(bytes, kGeneral + 4 * i, levels[i]);
   for (size_t mode = 0; mode < 2; ++mode) {

@@ -4,6 +4,7 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/screen_k_pictures.h"
 #include "tests/support/start_screen_files.h"
+#include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -32,8 +33,9 @@ void PutScreenKFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutScreenKStreams(std::vector<std::vector<uint8_t>>& entries) {
-  constexpr uint32_t kMusicFrames = 12000;  // a quarter of a second
-  PutArchiveEntry(entries, static_cast<int32_t>(screen_k::kIntroStream), SilentWaveFile(kMusicFrames));
+  constexpr double kMusicSeconds = 3.0;
+  const auto entry = static_cast<int32_t>(screen_k::kIntroStream);
+  PutArchiveEntry(entries, entry, StreamTuneWaveFile(entry, kMusicSeconds));
 }
 
 }  // namespace qvr1::testing

@@ -10,6 +10,7 @@
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/start_screen_pictures.h"
+#include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -31,37 +32,21 @@ Record& RecordAt(std::vector<uint8_t>& bytes, uint32_t offset) {
   return *reinterpret_cast<Record*>(bytes.data() + offset);
 }
 
-void PutLittleEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int count) {
-  for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 }  // namespace
 
 std::vector<uint8_t> SilentWaveFile(uint32_t frames) {
-  constexpr uint32_t kRate = 48000;
-  constexpr uint32_t kFrameBytes = 2;
-  const uint32_t data_bytes = frames * kFrameBytes;
-  std::vector<uint8_t> bytes(44 + data_bytes, 0);
-  std::copy_n("RIFF", 4, bytes.begin());
-  PutLittleEndian(bytes, 4, 36 + data_bytes, 4);
-  std::copy_n("WAVEfmt ", 8, bytes.begin() + 8);
-  PutLittleEndian(bytes, 16, 16, 4);  // the format chunk's size
-  PutLittleEndian(bytes, 20, 1, 2);   // PCM
-  PutLittleEndian(bytes, 22, 1, 2);   // mono
-  PutLittleEndian(bytes, 24, kRate, 4);
-  PutLittleEndian(bytes, 28, kRate * kFrameBytes, 4);
-  PutLittleEndian(bytes, 32, kFrameBytes, 2);
-  PutLittleEndian(bytes, 34, 16, 2);
-  std::copy_n("data", 4, bytes.begin() + 36);
-  PutLittleEndian(bytes, 40, data_bytes, 4);
-  return bytes;
+  return MonoWaveFile(std::vector<int16_t>(frames, 0), kStreamTuneRate);
 }
 
 void PutStartScreenStreams(std::vector<std::vector<uint8_t>>& entries) {
-  constexpr uint32_t kMusicFrames = 12000;  // a quarter of a second
-  for (const uint32_t stream : {start_screen::kIntroMusic, start_screen::kTitleMusic, start_screen::kMenuVoice}) {
-    PutArchiveEntry(entries, static_cast<int32_t>(stream), SilentWaveFile(kMusicFrames));
+  constexpr double kMusicSeconds = 4.0;
+  constexpr double kVoiceSeconds = 1.6;
+  for (const uint32_t stream : {start_screen::kIntroMusic, start_screen::kTitleMusic}) {
+    PutArchiveEntry(entries, static_cast<int32_t>(stream),
+                    StreamTuneWaveFile(static_cast<int32_t>(stream), kMusicSeconds));
   }
+  PutArchiveEntry(entries, static_cast<int32_t>(start_screen::kMenuVoice),
+                  StreamTuneWaveFile(static_cast<int32_t>(start_screen::kMenuVoice), kVoiceSeconds));
 }
 
 std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32_t second_frame, uint32_t part_keys) {

@@ -37,7 +37,8 @@ std::vector<uint8_t> StoredSheetBytes(const std::vector<int32_t>& lengths, int32
 std::vector<uint8_t> SilentWaveFile(uint32_t frames);
 
 // Puts the screen's streams (the intro and title music, the menu's voice),
-// short silent waves, at their entries of the stream archive.
+// each its own tune (tests/support/stream_tunes.h), at their entries of the
+// stream archive.
 void PutStartScreenStreams(std::vector<std::vector<uint8_t>>& entries);
 
 // Puts the files at their entries (the vector grows as needed).

@@ -9,6 +9,7 @@
 #include "game/battle/fighter/motion_tracks.h"
 #include "game/battle/fighter_core/action_data.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
+#include "game/battle/fighter_core/fighter_sounds.h"
 #include "game/battle/fighter_points/fighter_points.h"
 #include "game/battle/state/battle_events.h"
 #include "game/battle/state/battle_work.h"
@@ -140,7 +141,9 @@ void FighterMotionStep(uint32_t fighter) {
   if (work != nullptr && StepRuleRunsCommands(work->round_phase)) {
     for (int32_t i = 0; i < m.command_count; ++i) FighterMotionCommand(fighter, m.commands[i]);
   }
-  // The frame's effect sounds and voice are played by the fighter sounds once they exist.
+  for (int32_t i = 0; i < m.common_sound_count; ++i) FighterPlaySound(0u, m.common_sounds[i]);
+  for (int32_t i = 0; i < m.own_sound_count; ++i) FighterPlaySound(fighter, m.own_sounds[i]);
+  if (m.voice_count > 0) FighterPlayVoice(fighter, m.voice);
   if (m.stream_count != 0) FighterStreamCommand(fighter, m.stream_code);
   for (int32_t i = 0; i < m.hook_count; ++i) {
     FxCallHook(m.hooks[i], fighter, 0);

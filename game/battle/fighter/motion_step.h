@@ -1,7 +1,8 @@
 // The fighter's motion step, once a frame after the state handlers advanced
 // the action motion: the action's event tracks up to the motion frame, the
 // motion flags and node patterns they set, the frame's events (motion
-// commands, the streamed-sound command, skill events after effect hooks), the
+// commands, the common and the fighter's own effect sounds, a voice, the
+// streamed-sound command, skill events after effect hooks), the
 // pose from the action motion and its overlays blended over the previous one,
 // the fighter's timers, the world matrices and the focus point.
 #pragma once

@@ -354,8 +354,8 @@ TEST_F(FighterLoadTest, OpenAttachPointsRememberTheirPositions) {
 
 // The fighter of the test game data, from the bytes its archive stores: every
 // file passes its preparation and the model code's checks without a log line,
-// the banks bind, every action of the table plays a clip of the bound banks,
-// and every limb end of the ground contact has four joints above it.
+// the banks bind, every action of the table plays a clip of the bound banks
+// (the sounding ones with their events track), and every limb end of the ground contact has four joints above it.
 TEST_F(FighterLoadTest, TheTestGameDataFighterLoadsFromItsStoredFiles) {
   // Both fighters share the builder's command table and script bank and the
   // stored files (the test's loader pools hold 16 requests): model slot 0 and
@@ -406,11 +406,15 @@ TEST_F(FighterLoadTest, TheTestGameDataFighterLoadsFromItsStoredFiles) {
       }
       EXPECT_GE(joints, point == 2 ? 2 : 4) << "point " << point;
     }
-    for (const uint32_t action : {0u, 1u, 255u, 256u, 511u}) {
+    for (const uint32_t action : {0u, 1u, 3u, 0x15u, 255u, 256u, 511u}) {
       const uint32_t entry = ActionEntryChecked(f.motion_table, action, "the test");
       ASSERT_NE(entry, 0u) << action;
       const ActionEntry& e = *rex::GuestPtr<ActionEntry>(entry);
       EXPECT_EQ(ActionClipFrames(f.slot_instances[0], e.slot, e.clip), action == 0 ? 60 : 30) << action;
+      // The turn and the attacks play tones from an events track inside the table.
+      const bool sounding = action == 1u || action == 3u || action == 0x15u;
+      EXPECT_EQ(e.track_count, sounding ? 1 : 0) << action;
+      EXPECT_TRUE(ActionTracksInside(entry, "the test")) << action;
     }
     EXPECT_EQ(f.action_motion, 1u << 16) << "the fighter stands in clip 0 of slot 0";
   }

@@ -1,9 +1,10 @@
 // The fighter's motion step: a fighter whose time stands is left alone; the
 // motion flags, turn floor and node patterns the tracks set; the frame's
-// motion commands under the rules that run them; skill events after effect
-// hooks; the voice stream's codes; the pose of a two-node model from the
-// action motion and the overlays the model holds, blended by the rising pose
-// weight into its world matrices; the timers and the focus point.
+// motion commands under the rules that run them; its effect sounds and voice
+// on the common and the fighter's banks; skill events after effect hooks; the
+// voice stream's codes; the pose of a two-node model from the action motion
+// and the overlays the model holds, blended by the rising pose weight into its
+// world matrices; the timers and the focus point.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -25,6 +26,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/fighter_motion_data.h"
+#include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/support/log_capture.h"
@@ -253,6 +255,35 @@ TEST_F(MotionStepTest, SkillEventsCountKinds7And11) {
   FighterMotionStep(FighterAddress(0));
   EXPECT_EQ(Fighter(0).used_skill, 0);
   EXPECT_EQ(Fighter(0).last_attack_skill, 20);
+}
+
+TEST_F(MotionStepTest, TheFramesSoundsAndVoicePlayOnTheirBanks) {
+  // Player 1 steps (its bank is 4, not the common bank's 2 + 1); its voice
+  // category below 100 always plays the sound of that number.
+  using qvr1::testing::EventKeyOf;
+  const TestMotionTable table(
+      {TestAction{.tracks = {{7,
+                              {EventKeyOf(1, kMotionEventCommonSound, 5), EventKeyOf(1, kMotionEventOwnSound, 7),
+                               EventKeyOf(1, kMotionEventOwnSound, 8), EventKeyOf(1, kMotionEventVoice, 9),
+                               EventKeyOf(4, kMotionEventOwnSound, 11)}}}}});
+  const qvr1::testing::FighterSoundRig sound;
+  FighterWork& f = Fighter(1);
+  f.voice_cue.slot = qvr1::testing::FighterBank(1);
+  f.motion_table = table.address();
+  f.model_instance = model_;
+  f.action_word = 0;
+  FighterPlayActionMotion(FighterAddress(1));
+  f.action_time = 2.0f;
+  FighterMotionStep(FighterAddress(1));
+  EXPECT_EQ(sound.Sounds(qvr1::testing::kFighterCommonBank), std::vector<int32_t>{5});
+  EXPECT_EQ(sound.Sounds(qvr1::testing::FighterBank(1)), (std::vector<int32_t>{7, 8, 9}));
+  EXPECT_EQ(sound.Sounds(qvr1::testing::FighterBank(0)), std::vector<int32_t>{});
+  // The next frame plays only what its keys add.
+  sound.Clear();
+  f.action_time = 5.0f;
+  FighterMotionStep(FighterAddress(1));
+  EXPECT_EQ(sound.Sounds(qvr1::testing::FighterBank(1)), std::vector<int32_t>{11});
+  EXPECT_EQ(sound.Sounds(qvr1::testing::kFighterCommonBank), std::vector<int32_t>{});
 }
 
 TEST_F(MotionStepTest, StreamCodesPauseResumeAndStart) {
