@@ -1,6 +1,6 @@
 // Game mode 1 walked by keys from the top menu. Its first item opens the mode:
 // an opening event scene, then the follow-up event, which queues the flow's
-// own screen, screen P and a preset battle against the computer; the player
+// own screen, screen P and a preset ladder battle against the computer; the player
 // leaves screen P, skips the battle's intro, and leaves the fight through the
 // pause menu's last item, confirmed twice, which returns to the top menu. The
 // flow's screen left mode word 7, so the first item now opens the mode with
@@ -32,8 +32,11 @@ TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
       {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
       {"the battle's intro", {}, "battle: round phase intro", 120s},
       {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
-      {"START pauses the fight", {"start"}, "battle menu: open with 3 items", 60s},
-      {"the pause menu's last item asks to confirm", {"down", "down", "a"}, "battle menu: asking to confirm", 60s},
+      {"START pauses the fight", {"start"}, "battle menu: open with 4 items", 60s},
+      {"the pause menu's last item asks to confirm",
+       {"down", "down", "down", "a"},
+       "battle menu: asking to confirm",
+       60s},
       {"yes asks again", {"up", "a"}, "battle menu: the message asks again", 60s},
       {"yes leaves the battle", {"a"}, "battle: round phase exit", 60s},
       {"the battle returns to the top menu", {}, "scene flow: FlowScreenKWait", 120s},

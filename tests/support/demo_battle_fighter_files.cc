@@ -1,6 +1,7 @@
 #include "tests/support/demo_battle_fighter_files.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "game/battle/state/constants.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
+#include "tests/support/demo_battle_command_files.h"
 #include "tests/support/fighter_model_plan.h"
 #include "tests/support/texture_package_file.h"
 
@@ -159,8 +161,9 @@ constexpr std::string_view kBankTracks[] = {"Hips", "Chest"};
 struct BankClip {
   int32_t frames;
   int16_t chest_turn;  // the chest's turn about y at the clip's last frame, in angle units
+  float root_advance;  // how far the root moves forward over the clip
 };
-constexpr BankClip kBankClips[] = {{60, 512}, {30, 4096}};
+constexpr BankClip kBankClips[] = {{60, 512, 0.0f}, {30, 4096, 40.0f}};
 // A clip's kind: rotation and translation tracks, two offsets a track.
 constexpr uint32_t kBankClipKind = 0x9;
 constexpr uint32_t kTrackHeaderBytes = 12;
@@ -174,9 +177,30 @@ constexpr float kRootHeight = 90.0f;
 // files (screen J's file 1327 is character 5's model 7).
 constexpr int32_t kDrawnVariants = 2;
 
-// The action entries of the motion table: 48-byte heads with no event tracks.
+// The action entries of the motion table: 48-byte heads. Standing and moving
+// have no event tracks; each of the computer's three attacks (actions 1 to 3)
+// has an entry of its own with one attach point track: an ordinary hit point
+// (kind 1) opened on the body's bone slot a little ahead of it, wide enough to
+// touch an opponent anywhere in reach, and closed again before the clip ends.
 constexpr uint32_t kActionEntryBytes = 48;
 constexpr uint32_t kNoOverlay = 0xFFFFFFFF;
+constexpr uint32_t kEventTrackBytes = 8;
+constexpr uint32_t kEventKeyBytes = 16;
+constexpr uint16_t kAttachTrackType = 1;
+constexpr uint16_t kAttackOpenFrame = 6;
+constexpr uint16_t kAttackCloseFrame = 20;
+constexpr uint8_t kAttackPointId = 1;
+constexpr uint16_t kAttackPointKind = 1;
+constexpr uint16_t kAttackBoneSlot = 1;
+constexpr uint8_t kAttackRadius = 200;
+constexpr uint8_t kAttackForward = 100;
+// One reaction block: a knock-back in every reaction class, whose damage is a
+// fighter's whole health (3000 at the start), so that the first hit that
+// lands knocks the fighter out and ends the round.
+constexpr uint32_t kReactionClasses = 8;
+constexpr uint32_t kReactionBytes = 16;
+constexpr uint16_t kAttackDamage = 3000;
+constexpr uint16_t kReactionKnockBack = 1;
 
 }  // namespace
 
@@ -235,6 +259,7 @@ std::vector<uint8_t> DemoFighterMotionBank() {
       const float height = chest ? 10.0f : kRootHeight;  // the chest keeps its place above the waist
       file.Word(at + kTrackHeaderBytes + kVectorKeyBytes, last);
       file.Float(at + kTrackHeaderBytes + 8, height).Float(at + kTrackHeaderBytes + kVectorKeyBytes + 8, height);
+      if (!chest) file.Float(at + kTrackHeaderBytes + kVectorKeyBytes + 12, clip.root_advance);
       at += kTranslationTrack;
     }
   }
@@ -245,13 +270,38 @@ std::vector<uint8_t> DemoFighterMotionTable() {
   constexpr uint32_t kList = 32;
   constexpr uint32_t kStand = kList + 4 * kDemoFighterActions;
   constexpr uint32_t kMove = kStand + kActionEntryBytes;
-  constexpr uint32_t kReactions = kMove + kActionEntryBytes;
-  FileBytes file(kReactions + 16, kBattleDataTagB);
+  constexpr uint32_t kAttacks = kMove + kActionEntryBytes;
+  constexpr auto kAttackCount = static_cast<uint32_t>(std::size(kDemoCommandActions));
+  // Each attack: its entry, its one track and the track's two keys.
+  constexpr uint32_t kAttackBytes = kActionEntryBytes + kEventTrackBytes + 2 * kEventKeyBytes;
+  constexpr uint32_t kReactions = kAttacks + kAttackBytes * kAttackCount;
+  FileBytes file(kReactions + kReactionBytes * kReactionClasses, kBattleDataTagB);
   file.Word(16, kDemoFighterActions).Word(20, kList).Word(28, kReactions);
   for (uint32_t a = 0; a < kDemoFighterActions; ++a) file.Word(kList + 4 * a, a == 0 ? kStand : kMove);
-  for (uint32_t clip = 0; clip < 2; ++clip) {
-    const uint32_t entry = clip == 0 ? kStand : kMove;
+  const auto put_entry = [&](uint32_t entry, uint32_t clip) {
     file.Word(entry, clip << 16).Word(entry + 24, kNoOverlay).Word(entry + 28, kNoOverlay);
+  };
+  put_entry(kStand, 0);
+  put_entry(kMove, 1);
+  for (uint32_t k = 0; k < kAttackCount; ++k) {
+    const uint32_t entry = kAttacks + kAttackBytes * k;
+    const uint32_t track = entry + kActionEntryBytes;
+    const uint32_t open = track + kEventTrackBytes;
+    const uint32_t close = open + kEventKeyBytes;
+    file.Word(kList + 4 * static_cast<uint32_t>(kDemoCommandActions[k]), entry);
+    put_entry(entry, 1);
+    file.Word(entry + 40, 1).Word(entry + 44, track);
+    file.Half(track, kAttachTrackType).Half(track + 2, 2).Word(track + 4, open);
+    // The open key is the point's description: its id, the reaction block (0),
+    // the kind, the bone slot, the radius and the offset along the facing.
+    file.Half(open, kAttackOpenFrame).Byte(open + 2, kAttackPointId).Byte(open + 3, 1);
+    file.Half(open + 8, kAttackPointKind).Half(open + 10, kAttackBoneSlot);
+    file.Byte(open + 12, kAttackRadius).Byte(open + 15, kAttackForward);
+    file.Half(close, kAttackCloseFrame).Byte(close + 2, kAttackPointId);
+  }
+  for (uint32_t c = 0; c < kReactionClasses; ++c) {
+    file.Half(kReactions + kReactionBytes * c, kAttackDamage)
+        .Half(kReactions + kReactionBytes * c + 4, kReactionKnockBack);
   }
   return file.bytes();
 }
