@@ -163,7 +163,7 @@ struct BankClip {
   int16_t chest_turn;  // the chest's turn about y at the clip's last frame, in angle units
   float root_advance;  // how far the root moves forward over the clip
 };
-constexpr BankClip kBankClips[] = {{60, 512, 0.0f}, {30, 4096, 40.0f}};
+constexpr BankClip kBankClips[] = {{60, 512, 0.0f}, {30, 4096, 8.0f}};
 // A clip's kind: rotation and translation tracks, two offsets a track.
 constexpr uint32_t kBankClipKind = 0x9;
 constexpr uint32_t kTrackHeaderBytes = 12;
@@ -184,8 +184,8 @@ constexpr int32_t kDrawnVariants = 2;
 // touch an opponent anywhere in reach, and closed again before the clip ends.
 constexpr uint32_t kActionEntryBytes = 48;
 constexpr uint32_t kNoOverlay = 0xFFFFFFFF;
-constexpr uint32_t kEventTrackBytes = 8;
-constexpr uint32_t kEventKeyBytes = 16;
+constexpr uint32_t kAttackTrackBytes = 8;
+constexpr uint32_t kAttackKeyBytes = 16;
 constexpr uint16_t kAttachTrackType = 1;
 constexpr uint16_t kAttackOpenFrame = 6;
 constexpr uint16_t kAttackCloseFrame = 20;
@@ -197,10 +197,10 @@ constexpr uint8_t kAttackForward = 100;
 // One reaction block: a knock-back in every reaction class, whose damage is a
 // fighter's whole health (3000 at the start), so that the first hit that
 // lands knocks the fighter out and ends the round.
-constexpr uint32_t kReactionClasses = 8;
-constexpr uint32_t kReactionBytes = 16;
+constexpr uint32_t kAttackReactionClasses = 8;
+constexpr uint32_t kAttackReactionBytes = 16;
 constexpr uint16_t kAttackDamage = 3000;
-constexpr uint16_t kReactionKnockBack = 1;
+constexpr uint16_t kAttackKnockBack = 1;
 
 }  // namespace
 
@@ -273,9 +273,9 @@ std::vector<uint8_t> DemoFighterMotionTable() {
   constexpr uint32_t kAttacks = kMove + kActionEntryBytes;
   constexpr auto kAttackCount = static_cast<uint32_t>(std::size(kDemoCommandActions));
   // Each attack: its entry, its one track and the track's two keys.
-  constexpr uint32_t kAttackBytes = kActionEntryBytes + kEventTrackBytes + 2 * kEventKeyBytes;
+  constexpr uint32_t kAttackBytes = kActionEntryBytes + kAttackTrackBytes + 2 * kAttackKeyBytes;
   constexpr uint32_t kReactions = kAttacks + kAttackBytes * kAttackCount;
-  FileBytes file(kReactions + kReactionBytes * kReactionClasses, kBattleDataTagB);
+  FileBytes file(kReactions + kAttackReactionBytes * kAttackReactionClasses, kBattleDataTagB);
   file.Word(16, kDemoFighterActions).Word(20, kList).Word(28, kReactions);
   for (uint32_t a = 0; a < kDemoFighterActions; ++a) file.Word(kList + 4 * a, a == 0 ? kStand : kMove);
   const auto put_entry = [&](uint32_t entry, uint32_t clip) {
@@ -286,8 +286,8 @@ std::vector<uint8_t> DemoFighterMotionTable() {
   for (uint32_t k = 0; k < kAttackCount; ++k) {
     const uint32_t entry = kAttacks + kAttackBytes * k;
     const uint32_t track = entry + kActionEntryBytes;
-    const uint32_t open = track + kEventTrackBytes;
-    const uint32_t close = open + kEventKeyBytes;
+    const uint32_t open = track + kAttackTrackBytes;
+    const uint32_t close = open + kAttackKeyBytes;
     file.Word(kList + 4 * static_cast<uint32_t>(kDemoCommandActions[k]), entry);
     put_entry(entry, 1);
     file.Word(entry + 40, 1).Word(entry + 44, track);
@@ -299,9 +299,9 @@ std::vector<uint8_t> DemoFighterMotionTable() {
     file.Byte(open + 12, kAttackRadius).Byte(open + 15, kAttackForward);
     file.Half(close, kAttackCloseFrame).Byte(close + 2, kAttackPointId);
   }
-  for (uint32_t c = 0; c < kReactionClasses; ++c) {
-    file.Half(kReactions + kReactionBytes * c, kAttackDamage)
-        .Half(kReactions + kReactionBytes * c + 4, kReactionKnockBack);
+  for (uint32_t c = 0; c < kAttackReactionClasses; ++c) {
+    file.Half(kReactions + kAttackReactionBytes * c, kAttackDamage)
+        .Half(kReactions + kAttackReactionBytes * c + 4, kAttackKnockBack);
   }
   return file.bytes();
 }

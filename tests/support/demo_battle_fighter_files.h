@@ -7,9 +7,11 @@
 // data's nodes;
 // the second file of each model slot is a one-texture resource package, the
 // textures the fighter is drawn with; its four motion banks hold a standing
-// clip and a moving clip of the root and the chest; its motion table (battle
-// data chunk form B) gives every ground and airborne action a motion: action 0
-// stands, the others move.
+// clip and a moving clip of the root and the chest, the moving one stepping
+// forward; its motion table (battle data chunk form B) gives every ground and
+// airborne action a motion: action 0 stands, the others move, and the three
+// attacks the computer chooses open a hit point whose knock-back takes a
+// fighter's whole health.
 #pragma once
 
 #include <cstdint>
