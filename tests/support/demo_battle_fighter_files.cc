@@ -161,8 +161,9 @@ constexpr std::string_view kBankTracks[] = {"Hips", "Chest"};
 struct BankClip {
   int32_t frames;
   int16_t chest_turn;  // the chest's turn about y at the clip's last frame, in angle units
+  float root_advance;  // how far the root moves forward over the clip
 };
-constexpr BankClip kBankClips[] = {{60, 512}, {30, 4096}};
+constexpr BankClip kBankClips[] = {{60, 512, 0.0f}, {30, 4096, 8.0f}};
 // A clip's kind: rotation and translation tracks, two offsets a track.
 constexpr uint32_t kBankClipKind = 0x9;
 constexpr uint32_t kTrackHeaderBytes = 12;
@@ -176,13 +177,19 @@ constexpr float kRootHeight = 90.0f;
 // files (screen J's file 1327 is character 5's model 7).
 constexpr int32_t kDrawnVariants = 2;
 
-// The action entries of the motion table: 48-byte heads; the sounding
-// actions' have one events track each.
+// The action entries of the motion table: 48-byte heads. Standing and moving
+// have no tracks; the actions that sound have an entry of their own (the chunk
+// names each track word once) with an events track of their tones, and each of
+// the computer's three attacks (actions 1 to 3) also an attach point track: an
+// ordinary hit point (kind 1) opened on the body's bone slot a little ahead of
+// it, wide enough to touch an opponent anywhere in reach, and closed again
+// before the clip ends.
 constexpr uint32_t kActionEntryBytes = 48;
 constexpr uint32_t kNoOverlay = 0xFFFFFFFF;
-constexpr uint32_t kEventTrackBytes = 8;
-constexpr uint32_t kEventKeyBytes = 16;
+constexpr uint32_t kTrackBytes = 8;
+constexpr uint32_t kTrackKeyBytes = 16;
 constexpr uint16_t kEventsTrack = 7;
+constexpr uint16_t kAttachTrackType = 1;
 // The event kind of a sound of the fighter's own bank.
 constexpr uint32_t kOwnSoundEvent = 2;
 // The actions that sound, each with the tones of the fighter's bank it plays
@@ -205,6 +212,23 @@ std::vector<SoundingAction> SoundingActions() {
           {kDemoCommandActions[1], {{2, 6}}},
           {kDemoCommandActions[2], {{3, 6}}}};
 }
+bool IsDemoAttack(int16_t action) {
+  return std::ranges::find(kDemoCommandActions, action) != std::end(kDemoCommandActions);
+}
+constexpr uint16_t kAttackOpenFrame = 6;
+constexpr uint16_t kAttackCloseFrame = 20;
+constexpr uint8_t kAttackPointId = 1;
+constexpr uint16_t kAttackPointKind = 1;
+constexpr uint16_t kAttackBoneSlot = 1;
+constexpr uint8_t kAttackRadius = 200;
+constexpr uint8_t kAttackForward = 100;
+// One reaction block: a knock-back in every reaction class, whose damage is a
+// fighter's whole health (3000 at the start), so that the first hit that
+// lands knocks the fighter out and ends the round.
+constexpr uint32_t kAttackReactionClasses = 8;
+constexpr uint32_t kAttackReactionBytes = 16;
+constexpr uint16_t kAttackDamage = 3000;
+constexpr uint16_t kAttackKnockBack = 1;
 
 }  // namespace
 
@@ -263,6 +287,7 @@ std::vector<uint8_t> DemoFighterMotionBank() {
       const float height = chest ? 10.0f : kRootHeight;  // the chest keeps its place above the waist
       file.Word(at + kTrackHeaderBytes + kVectorKeyBytes, last);
       file.Float(at + kTrackHeaderBytes + 8, height).Float(at + kTrackHeaderBytes + kVectorKeyBytes + 8, height);
+      if (!chest) file.Float(at + kTrackHeaderBytes + kVectorKeyBytes + 12, clip.root_advance);
       at += kTranslationTrack;
     }
   }
@@ -270,40 +295,59 @@ std::vector<uint8_t> DemoFighterMotionBank() {
 }
 
 std::vector<uint8_t> DemoFighterMotionTable() {
-  const std::vector<SoundingAction> sounding = SoundingActions();
-  const auto sounding_count = static_cast<uint32_t>(sounding.size());
+  const std::vector<SoundingAction> own = SoundingActions();
   constexpr uint32_t kList = 32;
   constexpr uint32_t kStand = kList + 4 * kDemoFighterActions;
   constexpr uint32_t kMove = kStand + kActionEntryBytes;
-  constexpr uint32_t kSoundingEntries = kMove + kActionEntryBytes;
-  const uint32_t reactions = kSoundingEntries + kActionEntryBytes * sounding_count;
-  const uint32_t tracks = reactions + 16;
-  const uint32_t keys = tracks + kEventTrackBytes * sounding_count;
-  uint32_t key_count = 0;
-  for (const SoundingAction& action : sounding) key_count += static_cast<uint32_t>(action.tones.size());
-  FileBytes file(keys + kEventKeyBytes * key_count, kBattleDataTagB);
+  constexpr uint32_t kOwnEntries = kMove + kActionEntryBytes;
+  // Each action of its own: its entry, its tracks (the tones', then an
+  // attack's hit point's) and their keys, one after another.
+  const auto bytes_of = [](const SoundingAction& action) {
+    const bool attack = IsDemoAttack(action.action);
+    return kActionEntryBytes + kTrackBytes * (attack ? 2 : 1) +
+           kTrackKeyBytes * (static_cast<uint32_t>(action.tones.size()) + (attack ? 2 : 0));
+  };
+  uint32_t reactions = kOwnEntries;
+  for (const SoundingAction& action : own) reactions += bytes_of(action);
+  FileBytes file(reactions + kAttackReactionBytes * kAttackReactionClasses, kBattleDataTagB);
   file.Word(16, kDemoFighterActions).Word(20, kList).Word(28, reactions);
   for (uint32_t a = 0; a < kDemoFighterActions; ++a) file.Word(kList + 4 * a, a == 0 ? kStand : kMove);
-  const auto entry_of = [&](uint32_t entry, uint32_t clip) {
+  const auto put_entry = [&](uint32_t entry, uint32_t clip) {
     file.Word(entry, clip << 16).Word(entry + 24, kNoOverlay).Word(entry + 28, kNoOverlay);
   };
-  entry_of(kStand, 0);
-  entry_of(kMove, 1);
-  // Each sounding action moves as the others do, with an events track of its
-  // tones: an entry of its own, as the chunk names each track word once.
-  uint32_t key = keys;
-  for (uint32_t i = 0; i < sounding_count; ++i) {
-    const SoundingAction& action = sounding[i];
-    const uint32_t entry = kSoundingEntries + kActionEntryBytes * i;
-    const uint32_t track = tracks + kEventTrackBytes * i;
+  put_entry(kStand, 0);
+  put_entry(kMove, 1);
+  uint32_t entry = kOwnEntries;
+  for (const SoundingAction& action : own) {
+    const bool attack = IsDemoAttack(action.action);
+    const uint32_t track = entry + kActionEntryBytes;
+    const uint32_t track_count = attack ? 2 : 1;
+    uint32_t key = track + kTrackBytes * track_count;
     file.Word(kList + 4 * static_cast<uint32_t>(action.action), entry);
-    entry_of(entry, 1);
-    file.Word(entry + 40, 1).Word(entry + 44, track);
+    put_entry(entry, 1);
+    file.Word(entry + 40, track_count).Word(entry + 44, track);
     file.Half(track, kEventsTrack).Half(track + 2, static_cast<uint16_t>(action.tones.size())).Word(track + 4, key);
     for (const ActionTone& tone : action.tones) {
       file.Half(key, tone.frame).Word(key + 4, kOwnSoundEvent).Word(key + 8, static_cast<uint32_t>(tone.tone));
-      key += kEventKeyBytes;
+      key += kTrackKeyBytes;
     }
+    if (attack) {
+      const uint32_t attach = track + kTrackBytes;
+      const uint32_t open = key;
+      const uint32_t close = open + kTrackKeyBytes;
+      file.Half(attach, kAttachTrackType).Half(attach + 2, 2).Word(attach + 4, open);
+      // The open key is the point's description: its id, the reaction block (0),
+      // the kind, the bone slot, the radius and the offset along the facing.
+      file.Half(open, kAttackOpenFrame).Byte(open + 2, kAttackPointId).Byte(open + 3, 1);
+      file.Half(open + 8, kAttackPointKind).Half(open + 10, kAttackBoneSlot);
+      file.Byte(open + 12, kAttackRadius).Byte(open + 15, kAttackForward);
+      file.Half(close, kAttackCloseFrame).Byte(close + 2, kAttackPointId);
+    }
+    entry += bytes_of(action);
+  }
+  for (uint32_t c = 0; c < kAttackReactionClasses; ++c) {
+    file.Half(reactions + kAttackReactionBytes * c, kAttackDamage)
+        .Half(reactions + kAttackReactionBytes * c + 4, kAttackKnockBack);
   }
   return file.bytes();
 }

@@ -7,11 +7,13 @@
 // data's nodes;
 // the second file of each model slot is a one-texture resource package, the
 // textures the fighter is drawn with; its four motion banks hold a standing
-// clip and a moving clip of the root and the chest; its motion table (battle
-// data chunk form B) gives every ground and airborne action a motion: action 0
-// stands, the others move; the turn towards the opponent plays tones 0 and 3
-// of the fighter's sound bank, the three attacks
-// (tests/support/demo_battle_command_files.h) tones 1, 2 and 3 as they swing.
+// clip and a moving clip of the root and the chest, the moving one stepping
+// forward; its motion table (battle data chunk form B) gives every ground and
+// airborne action a motion: action 0 stands, the others move; the turn towards
+// the opponent plays tones 0 and 3 of the fighter's sound bank, and the three
+// attacks the computer chooses (tests/support/demo_battle_command_files.h) play
+// tones 1, 2 and 3 as they swing and open a hit point whose knock-back takes a
+// fighter's whole health.
 #pragma once
 
 #include <cstdint>

@@ -119,7 +119,9 @@ void PutDemoBattleHudFiles(std::vector<std::vector<uint8_t>>& entries) {
     PutArchiveEntry(entries, base + k::kStatusImageFileOf, StatusImageFile(character));
     PutArchiveEntry(entries, base + k::kPortraitFileOf, PortraitFile());
   }
-  PutArchiveEntry(entries, kCameraFileId, OneTexturePackageFile());
+  // The camera's textures: its sprites' (0) up to the hit bursts' disc (4).
+  constexpr int32_t kCameraTextures = 5;
+  PutArchiveEntry(entries, kCameraFileId, TexturePackageFile(kCameraTextures, {32, 32}));
   PutArchiveEntry(entries, kCameraMotionFileIds[0], OneNodeModelFile());
   PutArchiveEntry(entries, kCameraMotionFileIds[1], OneTexturePackageFile());
   PutArchiveEntry(entries, kCameraMotionFileIds[2], OneTexturePackageFile());

@@ -63,6 +63,11 @@ constexpr int32_t kScreenHSheet = 919;
 constexpr int32_t kScreenHTextures = 920;
 constexpr int32_t kScreenHSheetImages = 102;
 constexpr int32_t kScreenHMusic = 1258;
+// Screen G's sheet and its textures: the opening's images 1 to 8, image 9 and
+// the extra images (10 to 18) of the fighters the reveal shows.
+constexpr int32_t kScreenGSheet = 534;
+constexpr int32_t kScreenGTextures = 535;
+constexpr int32_t kScreenGSheetImages = 20;
 constexpr int32_t kSheetImageFrames = 6;
 constexpr int16_t kTextureSide = 16;
 constexpr uint32_t kScreenPModelColour = 0xFF808080;
@@ -114,6 +119,8 @@ void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   }
   PutArchiveEntry(entries, kScreenHSheet, Sheet(kScreenHSheetImages));
   PutArchiveEntry(entries, kScreenHTextures, TextureSet(1));
+  PutArchiveEntry(entries, kScreenGSheet, Sheet(kScreenGSheetImages));
+  PutArchiveEntry(entries, kScreenGTextures, TextureSet(kScreenGSheetImages));
 }
 
 void PutMode1ChainCommonFiles(std::vector<std::vector<uint8_t>>& entries) {

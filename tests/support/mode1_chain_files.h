@@ -2,14 +2,16 @@
 // item starts the mode's opening event scene, whose follow-up event scene
 // gives the player points and unlocks a fighter, as a story chapter does, and
 // queues the chain's next scenes: the flow's own screen (which makes the mode
-// word 7), screen P with a skill and a preset battle. With mode word 7 the top
+// word 7), screen P with a skill and a preset ladder battle; the battle lost,
+// screen G shows and returns to the top menu. With mode word 7 the top
 // menu's first item opens the mode again, now followed by screen A's show,
 // which turns the fighter variants on: from then on the first item leads to
 // screen H. The data: the event scenes' banks, the image words that lead the
 // top menu to them and screen A's show (its files and three cue scripts that
 // end at once), and the files of the screens: stored sprite sheets, texture
 // sets, the synthetic fighter's model for screen P's model, the texture sets
-// the save dialog draws its lines and choices from, and the screens' music.
+// the save dialog draws its lines and choices from, and the screens' music;
+// screen G's sheet of 20 images and their textures.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,9 @@ inline constexpr int32_t kMode1SecondFollowBankFile = 524;
 // The scenes the follow-up event queues, in order, and their arguments.
 inline constexpr int16_t kMode1FlowScreenArgument = 7;  // the mode word it leaves
 inline constexpr int16_t kMode1Skill = 0;               // the skill screen P presents
-inline constexpr int16_t kMode1Battle = 0;              // the first preset battle
+// The battle: the first row of the mode's second preset table (arguments -3
+// and below), a ladder battle, whose loss leads to screen G.
+inline constexpr int16_t kMode1Battle = -3;
 // What the follow-up gives: the flow's screen keeps it (it commits the progress data).
 inline constexpr int16_t kMode1AwardPoints = 5000;
 inline constexpr int16_t kMode1AwardFighter = 21;  // the unlock the shop's flagged prize asks for

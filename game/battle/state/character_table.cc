@@ -23,6 +23,7 @@ void FillCharacterRow(CharacterRow& row, int32_t character) {
   row.file_b = base + kCharacterTableFileOf + 1;
   row.file_c = base + kCharacterTableFileOf + 2;
   for (int32_t k = 0; k < kCharacterSoundFiles; ++k) row.sound_files[k] = base + kCharacterSoundFileOf + k;
+  for (auto& radius : row.ref_point_radii) radius = kCharacterRefPointRadius;
   row.skill_count = kCharacterDefaultSkillCount;
   for (int32_t k = 0; k < kSkillSlots; ++k) row.skill_ids[k] = k < kCharacterDefaultSkillCount ? 1 + k : 0;
 }

@@ -29,14 +29,15 @@ struct CharacterRow {
   uint8_t unused_0[46];
   rex::be<int16_t> model_slots;  // +46 model slots per variant, at most 4
   uint8_t unused_48[64];
-  rex::be<int32_t> model_files_a[kCharacterModelFiles];  // +112 by variant x slots + slot
-  rex::be<int32_t> model_files_b[kCharacterModelFiles];  // +208
-  rex::be<int32_t> extra_files[kCharacterExtraFiles];    // +304
-  rex::be<int32_t> file_a;                               // +320
-  rex::be<int32_t> file_b;                               // +324
-  rex::be<int32_t> file_c;                               // +328
-  rex::be<int32_t> sound_files[kCharacterSoundFiles];    // +332
-  uint8_t unused_344[204];
+  rex::be<int32_t> model_files_a[kCharacterModelFiles];   // +112 by variant x slots + slot
+  rex::be<int32_t> model_files_b[kCharacterModelFiles];   // +208
+  rex::be<int32_t> extra_files[kCharacterExtraFiles];     // +304
+  rex::be<int32_t> file_a;                                // +320
+  rex::be<int32_t> file_b;                                // +324
+  rex::be<int32_t> file_c;                                // +328
+  rex::be<int32_t> sound_files[kCharacterSoundFiles];     // +332
+  rex::be<float> ref_point_radii[kFighterRefPointCount];  // +344 the reach of each reference point for a hit
+  uint8_t unused_424[124];
   rex::be<int16_t> skill_count;             // +548 default skill count
   rex::be<int16_t> skill_ids[kSkillSlots];  // +550 default skill ids
 };
@@ -48,6 +49,7 @@ REX_CHECK_OFFSET(CharacterRow, file_a, 320);
 REX_CHECK_OFFSET(CharacterRow, file_b, 324);
 REX_CHECK_OFFSET(CharacterRow, file_c, 328);
 REX_CHECK_OFFSET(CharacterRow, sound_files, 332);
+REX_CHECK_OFFSET(CharacterRow, ref_point_radii, 344);
 REX_CHECK_OFFSET(CharacterRow, skill_count, 548);
 REX_CHECK_OFFSET(CharacterRow, skill_ids, 550);
 REX_CHECK_SIZE(CharacterRow, 564);

@@ -13,6 +13,9 @@ inline constexpr int32_t kCharacterFileStride = 64;
 inline constexpr int32_t kCharacterVariants = 4;
 inline constexpr int16_t kCharacterDefaultModelSlots = 2;
 inline constexpr int16_t kCharacterDefaultSkillCount = 3;
+// The radius of every reference point of a character: how near an opponent's
+// hit point must come to one of them to land (a point of radius 0 takes none).
+inline constexpr float kCharacterRefPointRadius = 15.0f;
 
 // The start positions' x of side 0 and side 1.
 inline constexpr float kStartSideX[2] = {-150.0f, 150.0f};

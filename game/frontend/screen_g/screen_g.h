@@ -10,6 +10,7 @@
 
 #include "game/core/math/math_types.h"
 #include "rex/base/byte_order.h"
+#include "rex/logging/log.h"
 #include "rex/memory/guest_globals.h"
 
 // The module's globals. A slot is 0 when it holds nothing; a task slot is cleared when its task ends.
@@ -28,6 +29,9 @@ REX_DECLARE_GLOBAL(ScreenGWords4, gScreenGRequests);    // files 534, 535, 1328,
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gScreenGExtraImage);
 // The frames of the reveal's three phases; every load writes the screen's own counts.
 REX_DECLARE_GLOBAL(ScreenGFrames3, gScreenGPhaseFrames);
+
+// The front end's log, where the screen names the road its opening ends on.
+rex::log::Logger& ScreenGLog();
 
 // The main task's work area from +48 on.
 struct ScreenGWork {

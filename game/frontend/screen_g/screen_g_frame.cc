@@ -44,8 +44,6 @@ constexpr std::string_view kScreenGFileOwner = "screen G";
 constexpr int32_t kScreenGKilledBank = 15;
 constexpr int32_t kScreenGEverything = -1;
 
-rex::log::Logger& ScreenGLog() { return rex::log::Get("frontend"); }
-
 // Closes the open requests, frees the sheet and the data blocks.
 void ScreenGLetGo() {
   for (rex::be<uint32_t>& request : *gScreenGRequests) FileWordDrop(request, kScreenGFileOwner);
@@ -91,6 +89,8 @@ int32_t ScreenGLongerOpening(int32_t length, int32_t image) {
 }
 
 }  // namespace
+
+rex::log::Logger& ScreenGLog() { return rex::log::Get("frontend"); }
 
 ScreenGWork& ScreenGWorkOf(uint32_t task) {
   return *rex::GuestPtr<ScreenGWork>(task + static_cast<uint32_t>(offsetof(TaskRecord, work)));

@@ -66,6 +66,7 @@ void ScreenGCircleCreate(int32_t slot, uint32_t priority, int32_t image, float r
 // The opening's end with an extra image: the eight sprites give way to image 9 and the extra image, the fade and
 // the two circles start, and the reveal's first phase with its sound.
 void ScreenGRevealStart(uint32_t task) {
+  ScreenGLog().info("screen G: the opening ends; image {} is revealed", int32_t{*gScreenGExtraImage});
   SceneRequest(screen_g::kRevealScene, 0);
   for (int32_t k = 0; k < screen_g::kOpeningSprites; ++k) {
     const uint32_t anim = (*gScreenGTasks)[k];
@@ -126,6 +127,7 @@ void ScreenGStatePlay(uint32_t task) {
   // An opening of no frames ends on its first frame instead of counting on past zero.
   if (work.timer > 0) return;
   if (*gScreenGExtraImage < 0) {
+    ScreenGLog().info("screen G: the opening ends; scene {} follows", screen_g::kEndingScene);
     SceneRequest(screen_g::kEndingScene, 0);
     QVR1_STEP(FlowTransitionCover, screen_g::kEndingCoverType, 0u);
     ScreenGGoTo<&StubNoOp>(task);
@@ -153,6 +155,7 @@ void ScreenGStateReveal(uint32_t task) {
                 (*gScreenGData)[screen_g::kDialogDataSlotB].Get(), 0, 0u, 0u, 0u, 0u,
                 gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), screen_g::kDialogQuestion);
   if (opened > 0) {
+    ScreenGLog().info("screen G: the reveal ends; the dialog asks");
     ScreenGGoTo<&ScreenGStateDialogWait>(task);
     return;
   }

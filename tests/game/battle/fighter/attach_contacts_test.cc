@@ -11,6 +11,8 @@
 #include "game/battle/fighter/motion_tracks.h"
 #include "game/battle/fighter_core/action_data.h"
 #include "game/battle/fighter_core/constants.h"
+#include "game/battle/state/character_table.h"
+#include "game/battle/state/constants.h"
 #include "game/core/constants.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/model/instance/model_instance.h"
@@ -156,6 +158,23 @@ TEST_F(AttachContactsTest, AFarKindOnePointStillMarksItsOwnerAndSetsTheLimits) {
     EXPECT_EQ(Fighter(0).command.pattern_timers[0], 1000.0f);
   }
   EXPECT_EQ(FighterCheckKind2Hits(FighterAddress(0)), 0) << "a kind-1 point is no kind-2 hit";
+}
+
+TEST_F(AttachContactsTest, AKindOnePointLandsOnEveryPointOfTheCharacterTablesRows) {
+  // Each row gives every reference point the same reach: a kind-1 point of radius 0
+  // lands just within it, on any point, and misses just beyond.
+  rex::Store<float>(qvr1::fighter::kAttachDefaultRadius, 0.0f);
+  for (const int32_t character : {0, kCharacterCount - 1}) {
+    Fighter(0).character_row = rex::GuestAddressOf(CharacterRowOf(character));
+    for (const int32_t point : {0, 5, kFighterRefPointCount - 1}) {
+      for (const float beyond : {-0.01f, 0.01f}) {
+        SCOPED_TRACE(testing::Message() << "character " << character << ", point " << point << ", " << beyond);
+        MotionRecordInit(MotionOf(1), 0);
+        Open(1, {.id = 1, .kind = kAttachKind1, .radius = 0}, Above(point, kCharacterRefPointRadius + beyond));
+        EXPECT_EQ(FighterCheckKind1Hits(FighterAddress(0)), beyond < 0.0f ? 1 : 0);
+      }
+    }
+  }
 }
 
 TEST_F(AttachContactsTest, AReactionBlockOutsideTheFileIsNoHit) {
