@@ -1,5 +1,6 @@
 #include "tests/support/bracket_screen_files.h"
 
+#include <span>
 #include <utility>
 
 #include "game/frontend/tournament/constants.h"
@@ -19,6 +20,21 @@ void PutBracketScreenFiles(std::vector<std::vector<uint8_t>>& entries) {
     PutArchiveEntry(entries, data, images);
     PutArchiveEntry(entries, sheet_file, sheet);
   }
+}
+
+void PutBracketScreenStreams(std::vector<std::vector<uint8_t>>& entries) {
+  namespace tn = tournament;
+  constexpr uint32_t kStreamFrames = 12000;  // a quarter of a second
+  const std::vector<uint8_t> line = SilentWaveFile(kStreamFrames);
+  const auto put = [&](std::span<const uint32_t> streams) {
+    for (const uint32_t stream : streams) PutArchiveEntry(entries, static_cast<int32_t>(stream), line);
+  };
+  put(tn::kOpeningLines);
+  put(tn::kRoundFirstVoices);
+  put(tn::kRoundVoices);
+  put(std::vector<uint32_t>{tn::kWinLine, tn::kLossLines[0], tn::kLossLines[1], tn::kLossSecondLine, tn::kBothOutLine,
+                            tn::kBothOutSecondLine, tn::kOutLastLine, tn::kOutLine, tn::kAnnounceClosingLine});
+  for (const tn::NameVoices& names : tn::kNameVoices) put(std::vector<uint32_t>{names.side_a, names.side_b});
 }
 
 }  // namespace qvr1::testing

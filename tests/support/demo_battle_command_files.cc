@@ -19,8 +19,8 @@
 namespace qvr1::testing {
 namespace {
 
-// A character's tables follow its two sets of model files: the command table, the motion table, the script bank.
-constexpr int32_t kCommandTableOf = 2 * kCharacterModelFiles;
+// A character's tables: the command table, the motion table, the script bank.
+constexpr int32_t kCommandTableOf = kCharacterTableFileOf;
 constexpr int32_t kCommandScriptBankOf = kCommandTableOf + 2;
 // The skill table's file, loaded by the start-up screen.
 constexpr int32_t kDemoSkillTableFile = 2042;
@@ -209,7 +209,7 @@ std::vector<uint8_t> DemoComAiDataFile() {
 
 void PutDemoBattleCommandFiles(std::vector<std::vector<uint8_t>>& entries) {
   for (int32_t character = 0; character < kCharacterCount; ++character) {
-    const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
+    const int32_t base = kCharacterFirstFile[character];
     PutArchiveEntry(entries, base + kCommandTableOf, DemoCommandTableFile());
     PutArchiveEntry(entries, base + kCommandScriptBankOf, CommandWaitingScriptBank());
     PutArchiveEntry(entries, base + hud_constants::kCommandListFileOf, DemoCommandListFile());

@@ -359,10 +359,10 @@ void PutDemoBattleFighterFiles(std::vector<std::vector<uint8_t>>& entries) {
   const std::vector<uint8_t> bank = DemoFighterMotionBank();
   const std::vector<uint8_t> table = DemoFighterMotionTable();
   for (int32_t character = 0; character < kCharacterCount; ++character) {
-    const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
+    const int32_t base = kCharacterFirstFile[character];
     for (int32_t i = 0; i < kDrawnVariants * kCharacterDefaultModelSlots; ++i) {
       PutArchiveEntry(entries, base + i, models[FighterColourScheme(character)]);
-      PutArchiveEntry(entries, base + kCharacterModelFiles + i, textures);
+      PutArchiveEntry(entries, base + kCharacterTextureFileOf + i, textures);
     }
     PutArchiveEntry(entries, base + kCharacterTableFileOf + 1, table);
     for (int32_t j = 0; j < kCharacterExtraFiles; ++j) PutArchiveEntry(entries, base + kCharacterExtraFileOf + j, bank);

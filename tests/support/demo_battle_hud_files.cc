@@ -115,7 +115,7 @@ void PutDemoBattleHudFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, k::kHudFileIds[1], HudShapeFile());
   PutArchiveEntry(entries, k::kCommonStatusFile, TexturePackageFile(Sizes(std::size(k::kStatusCommonIds), {128, 32})));
   for (int32_t character = 0; character < kCharacterCount; ++character) {
-    const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
+    const int32_t base = kCharacterFirstFile[character];
     PutArchiveEntry(entries, base + k::kStatusImageFileOf, StatusImageFile(character));
     PutArchiveEntry(entries, base + k::kPortraitFileOf, PortraitFile());
   }

@@ -98,7 +98,7 @@ std::vector<SoundBankSetFiles> DemoBattleSoundBankSets() {
   std::vector<SoundBankSetFiles> sets = {kStageBankFiles,
                                          {kCommonBankFiles[0], kCommonBankFiles[1], kCommonBankFiles[2]}};
   for (int32_t character = 0; character < kCharacterCount; ++character) {
-    const int32_t first = kCharacterFileBase + kCharacterFileStride * character + kCharacterSoundFileOf;
+    const int32_t first = kCharacterFirstFile[character] + kCharacterSoundFileOf;
     sets.push_back({first, first + 1, first + 2});
   }
   return sets;

@@ -19,6 +19,7 @@
 #include "tests/support/script_image_tables.h"
 #include "tests/support/stage_image_tables.h"
 #include "tests/support/start_chain_files.h"
+#include "tests/support/transition_model_files.h"
 
 namespace qvr1::testing {
 namespace {
@@ -102,6 +103,7 @@ std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   PutFrontMenuFiles(entries);
   PutBracketScreenFiles(entries);
   PutScreenMFiles(entries);
+  PutTransitionModelFiles(entries);
   PlaceOptionsFiles(0, entries);
   return entries;
 }
@@ -128,6 +130,7 @@ std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path
       PutHubStreams(entries);
       PutMode1ChainStreams(entries);
       PutFrontMenuStreams(entries);
+      PutBracketScreenStreams(entries);
       PutOptionsStreams(entries);
       PutScreenMStreams(entries);
     }

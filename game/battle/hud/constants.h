@@ -12,9 +12,9 @@ namespace hud_constants {
 
 // The status files of character c: its status image file, the portrait file
 // and the command list file, among the character's files.
-inline constexpr int32_t kStatusImageFileOf = 40;
-inline constexpr int32_t kPortraitFileOf = 41;
-inline constexpr int32_t kCommandListFileOf = 42;
+inline constexpr int32_t kStatusImageFileOf = 22;
+inline constexpr int32_t kPortraitFileOf = 23;
+inline constexpr int32_t kCommandListFileOf = 24;
 // The common status image file.
 inline constexpr int32_t kCommonStatusFile = 211;
 // The ids whose images the common status file holds, one image each.

@@ -15,7 +15,7 @@ namespace {
 void StatusTablesFill(StatusTables& t) {
   namespace k = hud_constants;
   for (int32_t c = 0; c < kCharacterCount; ++c) {
-    const int32_t base = kCharacterFileBase + kCharacterFileStride * c;
+    const int32_t base = kCharacterFirstFile[c];
     const int16_t special = static_cast<int16_t>(k::kSpecialSkillBase + c);
     t.file_ids[c] = base + k::kStatusImageFileOf;
     t.special_skill[c] = special;

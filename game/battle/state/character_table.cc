@@ -1,5 +1,7 @@
 #include "game/battle/state/character_table.h"
 
+#include <iterator>
+
 #include "game/battle/battle_log.h"
 #include "game/battle/state/constants.h"
 #include "rex/cpu/registration.h"
@@ -9,14 +11,15 @@ REX_GLOBAL(BattlePresets, gBattlePresets);
 
 namespace {
 
-// Character c's files are numbered from kCharacterFileBase + kCharacterFileStride x c.
+static_assert(std::size(kCharacterFirstFile) == kCharacterCount, "one first file per character");
+
 void FillCharacterRow(CharacterRow& row, int32_t character) {
-  const int32_t base = kCharacterFileBase + kCharacterFileStride * character;
+  const int32_t base = kCharacterFirstFile[character];
   row.model_slots = kCharacterDefaultModelSlots;
   for (int32_t i = 0; i < kCharacterModelFiles; ++i) {
     const bool used = i < kCharacterVariants * kCharacterDefaultModelSlots;
     row.model_files_a[i] = used ? base + i : kNoCharacterFile;
-    row.model_files_b[i] = used ? base + kCharacterModelFiles + i : kNoCharacterFile;
+    row.model_files_b[i] = used ? base + kCharacterTextureFileOf + i : kNoCharacterFile;
   }
   for (int32_t j = 0; j < kCharacterExtraFiles; ++j) row.extra_files[j] = base + kCharacterExtraFileOf + j;
   row.file_a = base + kCharacterTableFileOf;

@@ -16,14 +16,15 @@ inline constexpr int32_t kCharacterMaxModelSlots = 4;
 inline constexpr int32_t kCharacterExtraFiles = 4;
 inline constexpr int32_t kCharacterSoundFiles = 3;
 inline constexpr int32_t kNoCharacterFile = -1;
-// A character's files after its first: the model files of its slots (two
-// sets), the three tables, the sound files, and from 58 the four further
-// files: the motion banks 4 to 7 that every model of the fighter binds to its
-// motion slots 0 to 3. (Files 54 to 57 are left alone: the battle's common
-// effect file, 2336, is character 20's file 56.)
-inline constexpr int32_t kCharacterTableFileOf = 2 * kCharacterModelFiles;
+// A character's files after its first (constants.h `kCharacterFirstFile`):
+// the model files of its default slots, 0 to 7, and their texture sets from 8,
+// the three tables from 16, the sound files from 19, the HUD's three files from
+// 22 (hud/constants.h), and from 25 the four further files: the motion banks 4
+// to 7 that every model of the fighter binds to its motion slots 0 to 3.
+inline constexpr int32_t kCharacterTextureFileOf = 8;
+inline constexpr int32_t kCharacterTableFileOf = 16;
 inline constexpr int32_t kCharacterSoundFileOf = kCharacterTableFileOf + 3;
-inline constexpr int32_t kCharacterExtraFileOf = 58;
+inline constexpr int32_t kCharacterExtraFileOf = 25;
 
 struct CharacterRow {
   uint8_t unused_0[46];

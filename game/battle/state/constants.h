@@ -8,8 +8,16 @@ inline constexpr char kBattleDataTagA[] = "BDA";
 inline constexpr char kBattleDataTagB[] = "BDB";
 
 // The character table's contents: the file numbering and the defaults of every row.
-inline constexpr int32_t kCharacterFileBase = 1000;
-inline constexpr int32_t kCharacterFileStride = 64;
+// Character c's files are the kCharacterFileSpan entries from kCharacterFirstFile[c].
+// A data archive holds at most 3000 entries, and the screens', the flow's and
+// the battle's own files lie at fixed entries among them (up to 1104, 1259 to
+// 1377, the loadout's per-character 1500 to 1924, the skill pictures from
+// 2045, the transition models to 2413, 2450, 2451, 2572, 2573); the
+// characters' runs lie in the stretches between.
+inline constexpr int32_t kCharacterFileSpan = 32;
+inline constexpr int32_t kCharacterFirstFile[] = {2416, 2452, 2484, 2516, 2576, 2608, 2640, 2708, 2740,
+                                                  2772, 2804, 2836, 2868, 2900, 2932, 2964, 1928, 1960,
+                                                  1992, 1380, 1412, 1444, 1108, 1140, 1172};
 inline constexpr int32_t kCharacterVariants = 4;
 inline constexpr int16_t kCharacterDefaultModelSlots = 2;
 inline constexpr int16_t kCharacterDefaultSkillCount = 3;

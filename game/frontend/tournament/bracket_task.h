@@ -1,13 +1,15 @@
 // What the bracket screen's states share: their work words (task +48 on),
-// the switch to the next state (logged for the state task), the screen's sound effects at the
-// sound-effect volume, the pad of the player the flow names, and the
-// tournament's size kept within the three known sizes.
+// the switch to the next state (logged for the state task and the match
+// announcement's), the screen's sound effects at the sound-effect volume, the
+// pad of the player the flow names, and the tournament's size kept within the
+// three known sizes.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "game/core/tasks/task_manager.h"
+#include "game/frontend/tournament/announce.h"
 #include "game/frontend/tournament/bracket_work.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/widgets/state_log.h"
@@ -26,10 +28,11 @@ inline rex::be<float>& BracketFloatWord(uint32_t task, int32_t word) {
   return *rex::GuestPtr<rex::be<float>>(task + 48 + 4 * static_cast<uint32_t>(word));
 }
 
-// The screen's state task logs each state it enters.
+// The screen's state task and the announcement's log each state they enter.
 inline void BracketSwitch(uint32_t task, uint32_t state) {
   rex::GuestPtr<TaskRecord>(task)->update = state;
   if (task == gBracketWork->main_task) FrontStateLog("bracket", state);
+  if (task == gAnnounceWork->main_task) FrontStateLog("match announcement", state);
 }
 
 inline void BracketSound(int32_t sound) {

@@ -215,7 +215,7 @@ TEST_F(BattleLoadTest, EveryCharacterRowNamesItsOwnFilesAndItsMotionBanks) {
   for (int32_t c = 0; c < kCharacterCount; ++c) {
     SCOPED_TRACE(c);
     const CharacterRow& row = *CharacterRowOf(c);
-    const int32_t base = kCharacterFileBase + kCharacterFileStride * c;
+    const int32_t base = kCharacterFirstFile[c];
     std::vector<int32_t> ids = {row.file_a,
                                 row.file_b,
                                 row.file_c,
@@ -232,7 +232,7 @@ TEST_F(BattleLoadTest, EveryCharacterRowNamesItsOwnFilesAndItsMotionBanks) {
       if (id == kNoCharacterFile) continue;
       EXPECT_TRUE(named.insert(id).second) << "file " << id << " is named twice";
       EXPECT_GE(id, base) << id;
-      EXPECT_LT(id, base + kCharacterFileStride) << id;
+      EXPECT_LT(id, base + kCharacterFileSpan) << id;
     }
   }
 }

@@ -1,0 +1,57 @@
+// Game mode 3's tournament walked by keys from the top menu, as a player makes
+// it on the test game data: the mode's item leads to screen I, whose first
+// bracket size is chosen; the grid's pick and its set start the bracket
+// screen, which drops its frame in, draws the entrants' order, reveals them
+// with the player last and lets the player browse; confirming zooms into the
+// match announcement, which leads to the battle against the computer. The
+// fight is left through the pause menu's last item, confirmed twice, which
+// returns to the top menu.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/app/key_walk.h"
+#include "tests/app/walk_routes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using qvr1::testing::WalkStep;
+
+constexpr const char* kRingTakesKeys = "screen K: ScreenKMenuState";
+
+TEST(WalkBracketTest, TheTournamentsBracketLeadsToAMatchAgainstTheComputerWhoseQuitReturnsToTheTopMenu) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> tournament = {
+      {"right turns the ring to mode 2", {"right"}, kRingTakesKeys, 60s},
+      {"right turns the ring to mode 3", {"right"}, kRingTakesKeys, 60s},
+      {"A enters mode 3's front menu", {"a"}, "scene flow: FlowM3MenuWait", 60s},
+      {"screen I waits for the bracket's size", {}, "screen I: ScreenIStateSelect", 120s},
+      {"A chooses the first size", {"a"}, "screen I: ScreenIStateDecided", 60s},
+      {"the grid waits for the pick", {}, "front side: FrontMenuInputOnePad", 120s},
+      {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
+      {"A takes the set and the bracket opens", {"a"}, "bracket: BracketFirstRoundOpenState", 180s},
+      {"the frame drops in and the entrants are drawn", {}, "bracket: BracketStateDrawOrder", 180s},
+      {"the entrants are revealed, the player last", {}, "bracket: BracketStateRevealPlayer", 120s},
+      {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 120s},
+      {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
+      {"the match announcement opens", {}, "match announcement: AnnounceOpenState", 120s},
+      {"the announcement leads to the battle", {}, "scene flow: FlowM3BattleWait", 180s},
+      {"the battle's intro", {}, "battle: round phase intro", 180s},
+      {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
+      {"START pauses the fight", {"start"}, "battle menu: open with 4 items", 60s},
+      {"the pause menu's last item asks to confirm",
+       {"down", "down", "down", "a"},
+       "battle menu: asking to confirm",
+       60s},
+      {"yes asks again", {"up", "a"}, "battle menu: the message asks again", 60s},
+      {"yes leaves the battle", {"a"}, "battle: round phase exit", 60s},
+      {"the battle returns to the top menu", {}, "scene flow: FlowScreenKWait", 120s},
+      {"the top menu takes the keys again", {}, kRingTakesKeys, 120s},
+  };
+  steps.insert(steps.end(), tournament.begin(), tournament.end());
+  qvr1::testing::KeyWalk walk;
+  walk.Walk(steps);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// The transition model set's files as small synthetic data, for the test game
+// data: each of the three slots' model is the demo battle's fighter (red,
+// blue, red), its motion the fighter's motion bank and its texture package one
+// texture; every selection's per-side package holds one texture too.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qvr1::testing {
+
+// Puts the files at their entries (the vector grows as needed).
+void PutTransitionModelFiles(std::vector<std::vector<uint8_t>>& entries);
+
+}  // namespace qvr1::testing
