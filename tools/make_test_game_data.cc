@@ -15,7 +15,9 @@ constexpr const char* kUsage =
     "usage: %s <folder>\n"
     "Writes a test game data folder: default.xex, and the region folders us and eu,\n"
     "each with one archive (data_us.afs, data_eu.afs) whose entries mods can replace,\n"
-    "and in us the archives every language shares (adx_en.afs, data_cmn.afs).\n";
+    "and in us the archives every language shares (adx_en.afs, data_cmn.afs);\n"
+    "then lists each archive's entries that hold data: index, size and the writer\n"
+    "of the test data that made it.\n";
 
 }  // namespace
 
@@ -44,9 +46,16 @@ int main(int argc, char** argv) {
   }
   try {
     const std::filesystem::path folder(folders.front());
-    const std::vector<std::filesystem::path> written = qvr1::testing::BuildTestGameData(folder);
+    const qvr1::testing::TestGameDataListing listing = qvr1::testing::BuildTestGameData(folder);
     std::printf("Wrote the test game data in %s:\n", folder.string().c_str());
-    for (const std::filesystem::path& path : written) std::printf("  %s\n", path.string().c_str());
+    std::printf("  %s\n", listing.image.string().c_str());
+    for (const qvr1::testing::TestArchiveListing& archive : listing.archives) {
+      std::printf("  %s, %zu entries with data:\n", archive.path.string().c_str(), archive.entries.size());
+      for (const qvr1::testing::ListedEntry& entry : archive.entries) {
+        std::printf("    %5u %9zu bytes  %.*s\n", entry.index, entry.size, static_cast<int>(entry.writer.size()),
+                    entry.writer.data());
+      }
+    }
     std::printf("Start the program on it with: scripts/run.sh %s\n", folder.string().c_str());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_test_game_data: %s\n", error.what());

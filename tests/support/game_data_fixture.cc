@@ -13,6 +13,7 @@
 #include "tests/support/hub_files.h"
 #include "tests/support/mode1_chain_files.h"
 #include "tests/support/options_files.h"
+#include "tests/support/resource_set_files.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/screen_k_files.h"
 #include "tests/support/screen_m_files.h"
@@ -74,6 +75,8 @@ std::vector<uint8_t> MakeTestImage() {
   words.insert(words.end(), mode1_words.begin(), mode1_words.end());
   const std::vector<ImageWord> screen_m_words = ScreenMImageWords();
   words.insert(words.end(), screen_m_words.begin(), screen_m_words.end());
+  const std::vector<ImageWord> set_words = ResourceSetImageWords();
+  words.insert(words.end(), set_words.begin(), set_words.end());
   for (const ImageWord& word : words) {
     for (int i = 0; i < 4; ++i)
       image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));
@@ -88,55 +91,114 @@ std::vector<uint8_t> MakeTestXex(uint32_t entry_point) {
   return WriteXex(MakeTestImage(), options).bytes;
 }
 
-std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
-  std::vector<std::vector<uint8_t>> entries;
-  for (int index = 0; index < 3; ++index) {
+namespace {
+
+using ArchiveEntries = std::vector<std::vector<uint8_t>>;
+
+// A writer of test archive files and the name the tool lists its entries under.
+struct ArchiveWriter {
+  std::string_view name;
+  void (*put)(ArchiveEntries& entries);
+};
+
+// The writers of a region's archive, in the order they run: a later writer replaces the entries it shares with an
+// earlier one.
+constexpr ArchiveWriter kRegionWriters[] = {
+    {"screen J", [](ArchiveEntries& entries) { PlaceScreenJFiles(0, entries); }},
+    {"start-up chain (demo event, start screen, demo battle)", PutStartChainFiles},
+    {"screen K (top menu)", PutScreenKFiles},
+    {"menu hub", PutHubFiles},
+    {"game mode 1", PutMode1ChainFiles},
+    {"front menu (screens L and I, effect module)", PutFrontMenuFiles},
+    {"tournament bracket", PutBracketScreenFiles},
+    {"screen M (game mode 5)", PutScreenMFiles},
+    {"transition models", PutTransitionModelFiles},
+    {"large menu (options)", [](ArchiveEntries& entries) { PlaceOptionsFiles(0, entries); }},
+    {"front resource set", PutResourceSetFiles},
+};
+
+constexpr ArchiveWriter kCommonWriters[] = {
+    {"screen J", [](ArchiveEntries& entries) { PlaceScreenJFiles(2, entries); }},
+    {"game mode 1", PutMode1ChainCommonFiles},
+    {"large menu (options)", [](ArchiveEntries& entries) { PlaceOptionsFiles(2, entries); }},
+};
+
+constexpr ArchiveWriter kStreamWriters[] = {
+    {"start-up chain (start screen, demo battle)", PutStartChainStreams},
+    {"screen K (top menu)", PutScreenKStreams},
+    {"menu hub", PutHubStreams},
+    {"game mode 1", PutMode1ChainStreams},
+    {"front menu (screens L and I)", PutFrontMenuStreams},
+    {"tournament bracket", PutBracketScreenStreams},
+    {"large menu (options)", PutOptionsStreams},
+    {"screen M (game mode 5)", PutScreenMStreams},
+};
+
+constexpr std::string_view kTextWriter = "text for mods to replace";
+
+// Runs the writers over `entries`; with `writer_of`, each entry a writer changes is named after it.
+void RunWriters(std::span<const ArchiveWriter> writers, ArchiveEntries& entries,
+                std::vector<std::string_view>* writer_of) {
+  for (const ArchiveWriter& writer : writers) {
+    if (writer_of == nullptr) {
+      writer.put(entries);
+      continue;
+    }
+    const ArchiveEntries before = entries;
+    writer.put(entries);
+    writer_of->resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (i >= before.size() || entries[i] != before[i]) (*writer_of)[i] = writer.name;
+    }
+  }
+}
+
+ArchiveEntries TextEntries(int count, const std::string& archive) {
+  ArchiveEntries entries;
+  for (int index = 0; index < count; ++index) {
     const std::string text =
-        "entry " + std::to_string(index) + " of " + std::string(region) + "/data_" + std::string(region) + ".afs\n";
+        count == 1 ? "the one entry of " + archive + "\n" : "entry " + std::to_string(index) + " of " + archive + "\n";
     entries.emplace_back(text.begin(), text.end());
   }
-  PlaceScreenJFiles(0, entries);
-  PutStartChainFiles(entries);
-  PutScreenKFiles(entries);
-  PutHubFiles(entries);
-  PutMode1ChainFiles(entries);
-  PutFrontMenuFiles(entries);
-  PutBracketScreenFiles(entries);
-  PutScreenMFiles(entries);
-  PutTransitionModelFiles(entries);
-  PlaceOptionsFiles(0, entries);
   return entries;
 }
 
-std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path& folder, uint32_t entry_point) {
-  std::vector<std::filesystem::path> written{folder / "default.xex"};
-  WriteFile(written.back(), MakeTestXex(entry_point));
+// Writes the archive at folder/name: its text entries, then the writers' files; returns its listing.
+TestArchiveListing WriteTestArchive(const std::filesystem::path& folder, const std::string& name, int text_entries,
+                                    std::span<const ArchiveWriter> writers) {
+  const std::filesystem::path path = folder / name;
+  ArchiveEntries entries = TextEntries(text_entries, folder.filename().string() + "/" + name);
+  std::vector<std::string_view> writer_of(entries.size(), kTextWriter);
+  RunWriters(writers, entries, &writer_of);
+  WriteAfsArchive(path, entries);
+  TestArchiveListing listing{path, {}};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].empty()) listing.entries.push_back({static_cast<uint32_t>(i), entries[i].size(), writer_of[i]});
+  }
+  return listing;
+}
+
+}  // namespace
+
+std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
+  ArchiveEntries entries = TextEntries(3, std::string(region) + "/data_" + std::string(region) + ".afs");
+  RunWriters(kRegionWriters, entries, nullptr);
+  return entries;
+}
+
+TestGameDataListing BuildTestGameData(const std::filesystem::path& folder, uint32_t entry_point) {
+  TestGameDataListing listing{folder / "default.xex", {}};
+  WriteFile(listing.image, MakeTestXex(entry_point));
   for (std::string_view region : kTestRegions) {
-    written.push_back(folder / region / ("data_" + std::string(region) + ".afs"));
-    WriteAfsArchive(written.back(), TestArchiveEntries(region));
+    listing.archives.push_back(
+        WriteTestArchive(folder / region, "data_" + std::string(region) + ".afs", 3, kRegionWriters));
   }
   for (std::string_view archive : kTestSharedArchives) {
-    written.push_back(folder / "us" / archive);
-    const std::string text = "the one entry of us/" + std::string(archive) + "\n";
-    std::vector<std::vector<uint8_t>> entries{{text.begin(), text.end()}};
-    if (archive == "data_cmn.afs") {
-      PlaceScreenJFiles(2, entries);
-      PutMode1ChainCommonFiles(entries);
-      PlaceOptionsFiles(2, entries);
-    }
-    if (archive == kTestStreamArchive) {
-      PutStartChainStreams(entries);
-      PutScreenKStreams(entries);
-      PutHubStreams(entries);
-      PutMode1ChainStreams(entries);
-      PutFrontMenuStreams(entries);
-      PutBracketScreenStreams(entries);
-      PutOptionsStreams(entries);
-      PutScreenMStreams(entries);
-    }
-    WriteAfsArchive(written.back(), entries);
+    const std::span<const ArchiveWriter> writers =
+        archive == kTestStreamArchive ? std::span<const ArchiveWriter>(kStreamWriters) : kCommonWriters;
+    listing.archives.push_back(WriteTestArchive(folder / "us", std::string(archive), 1, writers));
   }
-  return written;
+  return listing;
 }
 
 void WriteAfsArchive(const std::filesystem::path& path, std::span<const std::vector<uint8_t>> entries) {

@@ -5,6 +5,7 @@
 // replace, then the files the start-up chain loads (tests/support/start_chain_files.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -48,11 +49,31 @@ inline constexpr std::string_view kTestSharedArchives[] = {kTestStreamArchive, "
 // (tests/support/bracket_screen_files.h) and the large menu module's (tests/support/options_files.h).
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region);
 
+// One entry of a written test archive: its index, its size and the writer of tests/support that placed it (the
+// last one, where writers share an entry).
+struct ListedEntry {
+  uint32_t index;
+  size_t size;
+  std::string_view writer;
+};
+
+// A written test archive and its entries that hold data, in index order.
+struct TestArchiveListing {
+  std::filesystem::path path;
+  std::vector<ListedEntry> entries;
+};
+
+// What BuildTestGameData wrote: the image, then the archives.
+struct TestGameDataListing {
+  std::filesystem::path image;
+  std::vector<TestArchiveListing> archives;
+};
+
 // Writes folder/default.xex (starting at the given entry point), for each
 // region folder/<region>/data_<region>.afs, then the shared archives in
-// folder/us; returns the files written, in that order.
-std::vector<std::filesystem::path> BuildTestGameData(const std::filesystem::path& folder,
-                                                     uint32_t entry_point = kTestEntryPoint);
+// folder/us (the stream archive's streams, and data_cmn.afs with the files every
+// language shares); returns what it wrote, in that order.
+TestGameDataListing BuildTestGameData(const std::filesystem::path& folder, uint32_t entry_point = kTestEntryPoint);
 
 // Writes an AFS archive holding the given entries, in order, 2 KB aligned.
 void WriteAfsArchive(const std::filesystem::path& path, std::span<const std::vector<uint8_t>> entries);

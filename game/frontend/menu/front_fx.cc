@@ -196,6 +196,7 @@ void FrontFxControlTask(uint32_t task) {
   FrontFxBlock& fx = *gFrontFx;
   FrontFxTakePrepared(fx.label_request, fx.label_sheet, k::kLabelFile);
   fx.ready = 1;
+  rex::log::Get("frontend").info("front-end effects: ready {} the panels", FrontFxWithPanels() ? "with" : "without");
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&FrontFxControlIdle>());
   if (!FrontFxWithPanels()) return;
   FrontFxTakePrepared(fx.pictures_request_a, fx.pictures_a, k::kPicturesAFile);
@@ -281,6 +282,7 @@ void FrontFxStop() {
 
 void FrontFxTerm() {
   FrontFxBlock& fx = *gFrontFx;
+  rex::log::Get("frontend").info("front-end effects: ended");
   FrontFxDropWord(fx.label_request);
   FrontFxDropWord(fx.pictures_request_a);
   FrontFxDropWord(fx.pictures_request_b);

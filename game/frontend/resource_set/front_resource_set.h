@@ -78,8 +78,10 @@ REX_CHECK_SIZE(FrontResourceSet, 24996);
 
 REX_DECLARE_GLOBAL(FrontResourceSet, gFrontResourceSet);
 // The last variant the screen confirmed, kFrontSetNoVariant for none; only its
-// low byte counts, as a signed value.
+// low byte counts, as a signed value. The game image holds it at
+// kFrontSetLastVariantAddress, as none.
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gFrontSetLastVariant);
+inline constexpr uint32_t kFrontSetLastVariantAddress = 0x8230B0F0;
 
 // Requests the six files (closing the requests of a load not released yet),
 // clears the buffer, group and task words, folds `level` and initialises the

@@ -5,6 +5,7 @@
 #include "game/frontend/records/front_menu_block.h"
 #include "game/frontend/resource_set/constants.h"
 #include "game/frontend/resource_set/front_set_screen.h"
+#include "game/frontend/resource_set/front_set_states.h"
 #include "game/frontend/resource_set/front_set_words.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
@@ -55,7 +56,7 @@ void FrontSetStateConfirm(uint32_t task) {
   *gFrontSetLastVariant = set.variant;
   LeaveCounter(task) = 0;
   TransitionStartCover(-1, 0, 0);
-  rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&FrontSetStateLeave>();
+  FrontSetInstall(task, rex::GuestAddressOfFunction<&FrontSetStateLeave>());
 }
 
 void FrontSetStateLeave(uint32_t task) {

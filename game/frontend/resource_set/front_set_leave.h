@@ -14,8 +14,10 @@
 
 inline constexpr int32_t kFrontSetStageColumns = 2;
 using FrontSetStageTable = rex::be<int32_t>[kFrontSetVariants][kFrontSetStageColumns];
-// The stage of each variant, by subChoice; its contents come with the game image.
+// The stage of each variant, by subChoice; its contents come with the game
+// image, at kFrontSetStageTableAddress.
 REX_DECLARE_GLOBAL(FrontSetStageTable, gFrontSetStageTable);
+inline constexpr uint32_t kFrontSetStageTableAddress = 0x8230B1C8;
 
 // One frame: marks the chosen entry, remembers the variant and starts the cover.
 void FrontSetStateConfirm(uint32_t task);

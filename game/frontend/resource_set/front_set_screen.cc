@@ -99,6 +99,7 @@ void ResourceSetScreenStart() {
   set.tasks[kFrontSetScreenTask] =
       TaskCreateNamed(rex::GuestAddressOfFunction<&FrontSetStateLoadBank>(), 0, resource_set::kScreenTaskPriority,
                       resource_set::kScreenGroupBits, resource_set::kScreenClassBits, resource_set::kScreenTaskName);
+  FrontStateLog("resource set", rex::GuestAddressOfFunction<&FrontSetStateLoadBank>());
   if (gGameState->settings.rules_switch == 0) return;
   set.skip_flag = 1;
   gGameState->stage_id = -1;

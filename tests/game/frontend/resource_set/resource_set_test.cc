@@ -1,18 +1,22 @@
 // The front resource set's load and release: the six requests in their order,
 // the number of selectable variants folded from the game state and the loaded
 // player records and kept within 1..9, the selection carried over from the
-// last confirmed variant, a second load that closes the first load's requests,
+// last confirmed variant (on the test game data's image, the default one at
+// the first visit), a second load that closes the first load's requests,
 // and a release that leaves nothing open, alive or allocated.
 #include <gtest/gtest.h>
 
 #include <iterator>
 
+#include "game/frontend/resource_set/front_set_leave.h"
+#include "game/scene/flow/records/battle_pick.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/loader_records.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/resource_set/resource_set_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/resource_set_files.h"
 
 namespace {
 
@@ -99,6 +103,18 @@ TEST_F(FrontResourceSetTest, TheSelectionFollowsTheLastConfirmedVariant) {
     EXPECT_EQ(*gFrontSetLastVariant, c.last_after);
     FrontResourceSetRelease();
   }
+}
+
+TEST_F(FrontResourceSetTest, OnTheTestGameDatasImageTheFirstVisitSelectsTheDefaultVariant) {
+  *gFrontSetLastVariant = 0;  // as a zeroed image holds it: variant 0, whose entry a first visit does not show
+  for (const qvr1::testing::ImageWord& word : qvr1::testing::ResourceSetImageWords()) {
+    rex::Store<uint32_t>(word.address, word.value);
+  }
+  FrontResourceSetLoad();
+  EXPECT_EQ(gFrontResourceSet->variant, kFrontSetDefaultVariant);
+  EXPECT_EQ(gFrontResourceSet->alt_mode, 0);
+  EXPECT_EQ((*gFrontSetStageTable)[kFrontSetDefaultVariant][1], kStageOrder[kFrontSetDefaultVariant]);
+  FrontResourceSetRelease();
 }
 
 TEST_F(FrontResourceSetTest, ASecondLoadClosesTheFirstLoadsRequests) {

@@ -1,0 +1,98 @@
+// The walk into the front-end resource set, as a player makes it on the test
+// game data: game mode 4's front menu (past screen L) lets the one pad pick
+// both sides' fighters and sets, and its outro hands over to the resource-set
+// screen, where right moves the selection to the next variant while the
+// variants' models load, and A confirms it; the set's leave starts the mode's
+// battle on the variant's stage, which the pause menu's last item quits to the
+// top menu. Mode 2's front menu, past screen L's side choice, leads to the set
+// again, which opens on the variant confirmed before, and into mode 2's battle,
+// quit the same way. The front menu's effect module comes up and ends at each
+// visit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/app/key_walk.h"
+#include "tests/app/walk_routes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using qvr1::testing::WalkStep;
+
+// The top menu's ring starts on item 0; mode 4 is item 3.
+constexpr int kMode4Item = 3;
+
+// From the grid waiting for the first side: the one pad picks a fighter and a set for each side, and the
+// menu's outro hands over to the resource set, whose screen opens for the choice.
+std::vector<WalkStep> PickBothSidesIntoTheSet() {
+  return {
+      {"the grid waits for the first side's pick", {}, "front side: FrontMenuInputOnePad", 120s},
+      {"A picks the first side's fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
+      {"A takes its set; the pad goes to the second side", {"a"}, "front side: FrontMenuInputOnePadSecond", 60s},
+      {"A picks the second side's fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
+      {"A takes its set; the outro hands over to the resource set", {"a"}, "resource set: FrontSetStateLoadBank", 60s},
+      {"the resource set's screen opens for the choice", {}, "resource set: FrontSetStateSelect", 120s},
+  };
+}
+
+// From the pause menu: up wraps to its last item, whose question yes answers; the battle returns to the top menu.
+std::vector<WalkStep> QuitTheBattleToTheTopMenu() {
+  return {
+      {"up and A on the last item ask to confirm", {"up", "a"}, "battle menu: asking to confirm", 60s},
+      {"yes leaves the battle", {"up", "a"}, "battle: round phase exit", 60s},
+      {"the battle returns to the top menu", {}, "scene flow: FlowScreenKWait", 120s},
+      {"the top menu takes the keys again", {}, "screen K: ScreenKMenuState", 120s},
+  };
+}
+
+TEST(WalkSetsTest, TheFrontMenusOfModesFourAndTwoLeadThroughTheResourceSetIntoTheirBattles) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  for (int item = 1; item <= kMode4Item; ++item) {
+    steps.push_back({"the ring turns to item " + std::to_string(item), {"right"}, "screen K: ScreenKMenuState", 60s});
+  }
+  const auto append = [&steps](const std::vector<WalkStep>& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  };
+  append({{"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s}});
+  append(PickBothSidesIntoTheSet());
+  append({
+      {"right moves to the next variant", {"right"}, "resource set: FrontSetStateCursor", 60s},
+      {"A confirms the variant", {"a"}, "resource set: FrontSetStateConfirm", 60s},
+      {"the set leaves", {}, "resource set: FrontSetStateLeave", 60s},
+      {"the leave starts the mode's battle", {}, "scene flow: FlowM4BattleWait", 120s},
+      {"the fight begins", {}, "battle: round phase fight", 120s},
+      {"START pauses the fight", {"start"}, "battle menu: open with 7 items", 60s},
+  });
+  append(QuitTheBattleToTheTopMenu());
+  append({
+      {"left turns back to mode 3", {"left"}, "screen K: ScreenKMenuState", 60s},
+      {"left turns back to mode 2", {"left"}, "screen K: ScreenKMenuState", 60s},
+      {"A enters mode 2's front menu", {"a"}, "scene flow: FlowM2MenuWait", 60s},
+      {"screen L waits for the side choice", {}, "screen L: ScreenLStateSelect", 120s},
+      {"down moves to the first player's side", {"down"}, "screen L: ScreenLStateSelect", 60s},
+      {"A takes it; screen L hands back to the grid", {"a"}, "front menu: FrontMenuResume", 120s},
+  });
+  append(PickBothSidesIntoTheSet());
+  append({
+      {"A confirms the variant chosen last time", {"a"}, "resource set: FrontSetStateConfirm", 60s},
+      {"the leave starts mode 2's battle", {}, "scene flow: FlowM2BattleWait", 120s},
+      {"the battle's intro", {}, "battle: round phase intro", 120s},
+      {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
+      {"START pauses the fight", {"start"}, "battle menu: open with 3 items", 60s},
+  });
+  append(QuitTheBattleToTheTopMenu());
+  qvr1::testing::KeyWalk walk;
+  if (!walk.Walk(steps)) return;
+  // The front menu's effect module came up with its panels, and ended, at each of the two visits.
+  const std::string log = walk.output();
+  for (const std::string_view line : {"front-end effects: ready with the panels", "front-end effects: ended"}) {
+    size_t count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+    EXPECT_EQ(count, 2u) << line;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "tests/support/resource_set_files.h"
+
+#include <string>
+
+#include "game/frontend/resource_set/constants.h"
+#include "game/frontend/resource_set/front_resource_set.h"
+#include "game/frontend/resource_set/front_set_leave.h"
+#include "game/scene/flow/records/battle_pick.h"
+#include "tests/game/render/relocatable_files.h"
+#include "tests/support/archive_entry.h"
+#include "tests/support/demo_battle_fighter_files.h"
+#include "tests/support/sound_bank_builder.h"
+#include "tests/support/start_screen_files.h"
+#include "tests/support/texture_package_file.h"
+
+namespace qvr1::testing {
+namespace {
+
+// The set's words by file (see kFrontSetFileIds): the bank, its key map, the second bank, the group's package,
+// the group's sheet and the animated sprite's package.
+constexpr int32_t kBankFile = kFrontSetFileIds[0];
+constexpr int32_t kKeyMapFile = kFrontSetFileIds[1];
+constexpr int32_t kSecondBankFile = kFrontSetFileIds[2];
+constexpr int32_t kGroupPackageFile = kFrontSetFileIds[3];
+constexpr int32_t kGroupSheetFile = kFrontSetFileIds[4];
+constexpr int32_t kPicturePackageFile = kFrontSetFileIds[5];
+
+// The highest sound a variant cues on the set's bank is 15.
+constexpr int32_t kBankSounds = 16;
+constexpr uint32_t kToneFrames = 2400;  // a twentieth of a second
+constexpr double kLowestToneHz = 440.0;
+constexpr double kToneAmplitude = 0.2;
+constexpr int32_t kSheetImageFrames = 6;
+constexpr TextureImageSize kGroupTexture{32, 32};
+constexpr TextureImageSize kPicture{64, 64};
+constexpr uint32_t kModelColour = 0xFF60C060;
+
+std::vector<uint8_t> ToneBank() {
+  SoundBankBuilder bank;
+  for (int32_t sound = 0; sound < kBankSounds; ++sound) {
+    bank.Add({.data = SineWave(kLowestToneHz + 20.0 * sound, kToneAmplitude, kToneFrames)});
+  }
+  return bank.Build();
+}
+
+// Ten ignored bytes, then one key with its default note for each sound of row 0.
+std::vector<uint8_t> KeyMap() {
+  std::string text = "key map 1\n";
+  text.append(kBankSounds, '0');
+  text += '\n';
+  return {text.begin(), text.end()};
+}
+
+uint32_t WordAt(const std::vector<uint8_t>& bytes, uint32_t at) {
+  uint32_t value = 0;
+  for (uint32_t i = 0; i < 4; ++i) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+// The model file with the table of its switch nodes' names (+36), by which a binding matches the tracks of a
+// motion: the names of the nested model data's nodes, which the switch nodes show one for one.
+std::vector<uint8_t> WithSwitchNodeNames(std::vector<uint8_t> file) {
+  constexpr uint32_t kNameBytes = 32;
+  const uint32_t count = WordAt(file, 16);
+  const uint32_t data = WordAt(file, WordAt(file, 28));
+  const uint32_t names = data + WordAt(file, data + 28);
+  const std::vector<uint8_t> table(file.begin() + names, file.begin() + names + kNameBytes * count);
+  const auto table_at = static_cast<uint32_t>((file.size() + 3) / 4 * 4);
+  file.resize(table_at);
+  file.insert(file.end(), table.begin(), table.end());
+  FileBytes patched(std::move(file));
+  patched.Word(36, table_at);
+  return patched.bytes();
+}
+
+std::vector<uint8_t> ChainFile(resource_set::ColumnKind kind) {
+  switch (kind) {
+    case resource_set::kColumnModel:
+      return WithSwitchNodeNames(DemoFighterModelFile(kModelColour));
+    case resource_set::kColumnBindMotion:
+    case resource_set::kColumnMotion:
+      return DemoFighterMotionBank();
+    case resource_set::kColumnPackage:
+      break;
+  }
+  return OneTexturePackageFile();
+}
+
+}  // namespace
+
+std::vector<ImageWord> ResourceSetImageWords() {
+  std::vector<ImageWord> words = {{kFrontSetLastVariantAddress, static_cast<uint32_t>(kFrontSetNoVariant)}};
+  for (int32_t variant = 0; variant < kFrontSetVariants; ++variant) {
+    const auto stage = static_cast<uint32_t>(kStageOrder[variant % kStageOrder.size()]);
+    for (int32_t column = 0; column < kFrontSetStageColumns; ++column) {
+      const auto cell = static_cast<uint32_t>(variant * kFrontSetStageColumns + column);
+      words.push_back({kFrontSetStageTableAddress + 4 * cell, stage});
+    }
+  }
+  return words;
+}
+
+void PutResourceSetFiles(std::vector<std::vector<uint8_t>>& entries) {
+  PutArchiveEntry(entries, kBankFile, ToneBank());
+  PutArchiveEntry(entries, kKeyMapFile, KeyMap());
+  PutArchiveEntry(entries, kSecondBankFile, std::vector<uint8_t>(16, 0));
+  PutArchiveEntry(entries, kGroupPackageFile, TexturePackageFile(kResourceSetSheetImages, kGroupTexture));
+  PutArchiveEntry(entries, kGroupSheetFile,
+                  StoredSheetBytes(std::vector<int32_t>(kResourceSetSheetImages, kSheetImageFrames), 0));
+  PutArchiveEntry(entries, kPicturePackageFile, TexturePackageFile(kFrontSetVariants, kPicture));
+  for (const auto& files : resource_set::kChainFiles) {
+    for (int32_t column = 0; column < resource_set::kChainColumns; ++column) {
+      if (files[column] == resource_set::kNoFile) continue;
+      PutArchiveEntry(entries, files[column], ChainFile(resource_set::kChainColumnInfo[column].kind));
+    }
+  }
+}
+
+}  // namespace qvr1::testing
