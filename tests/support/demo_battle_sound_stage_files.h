@@ -4,7 +4,8 @@
 // and a MIDI file without notes. The common set lies at files 409 to 411,
 // each character's set at its row's sound files, the stages' set beside the
 // stage files. Every stage the random battle can draw names the one synthetic
-// stage (without scenery) and the stages' sound set. The cue streams are short
+// stage (with the scenery of tests/support/demo_battle_stage_files.h) and the
+// stages' sound set. The cue streams are short
 // silent waves at every entry of the battle's music cues, and so are the
 // music tracks of the battles that play music.
 #pragma once
