@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,7 @@ uint32_t ShadeOf(uint32_t colour, BodyShade shade) {
 struct BodyBone {
   std::string_view name;
   std::array<float, 3> rest;
+  std::array<float, 2> turn;  // degrees about x (forward) then z (outward), the fighting stance
   std::array<float, 3> centre;
   std::array<float, 3> half;
   BodyShade shade;
@@ -54,33 +56,43 @@ constexpr float kBodyScale = 0.45f;
 constexpr float kBodyHipsHeight = 90.0f;
 constexpr float kBodyChestAboveWaist = 10.0f;
 constexpr BodyBone kBodyBones[] = {
-    {"Hips", {0, kBodyHipsHeight, 0}, {0, 0, 0}, {14, 7, 9}, BodyShade::kDark},
-    {"Waist", {0, 8, 0}, {0, 5, 0}, {12, 6, 8}, BodyShade::kScheme},
-    {"Chest", {0, kBodyChestAboveWaist, 0}, {0, 13, 0}, {17, 14, 10}, BodyShade::kScheme},
-    {"Neck", {0, 27, 0}, {0, 3, 0}, {4, 4, 4}, BodyShade::kSkin},
-    {"Head", {0, 6, 0}, {0, 10, 1}, {8, 10, 9}, BodyShade::kSkin},
-    {"Jaw", {0, 2, 5}, {0, 0, 2}, {5, 2, 3}, BodyShade::kSkin},
-    {"ShldrL", {19, 24, 0}, {0, -12, 0}, {5, 13, 5}, BodyShade::kScheme},
-    {"ElbowL", {0, -25, 0}, {0, -11, 0}, {4, 12, 4}, BodyShade::kLimb},
-    {"HandL", {0, -23, 0}, {0, -4, 0}, {4, 5, 3}, BodyShade::kSkin},
-    {"ShldrR", {-19, 24, 0}, {0, -12, 0}, {5, 13, 5}, BodyShade::kScheme},
-    {"ElbowR", {0, -25, 0}, {0, -11, 0}, {4, 12, 4}, BodyShade::kLimb},
-    {"HandR", {0, -23, 0}, {0, -4, 0}, {4, 5, 3}, BodyShade::kSkin},
-    {"LegL0", {9, -6, 0}, {}, {}, BodyShade::kDark},
-    {"LegR0", {-9, -6, 0}, {}, {}, BodyShade::kDark},
-    {"LegL1", {}, {}, {}, BodyShade::kDark},
-    {"LegR1", {}, {}, {}, BodyShade::kDark},
-    {"LegL2", {}, {}, {}, BodyShade::kDark},
-    {"LegR2", {}, {}, {}, BodyShade::kDark},
-    {"ThighL", {0, -2, 0}, {0, -19, 0}, {7, 20, 7}, BodyShade::kLimb},
-    {"KneeL", {0, -38, 0}, {0, -19, 0}, {5.5f, 20, 5.5f}, BodyShade::kLimb},
-    {"FootL", {0, -38, 0}, {0, -3, 4}, {5, 3, 9}, BodyShade::kDark},
-    {"ToeL", {0, -3, 10}, {}, {}, BodyShade::kDark},
-    {"ThighR", {0, -2, 0}, {0, -19, 0}, {7, 20, 7}, BodyShade::kLimb},
-    {"KneeR", {0, -38, 0}, {0, -19, 0}, {5.5f, 20, 5.5f}, BodyShade::kLimb},
-    {"FootR", {0, -38, 0}, {0, -3, 4}, {5, 3, 9}, BodyShade::kDark},
-    {"ToeR", {0, -3, 10}, {}, {}, BodyShade::kDark},
+    {"Hips", {0, kBodyHipsHeight, 0}, {}, {0, 0, 0}, {14, 7, 9}, BodyShade::kDark},
+    {"Waist", {0, 8, 0}, {}, {0, 5, 0}, {12, 6, 8}, BodyShade::kScheme},
+    {"Chest", {0, kBodyChestAboveWaist, 0}, {}, {0, 13, 0}, {17, 14, 10}, BodyShade::kScheme},
+    {"Neck", {0, 27, 0}, {}, {0, 3, 0}, {4, 4, 4}, BodyShade::kSkin},
+    {"Head", {0, 6, 0}, {}, {0, 10, 1}, {8, 10, 9}, BodyShade::kSkin},
+    {"Jaw", {0, 2, 5}, {}, {0, 0, 2}, {5, 2, 3}, BodyShade::kSkin},
+    {"ShldrL", {19, 24, 0}, {0, 28}, {0, -12, 0}, {5, 13, 5}, BodyShade::kScheme},
+    {"ElbowL", {0, -25, 0}, {-40, 0}, {0, -11, 0}, {4, 12, 4}, BodyShade::kLimb},
+    {"HandL", {0, -23, 0}, {}, {0, -4, 0}, {4, 5, 3}, BodyShade::kSkin},
+    {"ShldrR", {-19, 24, 0}, {0, -28}, {0, -12, 0}, {5, 13, 5}, BodyShade::kScheme},
+    {"ElbowR", {0, -25, 0}, {-40, 0}, {0, -11, 0}, {4, 12, 4}, BodyShade::kLimb},
+    {"HandR", {0, -23, 0}, {}, {0, -4, 0}, {4, 5, 3}, BodyShade::kSkin},
+    {"LegL0", {9, -6, 0}, {}, {}, {}, BodyShade::kDark},
+    {"LegR0", {-9, -6, 0}, {}, {}, {}, BodyShade::kDark},
+    {"LegL1", {}, {}, {}, {}, BodyShade::kDark},
+    {"LegR1", {}, {}, {}, {}, BodyShade::kDark},
+    {"LegL2", {}, {}, {}, {}, BodyShade::kDark},
+    {"LegR2", {}, {}, {}, {}, BodyShade::kDark},
+    {"ThighL", {0, -2, 0}, {0, 12}, {0, -19, 0}, {7, 20, 7}, BodyShade::kLimb},
+    {"KneeL", {0, -38, 0}, {20, -12}, {0, -19, 0}, {5.5f, 20, 5.5f}, BodyShade::kLimb},
+    {"FootL", {0, -38, 0}, {}, {0, -3, 4}, {5, 3, 9}, BodyShade::kDark},
+    {"ToeL", {0, -3, 10}, {}, {}, {}, BodyShade::kDark},
+    {"ThighR", {0, -2, 0}, {0, -12}, {0, -19, 0}, {7, 20, 7}, BodyShade::kLimb},
+    {"KneeR", {0, -38, 0}, {20, 12}, {0, -19, 0}, {5.5f, 20, 5.5f}, BodyShade::kLimb},
+    {"FootR", {0, -38, 0}, {}, {0, -3, 4}, {5, 3, 9}, BodyShade::kDark},
+    {"ToeR", {0, -3, 10}, {}, {}, {}, BodyShade::kDark},
 };
+
+// The rotation (x, y, z, w) of a turn about x, then about z, in degrees.
+std::array<float, 4> StanceRotation(const std::array<float, 2>& turn) {
+  constexpr double kHalfRadians = 3.14159265358979323846 / 360.0;
+  const double sx = std::sin(turn[0] * kHalfRadians), cx = std::cos(turn[0] * kHalfRadians);
+  const double sz = std::sin(turn[1] * kHalfRadians), cz = std::cos(turn[1] * kHalfRadians);
+  // q = qz * qx
+  return {static_cast<float>(cz * sx), static_cast<float>(sz * sx), static_cast<float>(sz * cx),
+          static_cast<float>(cz * cx)};
+}
 
 // The textures of the two schemes, drawn over the body's colours: light
 // cloth with diagonal stripes (scheme 0) or a check (scheme 1), inside a
@@ -138,7 +150,7 @@ std::vector<uint8_t> DemoFighterModelFile(uint32_t colour) {
     };
     const std::array<float, 3> rest = scaled(bone->rest);
     node.translation = {rest[0], rest[1], rest[2]};
-    node.rotation = {0, 0, 0, 1};
+    node.rotation = StanceRotation(bone->turn);
     if (bone->half[0] == 0.0f) continue;
     boxes.push_back({static_cast<int>(n), scaled(bone->centre), scaled(bone->half), ShadeOf(colour, bone->shade)});
   }

@@ -32,7 +32,7 @@ inline constexpr const char* kFighterOptionNode = "Opt";
 // The colours (A, R, G, B) of the two schemes the test game data's fighters
 // wear. Characters alternate between the schemes, so two characters side by
 // side differ unless both are even or both odd.
-inline constexpr uint32_t kFighterSchemeColours[2] = {0xFFE03020, 0xFF2040E0};
+inline constexpr uint32_t kFighterSchemeColours[2] = {0xFFE82818, 0xFF1828E8};
 inline constexpr uint32_t FighterColourScheme(int32_t character) { return static_cast<uint32_t>(character) % 2; }
 
 struct FighterShape {

@@ -123,7 +123,8 @@ FileBytes SolidModelData(const std::vector<NodePlan>& nodes, const std::vector<S
   data.Word(52, index_bytes);
   for (uint32_t k = 0; k < 4; ++k) data.Float(part + 4 * k, 255.0f).Float(part + 16 + 4 * k, 1.0f);
   data.Word(part + 48, static_cast<uint32_t>(material.texture)).Word(part + 52, static_cast<uint32_t>(kSolidNoTexture));
-  data.Word(part + 60, (material.lit ? kSolidPartLit : 0u) | (material.texture != kSolidNoTexture ? kSolidPartTextured : 0u));
+  data.Word(part + 60,
+            (material.lit ? kSolidPartLit : 0u) | (material.texture != kSolidNoTexture ? kSolidPartTextured : 0u));
   const SolidLinks links = LinksOf(nodes);
   uint32_t mesh = meshes;
   uint32_t box_index = 0;

@@ -18,10 +18,10 @@
 namespace qvr1::testing {
 
 struct SolidBox {
-  int node = 0;                         // the node (index into the node plans) that carries it
-  std::array<float, 3> centre{};        // in the node's space
-  std::array<float, 3> half{1, 1, 1};   // half its extent along x, y and z
-  uint32_t colour = 0xFFFFFFFF;         // A, R, G, B of its vertices
+  int node = 0;                        // the node (index into the node plans) that carries it
+  std::array<float, 3> centre{};       // in the node's space
+  std::array<float, 3> half{1, 1, 1};  // half its extent along x, y and z
+  uint32_t colour = 0xFFFFFFFF;        // A, R, G, B of its vertices
 };
 
 struct SolidMaterial {
