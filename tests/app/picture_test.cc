@@ -5,7 +5,7 @@
 // for START, its title and its prompt show in their ink where its sheet places
 // them, over the backdrop's sky; in the demo battle, each
 // fighter's particle aura lights the window where its particles project, each
-// fighter's bones (a lit cube each) project onto that fighter's own colour, and
+// fighter's bones (each inside a box of its body) project onto that fighter's own colour, and
 // each fighter's colour shows in the last frame.
 #include <gtest/gtest.h>
 
@@ -167,7 +167,7 @@ int LitParticles(const rex::ui::FrameImage& shot, const ScenePlayerRecord& recor
 
 uint32_t SchemeOf(const FighterWork& f) { return qvr1::testing::FighterColourScheme(f.character); }
 
-// Of the fighter's bones (its reference points 1 to 19, each a cube's centre),
+// Of the fighter's bones (its reference points 1 to 19, each inside a box of its body),
 // how many project onto a pixel of the fighter's own colour.
 int BonesShown(const rex::ui::FrameImage& shot, const FighterWork& f) {
   int shown = 0;

@@ -3,8 +3,8 @@
 // bar shows at its colour through the ramp raised to the gamma, and a cell of
 // its grid stays black, whatever internal resolution scale, post
 // anti-aliasing and upscaler draw the frame; in the demo battle's fight, the
-// fighters' cubes show faint pixels, part-way between their colour and the
-// black behind them, along their slanted edges only when multisampled; and no
+// fighters' bodies step from the stage behind them to their own colour in
+// one pixel far less often when multisampled; and no
 // program fails to compile and no render target is incomplete on the way.
 #include <gtest/gtest.h>
 
@@ -43,18 +43,16 @@ using qvr1::testing::Rgb;
 // a few hundred, the demo battle's fight begins about 35 s into the run.
 constexpr int kStepLimit = 6000;
 // The fight's frames, once faded in, whose fighters' edges are counted, and
-// the faint edge pixels they show in all: measured on llvmpipe, 1,500 to 1,670
-// in eight frames multisampled and about 220 single-sampled.
+// the share of sharp steps among their edge pixels that parts multisampled
+// edges from single-sampled ones: measured on llvmpipe, 0.4% multisampled and
+// 7% single-sampled.
 constexpr int kFightFramesRead = 8;
-constexpr int kMultisampledFaintPixels = 800;
-constexpr int kSingleSampledFaintPixels = 500;
+constexpr int kSharpStepsPercent = 3;
 // How much the fighters' brightest pixel may change from frame to frame once
 // the fight has faded in.
 constexpr int kSteadyBrightness = 2;
 // How far around the fighters' pixels their edges are looked for.
 constexpr int kFighterMargin = 2;
-// The most channel value a pixel of the black behind the fighters shows.
-constexpr int kBackground = 8;
 
 struct VideoCase {
   const char* name;
@@ -95,37 +93,59 @@ std::optional<Box> AroundFighters(const rex::ui::FrameImage& shot) {
              std::min(box.bottom + kFighterMargin, shot.height - 1), box.brightest};
 }
 
-// The pixels around the fighters that stand on a cube's edge faintly lit: one
-// neighbour (across or down) black, the opposite one the cube's, and the
-// pixel's strongest channel above the black's but under 3/10 of that cube
-// neighbour's. The frame's filtered copy softens every edge by about a pixel,
-// so a single-sampled edge too shows pixels part-way, nearly all of them from
-// 35% to 75% of the cube's shown value; the samples of a slanted edge add
-// fainter steps between those and the black.
-int FaintEdgePixels(const rex::ui::FrameImage& shot, const Box& box) {
-  using qvr1::testing::At;
-  int faint = 0;
-  for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) {
-      const int value = Strongest(At(shot, x, y));
-      const std::array<std::array<Rgb, 2>, 2> across = {
-          {{At(shot, x - 1, y), At(shot, x + 1, y)}, {At(shot, x, y - 1), At(shot, x, y + 1)}}};
-      const bool shows = std::any_of(across.begin(), across.end(), [&](const std::array<Rgb, 2>& pair) {
-        for (int side = 0; side < 2; ++side) {
-          const Rgb& black = pair[side];
-          const Rgb& cube = pair[1 - side];
-          if (Strongest(black) > kBackground || !ShowsFighter(cube)) continue;
-          if (value > kBackground && 10 * value < 3 * Strongest(cube)) return true;
-        }
-        return false;
-      });
-      faint += shows ? 1 : 0;
-    }
+// How far a fighter's pixel and the stage's beside it must differ (in their
+// most different channel) for the pixel between them to show where it lies.
+constexpr int kEdgeContrast = 64;
+
+// The share of the fighter's colour in `pixel`, which lies between the
+// stage's colour `behind` and the fighter's `front`: its distance from
+// `behind` along the line to `front`, 0 at `behind` and 1 at `front`.
+double FighterShare(const Rgb& pixel, const Rgb& behind, const Rgb& front) {
+  double along = 0.0, length = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    along += static_cast<double>(pixel[i] - behind[i]) * (front[i] - behind[i]);
+    length += static_cast<double>(front[i] - behind[i]) * (front[i] - behind[i]);
   }
-  return faint;
+  return along / length;
 }
 
-// The boot frame's bar and a grid cell as the window shows them, and the faint
+// The pixels around the fighters that stand on a body's edge (one neighbour,
+// across or down, the stage's, the opposite one the fighter's and far from
+// it), and of those the sharp steps: the pixel as full of the fighter's
+// colour as that neighbour (a share of 0.95 or more). The frame's filtered
+// copy softens every edge by about a pixel; single-sampled, about one edge
+// pixel in fourteen still steps straight from the stage to the fighter, while
+// the samples of the multisampled edges leave fewer than one in a hundred.
+struct EdgePixels {
+  int edges = 0;
+  int sharp = 0;
+};
+EdgePixels BodyEdgePixels(const rex::ui::FrameImage& shot, const Box& box) {
+  using qvr1::testing::At;
+  EdgePixels counted;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      const Rgb pixel = At(shot, x, y);
+      const std::array<std::array<Rgb, 2>, 2> across = {
+          {{At(shot, x - 1, y), At(shot, x + 1, y)}, {At(shot, x, y - 1), At(shot, x, y + 1)}}};
+      for (const std::array<Rgb, 2>& pair : across) {
+        for (int side = 0; side < 2; ++side) {
+          const Rgb& behind = pair[side];
+          const Rgb& front = pair[1 - side];
+          if (ShowsFighter(behind) || !ShowsFighter(front)) continue;
+          int contrast = 0;
+          for (int i = 0; i < 3; ++i) contrast = std::max(contrast, std::abs(front[i] - behind[i]));
+          if (contrast < kEdgeContrast) continue;
+          ++counted.edges;
+          counted.sharp += FighterShare(pixel, behind, front) >= 0.95 ? 1 : 0;
+        }
+      }
+    }
+  }
+  return counted;
+}
+
+// The boot frame's bar and a grid cell as the window shows them, and the
 // edge pixels around the fighters in the fight's first frames once faded in
 // when the case reads them, the program started with the case's settings moved in the
 // launcher before Play.
@@ -133,7 +153,7 @@ struct ProgramProbes {
   bool read = false;
   Rgb bar{}, cell{};
   int fight_frames = 0;
-  int faint_edge_pixels = 0;  // faint pixels along the cubes' edges
+  EdgePixels edge_pixels;  // along the bodies' edges
   std::string saved;
 };
 
@@ -174,7 +194,9 @@ ProgramProbes RunProgram(const VideoCase& c, const std::filesystem::path& root, 
         last_brightest = brightest;
         if (!faded_in) continue;
         ++probes.fight_frames;
-        probes.faint_edge_pixels += FaintEdgePixels(shot, *fighters);
+        const EdgePixels counted = BodyEdgePixels(shot, *fighters);
+        probes.edge_pixels.edges += counted.edges;
+        probes.edge_pixels.sharp += counted.sharp;
         continue;
       }
       app->StepFrame(&shot);
@@ -225,10 +247,12 @@ TEST_P(ProgramVideoSettingsTest, SavedVideoSettingsShowInThePicture) {
   EXPECT_NE(probes.saved.find(c.saved_line), std::string::npos) << "Play saves the setting\n" << probes.saved;
   if (c.reads_fight) {
     EXPECT_EQ(probes.fight_frames, kFightFramesRead) << "the demo battle's fight did not begin or fade in";
+    const EdgePixels& e = probes.edge_pixels;
+    ASSERT_GT(e.edges, 0) << "no edge of a fighter's body";
     if (c.multisampled) {
-      EXPECT_GT(probes.faint_edge_pixels, kMultisampledFaintPixels) << "faint pixels along the cubes' edges";
+      EXPECT_LT(100 * e.sharp, kSharpStepsPercent * e.edges) << e.sharp << " sharp steps of " << e.edges;
     } else {
-      EXPECT_LT(probes.faint_edge_pixels, kSingleSampledFaintPixels) << "faint pixels along the cubes' edges";
+      EXPECT_GT(100 * e.sharp, kSharpStepsPercent * e.edges) << e.sharp << " sharp steps of " << e.edges;
     }
   }
   for (const std::string& line : log.messages()) {

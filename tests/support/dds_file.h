@@ -30,4 +30,16 @@ inline std::vector<uint8_t> Dds(uint32_t width, uint32_t height, uint32_t flags,
   return file;
 }
 
+// A DDS image of 32-bit colour from 0xAARRGGBB words, row by row from the top
+// (its bytes B, G, R, A a pixel).
+inline std::vector<uint8_t> ColourDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels) {
+  std::vector<uint8_t> file = Dds(width, height, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {});
+  const size_t header = file.size();
+  file.resize(header + 4 * pixels.size());
+  for (size_t p = 0; p < pixels.size(); ++p) {
+    for (size_t byte = 0; byte < 4; ++byte) file[header + 4 * p + byte] = static_cast<uint8_t>(pixels[p] >> (8 * byte));
+  }
+  return file;
+}
+
 }  // namespace qvr1::testing

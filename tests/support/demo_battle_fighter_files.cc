@@ -1,8 +1,9 @@
 #include "tests/support/demo_battle_fighter_files.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <iterator>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -12,149 +13,105 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_command_files.h"
 #include "tests/support/fighter_model_plan.h"
+#include "tests/support/solid_model_file.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
 namespace {
 
-constexpr uint32_t kNodeBytes = 80;
-constexpr uint32_t kSwitchNodeBytes = 32;
-constexpr uint32_t kAlternativeBytes = 16;
 constexpr uint32_t kNameBytes = 32;
-
-// The model file: its header, the nested file list at 48, the switch nodes
-// from 64, their alternatives, the node each alternative shows, then the
-// nested model data: its header, the node array from 64, the node names.
-constexpr uint32_t kModelList = 48;
-constexpr uint32_t kModelSwitches = 64;
-constexpr uint32_t kDataNodes = 64;
 // Every end of a limb the ground contact bends lies four joints below the
 // root or deeper: the thighs hang from the root through three leg joints.
 constexpr int32_t kLegJoints = 3;
-
-// The child and next sibling of each record of a pre-order list linked by
-// parent index; -1 for none.
-struct Links {
-  std::vector<int> child;
-  std::vector<int> sibling;
-};
-template <typename Plan>
-Links LinksOf(const std::vector<Plan>& plans) {
-  Links links{std::vector<int>(plans.size(), -1), std::vector<int>(plans.size(), -1)};
-  std::map<int, int> last_child;  // by parent; -1 the root level
-  for (size_t i = 0; i < plans.size(); ++i) {
-    const int parent = plans[i].parent;
-    const auto last = last_child.find(parent);
-    if (last != last_child.end()) {
-      links.sibling[last->second] = static_cast<int>(i);
-    } else if (parent >= 0) {
-      links.child[parent] = static_cast<int>(i);
-    }
-    last_child[parent] = static_cast<int>(i);
-  }
-  return links;
-}
-
-// A record's offset in an array from `first`, or 0 for none.
-uint32_t OffsetOf(uint32_t first, uint32_t stride, int index) {
-  return index < 0 ? 0u : first + stride * static_cast<uint32_t>(index);
-}
-
-void PutNode(FileBytes& file, uint32_t at, const NodePlan& plan) {
-  for (uint32_t i = 0; i < 4; ++i) file.Float(at + 4 * i, plan.rotation[i]);
-  for (uint32_t i = 0; i < 3; ++i) file.Float(at + 16 + 4 * i, plan.translation[i]);
-  for (uint32_t i = 0; i < 3; ++i) file.Float(at + 32 + 4 * i, plan.scale[i]);
-  file.Float(at + 28, 1.0f).Float(at + 44, 1.0f).Word(at + 48, plan.flags);
-}
 
 void PutName(FileBytes& file, uint32_t at, std::string_view name) {
   for (size_t i = 0; i < name.size() && i + 1 < kNameBytes; ++i) file.Byte(at + static_cast<uint32_t>(i), name[i]);
 }
 
-// The model data with a mesh ("MDM"): the nodes linked in their array, each
-// offset from the data's start, every bone of a reference point carrying a
-// mesh record of one batch over the cube the data's vertices and indices
-// hold, in the one part (lit, no texture); the data itself is the meshes'
-// shared record, whose vertex and index words the preparation turns into the
-// mesh buffer.
-constexpr uint32_t kPartBytes = 80;
-constexpr uint32_t kMeshRecordBytes = 32;
-constexpr uint32_t kBatchTableBytes = 16;
-constexpr uint32_t kBatchBytes = 96;
-constexpr uint32_t kMeshBytes = kMeshRecordBytes + kBatchTableBytes + kBatchBytes;
-constexpr uint32_t kVertexBytes = 44;  // position, blend weight and indices, normal, colour, texture coordinate
-constexpr uint32_t kCubeVertices = 24;
-constexpr uint32_t kCubeIndices = 36;
-constexpr uint32_t kPrimitiveList = 4;
-constexpr uint32_t kPartLit = 0x8;
-constexpr int32_t kNoTexture = -1;
+// The body's shades of the scheme's colour: its own (the torso and the upper
+// arms), darker limbs, the darkest hips and feet, and the skin of the head,
+// neck and hands, which no scheme changes.
+enum class BodyShade { kScheme, kLimb, kDark, kSkin };
+constexpr uint32_t kSkinColour = 0xFFE8B890;
 
-bool IsBone(const NodePlan& node, std::string_view root) {
-  return node.name == root ||
-         std::find(kFighterBoneNames.begin() + 1, kFighterBoneNames.end(), node.name) != kFighterBoneNames.end();
+uint32_t ShadeOf(uint32_t colour, BodyShade shade) {
+  if (shade == BodyShade::kSkin) return kSkinColour;
+  const uint32_t percent = shade == BodyShade::kScheme ? 100 : shade == BodyShade::kLimb ? 70 : 45;
+  uint32_t out = colour & 0xFF000000u;
+  for (const uint32_t shift : {16u, 8u, 0u}) out |= ((colour >> shift & 0xFFu) * percent / 100) << shift;
+  return out;
 }
 
-// The cube's faces, four vertices (in the colour) and two triangles each, wound alike seen from outside.
-void PutCube(FileBytes& data, uint32_t vertices, uint32_t indices, uint32_t colour) {
-  constexpr float kNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  constexpr uint16_t kFaceIndices[6] = {0, 1, 2, 0, 2, 3};
-  for (uint32_t f = 0; f < 6; ++f) {
-    const float* n = kNormals[f];
-    // Two axes across the face, u x v = n.
-    const float u[3] = {n[0] != 0 ? 0.0f : 1.0f, n[0] != 0 ? 1.0f : 0.0f, 0.0f};
-    const float v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
-    for (uint32_t c = 0; c < 4; ++c) {
-      const uint32_t at = vertices + kVertexBytes * (4 * f + c);
-      for (uint32_t k = 0; k < 3; ++k) {
-        const float unit = n[k] + kCorners[c][0] * u[k] + kCorners[c][1] * v[k];
-        data.Float(at + 4 * k, unit * kFighterSolidHalfSide);
-        data.Float(at + 20 + 4 * k, n[k]);
-      }
-      data.Float(at + 12, 1.0f).Word(at + 32, colour);
-    }
-    for (uint32_t i = 0; i < 6; ++i) {
-      data.Half(indices + 2 * (6 * f + i), static_cast<uint16_t>(4 * f + kFaceIndices[i]));
+// A bone of the body: where it stands from its parent at rest, and the box it
+// carries (none with a zero half extent), in units the model scales by
+// kBodyScale. The hips stand where the motion puts the root and the chest
+// where it keeps it above the waist; the feet's soles reach the ground. Left is +x.
+struct BodyBone {
+  std::string_view name;
+  std::array<float, 3> rest;
+  std::array<float, 2> turn;  // degrees about x (forward) then z (outward), the fighting stance
+  std::array<float, 3> centre;
+  std::array<float, 3> half;
+  BodyShade shade;
+};
+constexpr float kBodyScale = 0.45f;
+constexpr float kBodyHipsHeight = 90.0f;
+constexpr float kBodyChestAboveWaist = 10.0f;
+constexpr BodyBone kBodyBones[] = {
+    {"Hips", {0, kBodyHipsHeight, 0}, {}, {0, 0, 0}, {14, 7, 9}, BodyShade::kDark},
+    {"Waist", {0, 8, 0}, {}, {0, 5, 0}, {12, 6, 8}, BodyShade::kScheme},
+    {"Chest", {0, kBodyChestAboveWaist, 0}, {}, {0, 13, 0}, {17, 14, 10}, BodyShade::kScheme},
+    {"Neck", {0, 27, 0}, {}, {0, 3, 0}, {4, 4, 4}, BodyShade::kSkin},
+    {"Head", {0, 6, 0}, {}, {0, 10, 1}, {8, 10, 9}, BodyShade::kSkin},
+    {"Jaw", {0, 2, 5}, {}, {0, 0, 2}, {5, 2, 3}, BodyShade::kSkin},
+    {"ShldrL", {19, 24, 0}, {0, 28}, {0, -12, 0}, {5, 13, 5}, BodyShade::kScheme},
+    {"ElbowL", {0, -25, 0}, {-40, 0}, {0, -11, 0}, {4, 12, 4}, BodyShade::kLimb},
+    {"HandL", {0, -23, 0}, {}, {0, -4, 0}, {4, 5, 3}, BodyShade::kSkin},
+    {"ShldrR", {-19, 24, 0}, {0, -28}, {0, -12, 0}, {5, 13, 5}, BodyShade::kScheme},
+    {"ElbowR", {0, -25, 0}, {-40, 0}, {0, -11, 0}, {4, 12, 4}, BodyShade::kLimb},
+    {"HandR", {0, -23, 0}, {}, {0, -4, 0}, {4, 5, 3}, BodyShade::kSkin},
+    {"LegL0", {9, -6, 0}, {}, {}, {}, BodyShade::kDark},
+    {"LegR0", {-9, -6, 0}, {}, {}, {}, BodyShade::kDark},
+    {"LegL1", {}, {}, {}, {}, BodyShade::kDark},
+    {"LegR1", {}, {}, {}, {}, BodyShade::kDark},
+    {"LegL2", {}, {}, {}, {}, BodyShade::kDark},
+    {"LegR2", {}, {}, {}, {}, BodyShade::kDark},
+    {"ThighL", {0, -2, 0}, {0, 12}, {0, -19, 0}, {7, 20, 7}, BodyShade::kLimb},
+    {"KneeL", {0, -38, 0}, {20, -12}, {0, -19, 0}, {5.5f, 20, 5.5f}, BodyShade::kLimb},
+    {"FootL", {0, -38, 0}, {}, {0, -3, 4}, {5, 3, 9}, BodyShade::kDark},
+    {"ToeL", {0, -3, 10}, {}, {}, {}, BodyShade::kDark},
+    {"ThighR", {0, -2, 0}, {0, -12}, {0, -19, 0}, {7, 20, 7}, BodyShade::kLimb},
+    {"KneeR", {0, -38, 0}, {20, 12}, {0, -19, 0}, {5.5f, 20, 5.5f}, BodyShade::kLimb},
+    {"FootR", {0, -38, 0}, {}, {0, -3, 4}, {5, 3, 9}, BodyShade::kDark},
+    {"ToeR", {0, -3, 10}, {}, {}, {}, BodyShade::kDark},
+};
+
+// The rotation (x, y, z, w) of a turn about x, then about z, in degrees.
+std::array<float, 4> StanceRotation(const std::array<float, 2>& turn) {
+  constexpr double kHalfRadians = 3.14159265358979323846 / 360.0;
+  const double sx = std::sin(turn[0] * kHalfRadians), cx = std::cos(turn[0] * kHalfRadians);
+  const double sz = std::sin(turn[1] * kHalfRadians), cz = std::cos(turn[1] * kHalfRadians);
+  // q = qz * qx
+  return {static_cast<float>(cz * sx), static_cast<float>(sz * sx), static_cast<float>(sz * cx),
+          static_cast<float>(cz * cx)};
+}
+
+// The textures of the two schemes, drawn over the body's colours: light
+// cloth with diagonal stripes (scheme 0) or a check (scheme 1), inside a
+// darker seam along each face's edge.
+constexpr int16_t kBodyTextureSide = 32;
+TextureImage BodyTexture(uint32_t scheme) {
+  TextureImage image{kBodyTextureSide, kBodyTextureSide, {}};
+  for (int y = 0; y < kBodyTextureSide; ++y) {
+    for (int x = 0; x < kBodyTextureSide; ++x) {
+      const bool seam = x < 2 || y < 2 || x >= kBodyTextureSide - 2 || y >= kBodyTextureSide - 2;
+      const bool mark = scheme == 0 ? (x + y) / 4 % 2 == 0 : (x / 8 + y / 8) % 2 == 0;
+      const uint32_t grey = seam ? 0xA0 : mark ? 0xFF : 0xD8;
+      image.pixels.push_back(0xFF000000u | grey << 16 | grey << 8 | grey);
     }
   }
+  return image;
 }
-
-FileBytes MeshModelData(const std::vector<NodePlan>& nodes, std::string_view root, uint32_t colour) {
-  const auto count = static_cast<uint32_t>(nodes.size());
-  const auto bones = static_cast<uint32_t>(
-      std::count_if(nodes.begin(), nodes.end(), [&](const NodePlan& node) { return IsBone(node, root); }));
-  const uint32_t names = kDataNodes + kNodeBytes * count;
-  const uint32_t part = names + kNameBytes * count;
-  const uint32_t meshes = part + kPartBytes;
-  const uint32_t vertices = meshes + kMeshBytes * bones;
-  const uint32_t indices = vertices + kVertexBytes * kCubeVertices;
-  FileBytes data(indices + 2 * kCubeIndices, "MDM");
-  data.Word(16, count).Word(20, kDataNodes).Word(28, names).Word(32, part);
-  data.Word(40, vertices).Word(44, kVertexBytes * kCubeVertices).Word(48, indices).Word(52, 2 * kCubeIndices);
-  for (uint32_t k = 0; k < 4; ++k) data.Float(part + 4 * k, 255.0f).Float(part + 16 + 4 * k, 1.0f);
-  data.Word(part + 48, static_cast<uint32_t>(kNoTexture)).Word(part + 52, static_cast<uint32_t>(kNoTexture));
-  data.Word(part + 60, kPartLit);
-  PutCube(data, vertices, indices, colour);
-  const Links links = LinksOf(nodes);
-  uint32_t mesh = meshes;
-  for (uint32_t n = 0; n < count; ++n) {
-    const uint32_t at = kDataNodes + kNodeBytes * n;
-    PutNode(data, at, nodes[n]);
-    data.Word(at + 56, OffsetOf(kDataNodes, kNodeBytes, links.child[n]));
-    data.Word(at + 60, OffsetOf(kDataNodes, kNodeBytes, links.sibling[n]));
-    data.Word(at + 64, OffsetOf(kDataNodes, kNodeBytes, nodes[n].parent));
-    PutName(data, names + kNameBytes * n, nodes[n].name);
-    if (!IsBone(nodes[n], root)) continue;
-    // The record's batches at +4 and its shared record at +16 (offset 0: the data itself).
-    const uint32_t table = mesh + kMeshRecordBytes;
-    const uint32_t batch = table + kBatchTableBytes;
-    data.Word(at + 52, mesh).Word(mesh + 4, table).Word(table, 1);
-    data.Word(batch + 28, kVertexBytes).Word(batch + 32, kPrimitiveList).Word(batch + 52, kCubeIndices / 3);
-    mesh += kMeshBytes;
-  }
-  return data;
-}
-
 // The motion bank's tracks: the root and the chest.
 constexpr std::string_view kBankTracks[] = {"Hips", "Chest"};
 // Its clips: standing (the chest sways a little) and moving (the chest turns further).
@@ -169,8 +126,9 @@ constexpr uint32_t kBankClipKind = 0x9;
 constexpr uint32_t kTrackHeaderBytes = 12;
 constexpr uint32_t kRotationKeyBytes = 8;
 constexpr uint32_t kVectorKeyBytes = 16;
-// The root's height above the ground in every clip.
-constexpr float kRootHeight = 90.0f;
+// The root's height above the ground in every clip, and the chest's above the waist.
+constexpr float kRootHeight = kBodyScale * kBodyHipsHeight;
+constexpr float kChestHeight = kBodyScale * kBodyChestAboveWaist;
 
 // The variants the demo's random battle draws (0 and 1): the model files of
 // the others are left out, as some of their entries hold the start chain's
@@ -233,26 +191,27 @@ constexpr uint16_t kAttackKnockBack = 1;
 }  // namespace
 
 std::vector<uint8_t> DemoFighterModelFile(uint32_t colour) {
-  const FighterShape shape{.leg_joints = kLegJoints};
-  const std::vector<NodePlan> nodes = FighterShapeNodes(shape);
-  const auto count = static_cast<uint32_t>(nodes.size());
-  const uint32_t alternatives = kModelSwitches + kSwitchNodeBytes * count;
-  const uint32_t data_at = alternatives + kAlternativeBytes * count;
-  const FileBytes data = MeshModelData(nodes, shape.root, colour);
-  FileBytes file(data_at + static_cast<uint32_t>(data.bytes().size()), "MDF");
-  file.Word(16, count).Word(20, kModelSwitches).Word(24, 1).Word(28, kModelList).Word(32, 1);
-  file.Word(kModelList, data_at);
-  // The switch tree has the nodes' shape; the one alternative of each shows
-  // that node of the nested data, with the node's mesh.
-  const Links links = LinksOf(nodes);
-  for (uint32_t s = 0; s < count; ++s) {
-    const uint32_t at = kModelSwitches + kSwitchNodeBytes * s;
-    file.Word(at + 4, alternatives + kAlternativeBytes * s);
-    file.Word(at + 8, OffsetOf(kModelSwitches, kSwitchNodeBytes, links.child[s]));
-    file.Word(at + 12, OffsetOf(kModelSwitches, kSwitchNodeBytes, links.sibling[s]));
-    file.Word(alternatives + kAlternativeBytes * s + 8, data_at + kDataNodes + kNodeBytes * s);
+  std::vector<NodePlan> nodes = FighterShapeNodes({.leg_joints = kLegJoints});
+  std::vector<SolidBox> boxes;
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    NodePlan& node = nodes[n];
+    const auto bone = std::ranges::find(kBodyBones, std::string_view(node.name), &BodyBone::name);
+    if (bone == std::end(kBodyBones)) continue;
+    const auto scaled = [](const std::array<float, 3>& v) {
+      return std::array<float, 3>{kBodyScale * v[0], kBodyScale * v[1], kBodyScale * v[2]};
+    };
+    const std::array<float, 3> rest = scaled(bone->rest);
+    node.translation = {rest[0], rest[1], rest[2]};
+    node.rotation = StanceRotation(bone->turn);
+    if (bone->half[0] == 0.0f) continue;
+    boxes.push_back({static_cast<int>(n), scaled(bone->centre), scaled(bone->half), ShadeOf(colour, bone->shade)});
   }
-  return file.Nest(data_at, data).bytes();
+  return SolidModelFile(nodes, boxes, {.lit = true, .texture = 0});
+}
+
+std::vector<uint8_t> DemoFighterTextures(uint32_t scheme) {
+  const TextureImage images[] = {BodyTexture(scheme)};
+  return TexturePackageFile(std::span<const TextureImage>(images));
 }
 
 std::vector<uint8_t> DemoFighterMotionBank() {
@@ -284,7 +243,7 @@ std::vector<uint8_t> DemoFighterMotionBank() {
                 chest ? uint32_t{static_cast<uint16_t>(clip.chest_turn)} << 16 : 0u);
       at += kRotationTrack;
       file.Word(table + 8 * t + 4, at).Word(at + 8, 2);
-      const float height = chest ? 10.0f : kRootHeight;  // the chest keeps its place above the waist
+      const float height = chest ? kChestHeight : kRootHeight;
       file.Word(at + kTrackHeaderBytes + kVectorKeyBytes, last);
       file.Float(at + kTrackHeaderBytes + 8, height).Float(at + kTrackHeaderBytes + kVectorKeyBytes + 8, height);
       if (!chest) file.Float(at + kTrackHeaderBytes + kVectorKeyBytes + 12, clip.root_advance);
@@ -355,14 +314,14 @@ std::vector<uint8_t> DemoFighterMotionTable() {
 void PutDemoBattleFighterFiles(std::vector<std::vector<uint8_t>>& entries) {
   const std::vector<uint8_t> models[2] = {DemoFighterModelFile(kFighterSchemeColours[0]),
                                           DemoFighterModelFile(kFighterSchemeColours[1])};
-  const std::vector<uint8_t> textures = OneTexturePackageFile();
+  const std::vector<uint8_t> textures[2] = {DemoFighterTextures(0), DemoFighterTextures(1)};
   const std::vector<uint8_t> bank = DemoFighterMotionBank();
   const std::vector<uint8_t> table = DemoFighterMotionTable();
   for (int32_t character = 0; character < kCharacterCount; ++character) {
     const int32_t base = kCharacterFirstFile[character];
     for (int32_t i = 0; i < kDrawnVariants * kCharacterDefaultModelSlots; ++i) {
       PutArchiveEntry(entries, base + i, models[FighterColourScheme(character)]);
-      PutArchiveEntry(entries, base + kCharacterTextureFileOf + i, textures);
+      PutArchiveEntry(entries, base + kCharacterTextureFileOf + i, textures[FighterColourScheme(character)]);
     }
     PutArchiveEntry(entries, base + kCharacterTableFileOf + 1, table);
     for (int32_t j = 0; j < kCharacterExtraFiles; ++j) PutArchiveEntry(entries, base + kCharacterExtraFileOf + j, bank);

@@ -12,6 +12,7 @@
 #include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/scene/flow/records/battle_pick.h"
 #include "tests/support/archive_entry.h"
+#include "tests/support/demo_battle_stage_files.h"
 #include "tests/support/sound_bank_builder.h"
 #include "tests/support/stage_data_writer.h"
 #include "tests/support/stream_tunes.h"
@@ -80,13 +81,16 @@ std::vector<ImageWord> DemoBattleStageImageWords() {
   StageInfo row{};
   NameSyntheticStageRow(row, kStageFirstFile);
   for (int32_t f = 0; f < 3; ++f) row.battle_files[f] = kStageBankFiles[f];
-  for (StageVariantCell& variant : row.variants) variant.light_record = kStageLightRecord;
-  std::vector<ImageWord> words;
+  for (StageVariantCell& variant : row.variants) {
+    variant.light_record = kStageLightRecord;
+    variant.fog_preset = kDemoStageFogPreset;
+  }
+  std::vector<ImageWord> words = DemoStageFogWords();
   for (const int8_t stage : kStageOrder) {
     AppendWords(words, kStageTableAddress + sizeof(StageInfo) * static_cast<uint32_t>(stage), row);
   }
   StageLightRecord light{};
-  light.scene_light = {0.0f, -1.0f, 0.0f, 0.0f};
+  light.scene_light = {0.3f, 0.3f, 0.3f, 0.0f};  // the ambient light of every lit part
   light.direction = {-0.5f, -0.70710677f, -0.5f, 0.0f};
   light.colour = {0.8f, 0.8f, 0.8f, 1.0f};
   light.point_colour = {0.3f, 0.3f, 0.3f, 1.0f};
@@ -105,7 +109,7 @@ std::vector<SoundBankSetFiles> DemoBattleSoundBankSets() {
 }
 
 void PutDemoBattleSoundStageFiles(std::vector<std::vector<uint8_t>>& entries) {
-  const StageFiles stage = WriteSyntheticStage(false);
+  const StageFiles stage = WriteSyntheticStage(DemoStageScenery());
   PutArchiveEntry(entries, kStageFirstFile, stage.a);
   PutArchiveEntry(entries, kStageFirstFile + 1, stage.b);
   PutArchiveEntry(entries, kStageFirstFile + 2, stage.c);

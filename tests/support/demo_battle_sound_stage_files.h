@@ -5,8 +5,8 @@
 // files 409 to 411, each character's set at its row's sound files, the stages'
 // set beside the stage files; every character's bank holds the fighters'
 // tones, the common and the stages' banks tones of their own, higher. Every
-// stage the random battle can draw names the one synthetic stage (without
-// scenery) and the stages' sound set. Each music track of the battles that
+// stage the random battle can draw names the one synthetic stage (with the
+// scenery of tests/support/demo_battle_stage_files.h) and the stages' sound set. Each music track of the battles that
 // play music holds its stream's tune (tests/support/stream_tunes.h), and every
 // variant of a music cue the tune of the cue's first entry.
 #pragma once

@@ -29,12 +29,10 @@ inline constexpr const char* kFighterPatternNode = "Tail";
 inline constexpr const char* kFighterHeldItemNode = "Item";
 inline constexpr const char* kFighterOptionNode = "Opt";
 
-// The solid each reference point's bone carries in the test game data's
-// models: a cube of this half side about the bone's origin, in the colour
-// (A, R, G, B) of the character's scheme. Characters alternate between the
-// schemes, so two characters side by side differ unless both are even or both odd.
-inline constexpr float kFighterSolidHalfSide = 7.0f;
-inline constexpr uint32_t kFighterSchemeColours[2] = {0xFFE03020, 0xFF2040E0};
+// The colours (A, R, G, B) of the two schemes the test game data's fighters
+// wear. Characters alternate between the schemes, so two characters side by
+// side differ unless both are even or both odd.
+inline constexpr uint32_t kFighterSchemeColours[2] = {0xFFE82818, 0xFF1828E8};
 inline constexpr uint32_t FighterColourScheme(int32_t character) { return static_cast<uint32_t>(character) % 2; }
 
 struct FighterShape {

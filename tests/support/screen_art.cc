@@ -133,19 +133,10 @@ void Canvas::Blend(int x, int y, Rgba colour, float coverage) {
 }
 
 std::vector<uint8_t> Canvas::DdsFile() const {
-  constexpr uint32_t kRgbWithAlpha = 0x41;
-  std::vector<uint8_t> file = Dds(static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), kRgbWithAlpha, 0, 32,
-                                  {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {});
-  const size_t header = file.size();
-  file.resize(header + pixels_.size() * 4);
-  uint8_t* out = file.data() + header;
-  for (const Rgba& p : pixels_) {  // little-endian 0xAARRGGBB words
-    *out++ = p.b;
-    *out++ = p.g;
-    *out++ = p.r;
-    *out++ = p.a;
-  }
-  return file;
+  std::vector<uint32_t> words;
+  words.reserve(pixels_.size());
+  for (const Rgba& p : pixels_) words.push_back(uint32_t{p.a} << 24 | uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b);
+  return ColourDds(static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), words);
 }
 
 Canvas LabelPlate(int width, int height, std::string_view label, Rgba top, Rgba bottom) {

@@ -1,5 +1,6 @@
 #include "tests/support/stage_data_writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -167,7 +168,34 @@ void WriteScenery(StageFileBytes& f, uint32_t record) {
   f.Word(record + 168, table);
 }
 
-std::vector<uint8_t> WriteFileA(bool scenery) {
+// A file embedded at the next aligned offset, which is returned.
+uint32_t Embed(StageFileBytes& f, const std::vector<uint8_t>& file) {
+  const uint32_t at = f.Add(static_cast<uint32_t>(file.size()));
+  std::ranges::copy(file, f.bytes.begin() + at);
+  return at;
+}
+
+// Variant 0's scenery of model files of its own, all static (list A), with their texture package.
+void WriteModelScenery(StageFileBytes& f, uint32_t record, const StageSceneryFiles& scenery) {
+  const auto count = static_cast<uint32_t>(scenery.models.size());
+  std::vector<uint32_t> models;
+  for (const std::vector<uint8_t>& file : scenery.models) {
+    const uint32_t chunk = Embed(f, file);
+    const uint32_t model = f.Add(20);
+    f.Word(model + 8, chunk);
+    models.push_back(model);
+  }
+  const uint32_t table = f.Add(4 * count);
+  for (uint32_t i = 0; i < count; ++i) f.Word(table + 4 * i, models[i]);
+  f.Word(record + 128, count);
+  f.Word(record + 144, count);
+  f.Word(record + 164, Embed(f, scenery.textures));
+  f.Word(record + 168, table);
+}
+
+// File A's header and its two variants; variant 0's record is handed to `scenery`.
+template <typename Scenery>
+std::vector<uint8_t> WriteFileA(Scenery&& scenery) {
   StageFileBytes f;
   f.Add(64);
   f.Header(kTestStageTagKind1);
@@ -175,7 +203,7 @@ std::vector<uint8_t> WriteFileA(bool scenery) {
   const uint32_t table = f.Add(8);
   f.Word(32, table);
   for (uint32_t v = 0; v < 2; ++v) f.Word(table + 4 * v, WriteVariant(f, kStageGroundHeight[v]));
-  if (scenery) WriteScenery(f, f.WordAt(table));
+  scenery(f, f.WordAt(table));
   return f.bytes;
 }
 
@@ -219,8 +247,15 @@ std::vector<uint8_t> WriteFileC() {
 }  // namespace
 
 StageFiles WriteSyntheticStage(bool scenery) {
-  StageFiles files{WriteFileA(scenery), WriteFileB(), WriteFileC(), std::vector<uint8_t>(64, 0)};
-  return files;
+  const auto five_models = [scenery](StageFileBytes& f, uint32_t record) {
+    if (scenery) WriteScenery(f, record);
+  };
+  return {WriteFileA(five_models), WriteFileB(), WriteFileC(), std::vector<uint8_t>(64, 0)};
+}
+
+StageFiles WriteSyntheticStage(const StageSceneryFiles& scenery) {
+  const auto own_models = [&scenery](StageFileBytes& f, uint32_t record) { WriteModelScenery(f, record, scenery); };
+  return {WriteFileA(own_models), WriteFileB(), WriteFileC(), std::vector<uint8_t>(64, 0)};
 }
 
 void NameSyntheticStageRow(StageInfo& row, int32_t first_file) {

@@ -5,7 +5,8 @@
 // a cone and the ground's triangles behind gates, and file B and C give the
 // ground's area the flag bits of all four surface masks and an effect index.
 // Variant 0 also has five scenery models (without model data of their own),
-// unless the stage is written without scenery. A stage row of the test image
+// unless the stage is written without scenery or with scenery of its own: model
+// files and the texture package their parts draw from, all in list A. A stage row of the test image
 // names the files by their archive entries.
 #pragma once
 
@@ -51,9 +52,17 @@ struct StageFiles {
   std::vector<uint8_t> a, b, c, d;
 };
 
+// Scenery of model files of its own (in the form an archive stores them) and their texture package.
+struct StageSceneryFiles {
+  std::vector<std::vector<uint8_t>> models;
+  std::vector<uint8_t> textures;
+};
+
 // The four files of the synthetic stage; without scenery, variant 0 lists no
 // scenery models (whose chunks no preparation function knows).
 StageFiles WriteSyntheticStage(bool scenery = true);
+// The synthetic stage whose variant 0 shows the scenery's models, in list A.
+StageFiles WriteSyntheticStage(const StageSceneryFiles& scenery);
 
 // The stage row names files A to D at file ids `first_file` to `first_file` +
 // 3 and no battle files, with the synthetic stage's two variants (their fog

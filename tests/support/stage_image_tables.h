@@ -22,8 +22,9 @@ inline constexpr float kTestAreaOffsetFactor = 0.25f;  // the script engine's wo
 inline constexpr float kTestConeMarkerLength = 10.0f;
 inline constexpr float kTestRandomAngleScale = 1.0f / 1024.0f;
 inline constexpr float kTestFarDistance = 1.0e30f;
-// Fog preset n of the test image: colour 0x01000000 * n | 0x00ABCDEF, aux (n, 2n), range (10n, 100n).
-inline constexpr uint32_t kTestFogPresets = 20;
+// Fog preset n of the test image: colour 0x01000000 * n | 0x00ABCDEF, aux (n, 2n), range (10n, 100n); the
+// image's last preset (19) is left to the test game data's demo stage.
+inline constexpr uint32_t kTestFogPresets = 19;
 
 std::vector<ImageWord> StageImageWords();
 

@@ -17,9 +17,19 @@ std::vector<uint8_t> OneTexturePackageFile() {
 }
 
 std::vector<uint8_t> TexturePackageFile(std::span<const TextureImageSize> sizes) {
-  const std::vector<uint8_t> white = Dds(1, 1, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {255, 255, 255, 255});
+  const std::vector<uint8_t> white = ColourDds(1, 1, {0xFFFFFFFF});
   std::vector<PackageTexture> textures;
   for (const TextureImageSize& size : sizes) textures.push_back({size, white});
+  return TexturePackageFile(textures);
+}
+
+std::vector<uint8_t> TexturePackageFile(std::span<const TextureImage> images) {
+  std::vector<PackageTexture> textures;
+  for (const TextureImage& image : images) {
+    textures.push_back(
+        {{image.width, image.height},
+         ColourDds(static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height), image.pixels)});
+  }
   return TexturePackageFile(textures);
 }
 

@@ -23,11 +23,23 @@ struct PackageTexture {
 
 // The textures, indexes from 0, each entry carrying its size and its own image.
 std::vector<uint8_t> TexturePackageFile(std::span<const PackageTexture> textures);
+
+// An image of its own pixels (0xAARRGGBB words), row by row from the top.
+struct TextureImage {
+  int16_t width;
+  int16_t height;
+  std::vector<uint32_t> pixels;
+};
+
+// The textures, indexes from 0, each entry of its image's size.
+std::vector<uint8_t> TexturePackageFile(std::span<const TextureImage> images);
 // One texture, index 0.
 std::vector<uint8_t> OneTexturePackageFile();
 // One white texture per size, indexes from 0, each entry carrying its size.
 std::vector<uint8_t> TexturePackageFile(std::span<const TextureImageSize> sizes);
 // `count` textures of one size.
 std::vector<uint8_t> TexturePackageFile(int32_t count, TextureImageSize size);
+// One texture per image, indexes from 0, each entry carrying its image's size.
+std::vector<uint8_t> TexturePackageFile(std::span<const TextureImage> images);
 
 }  // namespace qvr1::testing

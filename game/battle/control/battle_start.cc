@@ -175,14 +175,20 @@ void StartServices(BattleWork& work) {
 
 void FillInstallSteps() {
   using rex::Operation;
-  rex::FillOperationTable(gBattleInstallSteps, {Operation<&FighterLoadFinish>(0), Operation<&CameraFileInstall>(1),
-                                                Operation<&SceneBattleBind>(2), Operation<&FxPrepareEffectFiles>(3),
-                                                Operation<&AttachPartsInit>(4), Operation<&HudLoadResources>(5)});
+  rex::FillOperationTable(gBattleInstallSteps, {Operation<&BattleStageInstall>(0), Operation<&FighterLoadFinish>(1),
+                                                Operation<&CameraFileInstall>(2), Operation<&SceneBattleBind>(3),
+                                                Operation<&FxPrepareEffectFiles>(4), Operation<&AttachPartsInit>(5),
+                                                Operation<&HudLoadResources>(6)});
 }
 
 Vec4 WithW(const Vec4& v, float w) { return Vec4{v.x, v.y, v.z, w}; }
 
 }  // namespace
+
+int32_t BattleStageInstall(uint32_t /*task*/) {
+  CallSceneModule(kModuleEffectStageInstall);
+  return 1;
+}
 
 void BattleStart() {
   BattleWork* work = BattleWorkGet();
@@ -310,6 +316,7 @@ void BattleSetupViewParams() {
       Vec4{v.x * kBattleSceneLightScale, v.y * kBattleSceneLightScale, v.z * kBattleSceneLightScale, 0.0f};
 }
 
+REX_FUNC(BattleStageInstall);
 REX_FUNC(BattleStart);
 REX_FUNC(BattleStartWaitLoad);
 REX_FUNC(BattleStartCollectBanks);

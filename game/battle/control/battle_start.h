@@ -12,14 +12,18 @@
 #include "rex/memory/guest_globals.h"
 
 // The install steps, one a frame, each (task) -> 1 to go on or 0 to end the
-// start; the entry after the last is 0. The fighters' files come first
-// (the parts and the effects read them), then the camera files, the aura
-// files, the effect files, the attached-part control (before the parts are
-// created) and the HUD's resources.
-inline constexpr uint32_t kBattleInstallSteps = 6;
+// start; the entry after the last is 0. The stage comes first (the fighters'
+// load reads its parameters and its floor), then the fighters' files (the
+// parts and the effects read them), the camera files, the aura files, the
+// effect files, the attached-part control (before the parts are created) and
+// the HUD's resources.
+inline constexpr uint32_t kBattleInstallSteps = 7;
 using BattleInstallStepTable = rex::OperationTable<kBattleInstallSteps + 1>;
 REX_DECLARE_GLOBAL(BattleInstallStepTable, gBattleInstallSteps);
 
+// The first install step: installs the stage whose files the set-up requested
+// and the start task waited for, so that the effect system starts over it; 1.
+int32_t BattleStageInstall(uint32_t task);
 // The battle-scene module's start without a fighting battle; else the start task.
 void BattleStart();
 // Start task states.

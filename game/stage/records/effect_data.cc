@@ -8,6 +8,7 @@
 
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
+#include "game/render/resources/reloc_file.h"
 #include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
 #include "game/stage/records/constants.h"
@@ -92,9 +93,12 @@ class EffectDataWalk {
     return false;
   }
 
-  // Writes every noted word as an address, then prepares the chunks.
+  // Writes every noted word as an address, then prepares the chunks. A chunk
+  // lies inside the file, not at the start of a block of its own: its
+  // relocation is bounded by the rest of the file.
   void Apply() const {
     for (const uint32_t at : words_) rex::Store<uint32_t>(file_ + at, file_ + rex::Load<uint32_t>(file_ + at));
+    RelocNestedScope inside(file_, size_);
     for (const uint32_t chunk : chunks_) RunOnce(file_ + chunk);
   }
 

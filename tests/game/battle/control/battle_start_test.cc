@@ -137,6 +137,8 @@ TEST_F(BattleStartTest, LoadsTheBanksOneAtATimeInstallsTheFilesAndStartsTheServi
   EXPECT_EQ(common.files[0], 0u) << "the bank files are released once loaded";
 
   EXPECT_EQ(Heard(kServices), kServices);
+  const qvr1::testing::Steps stage_first = {"EffectStageInstall", "EffectSystemStart"};
+  EXPECT_EQ(Heard(stage_first), stage_first) << "the stage is installed before the effect system starts over it";
   for (int32_t p = 0; p < 2; ++p) {
     const FighterWork& f = work.fighters[p];
     EXPECT_TRUE(HoldsBattleArchiveEntry(f.motion_table, kBattleArchiveMotionTable)) << p;

@@ -16,6 +16,7 @@
 #include "game/model/effect/prim_create.h"
 #include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_object.h"
+#include "game/render/resources/relocators.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
@@ -32,6 +33,7 @@
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/stage/stage_fixture.h"
 #include "tests/support/demo_battle_sound_stage_files.h"
+#include "tests/support/demo_battle_stage_files.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
 
@@ -117,7 +119,9 @@ class TestGameDataStageTest : public StageTest {
   TestGameDataStageTest() { with_test_game_data_ = true; }
 };
 
-TEST_F(TestGameDataStageTest, EveryStageOfTheRandomBattleInstallsWithoutAnErrorUnderALight) {
+TEST_F(TestGameDataStageTest, EveryStageOfTheRandomBattleInstallsItsSceneryWithoutAnErrorUnderALight) {
+  RunOnceTableFill();
+  const auto scenery_models = static_cast<uint32_t>(DemoStageScenery().models.size());
   for (const ImageWord& word : DemoBattleStageImageWords()) rex::Store<uint32_t>(word.address, word.value);
   for (const int8_t stage : kStageOrder) {
     SCOPED_TRACE(int32_t{stage});
@@ -126,8 +130,15 @@ TEST_F(TestGameDataStageTest, EveryStageOfTheRandomBattleInstallsWithoutAnErrorU
     EffectSystemStart(0);
     EXPECT_EQ(log.messages(), std::vector<std::string>{});
     EXPECT_EQ(gEffectWork->installed.stage, stage);
-    EXPECT_EQ(gEffectTaskList->live_count, 1u) << "the base record without scenery";
-    EXPECT_NE(gEffectWork->installed.entries, 0u) << "the variant table is built";
+    // The base record and one record per scenery model, each model prepared
+    // inside file A and given its node states.
+    EXPECT_EQ(gEffectTaskList->live_count, 1u + scenery_models);
+    ASSERT_NE(gEffectWork->installed.entries, 0u) << "the variant table is built";
+    const StageVariant& variant = *rex::GuestPtr<StageVariant>(gEffectWork->installed.entries);
+    ASSERT_EQ(variant.slot_count, static_cast<int32_t>(scenery_models));
+    for (uint32_t m = 0; m < scenery_models; ++m) {
+      EXPECT_NE(rex::GuestPtr<StageModelSlot>(variant.slots)[m].states, 0u) << "scenery model " << m;
+    }
     const uint32_t light = SceneGetSelectedRecord();
     ASSERT_NE(light, 0u);
     EXPECT_EQ(rex::GuestPtr<StageLightRecord>(light)->colour.w, 1.0f);

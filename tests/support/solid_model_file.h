@@ -1,0 +1,36 @@
+// A stored model file ("MDF") of boxes: a switch tree of the nodes' shape
+// whose one alternative per node shows that node of the nested model data
+// ("MDM"), and the data itself: the nodes linked in their array, the node
+// names, one part, and for each node that carries boxes a mesh of one batch
+// over them. Every box has six faces of four vertices, weighted wholly to the
+// node that carries it, so it moves with that node's pose; each face maps the
+// whole of the part's texture when it has one. The
+// fighters, the stage's scenery and the other screens' models of the test game
+// data are made of such boxes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tests/game/model/support/model_builder.h"
+
+namespace qvr1::testing {
+
+struct SolidBox {
+  int node = 0;                        // the node (index into the node plans) that carries it
+  std::array<float, 3> centre{};       // in the node's space
+  std::array<float, 3> half{1, 1, 1};  // half its extent along x, y and z
+  uint32_t colour = 0xFFFFFFFF;        // A, R, G, B of its vertices
+};
+
+struct SolidMaterial {
+  bool lit = true;
+  int32_t texture = -1;  // an index into the texture set current when the model is drawn; -1 none
+};
+
+// The model file's bytes, as an archive stores them (every reference an offset from the file's start).
+std::vector<uint8_t> SolidModelFile(const std::vector<NodePlan>& nodes, const std::vector<SolidBox>& boxes,
+                                    const SolidMaterial& material = {});
+
+}  // namespace qvr1::testing
