@@ -27,9 +27,10 @@ using namespace std::chrono_literals;
 // and each demo battle 1,900 (32 s); the two loops take about 135 s. A state
 // that does not follow the one before within the limit has stalled (the
 // longest step, a demo battle, takes about 35 s on an idle machine; the frames
-// are drawn by the software rasteriser, so on a machine busy with other tests
-// the game can run at a fifth of its pace).
-constexpr auto kStepLimit = 300s;
+// are drawn by the software rasteriser, so on a machine busy with other tests,
+// as the whole suite's other programs keep it, the game can run at a tenth of
+// its pace).
+constexpr auto kStepLimit = 600s;
 constexpr auto kEndLimit = 30s;
 constexpr int kLoops = 2;
 
