@@ -129,11 +129,13 @@ std::vector<WalkStep> Steps() {
   // The start screen's intro comes after the boot, the first screen and a
   // demo event; with no key pressed the start screen plays its demo battle,
   // then comes back to wait for START, and the route into the top menu goes on.
+  // The start screen's wait (900 frames) and the demo battle (1,900) run at a
+  // tenth of their pace on a machine the whole suite keeps busy.
   std::vector<WalkStep> steps = {
       {"the start screen's intro", {}, kIntroLine, 300s},
-      {"the demo battle starts", {}, kBattleLine, 300s},
+      {"the demo battle starts", {}, kBattleLine, 600s},
       {"its fight begins", {}, kFightLine, 120s},
-      {"the demo battle ends", {}, kBattleEndLine, 300s},
+      {"the demo battle ends", {}, kBattleEndLine, 600s},
   };
   const std::vector<WalkStep> route = qvr1::testing::WalkToTheTopMenu();
   steps.insert(steps.end(), route.begin(), route.end());
