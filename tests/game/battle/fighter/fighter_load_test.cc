@@ -411,9 +411,10 @@ TEST_F(FighterLoadTest, TheTestGameDataFighterLoadsFromItsStoredFiles) {
       ASSERT_NE(entry, 0u) << action;
       const ActionEntry& e = *rex::GuestPtr<ActionEntry>(entry);
       EXPECT_EQ(ActionClipFrames(f.slot_instances[0], e.slot, e.clip), action == 0 ? 60 : 30) << action;
-      // The turn and the attacks play tones from an events track inside the table.
-      const bool sounding = action == 1u || action == 3u || action == 0x15u;
-      EXPECT_EQ(e.track_count, sounding ? 1 : 0) << action;
+      // The turn and the attacks play tones from an events track inside the
+      // table; the attacks also open their hit point from an attach track.
+      const bool attack = action == 1u || action == 3u;
+      EXPECT_EQ(e.track_count, attack ? 2 : action == 0x15u ? 1 : 0) << action;
       EXPECT_TRUE(ActionTracksInside(entry, "the test")) << action;
     }
     EXPECT_EQ(f.action_motion, 1u << 16) << "the fighter stands in clip 0 of slot 0";
