@@ -1,6 +1,7 @@
 // The HUD objects' default geometry per slot: an offset, a corner rectangle
 // and a texture rectangle. Ours: each side's portrait, life gauge and name
-// plate along the top of the 960-wide layout, side 1 mirroring side 0 about
+// plate along the top of the 960-wide layout (of which a 16:9 frame shows 80
+// to 880), side 1 mirroring side 0 about
 // its middle, the round timer on its panel between them; the other slots sit
 // in rows of ten cells of 16 x 24 from the top-left over the sheet's first
 // (empty) cell. The texture rectangles are the sheet's atlas regions (must
@@ -25,18 +26,18 @@ struct PlacedSlot {
   HudRect texture[2];
 };
 constexpr PlacedSlot kPlacedSlots[] = {
-    {0, {16.0f, 12.0f, 80.0f, 76.0f}, {{0.0f, 0.0f, 64.0f, 64.0f}, {0.0f, 0.0f, 64.0f, 64.0f}}},           // portrait
-    {1, {16.0f, 12.0f, 80.0f, 76.0f}, {{0.0f, 0.0f, 64.0f, 64.0f}, {0.0f, 0.0f, 64.0f, 64.0f}}},           // its flash
-    {2, {88.0f, 20.0f, 428.0f, 44.0f}, {{0.0f, 24.0f, 240.0f, 44.0f}, {0.0f, 44.0f, 240.0f, 64.0f}}},      // frame
-    {3, {88.0f, 20.0f, 428.0f, 44.0f}, {{0.0f, 232.0f, 240.0f, 252.0f}, {0.0f, 232.0f, 240.0f, 252.0f}}},  // sheen
-    {4, {92.0f, 24.0f, 424.0f, 40.0f}, {{0.0f, 80.0f, 240.0f, 96.0f}, {0.0f, 80.0f, 240.0f, 96.0f}}},      // life back
-    {5, {92.0f, 24.0f, 424.0f, 40.0f}, {{0.0f, 64.0f, 240.0f, 80.0f}, {0.0f, 64.0f, 240.0f, 80.0f}}},      // life fill
+    {0, {96.0f, 12.0f, 160.0f, 76.0f}, {{0.0f, 0.0f, 64.0f, 64.0f}, {0.0f, 0.0f, 64.0f, 64.0f}}},           // portrait
+    {1, {96.0f, 12.0f, 160.0f, 76.0f}, {{0.0f, 0.0f, 64.0f, 64.0f}, {0.0f, 0.0f, 64.0f, 64.0f}}},           // its flash
+    {2, {168.0f, 20.0f, 436.0f, 44.0f}, {{0.0f, 24.0f, 240.0f, 44.0f}, {0.0f, 44.0f, 240.0f, 64.0f}}},      // frame
+    {3, {168.0f, 20.0f, 436.0f, 44.0f}, {{0.0f, 232.0f, 240.0f, 252.0f}, {0.0f, 232.0f, 240.0f, 252.0f}}},  // sheen
+    {4, {172.0f, 24.0f, 432.0f, 40.0f}, {{0.0f, 80.0f, 240.0f, 96.0f}, {0.0f, 80.0f, 240.0f, 96.0f}}},      // life back
+    {5, {172.0f, 24.0f, 432.0f, 40.0f}, {{0.0f, 64.0f, 240.0f, 80.0f}, {0.0f, 64.0f, 240.0f, 80.0f}}},      // life fill
 };
 
 // The name plate: its name image (slot 26) and middle piece (28) start at the
 // plate's place, which their offsets carry, and the status placement sizes
 // them to the name image; the caps (27, 29) close its two ends.
-constexpr float kPlateX = 100.0f;
+constexpr float kPlateX = 180.0f;
 constexpr float kPlateTop = 48.0f;
 constexpr float kPlateHeight = 24.0f;
 constexpr float kPlateCap = 8.0f;
