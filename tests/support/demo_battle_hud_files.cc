@@ -11,6 +11,8 @@
 #include "game/battle/state/constants.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
+#include "tests/support/battle_hud_pictures.h"
+#include "tests/support/screen_art.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/texture_package_file.h"
 
@@ -39,14 +41,19 @@ std::vector<TextureImageSize> Sizes(size_t count, TextureImageSize size) {
   return std::vector<TextureImageSize>(count, size);
 }
 
+// A white single pixel under an entry of `size`.
+PackageTexture WhitePixel(TextureImageSize size) { return {size, Canvas(1, 1, Rgba{255, 255, 255, 255}).DdsFile()}; }
+
 // The HUD's sprite sheet, a texture set: every image the HUD, its banners and the battle menu
-// name (up to the menu's notice image, 71); image 22 is the menu's cursor bar,
-// 24 to 26 the digit and panel atlases.
+// name (up to the menu's notice image, 71); images 19 and 20 are the status and plate atlases
+// the HUD's layout names, 22 the menu's cursor bar, 24 to 26 the digit and panel atlases.
 std::vector<uint8_t> HudSpriteSheet() {
   constexpr size_t kImages = 72;
-  std::vector<TextureImageSize> images = Sizes(kImages, {32, 32});
-  images[22] = {96, 16};
-  images[24] = images[25] = images[26] = {256, 128};
+  std::vector<PackageTexture> images(kImages, WhitePixel({32, 32}));
+  images[19] = HudStatusAtlas();
+  images[20] = HudPlateAtlas();
+  images[22] = WhitePixel({96, 16});
+  images[24] = images[25] = images[26] = WhitePixel({256, 128});
   return TexturePackageFile(images);
 }
 
@@ -65,9 +72,9 @@ std::vector<uint8_t> StatusImageFile(int32_t character) {
 }
 
 // A character's portrait file: the name plate (image 0), then the portraits of its forms.
-std::vector<uint8_t> PortraitFile() {
-  std::vector<TextureImageSize> images = Sizes(6, {64, 64});
-  images[0] = {160, 24};
+std::vector<uint8_t> PortraitFile(int32_t character) {
+  std::vector<PackageTexture> images(6, CharacterPortrait(character));
+  images[0] = CharacterNamePlate(character);
   return TexturePackageFile(images);
 }
 
@@ -117,17 +124,17 @@ void PutDemoBattleHudFiles(std::vector<std::vector<uint8_t>>& entries) {
   for (int32_t character = 0; character < kCharacterCount; ++character) {
     const int32_t base = kCharacterFirstFile[character];
     PutArchiveEntry(entries, base + k::kStatusImageFileOf, StatusImageFile(character));
-    PutArchiveEntry(entries, base + k::kPortraitFileOf, PortraitFile());
+    PutArchiveEntry(entries, base + k::kPortraitFileOf, PortraitFile(character));
   }
-  // The camera's textures: its sprites' (0) up to the hit bursts' disc (4).
-  constexpr int32_t kCameraTextures = 5;
-  PutArchiveEntry(entries, kCameraFileId, TexturePackageFile(kCameraTextures, {32, 32}));
+  // The camera's textures: its sprites' and sparks' glows (0 to 3) and the hit bursts' ring (4).
+  const std::vector<TextureImage> camera_textures = {SoftGlow(), SoftGlow(), SoftGlow(), SoftGlow(), BurstRing()};
+  PutArchiveEntry(entries, kCameraFileId, TexturePackageFile(camera_textures));
   PutArchiveEntry(entries, kCameraMotionFileIds[0], OneNodeModelFile());
   PutArchiveEntry(entries, kCameraMotionFileIds[1], OneTexturePackageFile());
   PutArchiveEntry(entries, kCameraMotionFileIds[2], OneTexturePackageFile());
   PutArchiveEntry(entries, kAuraLayerModelFileId, OneNodeModelFile());
   PutArchiveEntry(entries, kAuraLayerPackageFileId, OneTexturePackageFile());
-  PutArchiveEntry(entries, kAuraParticlePackageFileId, OneTexturePackageFile());
+  PutArchiveEntry(entries, kAuraParticlePackageFileId, TexturePackageFile(std::vector<TextureImage>{SoftGlow()}));
   PutArchiveEntry(entries, qvr1::fx::kCommonEffectFile, EffectFileBytes(kEffectChunks, kEffectModels));
 }
 

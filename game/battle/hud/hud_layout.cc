@@ -1,7 +1,11 @@
 // The HUD objects' default geometry per slot: an offset, a corner rectangle
-// and a texture rectangle. Ours: slots sit in rows of ten cells of 16 x 24
-// from the top-left, the timer's, clock's and fraction digits take the first
-// cell of their digit grids, and the side-1 slots mirror side 0's.
+// and a texture rectangle. Ours: each side's portrait, life gauge and name
+// plate along the top of the 960-wide layout (of which a 16:9 frame shows 80
+// to 880), side 1 mirroring side 0 about
+// its middle, the round timer on its panel between them; the other slots sit
+// in rows of ten cells of 16 x 24 from the top-left over the sheet's first
+// (empty) cell. The texture rectangles are the sheet's atlas regions (must
+// match data).
 #include "game/battle/hud/hud_resources.h"
 
 namespace {
@@ -11,18 +15,73 @@ constexpr float kLayoutCellH = 24.0f;
 constexpr float kLayoutLeft = 40.0f;
 constexpr float kLayoutTop = 40.0f;
 constexpr float kLayoutRight = 920.0f;
+constexpr float kLayoutWidth = 960.0f;
 constexpr int32_t kLayoutColumns = 10;
 
-struct DigitCell {
-  int32_t first, last;
-  HudRect cell;
+// A side-0 slot placed on the layout (side 1 mirrors its rectangle) with its
+// texture rectangle per side.
+struct PlacedSlot {
+  int32_t slot;
+  HudRect rect;
+  HudRect texture[2];
 };
-// The first cell of the digit grids: timer seconds, timer fractions, clock pairs.
-constexpr DigitCell kLayoutDigitCells[] = {
-    {54, 55, {0.0f, 128.0f, 16.0f, 152.0f}},
-    {56, 57, {64.0f, 128.0f, 72.0f, 140.0f}},
-    {66, 71, {0.0f, 160.0f, 12.0f, 176.0f}},
+constexpr PlacedSlot kPlacedSlots[] = {
+    {0, {96.0f, 12.0f, 160.0f, 76.0f}, {{0.0f, 0.0f, 64.0f, 64.0f}, {0.0f, 0.0f, 64.0f, 64.0f}}},           // portrait
+    {1, {96.0f, 12.0f, 160.0f, 76.0f}, {{0.0f, 0.0f, 64.0f, 64.0f}, {0.0f, 0.0f, 64.0f, 64.0f}}},           // its flash
+    {2, {168.0f, 20.0f, 436.0f, 44.0f}, {{0.0f, 24.0f, 240.0f, 44.0f}, {0.0f, 44.0f, 240.0f, 64.0f}}},      // frame
+    {3, {168.0f, 20.0f, 436.0f, 44.0f}, {{0.0f, 232.0f, 240.0f, 252.0f}, {0.0f, 232.0f, 240.0f, 252.0f}}},  // sheen
+    {4, {172.0f, 24.0f, 432.0f, 40.0f}, {{0.0f, 80.0f, 240.0f, 96.0f}, {0.0f, 80.0f, 240.0f, 96.0f}}},      // life back
+    {5, {172.0f, 24.0f, 432.0f, 40.0f}, {{0.0f, 64.0f, 240.0f, 80.0f}, {0.0f, 64.0f, 240.0f, 80.0f}}},      // life fill
 };
+
+// The name plate: its name image (slot 26) and middle piece (28) start at the
+// plate's place, which their offsets carry, and the status placement sizes
+// them to the name image; the caps (27, 29) close its two ends.
+constexpr float kPlateX = 180.0f;
+constexpr float kPlateTop = 48.0f;
+constexpr float kPlateHeight = 24.0f;
+constexpr float kPlateCap = 8.0f;
+constexpr float kPlateDefaultWidth = 160.0f;
+constexpr float kPlateTexTop[2] = {24.0f, 48.0f};
+
+// The timer's panel, its two second digits and two fraction digits, and the
+// first cells of the digit grids: timer seconds, timer fractions, clock pairs.
+constexpr PlacedSlot kTimerSlots[] = {
+    {52, {440.0f, 12.0f, 520.0f, 72.0f}, {{160.0f, 128.0f, 240.0f, 188.0f}, {}}},
+    {54, {456.0f, 18.0f, 480.0f, 50.0f}, {{0.0f, 128.0f, 24.0f, 160.0f}, {}}},
+    {55, {480.0f, 18.0f, 504.0f, 50.0f}, {{0.0f, 128.0f, 24.0f, 160.0f}, {}}},
+    {56, {470.0f, 52.0f, 480.0f, 66.0f}, {{100.0f, 128.0f, 110.0f, 142.0f}, {}}},
+    {57, {480.0f, 52.0f, 490.0f, 66.0f}, {{100.0f, 128.0f, 110.0f, 142.0f}, {}}},
+};
+constexpr int32_t kClockFirst = 66;
+constexpr int32_t kClockLast = 71;
+constexpr HudRect kClockCell{100.0f, 160.0f, 110.0f, 174.0f};
+
+HudRect Mirrored(const HudRect& r) { return {kLayoutWidth - r.x1, r.y0, kLayoutWidth - r.x0, r.y1}; }
+
+void PlaceNamePlate() {
+  for (int32_t side = 0; side < 2; ++side) {
+    const float dir = side == 0 ? 1.0f : -1.0f;
+    const float start = side == 0 ? kPlateX : kLayoutWidth - kPlateX;
+    const float v0 = kPlateTexTop[side], v1 = v0 + kPlateHeight;
+    const auto span = [&](float a, float b) {  // a rectangle from a to b units along the plate's direction
+      return side == 0 ? HudRect{a, 0.0f, b, kPlateHeight} : HudRect{-b, 0.0f, -a, kPlateHeight};
+    };
+    auto& a = gHudObjects->blocks_a[side];
+    auto& b = gHudObjects->blocks_b[side];
+    auto& c = gHudObjects->blocks_c[side];
+    for (const int32_t slot : {26, 27, 28}) a[slot] = Vec4{start, kPlateTop, 0.0f, 1.0f};
+    a[29] = Vec4{start + dir * kPlateDefaultWidth, kPlateTop, 0.0f, 1.0f};
+    b[26] = b[28] = span(0.0f, kPlateDefaultWidth);
+    b[27] = span(-kPlateCap, 0.0f);
+    b[29] = span(0.0f, kPlateCap);
+    c[26] = HudRect{0.0f, 0.0f, kPlateDefaultWidth, kPlateHeight};
+    // The caps' pictures: the plate's near end, middle and far end, each 8 texels wide.
+    c[27] = HudRect{0.0f, v0, kPlateCap, v1};
+    c[28] = HudRect{kPlateCap, v0, 3.0f * kPlateCap, v1};
+    c[29] = HudRect{3.0f * kPlateCap, v0, 4.0f * kPlateCap, v1};
+  }
+}
 
 }  // namespace
 
@@ -37,7 +96,16 @@ void HudLayoutFill() {
       gHudObjects->blocks_c[side][k] = HudRect{0.0f, 0.0f, kLayoutCellW, kLayoutCellH};
     }
   }
-  for (const DigitCell& d : kLayoutDigitCells) {
-    for (int32_t k = d.first; k <= d.last; ++k) gHudObjects->blocks_c[0][k] = d.cell;
+  for (const PlacedSlot& p : kPlacedSlots) {
+    for (int32_t side = 0; side < 2; ++side) {
+      gHudObjects->blocks_b[side][p.slot] = side == 0 ? p.rect : Mirrored(p.rect);
+      gHudObjects->blocks_c[side][p.slot] = p.texture[side];
+    }
   }
+  PlaceNamePlate();
+  for (const PlacedSlot& p : kTimerSlots) {
+    gHudObjects->blocks_b[0][p.slot] = p.rect;
+    gHudObjects->blocks_c[0][p.slot] = p.texture[0];
+  }
+  for (int32_t k = kClockFirst; k <= kClockLast; ++k) gHudObjects->blocks_c[0][k] = kClockCell;
 }

@@ -1,0 +1,109 @@
+#include "tests/support/battle_hud_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "tests/support/screen_art.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr int kHudAtlasSize = 256;
+constexpr int kGaugeWidth = 240;
+// The sides' colours: side 0's (and even characters') red, side 1's (odd characters') blue.
+constexpr Rgba kSideColour[2] = {{215, 55, 45, 255}, {45, 85, 215, 255}};
+constexpr Rgba kHudGold{250, 200, 70, 255};
+constexpr Rgba kHudWhite{255, 255, 255, 255};
+
+Rgba HudDarker(Rgba c, float f) {
+  const auto scale = [f](uint8_t v) { return static_cast<uint8_t>(static_cast<float>(v) * f); };
+  return {scale(c.r), scale(c.g), scale(c.b), c.a};
+}
+
+PackageTexture HudPicture(const Canvas& canvas) {
+  return {{static_cast<int16_t>(canvas.width()), static_cast<int16_t>(canvas.height())}, canvas.DdsFile()};
+}
+
+// A square image of `size` whose alpha at distance d from the centre (0 to 1 at the edge) is `alpha(d)`.
+TextureImage RadialImage(int16_t size, float (*alpha)(float)) {
+  TextureImage image{size, size, {}};
+  const float half = static_cast<float>(size) / 2.0f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float d = std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half) / half;
+      const auto a = static_cast<uint32_t>(std::clamp(alpha(d), 0.0f, 1.0f) * 255.0f + 0.5f);
+      image.pixels.push_back(a << 24 | 0x00FFFFFFu);
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+PackageTexture HudStatusAtlas() {
+  Canvas atlas(kHudAtlasSize, kHudAtlasSize);
+  // The gauges' frames (rows 24 and 44), fill (64), back (80) and sheen (232).
+  for (int side = 0; side < 2; ++side) {
+    const int top = 24 + 20 * side;
+    atlas.Gradient(0, top, kGaugeWidth, 20, HudDarker(kSideColour[side], 0.5f), HudDarker(kSideColour[side], 0.25f))
+        .Frame(0, top, kGaugeWidth, 20, 3, kSideColour[side])
+        .Frame(0, top, kGaugeWidth, 20, 1, kHudGold);
+  }
+  atlas.Gradient(0, 64, kGaugeWidth, 16, kHudWhite, Rgba{190, 190, 190, 255})
+      .Gradient(0, 80, kGaugeWidth, 16, Rgba{80, 80, 80, 255}, Rgba{40, 40, 40, 255})
+      .Gradient(0, 232, kGaugeWidth, 8, Rgba{255, 255, 255, 110}, Rgba{255, 255, 255, 0});
+  // The timer's seconds digits (24 x 32, four a row from (0, 128)), its fraction
+  // digits (10 x 14 from (100, 128)), the clock's (10 x 14, five a row from (100, 160)).
+  for (int d = 0; d < 10; ++d) {
+    const std::string digit(1, static_cast<char>('0' + d));
+    atlas.Text(digit, 24.0f * static_cast<float>(d % 4) + 12.0f, 128.0f + 32.0f * static_cast<float>(d / 4) + 16.0f, 26,
+               kHudWhite);
+    atlas.Text(digit, 100.0f + 10.0f * static_cast<float>(d) + 5.0f, 135.0f, 11, kHudWhite);
+    atlas.Text(digit, 100.0f + 10.0f * static_cast<float>(d % 5) + 5.0f,
+               160.0f + 14.0f * static_cast<float>(d / 5) + 7.0f, 11, kHudWhite);
+  }
+  // The timer's panel (80 x 60 at (160, 128)).
+  atlas.Gradient(160, 128, 80, 60, Rgba{30, 30, 60, 220}, Rgba{10, 10, 25, 220}).Frame(160, 128, 80, 60, 2, kHudGold);
+  return HudPicture(atlas);
+}
+
+PackageTexture HudPlateAtlas() {
+  Canvas atlas(kHudAtlasSize, kHudAtlasSize);
+  // Each side's plate (32 x 24 at rows 24 and 48): near cap, middle, far cap of 8 texels each.
+  for (int side = 0; side < 2; ++side) {
+    const int top = 24 + 24 * side;
+    atlas.Gradient(0, top, 32, 24, HudDarker(kSideColour[side], 0.9f), HudDarker(kSideColour[side], 0.45f))
+        .Gradient(0, top, 32, 2, kHudGold, kHudGold)
+        .Gradient(0, top + 22, 32, 2, kHudGold, kHudGold)
+        .Gradient(0, top, 2, 24, kHudGold, kHudGold)
+        .Gradient(30, top, 2, 24, kHudGold, kHudGold);
+  }
+  return HudPicture(atlas);
+}
+
+PackageTexture CharacterNamePlate(int32_t character) {
+  Canvas plate(160, 24);
+  plate.Text("FIGHTER " + std::to_string(character), 80.0f, 12.0f, 15, kHudWhite);
+  return HudPicture(plate);
+}
+
+PackageTexture CharacterPortrait(int32_t character) {
+  const Rgba scheme = kSideColour[character % 2];
+  Canvas portrait(64, 64, Rgba{20, 20, 35, 255});
+  portrait.Gradient(0, 0, 64, 64, Rgba{60, 60, 90, 255}, Rgba{15, 15, 30, 255})
+      .Disc(32.0f, 70.0f, 30.0f, scheme)  // the shoulders
+      .Disc(32.0f, 26.0f, 14.0f, Rgba{235, 190, 150, 255})
+      .Frame(0, 0, 64, 64, 2, kHudGold);
+  return HudPicture(portrait);
+}
+
+TextureImage SoftGlow() {
+  return RadialImage(32, [](float d) { return (1.0f - d) * (1.0f - d); });
+}
+
+TextureImage BurstRing() {
+  return RadialImage(64, [](float d) { return 1.0f - std::fabs(d - 0.75f) / 0.2f; });
+}
+
+}  // namespace qvr1::testing
