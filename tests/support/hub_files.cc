@@ -13,6 +13,7 @@
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
+#include "tests/support/hub_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
@@ -68,6 +69,10 @@ void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
   for (int32_t id : kSheetIds)
     PutArchiveEntry(entries, id, StoredSheetBytes(std::vector<int32_t>(kSheetImages, kSheetImageFrames), 0));
   for (int32_t id : kPackIds) PutArchiveEntry(entries, id, PackFile());
+  PutArchiveEntry(entries, kSheetIds[0], HubBackdropSheet());
+  PutArchiveEntry(entries, kPackIds[0], HubBackdropPackage());
+  PutArchiveEntry(entries, kSheetIds[1], HubMenuSheet());
+  PutArchiveEntry(entries, kPackIds[1], HubMenuPackage());
   for (int32_t page = 0; page < pages::kPageCount; ++page) {
     PutArchiveEntry(entries, pages::kFirstPageFile + page, OneTexturePackageFile());
   }

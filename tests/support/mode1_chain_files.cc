@@ -6,6 +6,7 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/event_scene_files.h"
+#include "tests/support/screen_p_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
@@ -40,7 +41,6 @@ constexpr int32_t kScreenPSheet = 2327;
 constexpr int32_t kScreenPTextures = 2328;
 constexpr int32_t kScreenPModel = 369;
 constexpr int32_t kScreenPModelTextures = 370;
-constexpr int32_t kScreenPSheetImages = 4;  // the opening, the leaving and the second sprite among them
 constexpr int32_t kScreenPCardImages = 30;
 constexpr int32_t kScreenPSkillFile = 2045 + kMode1Skill;
 constexpr int32_t kScreenPMusic = 1186;
@@ -106,8 +106,8 @@ void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kFlowScreenPictures, TextureSet(kFlowScreenStripImages));
   PutArchiveEntry(entries, kScreenPCardSheet, Sheet(kScreenPCardImages));
   PutArchiveEntry(entries, kScreenPCardTextures, TextureSet(kScreenPCardImages));
-  PutArchiveEntry(entries, kScreenPSheet, Sheet(kScreenPSheetImages));
-  PutArchiveEntry(entries, kScreenPTextures, TextureSet(kScreenPSheetImages));
+  PutArchiveEntry(entries, kScreenPSheet, ScreenPPictureSheet());
+  PutArchiveEntry(entries, kScreenPTextures, ScreenPPicturePackage());
   PutArchiveEntry(entries, kScreenPModel, DemoFighterModelFile(kScreenPModelColour));
   PutArchiveEntry(entries, kScreenPModelTextures, TextureSet(1));
   PutArchiveEntry(entries, kScreenPSkillFile, TextureSet(1));
