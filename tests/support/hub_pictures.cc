@@ -28,14 +28,6 @@ PackageTexture HubArtPicture(const Canvas& canvas) {
   return {{static_cast<int16_t>(canvas.width()), static_cast<int16_t>(canvas.height())}, canvas.DdsFile()};
 }
 
-// The package's 48 white textures followed by `pictures`, the first at index 48.
-std::vector<uint8_t> HubArtPackageAfterWhites(const std::vector<PackageTexture>& pictures) {
-  const Canvas white(1, 1, Rgba{255, 255, 255, 255});
-  std::vector<PackageTexture> textures(kHubArtWhiteTextures, PackageTexture{kHubArtWhiteSize, white.DdsFile()});
-  textures.insert(textures.end(), pictures.begin(), pictures.end());
-  return TexturePackageFile(textures);
-}
-
 // The sheet's images in the stored sheets' plain look.
 std::vector<SheetImagePlan> HubArtPlainImages() {
   std::vector<SheetImagePlan> images;
@@ -98,7 +90,9 @@ std::vector<uint8_t> HubBackdropSheet() {
   return PlannedSheetBytes(images);
 }
 
-std::vector<uint8_t> HubBackdropPackage() { return HubArtPackageAfterWhites(HubArtBackdropPictures()); }
+std::vector<uint8_t> HubBackdropPackage() {
+  return TexturePackageFile(kHubArtWhiteTextures, kHubArtWhiteSize, HubArtBackdropPictures());
+}
 
 std::vector<uint8_t> HubMenuSheet() {
   const std::vector<PackageTexture> pictures = HubArtMenuPictures();
@@ -116,6 +110,8 @@ std::vector<uint8_t> HubMenuSheet() {
   return PlannedSheetBytes(images);
 }
 
-std::vector<uint8_t> HubMenuPackage() { return HubArtPackageAfterWhites(HubArtMenuPictures()); }
+std::vector<uint8_t> HubMenuPackage() {
+  return TexturePackageFile(kHubArtWhiteTextures, kHubArtWhiteSize, HubArtMenuPictures());
+}
 
 }  // namespace qvr1::testing

@@ -41,7 +41,6 @@ constexpr int32_t kScreenPSheet = 2327;
 constexpr int32_t kScreenPTextures = 2328;
 constexpr int32_t kScreenPModel = 369;
 constexpr int32_t kScreenPModelTextures = 370;
-constexpr int32_t kScreenPCardImages = 30;
 constexpr int32_t kScreenPSkillFile = 2045 + kMode1Skill;
 constexpr int32_t kScreenPMusic = 1186;
 // Screen A's show files: slots 0 to 12 from the data archive (entries that no
@@ -104,8 +103,8 @@ void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kDialogSetB, TextureSet(kDialogSetBImages));
   PutArchiveEntry(entries, kFlowScreenStrips, Sheet(kFlowScreenStripImages));
   PutArchiveEntry(entries, kFlowScreenPictures, TextureSet(kFlowScreenStripImages));
-  PutArchiveEntry(entries, kScreenPCardSheet, Sheet(kScreenPCardImages));
-  PutArchiveEntry(entries, kScreenPCardTextures, TextureSet(kScreenPCardImages));
+  PutArchiveEntry(entries, kScreenPCardSheet, ScreenPCardSheet());
+  PutArchiveEntry(entries, kScreenPCardTextures, ScreenPCardPackage());
   PutArchiveEntry(entries, kScreenPSheet, ScreenPPictureSheet());
   PutArchiveEntry(entries, kScreenPTextures, ScreenPPicturePackage());
   PutArchiveEntry(entries, kScreenPModel, DemoFighterModelFile(kScreenPModelColour));

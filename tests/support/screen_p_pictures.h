@@ -9,6 +9,12 @@
 
 namespace qvr1::testing {
 
+// The skill card's sheet (file 2325) and its data (file 2326): the card's ten
+// faces (a front with a gold disc and a back per colour class, the one-faced
+// card's last) and the glow of its effect at the middle of the screen; its
+// overlays draw nothing.
+std::vector<uint8_t> ScreenPCardSheet();
+std::vector<uint8_t> ScreenPCardPackage();
 // The screen's own sheet (file 2327) and its textures (file 2328).
 std::vector<uint8_t> ScreenPPictureSheet();
 std::vector<uint8_t> ScreenPPicturePackage();
