@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "game/battle/fighter_core/fighter_skills.h"
@@ -13,6 +14,7 @@
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
+#include "tests/support/hub_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
@@ -65,9 +67,14 @@ std::vector<uint8_t> HubSkillTableFile() {
 }
 
 void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
-  for (int32_t id : kSheetIds)
+  // The hub's sets 0 and 1, the first two sheets and packs, show pictures; the others are plain.
+  PutArchiveEntry(entries, kSheetIds[0], HubBackdropSheet());
+  PutArchiveEntry(entries, kPackIds[0], HubBackdropPackage());
+  PutArchiveEntry(entries, kSheetIds[1], HubMenuSheet());
+  PutArchiveEntry(entries, kPackIds[1], HubMenuPackage());
+  for (const int32_t id : std::span(kSheetIds).subspan(2))
     PutArchiveEntry(entries, id, StoredSheetBytes(std::vector<int32_t>(kSheetImages, kSheetImageFrames), 0));
-  for (int32_t id : kPackIds) PutArchiveEntry(entries, id, PackFile());
+  for (const int32_t id : std::span(kPackIds).subspan(2)) PutArchiveEntry(entries, id, PackFile());
   for (int32_t page = 0; page < pages::kPageCount; ++page) {
     PutArchiveEntry(entries, pages::kFirstPageFile + page, OneTexturePackageFile());
   }

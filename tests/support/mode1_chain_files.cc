@@ -6,6 +6,7 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/event_scene_files.h"
+#include "tests/support/screen_p_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
@@ -40,8 +41,6 @@ constexpr int32_t kScreenPSheet = 2327;
 constexpr int32_t kScreenPTextures = 2328;
 constexpr int32_t kScreenPModel = 369;
 constexpr int32_t kScreenPModelTextures = 370;
-constexpr int32_t kScreenPSheetImages = 4;  // the opening, the leaving and the second sprite among them
-constexpr int32_t kScreenPCardImages = 30;
 constexpr int32_t kScreenPSkillFile = 2045 + kMode1Skill;
 constexpr int32_t kScreenPMusic = 1186;
 // Screen A's show files: slots 0 to 12 from the data archive (entries that no
@@ -104,10 +103,10 @@ void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kDialogSetB, TextureSet(kDialogSetBImages));
   PutArchiveEntry(entries, kFlowScreenStrips, Sheet(kFlowScreenStripImages));
   PutArchiveEntry(entries, kFlowScreenPictures, TextureSet(kFlowScreenStripImages));
-  PutArchiveEntry(entries, kScreenPCardSheet, Sheet(kScreenPCardImages));
-  PutArchiveEntry(entries, kScreenPCardTextures, TextureSet(kScreenPCardImages));
-  PutArchiveEntry(entries, kScreenPSheet, Sheet(kScreenPSheetImages));
-  PutArchiveEntry(entries, kScreenPTextures, TextureSet(kScreenPSheetImages));
+  PutArchiveEntry(entries, kScreenPCardSheet, ScreenPCardSheet());
+  PutArchiveEntry(entries, kScreenPCardTextures, ScreenPCardPackage());
+  PutArchiveEntry(entries, kScreenPSheet, ScreenPPictureSheet());
+  PutArchiveEntry(entries, kScreenPTextures, ScreenPPicturePackage());
   PutArchiveEntry(entries, kScreenPModel, DemoFighterModelFile(kScreenPModelColour));
   PutArchiveEntry(entries, kScreenPModelTextures, TextureSet(1));
   PutArchiveEntry(entries, kScreenPSkillFile, TextureSet(1));

@@ -16,10 +16,25 @@ std::vector<uint8_t> OneTexturePackageFile() {
   return TexturePackageFile(kOnePixel);
 }
 
-std::vector<uint8_t> TexturePackageFile(std::span<const TextureImageSize> sizes) {
+namespace {
+
+std::vector<PackageTexture> WhiteTextures(std::span<const TextureImageSize> sizes) {
   const std::vector<uint8_t> white = ColourDds(1, 1, {0xFFFFFFFF});
   std::vector<PackageTexture> textures;
   for (const TextureImageSize& size : sizes) textures.push_back({size, white});
+  return textures;
+}
+
+}  // namespace
+
+std::vector<uint8_t> TexturePackageFile(std::span<const TextureImageSize> sizes) {
+  return TexturePackageFile(WhiteTextures(sizes));
+}
+
+std::vector<uint8_t> TexturePackageFile(int32_t count, TextureImageSize size,
+                                        std::span<const PackageTexture> pictures) {
+  std::vector<PackageTexture> textures = WhiteTextures(std::vector<TextureImageSize>(static_cast<size_t>(count), size));
+  textures.insert(textures.end(), pictures.begin(), pictures.end());
   return TexturePackageFile(textures);
 }
 

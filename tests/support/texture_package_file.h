@@ -39,6 +39,8 @@ std::vector<uint8_t> OneTexturePackageFile();
 std::vector<uint8_t> TexturePackageFile(std::span<const TextureImageSize> sizes);
 // `count` textures of one size.
 std::vector<uint8_t> TexturePackageFile(int32_t count, TextureImageSize size);
+// `count` white textures of one size followed by the pictures, the first at index `count`.
+std::vector<uint8_t> TexturePackageFile(int32_t count, TextureImageSize size, std::span<const PackageTexture> pictures);
 // One texture per image, indexes from 0, each entry carrying its image's size.
 std::vector<uint8_t> TexturePackageFile(std::span<const TextureImage> images);
 
