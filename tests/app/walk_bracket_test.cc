@@ -54,4 +54,43 @@ TEST(WalkBracketTest, TheTournamentsBracketLeadsToAMatchAgainstTheComputerWhoseQ
   walk.Walk(steps);
 }
 
+// The match fought to its end: the player stands still and the computer knocks
+// the player out. The bracket's later visit slides the whole bracket in, the
+// announcer says the player is out, and, the match lost before the final, the
+// curtain falls on the result banner and its last line before the screen
+// leaves for the top menu.
+TEST(WalkBracketTest, AMatchLostToTheComputerEndsTheTournamentAndReturnsToTheTopMenu) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> tournament = {
+      {"right turns the ring to mode 2", {"right"}, kRingTakesKeys, 60s},
+      {"right turns the ring to mode 3", {"right"}, kRingTakesKeys, 60s},
+      {"A enters mode 3's front menu", {"a"}, "scene flow: FlowM3MenuWait", 60s},
+      {"screen I waits for the bracket's size", {}, "screen I: ScreenIStateSelect", 120s},
+      {"A chooses the first size", {"a"}, "screen I: ScreenIStateDecided", 60s},
+      {"the grid waits for the pick", {}, "front side: FrontMenuInputOnePad", 120s},
+      {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
+      {"A takes the set and the bracket opens", {"a"}, "bracket: BracketFirstRoundOpenState", 180s},
+      {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 180s},
+      {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
+      {"the announcement leads to the battle", {}, "scene flow: FlowM3BattleWait", 180s},
+      {"the battle's intro", {}, "battle: round phase intro", 180s},
+      {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
+      {"the computer knocks the player out", {}, "battle: round phase decided", 300s},
+      {"the round's result shows the loser", {}, "battle: round phase result", 60s},
+      {"START ends the battle", {"start"}, "battle: round phase exit", 60s},
+      {"the lost match returns to the bracket", {}, "screen: SceneVoiceScreenStart", 120s},
+      {"the bracket's later visit opens", {}, "bracket: BracketRoundOpenState", 60s},
+      {"the whole bracket slides in", {}, "bracket: BracketRoundSlideState", 60s},
+      {"the announcer says the player is out", {}, "bracket: BracketVoiceWaitState", 60s},
+      {"the curtain falls", {}, "bracket: BracketCurtainState", 60s},
+      {"the result banner shows", {}, "bracket: ResultStateOutFade", 60s},
+      {"the last line is said", {}, "bracket: ResultStateLeave", 60s},
+      {"the bracket leaves for the top menu", {}, "scene flow: FlowScreenKWait", 120s},
+      {"the top menu takes the keys again", {}, kRingTakesKeys, 120s},
+  };
+  steps.insert(steps.end(), tournament.begin(), tournament.end());
+  qvr1::testing::KeyWalk walk;
+  walk.Walk(steps);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/frontend/tournament/constants.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/start_screen_files.h"
+#include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -35,6 +36,12 @@ void PutBracketScreenStreams(std::vector<std::vector<uint8_t>>& entries) {
   put(std::vector<uint32_t>{tn::kWinLine, tn::kLossLines[0], tn::kLossLines[1], tn::kLossSecondLine, tn::kBothOutLine,
                             tn::kBothOutSecondLine, tn::kOutLastLine, tn::kOutLine, tn::kAnnounceClosingLine});
   for (const tn::NameVoices& names : tn::kNameVoices) put(std::vector<uint32_t>{names.side_a, names.side_b});
+  // The screen's own music is the front menu's; the tournament's ends have tunes of their own.
+  constexpr double kMusicSeconds = 3.0;
+  for (const uint32_t music : {tn::kClosingMusic, tn::kCeremonyMusic}) {
+    const auto entry = static_cast<int32_t>(music);
+    PutArchiveEntry(entries, entry, StreamTuneWaveFile(entry, kMusicSeconds));
+  }
 }
 
 }  // namespace qvr1::testing

@@ -16,7 +16,8 @@ inline constexpr int32_t kBracketImages = 80;
 // Puts the files at their entries (the vector grows as needed).
 void PutBracketScreenFiles(std::vector<std::vector<uint8_t>>& entries);
 // Puts the announcer's lines of the bracket and the match announcement, each
-// a short silent stream, at their entries of the stream archive.
+// a short silent stream, and the tunes of the tournament's closing and of
+// its ceremony, at their entries of the stream archive.
 void PutBracketScreenStreams(std::vector<std::vector<uint8_t>>& entries);
 
 }  // namespace qvr1::testing
