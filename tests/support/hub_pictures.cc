@@ -4,6 +4,7 @@
 
 #include "game/frontend/hub/constants.h"
 #include "tests/support/screen_art.h"
+#include "tests/support/sheet_pictures.h"
 #include "tests/support/stored_sheet_file.h"
 #include "tests/support/texture_package_file.h"
 
@@ -24,10 +25,6 @@ constexpr Rgba kHubArtGold{250, 200, 70, 255};
 // The entries' labels, in entry order.
 constexpr const char* kHubArtEntryLabels[hub::kEntryCount] = {"CATALOGUE", "LOADOUT", "SHOP", "PAGES", "TOP MENU"};
 
-PackageTexture HubArtPicture(const Canvas& canvas) {
-  return {{static_cast<int16_t>(canvas.width()), static_cast<int16_t>(canvas.height())}, canvas.DdsFile()};
-}
-
 // The sheet's images in the stored sheets' plain look.
 std::vector<SheetImagePlan> HubArtPlainImages() {
   std::vector<SheetImagePlan> images;
@@ -42,13 +39,7 @@ std::vector<SheetImagePlan> HubArtPlainImages() {
 // Image `image` shows picture `picture` (the package's texture 48 + picture) centred at (x, y), depth z.
 void HubArtPlace(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, int32_t picture, float x, float y,
                  float z, float alpha = 1.0f) {
-  const TextureImageSize size = pictures.at(static_cast<size_t>(picture)).size;
-  image.position = Vec4{x, y, z, 1.0f};
-  image.corner0 = Vec4{-size.width / 2.0f, -size.height / 2.0f, 0.0f, 1.0f};
-  image.corner1 = Vec4{size.width / 2.0f, size.height / 2.0f, 0.0f, 1.0f};
-  image.texture = kHubArtWhiteTextures + picture;
-  image.tex_rect = {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
-  image.colour = Vec4{1.0f, 1.0f, 1.0f, alpha};
+  ShowPicture(image, pictures.at(static_cast<size_t>(picture)).size, kHubArtWhiteTextures + picture, x, y, z, alpha);
 }
 
 std::vector<PackageTexture> HubArtBackdropPictures() {
@@ -57,7 +48,7 @@ std::vector<PackageTexture> HubArtBackdropPictures() {
       .Gradient(0, 76, 800, 2, kHubArtGold, kHubArtGold)
       .Gradient(0, 420, 800, 2, kHubArtGold, kHubArtGold);
   for (int i = 0; i < 6; ++i) backdrop.Disc(620.0f + 30.0f * i, 300.0f - 24.0f * i, 10.0f, Rgba{90, 130, 200, 90});
-  return {HubArtPicture(backdrop)};
+  return {PictureTexture(backdrop)};
 }
 
 // The menu set's pictures: the heading, the entries' plates in entry order, the cursor's highlight.
@@ -71,14 +62,14 @@ std::vector<PackageTexture> HubArtMenuPictures() {
   std::vector<PackageTexture> pictures;
   Canvas heading(360, 44);
   heading.Text("MENU HUB", 180.0f, 22.0f, 32, kHubArtGold);
-  pictures.push_back(HubArtPicture(heading));
+  pictures.push_back(PictureTexture(heading));
   for (const char* label : kHubArtEntryLabels) {
-    pictures.push_back(HubArtPicture(
+    pictures.push_back(PictureTexture(
         LabelPlate(kHubArtPlateWidth, kHubArtPlateHeight, label, Rgba{70, 100, 190, 255}, Rgba{24, 34, 96, 255})));
   }
   Canvas highlight(kHubArtPlateWidth + 16, kHubArtPlateHeight + 12);
   highlight.Frame(0, 0, highlight.width(), highlight.height(), 4, kHubArtGold);
-  pictures.push_back(HubArtPicture(highlight));
+  pictures.push_back(PictureTexture(highlight));
   return pictures;
 }
 

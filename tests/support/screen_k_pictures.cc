@@ -5,6 +5,7 @@
 #include "game/frontend/screen_k/constants.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/screen_k_files.h"
+#include "tests/support/sheet_pictures.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -27,47 +28,38 @@ enum TopMenuPicture : int32_t {
 };
 
 std::vector<PackageTexture> TopMenuPictures() {
-  const auto picture = [](const Canvas& c) {
-    return PackageTexture{{static_cast<int16_t>(c.width()), static_cast<int16_t>(c.height())}, c.DdsFile()};
-  };
   std::vector<PackageTexture> pictures;
   Canvas heading(320, 40);
   heading.Gradient(0, 0, 320, 40, Rgba{20, 30, 90, 220}, Rgba{10, 10, 40, 220})
       .Frame(0, 0, 320, 40, 2, kTopMenuGold)
       .Text("TOP MENU", 160.0f, 20.0f, 26, kTopMenuGold);
-  pictures.push_back(picture(heading));
+  pictures.push_back(PictureTexture(heading));
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
     Canvas name(260, 44);
     name.Text("MODE " + std::to_string(item + 1), 130.0f, 22.0f, 34, kTopMenuWhite);
-    pictures.push_back(picture(name));
+    pictures.push_back(PictureTexture(name));
   }
   Canvas panel(460, 70, Rgba{0, 0, 0, 160});
   panel.Frame(0, 0, 460, 70, 2, Rgba{180, 180, 220, 255});
-  pictures.push_back(picture(panel));
+  pictures.push_back(PictureTexture(panel));
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
     Canvas description(440, 30);
     description.Text("Plays game mode " + std::to_string(item + 1) + " of the test game data", 220.0f, 15.0f, 18,
                      kTopMenuWhite);
-    pictures.push_back(picture(description));
+    pictures.push_back(PictureTexture(description));
   }
   Canvas plate(96, 64);
   plate.Gradient(0, 0, 96, 64, Rgba{90, 120, 220, 255}, Rgba{30, 40, 110, 255})
       .Frame(0, 0, 96, 64, 3, kTopMenuGold)
       .Disc(48.0f, 32.0f, 14.0f, kTopMenuGold);
-  pictures.push_back(picture(plate));
+  pictures.push_back(PictureTexture(plate));
   return pictures;
 }
 
 // Image `image` shows picture `texture` centred at (x, y), depth z, in the alpha.
 void TopMenuPlace(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, int32_t texture, float x, float y,
                   float z, float alpha = 1.0f) {
-  const TextureImageSize size = pictures.at(static_cast<size_t>(texture)).size;
-  image.position = Vec4{x, y, z, 1.0f};
-  image.corner0 = Vec4{-size.width / 2.0f, -size.height / 2.0f, 0.0f, 1.0f};
-  image.corner1 = Vec4{size.width / 2.0f, size.height / 2.0f, 0.0f, 1.0f};
-  image.texture = texture;
-  image.tex_rect = {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
-  image.colour = Vec4{1.0f, 1.0f, 1.0f, alpha};
+  ShowPicture(image, pictures.at(static_cast<size_t>(texture)).size, texture, x, y, z, alpha);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/screen_p_pictures.h"
 
 #include "tests/support/screen_art.h"
+#include "tests/support/sheet_pictures.h"
 #include "tests/support/stored_sheet_file.h"
 #include "tests/support/texture_package_file.h"
 
@@ -15,10 +16,6 @@ constexpr Rgba kScreenPArtGold{250, 200, 70, 255};
 // The pictures: the banner, the banner with the prompt below the card.
 enum ScreenPArtImage : int32_t { kScreenPArtBanner, kScreenPArtBannerAndPrompt };
 
-PackageTexture ScreenPArtPicture(const Canvas& canvas) {
-  return {{static_cast<int16_t>(canvas.width()), static_cast<int16_t>(canvas.height())}, canvas.DdsFile()};
-}
-
 Canvas& ScreenPArtDrawBanner(Canvas& canvas) {
   canvas.Gradient(0, 0, canvas.width(), 64, Rgba{120, 40, 20, 230}, Rgba{50, 10, 10, 230})
       .Frame(0, 0, canvas.width(), 64, 3, kScreenPArtGold)
@@ -31,20 +28,14 @@ std::vector<PackageTexture> ScreenPArtPictures() {
   Canvas with_prompt(520, 372);
   ScreenPArtDrawBanner(with_prompt)
       .Text("Press A to go on", with_prompt.width() / 2.0f, 356.0f, 20, Rgba{255, 255, 255, 255});
-  return {ScreenPArtPicture(ScreenPArtDrawBanner(banner)), ScreenPArtPicture(with_prompt)};
+  return {PictureTexture(ScreenPArtDrawBanner(banner)), PictureTexture(with_prompt)};
 }
 
 // An image showing `picture` with its top at the banner's row, depth z, in the alpha.
 SheetImagePlan ScreenPArtShown(const std::vector<PackageTexture>& pictures, int32_t picture, float alpha) {
   const TextureImageSize size = pictures.at(static_cast<size_t>(picture)).size;
-  SheetImagePlan image{kScreenPArtImageFrames,
-                       Vec4{kScreenPArtCentreX, kScreenPArtBannerY - 32.0f + size.height / 2.0f, 0.2f, 1.0f},
-                       {}};
-  image.corner0 = Vec4{-size.width / 2.0f, -size.height / 2.0f, 0.0f, 1.0f};
-  image.corner1 = Vec4{size.width / 2.0f, size.height / 2.0f, 0.0f, 1.0f};
-  image.texture = picture;
-  image.tex_rect = {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
-  image.colour = Vec4{1.0f, 1.0f, 1.0f, alpha};
+  SheetImagePlan image{kScreenPArtImageFrames, {}, {}};
+  ShowPicture(image, size, picture, kScreenPArtCentreX, kScreenPArtBannerY - 32.0f + size.height / 2.0f, 0.2f, alpha);
   return image;
 }
 
@@ -79,23 +70,19 @@ std::vector<PackageTexture> ScreenPArtCardPictures() {
         }
       }
     }
-    pictures.push_back(ScreenPArtPicture(face));
+    pictures.push_back(PictureTexture(face));
   }
   Canvas glow(190, 250);
   glow.Frame(0, 0, 190, 250, 6, Rgba{255, 230, 150, 120}).Frame(6, 6, 178, 238, 4, Rgba{255, 230, 150, 60});
-  pictures.push_back(ScreenPArtPicture(glow));
+  pictures.push_back(PictureTexture(glow));
   return pictures;
 }
 
 // An image showing card picture `picture` (texture 30 + picture) centred at the card's place, depth z.
 SheetImagePlan ScreenPArtCardImage(const std::vector<PackageTexture>& pictures, int32_t picture, float z) {
-  const TextureImageSize size = pictures.at(static_cast<size_t>(picture)).size;
-  SheetImagePlan image{kScreenPArtImageFrames, Vec4{kScreenPArtCentreX, kScreenPArtCardY, z, 1.0f}, {}};
-  image.corner0 = Vec4{-size.width / 2.0f, -size.height / 2.0f, 0.0f, 1.0f};
-  image.corner1 = Vec4{size.width / 2.0f, size.height / 2.0f, 0.0f, 1.0f};
-  image.texture = kScreenPArtCardWhites + picture;
-  image.tex_rect = {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
-  image.colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
+  SheetImagePlan image{kScreenPArtImageFrames, {}, {}};
+  ShowPicture(image, pictures.at(static_cast<size_t>(picture)).size, kScreenPArtCardWhites + picture,
+              kScreenPArtCentreX, kScreenPArtCardY, z);
   return image;
 }
 

@@ -14,13 +14,19 @@ SheetImagePlan PlacedPicture(int32_t length, const PicturePlace& place, const st
     plan.texture = 0;
     return plan;
   }
-  const TextureImageSize size = pictures.at(static_cast<size_t>(place.texture)).size;
-  const float half_w = size.width / 2.0f, half_h = size.height / 2.0f;
-  plan.corner0 = Vec4{-half_w, -half_h, 0.0f, 1.0f};
-  plan.corner1 = Vec4{half_w, half_h, 0.0f, 1.0f};
-  plan.texture = place.texture;
-  plan.tex_rect = {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
+  ShowPicture(plan, pictures.at(static_cast<size_t>(place.texture)).size, place.texture, place.x, place.y, place.z,
+              place.alpha);
   return plan;
+}
+
+void ShowPicture(SheetImagePlan& image, TextureImageSize size, int32_t texture, float x, float y, float z,
+                 float alpha) {
+  image.position = Vec4{x, y, z, 1.0f};
+  image.corner0 = Vec4{-size.width / 2.0f, -size.height / 2.0f, 0.0f, 1.0f};
+  image.corner1 = Vec4{size.width / 2.0f, size.height / 2.0f, 0.0f, 1.0f};
+  image.texture = texture;
+  image.tex_rect = {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
+  image.colour = Vec4{1.0f, 1.0f, 1.0f, alpha};
 }
 
 }  // namespace qvr1::testing

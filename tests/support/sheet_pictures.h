@@ -24,4 +24,9 @@ struct PicturePlace {
 
 SheetImagePlan PlacedPicture(int32_t length, const PicturePlace& place, const std::vector<PackageTexture>& pictures);
 
+// Makes `image` draw package texture `texture`, a picture of `size`, at its
+// own size centred on (x, y) at depth z, in the alpha.
+void ShowPicture(SheetImagePlan& image, TextureImageSize size, int32_t texture, float x, float y, float z,
+                 float alpha = 1.0f);
+
 }  // namespace qvr1::testing

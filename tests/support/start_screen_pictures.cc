@@ -6,6 +6,7 @@
 
 #include "game/frontend/start_screen/constants.h"
 #include "tests/support/screen_art.h"
+#include "tests/support/sheet_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/stored_sheet_file.h"
 #include "tests/support/texture_package_file.h"
@@ -19,35 +20,6 @@ constexpr float kTitleCentreX = 480.0f;  // the middle of the 960-wide layout (a
 constexpr float kTitleItemY[3] = {262.0f, 296.0f, 330.0f};
 constexpr Rgba kTitleWhite{255, 255, 255, 255};
 constexpr Rgba kTitleGold{250, 200, 70, 255};
-
-// Where an image shows and which picture it draws: a rectangle of the
-// picture's size centred on (x, y) at depth z, in the colour's alpha.
-struct TitlePlace {
-  int32_t texture;  // -1: nothing drawn (a reference point)
-  float x, y, z;
-  float alpha = 1.0f;
-};
-
-SheetImagePlan TitlePlacedImage(int32_t length, const TitlePlace& place, const std::vector<PackageTexture>& pictures) {
-  SheetImagePlan plan{length, Vec4{place.x, place.y, place.z, 1.0f}, {}};
-  plan.colour = Vec4{1.0f, 1.0f, 1.0f, place.alpha};
-  if (place.texture < 0) {
-    plan.corner0 = plan.corner1 = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-    plan.texture = 0;
-    return plan;
-  }
-  const TextureImageSize size = pictures.at(static_cast<size_t>(place.texture)).size;
-  const float half_w = size.width / 2.0f, half_h = size.height / 2.0f;
-  plan.corner0 = Vec4{-half_w, -half_h, 0.0f, 1.0f};
-  plan.corner1 = Vec4{half_w, half_h, 0.0f, 1.0f};
-  plan.texture = place.texture;
-  plan.tex_rect = {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
-  return plan;
-}
-
-PackageTexture TitlePicture(const Canvas& canvas) {
-  return {{static_cast<int16_t>(canvas.width()), static_cast<int16_t>(canvas.height())}, canvas.DdsFile()};
-}
 
 // The intro set's pictures: the START prompt, the backdrop (stretched over the
 // screen), the title.
@@ -63,15 +35,15 @@ std::vector<PackageTexture> IntroPictures() {
   Canvas title(t.width, t.height);
   title.Text("QVR1", t.width / 2.0f, 46.0f, 96, t.ink)
       .Text("test game data", t.width / 2.0f, 98.0f, 20, Rgba{210, 210, 240, 255});
-  return {TitlePicture(prompt), TitlePicture(backdrop), TitlePicture(title)};
+  return {PictureTexture(prompt), PictureTexture(backdrop), PictureTexture(title)};
 }
 
-std::vector<TitlePlace> IntroPlaces(size_t images) {
-  std::vector<TitlePlace> places = {{0, kStartScreenPrompt.x, kStartScreenPrompt.y, 0.7f},
-                                    {-1, 0.0f, 0.0f, 0.0f},
-                                    {1, kTitleCentreX, 224.0f, 0.9f},
-                                    {2, kStartScreenTitle.x, kStartScreenTitle.y, 0.8f}};
-  places.resize(images, TitlePlace{-1, 0.0f, 0.0f, 0.0f});
+std::vector<PicturePlace> IntroPlaces(size_t images) {
+  std::vector<PicturePlace> places = {{0, kStartScreenPrompt.x, kStartScreenPrompt.y, 0.7f},
+                                      {-1, 0.0f, 0.0f, 0.0f},
+                                      {1, kTitleCentreX, 224.0f, 0.9f},
+                                      {2, kStartScreenTitle.x, kStartScreenTitle.y, 0.8f}};
+  places.resize(images, PicturePlace{-1, 0.0f, 0.0f, 0.0f});
   return places;
 }
 
@@ -82,7 +54,7 @@ constexpr const char* kTitleItemLabels[3] = {"NEW GAME", "LOAD GAME", "CONTINUE"
 std::vector<PackageTexture> MenuPictures() {
   std::vector<PackageTexture> pictures;
   for (const char* label : kTitleItemLabels) {
-    pictures.push_back(TitlePicture(LabelPlate(200, 28, label, Rgba{60, 80, 170, 255}, Rgba{20, 30, 90, 255})));
+    pictures.push_back(PictureTexture(LabelPlate(200, 28, label, Rgba{60, 80, 170, 255}, Rgba{20, 30, 90, 255})));
   }
   Canvas highlight(212, 36);
   highlight.Frame(0, 0, 212, 36, 3, kTitleGold);
@@ -93,22 +65,22 @@ std::vector<PackageTexture> MenuPictures() {
   Canvas heading(240, 30);
   heading.Text("MAIN MENU", 120.0f, 15.0f, 22, kTitleGold);
   Canvas rule(400, 4, kTitleGold);
-  for (const Canvas* canvas : {&highlight, &panel, &bar, &heading, &rule}) pictures.push_back(TitlePicture(*canvas));
+  for (const Canvas* canvas : {&highlight, &panel, &bar, &heading, &rule}) pictures.push_back(PictureTexture(*canvas));
   return pictures;
 }
 
-std::vector<TitlePlace> MenuPlaces(size_t images) {
+std::vector<PicturePlace> MenuPlaces(size_t images) {
   constexpr int32_t kHighlight = 3, kPanel = 4, kBar = 5, kHeading = 6, kRule = 7;
-  const TitlePlace highlight{kHighlight, kTitleCentreX, kTitleItemY[0], 0.3f};
-  const TitlePlace panel{kPanel, kTitleCentreX, 282.0f, 0.6f};
-  const TitlePlace bar{kBar, kTitleCentreX, kTitleItemY[0], 0.5f};
-  const TitlePlace heading{kHeading, kTitleCentreX, 222.0f, 0.4f};
-  const TitlePlace rule{kRule, kTitleCentreX, 190.0f, 0.4f};
-  const auto faded = [](TitlePlace place, float alpha) {
+  const PicturePlace highlight{kHighlight, kTitleCentreX, kTitleItemY[0], 0.3f};
+  const PicturePlace panel{kPanel, kTitleCentreX, 282.0f, 0.6f};
+  const PicturePlace bar{kBar, kTitleCentreX, kTitleItemY[0], 0.5f};
+  const PicturePlace heading{kHeading, kTitleCentreX, 222.0f, 0.4f};
+  const PicturePlace rule{kRule, kTitleCentreX, 190.0f, 0.4f};
+  const auto faded = [](PicturePlace place, float alpha) {
     place.alpha = alpha;
     return place;
   };
-  std::vector<TitlePlace> places = {
+  std::vector<PicturePlace> places = {
       {0, kTitleCentreX, kTitleItemY[0], 0.4f},  // 0-2: the items
       {1, kTitleCentreX, kTitleItemY[1], 0.4f},
       {2, kTitleCentreX, kTitleItemY[2], 0.4f},
@@ -134,7 +106,7 @@ std::vector<TitlePlace> MenuPlaces(size_t images) {
       {2, kTitleCentreX, kTitleItemY[2], 0.4f, 0.5f},  // 22, 23: the last item and the highlight closing
       faded(highlight, 0.5f),
   };
-  places.resize(images, TitlePlace{-1, 0.0f, 0.0f, 0.0f});
+  places.resize(images, PicturePlace{-1, 0.0f, 0.0f, 0.0f});
   return places;
 }
 
@@ -144,15 +116,15 @@ constexpr float kTitleCaptionY = 410.0f;
 std::vector<PackageTexture> PanelPictures() {
   Canvas band(460, 34, Rgba{10, 10, 30, 190});
   band.Frame(0, 0, 460, 34, 1, Rgba{160, 160, 210, 255});
-  return {TitlePicture(band)};
+  return {PictureTexture(band)};
 }
 
-std::vector<TitlePlace> PanelPlaces(size_t images) {
-  std::vector<TitlePlace> places = {
+std::vector<PicturePlace> PanelPlaces(size_t images) {
+  std::vector<PicturePlace> places = {
       {0, kTitleCentreX, kTitleCaptionY, 0.6f, 0.6f},   // the panel opening
       {0, kTitleCentreX, kTitleCaptionY, 0.6f},         // its loop, whose place is the captions' centre
       {0, kTitleCentreX, kTitleCaptionY, 0.6f, 0.4f}};  // its closing
-  places.resize(images, TitlePlace{-1, 0.0f, 0.0f, 0.0f});
+  places.resize(images, PicturePlace{-1, 0.0f, 0.0f, 0.0f});
   return places;
 }
 
@@ -174,12 +146,12 @@ std::vector<uint8_t> StartScreenPictureSheet(int32_t set, const StartScreenSheet
   const std::vector<int32_t>& lengths = set == ss::kIntroSet  ? sheets.intro
                                         : set == ss::kMenuSet ? sheets.menu
                                                               : sheets.panel;
-  const std::vector<TitlePlace> places = set == ss::kIntroSet  ? IntroPlaces(lengths.size())
-                                         : set == ss::kMenuSet ? MenuPlaces(lengths.size())
-                                                               : PanelPlaces(lengths.size());
+  const std::vector<PicturePlace> places = set == ss::kIntroSet  ? IntroPlaces(lengths.size())
+                                           : set == ss::kMenuSet ? MenuPlaces(lengths.size())
+                                                                 : PanelPlaces(lengths.size());
   const std::vector<PackageTexture> pictures = TitleSetPictures(set);
   std::vector<SheetImagePlan> plans;
-  for (size_t i = 0; i < lengths.size(); ++i) plans.push_back(TitlePlacedImage(lengths[i], places[i], pictures));
+  for (size_t i = 0; i < lengths.size(); ++i) plans.push_back(PlacedPicture(lengths[i], places[i], pictures));
   if (set == ss::kIntroSet && lengths.size() > 1) {
     plans[1].keys = {{0, 0.0f}, {sheets.music_delay, 0.0f}, {std::max(sheets.music_delay, lengths[1]), 0.0f}};
   }
@@ -196,7 +168,7 @@ std::vector<uint8_t> StartScreenCaptionPackage() {
   for (const char* caption : kCaptions) {
     Canvas canvas(440, 26);
     canvas.Text(caption, 220.0f, 13.0f, 18, kTitleWhite);
-    captions.push_back(TitlePicture(canvas));
+    captions.push_back(PictureTexture(canvas));
   }
   return TexturePackageFile(captions);
 }
