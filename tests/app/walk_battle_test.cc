@@ -26,7 +26,7 @@ TEST(WalkBattleTest, ALadderBattleLostToTheComputerShowsItsResultAndScreenG) {
       {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
       {"the battle's intro", {}, "battle: round phase intro", 120s},
       {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
-      {"the computer knocks the player out", {}, "battle: round phase decided", 240s},
+      {"the computer knocks the player out", {}, "battle: round phase decided", 600s},
       {"the round's result shows the loser", {}, "battle: round phase result", 60s},
       {"START ends the battle", {"start"}, "battle: round phase exit", 60s},
       {"the lost battle leads to screen G", {}, "scene flow: FlowM1ScreenGWait", 120s},

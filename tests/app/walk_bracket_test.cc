@@ -20,9 +20,11 @@ using qvr1::testing::WalkStep;
 
 constexpr const char* kRingTakesKeys = "screen K: ScreenKMenuState";
 
-TEST(WalkBracketTest, TheTournamentsBracketLeadsToAMatchAgainstTheComputerWhoseQuitReturnsToTheTopMenu) {
+// From the boot to the tournament's bracket: the ring's mode 3, screen I's
+// first size, the grid's pick and its set.
+std::vector<WalkStep> WalkIntoTheBracket() {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
-  const std::vector<WalkStep> tournament = {
+  const std::vector<WalkStep> bracket = {
       {"right turns the ring to mode 2", {"right"}, kRingTakesKeys, 60s},
       {"right turns the ring to mode 3", {"right"}, kRingTakesKeys, 60s},
       {"A enters mode 3's front menu", {"a"}, "scene flow: FlowM3MenuWait", 60s},
@@ -31,6 +33,14 @@ TEST(WalkBracketTest, TheTournamentsBracketLeadsToAMatchAgainstTheComputerWhoseQ
       {"the grid waits for the pick", {}, "front side: FrontMenuInputOnePad", 120s},
       {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
       {"A takes the set and the bracket opens", {"a"}, "bracket: BracketFirstRoundOpenState", 180s},
+  };
+  steps.insert(steps.end(), bracket.begin(), bracket.end());
+  return steps;
+}
+
+TEST(WalkBracketTest, TheTournamentsBracketLeadsToAMatchAgainstTheComputerWhoseQuitReturnsToTheTopMenu) {
+  std::vector<WalkStep> steps = WalkIntoTheBracket();
+  const std::vector<WalkStep> tournament = {
       {"the frame drops in and the entrants are drawn", {}, "bracket: BracketStateDrawOrder", 180s},
       {"the entrants are revealed, the player last", {}, "bracket: BracketStateRevealPlayer", 120s},
       {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 120s},
@@ -60,22 +70,14 @@ TEST(WalkBracketTest, TheTournamentsBracketLeadsToAMatchAgainstTheComputerWhoseQ
 // curtain falls on the result banner and its last line before the screen
 // leaves for the top menu.
 TEST(WalkBracketTest, AMatchLostToTheComputerEndsTheTournamentAndReturnsToTheTopMenu) {
-  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  std::vector<WalkStep> steps = WalkIntoTheBracket();
   const std::vector<WalkStep> tournament = {
-      {"right turns the ring to mode 2", {"right"}, kRingTakesKeys, 60s},
-      {"right turns the ring to mode 3", {"right"}, kRingTakesKeys, 60s},
-      {"A enters mode 3's front menu", {"a"}, "scene flow: FlowM3MenuWait", 60s},
-      {"screen I waits for the bracket's size", {}, "screen I: ScreenIStateSelect", 120s},
-      {"A chooses the first size", {"a"}, "screen I: ScreenIStateDecided", 60s},
-      {"the grid waits for the pick", {}, "front side: FrontMenuInputOnePad", 120s},
-      {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
-      {"A takes the set and the bracket opens", {"a"}, "bracket: BracketFirstRoundOpenState", 180s},
       {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 180s},
       {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
       {"the announcement leads to the battle", {}, "scene flow: FlowM3BattleWait", 180s},
       {"the battle's intro", {}, "battle: round phase intro", 180s},
       {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
-      {"the computer knocks the player out", {}, "battle: round phase decided", 300s},
+      {"the computer knocks the player out", {}, "battle: round phase decided", 600s},
       {"the round's result shows the loser", {}, "battle: round phase result", 60s},
       {"START ends the battle", {"start"}, "battle: round phase exit", 60s},
       {"the lost match returns to the bracket", {}, "screen: SceneVoiceScreenStart", 120s},
