@@ -2,11 +2,13 @@
 // game data, compared with the references kept in tests/app/reference_pictures:
 // the start screen waiting for START, the top menu's menu, and a frame of game
 // mode 1's preset battle against the computer, with both fighters and the HUD,
-// once its intro has run into the fight. The walk runs inside the test's process,
+// in its intro. The walk runs inside the test's process,
 // the keys queued as the window's events, and each picture is the frame the game
 // presented a fixed number of frames after the moment's log line, the game's
 // thread held in its present until the frame was read back: the game steps once
-// a frame, so the same frame comes in every run however loaded the machine.
+// a frame, so the same frame comes in every run however loaded the machine (but
+// for what follows the random numbers, which the keys' timing in the menus
+// moves: the fighters' moves in the fight).
 //
 // With QVR1_REFRESH_REFERENCE_PICTURES=1 the pictures are written as the new
 // references instead (scripts/refresh_pictures.sh). A picture that does not
@@ -137,9 +139,12 @@ std::vector<Moment> Moments() {
            {"the flow's screen hands over to screen P", {}, "scene flow: FlowM1ScreenPWait", 120s},
            {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
            {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
-           {"the battle's intro runs into the fight", {}, "battle: round phase fight", 240s},
+           {"the battle's intro", {}, "battle: round phase intro", 240s},
        },
-       60},
+       // In the intro, before the computer's first step: what the fighters do
+       // in the fight follows the random numbers that the menus' frames, as
+       // many as the keys took, left.
+       150},
   };
 }
 
