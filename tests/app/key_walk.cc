@@ -92,11 +92,11 @@ bool KeyWalk::Walk(std::span<const WalkStep> steps) {
       if (!Press(step, button, deadline)) return false;
     }
     if (!step.line.empty()) {
-      // The line may come while the last button is still held.
-      const size_t pressed_to = at_;
+      // The line may come while the last button is still held, and the next
+      // step's line before the button's release is read.
       at_ = step_start;
       if (!WaitFor(step, step.line, deadline)) return false;
-      at_ = std::max(at_, pressed_to);
+      at_ = std::max(at_, pressed_at_);
     }
     if (!NoErrorDuring(step)) return false;
   }
@@ -124,8 +124,9 @@ bool KeyWalk::Press(const WalkStep& step, const std::string& button, Clock::time
     }
     focused_ = true;
   }
-  return KeyEvent("keydown", bind->x_key) && WaitFor(step, PadEdge("presses", bind->game_bit), deadline) &&
-         KeyEvent("keyup", bind->x_key) && WaitFor(step, PadEdge("releases", bind->game_bit), deadline);
+  if (!KeyEvent("keydown", bind->x_key) || !WaitFor(step, PadEdge("presses", bind->game_bit), deadline)) return false;
+  pressed_at_ = at_;
+  return KeyEvent("keyup", bind->x_key) && WaitFor(step, PadEdge("releases", bind->game_bit), deadline);
 }
 
 bool KeyWalk::KeyEvent(const char* action, const std::string& key) {

@@ -76,6 +76,7 @@ class KeyWalk {
   XvfbDisplay display_{XvfbDisplay::Use::kPrivateServer};
   std::unique_ptr<ProgramRun> run_;
   size_t at_ = 0;           // the output read so far: each wait looks past it
+  size_t pressed_at_ = 0;   // the output read when the last press was seen
   size_t errors_seen_ = 0;  // the error lines already reported
   bool focused_ = false;    // the program's window has the keyboard
   bool ended_ = false;
