@@ -69,6 +69,7 @@ void KeyWalk::Start() {
   run_ = std::make_unique<ProgramRun>(QVR1_PROGRAM, Arguments(log_file_, game_, folder_.path() / "user_data"),
                                       display_.display(), folder_.path());
   at_ = 0;
+  pressed_at_ = 0;
   errors_seen_ = 0;
   focused_ = false;
   ended_ = false;
