@@ -49,17 +49,10 @@ TEST(WalkBracketTest, TheTournamentsBracketLeadsToAMatchAgainstTheComputerWhoseQ
       {"the announcement leads to the battle", {}, "scene flow: FlowM3BattleWait", 180s},
       {"the battle's intro", {}, "battle: round phase intro", 180s},
       {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
-      {"START pauses the fight", {"start"}, "battle menu: open with 4 items", 60s},
-      {"the pause menu's last item asks to confirm",
-       {"down", "down", "down", "a"},
-       "battle menu: asking to confirm",
-       60s},
-      {"yes asks again", {"up", "a"}, "battle menu: the message asks again", 60s},
-      {"yes leaves the battle", {"a"}, "battle: round phase exit", 60s},
-      {"the battle returns to the top menu", {}, "scene flow: FlowScreenKWait", 120s},
-      {"the top menu takes the keys again", {}, kRingTakesKeys, 120s},
   };
   steps.insert(steps.end(), tournament.begin(), tournament.end());
+  const std::vector<WalkStep> quit = qvr1::testing::WalkQuitThePausedFight();
+  steps.insert(steps.end(), quit.begin(), quit.end());
   qvr1::testing::KeyWalk walk;
   walk.Walk(steps);
 }

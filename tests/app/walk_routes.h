@@ -39,21 +39,11 @@ inline std::vector<WalkStep> WalkTheRing(int from, int to) {
   return steps;
 }
 
-// From the top menu's first item through game mode 1's first chapter and back
-// to the top menu: the opening event, the follow-up (which gives its points
-// and fighter), the flow's screen, screen P, and a battle left through the
-// pause menu's last item, confirmed twice.
-inline std::vector<WalkStep> WalkMode1FirstChapter() {
+// A fight against the computer paused and left: START opens the pause menu of
+// four items, whose last, confirmed twice, leaves the battle for the top menu.
+inline std::vector<WalkStep> WalkQuitThePausedFight() {
   using namespace std::chrono_literals;
   return {
-      {"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
-      {"the opening event hands over to its follow-up", {}, "scene flow: FlowM1EventWait", 120s},
-      {"the follow-up's first scene is the flow's screen", {}, "scene flow: FlowM1FlowScreenWait", 120s},
-      {"the flow's screen hands over to screen P", {}, "scene flow: FlowM1ScreenPWait", 120s},
-      {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
-      {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
-      {"the battle's intro", {}, "battle: round phase intro", 120s},
-      {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
       {"START pauses the fight", {"start"}, "battle menu: open with 4 items", 60s},
       {"the pause menu's last item asks to confirm",
        {"down", "down", "down", "a"},
@@ -64,6 +54,27 @@ inline std::vector<WalkStep> WalkMode1FirstChapter() {
       {"the battle returns to the top menu", {}, "scene flow: FlowScreenKWait", 120s},
       {"the top menu takes the keys again", {}, "screen K: ScreenKMenuState", 120s},
   };
+}
+
+// From the top menu's first item through game mode 1's first chapter and back
+// to the top menu: the opening event, the follow-up (which gives its points
+// and fighter), the flow's screen, screen P, and a battle left through the
+// pause menu's last item, confirmed twice.
+inline std::vector<WalkStep> WalkMode1FirstChapter() {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = {
+      {"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
+      {"the opening event hands over to its follow-up", {}, "scene flow: FlowM1EventWait", 120s},
+      {"the follow-up's first scene is the flow's screen", {}, "scene flow: FlowM1FlowScreenWait", 120s},
+      {"the flow's screen hands over to screen P", {}, "scene flow: FlowM1ScreenPWait", 120s},
+      {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
+      {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
+      {"the battle's intro", {}, "battle: round phase intro", 120s},
+      {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
+  };
+  const std::vector<WalkStep> quit = WalkQuitThePausedFight();
+  steps.insert(steps.end(), quit.begin(), quit.end());
+  return steps;
 }
 
 // The top menu's ring's item 4 opens the hub; its first visit shows the
