@@ -25,8 +25,9 @@ std::vector<uint8_t> OptionsFile(int32_t id) {
       return OptionsHelpPackage();
     case o::kBackgroundFile:
       return OptionsBackgroundPackage();
-    case o::kDisplaySheetFile:
     case o::kPadFiles[3]:
+      return OptionsControllerPackage();
+    case o::kDisplaySheetFile:
       return OneTexturePackageFile();
     case o::kPreviewSoundFile:
       return SilentWaveFile(kShortWaveFrames);

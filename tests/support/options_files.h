@@ -1,8 +1,8 @@
 // The large menu module's files as the archives hold them, small and
 // synthetic, for the test game data: its layout sheet and the group's, the
-// background's and the animated sprites' texture packages, drawn by code
-// (tests/support/options_pictures.h), the display page's and the controller
-// picture's packages (a texture each), its question message and the save dialog's files
+// background's, the animated sprites' and the controller picture's texture
+// packages, drawn by code (tests/support/options_pictures.h), the display
+// page's package (a texture), its question message and the save dialog's files
 // (empty entry tables and blocks), the preview sound and the menu music
 // (short silent waves), and the controller page's model files (zero blocks,
 // read only on that page).

@@ -1,7 +1,9 @@
 #include "tests/support/options_pictures.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
@@ -235,7 +237,8 @@ std::vector<PackageTexture> OptionsArtPictures() {
     backdrop.Disc(140.0f + 96.0f * static_cast<float>(i), 250.0f + 36.0f * static_cast<float>(i % 3), 30.0f,
                   Rgba{90, 130, 200, 40});
   pictures.push_back(PictureTexture(backdrop));
-  // The help line's box is light: the animated sprites draw their pictures darkened.
+  // The help line's box is light: the animated sprites draw their pictures darkened (the module makes them at
+  // brightness 0), so the lines are dark on it.
   Canvas help_box(640, 44);
   help_box.Gradient(0, 0, 640, 44, Rgba{250, 240, 210, 255}, Rgba{215, 200, 160, 255})
       .Frame(0, 0, 640, 44, 3, kOptionsArtGold);
@@ -269,7 +272,10 @@ std::vector<PackageTexture> OptionsArtPictures() {
   Canvas level_knob(14, 30);
   level_knob.Gradient(0, 0, 14, 30, kOptionsArtGold, Rgba{170, 120, 30, 255}).Frame(0, 0, 14, 30, 2, kOptionsArtWhite);
   pictures.push_back(PictureTexture(level_knob));
-  pictures.push_back(PictureTexture(OptionsArtPanel(330, 260)));
+  // A controller side's panel: the side's help line shows on the light band across its middle.
+  Canvas side_panel = OptionsArtPanel(330, 260);
+  side_panel.Gradient(10, 112, 310, 36, Rgba{250, 240, 210, 230}, Rgba{215, 200, 160, 230});
+  pictures.push_back(PictureTexture(side_panel));
   pictures.push_back(PictureTexture(OptionsArtNote("Save the records and settings", "to the signed-in player's save")));
   pictures.push_back(
       PictureTexture(OptionsArtNote("Load the records and settings", "from the signed-in player's save")));
@@ -466,12 +472,25 @@ void OptionsArtDataAndDisplayPages(OptionsArtSheet& sheet) {
 
 // The controller page: a panel per side, each with its two rows relative to it.
 void OptionsArtControllerPage(OptionsArtSheet& sheet) {
-  sheet.Picture(2, kOptionsArtSidePanel, 280.0f, 224.0f, kOptionsArtPanelDepth);
-  sheet.Picture(3, kOptionsArtSidePanel, 680.0f, 224.0f, kOptionsArtPanelDepth);
-  // The rows' plates start at the panel's left edge; their values sit under them.
+  sheet.Picture(2, kOptionsArtSidePanel, 250.0f, 224.0f, kOptionsArtPanelDepth);
+  sheet.Picture(3, kOptionsArtSidePanel, 650.0f, 224.0f, kOptionsArtPanelDepth);
+  // The rows' plates start near the panel's left edge, their values under them; the side's help
+  // line shows at the panel's middle, between the rows.
   for (int32_t item = 0; item < 2; ++item) {
-    sheet.Anchor(120 + item, -120.0f, -80.0f + 100.0f * static_cast<float>(item));
-    sheet.Anchor(138 + item, 0.0f, -40.0f + 100.0f * static_cast<float>(item));
+    const float y = item == 0 ? -90.0f : 52.0f;
+    sheet.Anchor(120 + item, -120.0f, y);
+    sheet.Anchor(138 + item, 0.0f, y + 38.0f);
+  }
+}
+
+// A filled ellipse, row by row, drawn over what was there.
+void OptionsArtEllipse(Canvas& canvas, float centre_x, float centre_y, float radius_x, float radius_y, Rgba colour) {
+  for (int y = static_cast<int>(centre_y - radius_y); y <= static_cast<int>(centre_y + radius_y); ++y) {
+    const float dy = (static_cast<float>(y) + 0.5f - centre_y) / radius_y;
+    if (dy * dy > 1.0f) continue;
+    const float reach = radius_x * std::sqrt(1.0f - dy * dy);
+    const int left = static_cast<int>(std::lround(centre_x - reach));
+    canvas.Gradient(left, y, static_cast<int>(std::lround(centre_x + reach)) - left, 1, colour, colour);
   }
 }
 
@@ -499,6 +518,25 @@ std::vector<uint8_t> OptionsHelpPackage() {
     lines.push_back(PictureTexture(picture));
   }
   return TexturePackageFile(lines);
+}
+
+std::vector<uint8_t> OptionsControllerPackage() {
+  // The module stretches texels 0..280 x 0..120 over a square: the drawing is squashed to match, and faint,
+  // as it lies over the side's rows.
+  constexpr float kSquash = 240.0f / 120.0f / (240.0f / 280.0f);
+  Canvas picture(280, 120);
+  const Rgba body{200, 210, 235, 70};
+  const Rgba part{250, 200, 70, 110};
+  const auto round = [&](float x, float y, float r, Rgba colour) {
+    OptionsArtEllipse(picture, x, y, r, r / kSquash, colour);
+  };
+  round(90.0f, 66.0f, 52.0f, body);
+  round(190.0f, 66.0f, 52.0f, body);
+  picture.Gradient(90, 44, 100, 44, body, body);
+  round(98.0f, 56.0f, 16.0f, part);  // the stick
+  for (const auto& [x, y] : {std::pair{188.0f, 48.0f}, {172.0f, 60.0f}, {204.0f, 60.0f}, {188.0f, 72.0f}})
+    round(x, y, 7.0f, part);  // the four face buttons
+  return TexturePackageFile(std::vector<PackageTexture>{PictureTexture(picture)});
 }
 
 std::vector<uint8_t> OptionsBackgroundPackage() {
