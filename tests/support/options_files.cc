@@ -4,7 +4,7 @@
 
 #include "game/frontend/options/constants.h"
 #include "tests/support/archive_entry.h"
-#include "tests/support/start_screen_files.h"
+#include "tests/support/options_pictures.h"
 #include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
 
@@ -14,25 +14,20 @@ namespace {
 constexpr uint32_t kBlockBytes = 64;
 constexpr uint32_t kShortWaveFrames = 4800;  // a tenth of a second
 
-// A package of `count` textures, texture t 10 + 2t wide and 6 high.
-std::vector<uint8_t> TexturePackage(int32_t count) {
-  std::vector<TextureImageSize> sizes;
-  for (int32_t t = 0; t < count; ++t) sizes.push_back({static_cast<int16_t>(10 + 2 * t), 6});
-  return TexturePackageFile(sizes);
-}
-
 std::vector<uint8_t> OptionsFile(int32_t id) {
   namespace o = options;
   switch (id) {
     case o::kLayoutSheetFile:
-      return StoredSheetBytes(std::vector<int32_t>(kOptionsLayoutImages, 6), 0);
+      return OptionsLayoutSheet();
     case o::kTexturePackageFile:
-      return TexturePackage(kOptionsTextures);
-    case o::kAnimationFile:  // the pictures of the six top-menu items
-      return TexturePackage(o::kTopItems);
+      return OptionsCaptionPackage();
+    case o::kAnimationFile:
+      return OptionsHelpPackage();
     case o::kBackgroundFile:
-    case o::kDisplaySheetFile:
+      return OptionsBackgroundPackage();
     case o::kPadFiles[3]:
+      return OptionsControllerPackage();
+    case o::kDisplaySheetFile:
       return OneTexturePackageFile();
     case o::kPreviewSoundFile:
       return SilentWaveFile(kShortWaveFrames);

@@ -1,5 +1,7 @@
 #include "tests/support/stored_sheet_file.h"
 
+#include <stdexcept>
+
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 
@@ -42,9 +44,13 @@ std::vector<uint8_t> PlannedSheetBytes(const std::vector<SheetImagePlan>& images
     entry.frame_keys = frames + key * sizeof(ShapeFrameKey);
     entry.part_key_count = count;
     entry.part_keys = parts + key * sizeof(ShapePartKey);
-    for (const auto& [frame, angle] : tracks[i]) {
+    const std::vector<Vec4>& positions = images[i].key_positions;
+    if (!positions.empty() && positions.size() != tracks[i].size())
+      throw std::invalid_argument("a sheet image's key positions must be one per frame key");
+    for (size_t k = 0; k < tracks[i].size(); ++k) {
+      const auto& [frame, angle] = tracks[i][k];
       PlannedSheetRecordAt<ShapeFrameKey>(bytes, frames + key * sizeof(ShapeFrameKey)) =
-          ShapeFrameKey{frame, 1.0f, 1.0f, angle, images[i].position};
+          ShapeFrameKey{frame, 1.0f, 1.0f, angle, positions.empty() ? images[i].position : positions[k]};
       PlannedSheetRecordAt<ShapePartKey>(bytes, parts + key * sizeof(ShapePartKey)) =
           ShapePartKey{frame, texture, 7, images[i].colour, {rect[0], rect[1], rect[2], rect[3]}};
       ++key;

@@ -1,7 +1,8 @@
 // A stored (not yet relocated) sprite sheet as a file holds it, from a plan of
 // its images: each image's length, its position, and its frame keys (frame,
-// angle word) — a key at 0 and one at the length when none are given — and its
-// look: corners, texture, texture rectangle and colour, by default the corners
+// angle word) — a key at 0 and one at the length when none are given — each
+// at the image's position or at a position of its own, and its look: corners, texture, texture rectangle and colour, by
+// default the corners
 // (-8, -4)..(8, 4) with texture i for image i and colour (1, 1, 1, 0.8). Each
 // frame key has a part key at its frame.
 #pragma once
@@ -26,6 +27,7 @@ struct SheetImagePlan {
   int32_t texture = -1;                                    // -1: the image's own index
   std::array<float, 4> tex_rect{0.0f, 0.0f, 16.0f, 8.0f};  // in texels: u0, v0, u1, v1
   Vec4 colour{1.0f, 1.0f, 1.0f, 0.8f};
+  std::vector<Vec4> key_positions{};  // one per key; empty: every key at `position`
 };
 
 std::vector<uint8_t> PlannedSheetBytes(const std::vector<SheetImagePlan>& images);

@@ -1,0 +1,32 @@
+// The large menu module as the test game data shows it, drawn by code. On
+// the screens' 960-wide layout (a 16:9 output shows 82 to 878 and 448 rows):
+// a backdrop with a heading band, a help box, the top menu's heading and
+// item plates in a column, the pages' panels with their rows' plates, values
+// between arrows and volume gauges, the data page's notes and the controller
+// page's side panels; on the 640-wide layout of the display page's views
+// (centred in the output) its test picture and level gauge. The animated
+// sprites' pictures are the help line under the chosen item; the controller
+// picture is a faint drawing of a controller.
+//
+// The layout sheet's images play three parts. An anchor only lends its
+// position: the module places an element at the offset between two anchors.
+// A look is the element's image while its texture (a caption of the
+// package) and size come from the module; it sits at the origin of its
+// anchors so that the offset alone places it. The rest draw a picture of
+// their own. The top menu's item anchors are the looks of the pages' rows
+// too: their first key holds the item's place, their later keys the place
+// of the rows' origin.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qvr1::testing {
+
+std::vector<uint8_t> OptionsLayoutSheet();        // the layout sheet (file 1696)
+std::vector<uint8_t> OptionsCaptionPackage();     // the group's textures (file 1697)
+std::vector<uint8_t> OptionsHelpPackage();        // the animated sprites' pictures (file 1700)
+std::vector<uint8_t> OptionsControllerPackage();  // the controller picture (file 0x20005)
+std::vector<uint8_t> OptionsBackgroundPackage();  // the background (file 1695)
+
+}  // namespace qvr1::testing
