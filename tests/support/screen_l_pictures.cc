@@ -8,18 +8,21 @@ namespace {
 
 namespace sl = screen_l;
 
-constexpr float kSideCentreX = 480.0f;  // the middle of the 960-wide layout
+constexpr float kSideCentreX = 480.0f;  // the middle of the 960 x 448 layout
+constexpr float kSideLayoutWidth = 960.0f, kSideLayoutHeight = 448.0f;
 constexpr float kSideOptionY[sl::kOptions] = {170.0f, 222.0f, 274.0f, 326.0f};
+constexpr int kSideBandHeight = 72;
 constexpr Rgba kSideGold{250, 200, 70, 255};
 constexpr Rgba kSideWhite{255, 255, 255, 255};
 // Option i: both sides played, the first side against the computer, the computer against the second, or neither.
 constexpr const char* kSideOptionLabels[sl::kOptions] = {"1P  VS  2P", "1P  VS  COM", "COM  VS  2P", "COM  VS  COM"};
 
-// The package's pictures, in texture order.
+// The package's pictures, in texture order. The backdrop and the bands are columns a few pixels wide that the
+// sheet stretches across the layout.
 enum SidePicture : int32_t {
   kSideBackdrop,
-  kSidePanel,
-  kSideFrame,
+  kSideTopBand,
+  kSideBottomBand,
   kSideTitle,
   kSideHeading,
   kSideFlash,
@@ -28,15 +31,19 @@ enum SidePicture : int32_t {
   kSideCursor = kSideFirstConfirmed + sl::kOptions,
   kSideCursorConfirm,
 };
+constexpr int kSideColumnWidth = 4;
 
 std::vector<PackageTexture> SidePictures() {
   std::vector<PackageTexture> pictures;
-  Canvas backdrop(560, 330);
-  backdrop.Gradient(0, 0, 560, 330, Rgba{30, 20, 80, 230}, Rgba{10, 5, 30, 230});
-  Canvas panel(420, 236, Rgba{70, 80, 140, 220});
-  panel.Frame(0, 0, 420, 236, 2, Rgba{180, 180, 220, 255});
-  Canvas frame(560, 330);
-  frame.Frame(0, 0, 560, 330, 3, kSideGold).Frame(6, 6, 548, 318, 1, kSideGold);
+  const int layout_height = static_cast<int>(kSideLayoutHeight);
+  Canvas backdrop(kSideColumnWidth, layout_height);
+  backdrop.Gradient(0, 0, kSideColumnWidth, layout_height, Rgba{46, 30, 110, 255}, Rgba{12, 8, 40, 255});
+  Canvas top_band(kSideColumnWidth, kSideBandHeight);
+  top_band.Gradient(0, 0, kSideColumnWidth, kSideBandHeight - 3, Rgba{20, 14, 60, 255}, Rgba{70, 50, 150, 255})
+      .Gradient(0, kSideBandHeight - 3, kSideColumnWidth, 3, kSideGold, kSideGold);
+  Canvas bottom_band(kSideColumnWidth, kSideBandHeight);
+  bottom_band.Gradient(0, 0, kSideColumnWidth, 3, kSideGold, kSideGold)
+      .Gradient(0, 3, kSideColumnWidth, kSideBandHeight - 3, Rgba{70, 50, 150, 255}, Rgba{20, 14, 60, 255});
   Canvas title(400, 60);
   title.Text("VERSUS", 200.0f, 30.0f, 48, kSideGold);
   Canvas heading(420, 40);
@@ -45,7 +52,7 @@ std::vector<PackageTexture> SidePictures() {
       .Text("CHOOSE THE SIDES", 210.0f, 20.0f, 24, kSideWhite);
   Canvas flash(420, 236);
   flash.Gradient(0, 0, 420, 236, Rgba{255, 255, 255, 120}, Rgba{250, 200, 70, 0});
-  for (const Canvas* canvas : {&backdrop, &panel, &frame, &title, &heading, &flash}) {
+  for (const Canvas* canvas : {&backdrop, &top_band, &bottom_band, &title, &heading, &flash}) {
     pictures.push_back(PictureTexture(*canvas));
   }
   for (const char* label : kSideOptionLabels) {
@@ -64,12 +71,15 @@ std::vector<PackageTexture> SidePictures() {
 }
 
 std::vector<PicturePlace> SidePlaces(size_t images) {
-  constexpr float kPanelY = 248.0f, kTitleY = 56.0f, kHeadingY = 108.0f;
+  constexpr float kPanelY = 248.0f, kTitleY = 36.0f, kHeadingY = 108.0f;
+  constexpr float kBandY = kSideBandHeight / 2.0f;
   std::vector<PicturePlace> places(images, PicturePlace{-1, 0.0f, 0.0f, 0.0f});
   const auto at = [&places](int32_t image, PicturePlace place) { places.at(static_cast<size_t>(image)) = place; };
-  at(sl::kBackgroundImages[0], {kSideFrame, kSideCentreX, 232.0f, 0.8f});
-  at(sl::kBackgroundImages[1], {kSidePanel, kSideCentreX, kPanelY, 0.85f});
-  at(sl::kBackgroundImages[2], {kSideBackdrop, kSideCentreX, 232.0f, 0.9f});
+  // The backgrounds stay while the front menu runs over them once the choice is made: they lie behind the menu's
+  // images and behind the overlay that dims them while the choice is shown.
+  at(sl::kBackgroundImages[0], {kSideBottomBand, kSideCentreX, kSideLayoutHeight - kBandY, 8.5f});
+  at(sl::kBackgroundImages[1], {kSideTopBand, kSideCentreX, kBandY, 8.5f});
+  at(sl::kBackgroundImages[2], {kSideBackdrop, kSideCentreX, kSideLayoutHeight / 2.0f, 9.0f});
   at(sl::kTitleImage, {kSideTitle, kSideCentreX, kTitleY, 0.5f});
   at(sl::kClosingTitleImage, {kSideTitle, kSideCentreX, kTitleY, 0.5f, 0.5f});
   at(sl::kHeadingImage, {kSideHeading, kSideCentreX, kHeadingY, 0.5f, 0.6f});
@@ -89,13 +99,31 @@ std::vector<PicturePlace> SidePlaces(size_t images) {
   return places;
 }
 
+// The title stays long enough to be read before the options come, and the flashes of their arrival play a third
+// of a second; the other images play `frames` frames.
+int32_t SideImageLength(int32_t image, int32_t frames) {
+  constexpr int32_t kTitleFrames = 45, kFlashFrames = 20;
+  if (image == sl::kTitleImage) return kTitleFrames;
+  if (image == sl::kEffectImageA || image == sl::kEffectImageB) return kFlashFrames;
+  return frames;
+}
+
 }  // namespace
 
 std::vector<uint8_t> ScreenLPictureSheet(int32_t images, int32_t frames) {
   const std::vector<PackageTexture> pictures = SidePictures();
+  const std::vector<PicturePlace> places = SidePlaces(static_cast<size_t>(images));
   std::vector<SheetImagePlan> plans;
-  for (const PicturePlace& place : SidePlaces(static_cast<size_t>(images))) {
-    plans.push_back(PlacedPicture(frames, place, pictures));
+  for (int32_t image = 0; image < images; ++image) {
+    plans.push_back(PlacedPicture(SideImageLength(image, frames), places[static_cast<size_t>(image)], pictures));
+    // Blended by their alpha: an option the pads cannot play shows black at the dim alpha, which an alpha-tested
+    // image would cut away, and the flashes and the closing title and heading show through.
+    plans.back().batch_state = 0;
+  }
+  for (const int32_t image : sl::kBackgroundImages) {  // stretched across the layout's width
+    SheetImagePlan& plan = plans.at(static_cast<size_t>(image));
+    plan.corner0.x = -kSideLayoutWidth / 2.0f;
+    plan.corner1.x = kSideLayoutWidth / 2.0f;
   }
   return PlannedSheetBytes(plans);
 }
