@@ -4,6 +4,7 @@
 #include "game/frontend/screen_i/constants.h"
 #include "game/frontend/screen_l/constants.h"
 #include "tests/support/archive_entry.h"
+#include "tests/support/screen_l_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
@@ -39,8 +40,8 @@ void PutFrontMenuFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, front_menu::kSheetFile, Sheet(kFrontMenuSheetImages));
   PutArchiveEntry(entries, front_menu::kImageFile, TexturePackageFile(kFrontMenuImages, kCell));
   for (const auto& files : {screen_l::kMode2Files, screen_l::kMode4Files}) {
-    PutArchiveEntry(entries, files[0], OneTexturePackageFile());
-    PutArchiveEntry(entries, files[1], Sheet(kFrontMenuSheetImages));
+    PutArchiveEntry(entries, files[0], ScreenLPicturePackage());
+    PutArchiveEntry(entries, files[1], ScreenLPictureSheet(kFrontMenuSheetImages, kImageFrames));
   }
   PutArchiveEntry(entries, screen_i::kPackageFile,
                   TexturePackageFile(screen_i::kItemDrawValueBase + screen_i::kItems, kCell));

@@ -1,5 +1,6 @@
 // The front-end menu's files as small synthetic data, for the test game data:
-// the menu's image set and sprite sheet, screen L's pair of each variant,
+// the menu's image set and sprite sheet, screen L's pair of each variant (its
+// pictures, tests/support/screen_l_pictures.h),
 // screen I's three and the effect module's four (two picture sets, the wipe
 // mask and the label images). Sheets are stored sprite sheets (image i at
 // (4i, 2i, 5)); image sets are resource packages of white 1 x 1 textures that

@@ -52,7 +52,7 @@ std::vector<uint8_t> PlannedSheetBytes(const std::vector<SheetImagePlan>& images
       PlannedSheetRecordAt<ShapeFrameKey>(bytes, frames + key * sizeof(ShapeFrameKey)) =
           ShapeFrameKey{frame, 1.0f, 1.0f, angle, positions.empty() ? images[i].position : positions[k]};
       PlannedSheetRecordAt<ShapePartKey>(bytes, parts + key * sizeof(ShapePartKey)) =
-          ShapePartKey{frame, texture, 7, images[i].colour, {rect[0], rect[1], rect[2], rect[3]}};
+          ShapePartKey{frame, texture, images[i].batch_state, images[i].colour, {rect[0], rect[1], rect[2], rect[3]}};
       ++key;
     }
   }

@@ -65,6 +65,9 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
  protected:
   static constexpr int32_t kSheetImages = 180;
 
+  // The test game data's files are handed out in the pool: screen L's picture package alone is over 1 MB.
+  FrontMenuTest() { pool_bytes_ = 0x800000; }
+
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();
     pools_.emplace(32, 16);
