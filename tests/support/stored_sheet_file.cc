@@ -42,11 +42,15 @@ std::vector<uint8_t> PlannedSheetBytes(const std::vector<SheetImagePlan>& images
     entry.frame_keys = frames + key * sizeof(ShapeFrameKey);
     entry.part_key_count = count;
     entry.part_keys = parts + key * sizeof(ShapePartKey);
-    for (const auto& [frame, angle] : tracks[i]) {
+    for (size_t k = 0; k < tracks[i].size(); ++k) {
+      const auto& [frame, angle] = tracks[i][k];
+      const SheetKeyPlace place = images[i].key_places.empty()
+                                      ? SheetKeyPlace{images[i].position, 1.0f, 1.0f, images[i].colour}
+                                      : images[i].key_places.at(k);
       PlannedSheetRecordAt<ShapeFrameKey>(bytes, frames + key * sizeof(ShapeFrameKey)) =
-          ShapeFrameKey{frame, 1.0f, 1.0f, angle, images[i].position};
+          ShapeFrameKey{frame, place.scale_x, place.scale_y, angle, place.position};
       PlannedSheetRecordAt<ShapePartKey>(bytes, parts + key * sizeof(ShapePartKey)) =
-          ShapePartKey{frame, texture, 7, images[i].colour, {rect[0], rect[1], rect[2], rect[3]}};
+          ShapePartKey{frame, texture, 7, place.colour, {rect[0], rect[1], rect[2], rect[3]}};
       ++key;
     }
   }

@@ -3,7 +3,8 @@
 // angle word) — a key at 0 and one at the length when none are given — and its
 // look: corners, texture, texture rectangle and colour, by default the corners
 // (-8, -4)..(8, 4) with texture i for image i and colour (1, 1, 1, 0.8). Each
-// frame key has a part key at its frame.
+// frame key has a part key at its frame. An image whose keys are read as a
+// table of places rather than played gives each key a place of its own.
 #pragma once
 
 #include <array>
@@ -17,6 +18,13 @@ namespace qvr1::testing {
 
 using SheetKeys = std::vector<std::pair<int32_t, float>>;  // (frame, angle word)
 
+// One key's own position, scale (its frame key) and colour (its part key).
+struct SheetKeyPlace {
+  Vec4 position;
+  float scale_x, scale_y;
+  Vec4 colour;
+};
+
 struct SheetImagePlan {
   int32_t length;
   Vec4 position;
@@ -26,6 +34,7 @@ struct SheetImagePlan {
   int32_t texture = -1;                                    // -1: the image's own index
   std::array<float, 4> tex_rect{0.0f, 0.0f, 16.0f, 8.0f};  // in texels: u0, v0, u1, v1
   Vec4 colour{1.0f, 1.0f, 1.0f, 0.8f};
+  std::vector<SheetKeyPlace> key_places{};  // empty: every key at `position`, unscaled, in `colour`; else one a key
 };
 
 std::vector<uint8_t> PlannedSheetBytes(const std::vector<SheetImagePlan>& images);

@@ -65,6 +65,9 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
  protected:
   static constexpr int32_t kSheetImages = 180;
 
+  // Room for the test game data's front-end pictures, which a test over those files loads at once.
+  uint32_t PoolBytes() const override { return 0x2000000; }
+
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();
     pools_.emplace(32, 16);

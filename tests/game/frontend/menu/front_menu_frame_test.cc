@@ -71,6 +71,10 @@ TEST_F(FrontMenuTest, EachVariantReachesTheSelectionOverTheTestGameDataFiles) {
     if (id >= entries.size() || entries[id].empty()) return StepValue(kLoaderNoRecord);
     const auto size = static_cast<uint32_t>(entries[id].size());
     const uint32_t block = PoolAlloc(size, 0, 0, 0);
+    if (block == 0) {
+      ADD_FAILURE() << "the pool has no room for file " << id << " (" << size << " bytes)";
+      return StepValue(kLoaderNoRecord);
+    }
     std::copy(entries[id].begin(), entries[id].end(), rex::GuestPtr<uint8_t>(block));
     const uint32_t request = LoaderPools::FinishedOwning(block);
     LoadRequestAt(request).total_bytes = static_cast<int32_t>(size);
