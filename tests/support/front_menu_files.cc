@@ -16,9 +16,7 @@ namespace {
 // Every sheet image plays this many frames.
 constexpr int32_t kImageFrames = 6;
 
-std::vector<uint8_t> Sheet(int32_t images, uint32_t part_keys = 2) {
-  return StoredSheetBytes(std::vector<int32_t>(images, kImageFrames), 0, part_keys);
-}
+std::vector<uint8_t> Sheet(int32_t images) { return StoredSheetBytes(std::vector<int32_t>(images, kImageFrames), 0); }
 
 }  // namespace
 

@@ -15,11 +15,16 @@ namespace si = screen_i;
 constexpr int32_t kScreenIArtImages = 16;
 // The decision's images play this long; the last one's end hands control back to the menu.
 constexpr int32_t kScreenIArtDecisionFrames = 40;
-constexpr float kScreenIArtFrontY = 236.0f;  // the item at the front, the others behind it higher up
-constexpr float kScreenIArtBackY = 204.0f;
+constexpr float kScreenIArtFrontY = 180.0f;  // the item at the front, the others behind it higher up
+constexpr float kScreenIArtBackY = 150.0f;
 constexpr float kScreenIArtHeadingY = 64.0f;
-constexpr float kScreenIArtFloorY = 336.0f;
-constexpr float kScreenIArtCaptionY = 392.0f;
+constexpr float kScreenIArtFloorY = 240.0f;
+constexpr float kScreenIArtCaptionY = 296.0f;
+// The frame's images stay once the menu has the pad back: the backdrop lies behind the grid (at 60) and the overlay
+// (at 50), which dims both under the carousel; the floor and the heading lie above the grid's rows, in front of the
+// overlay and behind the portraits' panels (at 30).
+constexpr float kScreenIArtBehindDepth = 90.0f;
+constexpr float kScreenIArtAboveDepth = 45.0f;
 constexpr int kScreenIArtItemWidth = 200, kScreenIArtItemHeight = 150;
 constexpr Rgba kScreenIArtGold{250, 200, 70, 255};
 constexpr Rgba kScreenIArtWhite{255, 255, 255, 255};
@@ -101,9 +106,9 @@ std::vector<PicturePlace> ScreenIArtPlaces() {
   const float x = si::kCentreX;
   std::vector<PicturePlace> places(kScreenIArtImages, PicturePlace{-1, 0.0f, 0.0f, 0.0f});
   const auto at = [&places](int32_t image, PicturePlace place) { places.at(static_cast<size_t>(image)) = place; };
-  at(si::kFrameImages[0], {kScreenIArtBackdrop, x, 224.0f, 40.0f});
-  at(si::kFrameImages[1], {kScreenIArtFloor, x, kScreenIArtFloorY, 30.0f});
-  at(si::kFrameImages[2], {kScreenIArtHeading, x, kScreenIArtHeadingY, 20.0f});
+  at(si::kFrameImages[0], {kScreenIArtBackdrop, x, 224.0f, kScreenIArtBehindDepth});
+  at(si::kFrameImages[1], {kScreenIArtFloor, x, kScreenIArtFloorY, kScreenIArtAboveDepth});
+  at(si::kFrameImages[2], {kScreenIArtHeading, x, kScreenIArtHeadingY, kScreenIArtAboveDepth});
   for (int32_t item = 0; item < si::kItems; ++item) {
     const SheetKeyPlace place = ScreenIArtPlace(item);
     // Element 4 + i shows its item from place i in the intro; the carousel then places each item's element itself.
