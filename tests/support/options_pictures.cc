@@ -334,14 +334,17 @@ class OptionsArtSheet {
   void SlidingLook(int32_t image, float z, Vec4 colour, float dx, float dy, float dx_end, float dy_end) {
     Look(image, z, colour);
     At(image).keys = {{0, 0.0f}, {kOptionsArtFrames, 0.0f}};
-    At(image).key_positions = {Vec4{dx, dy, z, 1.0f}, Vec4{dx_end, dy_end, z, 1.0f}};
+    At(image).key_places = {{Vec4{dx, dy, z, 1.0f}, 1.0f, 1.0f, colour},
+                            {Vec4{dx_end, dy_end, z, 1.0f}, 1.0f, 1.0f, colour}};
   }
   // An anchor of the first key that is, from its second frame on, a look at (x, y).
   void AnchorThenLook(int32_t image, float anchor_x, float anchor_y, float x, float y, float z, Vec4 colour) {
     At(image).colour = colour;
     At(image).keys = {{0, 0.0f}, {1, 0.0f}, {kOptionsArtFrames, 0.0f}};
-    At(image).key_positions = {Vec4{anchor_x, anchor_y, z, 1.0f}, Vec4{x, y, z, 1.0f}, Vec4{x, y, z, 1.0f}};
-    At(image).position = At(image).key_positions.front();
+    const SheetKeyPlace anchor{Vec4{anchor_x, anchor_y, z, 1.0f}, 1.0f, 1.0f, colour};
+    const SheetKeyPlace look{Vec4{x, y, z, 1.0f}, 1.0f, 1.0f, colour};
+    At(image).key_places = {anchor, look, look};
+    At(image).position = anchor.position;
   }
   // An image that draws picture `picture` centred on (x, y), at depth z, in the alpha.
   void Picture(int32_t image, int32_t picture, float x, float y, float z, float alpha = 1.0f) {

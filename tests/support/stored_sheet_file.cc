@@ -44,15 +44,17 @@ std::vector<uint8_t> PlannedSheetBytes(const std::vector<SheetImagePlan>& images
     entry.frame_keys = frames + key * sizeof(ShapeFrameKey);
     entry.part_key_count = count;
     entry.part_keys = parts + key * sizeof(ShapePartKey);
-    const std::vector<Vec4>& positions = images[i].key_positions;
-    if (!positions.empty() && positions.size() != tracks[i].size())
-      throw std::invalid_argument("a sheet image's key positions must be one per frame key");
+    const std::vector<SheetKeyPlace>& places = images[i].key_places;
+    if (!places.empty() && places.size() != tracks[i].size())
+      throw std::invalid_argument("a sheet image's key places must be one per frame key");
     for (size_t k = 0; k < tracks[i].size(); ++k) {
       const auto& [frame, angle] = tracks[i][k];
+      const SheetKeyPlace place =
+          places.empty() ? SheetKeyPlace{images[i].position, 1.0f, 1.0f, images[i].colour} : places[k];
       PlannedSheetRecordAt<ShapeFrameKey>(bytes, frames + key * sizeof(ShapeFrameKey)) =
-          ShapeFrameKey{frame, 1.0f, 1.0f, angle, positions.empty() ? images[i].position : positions[k]};
+          ShapeFrameKey{frame, place.scale_x, place.scale_y, angle, place.position};
       PlannedSheetRecordAt<ShapePartKey>(bytes, parts + key * sizeof(ShapePartKey)) =
-          ShapePartKey{frame, texture, images[i].batch_state, images[i].colour, {rect[0], rect[1], rect[2], rect[3]}};
+          ShapePartKey{frame, texture, images[i].batch_state, place.colour, {rect[0], rect[1], rect[2], rect[3]}};
       ++key;
     }
   }

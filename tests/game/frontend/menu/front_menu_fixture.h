@@ -65,8 +65,8 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
  protected:
   static constexpr int32_t kSheetImages = 180;
 
-  // The test game data's files are handed out in the pool: screen L's picture package alone is over 1 MB.
-  FrontMenuTest() { pool_bytes_ = 0x800000; }
+  // Room for the test game data's front-end pictures, which a test over those files loads at once.
+  uint32_t PoolBytes() const override { return 0x2000000; }
 
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();

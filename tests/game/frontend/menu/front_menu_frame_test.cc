@@ -72,7 +72,7 @@ TEST_F(FrontMenuTest, EachVariantReachesTheSelectionOverTheTestGameDataFiles) {
     const auto size = static_cast<uint32_t>(entries[id].size());
     const uint32_t block = PoolAlloc(size, 0, 0, 0);
     if (block == 0) {
-      ADD_FAILURE() << "the pool has no room for entry " << id << " (" << size << " bytes)";
+      ADD_FAILURE() << "the pool has no room for file " << id << " (" << size << " bytes)";
       return StepValue(kLoaderNoRecord);
     }
     std::copy(entries[id].begin(), entries[id].end(), rex::GuestPtr<uint8_t>(block));

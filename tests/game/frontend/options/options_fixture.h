@@ -61,14 +61,14 @@ class OptionsFixture : public Base {
   static constexpr int32_t kLayoutImages = 150;
   static constexpr int32_t kTextures = 68;
 
-  // The game pool's size; a fixture whose files need more sets it before its SetUp.
-  uint32_t pool_bytes_ = 0x100000;
+  // The pool's size: room for the suite's own files; a suite that loads the test game data's pictures asks for more.
+  virtual uint32_t PoolBytes() const { return 0x100000; }
 
   void SetUp() override {
     Base::SetUp();
     rex::Store<float>(core::kImageOneAddress, 1.0f);
     if (*gSystemWork == 0) *gSystemWork = system_work_.address();
-    PoolCreate(pool_bytes_);
+    PoolCreate(PoolBytes());
     TaskSystemInit(128, 64);
     const uint32_t scratch = scratch_.address();
     const uint32_t end = scratch + kScratchRecords * sizeof(PositionedDrawRecord);

@@ -58,6 +58,9 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   static constexpr int32_t kArchiveRoom = 4096;
   static constexpr int32_t kSheetImages = 90;
 
+  // Room for the test game data's front-end pictures, which a test over those files loads at once.
+  uint32_t PoolBytes() const override { return 0x2000000; }
+
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();
     rig_.Start(16, 16, kArchiveRoom, false);
