@@ -73,8 +73,8 @@ constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
 
 // The save layer's clock in the pictures' run: the frames presented, at sixty
-// a second. The save's dialogs stay up for a time, which so lasts the same
-// frames in every run, as the keys do.
+// a second. The save's dialogs stay up for a time on it, and so for the same
+// frames in every run, as the keys fall on the same frames.
 std::atomic<uint32_t> g_presented_frames{0};
 uint32_t PresentedFramesAsTicks() { return g_presented_frames.load() * 1000u / 60u; }
 
