@@ -152,7 +152,11 @@ bool LitNear(const rex::ui::FrameImage& shot, int x, int y) {
 }
 
 // Of a player's live particles that show (alpha above zero), how many light the
-// window where they project.
+// window where they project. This shows that the aura runs and places its
+// particles in view, not that they draw: on the test game data they stand
+// inside their fighter's lit body, hidden, and are a pixel wide (the aura's
+// boxes are 0.4 units, the fighters some 80 units tall), so no pixel within
+// three of any particle shows its colour.
 int LitParticles(const rex::ui::FrameImage& shot, const ScenePlayerRecord& record) {
   const Vec4& base = rex::GuestPtr<Vec4>(record.points)[0];
   int lit = 0;

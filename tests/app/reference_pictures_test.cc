@@ -1,14 +1,16 @@
 // The whole program's pictures at three moments of a walk by keys on the test
 // game data, compared with the references kept in tests/app/reference_pictures:
 // the start screen waiting for START, the top menu's menu, and a frame of game
-// mode 1's preset battle against the computer, with both fighters and the HUD,
-// in its intro. The walk runs inside the test's process,
-// the keys queued as the window's events, and each picture is the frame the game
-// presented a fixed number of frames after the moment's log line, the game's
-// thread held in its present until the frame was read back: the game steps once
-// a frame, so the same frame comes in every run however loaded the machine (but
-// for what follows the random numbers, which the keys' timing in the menus
-// moves: the fighters' moves in the fight).
+// mode 1's preset battle against the computer a second into the fight, with
+// both fighters and the HUD. The walk runs inside the test's process, and each
+// picture is the frame the game presented a fixed number of frames after the
+// moment's log line, the game's thread held in its present until the frame was
+// read back. The game steps once a frame, and every key is queued, as the
+// window's event, while the game is held on a fixed frame after its step's
+// line; the save's dialogs, which stay up for a time, count it in frames. So
+// the same frames come in every run however loaded the machine, the fight's
+// too: the random numbers the computer's moves follow advance every frame, and
+// the frames the menus take come out the same.
 //
 // With QVR1_REFRESH_REFERENCE_PICTURES=1 the pictures are written as the new
 // references instead (scripts/refresh_pictures.sh). A picture that does not
@@ -17,6 +19,8 @@
 
 #include <SDL_events.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -24,9 +28,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/services/save/save_services.h"
 #include "rex/cvar/registry.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/ui/frame_image.h"
@@ -66,30 +72,53 @@ constexpr const char* kModuleLaunch = "OnPreLaunchModule - about to launch guest
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
 
-// Holds the game's thread in the present of the frame that comes a number of
-// frames after a message was first logged (counted from the frame presented
-// with it), until the UI thread has read that frame back.
-class MomentHold {
- public:
-  explicit MomentHold(const qvr1::testing::LogCapture& log) : log_(log) {}
+// The save layer's clock in the pictures' run: the frames presented, at sixty
+// a second. The save's dialogs stay up for a time on it, and so for the same
+// frames in every run, as the keys fall on the same frames.
+std::atomic<uint32_t> g_presented_frames{0};
+uint32_t PresentedFramesAsTicks() { return g_presented_frames.load() * 1000u / 60u; }
 
-  // From the UI thread: the next moment to hold.
-  void Arm(const std::string& message, int frames) {
+// Holds the game's thread in the present of chosen frames until the UI thread
+// releases it. The frames are counted on the game's thread as they reach the
+// presenter, the frame each step's line came with is found there too (the
+// walk's lines in order, each after the previous one), and every key is
+// queued while the game is held: so each key falls on the same frame of the
+// game in every run however loaded the machine, and the frames the menus take,
+// with the random numbers the fight draws, come out the same.
+class FrameHold {
+ public:
+  // `lines`: the line of every step of the walk, in order.
+  FrameHold(const qvr1::testing::LogCapture& log, std::vector<std::string> lines)
+      : log_(log), lines_(std::move(lines)), line_frames_(lines_.size(), 0) {}
+
+  // From the UI thread, while the game is held or before it starts: holds the
+  // frame `frames` after the one step `step`'s line came with (counting that
+  // one), or the next frame when that has passed (while the step's keys went
+  // down and up).
+  void HoldAtLine(size_t step, int frames) {
     std::lock_guard lock(mutex_);
-    message_ = message;
-    seen_before_ = log_.Count(message);
-    frames_ = frames;
-    counted_ = 0;
-    armed_ = true;
-    held_ = false;
+    if (line_frames_[step] == 0) {
+      pending_ = {step, frames};
+      hold_at_ = 0;
+      return;
+    }
+    pending_.reset();
+    hold_at_ = std::max(line_frames_[step] + frames - 1, frame_ + 1);
   }
+  // Holds the frame `frames` after the one held now.
+  void HoldAfter(int frames) {
+    std::lock_guard lock(mutex_);
+    pending_.reset();
+    hold_at_ = frame_ + frames;
+  }
+
   // On the game's thread, as a frame reaches the presenter.
   void OnFrame() {
     std::unique_lock lock(mutex_);
-    if (!armed_) return;
-    if (counted_ == 0 && log_.Count(message_) == seen_before_) return;
-    if (++counted_ < frames_) return;
-    armed_ = false;
+    ++frame_;
+    g_presented_frames.store(static_cast<uint32_t>(frame_));
+    FindLines();
+    if (frame_ != hold_at_) return;
     held_ = true;
     changed_.wait(lock, [&] { return !held_; });
   }
@@ -100,23 +129,61 @@ class MomentHold {
   void Release() {
     {
       std::lock_guard lock(mutex_);
-      armed_ = false;
+      held_ = false;
+    }
+    changed_.notify_all();
+  }
+  // Lets the game run on with no hold to come.
+  void ReleaseForGood() {
+    {
+      std::lock_guard lock(mutex_);
+      pending_.reset();
+      hold_at_ = 0;
       held_ = false;
     }
     changed_.notify_all();
   }
 
  private:
+  // Gives the lines logged since the last frame to the steps still waiting.
+  void FindLines() {
+    const std::vector<std::string> logged = log_.MessagesFrom(read_);
+    for (const std::string& message : logged) {
+      ++read_;
+      if (found_ == lines_.size() || message != lines_[found_]) continue;
+      line_frames_[found_] = frame_;
+      if (pending_ && pending_->step == found_) {
+        hold_at_ = frame_ + pending_->frames - 1;
+        pending_.reset();
+      }
+      ++found_;
+    }
+  }
+
+  struct PendingHold {
+    size_t step;
+    int frames;
+  };
+
   const qvr1::testing::LogCapture& log_;
+  const std::vector<std::string> lines_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::string message_;
-  size_t seen_before_ = 0;
-  int frames_ = 0;
-  int counted_ = 0;
-  bool armed_ = false;
+  int frame_ = 0;                       // the frames presented so far
+  int hold_at_ = 0;                     // the frame to hold; 0 for none
+  std::vector<int> line_frames_;        // by step: the frame its line came with; 0 before it
+  size_t found_ = 0;                    // the steps whose lines came
+  size_t read_ = 0;                     // the log's messages looked at
+  std::optional<PendingHold> pending_;  // a hold at a line still to come
   bool held_ = false;
 };
+
+// The frames from a step's line to its next step's first key, from a key's
+// press to its release, and from a release to the next key's press: enough for
+// every screen of the walk to take its input.
+constexpr int kFramesBeforeKeys = 30;
+constexpr int kKeyDownFrames = 4;
+constexpr int kKeyUpFrames = 8;
 
 // A moment pictured: the steps that lead to it from the previous one, and the
 // frames after its last step's line at which the picture is taken, once what
@@ -140,11 +207,10 @@ std::vector<Moment> Moments() {
            {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
            {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
            {"the battle's intro", {}, "battle: round phase intro", 240s},
+           {"START skips the intro", {"start"}, "battle: round phase fight", 300s},
        },
-       // In the intro, before the computer's first step: what the fighters do
-       // in the fight follows the random numbers that the menus' frames, as
-       // many as the keys took, left.
-       150},
+       // A second into the fight: both fighters stand in view, the HUD over them.
+       60},
   };
 }
 
@@ -159,10 +225,10 @@ void QueueKey(uint32_t type, SDL_Keycode key) {
 }
 
 // Drives the program inside this process: steps its UI loop, queues keys as
-// the window's events, and takes the held frames.
+// the window's events while the game is held, and takes the held frames.
 class ProgramPictures {
  public:
-  ProgramPictures(Qvr1App& app, const qvr1::testing::LogCapture& log, MomentHold& hold)
+  ProgramPictures(Qvr1App& app, const qvr1::testing::LogCapture& log, FrameHold& hold)
       : app_(app), log_(log), hold_(hold) {}
 
   // Steps until the launcher's Play (Enter, queued) launches the game, and
@@ -177,52 +243,61 @@ class ProgramPictures {
     return true;
   }
 
-  // Runs the steps and takes the moment's picture; an empty picture (after a
-  // test failure naming the step) when a step's line did not come.
+  // Runs the steps and takes the moment's picture, from the frame held after
+  // its last step's line, where the game stays for the next moment's keys; an
+  // empty picture (after a test failure naming the step) when a step's line
+  // did not come.
   rex::ui::FrameImage Take(const Moment& moment) {
-    hold_.Arm(moment.steps.back().line, moment.frames_after);
-    for (const WalkStep& step : moment.steps) {
-      if (!Walk(step)) return {};
-    }
-    const Clock::time_point deadline = Clock::now() + 60s;
-    if (!StepUntil([&] { return hold_.held(); }, deadline)) {
-      ADD_FAILURE() << moment.picture << ": the frame " << moment.frames_after << " frames after \""
-                    << moment.steps.back().line << "\" did not come";
-      return {};
+    for (size_t i = 0; i < moment.steps.size(); ++i) {
+      const bool last = i + 1 == moment.steps.size();
+      if (!Walk(moment.steps[i], last ? moment.frames_after : kFramesBeforeKeys)) return {};
+      ++step_;
     }
     rex::ui::FrameImage shot;
     app_.StepFrame(&shot);
-    hold_.Release();
     return shot;
   }
 
  private:
-  bool Walk(const WalkStep& step) {
+  // Presses the step's buttons from the frame held (at the first step, the
+  // game runs on from its start) and holds the frame `frames_after` its line.
+  bool Walk(const WalkStep& step, int frames_after) {
     const Clock::time_point deadline = Clock::now() + step.deadline;
-    const size_t lines_before = log_.Count(step.line);
     for (const std::string& button : step.buttons) {
       const qvr1::testing::ButtonBind* bind = qvr1::testing::FindButtonBind(button);
       if (bind == nullptr) {
         ADD_FAILURE() << "step \"" << step.what << "\": no pad button is named \"" << button << "\"";
         return false;
       }
-      if (!Edge(step, *bind, SDL_KEYDOWN, "presses", deadline) || !Edge(step, *bind, SDL_KEYUP, "releases", deadline))
+      if (!Edge(step, *bind, SDL_KEYDOWN, "presses", kKeyDownFrames, deadline) ||
+          !Edge(step, *bind, SDL_KEYUP, "releases", kKeyUpFrames, deadline))
         return false;
     }
-    if (StepUntil([&] { return log_.Count(step.line) > lines_before; }, deadline)) return true;
-    ADD_FAILURE() << "step \"" << step.what << "\": \"" << step.line << "\" did not come within "
-                  << step.deadline.count() << " s";
+    hold_.HoldAtLine(step_, frames_after);
+    hold_.Release();
+    if (StepUntil([&] { return hold_.held(); }, deadline)) return true;
+    ADD_FAILURE() << "step \"" << step.what << "\": \"" << step.line << "\" and the " << frames_after
+                  << " frames from it did not come within " << step.deadline.count() << " s";
     return false;
   }
 
-  // Queues the key's event and steps until the pad read logged the edge.
-  bool Edge(const WalkStep& step, const qvr1::testing::ButtonBind& bind, uint32_t type, const char* edge,
+  // Queues the key's event while the game is held, lets the game run to the
+  // frame `frames` later, and expects the pad read to have logged the edge.
+  bool Edge(const WalkStep& step, const qvr1::testing::ButtonBind& bind, uint32_t type, const char* edge, int frames,
             Clock::time_point deadline) {
     const std::string message = qvr1::testing::PadEdge(edge, bind.game_bit);
     const size_t before = log_.Count(message);
     QueueKey(type, bind.sdl_key);
-    if (StepUntil([&] { return log_.Count(message) > before; }, deadline)) return true;
-    ADD_FAILURE() << "step \"" << step.what << "\": \"" << message << "\" did not come";
+    app_.StepFrame(nullptr);  // the window's events reach the keyboard's state
+    hold_.HoldAfter(frames);
+    hold_.Release();
+    if (!StepUntil([&] { return hold_.held(); }, deadline)) {
+      ADD_FAILURE() << "step \"" << step.what << "\": the game did not run " << frames << " frames past the key's "
+                    << (type == SDL_KEYDOWN ? "press" : "release");
+      return false;
+    }
+    if (log_.Count(message) > before) return true;
+    ADD_FAILURE() << "step \"" << step.what << "\": \"" << message << "\" did not come in " << frames << " frames";
     return false;
   }
 
@@ -236,7 +311,8 @@ class ProgramPictures {
 
   Qvr1App& app_;
   const qvr1::testing::LogCapture& log_;
-  MomentHold& hold_;
+  FrameHold& hold_;
+  size_t step_ = 0;  // the walk's step under way, counted over every moment
 };
 
 bool Refreshing() {
@@ -288,11 +364,16 @@ TEST(ReferencePicturesTest, TheStartScreenTheTopMenuAndABattleLookAsTheirReferen
     ASSERT_TRUE(app->OnInitialize());
     for (const auto& [flag, value] : PictureSettings())
       ASSERT_TRUE(rex::cvar::SetFlagByName(flag, value)) << flag << "=" << value;
-    MomentHold hold(log);
+    std::vector<std::string> lines;
+    for (const Moment& moment : Moments()) {
+      for (const WalkStep& step : moment.steps) lines.push_back(step.line);
+    }
+    FrameHold hold(log, lines);
     app->presenter()->SetNewFrameListener([&] {
       context.Wake();
       hold.OnFrame();
     });
+    SetSaveTickSource(&PresentedFramesAsTicks);
     qvr1::testing::PressPlay();
     ProgramPictures pictures(*app, log, hold);
     ASSERT_TRUE(pictures.Play());
@@ -301,9 +382,10 @@ TEST(ReferencePicturesTest, TheStartScreenTheTopMenuAndABattleLookAsTheirReferen
       if (shot.rgba.empty()) break;
       shots.emplace_back(moment.picture, std::move(shot));
     }
-    hold.Release();
+    hold.ReleaseForGood();
     app->OnDestroy();
   }
+  SetSaveTickSource(nullptr);
   FLAGS_user_data_root_storage_().clear();
   const fs::path settings = qvr1::settings::UserSettingsPath();
   fs::remove(settings);

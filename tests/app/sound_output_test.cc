@@ -9,6 +9,7 @@
 // before the battle plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -106,13 +107,16 @@ Hearing Hear(const std::vector<float>& mono, double hz, size_t from, size_t to) 
 
 // A sound expected (or, with `heard` false, not expected) in the stretch of
 // the recording from one scene's line to another's (the end of the recording
-// for none).
+// for none), each end moved by its seconds (earlier when negative): one of its
+// frequencies heard (or none of them).
 struct ExpectedSound {
   std::string what;
-  double hz;
+  std::vector<double> hz;
   std::string from_line;
   std::string to_line;
   bool heard = true;
+  double from_shift = 0.0;
+  double to_shift = 0.0;
 };
 
 // The battle's music cue of the round's fight.
@@ -121,6 +125,12 @@ constexpr int32_t kFightCue = 1;
 constexpr const char* kIntroLine = "start screen: SceneAIntroState";
 constexpr const char* kBattleLine = "scene flow: FlowDemoBattleWait";
 constexpr const char* kFightLine = "battle: round phase fight";
+constexpr const char* kKnockoutLine = "battle: round phase decided";
+// The stretch around the knockout's line that holds the knocking attack's
+// swing: its tone plays a few frames before its hit lands, which decides the
+// round, and the recording runs on past the line as the walk reads it.
+constexpr double kBeforeKnockout = -4.0;
+constexpr double kAfterKnockout = 1.0;
 constexpr const char* kBattleEndLine = "scene flow: FlowDemoBattleEnd";
 constexpr const char* kTitleMenuLine = "start screen: SceneAMenuState";
 constexpr const char* kTopMenuLine = "screen: ScreenKStart";
@@ -132,9 +142,8 @@ std::vector<WalkStep> Steps() {
   // The start screen's wait (900 frames) and the demo battle (1,900) run at a
   // tenth of their pace on a machine the whole suite keeps busy.
   std::vector<WalkStep> steps = {
-      {"the start screen's intro", {}, kIntroLine, 300s},
-      {"the demo battle starts", {}, kBattleLine, 600s},
-      {"its fight begins", {}, kFightLine, 120s},
+      {"the start screen's intro", {}, kIntroLine, 300s}, {"the demo battle starts", {}, kBattleLine, 600s},
+      {"its fight begins", {}, kFightLine, 120s},         {"an attack knocks a fighter out", {}, kKnockoutLine, 600s},
       {"the demo battle ends", {}, kBattleEndLine, 600s},
   };
   const std::vector<WalkStep> route = qvr1::testing::WalkToTheTopMenu();
@@ -146,22 +155,40 @@ std::vector<ExpectedSound> ExpectedSounds() {
   namespace ss = start_screen;
   const auto tune = [](uint32_t entry) { return qvr1::testing::StreamTuneKeyHz(static_cast<int32_t>(entry)); };
   std::vector<ExpectedSound> sounds = {
-      {"the start screen's intro music", tune(ss::kIntroMusic), kIntroLine, kBattleLine},
-      {"the start screen's title music", tune(ss::kTitleMusic), kTitleMenuLine, kTopMenuLine},
-      {"the start screen menu's voice", tune(ss::kMenuVoice), kTitleMenuLine, kTopMenuLine},
-      {"the demo battle's fight cue", tune(static_cast<uint32_t>(BattleMusicCueOf(kFightCue).entries[0])), kFightLine,
+      {"the start screen's intro music", {tune(ss::kIntroMusic)}, kIntroLine, kBattleLine},
+      {"the start screen's title music", {tune(ss::kTitleMusic)}, kTitleMenuLine, kTopMenuLine},
+      {"the start screen menu's voice", {tune(ss::kMenuVoice)}, kTitleMenuLine, kTopMenuLine},
+      {"the demo battle's fight cue",
+       {tune(static_cast<uint32_t>(BattleMusicCueOf(kFightCue).entries[0]))},
+       kFightLine,
        kBattleEndLine},
-      {"the top menu's intro music", tune(screen_k::kIntroStream), kTopMenuLine, ""},
+      {"the top menu's intro music", {tune(screen_k::kIntroStream)}, kTopMenuLine, ""},
   };
   // The demo's fighters turn towards each other (tones 0 and 3 of their bank);
   // no scene before the battle plays any of the bank's tones.
   for (const int32_t tone : {0, 3}) {
     sounds.push_back({"the fighters' turn's tone " + std::to_string(tone) + " in the demo battle",
-                      qvr1::testing::kDemoFighterToneHz[tone], kFightLine, kBattleEndLine});
+                      {qvr1::testing::kDemoFighterToneHz[tone]},
+                      kFightLine,
+                      kBattleEndLine});
   }
+  // Each of the computer's three attacks plays one of tones 1 to 3 as it
+  // swings: the one that knocked out, whichever the computer chose, is heard
+  // just before the knockout.
+  const double* attack_tones = qvr1::testing::kDemoFighterToneHz;
+  sounds.push_back({"the knocking attack's tone (one of tones 1 to 3)",
+                    {attack_tones[1], attack_tones[2], attack_tones[3]},
+                    kKnockoutLine,
+                    kKnockoutLine,
+                    true,
+                    kBeforeKnockout,
+                    kAfterKnockout});
   for (int32_t tone = 0; tone < qvr1::testing::kDemoBattleBankSounds; ++tone) {
     sounds.push_back({"the fighters' tone " + std::to_string(tone) + " before the battle",
-                      qvr1::testing::kDemoFighterToneHz[tone], "", kBattleLine, false});
+                      {qvr1::testing::kDemoFighterToneHz[tone]},
+                      "",
+                      kBattleLine,
+                      false});
   }
   return sounds;
 }
@@ -188,19 +215,32 @@ TEST(SoundOutputTest, EachSceneIsHeardWithItsStreamsAndTheFightersTones) {
   const std::vector<float> mono = ReadMono(recording);
   ASSERT_GE(mono.size(), end) << "the disk driver recorded too little";
 
+  // A mark moved by seconds, kept inside the recording.
+  const auto shifted = [&](size_t mark, double seconds) {
+    const double frame = static_cast<double>(mark) + seconds * kRate;
+    return static_cast<size_t>(std::clamp(frame, 0.0, static_cast<double>(mono.size())));
+  };
   for (const ExpectedSound& sound : ExpectedSounds()) {
-    const size_t from = sound.from_line.empty() ? 0 : marks.at(sound.from_line);
-    const size_t to = sound.to_line.empty() ? mono.size() : marks.at(sound.to_line);
-    const Hearing hearing = Hear(mono, sound.hz, from, to);
+    const size_t from = shifted(sound.from_line.empty() ? 0 : marks.at(sound.from_line), sound.from_shift);
+    const size_t to = shifted(sound.to_line.empty() ? mono.size() : marks.at(sound.to_line), sound.to_shift);
+    // Of its frequencies, the one heard in the most windows.
+    double hz = sound.hz.front();
+    Hearing hearing = Hear(mono, hz, from, to);
+    for (const double other : std::span(sound.hz).subspan(1)) {
+      const Hearing heard = Hear(mono, other, from, to);
+      if (heard.windows <= hearing.windows) continue;
+      hearing = heard;
+      hz = other;
+    }
     const std::string where = "between " + std::to_string(static_cast<double>(from) / kRate) + " s and " +
                               std::to_string(static_cast<double>(to) / kRate) + " s of the recording";
     const std::string strongest = "its strongest share " + std::to_string(hearing.strongest) + " at " +
                                   std::to_string(hearing.strongest_at) + " s";
     if (sound.heard) {
       EXPECT_GE(hearing.windows, kHeardWindows)
-          << sound.what << " (" << sound.hz << " Hz) is not heard " << where << "; " << strongest;
+          << sound.what << " (" << hz << " Hz) is not heard " << where << "; " << strongest;
     } else {
-      EXPECT_EQ(hearing.windows, 0) << sound.what << " (" << sound.hz << " Hz) is heard " << where << "; " << strongest;
+      EXPECT_EQ(hearing.windows, 0) << sound.what << " (" << hz << " Hz) is heard " << where << "; " << strongest;
     }
   }
 }

@@ -22,6 +22,8 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<std::string> messages() const { return sink_->messages(); }
+  // The messages from the one at index `first` on, in order.
+  std::vector<std::string> MessagesFrom(size_t first) const { return sink_->MessagesFrom(first); }
   // The messages written at the error level or above, in order; those that do not begin with `expected`.
   std::vector<std::string> errors() const { return sink_->errors(); }
   std::vector<std::string> ErrorsBut(std::string_view expected) const {
@@ -43,6 +45,11 @@ class LogCapture {
     std::vector<std::string> messages() {
       std::lock_guard lock(mutex_);
       return messages_;
+    }
+    std::vector<std::string> MessagesFrom(size_t first) {
+      std::lock_guard lock(mutex_);
+      if (first >= messages_.size()) return {};
+      return {messages_.begin() + static_cast<std::ptrdiff_t>(first), messages_.end()};
     }
     std::vector<std::string> errors() {
       std::lock_guard lock(mutex_);
