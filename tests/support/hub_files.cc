@@ -13,6 +13,7 @@
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
+#include "tests/support/hub_loadout_pictures.h"
 #include "tests/support/hub_page_pictures.h"
 #include "tests/support/hub_pictures.h"
 #include "tests/support/hub_shop_pictures.h"
@@ -31,10 +32,10 @@ constexpr uint32_t kModelColour = 0xFF8080C0;
 constexpr uint8_t kSkillCap = 3;
 constexpr int32_t kCardKinds = 4;
 
-// The plain stored sheets: the hub's sets 2 and 3 and the loadout editor's set 2.
-constexpr int32_t kSheetIds[] = {2325, 539, 904};
+// The plain stored sheets: the hub's sets 2 and 3.
+constexpr int32_t kSheetIds[] = {2325, 539};
 // The plain data packs of those screens, the dialog's data among them.
-constexpr int32_t kPackIds[] = {2326, 540, 912, 1328, 1377, 905, 323, 2044, 370, 371, 372, 373, 2572};
+constexpr int32_t kPackIds[] = {2326, 540, 912, 1328, 1377, 323, 2044, 370, 371, 372, 373, 2572};
 // The sets drawn by code, sheet and data: the hub's sets 0 and 1, the page viewer's set 1.
 constexpr int32_t kBackdropSheetId = 910, kBackdropPackId = 911;
 constexpr int32_t kMenuSheetId = 906, kMenuPackId = 907;
@@ -42,6 +43,8 @@ constexpr int32_t kPagesSheetId = 908, kPagesPackId = 909;
 // The shop's sets 2 and 3 (its board and its points), drawn by code.
 constexpr int32_t kShopBoardSheetId = 913, kShopBoardPackId = 914;
 constexpr int32_t kShopPointsSheetId = 1103, kShopPointsPackId = 1104;
+// The loadout editor's set 2, drawn by code.
+constexpr int32_t kLoadoutSheetId = 904, kLoadoutPackId = 905;
 // The streams: the hub's music, the shop's music and the shopkeeper's voices, the catalogue's reward voice.
 constexpr int32_t kStreamIds[] = {hub::kMusicStream,      1262, 1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199,
                                   catalogue::kRewardVoice};
@@ -87,6 +90,8 @@ void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kShopBoardPackId, HubShopBoardPackage());
   PutArchiveEntry(entries, kShopPointsSheetId, HubShopPointsSheet());
   PutArchiveEntry(entries, kShopPointsPackId, HubShopPointsPackage());
+  PutArchiveEntry(entries, kLoadoutSheetId, HubLoadoutSheet());
+  PutArchiveEntry(entries, kLoadoutPackId, HubLoadoutPackage());
   for (const int32_t id : kSheetIds)
     PutArchiveEntry(entries, id, StoredSheetBytes(std::vector<int32_t>(kSheetImages, kSheetImageFrames), 0));
   for (const int32_t id : kPackIds) PutArchiveEntry(entries, id, PackFile());

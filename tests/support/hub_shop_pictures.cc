@@ -32,7 +32,7 @@ constexpr float kShopArtDigitStep = 10.0f;
 // the indicator's place.
 constexpr float kShopArtStandX = 730.0f;
 constexpr float kShopArtCardY = 212.0f;
-constexpr int kShopArtCardSize = 112;
+constexpr int kShopArtSkillWidth = 176, kShopArtSkillHeight = 32;  // a skill's picture, its name plate
 // The points panel below the stand.
 constexpr float kShopArtPointsY = 370.0f;
 constexpr float kShopArtPointsX = 842.0f;  // the ones digit
@@ -57,15 +57,10 @@ std::vector<SheetImagePlan> ShopArtPlainImages() {
   return images;
 }
 
-// Image `image` stands at `anchor` (where the shop reads its place) and draws picture `picture` of `pictures`
-// centred on (x, y), depth z.
 void ShopArtShowAround(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, int32_t picture, Vec4 anchor,
                        float x, float y, float z, float alpha = 1.0f) {
-  ShowPicture(image, pictures.at(static_cast<size_t>(picture)).size, kShopArtWhiteTextures + picture, x, y, z, alpha);
-  const Vec4 shift{x - anchor.x, y - anchor.y, 0.0f, 0.0f};
-  image.position = Vec4{anchor.x, anchor.y, z, 1.0f};
-  image.corner0 = Vec4{image.corner0.x + shift.x, image.corner0.y + shift.y, 0.0f, 1.0f};
-  image.corner1 = Vec4{image.corner1.x + shift.x, image.corner1.y + shift.y, 0.0f, 1.0f};
+  ShowPictureAround(image, pictures.at(static_cast<size_t>(picture)).size, kShopArtWhiteTextures + picture, anchor, x,
+                    y, z, alpha);
 }
 
 void ShopArtShow(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, int32_t picture, float x, float y,
@@ -154,7 +149,7 @@ std::vector<PackageTexture> ShopArtBoardPictures() {
   Canvas unit(16, 24);
   unit.Text("P", 8.0f, 12.0f, 16, kShopArtGold);
   pictures.push_back(PictureTexture(unit));
-  Canvas indicator(kShopArtCardSize + 20, kShopArtCardSize + 20);
+  Canvas indicator(kShopArtSkillWidth + 20, kShopArtSkillHeight + 20);
   indicator.Frame(0, 0, indicator.width(), indicator.height(), 4, kShopArtGold)
       .Frame(6, 6, indicator.width() - 12, indicator.height() - 12, 1, kShopArtGold);
   pictures.push_back(PictureTexture(indicator));
@@ -281,12 +276,12 @@ std::vector<uint8_t> HubShopPointsPackage() {
 
 std::vector<uint8_t> HubSkillPicturePackage(int32_t skill, int32_t card_kind) {
   const Rgba kind = kShopArtKindColours[card_kind];
-  Canvas picture(kShopArtCardSize, kShopArtCardSize);
-  picture.Gradient(0, 0, kShopArtCardSize, kShopArtCardSize, kind, ShopArtDark(kind))
-      .Frame(0, 0, kShopArtCardSize, kShopArtCardSize, 3, kShopArtGold)
-      .Disc(kShopArtCardSize / 2.0f, 44.0f, 24.0f, Rgba{255, 255, 255, 200})
-      .Text(std::to_string(skill), kShopArtCardSize / 2.0f, 44.0f, 22, kShopArtInk)
-      .Text("SKILL", kShopArtCardSize / 2.0f, 90.0f, 18, kShopArtWhite);
+  Canvas picture(kShopArtSkillWidth, kShopArtSkillHeight);
+  picture.Gradient(0, 0, kShopArtSkillWidth, kShopArtSkillHeight, kind, ShopArtDark(kind))
+      .Frame(0, 0, kShopArtSkillWidth, kShopArtSkillHeight, 2, kShopArtGold)
+      .Disc(18.0f, kShopArtSkillHeight / 2.0f, 10.0f, Rgba{255, 255, 255, 220})
+      .Text(std::string(kShopArtKindNames[card_kind]).substr(0, 1), 18.0f, kShopArtSkillHeight / 2.0f, 12, kShopArtInk)
+      .Text("SKILL " + std::to_string(skill), 98.0f, kShopArtSkillHeight / 2.0f, 18, kShopArtWhite);
   return TexturePackageFile(std::vector<PackageTexture>{PictureTexture(picture)});
 }
 
