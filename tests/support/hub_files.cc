@@ -79,7 +79,7 @@ std::vector<uint8_t> HubSkillTableFile() {
 }
 
 void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
-  // The hub's sets 0 and 1 and the page viewer's show pictures; the others are plain.
+  // The sets drawn by code; the others are plain.
   PutArchiveEntry(entries, kBackdropSheetId, HubBackdropSheet());
   PutArchiveEntry(entries, kBackdropPackId, HubBackdropPackage());
   PutArchiveEntry(entries, kMenuSheetId, HubMenuSheet());
