@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <span>
 #include <vector>
 
 #include "game/battle/fighter_core/fighter_skills.h"
@@ -14,7 +13,10 @@
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
+#include "tests/support/hub_loadout_pictures.h"
+#include "tests/support/hub_page_pictures.h"
 #include "tests/support/hub_pictures.h"
+#include "tests/support/hub_shop_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/stream_tunes.h"
 #include "tests/support/texture_package_file.h"
@@ -30,11 +32,19 @@ constexpr uint32_t kModelColour = 0xFF8080C0;
 constexpr uint8_t kSkillCap = 3;
 constexpr int32_t kCardKinds = 4;
 
-// The stored sheets: the hub's sets, the shop's two more, the loadout editor's set 2 and the page viewer's set 1.
-constexpr int32_t kSheetIds[] = {910, 906, 2325, 539, 913, 1103, 904, 908};
-// The data packs of those screens, the dialog's data among them.
-constexpr int32_t kPackIds[] = {911, 907, 2326, 540,  912, 1328, 914, 1104, 1377,
-                                909, 905, 323,  2044, 370, 371,  372, 373,  2572};
+// The plain stored sheets: the hub's sets 2 and 3.
+constexpr int32_t kSheetIds[] = {2325, 539};
+// The plain data packs of those screens, the dialog's data among them.
+constexpr int32_t kPackIds[] = {2326, 540, 912, 1328, 1377, 323, 2044, 370, 371, 372, 373, 2572};
+// The sets drawn by code, sheet and data: the hub's sets 0 and 1, the page viewer's set 1.
+constexpr int32_t kBackdropSheetId = 910, kBackdropPackId = 911;
+constexpr int32_t kMenuSheetId = 906, kMenuPackId = 907;
+constexpr int32_t kPagesSheetId = 908, kPagesPackId = 909;
+// The shop's sets 2 and 3 (its board and its points), drawn by code.
+constexpr int32_t kShopBoardSheetId = 913, kShopBoardPackId = 914;
+constexpr int32_t kShopPointsSheetId = 1103, kShopPointsPackId = 1104;
+// The loadout editor's set 2, drawn by code.
+constexpr int32_t kLoadoutSheetId = 904, kLoadoutPackId = 905;
 // The streams: the hub's music, the shop's music and the shopkeeper's voices, the catalogue's reward voice.
 constexpr int32_t kStreamIds[] = {hub::kMusicStream,      1262, 1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199,
                                   catalogue::kRewardVoice};
@@ -49,13 +59,15 @@ static_assert(shop::kSkillPictureBase == catalogue::kSkillPictureBase &&
 
 std::vector<uint8_t> PackFile() { return TexturePackageFile(kPackTextures, kPackTextureSize); }
 
+uint8_t HubSkillCardKind(int32_t skill) { return static_cast<uint8_t>((skill - kHubFirstSkill) % kCardKinds); }
+
 }  // namespace
 
 std::vector<uint8_t> HubSkillTableFile() {
   FileBytes table(std::vector<uint8_t>(kSkillTableEntries * sizeof(SkillRecord), 0));
   for (int32_t s = kHubFirstSkill; s < kHubFirstSkill + kHubSkills; ++s) {
     const auto at = static_cast<uint32_t>(s * sizeof(SkillRecord));
-    table.Byte(at + offsetof(SkillRecord, card_kind), static_cast<uint8_t>((s - kHubFirstSkill) % kCardKinds));
+    table.Byte(at + offsetof(SkillRecord, card_kind), HubSkillCardKind(s));
     table.Byte(at + offsetof(SkillRecord, weight), 1);
     table.Byte(at + offsetof(SkillRecord, count_cap), kSkillCap);
   }
@@ -67,16 +79,24 @@ std::vector<uint8_t> HubSkillTableFile() {
 }
 
 void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
-  // The hub's sets 0 and 1, the first two sheets and packs, show pictures; the others are plain.
-  PutArchiveEntry(entries, kSheetIds[0], HubBackdropSheet());
-  PutArchiveEntry(entries, kPackIds[0], HubBackdropPackage());
-  PutArchiveEntry(entries, kSheetIds[1], HubMenuSheet());
-  PutArchiveEntry(entries, kPackIds[1], HubMenuPackage());
-  for (const int32_t id : std::span(kSheetIds).subspan(2))
+  // The sets drawn by code; the others are plain.
+  PutArchiveEntry(entries, kBackdropSheetId, HubBackdropSheet());
+  PutArchiveEntry(entries, kBackdropPackId, HubBackdropPackage());
+  PutArchiveEntry(entries, kMenuSheetId, HubMenuSheet());
+  PutArchiveEntry(entries, kMenuPackId, HubMenuPackage());
+  PutArchiveEntry(entries, kPagesSheetId, HubPagesSheet());
+  PutArchiveEntry(entries, kPagesPackId, HubPagesPackage());
+  PutArchiveEntry(entries, kShopBoardSheetId, HubShopBoardSheet());
+  PutArchiveEntry(entries, kShopBoardPackId, HubShopBoardPackage());
+  PutArchiveEntry(entries, kShopPointsSheetId, HubShopPointsSheet());
+  PutArchiveEntry(entries, kShopPointsPackId, HubShopPointsPackage());
+  PutArchiveEntry(entries, kLoadoutSheetId, HubLoadoutSheet());
+  PutArchiveEntry(entries, kLoadoutPackId, HubLoadoutPackage());
+  for (const int32_t id : kSheetIds)
     PutArchiveEntry(entries, id, StoredSheetBytes(std::vector<int32_t>(kSheetImages, kSheetImageFrames), 0));
-  for (const int32_t id : std::span(kPackIds).subspan(2)) PutArchiveEntry(entries, id, PackFile());
+  for (const int32_t id : kPackIds) PutArchiveEntry(entries, id, PackFile());
   for (int32_t page = 0; page < pages::kPageCount; ++page) {
-    PutArchiveEntry(entries, pages::kFirstPageFile + page, OneTexturePackageFile());
+    PutArchiveEntry(entries, pages::kFirstPageFile + page, HubPagePackage(page));
   }
   for (int32_t id : kModelIds) PutArchiveEntry(entries, id, DemoFighterModelFile(kModelColour));
   for (int32_t id : kMotionIds) PutArchiveEntry(entries, id, DemoFighterMotionBank());
@@ -84,10 +104,13 @@ void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, loadout::kCharacterModelBase, DemoFighterModelFile(kModelColour));
   PutArchiveEntry(entries, loadout::kCharacterPackageBase, OneTexturePackageFile());
   PutArchiveEntry(entries, loadout::kCharacterMotionBase, DemoFighterMotionBank());
-  for (int32_t s = 0; s < kHubFirstSkill + kHubSkills; ++s) {
-    PutArchiveEntry(entries, shop::kSkillPictureBase + s, OneTexturePackageFile());
+  // Skill 0's picture is plain; those of the skills the draws pick and of the prize show their card kind.
+  PutArchiveEntry(entries, shop::kSkillPictureBase, OneTexturePackageFile());
+  for (int32_t s = kHubFirstSkill; s < kHubFirstSkill + kHubSkills; ++s) {
+    PutArchiveEntry(entries, shop::kSkillPictureBase + s, HubSkillPicturePackage(s, HubSkillCardKind(s)));
   }
-  PutArchiveEntry(entries, shop::kSkillPictureBase + shop::kPrizeFlagged, OneTexturePackageFile());
+  PutArchiveEntry(entries, shop::kSkillPictureBase + shop::kPrizeFlagged,
+                  HubSkillPicturePackage(shop::kPrizeFlagged, kSkillKindOneFaced));
   PutArchiveEntry(entries, 2042, HubSkillTableFile());
 }
 

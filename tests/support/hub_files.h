@@ -2,17 +2,19 @@
 // viewer, the loadout editor, the skill catalogue and the skill shop) as the
 // test game data holds them: every sprite sheet a stored sheet of 64 images,
 // every data pack a texture package of 48 textures (the screens draw images
-// up to 39 of them), the hub's sets 0 and 1 (files 910 and 906, their data
-// 911 and 907) with pictures drawn by code after those (hub_pictures.h), the
-// eight pages and the skill pictures of the first skills one-texture
-// packages, the model files and motions (the shop's, and the loadout editor's
-// character 0 in costume 0) the synthetic fighter's, and the skill table (file
-// 2042, which the first screen loads for the whole game)
-// a table in which skills 1 to 8 can be drawn, two of each card kind 0 to 3,
-// and the shop's flagged prize (skill 258, which a record with fighter 21
-// unlocked is offered on the shop's last row) can be bought once; their music
-// and voices are short silent waves. Files 539, 540, 1328 and 2042 are the
-// first screen's too, which reads these versions.
+// up to 39 of them); the hub's sets 0 and 1 (files 910 and 906, their data
+// 911 and 907), the page viewer's set 1 and its eight pages, the shop's board
+// and points and the loadout editor's set 2 show pictures drawn by code
+// (hub_pictures.h, hub_page_pictures.h, hub_shop_pictures.h,
+// hub_loadout_pictures.h), and so do the pictures of the skills the draws can
+// pick; the model files and motions (the shop's, and the loadout editor's
+// character 0 in costume 0) are the synthetic fighter's, and the skill table
+// (file 2042, which the first screen loads for the whole game) a table in
+// which skills 1 to 8 can be drawn, two of each card kind 0 to 3, and the
+// shop's flagged prize (skill 258, which a record with fighter 21 unlocked is
+// offered on the shop's last row) can be bought once; their music and voices
+// are short silent waves. Files 539, 540, 1328 and 2042 are the first
+// screen's too, which reads these versions.
 #pragma once
 
 #include <cstdint>

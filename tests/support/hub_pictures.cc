@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/frontend/hub/constants.h"
+#include "game/frontend/hub/loadout/constants.h"
+#include "game/frontend/hub/shop/constants.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
 #include "tests/support/stored_sheet_file.h"
@@ -42,13 +44,78 @@ void HubArtPlace(SheetImagePlan& image, const std::vector<PackageTexture>& pictu
   ShowPicture(image, pictures.at(static_cast<size_t>(picture)).size, kHubArtWhiteTextures + picture, x, y, z, alpha);
 }
 
+// Set 0's pictures: the backdrop, the catalogue's heading, the slot icons of the loadout editor by card kind
+// (plain, then under the cursor), the question the shop and the catalogue ask and its answers.
+constexpr int32_t kHubArtCardKinds = 4;
+constexpr Rgba kHubArtKindColours[kHubArtCardKinds] = {
+    {200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}};
+constexpr float kHubArtQuestionY = 224.0f;
+constexpr float kHubArtYesX = 420.0f, kHubArtNoX = 540.0f, kHubArtAnswerY = 254.0f;
+enum HubArtBackdropPicture : int32_t {
+  kHubArtBackdrop,
+  kHubArtCatalogueHeading,
+  kHubArtFirstIcon,
+  kHubArtQuestion = kHubArtFirstIcon + 2 * kHubArtCardKinds,
+  kHubArtYesChosen,
+  kHubArtNoChosen,
+  kHubArtAnswerMark,
+};
+
 std::vector<PackageTexture> HubArtBackdropPictures() {
+  std::vector<PackageTexture> pictures;
   Canvas backdrop(800, 448);
   backdrop.Gradient(0, 0, 800, 448, Rgba{30, 60, 110, 255}, Rgba{8, 14, 36, 255})
       .Gradient(0, 76, 800, 2, kHubArtGold, kHubArtGold)
       .Gradient(0, 420, 800, 2, kHubArtGold, kHubArtGold);
   for (int i = 0; i < 6; ++i) backdrop.Disc(620.0f + 30.0f * i, 300.0f - 24.0f * i, 10.0f, Rgba{90, 130, 200, 90});
-  return {PictureTexture(backdrop)};
+  pictures.push_back(PictureTexture(backdrop));
+  Canvas heading(420, 44);
+  heading.Text("SKILL CATALOGUE", 210.0f, 22.0f, 30, kHubArtGold);
+  pictures.push_back(PictureTexture(heading));
+  for (const Rgba kind : kHubArtKindColours) {
+    for (const bool cursor : {false, true}) {
+      Canvas icon(28, 28);
+      icon.Disc(14.0f, 14.0f, 13.0f, cursor ? kHubArtGold : Rgba{235, 235, 245, 255}).Disc(14.0f, 14.0f, 10.0f, kind);
+      pictures.push_back(PictureTexture(icon));
+    }
+  }
+  Canvas question(360, 120);
+  question.Gradient(0, 0, 360, 120, Rgba{40, 56, 120, 240}, Rgba{14, 20, 56, 240})
+      .Frame(0, 0, 360, 120, 3, kHubArtGold)
+      .Text("ARE YOU SURE?", 180.0f, 34.0f, 22, Rgba{255, 255, 255, 255});
+  pictures.push_back(PictureTexture(question));
+  for (const bool yes : {true, false}) {
+    Canvas answers(260, 32);
+    answers.Text("YES", kHubArtYesX - 350.0f, 16.0f, 20, yes ? kHubArtGold : Rgba{150, 160, 200, 255})
+        .Text("NO", kHubArtNoX - 350.0f, 16.0f, 20, yes ? Rgba{150, 160, 200, 255} : kHubArtGold);
+    pictures.push_back(PictureTexture(answers));
+  }
+  Canvas mark(20, 20);
+  for (int column = 0; column < 5; ++column) {
+    for (float y = -8.0f + 2.0f * column; y <= 8.0f - 2.0f * column; y += 2.0f) {
+      mark.Disc(4.0f + 3.0f * column, 10.0f + y, 1.6f, kHubArtGold);
+    }
+  }
+  pictures.push_back(PictureTexture(mark));
+  return pictures;
+}
+
+// The backdrop package's textures: the white ones, the fighter's portrait in place of the white texture 39 that
+// the loadout editor draws for character 0, then the pictures.
+std::vector<PackageTexture> HubArtBackdropTextures() {
+  const PackageTexture white = PictureTexture(Canvas(1, 1, Rgba{255, 255, 255, 255}));
+  std::vector<PackageTexture> textures(kHubArtWhiteTextures, PackageTexture{kHubArtWhiteSize, white.image});
+  Canvas portrait(150, 220);
+  portrait.Disc(75.0f, 46.0f, 30.0f, Rgba{230, 190, 150, 255})
+      .Gradient(35, 82, 80, 90, Rgba{200, 60, 50, 255}, Rgba{120, 24, 20, 255})
+      .Gradient(15, 86, 20, 70, Rgba{230, 190, 150, 255}, Rgba{200, 160, 120, 255})
+      .Gradient(115, 86, 20, 70, Rgba{230, 190, 150, 255}, Rgba{200, 160, 120, 255})
+      .Gradient(40, 172, 28, 46, Rgba{40, 40, 60, 255}, Rgba{20, 20, 30, 255})
+      .Gradient(82, 172, 28, 46, Rgba{40, 40, 60, 255}, Rgba{20, 20, 30, 255})
+      .Text("FIGHTER 1", 75.0f, 128.0f, 14, Rgba{255, 255, 255, 255});
+  textures[loadout::kCharacterFirstImage] = PictureTexture(portrait);
+  for (PackageTexture& picture : HubArtBackdropPictures()) textures.push_back(std::move(picture));
+  return textures;
 }
 
 // The menu set's pictures: the heading, the entries' plates in entry order, the cursor's highlight.
@@ -76,14 +143,30 @@ std::vector<PackageTexture> HubArtMenuPictures() {
 }  // namespace
 
 std::vector<uint8_t> HubBackdropSheet() {
+  const std::vector<PackageTexture> pictures = HubArtBackdropPictures();
   std::vector<SheetImagePlan> images = HubArtPlainImages();
-  HubArtPlace(images[0], HubArtBackdropPictures(), 0, kHubArtCentreX, 224.0f, 0.95f);
+  HubArtPlace(images[0], pictures, kHubArtBackdrop, kHubArtCentreX, 224.0f, 0.95f);
+  HubArtPlace(images[1], pictures, kHubArtCatalogueHeading, kHubArtCentreX, 40.0f, 0.5f);
+  // The loadout editor's slot icons stand on the slot's place.
+  for (int32_t icon = 0; icon < 2 * kHubArtCardKinds; ++icon) {
+    HubArtPlace(images[loadout::kIconFirstSprite + icon], pictures, kHubArtFirstIcon + icon, 0.0f, 0.0f, 0.0f);
+  }
+  // The question comes in, stands and goes (the shop's effect, the catalogue's draw entry); its answers with
+  // yes or no chosen and the mark beside the chosen one (the catalogue's prompt shows the answers alone).
+  HubArtPlace(images[shop::kEffectImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY, 0.3f, 0.6f);
+  HubArtPlace(images[shop::kEffectLoopImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY, 0.3f);
+  HubArtPlace(images[shop::kEffectEndImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY, 0.3f, 0.4f);
+  const float mark_x[2] = {kHubArtYesX - 36.0f, kHubArtNoX - 30.0f};
+  for (int32_t choice = 0; choice < 2; ++choice) {
+    HubArtPlace(images[shop::kChoiceImageA + choice], pictures, kHubArtYesChosen + choice, kHubArtCentreX,
+                kHubArtAnswerY, 0.25f);
+    HubArtPlace(images[shop::kChoiceImageB + 3 * choice], pictures, kHubArtAnswerMark, mark_x[choice], kHubArtAnswerY,
+                0.25f);
+  }
   return PlannedSheetBytes(images);
 }
 
-std::vector<uint8_t> HubBackdropPackage() {
-  return TexturePackageFile(kHubArtWhiteTextures, kHubArtWhiteSize, HubArtBackdropPictures());
-}
+std::vector<uint8_t> HubBackdropPackage() { return TexturePackageFile(HubArtBackdropTextures()); }
 
 std::vector<uint8_t> HubMenuSheet() {
   const std::vector<PackageTexture> pictures = HubArtMenuPictures();

@@ -29,4 +29,13 @@ void ShowPicture(SheetImagePlan& image, TextureImageSize size, int32_t texture, 
   image.colour = Vec4{1.0f, 1.0f, 1.0f, alpha};
 }
 
+void ShowPictureAround(SheetImagePlan& image, TextureImageSize size, int32_t texture, const Vec4& anchor, float x,
+                       float y, float z, float alpha) {
+  ShowPicture(image, size, texture, x, y, z, alpha);
+  const float dx = x - anchor.x, dy = y - anchor.y;
+  image.position = Vec4{anchor.x, anchor.y, z, 1.0f};
+  image.corner0 = Vec4{image.corner0.x + dx, image.corner0.y + dy, 0.0f, 1.0f};
+  image.corner1 = Vec4{image.corner1.x + dx, image.corner1.y + dy, 0.0f, 1.0f};
+}
+
 }  // namespace qvr1::testing

@@ -28,5 +28,9 @@ SheetImagePlan PlacedPicture(int32_t length, const PicturePlace& place, const st
 // own size centred on (x, y) at depth z, in the alpha.
 void ShowPicture(SheetImagePlan& image, TextureImageSize size, int32_t texture, float x, float y, float z,
                  float alpha = 1.0f);
+// As ShowPicture, but the image stands at `anchor` (where a screen reads its
+// place) while it draws the picture centred on (x, y).
+void ShowPictureAround(SheetImagePlan& image, TextureImageSize size, int32_t texture, const Vec4& anchor, float x,
+                       float y, float z, float alpha = 1.0f);
 
 }  // namespace qvr1::testing

@@ -176,8 +176,9 @@ inline constexpr uint32_t kBoardElementOffset = 0x106;  // the board's element t
 inline constexpr uint32_t kNumberPriority = 0xA110;
 inline constexpr int32_t kPriceRowSlot = 21;  // the price numbers of slots 20 and 21 stand K apart, 21 on the base
 inline constexpr int32_t kPriceGlyphBase = 22;
-// Chosen here: the price numbers' spacing K and the card picture's offset K2 from the base.
-inline constexpr float kPriceSpacing = 24.0f;
+// Chosen here: the price numbers' spacing K (a row's pitch: each price stands on its row) and the card
+// picture's offset K2 from the base.
+inline constexpr float kPriceSpacing = 56.0f;
 inline constexpr float kCardOffset = 40.0f;
 // The special row's category icons, {normal, highlighted} by skill category (chosen here; must match data).
 inline constexpr int8_t kCategoryIcons[][2] = {{41, 42}, {43, 44}, {45, 46}, {47, 48}, {49, 50}};

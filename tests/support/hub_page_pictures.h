@@ -1,0 +1,19 @@
+// The hub's page viewer as the test game data shows it, on the 960 x 448
+// layout: its set 1 (the heading, the page number's plate, the turn arrows at
+// rest and flashing, and the numbers "1 / 8" to "8 / 8" that stand on the
+// plate) and the eight pages of the first visit, each a panel of text that
+// the viewer draws from the layout's top left corner, drawn by code.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qvr1::testing {
+
+// Set 1's sheet (file 908) and its data (file 909).
+std::vector<uint8_t> HubPagesSheet();
+std::vector<uint8_t> HubPagesPackage();
+// Page `page` (0 to 7), a one-texture package (file 1279 + page).
+std::vector<uint8_t> HubPagePackage(int32_t page);
+
+}  // namespace qvr1::testing

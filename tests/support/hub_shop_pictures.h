@@ -1,0 +1,26 @@
+// The hub's skill shop as the test game data shows it, on the 960 x 448
+// layout, drawn by code: its set 2 (the heading, the offer's stand, the board
+// with its five rows of card kinds and their prices, the cursor, the prize
+// row's plates by card kind, the indicator framing the prize's card and the
+// price digits) and its set 3 (the points panel and its digits), and the
+// skills' pictures the shop, the catalogue and the loadout editor show (name
+// plates in the card kind's colour).
+// Every other image of the sets keeps the plain look of the hub's stored
+// sheets over their package's 48 white textures; the pictures follow those.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qvr1::testing {
+
+// Set 2's sheet (file 913) and its data (file 914).
+std::vector<uint8_t> HubShopBoardSheet();
+std::vector<uint8_t> HubShopBoardPackage();
+// Set 3's sheet (file 1103) and its data (file 1104).
+std::vector<uint8_t> HubShopPointsSheet();
+std::vector<uint8_t> HubShopPointsPackage();
+// Skill `skill`'s picture, of card kind `card_kind` (0 to 3), a one-texture package (file 2045 + skill).
+std::vector<uint8_t> HubSkillPicturePackage(int32_t skill, int32_t card_kind);
+
+}  // namespace qvr1::testing
