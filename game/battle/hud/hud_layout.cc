@@ -76,10 +76,12 @@ void PlaceNamePlate() {
     b[27] = span(-kPlateCap, 0.0f);
     b[29] = span(0.0f, kPlateCap);
     c[26] = HudRect{0.0f, 0.0f, kPlateDefaultWidth, kPlateHeight};
-    // The caps' pictures: the plate's near end, middle and far end, each 8 texels wide.
-    c[27] = HudRect{0.0f, v0, kPlateCap, v1};
-    c[28] = HudRect{kPlateCap, v0, 3.0f * kPlateCap, v1};
-    c[29] = HudRect{3.0f * kPlateCap, v0, 4.0f * kPlateCap, v1};
+    // The caps' pictures: the plate's near end, middle and far end, each 8
+    // texels wide; side 1's run right to left, as its plate does.
+    const auto texels = [&](float a, float b) { return side == 0 ? HudRect{a, v0, b, v1} : HudRect{b, v0, a, v1}; };
+    c[27] = texels(0.0f, kPlateCap);
+    c[28] = texels(kPlateCap, 3.0f * kPlateCap);
+    c[29] = texels(3.0f * kPlateCap, 4.0f * kPlateCap);
   }
 }
 
