@@ -98,6 +98,22 @@ PackageTexture CharacterPortrait(int32_t character) {
   return HudPicture(portrait);
 }
 
+PackageTexture DemoBattleBanner() {
+  Canvas banner(320, 48);
+  banner.Gradient(0, 0, 320, 48, Rgba{20, 20, 45, 220}, Rgba{5, 5, 20, 220})
+      .Frame(0, 0, 320, 48, 2, kHudGold)
+      .Text("DEMONSTRATION", 160.0f, 24.0f, 26, kHudGold);
+  return HudPicture(banner);
+}
+
+PackageTexture DemoBattlePrompt() {
+  Canvas prompt(256, 32);
+  prompt.Gradient(0, 0, 256, 32, Rgba{20, 20, 45, 200}, Rgba{5, 5, 20, 200})
+      .Frame(0, 0, 256, 32, 1, kHudGold)
+      .Text("PRESS START", 128.0f, 16.0f, 20, kHudWhite);
+  return HudPicture(prompt);
+}
+
 TextureImage SoftGlow() {
   return RadialImage(32, [](float d) { return (1.0f - d) * (1.0f - d); });
 }
