@@ -63,6 +63,14 @@ PackageTexture HudStatusAtlas() {
     atlas.Text(digit, 100.0f + 10.0f * static_cast<float>(d % 5) + 5.0f,
                160.0f + 14.0f * static_cast<float>(d / 5) + 7.0f, 11, kHudWhite);
   }
+  // The meter's frame (120 x 14 at (0, 96)), its fill (116 x 10 at (0, 112))
+  // and its animation's three frames (12 x 14 from (216, 188), one under the other).
+  atlas.Gradient(0, 96, 120, 14, Rgba{20, 20, 40, 200}, Rgba{10, 10, 20, 200})
+      .Frame(0, 96, 120, 14, 1, kHudGold)
+      .Gradient(0, 112, 116, 10, kHudWhite, Rgba{170, 170, 170, 255});
+  for (int frame = 0; frame < 3; ++frame) {
+    atlas.Disc(222.0f, 195.0f + 14.0f * static_cast<float>(frame), 2.0f + 1.5f * static_cast<float>(frame), kHudGold);
+  }
   // The timer's panel (80 x 60 at (160, 128)).
   atlas.Gradient(160, 128, 80, 60, Rgba{30, 30, 60, 220}, Rgba{10, 10, 25, 220}).Frame(160, 128, 80, 60, 2, kHudGold);
   return HudPicture(atlas);
@@ -79,6 +87,13 @@ PackageTexture HudPlateAtlas() {
         .Gradient(0, top, 2, 24, kHudGold, kHudGold)
         .Gradient(30, top, 2, 24, kHudGold, kHudGold);
   }
+  // The meter's full bar behind its fill (116 x 10 at (0, 80)), its counter's
+  // digits 0 to 7 (12 x 18 from (0, 104)) and the full meter's display (120 x 14 at (0, 136)).
+  atlas.Gradient(0, 80, 116, 10, kHudWhite, Rgba{200, 200, 200, 255});
+  for (int d = 0; d < 8; ++d) {
+    atlas.Text(std::string(1, static_cast<char>('0' + d)), 12.0f * static_cast<float>(d) + 6.0f, 113.0f, 15, kHudGold);
+  }
+  atlas.Gradient(0, 136, 120, 14, kHudGold, Rgba{200, 140, 30, 255}).Frame(0, 136, 120, 14, 1, kHudWhite);
   return HudPicture(atlas);
 }
 
@@ -96,6 +111,22 @@ PackageTexture CharacterPortrait(int32_t character) {
       .Disc(32.0f, 26.0f, 14.0f, Rgba{235, 190, 150, 255})
       .Frame(0, 0, 64, 64, 2, kHudGold);
   return HudPicture(portrait);
+}
+
+PackageTexture DemoBattleBanner() {
+  Canvas banner(320, 48);
+  banner.Gradient(0, 0, 320, 48, Rgba{20, 20, 45, 220}, Rgba{5, 5, 20, 220})
+      .Frame(0, 0, 320, 48, 2, kHudGold)
+      .Text("DEMONSTRATION", 160.0f, 24.0f, 26, kHudGold);
+  return HudPicture(banner);
+}
+
+PackageTexture DemoBattlePrompt() {
+  Canvas prompt(256, 32);
+  prompt.Gradient(0, 0, 256, 32, Rgba{20, 20, 45, 200}, Rgba{5, 5, 20, 200})
+      .Frame(0, 0, 256, 32, 1, kHudGold)
+      .Text("PRESS START", 128.0f, 16.0f, 20, kHudWhite);
+  return HudPicture(prompt);
 }
 
 TextureImage SoftGlow() {

@@ -1,8 +1,9 @@
 // The battle's HUD and effect pictures of the test game data, drawn by code:
 // the HUD sheet's status atlas (the life gauges' frames in each side's colour,
 // their fill and back, the timer's digits and panel) and plate atlas (the name
-// plates' pieces), each character's name plate and portraits, and the effects'
-// soft glow and burst ring. The atlas regions are those the HUD's layout names.
+// plates' pieces), each character's name plate and portraits, the demo
+// battle's banner and prompt, and the effects' soft glow and burst ring. The atlas regions are those the HUD's layout
+// names.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ PackageTexture HudPlateAtlas();
 // A character's name plate (160 x 24, its name in white) and a 64 x 64 portrait in its scheme's colour.
 PackageTexture CharacterNamePlate(int32_t character);
 PackageTexture CharacterPortrait(int32_t character);
+// The demo battle's two HUD shapes: its title banner and its prompt.
+PackageTexture DemoBattleBanner();
+PackageTexture DemoBattlePrompt();
 // A white glow fading to the edge, and a ring of light: the particles' and sparks' textures, the bursts'.
 TextureImage SoftGlow();
 TextureImage BurstRing();

@@ -13,7 +13,7 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/battle_hud_pictures.h"
 #include "tests/support/screen_art.h"
-#include "tests/support/start_screen_files.h"
+#include "tests/support/sheet_pictures.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -44,23 +44,44 @@ std::vector<TextureImageSize> Sizes(size_t count, TextureImageSize size) {
 // A white single pixel under an entry of `size`.
 PackageTexture WhitePixel(TextureImageSize size) { return {size, Canvas(1, 1, Rgba{255, 255, 255, 255}).DdsFile()}; }
 
+// The demo battle's HUD shapes (the shape file's entries 78 and 79): their
+// pictures, images 72 and 73 of the sprite sheet, and their places on the
+// 960-wide layout, the banner along the top and the prompt near the bottom.
+constexpr int32_t kDemoBannerImage = 72;
+constexpr int32_t kDemoPromptImage = 73;
+constexpr PicturePlace kDemoBannerPlace{kDemoBannerImage, 480.0f, 44.0f, 0.0f};
+constexpr PicturePlace kDemoPromptPlace{kDemoPromptImage, 480.0f, 404.0f, 0.0f};
+
 // The HUD's sprite sheet, a texture set: every image the HUD, its banners and the battle menu
-// name (up to the menu's notice image, 71); images 19 and 20 are the status and plate atlases
-// the HUD's layout names, 22 the menu's cursor bar, 24 to 26 the digit and panel atlases.
-std::vector<uint8_t> HudSpriteSheet() {
-  constexpr size_t kImages = 72;
+// name (up to the menu's notice image, 71), and the demo battle's two shapes; images 19 and 20
+// are the status and plate atlases the HUD's layout names, 22 the menu's cursor bar, 24 to 26
+// the digit and panel atlases.
+std::vector<PackageTexture> HudSheetImages() {
+  constexpr size_t kImages = 74;
   std::vector<PackageTexture> images(kImages, WhitePixel({32, 32}));
   images[19] = HudStatusAtlas();
   images[20] = HudPlateAtlas();
   images[22] = WhitePixel({96, 16});
   images[24] = images[25] = images[26] = WhitePixel({256, 128});
-  return TexturePackageFile(images);
+  images[kDemoBannerImage] = DemoBattleBanner();
+  images[kDemoPromptImage] = DemoBattlePrompt();
+  return images;
 }
 
-// The HUD's shape file: the entries its animations, banners and picks play (up to the goal call's, 96).
-std::vector<uint8_t> HudShapeFile() {
-  constexpr size_t kEntries = 97;
-  return StoredSheetBytes(std::vector<int32_t>(kEntries, kShapeFrames), 0);
+// The HUD's shape file: the entries its animations, banners and picks play
+// (up to the goal call's, 96), each of 60 frames; entries 78 and 79 show the
+// demo battle's banner and prompt, the others draw nothing at their places.
+std::vector<uint8_t> HudShapeFile(const std::vector<PackageTexture>& sheet) {
+  namespace k = hud_constants;
+  constexpr int32_t kEntries = 97;
+  std::vector<SheetImagePlan> plans;
+  for (int32_t i = 0; i < kEntries; ++i) {
+    const auto f = static_cast<float>(i);
+    plans.push_back(PlacedPicture(kShapeFrames, {-1, 4.0f * f, 2.0f * f, 5.0f, 1.0f}, sheet));
+  }
+  plans[k::kHudShapeEntries[0]] = PlacedPicture(kShapeFrames, kDemoBannerPlace, sheet);
+  plans[k::kHudShapeEntries[1]] = PlacedPicture(kShapeFrames, kDemoPromptPlace, sheet);
+  return PlannedSheetBytes(plans);
 }
 
 // A character's status image file: a pair of images (icon, name) for each id of its lists 2 and 1.
@@ -118,8 +139,9 @@ void PutDemoBattleHudFiles(std::vector<std::vector<uint8_t>>& entries) {
   // The common data's textures: the battle menu's confirmation message (0) and its choice (3).
   constexpr size_t kCommonDataImages = 4;
   PutArchiveEntry(entries, k::kHudCommonDataFile, TexturePackageFile(Sizes(kCommonDataImages, {128, 32})));
-  PutArchiveEntry(entries, k::kHudFileIds[0], HudSpriteSheet());
-  PutArchiveEntry(entries, k::kHudFileIds[1], HudShapeFile());
+  const std::vector<PackageTexture> sheet = HudSheetImages();
+  PutArchiveEntry(entries, k::kHudFileIds[0], TexturePackageFile(sheet));
+  PutArchiveEntry(entries, k::kHudFileIds[1], HudShapeFile(sheet));
   PutArchiveEntry(entries, k::kCommonStatusFile, TexturePackageFile(Sizes(std::size(k::kStatusCommonIds), {128, 32})));
   for (int32_t character = 0; character < kCharacterCount; ++character) {
     const int32_t base = kCharacterFirstFile[character];

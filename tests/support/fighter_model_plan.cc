@@ -107,6 +107,10 @@ std::vector<ImageWord> FighterImageWords() {
   word(kMeshSizeC, 20.0f);
   word(kStartMeterMax, 1000.0f);
   word(kStartEnergyMax, 300.0f);
+  // The life as the HUD's gauge shows it: 100 a share of the maximum, so the
+  // fighters' start life of 3000 shows as three bars (the image's one word is
+  // also the variant change's energy and the sequence effects' start life).
+  word(kMeterDisplayScale, 100.0f);
   word(kMaxDistance, 800.0f);
   for (uint32_t c = 0; c < 25; ++c) word(kMeshScaleTable + 4 * c, 1.0f + 0.01f * static_cast<float>(c));
   return words;

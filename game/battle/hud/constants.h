@@ -99,7 +99,7 @@ inline constexpr Colour kHudColourWarn{1.0f, 0.3f, 0.2f, 1.0f};
 inline constexpr Colour kHudColourClock{0.8f, 0.9f, 1.0f, 1.0f};
 inline constexpr Colour kHudColourMenuFrame{0.2f, 0.25f, 0.4f, 0.85f};
 inline constexpr Colour kHudColourMenuPage{0.9f, 0.9f, 0.9f, 1.0f};
-inline constexpr Colour kHudBannerVectorInit{0.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr Colour kHudBannerVectorInit{1.0f, 1.0f, 1.0f, 1.0f};
 // The timer's infinite image: its size and texture rectangle.
 inline constexpr float kHudInfiniteSize[2] = {48.0f, 32.0f};
 inline constexpr float kHudInfiniteUV[4] = {192.0f, 96.0f, 240.0f, 128.0f};

@@ -1,6 +1,6 @@
 // The HUD objects' default geometry per slot: an offset, a corner rectangle
-// and a texture rectangle. Ours: each side's portrait, life gauge and name
-// plate along the top of the 960-wide layout (of which a 16:9 frame shows 80
+// and a texture rectangle. Ours: each side's portrait, life gauge, name plate
+// and meter along the top of the 960-wide layout (of which a 16:9 frame shows 80
 // to 880), side 1 mirroring side 0 about
 // its middle, the round timer on its panel between them; the other slots sit
 // in rows of ten cells of 16 x 24 from the top-left over the sheet's first
@@ -32,6 +32,16 @@ constexpr PlacedSlot kPlacedSlots[] = {
     {3, {168.0f, 20.0f, 436.0f, 44.0f}, {{0.0f, 232.0f, 240.0f, 252.0f}, {0.0f, 232.0f, 240.0f, 252.0f}}},  // sheen
     {4, {172.0f, 24.0f, 432.0f, 40.0f}, {{0.0f, 80.0f, 240.0f, 96.0f}, {0.0f, 80.0f, 240.0f, 96.0f}}},      // life back
     {5, {172.0f, 24.0f, 432.0f, 40.0f}, {{0.0f, 64.0f, 240.0f, 80.0f}, {0.0f, 64.0f, 240.0f, 80.0f}}},      // life fill
+    // The meter, under the name plate: its frame, fill, the full bar behind
+    // the fill, the counter's digit cells, the full meter's display and wipe,
+    // and the animation's three frames.
+    {19, {180.0f, 78.0f, 300.0f, 92.0f}, {{0.0f, 96.0f, 120.0f, 110.0f}, {0.0f, 96.0f, 120.0f, 110.0f}}},
+    {20, {182.0f, 80.0f, 298.0f, 90.0f}, {{0.0f, 112.0f, 116.0f, 122.0f}, {0.0f, 112.0f, 116.0f, 122.0f}}},
+    {21, {182.0f, 80.0f, 298.0f, 90.0f}, {{0.0f, 80.0f, 116.0f, 90.0f}, {0.0f, 80.0f, 116.0f, 90.0f}}},
+    {22, {304.0f, 76.0f, 316.0f, 94.0f}, {{0.0f, 104.0f, 12.0f, 122.0f}, {0.0f, 104.0f, 12.0f, 122.0f}}},
+    {23, {180.0f, 78.0f, 300.0f, 92.0f}, {{0.0f, 136.0f, 120.0f, 150.0f}, {0.0f, 136.0f, 120.0f, 150.0f}}},
+    {24, {182.0f, 80.0f, 298.0f, 90.0f}, {{0.0f, 112.0f, 116.0f, 122.0f}, {0.0f, 112.0f, 116.0f, 122.0f}}},
+    {25, {166.0f, 78.0f, 178.0f, 92.0f}, {{216.0f, 188.0f, 228.0f, 202.0f}, {216.0f, 188.0f, 228.0f, 202.0f}}},
 };
 
 // The name plate: its name image (slot 26) and middle piece (28) start at the
@@ -76,10 +86,12 @@ void PlaceNamePlate() {
     b[27] = span(-kPlateCap, 0.0f);
     b[29] = span(0.0f, kPlateCap);
     c[26] = HudRect{0.0f, 0.0f, kPlateDefaultWidth, kPlateHeight};
-    // The caps' pictures: the plate's near end, middle and far end, each 8 texels wide.
-    c[27] = HudRect{0.0f, v0, kPlateCap, v1};
-    c[28] = HudRect{kPlateCap, v0, 3.0f * kPlateCap, v1};
-    c[29] = HudRect{3.0f * kPlateCap, v0, 4.0f * kPlateCap, v1};
+    // The caps' pictures: the plate's near end, middle and far end, each 8
+    // texels wide; side 1's run right to left, as its plate does.
+    const auto texels = [&](float a, float b) { return side == 0 ? HudRect{a, v0, b, v1} : HudRect{b, v0, a, v1}; };
+    c[27] = texels(0.0f, kPlateCap);
+    c[28] = texels(kPlateCap, 3.0f * kPlateCap);
+    c[29] = texels(3.0f * kPlateCap, 4.0f * kPlateCap);
   }
 }
 

@@ -96,6 +96,7 @@ void PlayerStatusInit() {
     face.status_records_a[p] = rex::GuestAddressOf(&status);
     face.status_records_b[p] = rex::GuestAddressOf(&status);
     status.player = static_cast<int16_t>(p);
+    status.side = static_cast<int16_t>(p);  // both pointer pairs hold the records in player order
     status.life_rises = 0;
   }
   StatusSetupPlayer(0);

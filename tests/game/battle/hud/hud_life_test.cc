@@ -2,9 +2,11 @@
 // records' files, the load binds them, the start and restart create one
 // instance of each HUD task, the kill ends them, and the teardown and the
 // reset empty the interface, each raising event 25 once; the teardown gives
-// every file back, also before the load.
+// every file back, also before the load; the load lays each player out on its
+// own side.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -128,6 +130,27 @@ TEST_F(HudLifeTest, ATeardownBeforeTheLoadClosesTheRequests) {
   BattleInterfaceTerm();
   EXPECT_EQ(qvr1::testing::RequestsTaken(), requests);
   EXPECT_EQ(qvr1::testing::HandlesTaken(), 0);
+}
+
+// The records a battle's set-up finds are cleared ones: the load must still lay
+// each player's slots out on the player's own side, from that side's layout.
+TEST_F(HudLifeTest, TheLoadLaysEachPlayerOutOnItsOwnSide) {
+  HudReset();
+  std::memset(static_cast<void*>(gHudObjects->side1), 0, sizeof(gHudObjects->side1));
+  BattleInterfaceInit(0, BattleIf().setup);
+  ServeRequests();
+  ASSERT_EQ(HudLoadResources(0), 1);
+  for (int32_t side = 0; side < kHudPlayers; ++side) {
+    EXPECT_EQ(Status(side).side, side);
+    for (const int32_t slot : {2, 5, 28}) {
+      const HudElement& e = HudSlot(side, slot);
+      const HudRect& corners = gHudObjects->blocks_b[side][slot];
+      const HudRect& texels = gHudObjects->blocks_c[side][slot];
+      EXPECT_EQ(e.draw_flags & 0x40001120u, 0x40001120u) << "side " << side << " slot " << slot;
+      EXPECT_EQ(e.corner0.x, corners.x0) << "side " << side << " slot " << slot;
+      EXPECT_EQ(e.tex_coord0.y, texels.y0) << "side " << side << " slot " << slot;
+    }
+  }
 }
 
 TEST_F(HudLifeTest, TheResetForgetsWithoutReleasing) {
