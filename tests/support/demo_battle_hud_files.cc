@@ -12,6 +12,7 @@
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/battle_hud_pictures.h"
+#include "tests/support/battle_menu_pictures.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/texture_package_file.h"
@@ -52,7 +53,7 @@ std::vector<uint8_t> HudSpriteSheet() {
   std::vector<PackageTexture> images(kImages, WhitePixel({32, 32}));
   images[19] = HudStatusAtlas();
   images[20] = HudPlateAtlas();
-  images[22] = WhitePixel({96, 16});
+  PutBattleMenuPictures(images);
   images[24] = images[25] = images[26] = WhitePixel({256, 128});
   return TexturePackageFile(images);
 }
@@ -115,9 +116,7 @@ void PutDemoBattleHudFiles(std::vector<std::vector<uint8_t>>& entries) {
   // The effect scripts ask the common file for chunks 0 to 11: models at 0, 2, 4 and 6, data blocks at the others.
   constexpr int32_t kEffectChunks = 12;
   constexpr int32_t kEffectModels = 8;
-  // The common data's textures: the battle menu's confirmation message (0) and its choice (3).
-  constexpr size_t kCommonDataImages = 4;
-  PutArchiveEntry(entries, k::kHudCommonDataFile, TexturePackageFile(Sizes(kCommonDataImages, {128, 32})));
+  PutArchiveEntry(entries, k::kHudCommonDataFile, TexturePackageFile(BattleMenuCommonPictures()));
   PutArchiveEntry(entries, k::kHudFileIds[0], HudSpriteSheet());
   PutArchiveEntry(entries, k::kHudFileIds[1], HudShapeFile());
   PutArchiveEntry(entries, k::kCommonStatusFile, TexturePackageFile(Sizes(std::size(k::kStatusCommonIds), {128, 32})));
