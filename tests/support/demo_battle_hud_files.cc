@@ -12,6 +12,7 @@
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/battle_hud_pictures.h"
+#include "tests/support/battle_menu_pictures.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
 #include "tests/support/texture_package_file.h"
@@ -45,23 +46,23 @@ std::vector<TextureImageSize> Sizes(size_t count, TextureImageSize size) {
 PackageTexture WhitePixel(TextureImageSize size) { return {size, Canvas(1, 1, Rgba{255, 255, 255, 255}).DdsFile()}; }
 
 // The demo battle's HUD shapes (the shape file's entries 78 and 79): their
-// pictures, images 72 and 73 of the sprite sheet, and their places on the
+// pictures, images 73 and 74 of the sprite sheet (after the menu's notices), and their places on the
 // 960-wide layout, the banner along the top and the prompt near the bottom.
-constexpr int32_t kDemoBannerImage = 72;
-constexpr int32_t kDemoPromptImage = 73;
+constexpr int32_t kDemoBannerImage = 73;
+constexpr int32_t kDemoPromptImage = 74;
 constexpr PicturePlace kDemoBannerPlace{kDemoBannerImage, 480.0f, 44.0f, 0.0f};
 constexpr PicturePlace kDemoPromptPlace{kDemoPromptImage, 480.0f, 404.0f, 0.0f};
 
 // The HUD's sprite sheet, a texture set: every image the HUD, its banners and the battle menu
-// name (up to the menu's notice image, 71), and the demo battle's two shapes; images 19 and 20
+// name (up to the menu's notice images, 71 and 72, one a player), and the demo battle's two shapes; images 19 and 20
 // are the status and plate atlases the HUD's layout names, 22 the menu's cursor bar, 24 to 26
 // the digit and panel atlases.
 std::vector<PackageTexture> HudSheetImages() {
-  constexpr size_t kImages = 74;
+  constexpr size_t kImages = 75;
   std::vector<PackageTexture> images(kImages, WhitePixel({32, 32}));
   images[19] = HudStatusAtlas();
   images[20] = HudPlateAtlas();
-  images[22] = WhitePixel({96, 16});
+  PutBattleMenuPictures(images);
   images[24] = images[25] = images[26] = WhitePixel({256, 128});
   images[kDemoBannerImage] = DemoBattleBanner();
   images[kDemoPromptImage] = DemoBattlePrompt();
@@ -136,9 +137,7 @@ void PutDemoBattleHudFiles(std::vector<std::vector<uint8_t>>& entries) {
   // The effect scripts ask the common file for chunks 0 to 11: models at 0, 2, 4 and 6, data blocks at the others.
   constexpr int32_t kEffectChunks = 12;
   constexpr int32_t kEffectModels = 8;
-  // The common data's textures: the battle menu's confirmation message (0) and its choice (3).
-  constexpr size_t kCommonDataImages = 4;
-  PutArchiveEntry(entries, k::kHudCommonDataFile, TexturePackageFile(Sizes(kCommonDataImages, {128, 32})));
+  PutArchiveEntry(entries, k::kHudCommonDataFile, TexturePackageFile(BattleMenuCommonPictures()));
   const std::vector<PackageTexture> sheet = HudSheetImages();
   PutArchiveEntry(entries, k::kHudFileIds[0], TexturePackageFile(sheet));
   PutArchiveEntry(entries, k::kHudFileIds[1], HudShapeFile(sheet));

@@ -67,6 +67,12 @@ constexpr int32_t kClockFirst = 66;
 constexpr int32_t kClockLast = 71;
 constexpr HudRect kClockCell{100.0f, 160.0f, 110.0f, 174.0f};
 
+// The battle menu's cursor bar: a strip of one texture row (24 units) in the
+// middle of the 32-unit item row that starts at its offset; its width follows
+// its image when the sheet comes.
+constexpr int32_t kLayoutCursorBar = 84;
+constexpr HudRect kLayoutCursorBarRect{0.0f, 4.0f, 0.0f, 28.0f};
+
 HudRect Mirrored(const HudRect& r) { return {kLayoutWidth - r.x1, r.y0, kLayoutWidth - r.x0, r.y1}; }
 
 void PlaceNamePlate() {
@@ -120,4 +126,5 @@ void HudLayoutFill() {
     gHudObjects->blocks_c[0][p.slot] = p.texture[0];
   }
   for (int32_t k = kClockFirst; k <= kClockLast; ++k) gHudObjects->blocks_c[0][k] = kClockCell;
+  gHudObjects->blocks_b[0][kLayoutCursorBar] = kLayoutCursorBarRect;
 }

@@ -2,7 +2,7 @@
 // pools, loader pools and a run-once registry that prepares texture
 // packages): the sheet is a texture set, prepared by its type tag, so its
 // images have their textures for the HUD's sprites to bind and the menu's
-// cursor bar takes the width of its image 22.
+// cursor bar takes the width of its image 22 and stands on an item's row.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -29,11 +29,16 @@ TEST_F(HudSheetTest, TheSheetIsPreparedAsATextureSetWhoseImagesBind) {
   sizes[kCursorImage] = {96, 16};
   gHudResources->req_sprites = Requested(qvr1::testing::FileBytes(qvr1::testing::TexturePackageFile(sizes)));
   qvr1::testing::LogCapture log;
+  HudLayoutFill();
   HudResourcesSetup();
   const uint32_t sheet = gHudResources->sprite_data;
   ASSERT_NE(sheet, 0u);
   EXPECT_TRUE(PreparedBlockKnown(sheet));
-  EXPECT_EQ(HudSlot(0, 84).corner1.x, 48.0f) << "the cursor bar is as wide as image 22";
+  const HudElement& bar = HudSlot(0, 84);
+  EXPECT_EQ(bar.corner1.x, 48.0f) << "the cursor bar is as wide as image 22";
+  constexpr float kItemRow = 32.0f;
+  EXPECT_GE(bar.corner0.y, 0.0f) << "the cursor bar stands in the item row below its offset";
+  EXPECT_LE(bar.corner1.y, kItemRow) << "the cursor bar stands in the item row below its offset";
   const uint32_t table = sheet + rex::Load<uint32_t>(sheet + 20);
   for (const int32_t image : {0, kCursorImage}) {
     const uint32_t entry = TextureSetEntryFor(*gSystemWork, sheet, table, image);
