@@ -37,6 +37,7 @@ enum SetArtPicture : int32_t {
   kSetArtHeading,
   kSetArtPreviewFrame,
   kSetArtBand,
+  kSetArtRule,
   kSetArtPrompt,
   kSetArtModeA,
   kSetArtModeB,
@@ -59,8 +60,7 @@ std::string SetArtStageName(int variant) { return "STAGE " + std::to_string(vari
 std::vector<PackageTexture> SetArtPictures() {
   std::vector<Canvas> pictures;
   Canvas backdrop(800, 448);
-  backdrop.Gradient(0, 0, 800, 448, Rgba{20, 70, 60, 255}, Rgba{6, 20, 24, 255})
-      .Gradient(0, 70, 800, 2, kSetArtGold, kSetArtGold);
+  backdrop.Gradient(0, 0, 800, 448, Rgba{20, 70, 60, 255}, Rgba{6, 20, 24, 255});
   pictures.push_back(backdrop);
   Canvas heading(480, 48);
   heading.Text("STAGE SELECT", 240.0f, 24.0f, 34, kSetArtGold);
@@ -68,9 +68,10 @@ std::vector<PackageTexture> SetArtPictures() {
   Canvas frame(kSetArtPreviewWidth + 16, kSetArtPreviewHeight + 16, Rgba{10, 20, 24, 230});
   frame.Frame(0, 0, frame.width(), frame.height(), 4, kSetArtGold);
   pictures.push_back(frame);
-  Canvas band(800, 52);  // tinted in the variant's colour
-  band.Gradient(0, 0, 800, 52, Rgba{255, 255, 255, 40}, Rgba{255, 255, 255, 110});
+  Canvas band(800, 48);  // opaque (the group draws no texel under half alpha), tinted in the variant's colour
+  band.Gradient(0, 0, 800, 48, Rgba{150, 150, 150, 255}, Rgba{70, 70, 70, 255});
   pictures.push_back(band);
+  pictures.push_back(Canvas(800, 4, kSetArtWhite));  // the rule under the heading, tinted the same
   Canvas prompt(560, 28);
   prompt.Text("Left/Right: choose a stage    A: confirm", 280.0f, 14.0f, 16, kSetArtWhite);
   pictures.push_back(prompt);
@@ -109,7 +110,8 @@ std::vector<PicturePlace> SetArtPlaces(int32_t images) {
   at(rs::kFixedPicture.image) = {kSetArtBackdrop, kSetArtCentreX, 224.0f, kSetArtBackdropZ};
   at(rs::kDepthPicture.image) = {kSetArtPrompt, kSetArtCentreX, 418.0f, kSetArtTextZ};
   at(rs::kColouredPictureA.image) = {kSetArtBand, kSetArtCentreX, kSetArtEntryY, kSetArtBandZ};
-  at(rs::kColouredPictureB.image) = {kSetArtBand, kSetArtCentreX, kSetArtNameY, kSetArtBandZ};
+  // The second coloured element is set nearer than every other: it is the rule under the heading, clear of them.
+  at(rs::kColouredPictureB.image) = {kSetArtRule, kSetArtCentreX, 72.0f, kSetArtBandZ};
   // The animated sprite shows the variant's preview at the second opening's place, nearer by one.
   at(rs::kOpeningB.image) = {kSetArtPreviewFrame, kSetArtCentreX, kSetArtPreviewY, kSetArtPanelZ, 0.5f};
   at(rs::kOpeningB.next) = {kSetArtPreviewFrame, kSetArtCentreX, kSetArtPreviewY, kSetArtPanelZ};

@@ -1,7 +1,7 @@
 // The front resource set's screen (the stage choice) as the test game data
 // shows it, on the 960 x 448 layout: the backdrop, the heading, the preview's
 // frame (where the animated sprite shows the chosen variant's preview), the
-// chosen variant's name, the bands the screen tints in the variant's colour,
+// chosen variant's name, the band and rule the screen tints in the variant's colour,
 // the prompt, the front menu's mode, a plate per variant in the row the
 // entries open in, the cursor and the markers either side of the row, drawn
 // by code over the group's 6-frame images.
