@@ -68,7 +68,7 @@ std::vector<PackageTexture> SetArtPictures() {
   Canvas frame(kSetArtPreviewWidth + 16, kSetArtPreviewHeight + 16, Rgba{10, 20, 24, 230});
   frame.Frame(0, 0, frame.width(), frame.height(), 4, kSetArtGold);
   pictures.push_back(frame);
-  Canvas band(800, 48);  // opaque (the group draws no texel under half alpha), tinted in the variant's colour
+  Canvas band(800, 48);  // opaque (a fill under half alpha does not show), tinted in the variant's colour
   band.Gradient(0, 0, 800, 48, Rgba{150, 150, 150, 255}, Rgba{70, 70, 70, 255});
   pictures.push_back(band);
   pictures.push_back(Canvas(800, 4, kSetArtWhite));  // the rule under the heading, tinted the same
