@@ -6,6 +6,7 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/event_scene_files.h"
+#include "tests/support/screen_h_pictures.h"
 #include "tests/support/screen_p_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/stream_tunes.h"
@@ -57,10 +58,9 @@ constexpr uint32_t kScreenACueScripts[] = {0x82309450, 0x82309550, 0x82309750}; 
 constexpr uint32_t kCueScriptEnd = 0xFFFF0000;                                   // a first cue of duration -1
 constexpr int32_t kScreenAMusic = 1160;
 constexpr double kScreenAMusicSeconds = 2.0;  // the show waits until it plays
-// Screen H's sheet (102 images, two part keys each) and element textures, and its music.
+// Screen H's sheet and element textures, and its music.
 constexpr int32_t kScreenHSheet = 919;
 constexpr int32_t kScreenHTextures = 920;
-constexpr int32_t kScreenHSheetImages = 102;
 constexpr int32_t kScreenHMusic = 1258;
 // Screen G's sheet and its textures: the opening's images 1 to 8, image 9 and
 // the extra images (10 to 18) of the fighters the reveal shows.
@@ -116,8 +116,8 @@ void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   for (const int32_t file : kScreenAClosingFiles) {
     PutArchiveEntry(entries, file, std::vector<uint8_t>(kScreenAClosingBytes, 0));
   }
-  PutArchiveEntry(entries, kScreenHSheet, Sheet(kScreenHSheetImages));
-  PutArchiveEntry(entries, kScreenHTextures, TextureSet(1));
+  PutArchiveEntry(entries, kScreenHSheet, ScreenHPictureSheet());
+  PutArchiveEntry(entries, kScreenHTextures, ScreenHPicturePackage());
   PutArchiveEntry(entries, kScreenGSheet, Sheet(kScreenGSheetImages));
   PutArchiveEntry(entries, kScreenGTextures, TextureSet(kScreenGSheetImages));
 }

@@ -1,5 +1,6 @@
 #include "tests/support/resource_set_files.h"
 
+#include <bit>
 #include <string>
 
 #include "game/frontend/resource_set/constants.h"
@@ -9,8 +10,8 @@
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
+#include "tests/support/resource_set_pictures.h"
 #include "tests/support/sound_bank_builder.h"
-#include "tests/support/start_screen_files.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -24,15 +25,16 @@ constexpr int32_t kSecondBankFile = kFrontSetFileIds[2];
 constexpr int32_t kGroupPackageFile = kFrontSetFileIds[3];
 constexpr int32_t kGroupSheetFile = kFrontSetFileIds[4];
 constexpr int32_t kPicturePackageFile = kFrontSetFileIds[5];
+// The image's tables of each variant's colour (four floats, the tint of the screen's bands) and of its image of the
+// animated sprite.
+constexpr uint32_t kVariantColourTableAddress = 0x8230B100;
+constexpr uint32_t kVariantImageTableAddress = 0x8230B1A0;
 
 // The highest sound a variant cues on the set's bank is 15.
 constexpr int32_t kBankSounds = 16;
 constexpr uint32_t kToneFrames = 2400;  // a twentieth of a second
 constexpr double kLowestToneHz = 440.0;
 constexpr double kToneAmplitude = 0.2;
-constexpr int32_t kSheetImageFrames = 6;
-constexpr TextureImageSize kGroupTexture{32, 32};
-constexpr TextureImageSize kPicture{64, 64};
 constexpr uint32_t kModelColour = 0xFF60C060;
 
 std::vector<uint8_t> ToneBank() {
@@ -96,6 +98,14 @@ std::vector<ImageWord> ResourceSetImageWords() {
       const auto cell = static_cast<uint32_t>(variant * kFrontSetStageColumns + column);
       words.push_back({kFrontSetStageTableAddress + 4 * cell, stage});
     }
+    // The animated sprite shows preview v, the bands take the variant's colour, opaque.
+    const auto at = static_cast<uint32_t>(variant);
+    words.push_back({kVariantImageTableAddress + 4 * at, at});
+    const ResourceSetColour& colour = kResourceSetVariantColours[static_cast<size_t>(variant)];
+    const float rgba[4] = {colour.r, colour.g, colour.b, 1.0f};
+    for (uint32_t channel = 0; channel < 4; ++channel) {
+      words.push_back({kVariantColourTableAddress + 16 * at + 4 * channel, std::bit_cast<uint32_t>(rgba[channel])});
+    }
   }
   return words;
 }
@@ -104,10 +114,9 @@ void PutResourceSetFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kBankFile, ToneBank());
   PutArchiveEntry(entries, kKeyMapFile, KeyMap());
   PutArchiveEntry(entries, kSecondBankFile, std::vector<uint8_t>(16, 0));
-  PutArchiveEntry(entries, kGroupPackageFile, TexturePackageFile(kResourceSetSheetImages, kGroupTexture));
-  PutArchiveEntry(entries, kGroupSheetFile,
-                  StoredSheetBytes(std::vector<int32_t>(kResourceSetSheetImages, kSheetImageFrames), 0));
-  PutArchiveEntry(entries, kPicturePackageFile, TexturePackageFile(kFrontSetVariants, kPicture));
+  PutArchiveEntry(entries, kGroupPackageFile, ResourceSetPicturePackage());
+  PutArchiveEntry(entries, kGroupSheetFile, ResourceSetPictureSheet(kResourceSetSheetImages));
+  PutArchiveEntry(entries, kPicturePackageFile, ResourceSetPreviewPackage());
   for (const auto& files : resource_set::kChainFiles) {
     for (int32_t column = 0; column < resource_set::kChainColumns; ++column) {
       if (files[column] == resource_set::kNoFile) continue;
