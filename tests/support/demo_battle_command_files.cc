@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 
 #include "game/battle/com/com_ai_view.h"
 #include "game/battle/command/command_nodes.h"
@@ -22,9 +24,6 @@ namespace {
 // A character's tables: the command table, the motion table, the script bank.
 constexpr int32_t kCommandTableOf = kCharacterTableFileOf;
 constexpr int32_t kCommandScriptBankOf = kCommandTableOf + 2;
-// The skill table's file, loaded by the start-up screen.
-constexpr int32_t kDemoSkillTableFile = 2042;
-
 // A command table: the chunk's node count at +4 and its first node (the root) at +8.
 constexpr uint32_t kCommandCountAt = 4;
 constexpr uint32_t kCommandRootAt = 16;
@@ -96,11 +95,6 @@ void PutComAiBlock(FileBytes& file, uint32_t node, int16_t reach) {
   file.Byte(node + offsetof(ComAiNode, down_hold), kCommandDownHold);
 }
 
-template <typename T>
-void CommandCopyRecord(std::vector<uint8_t>& bytes, uint32_t at, const T& record) {
-  std::memcpy(bytes.data() + at, &record, sizeof(T));
-}
-
 std::vector<uint8_t> CommandWaitingScriptBank() {
   ScriptAssembler code;
   code.Op("ScriptOpWait", {I16(30000)}).Op("ScriptOpJump", {I8(0)});
@@ -117,21 +111,6 @@ std::vector<uint8_t> DemoCommandListFile() {
     file.Byte(at + offsetof(CommandRecord, inputs) + 1, kCommandInputEnd);
   }
   return file.bytes();
-}
-
-std::vector<uint8_t> DemoSkillTableFile() {
-  std::vector<uint8_t> bytes(sizeof(SkillRecord) * kSkillTableEntries, 0);
-  for (size_t s = 0; s < std::size(kDemoSkillIds); ++s) {
-    SkillRecord record{};
-    record.variant_bits = 1;
-    record.weight = 1;
-    record.count_cap = 1;
-    record.kind = kDemoSkills[s].kind;
-    record.param_p = kDemoSkills[s].p;
-    record.param_q = kDemoSkills[s].q;
-    CommandCopyRecord(bytes, sizeof(SkillRecord) * static_cast<uint32_t>(kDemoSkillIds[s]), record);
-  }
-  return bytes;
 }
 
 ComAiLevelEntry DemoComAiLevel() {
@@ -215,8 +194,20 @@ void PutDemoBattleCommandFiles(std::vector<std::vector<uint8_t>>& entries) {
     PutArchiveEntry(entries, base + hud_constants::kCommandListFileOf, DemoCommandListFile());
   }
   PutArchiveEntry(entries, kComAiDataFileId, DemoComAiDataFile());
-  // The start-up screen's writer holds a stand-in for file 2042; the battle reads the skill table there.
-  PutArchiveEntry(entries, kDemoSkillTableFile, DemoSkillTableFile());
+}
+
+void PutDemoSkillEffects(std::vector<uint8_t>& table) {
+  if (table.size() < sizeof(SkillRecord) * kSkillTableEntries) {
+    throw std::invalid_argument("the skill table holds " + std::to_string(table.size()) + " bytes, fewer than " +
+                                std::to_string(kSkillTableEntries) + " records");
+  }
+  for (size_t s = 0; s < std::size(kDemoSkillIds); ++s) {
+    SkillRecord& record = *reinterpret_cast<SkillRecord*>(table.data() + sizeof(SkillRecord) * kDemoSkillIds[s]);
+    record.variant_bits = 1;
+    record.kind = kDemoSkills[s].kind;
+    record.param_p = kDemoSkills[s].p;
+    record.param_q = kDemoSkills[s].q;
+  }
 }
 
 }  // namespace qvr1::testing

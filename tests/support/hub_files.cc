@@ -30,17 +30,19 @@ constexpr uint32_t kModelColour = 0xFF8080C0;
 constexpr uint8_t kSkillCap = 3;
 constexpr int32_t kCardKinds = 4;
 
-// The stored sheets: the hub's sets, the shop's two more, the loadout editor's set 2 and the page viewer's set 1.
-constexpr int32_t kSheetIds[] = {910, 906, 2325, 539, 913, 1103, 904, 908};
-// The data packs of those screens, the dialog's data among them.
-constexpr int32_t kPackIds[] = {911, 907, 2326, 540,  912, 1328, 914, 1104, 1377,
-                                909, 905, 323,  2044, 370, 371,  372, 373,  2572};
-// The streams: the hub's music, the shop's music and the shopkeeper's voices, the catalogue's reward voice.
-constexpr int32_t kStreamIds[] = {hub::kMusicStream,      1262, 1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199,
+// The stored sheets: the hub's sets 0 to 2, the shop's two more, the loadout editor's set 2 and the page viewer's set
+// 1 (the skill card's and the caption band's are files other screens read too: shared_screen_files.h).
+constexpr int32_t kSheetIds[] = {910, 906, 913, 1103, 904, 908};
+// The data packs of those screens (the skill card's, the caption band's, the dialog's and the shared model's are
+// shared files too).
+constexpr int32_t kPackIds[] = {911, 907, 912, 914, 1104, 1377, 909, 905, 323, 2044, 371, 372, 373};
+// The streams: the hub's music, the shopkeeper's voices, the catalogue's reward voice (the shop's music is the large
+// menu's too).
+constexpr int32_t kStreamIds[] = {hub::kMusicStream,      1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199,
                                   catalogue::kRewardVoice};
 constexpr double kStreamSeconds = 3.0;
-// The shop's model files and motions.
-constexpr int32_t kModelIds[] = {1376, 322, 2043, 369};
+// The shop's model files and motions (its model 369 is screen P's too).
+constexpr int32_t kModelIds[] = {1376, 322, 2043};
 constexpr int32_t kMotionIds[] = {1375, 321};
 
 static_assert(shop::kDialogFileId == 2572 && catalogue::kDialogFileId == 2572 && loadout::kDialogFileId == 2572);
@@ -80,15 +82,10 @@ void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
   }
   for (int32_t id : kModelIds) PutArchiveEntry(entries, id, DemoFighterModelFile(kModelColour));
   for (int32_t id : kMotionIds) PutArchiveEntry(entries, id, DemoFighterMotionBank());
-  // The loadout editor's character 0 in costume 0, the character of a new record.
+  // The loadout editor's character 0 in costume 0, the character of a new record (its textures are file 1700, the
+  // large menu's package of the top-menu items' pictures: options_files.h).
   PutArchiveEntry(entries, loadout::kCharacterModelBase, DemoFighterModelFile(kModelColour));
-  PutArchiveEntry(entries, loadout::kCharacterPackageBase, OneTexturePackageFile());
   PutArchiveEntry(entries, loadout::kCharacterMotionBase, DemoFighterMotionBank());
-  for (int32_t s = 0; s < kHubFirstSkill + kHubSkills; ++s) {
-    PutArchiveEntry(entries, shop::kSkillPictureBase + s, OneTexturePackageFile());
-  }
-  PutArchiveEntry(entries, shop::kSkillPictureBase + shop::kPrizeFlagged, OneTexturePackageFile());
-  PutArchiveEntry(entries, 2042, HubSkillTableFile());
 }
 
 void PutHubStreams(std::vector<std::vector<uint8_t>>& entries) {

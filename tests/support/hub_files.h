@@ -4,15 +4,17 @@
 // every data pack a texture package of 48 textures (the screens draw images
 // up to 39 of them), the hub's sets 0 and 1 (files 910 and 906, their data
 // 911 and 907) with pictures drawn by code after those (hub_pictures.h), the
-// eight pages and the skill pictures of the first skills one-texture
-// packages, the model files and motions (the shop's, and the loadout editor's
-// character 0 in costume 0) the synthetic fighter's, and the skill table (file
-// 2042, which the first screen loads for the whole game)
-// a table in which skills 1 to 8 can be drawn, two of each card kind 0 to 3,
-// and the shop's flagged prize (skill 258, which a record with fighter 21
-// unlocked is offered on the shop's last row) can be bought once; their music
-// and voices are short silent waves. Files 539, 540, 1328 and 2042 are the
-// first screen's too, which reads these versions.
+// eight pages one-texture packages, the model files and motions (the shop's,
+// and the loadout editor's character 0 in costume 0) the synthetic fighter's;
+// their music and voices are short silent waves. The files they share with
+// other screens (the caption band, the skill card, the dialog's sets, the
+// skill table and pictures, the shop's second model and the shop's music)
+// are shared_screen_files.h's, the loadout editor's first character's
+// textures the large menu's (options_files.h); the
+// skill table is the one below, a table in which skills 1 to 8 can be drawn,
+// two of each card kind 0 to 3, and the shop's flagged prize (skill 258,
+// which a record with fighter 21 unlocked is offered on the shop's last row)
+// can be bought once.
 #pragma once
 
 #include <cstdint>
