@@ -27,7 +27,6 @@ constexpr uint32_t kSharedModelColour = 0xFF808080;
 constexpr int32_t kSharedMusicStream = 1262;
 constexpr double kSharedMusicSeconds = 3.0;
 
-
 }  // namespace
 
 void PutCaptionBandFiles(std::vector<std::vector<uint8_t>>& entries) {
