@@ -3,12 +3,9 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <stdexcept>
-#include <string>
 
 #include "game/battle/com/com_ai_view.h"
 #include "game/battle/command/command_nodes.h"
-#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/state/battle_interface.h"
 #include "game/battle/state/character_table.h"
@@ -58,14 +55,6 @@ constexpr uint8_t kDemoThinkPercent[kComAiBands][kComAiColumns] = {
 // A HUD command list: its record count at +4, the records' offset at +8.
 constexpr uint32_t kCommandListRecordsAt = 16;
 constexpr uint8_t kCommandListInputs[kDemoCommands] = {1, 2, 3};
-
-// The skills: kind 6 adds p to the attack, 9 p to the defence, 12 p and q to both.
-struct DemoSkill {
-  uint8_t kind;
-  int8_t p;
-  int8_t q;
-};
-constexpr DemoSkill kDemoSkills[std::size(kDemoSkillIds)] = {{6, 5, 0}, {9, 5, 0}, {12, 3, 3}};
 
 // A signed 16-bit field at `at`.
 void CommandHalf(FileBytes& file, uint32_t at, int16_t value) { file.Half(at, static_cast<uint16_t>(value)); }
@@ -194,20 +183,6 @@ void PutDemoBattleCommandFiles(std::vector<std::vector<uint8_t>>& entries) {
     PutArchiveEntry(entries, base + hud_constants::kCommandListFileOf, DemoCommandListFile());
   }
   PutArchiveEntry(entries, kComAiDataFileId, DemoComAiDataFile());
-}
-
-void PutDemoSkillEffects(std::vector<uint8_t>& table) {
-  if (table.size() < sizeof(SkillRecord) * kSkillTableEntries) {
-    throw std::invalid_argument("the skill table holds " + std::to_string(table.size()) + " bytes, fewer than " +
-                                std::to_string(kSkillTableEntries) + " records");
-  }
-  for (size_t s = 0; s < std::size(kDemoSkillIds); ++s) {
-    SkillRecord& record = *reinterpret_cast<SkillRecord*>(table.data() + sizeof(SkillRecord) * kDemoSkillIds[s]);
-    record.variant_bits = 1;
-    record.kind = kDemoSkills[s].kind;
-    record.param_p = kDemoSkills[s].p;
-    record.param_q = kDemoSkills[s].q;
-  }
 }
 
 }  // namespace qvr1::testing

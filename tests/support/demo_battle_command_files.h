@@ -3,9 +3,9 @@
 // form A: a root whose children are three one-button commands), its waiting
 // script bank and its HUD command list; the computer opponent's data file
 // (entry 374) whose levels let the think step choose between standing,
-// guarding, stepping in and attacking; and the effects of the three skills
-// every character's default list holds, which the skill table (file 2042,
-// tests/support/shared_screen_files.h) carries.
+// guarding, stepping in and attacking. The skills of every character's
+// default list are records of the skill table (file 2042,
+// tests/support/shared_screen_files.h) without an effect.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,5 @@ std::vector<uint8_t> DemoComAiDataFile();
 
 // Puts the files at their entries (the vector grows as needed).
 void PutDemoBattleCommandFiles(std::vector<std::vector<uint8_t>>& entries);
-// Gives the default list's skills in the skill table (its records, 320 of them at least) their variant 1 and their
-// effects: their kinds and parameters.
-void PutDemoSkillEffects(std::vector<uint8_t>& table);
 
 }  // namespace qvr1::testing

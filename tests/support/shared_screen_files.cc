@@ -1,11 +1,8 @@
 #include "tests/support/shared_screen_files.h"
 
-#include <utility>
-
 #include "game/frontend/hub/shop/constants.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/caption_band_pictures.h"
-#include "tests/support/demo_battle_command_files.h"
 #include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/hub_files.h"
 #include "tests/support/screen_p_pictures.h"
@@ -41,9 +38,7 @@ void PutDialogFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutSkillFiles(std::vector<std::vector<uint8_t>>& entries) {
-  std::vector<uint8_t> table = HubSkillTableFile();
-  PutDemoSkillEffects(table);
-  PutArchiveEntry(entries, kSkillTableFile, std::move(table));
+  PutArchiveEntry(entries, kSkillTableFile, HubSkillTableFile());
   for (int32_t skill = 0; skill < kHubFirstSkill + kHubSkills; ++skill) {
     PutArchiveEntry(entries, shop::kSkillPictureBase + skill, OneTexturePackageFile());
   }

@@ -26,10 +26,10 @@ inline constexpr int32_t kSkillTableFile = 2042;
 void PutCaptionBandFiles(std::vector<std::vector<uint8_t>>& entries);
 // Puts the dialog's texture sets (40 and 12 textures, up to the images it draws) and its data files.
 void PutDialogFiles(std::vector<std::vector<uint8_t>>& entries);
-// Puts the skill table (tests/support/hub_files.h's, with the demo battle's skill effects:
-// demo_battle_command_files.h), the pictures of the skills it lets the draws pick and of the
-// shop's flagged prize (file 2045 + skill; screen P shows skill 0's), and the skill card's sheet and textures
-// (files 2325 and 2326, tests/support/screen_p_pictures.h) that screen P and the hub's sub-screens draw.
+// Puts the skill table (tests/support/hub_files.h's; the demo battle's skills have no effect in it), the pictures of
+// the skills it lets the draws pick and of the shop's flagged prize (file 2045 + skill; screen P shows skill 0's), and
+// the skill card's sheet and textures (files 2325 and 2326, tests/support/screen_p_pictures.h) that screen P and the
+// hub's sub-screens draw.
 void PutSkillFiles(std::vector<std::vector<uint8_t>>& entries);
 // Puts the model that screen P and the shop show (file 369, the synthetic fighter's) and its one texture (file 370).
 void PutSharedModelFiles(std::vector<std::vector<uint8_t>>& entries);
