@@ -6,7 +6,6 @@
 
 #include "game/battle/com/com_ai_view.h"
 #include "game/battle/command/command_nodes.h"
-#include "game/battle/fighter_core/fighter_skills.h"
 #include "game/battle/hud/constants.h"
 #include "game/battle/state/battle_interface.h"
 #include "game/battle/state/character_table.h"
@@ -22,9 +21,6 @@ namespace {
 // A character's tables: the command table, the motion table, the script bank.
 constexpr int32_t kCommandTableOf = kCharacterTableFileOf;
 constexpr int32_t kCommandScriptBankOf = kCommandTableOf + 2;
-// The skill table's file, loaded by the start-up screen.
-constexpr int32_t kDemoSkillTableFile = 2042;
-
 // A command table: the chunk's node count at +4 and its first node (the root) at +8.
 constexpr uint32_t kCommandCountAt = 4;
 constexpr uint32_t kCommandRootAt = 16;
@@ -60,14 +56,6 @@ constexpr uint8_t kDemoThinkPercent[kComAiBands][kComAiColumns] = {
 constexpr uint32_t kCommandListRecordsAt = 16;
 constexpr uint8_t kCommandListInputs[kDemoCommands] = {1, 2, 3};
 
-// The skills: kind 6 adds p to the attack, 9 p to the defence, 12 p and q to both.
-struct DemoSkill {
-  uint8_t kind;
-  int8_t p;
-  int8_t q;
-};
-constexpr DemoSkill kDemoSkills[std::size(kDemoSkillIds)] = {{6, 5, 0}, {9, 5, 0}, {12, 3, 3}};
-
 // A signed 16-bit field at `at`.
 void CommandHalf(FileBytes& file, uint32_t at, int16_t value) { file.Half(at, static_cast<uint16_t>(value)); }
 
@@ -96,11 +84,6 @@ void PutComAiBlock(FileBytes& file, uint32_t node, int16_t reach) {
   file.Byte(node + offsetof(ComAiNode, down_hold), kCommandDownHold);
 }
 
-template <typename T>
-void CommandCopyRecord(std::vector<uint8_t>& bytes, uint32_t at, const T& record) {
-  std::memcpy(bytes.data() + at, &record, sizeof(T));
-}
-
 std::vector<uint8_t> CommandWaitingScriptBank() {
   ScriptAssembler code;
   code.Op("ScriptOpWait", {I16(30000)}).Op("ScriptOpJump", {I8(0)});
@@ -117,21 +100,6 @@ std::vector<uint8_t> DemoCommandListFile() {
     file.Byte(at + offsetof(CommandRecord, inputs) + 1, kCommandInputEnd);
   }
   return file.bytes();
-}
-
-std::vector<uint8_t> DemoSkillTableFile() {
-  std::vector<uint8_t> bytes(sizeof(SkillRecord) * kSkillTableEntries, 0);
-  for (size_t s = 0; s < std::size(kDemoSkillIds); ++s) {
-    SkillRecord record{};
-    record.variant_bits = 1;
-    record.weight = 1;
-    record.count_cap = 1;
-    record.kind = kDemoSkills[s].kind;
-    record.param_p = kDemoSkills[s].p;
-    record.param_q = kDemoSkills[s].q;
-    CommandCopyRecord(bytes, sizeof(SkillRecord) * static_cast<uint32_t>(kDemoSkillIds[s]), record);
-  }
-  return bytes;
 }
 
 ComAiLevelEntry DemoComAiLevel() {
@@ -215,8 +183,6 @@ void PutDemoBattleCommandFiles(std::vector<std::vector<uint8_t>>& entries) {
     PutArchiveEntry(entries, base + hud_constants::kCommandListFileOf, DemoCommandListFile());
   }
   PutArchiveEntry(entries, kComAiDataFileId, DemoComAiDataFile());
-  // The start-up screen's writer holds a stand-in for file 2042; the battle reads the skill table there.
-  PutArchiveEntry(entries, kDemoSkillTableFile, DemoSkillTableFile());
 }
 
 }  // namespace qvr1::testing

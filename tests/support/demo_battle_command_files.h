@@ -3,8 +3,9 @@
 // form A: a root whose children are three one-button commands), its waiting
 // script bank and its HUD command list; the computer opponent's data file
 // (entry 374) whose levels let the think step choose between standing,
-// guarding, stepping in and attacking; and the skill table (file 2042) with
-// the three skills every character's default list holds.
+// guarding, stepping in and attacking. The skills of every character's
+// default list are records of the skill table (file 2042,
+// tests/support/shared_screen_files.h) without an effect.
 #pragma once
 
 #include <cstdint>

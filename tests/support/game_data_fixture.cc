@@ -18,6 +18,7 @@
 #include "tests/support/screen_k_files.h"
 #include "tests/support/screen_m_files.h"
 #include "tests/support/script_image_tables.h"
+#include "tests/support/shared_screen_files.h"
 #include "tests/support/stage_image_tables.h"
 #include "tests/support/start_chain_files.h"
 #include "tests/support/transition_model_files.h"
@@ -101,10 +102,14 @@ struct ArchiveWriter {
   void (*put)(ArchiveEntries& entries);
 };
 
-// The writers of a region's archive, in the order they run: a later writer replaces the entries it shares with an
-// earlier one.
+// The writers of a region's archive. Each entry has one writer: the tool refuses an archive two writers write one
+// entry of.
 constexpr ArchiveWriter kRegionWriters[] = {
-    {"screen J", [](ArchiveEntries& entries) { PlaceScreenJFiles(0, entries); }},
+    {"caption band (the front end's screens)", PutCaptionBandFiles},
+    {"save dialog's sets and data (the screens that save)", PutDialogFiles},
+    {"skill table, skill pictures and skill card", PutSkillFiles},
+    {"model of screen P and the shop", PutSharedModelFiles},
+    {"screen J", [](ArchiveEntries& entries) { PlaceScreenJFiles(0, entries, false); }},
     {"start-up chain (demo event, start screen, demo battle)", PutStartChainFiles},
     {"screen K (top menu)", PutScreenKFiles},
     {"menu hub", PutHubFiles},
@@ -124,32 +129,47 @@ constexpr ArchiveWriter kCommonWriters[] = {
 };
 
 constexpr ArchiveWriter kStreamWriters[] = {
+    {"music of the shop and the large menu", PutSharedMusic},
     {"start-up chain (start screen, demo battle)", PutStartChainStreams},
     {"screen K (top menu)", PutScreenKStreams},
     {"menu hub", PutHubStreams},
     {"game mode 1", PutMode1ChainStreams},
     {"front menu (screens L and I)", PutFrontMenuStreams},
     {"tournament bracket", PutBracketScreenStreams},
-    {"large menu (options)", PutOptionsStreams},
     {"screen M (game mode 5)", PutScreenMStreams},
 };
 
 constexpr std::string_view kTextWriter = "text for mods to replace";
 
-// Runs the writers over `entries`; with `writer_of`, each entry a writer changes is named after it.
-void RunWriters(std::span<const ArchiveWriter> writers, ArchiveEntries& entries,
+// Runs each writer on entries of its own and places what it wrote over `entries` (the archive's text entries, which a
+// writer may replace); with `writer_of`, each entry a writer wrote is named after it. Throws, naming the entries and
+// their writers, when two writers write one entry (an empty entry is one the writer left alone).
+void RunWriters(std::span<const ArchiveWriter> writers, const std::string& archive, ArchiveEntries& entries,
                 std::vector<std::string_view>* writer_of) {
+  std::vector<std::string_view> owner(entries.size());
+  std::string clashes;
   for (const ArchiveWriter& writer : writers) {
-    if (writer_of == nullptr) {
-      writer.put(entries);
-      continue;
+    ArchiveEntries written;
+    writer.put(written);
+    if (written.size() > entries.size()) {
+      entries.resize(written.size());
+      owner.resize(written.size());
     }
-    const ArchiveEntries before = entries;
-    writer.put(entries);
-    writer_of->resize(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-      if (i >= before.size() || entries[i] != before[i]) (*writer_of)[i] = writer.name;
+    for (size_t i = 0; i < written.size(); ++i) {
+      if (written[i].empty()) continue;
+      if (!owner[i].empty()) {
+        clashes += "\n  entry " + std::to_string(i) + ": '" + std::string(owner[i]) + "' and '" +
+                   std::string(writer.name) + "'";
+      }
+      entries[i] = std::move(written[i]);
+      owner[i] = writer.name;
     }
+  }
+  if (!clashes.empty()) throw std::runtime_error("two writers write one entry of " + archive + ":" + clashes);
+  if (writer_of == nullptr) return;
+  writer_of->resize(entries.size(), kTextWriter);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!owner[i].empty()) (*writer_of)[i] = owner[i];
   }
 }
 
@@ -167,9 +187,10 @@ ArchiveEntries TextEntries(int count, const std::string& archive) {
 TestArchiveListing WriteTestArchive(const std::filesystem::path& folder, const std::string& name, int text_entries,
                                     std::span<const ArchiveWriter> writers) {
   const std::filesystem::path path = folder / name;
-  ArchiveEntries entries = TextEntries(text_entries, folder.filename().string() + "/" + name);
+  const std::string archive = folder.filename().string() + "/" + name;
+  ArchiveEntries entries = TextEntries(text_entries, archive);
   std::vector<std::string_view> writer_of(entries.size(), kTextWriter);
-  RunWriters(writers, entries, &writer_of);
+  RunWriters(writers, archive, entries, &writer_of);
   WriteAfsArchive(path, entries);
   TestArchiveListing listing{path, {}};
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -181,8 +202,9 @@ TestArchiveListing WriteTestArchive(const std::filesystem::path& folder, const s
 }  // namespace
 
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
-  ArchiveEntries entries = TextEntries(3, std::string(region) + "/data_" + std::string(region) + ".afs");
-  RunWriters(kRegionWriters, entries, nullptr);
+  const std::string archive = std::string(region) + "/data_" + std::string(region) + ".afs";
+  ArchiveEntries entries = TextEntries(3, archive);
+  RunWriters(kRegionWriters, archive, entries, nullptr);
   return entries;
 }
 

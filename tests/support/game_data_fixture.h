@@ -43,14 +43,15 @@ inline constexpr std::string_view kTestStreamArchive = "adx_en.afs";
 inline constexpr std::string_view kTestSharedArchives[] = {kTestStreamArchive, "data_cmn.afs"};
 
 // The entries of the region's archive "data_<region>.afs": entries 0 to 2 the text
-// "entry <n> of <region>/data_<region>.afs", then the start-up chain's files at their entries: screen
-// J's (tests/support/screen_j_files.h), then the rest of the chain's, which replace those they share, then
+// "entry <n> of <region>/data_<region>.afs", then the files the screens share (tests/support/shared_screen_files.h),
+// the start-up chain's files at their entries: screen J's (tests/support/screen_j_files.h), the rest of the chain's,
 // the front-end menu's (tests/support/front_menu_files.h), the bracket screen's
 // (tests/support/bracket_screen_files.h) and the large menu module's (tests/support/options_files.h).
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region);
 
-// One entry of a written test archive: its index, its size and the writer of tests/support that placed it (the
-// last one, where writers share an entry).
+// One entry of a written test archive: its index, its size and the writer of tests/support that placed it (an entry
+// has one writer: BuildTestGameData and TestArchiveEntries throw, naming the entries and writers, where two write
+// one).
 struct ListedEntry {
   uint32_t index;
   size_t size;

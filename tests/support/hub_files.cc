@@ -24,18 +24,15 @@
 namespace qvr1::testing {
 namespace {
 
-constexpr int32_t kSheetImages = 64;
-constexpr int32_t kSheetImageFrames = 6;
 constexpr int32_t kPackTextures = 48;
 constexpr TextureImageSize kPackTextureSize{64, 32};
 constexpr uint32_t kModelColour = 0xFF8080C0;
 constexpr uint8_t kSkillCap = 3;
 constexpr int32_t kCardKinds = 4;
 
-// The plain stored sheets: the hub's sets 2 and 3.
-constexpr int32_t kSheetIds[] = {2325, 539};
-// The plain data packs of those screens, the dialog's data among them.
-constexpr int32_t kPackIds[] = {2326, 540, 912, 1328, 1377, 323, 2044, 370, 371, 372, 373, 2572};
+// The plain data packs of the hub's screens (the caption band's, the skill card's, the dialog's and the shared
+// model's are files other screens read too: shared_screen_files.h).
+constexpr int32_t kPackIds[] = {912, 1377, 323, 2044, 371, 372, 373};
 // The sets drawn by code, sheet and data: the hub's sets 0 and 1, the page viewer's set 1.
 constexpr int32_t kBackdropSheetId = 910, kBackdropPackId = 911;
 constexpr int32_t kMenuSheetId = 906, kMenuPackId = 907;
@@ -45,12 +42,13 @@ constexpr int32_t kShopBoardSheetId = 913, kShopBoardPackId = 914;
 constexpr int32_t kShopPointsSheetId = 1103, kShopPointsPackId = 1104;
 // The loadout editor's set 2, drawn by code.
 constexpr int32_t kLoadoutSheetId = 904, kLoadoutPackId = 905;
-// The streams: the hub's music, the shop's music and the shopkeeper's voices, the catalogue's reward voice.
-constexpr int32_t kStreamIds[] = {hub::kMusicStream,      1262, 1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199,
+// The streams: the hub's music, the shopkeeper's voices, the catalogue's reward voice (the shop's music is the large
+// menu's too).
+constexpr int32_t kStreamIds[] = {hub::kMusicStream,      1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199,
                                   catalogue::kRewardVoice};
 constexpr double kStreamSeconds = 3.0;
-// The shop's model files and motions.
-constexpr int32_t kModelIds[] = {1376, 322, 2043, 369};
+// The shop's model files and motions (its model 369 is screen P's too).
+constexpr int32_t kModelIds[] = {1376, 322, 2043};
 constexpr int32_t kMotionIds[] = {1375, 321};
 
 static_assert(shop::kDialogFileId == 2572 && catalogue::kDialogFileId == 2572 && loadout::kDialogFileId == 2572);
@@ -78,6 +76,13 @@ std::vector<uint8_t> HubSkillTableFile() {
   return table.bytes();
 }
 
+std::vector<uint8_t> HubSkillPicture(int32_t skill) {
+  if (skill == shop::kPrizeFlagged) return HubSkillPicturePackage(skill, kSkillKindOneFaced);
+  if (skill >= kHubFirstSkill && skill < kHubFirstSkill + kHubSkills)
+    return HubSkillPicturePackage(skill, HubSkillCardKind(skill));
+  return OneTexturePackageFile();
+}
+
 void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
   // The sets drawn by code; the others are plain.
   PutArchiveEntry(entries, kBackdropSheetId, HubBackdropSheet());
@@ -92,26 +97,16 @@ void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kShopPointsPackId, HubShopPointsPackage());
   PutArchiveEntry(entries, kLoadoutSheetId, HubLoadoutSheet());
   PutArchiveEntry(entries, kLoadoutPackId, HubLoadoutPackage());
-  for (const int32_t id : kSheetIds)
-    PutArchiveEntry(entries, id, StoredSheetBytes(std::vector<int32_t>(kSheetImages, kSheetImageFrames), 0));
   for (const int32_t id : kPackIds) PutArchiveEntry(entries, id, PackFile());
   for (int32_t page = 0; page < pages::kPageCount; ++page) {
     PutArchiveEntry(entries, pages::kFirstPageFile + page, HubPagePackage(page));
   }
   for (int32_t id : kModelIds) PutArchiveEntry(entries, id, DemoFighterModelFile(kModelColour));
   for (int32_t id : kMotionIds) PutArchiveEntry(entries, id, DemoFighterMotionBank());
-  // The loadout editor's character 0 in costume 0, the character of a new record.
+  // The loadout editor's character 0 in costume 0, the character of a new record (its textures are file 1700, the
+  // large menu's package of the top-menu items' pictures: options_files.h).
   PutArchiveEntry(entries, loadout::kCharacterModelBase, DemoFighterModelFile(kModelColour));
-  PutArchiveEntry(entries, loadout::kCharacterPackageBase, OneTexturePackageFile());
   PutArchiveEntry(entries, loadout::kCharacterMotionBase, DemoFighterMotionBank());
-  // Skill 0's picture is plain; those of the skills the draws pick and of the prize show their card kind.
-  PutArchiveEntry(entries, shop::kSkillPictureBase, OneTexturePackageFile());
-  for (int32_t s = kHubFirstSkill; s < kHubFirstSkill + kHubSkills; ++s) {
-    PutArchiveEntry(entries, shop::kSkillPictureBase + s, HubSkillPicturePackage(s, HubSkillCardKind(s)));
-  }
-  PutArchiveEntry(entries, shop::kSkillPictureBase + shop::kPrizeFlagged,
-                  HubSkillPicturePackage(shop::kPrizeFlagged, kSkillKindOneFaced));
-  PutArchiveEntry(entries, 2042, HubSkillTableFile());
 }
 
 void PutHubStreams(std::vector<std::vector<uint8_t>>& entries) {

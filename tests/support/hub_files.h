@@ -8,13 +8,16 @@
 // (hub_pictures.h, hub_page_pictures.h, hub_shop_pictures.h,
 // hub_loadout_pictures.h), and so do the pictures of the skills the draws can
 // pick; the model files and motions (the shop's, and the loadout editor's
-// character 0 in costume 0) are the synthetic fighter's, and the skill table
-// (file 2042, which the first screen loads for the whole game) a table in
-// which skills 1 to 8 can be drawn, two of each card kind 0 to 3, and the
-// shop's flagged prize (skill 258, which a record with fighter 21 unlocked is
-// offered on the shop's last row) can be bought once; their music and voices
-// are short silent waves. Files 539, 540, 1328 and 2042 are the first
-// screen's too, which reads these versions.
+// character 0 in costume 0) are the synthetic fighter's; their music and
+// voices are short silent waves. The files they share with other screens (the
+// caption band, the skill card, the dialog's sets, the skill table and
+// pictures, the shop's second model and the shop's music) are
+// shared_screen_files.h's, which takes the skill table and pictures from here;
+// the loadout editor's first character's textures are the large menu's
+// (options_files.h). The skill table is a table in which skills 1 to 8 can be
+// drawn, two of each card kind 0 to 3, and the shop's flagged prize (skill
+// 258, which a record with fighter 21 unlocked is offered on the shop's last
+// row) can be bought once.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,9 @@ inline constexpr int32_t kHubSkills = 8;
 // The skill table: 320 records, skill s of 1 to 8 of card kind (s - 1) % 4, draw weight 1 and a cap of 3,
 // skill 258 of card kind 3, weight 0 and a cap of 1.
 std::vector<uint8_t> HubSkillTableFile();
+// Skill `skill`'s picture (file 2045 + skill): those the draws pick and the prize's show their card kind, any
+// other is plain.
+std::vector<uint8_t> HubSkillPicture(int32_t skill);
 
 // Puts the files at their entries of the data archive (the vector grows as needed).
 void PutHubFiles(std::vector<std::vector<uint8_t>>& entries);

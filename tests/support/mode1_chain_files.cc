@@ -4,7 +4,6 @@
 
 #include "game/script/scenes/scene_tables.h"
 #include "tests/support/archive_entry.h"
-#include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/event_scene_files.h"
 #include "tests/support/screen_h_pictures.h"
 #include "tests/support/screen_p_pictures.h"
@@ -23,37 +22,24 @@ constexpr QueuedScene kFollowQueue[] = {
     {kFlowScreenScene, kMode1FlowScreenArgument}, {kScreenPScene, kMode1Skill}, {kBattleScene, kMode1Battle}};
 constexpr QueuedScene kSecondFollowQueue[] = {{kScreenAScene, 0}};
 
-// The save dialog's texture sets: its messages and choice (up to image 38), its two lines (9 and 10).
-constexpr int32_t kDialogSetA = 1328;
-constexpr int32_t kDialogSetB = 2572;
-constexpr int32_t kDialogSetAImages = 40;
-constexpr int32_t kDialogSetBImages = 12;
 // The flow screen's own strip sheet and picture set (its other two files are the top menu's).
 constexpr int32_t kFlowScreenStrips = 2370;
 constexpr int32_t kFlowScreenPictures = 2371;
 constexpr int32_t kFlowScreenStripImages = 8;
-// Screen P's files: the card's sheet (up to the card effect's image 29) and
-// textures, its own sheet and textures, the model, the model's textures of
-// kind 0 (the skill table's records are zeros), the skill's own file and its
-// music.
-constexpr int32_t kScreenPCardSheet = 2325;
-constexpr int32_t kScreenPCardTextures = 2326;
+// Screen P's own sheet and textures and its music (its skill card, model and
+// skill picture are files other screens show too: shared_screen_files.h).
 constexpr int32_t kScreenPSheet = 2327;
 constexpr int32_t kScreenPTextures = 2328;
-constexpr int32_t kScreenPModel = 369;
-constexpr int32_t kScreenPModelTextures = 370;
-constexpr int32_t kScreenPSkillFile = 2045 + kMode1Skill;
 constexpr int32_t kScreenPMusic = 1186;
 // Screen A's show files: slots 0 to 12 from the data archive (entries that no
 // character's files use: the synthetic characters number theirs from 1000 in
 // steps of 64 and leave their 9th to 24th free), slot 13 from the shared
-// archive; its closing files and its music.
+// archive; its music (its closing files are the dialog's data files,
+// shared_screen_files.h).
 constexpr uint32_t kScreenAShowIdsAddress = 0x82309418;
 constexpr int32_t kScreenAShowFiles = 14;
 constexpr int32_t kScreenAFirstShowFile = 1008;
-constexpr int32_t kScreenALastShowFile = 2;  // of the shared archive
-constexpr int32_t kScreenAClosingFiles[] = {1277, 1278};
-constexpr uint32_t kScreenAClosingBytes = 64;
+constexpr int32_t kScreenALastShowFile = 2;                                      // of the shared archive
 constexpr uint32_t kScreenACueScripts[] = {0x82309450, 0x82309550, 0x82309750};  // layers, pictures, lines
 constexpr uint32_t kCueScriptEnd = 0xFFFF0000;                                   // a first cue of duration -1
 constexpr int32_t kScreenAMusic = 1160;
@@ -69,7 +55,6 @@ constexpr int32_t kScreenGTextures = 535;
 constexpr int32_t kScreenGSheetImages = 20;
 constexpr int32_t kSheetImageFrames = 6;
 constexpr int16_t kTextureSide = 16;
-constexpr uint32_t kScreenPModelColour = 0xFF808080;
 constexpr double kMusicSeconds = 3.0;
 
 std::vector<uint8_t> TextureSet(int32_t images) { return TexturePackageFile(images, {kTextureSide, kTextureSide}); }
@@ -99,22 +84,12 @@ void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kMode1FollowBankFile,
                   EventSceneBankFile(kFollowQueue, EventAward{kMode1AwardPoints, kMode1AwardFighter}));
   PutArchiveEntry(entries, kMode1SecondFollowBankFile, EventSceneBankFile(kSecondFollowQueue));
-  PutArchiveEntry(entries, kDialogSetA, TextureSet(kDialogSetAImages));
-  PutArchiveEntry(entries, kDialogSetB, TextureSet(kDialogSetBImages));
   PutArchiveEntry(entries, kFlowScreenStrips, Sheet(kFlowScreenStripImages));
   PutArchiveEntry(entries, kFlowScreenPictures, TextureSet(kFlowScreenStripImages));
-  PutArchiveEntry(entries, kScreenPCardSheet, ScreenPCardSheet());
-  PutArchiveEntry(entries, kScreenPCardTextures, ScreenPCardPackage());
   PutArchiveEntry(entries, kScreenPSheet, ScreenPPictureSheet());
   PutArchiveEntry(entries, kScreenPTextures, ScreenPPicturePackage());
-  PutArchiveEntry(entries, kScreenPModel, DemoFighterModelFile(kScreenPModelColour));
-  PutArchiveEntry(entries, kScreenPModelTextures, TextureSet(1));
-  PutArchiveEntry(entries, kScreenPSkillFile, TextureSet(1));
   for (int32_t slot = 0; slot + 1 < kScreenAShowFiles; ++slot) {
     PutArchiveEntry(entries, kScreenAFirstShowFile + slot, TextureSet(1));
-  }
-  for (const int32_t file : kScreenAClosingFiles) {
-    PutArchiveEntry(entries, file, std::vector<uint8_t>(kScreenAClosingBytes, 0));
   }
   PutArchiveEntry(entries, kScreenHSheet, ScreenHPictureSheet());
   PutArchiveEntry(entries, kScreenHTextures, ScreenHPicturePackage());

@@ -9,10 +9,11 @@
 // screen H. The data: the event scenes' banks, the image words that lead the
 // top menu to them and screen A's show (its files and three cue scripts that
 // end at once), and the files of the screens: stored sprite sheets, texture
-// sets (screen P's own sheet and its card's, and screen H's, with pictures
-// drawn by code, screen_p_pictures.h and screen_h_pictures.h), the synthetic fighter's model for screen P's model,
-// the texture sets the save dialog draws its lines and choices from, and the
-// screens' music; screen G's sheet of 20 images and their textures.
+// sets (screen P's own sheet and screen H's, with pictures drawn by code,
+// screen_p_pictures.h and screen_h_pictures.h) and the screens' music; screen
+// G's sheet of 20 images and their textures. Screen P's skill card, model and
+// skill picture, the save dialog's texture sets and screen A's closing files
+// are files other screens read too (shared_screen_files.h).
 #pragma once
 
 #include <cstdint>

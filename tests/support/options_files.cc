@@ -5,7 +5,7 @@
 #include "game/frontend/options/constants.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/options_pictures.h"
-#include "tests/support/stream_tunes.h"
+#include "tests/support/start_screen_files.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -21,7 +21,7 @@ std::vector<uint8_t> OptionsFile(int32_t id) {
       return OptionsLayoutSheet();
     case o::kTexturePackageFile:
       return OptionsCaptionPackage();
-    case o::kAnimationFile:
+    case o::kAnimationFile:  // the help lines (the loadout editor's first character's textures too)
       return OptionsHelpPackage();
     case o::kBackgroundFile:
       return OptionsBackgroundPackage();
@@ -32,17 +32,18 @@ std::vector<uint8_t> OptionsFile(int32_t id) {
     case o::kPreviewSoundFile:
       return SilentWaveFile(kShortWaveFrames);
     default:
-      return std::vector<uint8_t>(kBlockBytes, 0);  // the save dialog's data and the controller's model files
+      return std::vector<uint8_t>(kBlockBytes, 0);  // the controller's model files
   }
 }
 
 // Every file but those other screens read too, which the test data holds already:
-// the save dialog's sheets A and B (tests/support/mode1_chain_files.cc) and the
-// question message, the battle HUD's common file (tests/support/demo_battle_hud_files.cc).
+// the save dialog's sheets A and B and its data files
+// (tests/support/shared_screen_files.h) and the question
+// message, the battle HUD's common file (tests/support/demo_battle_hud_files.cc).
 constexpr int32_t kOptionsFileIds[] = {
     options::kBackgroundFile,   options::kTexturePackageFile, options::kLayoutSheetFile, options::kAnimationFile,
-    options::kPreviewSoundFile, options::kDialogFile1277,     options::kDialogFile1278,  options::kDisplaySheetFile,
-    options::kPadFiles[0],      options::kPadFiles[1],        options::kPadFiles[2],     options::kPadFiles[3]};
+    options::kPreviewSoundFile, options::kDisplaySheetFile,   options::kPadFiles[0],     options::kPadFiles[1],
+    options::kPadFiles[2],      options::kPadFiles[3]};
 
 }  // namespace
 
@@ -51,11 +52,6 @@ void PlaceOptionsFiles(int32_t slot, std::vector<std::vector<uint8_t>>& entries)
     if (id >> 16 != slot) continue;
     PutArchiveEntry(entries, id & 0xFFFF, OptionsFile(id));
   }
-}
-
-void PutOptionsStreams(std::vector<std::vector<uint8_t>>& entries) {
-  constexpr double kMusicSeconds = 3.0;
-  PutArchiveEntry(entries, options::kMusicEntry, StreamTuneWaveFile(options::kMusicEntry, kMusicSeconds));
 }
 
 }  // namespace qvr1::testing

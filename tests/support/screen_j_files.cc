@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 
 #include "tests/support/archive_entry.h"
 #include "tests/support/dds_file.h"
@@ -158,9 +159,10 @@ std::vector<uint8_t> ScreenJFile(int32_t id) {
   }
 }
 
-void PlaceScreenJFiles(int32_t slot, std::vector<std::vector<uint8_t>>& entries) {
+void PlaceScreenJFiles(int32_t slot, std::vector<std::vector<uint8_t>>& entries, bool shared) {
   for (const int32_t id : kScreenJIds) {
     if (id >> 16 != slot) continue;
+    if (!shared && std::ranges::find(kScreenJSharedFiles, id) != std::end(kScreenJSharedFiles)) continue;
     PutArchiveEntry(entries, id & 0xFFFF, ScreenJFile(id));
   }
 }

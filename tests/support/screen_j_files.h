@@ -27,7 +27,12 @@ inline constexpr ScreenJImageSize kScreenJLastPageImage[] = {{640, 480}};
 std::vector<uint8_t> ScreenJFile(int32_t id);
 // The ids of every file screen J loads, in its queue order.
 std::span<const int32_t> ScreenJFileIds();
-// Puts screen J's files of archive slot `slot` at their entries, growing `entries` as far as they need.
-void PlaceScreenJFiles(int32_t slot, std::vector<std::vector<uint8_t>>& entries);
+// The files screen J loads for the whole game that other screens read too: the caption band's sheet and picture, the
+// skill table and the dialog's first texture set (the test game data's shared_screen_files.h writes those).
+inline constexpr int32_t kScreenJSharedFiles[] = {539, 540, 2042, 1328};
+
+// Puts screen J's files of archive slot `slot` at their entries, growing `entries` as far as they need; without
+// `shared`, all but kScreenJSharedFiles.
+void PlaceScreenJFiles(int32_t slot, std::vector<std::vector<uint8_t>>& entries, bool shared = true);
 
 }  // namespace qvr1::testing

@@ -5,7 +5,6 @@
 #include "tests/support/screen_k_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/stream_tunes.h"
-#include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
 
@@ -23,13 +22,9 @@ std::vector<SheetImagePlan> ScreenKSet0Images(const SheetKeys& timeline) {
 }
 
 void PutScreenKFiles(std::vector<std::vector<uint8_t>>& entries) {
-  std::vector<TextureImageSize> pictures;
-  for (int16_t i = 0; i < screen_k::kMaxItems; ++i) {
-    pictures.push_back({static_cast<int16_t>(64 + 8 * i), static_cast<int16_t>(32 + 4 * i)});
-  }
   PutArchiveEntry(entries, screen_k::kFiles[0], PlannedSheetBytes(ScreenKPictureImages()));
   PutArchiveEntry(entries, screen_k::kFiles[1], ScreenKPicturePackage());
-  PutArchiveEntry(entries, screen_k::kFiles[4], TexturePackageFile(pictures));
+  PutArchiveEntry(entries, screen_k::kFiles[4], ScreenKPreviewPackage());
 }
 
 void PutScreenKStreams(std::vector<std::vector<uint8_t>>& entries) {

@@ -4,9 +4,10 @@
 // (320, 300), the first closing sprite (image 23) 9 frames long and the
 // timeline (image 26) 40 frames long with the timeline's keys (frame, event):
 // the suite's plan. The test game data's set 0 keeps its lengths and keys but
-// draws the pictures of screen_k_pictures.h (file 542 their package); the
-// pictures (file 545) one texture of (64 + 8i) x (32 + 4i) for each item. Set
-// 1's sheet and data (files 539 and 540) are the start screen's.
+// draws the pictures of screen_k_pictures.h (file 542 their package), and the
+// previews (file 545) are that file's too. Set 1's sheet and data (files 539
+// and 540) are the caption band the front end's screens share
+// (caption_band_pictures.h).
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,7 @@ inline const SheetKeys kScreenKTimeline = {{0, -1.0f}, {3, 0.0f}, {10, 1.0f}, {3
 std::vector<SheetImagePlan> ScreenKSet0Images(const SheetKeys& timeline = kScreenKTimeline);
 
 // Puts files 541 and 542, the plan's images drawing the pictures of
-// screen_k_pictures.h, and 545 at their entries.
+// screen_k_pictures.h, and the previews (545) at their entries.
 void PutScreenKFiles(std::vector<std::vector<uint8_t>>& entries);
 // Puts the screen's intro music, a short silent wave, at its entry of the stream archive.
 void PutScreenKStreams(std::vector<std::vector<uint8_t>>& entries);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/frontend/screen_k/constants.h"
+#include "tests/support/caption_band_pictures.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/screen_k_files.h"
 #include "tests/support/sheet_pictures.h"
@@ -71,7 +72,7 @@ std::vector<SheetImagePlan> ScreenKPictureImages() {
     image.corner0 = image.corner1 = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
     image.texture = kTopMenuHeading;
   }
-  constexpr float kNameY = 96.0f, kPanelY = 380.0f;
+  constexpr float kNameY = 96.0f, kPanelY = 340.0f;  // the panel stands above the caption band
   TopMenuPlace(images[sk::kLabelImage], pictures, kTopMenuHeading, kTopMenuCentreX, 40.0f, 0.5f);
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
     TopMenuPlace(images[sk::kLabelImage + 1 + item], pictures, kTopMenuFirstName + item, kTopMenuCentreX, kNameY, 0.4f);
@@ -87,5 +88,16 @@ std::vector<SheetImagePlan> ScreenKPictureImages() {
 }
 
 std::vector<uint8_t> ScreenKPicturePackage() { return TexturePackageFile(TopMenuPictures()); }
+
+std::vector<uint8_t> ScreenKPreviewPackage() {
+  std::vector<PackageTexture> previews;
+  for (int32_t item = 0; item < sk::kMaxItems; ++item) {
+    Canvas preview(kCaptionBandWidth - 40, kCaptionBandHeight - 10);
+    preview.Text("A: start game mode " + std::to_string(item + 1) + "      B: back to the start screen",
+                 preview.width() / 2.0f, preview.height() / 2.0f, 16, kTopMenuGold);
+    previews.push_back(PictureTexture(preview));
+  }
+  return TexturePackageFile(previews);
+}
 
 }  // namespace qvr1::testing

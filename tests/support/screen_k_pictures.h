@@ -2,7 +2,8 @@
 // layout: set 0's images over a package of pictures drawn by code — a heading,
 // the name of each item above the ring, a panel with each item's description
 // below it, and the ring's item plate — with the lengths and keys of the
-// screen suite's plan (screen_k_files.h).
+// screen suite's plan (screen_k_files.h), and each item's preview, which
+// shows in the caption band (set 1, caption_band_pictures.h).
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,7 @@ namespace qvr1::testing {
 std::vector<SheetImagePlan> ScreenKPictureImages();
 // Set 0's data (file 542): the pictures those images draw.
 std::vector<uint8_t> ScreenKPicturePackage();
+// The previews (file 545): for each item the line the caption band carries while the item is chosen.
+std::vector<uint8_t> ScreenKPreviewPackage();
 
 }  // namespace qvr1::testing

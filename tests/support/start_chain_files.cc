@@ -19,7 +19,7 @@ std::vector<ImageWord> StartChainImageWords() {
 
 void PutStartChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutDemoEventFiles(entries);
-  PutStartScreenFiles(entries, {.pictures = true});
+  PutStartScreenFiles(entries, {.pictures = true, .shared_files = false});
   PutDemoBattleFiles(entries);
 }
 

@@ -23,7 +23,10 @@ constexpr FileKind kKinds[] = {FileKind::kIntroSheet, FileKind::kPackage, FileKi
                                FileKind::kLarge,      FileKind::kLarge,   FileKind::kTable};
 // The caption package's images: one for each menu item, then the start caption.
 constexpr TextureImageSize kCaptionImages[start_screen::kStartCaption + 1] = {{64, 16}, {64, 16}, {64, 16}, {96, 16}};
+// The requests of files other screens read too: the panel set's sheet and package, the dialog's sets and data files.
+constexpr bool kSharedFile[] = {false, false, false, false, true, true, false, true, true, true, true};
 static_assert(std::size(kKinds) == std::size(start_screen::kFiles));
+static_assert(std::size(kSharedFile) == std::size(start_screen::kFiles));
 constexpr int32_t kIntroVariants = 4;
 constexpr uint32_t kFileBytes = 64;
 
@@ -92,6 +95,7 @@ void PutStartScreenFiles(std::vector<std::vector<uint8_t>>& entries, const Start
     PutArchiveEntry(entries, id, std::move(bytes));
   };
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(ss::kFiles)); ++i) {
+    if (kSharedFile[i] && !sheets.shared_files) continue;
     const int32_t variants = i < ss::kVariantRequests ? kIntroVariants : 1;
     for (int32_t v = 0; v < variants; ++v) {
       const int32_t id = ss::kFiles[i] + v * (i < ss::kVariantRequests ? ss::kVariantFileStep : 0);
@@ -105,10 +109,10 @@ void PutStartScreenFiles(std::vector<std::vector<uint8_t>>& entries, const Start
           put(id, sheets.pictures ? StartScreenPictureSheet(set, sheets) : StoredSheetBytes(sheets.menu, 0));
           break;
         case FileKind::kPanelSheet:
-          put(id, sheets.pictures ? StartScreenPictureSheet(set, sheets) : StoredSheetBytes(sheets.panel, 0));
+          put(id, StoredSheetBytes(sheets.panel, 0));
           break;
         case FileKind::kPackage:
-          put(id, sheets.pictures ? StartScreenPicturePackage(set) : OneTexturePackageFile());
+          put(id, sheets.pictures && set != ss::kPanelSet ? StartScreenPicturePackage(set) : OneTexturePackageFile());
           break;
         case FileKind::kCaptions:
           put(id, sheets.pictures ? StartScreenCaptionPackage() : TexturePackageFile(kCaptionImages));

@@ -14,14 +14,18 @@ namespace qvr1::testing {
 
 // The frame counts of each sheet's images, the frame of the intro sheet's
 // second frame key (its image 1 holds the music's delay there), and whether
-// the sheets and packages are the test game data's pictures
-// (start_screen_pictures.h) instead of small stored sheets over white textures.
+// the intro and menu sets and the captions are the test game data's pictures
+// (start_screen_pictures.h) instead of small stored sheets over white textures,
+// and whether the files other screens read too are written (the panel set's
+// sheet and package, the dialog's texture sets and data files: the test game
+// data's shared_screen_files.h writes those).
 struct StartScreenSheets {
   std::vector<int32_t> intro{8, 8, 20, 5};
   int32_t music_delay = 7;
   std::vector<int32_t> menu = std::vector<int32_t>(24, 6);
   std::vector<int32_t> panel = std::vector<int32_t>(3, 6);
   bool pictures = false;
+  bool shared_files = true;
 };
 
 // The bytes of a stored sheet whose image i is lengths[i] frames long on both

@@ -110,32 +110,12 @@ std::vector<PicturePlace> MenuPlaces(size_t images) {
   return places;
 }
 
-constexpr float kTitleCaptionY = 410.0f;
-
-// The panel set's picture: the band the captions show on.
-std::vector<PackageTexture> PanelPictures() {
-  Canvas band(460, 34, Rgba{10, 10, 30, 190});
-  band.Frame(0, 0, 460, 34, 1, Rgba{160, 160, 210, 255});
-  return {PictureTexture(band)};
-}
-
-std::vector<PicturePlace> PanelPlaces(size_t images) {
-  std::vector<PicturePlace> places = {
-      {0, kTitleCentreX, kTitleCaptionY, 0.6f, 0.6f},   // the panel opening
-      {0, kTitleCentreX, kTitleCaptionY, 0.6f},         // its loop, whose place is the captions' centre
-      {0, kTitleCentreX, kTitleCaptionY, 0.6f, 0.4f}};  // its closing
-  places.resize(images, PicturePlace{-1, 0.0f, 0.0f, 0.0f});
-  return places;
-}
-
 std::vector<PackageTexture> TitleSetPictures(int32_t set) {
   switch (set) {
     case ss::kIntroSet:
       return IntroPictures();
     case ss::kMenuSet:
       return MenuPictures();
-    case ss::kPanelSet:
-      return PanelPictures();
   }
   throw std::invalid_argument("the start screen has no sprite set " + std::to_string(set));
 }
@@ -143,13 +123,10 @@ std::vector<PackageTexture> TitleSetPictures(int32_t set) {
 }  // namespace
 
 std::vector<uint8_t> StartScreenPictureSheet(int32_t set, const StartScreenSheets& sheets) {
-  const std::vector<int32_t>& lengths = set == ss::kIntroSet  ? sheets.intro
-                                        : set == ss::kMenuSet ? sheets.menu
-                                                              : sheets.panel;
-  const std::vector<PicturePlace> places = set == ss::kIntroSet  ? IntroPlaces(lengths.size())
-                                           : set == ss::kMenuSet ? MenuPlaces(lengths.size())
-                                                                 : PanelPlaces(lengths.size());
   const std::vector<PackageTexture> pictures = TitleSetPictures(set);
+  const std::vector<int32_t>& lengths = set == ss::kIntroSet ? sheets.intro : sheets.menu;
+  const std::vector<PicturePlace> places =
+      set == ss::kIntroSet ? IntroPlaces(lengths.size()) : MenuPlaces(lengths.size());
   std::vector<SheetImagePlan> plans;
   for (size_t i = 0; i < lengths.size(); ++i) plans.push_back(PlacedPicture(lengths[i], places[i], pictures));
   if (set == ss::kIntroSet && lengths.size() > 1) {

@@ -1,8 +1,9 @@
 // The start screen as the test game data shows it, on the 2D layout (the
 // virtual screen, 448 high): the intro set's backdrop, title and START prompt,
-// the menu set's item plates, cursor highlight and bar and labels, the panel
-// set's caption panel, and the captions, each sheet over a package of the
-// pictures its images draw.
+// the menu set's item plates, cursor highlight and bar and labels, and the
+// captions, each sheet over a package of the pictures its images draw. The
+// panel set is the caption band the front end's screens share
+// (caption_band_pictures.h), which the captions show on.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,8 @@ inline constexpr Rgba kStartScreenSky{10, 14, 60, 255};
 
 struct StartScreenSheets;
 
-// The sheet of sprite set `set` (start_screen::kIntroSet, kMenuSet or
-// kPanelSet) with the image lengths and music delay of `sheets`.
+// The sheet of sprite set `set` (start_screen::kIntroSet or kMenuSet) with
+// the image lengths and music delay of `sheets`.
 std::vector<uint8_t> StartScreenPictureSheet(int32_t set, const StartScreenSheets& sheets);
 // The package of the pictures the sheet of sprite set `set` draws.
 std::vector<uint8_t> StartScreenPicturePackage(int32_t set);

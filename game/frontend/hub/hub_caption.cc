@@ -20,16 +20,16 @@ void HubCaptionState(uint32_t task) {
   int16_t width = 0, height = 0;
   if (image != -1 && c.data != 0) {
     if (HubPackageImageSize(c.data, image, width, height)) {
-      FlatQuadQueue(FlatQuad{.data = c.data,
-                             .data_param = c.data_param,
-                             .image = image,
-                             .colour = Vec4{1.0f, 1.0f, 1.0f, HubCaptionAlpha(c.fade)},
-                             .x = c.centre.x,
-                             .y = c.centre.y,
-                             .z = c.centre.z,
-                             .width = static_cast<float>(width),
-                             .height = static_cast<float>(height),
-                             .centred = true});
+      FlatQuadDraw(FlatQuad{.data = c.data,
+                            .data_param = c.data_param,
+                            .image = image,
+                            .colour = Vec4{1.0f, 1.0f, 1.0f, HubCaptionAlpha(c.fade)},
+                            .x = c.centre.x,
+                            .y = c.centre.y,
+                            .z = c.centre.z,
+                            .width = static_cast<float>(width),
+                            .height = static_cast<float>(height),
+                            .centred = true});
     } else if (static bool logged = false; !logged) {
       rex::log::Get("frontend").error("caption: image {} lies outside its data block; it is not drawn", image);
       logged = true;

@@ -28,7 +28,8 @@ REX_CHECK_SIZE(HubCaptionWork, 48);
 inline constexpr int32_t kHubCaptionFade = 15;
 
 // The caption task's state: draws the image shown (or the next one while none
-// is shown) at the fade's alpha, then steps the fade.
+// is shown) at the fade's alpha, at once (the task runs after its screen's
+// draw-list passes), then steps the fade.
 void HubCaptionState(uint32_t task);
 // The caption's alpha at fade counter `fade`.
 float HubCaptionAlpha(int32_t fade);

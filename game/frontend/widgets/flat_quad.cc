@@ -8,12 +8,13 @@
 #include "rex/memory/guest_access.h"
 
 namespace {
-constexpr uint64_t kFlatQuadRenderState = 68;
-}  // namespace
 
-void FlatQuadQueue(const FlatQuad& q) {
+constexpr uint64_t kFlatQuadRenderState = 68;
+
+// The quad's positioned draw record in the frame's draw scratch area; 0 when the area is full.
+uint32_t FlatQuadRecord(const FlatQuad& q) {
   const uint32_t address = DrawScratchAlloc(sizeof(PositionedDrawRecord));
-  if (address == 0) return;
+  if (address == 0) return 0;
   const float w = q.width * q.scale_x, h = q.height * q.scale_y;
   PositionedDrawRecord& r = *rex::GuestPtr<PositionedDrawRecord>(address);
   r.data = q.data;
@@ -32,5 +33,17 @@ void FlatQuadQueue(const FlatQuad& q) {
   r.u_b = q.width;
   r.v_a = 0.0f;
   r.v_b = q.height;
-  DrawListAdd(rex::GuestAddressOfFunction<&DrawListPositionedDraw>(), address, 0, q.z);
+  return address;
+}
+
+}  // namespace
+
+void FlatQuadQueue(const FlatQuad& q) {
+  const uint32_t address = FlatQuadRecord(q);
+  if (address != 0) DrawListAdd(rex::GuestAddressOfFunction<&DrawListPositionedDraw>(), address, 0, q.z);
+}
+
+void FlatQuadDraw(const FlatQuad& q) {
+  const uint32_t address = FlatQuadRecord(q);
+  if (address != 0) DrawListPositionedDraw(address, 0);
 }

@@ -1,7 +1,7 @@
 // A flat image quad of the widgets: one whole image of a data block, drawn at
 // a point (centred on it or from its top left corner) at a size scaled by two
-// factors, queued on the draw list as a positioned draw record built in the
-// frame's draw scratch area.
+// factors, as a positioned draw record built in the frame's draw scratch area,
+// queued on the draw list or drawn at once.
 #pragma once
 
 #include <cstdint>
@@ -22,3 +22,5 @@ struct FlatQuad {
 
 // Queues the quad; a frame whose scratch area is full skips it (logged by the scratch area).
 void FlatQuadQueue(const FlatQuad& quad);
+// Draws the quad now (a task that runs after its screen's last draw-list pass); a full scratch area skips it.
+void FlatQuadDraw(const FlatQuad& quad);

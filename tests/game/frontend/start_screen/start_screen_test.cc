@@ -39,6 +39,7 @@
 #include "game/services/loader/loader_records.h"
 #include "game/services/save/save_services.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/draw_list/draw_list.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
@@ -494,6 +495,37 @@ TEST_F(StartScreenTest, TheCursorSlideHoldsItsAnimationUntilItArrives) {
   EXPECT_EQ(frames, 7) << "the first frame within 1.0 of the target";
   EXPECT_LT(std::abs(offset.x.Get()), 1.0f);
   EXPECT_EQ(anim.step_a, 1.0f);
+}
+
+// The caption task runs after the screen's last draw-list pass: a quad it queued there would be cleared before any
+// pass drew it, so it draws its own at once, centred on its point.
+TEST_F(StartScreenTest, TheCaptionTaskDrawsItsImageAtOnceAndQueuesNothing) {
+  constexpr qvr1::testing::TextureImageSize kCaption[] = {{64, 16}};
+  const std::vector<uint8_t> bytes = qvr1::testing::TexturePackageFile(kCaption);
+  const uint32_t package = PoolAlloc(static_cast<uint32_t>(bytes.size()), 0, 0, 0);
+  std::memcpy(rex::GuestPtr<uint8_t>(package), bytes.data(), bytes.size());
+  // The image's texture word stays empty, as the package's preparation leaves it without a renderer texture.
+  const uint32_t image = package + rex::Load<uint32_t>(package + rex::Load<uint32_t>(package + 20));
+  rex::Store<uint32_t>(image + 20, 0u);
+  const uint32_t task = TaskCreateNamed(rex::GuestAddressOfFunction<&HubCaptionState>(), 0, 0x8800, 2, 0x20000, "c");
+  HubCaptionWork& c = *rex::GuestPtr<HubCaptionWork>(task + kSpriteTaskWorkOffset);
+  c.data = package;
+  c.shown = 0;
+  c.next = 0;
+  c.fade = 0;
+  c.centre = Vec4{480.0f, 410.0f, 0.5f, 1.0f};
+  gDrawList->count = 0;
+  TakeDrawnBatches();
+  HubCaptionState(task);
+  const std::vector<qvr1::testing::DrawnBatch> drawn = TakeDrawnBatches();
+  EXPECT_EQ(gDrawList->count, 0) << "nothing is left for the next frame's clear to drop";
+  ASSERT_EQ(drawn.size(), 1u);
+  ASSERT_FALSE(drawn[0].vertices.empty());
+  EXPECT_EQ(drawn[0].vertices[0].x, 480.0f - 32.0f);
+  EXPECT_EQ(drawn[0].vertices[0].y, 410.0f - 8.0f);
+  EXPECT_EQ(drawn[0].vertices[0].z, 0.5f);
+  TaskKill(task);
+  PoolFree(package);
 }
 
 TEST_F(StartScreenTest, TheCaptionFadesInHoldsAndCrossFadesToTheNextImage) {

@@ -1,0 +1,41 @@
+#include "tests/support/caption_band_pictures.h"
+
+#include "tests/support/screen_art.h"
+#include "tests/support/sheet_pictures.h"
+#include "tests/support/stored_sheet_file.h"
+#include "tests/support/texture_package_file.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr int32_t kCaptionBandImages = 64;
+constexpr int32_t kCaptionBandFrames = 6;
+constexpr float kCaptionBandDepth = 0.6f;
+constexpr float kCaptionBandClosingAlpha = 0.4f;
+
+std::vector<PackageTexture> CaptionBandPictures() {
+  Canvas band(kCaptionBandWidth, kCaptionBandHeight, Rgba{10, 10, 30, 200});
+  band.Gradient(0, 0, kCaptionBandWidth, 2, Rgba{250, 200, 70, 255}, Rgba{250, 200, 70, 255})
+      .Frame(0, 2, kCaptionBandWidth, kCaptionBandHeight - 2, 1, Rgba{160, 160, 210, 255});
+  return {PictureTexture(band)};
+}
+
+}  // namespace
+
+std::vector<uint8_t> CaptionBandSheet() {
+  const std::vector<PackageTexture> pictures = CaptionBandPictures();
+  const PicturePlace band{0, kCaptionBandX, kCaptionBandY, kCaptionBandDepth};
+  PicturePlace closing = band;
+  closing.alpha = kCaptionBandClosingAlpha;
+  const PicturePlace centre{-1, kCaptionBandX, kCaptionBandY, kCaptionBandDepth};
+  std::vector<SheetImagePlan> images;
+  for (const PicturePlace& place : {band, band, closing, band}) {
+    images.push_back(PlacedPicture(kCaptionBandFrames, place, pictures));
+  }
+  while (images.size() < kCaptionBandImages) images.push_back(PlacedPicture(kCaptionBandFrames, centre, pictures));
+  return PlannedSheetBytes(images);
+}
+
+std::vector<uint8_t> CaptionBandPackage() { return TexturePackageFile(CaptionBandPictures()); }
+
+}  // namespace qvr1::testing
