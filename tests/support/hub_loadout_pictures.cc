@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/frontend/hub/loadout/constants.h"
+#include "tests/support/hub_art.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
 #include "tests/support/stored_sheet_file.h"
@@ -12,10 +13,6 @@
 namespace qvr1::testing {
 namespace {
 
-constexpr int32_t kLoadoutArtSheetImages = 64;
-constexpr int32_t kLoadoutArtImageFrames = 6;
-constexpr int32_t kLoadoutArtWhiteTextures = 48;
-constexpr TextureImageSize kLoadoutArtWhiteSize{64, 32};
 constexpr int32_t kLoadoutArtSlots = 7;
 constexpr Rgba kLoadoutArtGold{250, 200, 70, 255};
 constexpr Rgba kLoadoutArtWhite{255, 255, 255, 255};
@@ -100,15 +97,9 @@ std::vector<PackageTexture> LoadoutArtPictures() {
 
 std::vector<uint8_t> HubLoadoutSheet() {
   const std::vector<PackageTexture> pictures = LoadoutArtPictures();
-  std::vector<SheetImagePlan> images;
-  for (int32_t i = 0; i < kLoadoutArtSheetImages; ++i) {
-    SheetImagePlan image{kLoadoutArtImageFrames, Vec4{0.0f, 0.0f, 0.0f, 1.0f}, {}};
-    if (i >= kLoadoutArtWhiteTextures) image.texture = 0;
-    images.push_back(image);
-  }
+  std::vector<SheetImagePlan> images = HubArtPlainImages();
   const auto show = [&](int32_t image, int32_t picture, float x, float y, float z) {
-    ShowPicture(images[static_cast<size_t>(image)], pictures.at(static_cast<size_t>(picture)).size,
-                kLoadoutArtWhiteTextures + picture, x, y, z);
+    HubArtPlace(images[static_cast<size_t>(image)], pictures, picture, x, y, z);
   };
   const float panel_y = (kLoadoutArtTop + kLoadoutArtBottom) / 2.0f;
   show(0, kLoadoutArtHeading, 480.0f, 28.0f, 0.5f);
@@ -116,8 +107,8 @@ std::vector<uint8_t> HubLoadoutSheet() {
   show(2, kLoadoutArtSlotsPanel, kLoadoutArtSlotsX, panel_y, 0.9f);
   show(3, kLoadoutArtDetailsPanel, kLoadoutArtDetailsX, panel_y, 0.9f);
   // Image 4 is where the portrait is centred; it draws the floor at the fighter's feet.
-  ShowPictureAround(images[4], pictures.at(kLoadoutArtFloor).size, kLoadoutArtWhiteTextures + kLoadoutArtFloor,
-                    Vec4{kLoadoutArtFighterX, kLoadoutArtPortraitY, 0.8f, 1.0f}, kLoadoutArtFighterX, 356.0f, 0.85f);
+  HubArtPlaceAround(images[4], pictures, kLoadoutArtFloor, Vec4{kLoadoutArtFighterX, kLoadoutArtPortraitY, 0.8f, 1.0f},
+                    kLoadoutArtFighterX, 356.0f, 0.85f);
   show(5, kLoadoutArtPlayerTag, kLoadoutArtFighterX, 86.0f, 0.6f);
   // The prompts: each browsing one comes in (alpha from its image) and then stands.
   const float prompt_a = kLoadoutArtFighterX, prompt_b = kLoadoutArtSlotsX + 120.0f;
@@ -140,7 +131,7 @@ std::vector<uint8_t> HubLoadoutSheet() {
 }
 
 std::vector<uint8_t> HubLoadoutPackage() {
-  return TexturePackageFile(kLoadoutArtWhiteTextures, kLoadoutArtWhiteSize, LoadoutArtPictures());
+  return TexturePackageFile(kHubArtWhiteTextures, kHubArtWhiteSize, LoadoutArtPictures());
 }
 
 }  // namespace qvr1::testing

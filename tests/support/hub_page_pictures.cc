@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/frontend/hub/pages/constants.h"
+#include "tests/support/hub_art.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
 #include "tests/support/stored_sheet_file.h"
@@ -11,10 +12,6 @@
 namespace qvr1::testing {
 namespace {
 
-constexpr int32_t kHubPagesImageFrames = 6;
-constexpr int32_t kHubPagesSheetImages = 64;
-constexpr int32_t kHubPagesWhiteTextures = 48;  // the page numbers replace white ones 8 to 15
-constexpr TextureImageSize kHubPagesWhiteSize{64, 32};
 constexpr float kHubPagesCentreX = 480.0f;
 constexpr float kHubPagesNumberY = 404.0f;
 constexpr float kHubPagesArrowY = 232.0f;
@@ -87,11 +84,12 @@ std::vector<PackageTexture> HubPagesPictures() {
           PictureTexture(HubPagesArrow(true, kHubPagesGold))};
 }
 
-// The package's textures: white ones, the page numbers in place of those the viewer reads, then the pictures.
+// The package's textures: white ones, the page numbers in place of those the viewer reads (8 to 15), then the
+// pictures.
 std::vector<PackageTexture> HubPagesTextures() {
   std::vector<PackageTexture> textures;
   const PackageTexture white = PictureTexture(Canvas(1, 1, kHubPagesWhite));
-  for (int32_t i = 0; i < kHubPagesWhiteTextures; ++i) textures.push_back({kHubPagesWhiteSize, white.image});
+  for (int32_t i = 0; i < kHubArtWhiteTextures; ++i) textures.push_back({kHubArtWhiteSize, white.image});
   for (int32_t page = 0; page < pages::kPageCount; ++page) {
     Canvas number(96, 28);
     number.Text(std::to_string(page + 1) + " / " + std::to_string(pages::kPageCount), 48.0f, 14.0f, 18, kHubPagesWhite);
@@ -102,8 +100,8 @@ std::vector<PackageTexture> HubPagesTextures() {
 }
 
 SheetImagePlan HubPagesImage(const std::vector<PackageTexture>& pictures, int32_t picture, float x, float y, float z) {
-  SheetImagePlan image{kHubPagesImageFrames, {}, {}};
-  ShowPicture(image, pictures.at(static_cast<size_t>(picture)).size, kHubPagesWhiteTextures + picture, x, y, z);
+  SheetImagePlan image{kHubArtImageFrames, {}, {}};
+  HubArtPlace(image, pictures, picture, x, y, z);
   return image;
 }
 
@@ -111,12 +109,7 @@ SheetImagePlan HubPagesImage(const std::vector<PackageTexture>& pictures, int32_
 
 std::vector<uint8_t> HubPagesSheet() {
   const std::vector<PackageTexture> pictures = HubPagesPictures();
-  std::vector<SheetImagePlan> images;
-  for (int32_t i = 0; i < kHubPagesSheetImages; ++i) {
-    SheetImagePlan image{kHubPagesImageFrames, Vec4{0.0f, 0.0f, 0.0f, 1.0f}, {}};
-    if (i >= kHubPagesWhiteTextures) image.texture = 0;
-    images.push_back(image);
-  }
+  std::vector<SheetImagePlan> images = HubArtPlainImages();
   // 0 the heading; 1 the plate the page number stands on (one unit in front of it); 2 and 3 the arrows' glow,
   // 4 and 5 the arrows at rest, 6 and 7 their flash as a page turns (the previous arrow first).
   images[0] = HubPagesImage(pictures, kHubPagesHeading, kHubPagesCentreX, 44.0f, 0.5f);

@@ -5,6 +5,7 @@
 #include "game/frontend/hub/constants.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/shop/constants.h"
+#include "tests/support/hub_art.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
 #include "tests/support/stored_sheet_file.h"
@@ -13,10 +14,6 @@
 namespace qvr1::testing {
 namespace {
 
-constexpr int32_t kHubArtSheetImages = 64;
-constexpr int32_t kHubArtImageFrames = 6;
-constexpr int32_t kHubArtWhiteTextures = 48;
-constexpr TextureImageSize kHubArtWhiteSize{64, 32};
 constexpr float kHubArtCentreX = 480.0f;      // the middle of the 960-wide layout (a 16:9 output shows 82 to 878)
 constexpr float kHubArtFirstEntryX = 184.0f;  // the entries in a row, as left and right move between them
 constexpr float kHubArtEntryStep = 148.0f;
@@ -26,23 +23,6 @@ constexpr Rgba kHubArtGold{250, 200, 70, 255};
 
 // The entries' labels, in entry order.
 constexpr const char* kHubArtEntryLabels[hub::kEntryCount] = {"CATALOGUE", "LOADOUT", "SHOP", "PAGES", "TOP MENU"};
-
-// The sheet's images in the stored sheets' plain look.
-std::vector<SheetImagePlan> HubArtPlainImages() {
-  std::vector<SheetImagePlan> images;
-  for (int32_t i = 0; i < kHubArtSheetImages; ++i) {
-    SheetImagePlan image{kHubArtImageFrames, Vec4{0.0f, 0.0f, 0.0f, 1.0f}, {}};
-    if (i >= kHubArtWhiteTextures) image.texture = 0;
-    images.push_back(image);
-  }
-  return images;
-}
-
-// Image `image` shows picture `picture` (the package's texture 48 + picture) centred at (x, y), depth z.
-void HubArtPlace(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, int32_t picture, float x, float y,
-                 float z, float alpha = 1.0f) {
-  ShowPicture(image, pictures.at(static_cast<size_t>(picture)).size, kHubArtWhiteTextures + picture, x, y, z, alpha);
-}
 
 // Set 0's pictures: the backdrop, the catalogue's heading, the slot icons of the loadout editor by card kind
 // (plain, then under the cursor), the question the shop and the catalogue ask and its answers.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/frontend/hub/shop/constants.h"
+#include "tests/support/hub_art.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
 #include "tests/support/stored_sheet_file.h"
@@ -12,10 +13,6 @@
 namespace qvr1::testing {
 namespace {
 
-constexpr int32_t kShopArtSheetImages = 64;
-constexpr int32_t kShopArtImageFrames = 6;
-constexpr int32_t kShopArtWhiteTextures = 48;
-constexpr TextureImageSize kShopArtWhiteSize{64, 32};
 constexpr int32_t kShopArtDigits = 10;
 constexpr Rgba kShopArtGold{250, 200, 70, 255};
 constexpr Rgba kShopArtWhite{255, 255, 255, 255};
@@ -46,27 +43,6 @@ constexpr Rgba kShopArtKindColours[] = {
 constexpr const char* kShopArtKindNames[] = {"RED", "BLUE", "GREEN", "GOLD", "SILVER"};
 constexpr const char* kShopArtRowLabels[shop::kRows - 1] = {"RED CARD", "BLUE CARD", "GREEN CARD", "ANY CARD"};
 constexpr int32_t kShopArtRowKinds[shop::kRows - 1] = {0, 1, 2, 4};
-
-std::vector<SheetImagePlan> ShopArtPlainImages() {
-  std::vector<SheetImagePlan> images;
-  for (int32_t i = 0; i < kShopArtSheetImages; ++i) {
-    SheetImagePlan image{kShopArtImageFrames, Vec4{0.0f, 0.0f, 0.0f, 1.0f}, {}};
-    if (i >= kShopArtWhiteTextures) image.texture = 0;
-    images.push_back(image);
-  }
-  return images;
-}
-
-void ShopArtShowAround(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, int32_t picture, Vec4 anchor,
-                       float x, float y, float z, float alpha = 1.0f) {
-  ShowPictureAround(image, pictures.at(static_cast<size_t>(picture)).size, kShopArtWhiteTextures + picture, anchor, x,
-                    y, z, alpha);
-}
-
-void ShopArtShow(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, int32_t picture, float x, float y,
-                 float z, float alpha = 1.0f) {
-  ShowPicture(image, pictures.at(static_cast<size_t>(picture)).size, kShopArtWhiteTextures + picture, x, y, z, alpha);
-}
 
 // An image that only marks a place: it draws nothing.
 void ShopArtMark(SheetImagePlan& image, float x, float y, float z) {
@@ -197,21 +173,21 @@ constexpr Vec4 kShopArtOrigin{0.0f, 0.0f, 0.0f, 1.0f};
 
 std::vector<uint8_t> HubShopBoardSheet() {
   const std::vector<PackageTexture> pictures = ShopArtBoardPictures();
-  std::vector<SheetImagePlan> images = ShopArtPlainImages();
+  std::vector<SheetImagePlan> images = HubArtPlainImages();
   const float board_y = ShopArtRowY(2) - 8.0f;
   // The opening's heading and stand; the board coming in, standing (its base place, the origin: every board
   // element's place is its own) and leaving; the cursor on row 0, coming in and standing.
-  ShopArtShow(images[0], pictures, kShopArtHeading, 480.0f, 40.0f, 0.5f);
-  ShopArtShow(images[1], pictures, kShopArtStand, kShopArtStandX, 88.0f + 116.0f, 0.7f);
-  ShopArtShow(images[shop::kBoardInImage], pictures, kShopArtBoard, kShopArtRowX, board_y, 0.7f, 0.6f);
-  ShopArtShowAround(images[shop::kBoardBaseImage], pictures, kShopArtBoard, kShopArtOrigin, kShopArtRowX, board_y,
+  HubArtPlace(images[0], pictures, kShopArtHeading, 480.0f, 40.0f, 0.5f);
+  HubArtPlace(images[1], pictures, kShopArtStand, kShopArtStandX, 88.0f + 116.0f, 0.7f);
+  HubArtPlace(images[shop::kBoardInImage], pictures, kShopArtBoard, kShopArtRowX, board_y, 0.7f, 0.6f);
+  HubArtPlaceAround(images[shop::kBoardBaseImage], pictures, kShopArtBoard, kShopArtOrigin, kShopArtRowX, board_y,
                     0.7f);
-  ShopArtShow(images[shop::kBoardLeaveImage], pictures, kShopArtBoard, kShopArtRowX, board_y, 0.7f, 0.4f);
-  ShopArtShow(images[5], pictures, kShopArtCursor, kShopArtRowX, ShopArtRowY(0), 0.55f, 0.6f);
-  ShopArtShow(images[shop::kCursorSwitchImage], pictures, kShopArtCursor, kShopArtRowX, ShopArtRowY(0), 0.55f);
+  HubArtPlace(images[shop::kBoardLeaveImage], pictures, kShopArtBoard, kShopArtRowX, board_y, 0.7f, 0.4f);
+  HubArtPlace(images[5], pictures, kShopArtCursor, kShopArtRowX, ShopArtRowY(0), 0.55f, 0.6f);
+  HubArtPlace(images[shop::kCursorSwitchImage], pictures, kShopArtCursor, kShopArtRowX, ShopArtRowY(0), 0.55f);
   for (int32_t row = 0; row < shop::kRows - 1; ++row) {
     for (int32_t highlighted = 0; highlighted < 2; ++highlighted) {
-      ShopArtShow(images[shop::kFirstRowImage + 2 * row + highlighted], pictures,
+      HubArtPlace(images[shop::kFirstRowImage + 2 * row + highlighted], pictures,
                   kShopArtFirstRow + 2 * row + highlighted, kShopArtRowX, ShopArtRowY(row), 0.6f);
     }
   }
@@ -221,57 +197,57 @@ std::vector<uint8_t> HubShopBoardSheet() {
   for (size_t kind = 0; kind < std::size(shop::kCategoryIcons); ++kind) {
     for (int32_t highlighted = 0; highlighted < 2; ++highlighted) {
       const int32_t image = shop::kCategoryIcons[kind][highlighted];
-      ShopArtShow(images[static_cast<size_t>(image)], pictures,
+      HubArtPlace(images[static_cast<size_t>(image)], pictures,
                   kShopArtFirstPrize + 2 * static_cast<int32_t>(kind) + highlighted, kShopArtRowX,
                   ShopArtRowY(shop::kSpecialRow), image == shop::kExtrasOffImage ? 0.62f : 0.6f);
     }
   }
-  ShopArtShow(images[19], pictures, kShopArtHeader, kShopArtRowX, 104.0f, 0.6f);
-  ShopArtShow(images[20], pictures, kShopArtHint, kShopArtRowX, 410.0f, 0.6f);
-  ShopArtShow(images[21], pictures, kShopArtHeaderLine, kShopArtRowX, 116.0f, 0.6f);
+  HubArtPlace(images[19], pictures, kShopArtHeader, kShopArtRowX, 104.0f, 0.6f);
+  HubArtPlace(images[20], pictures, kShopArtHint, kShopArtRowX, 410.0f, 0.6f);
+  HubArtPlace(images[21], pictures, kShopArtHeaderLine, kShopArtRowX, 116.0f, 0.6f);
   // The units after rows 3's and 4's prices, whose digits stand on the row 4 price's places (row 3's a row up).
   for (int32_t n = 0; n < 2; ++n) {
-    ShopArtShow(images[shop::kPriceGlyphBase + n], pictures, kShopArtUnit, kShopArtUnitX,
+    HubArtPlace(images[shop::kPriceGlyphBase + n], pictures, kShopArtUnit, kShopArtUnitX,
                 ShopArtRowY(shop::kSpecialRow - 1 + n), 0.55f);
   }
   for (int32_t digit = 0; digit < kShopArtDigits; ++digit) {
     const float place = static_cast<float>(digit < 6 ? digit : 5);
-    ShopArtShow(images[shop::kPriceGlyphs + digit], pictures, kShopArtFirstDigit + digit,
+    HubArtPlace(images[shop::kPriceGlyphs + digit], pictures, kShopArtFirstDigit + digit,
                 kShopArtPriceX - kShopArtDigitStep * place, ShopArtRowY(shop::kSpecialRow), 0.5f);
   }
   // The indicator frames the prize's card on the stand; its place puts the card 40 right of and above it.
   const Vec4 indicator{kShopArtStandX - shop::kCardOffset, kShopArtCardY + shop::kCardOffset, 0.6f, 1.0f};
-  ShopArtShowAround(images[shop::kIndicatorOnImage], pictures, kShopArtIndicator, indicator, kShopArtStandX,
+  HubArtPlaceAround(images[shop::kIndicatorOnImage], pictures, kShopArtIndicator, indicator, kShopArtStandX,
                     kShopArtCardY, 0.6f, 0.5f);
-  ShopArtShowAround(images[shop::kIndicatorLoopImage], pictures, kShopArtIndicator, indicator, kShopArtStandX,
+  HubArtPlaceAround(images[shop::kIndicatorLoopImage], pictures, kShopArtIndicator, indicator, kShopArtStandX,
                     kShopArtCardY, 0.6f);
   ShopArtMark(images[shop::kIndicatorOffImage], indicator.x, indicator.y, 0.6f);
-  ShopArtShow(images[shop::kArrivalImage], pictures, kShopArtArrival, 480.0f, 250.0f, 0.45f);
-  ShopArtShow(images[shop::kExtrasOnImage], pictures, kShopArtPrizeLabel, kShopArtStandX, 294.0f, 0.6f, 0.6f);
-  ShopArtShow(images[shop::kExtrasLoopImage], pictures, kShopArtPrizeLabel, kShopArtStandX, 294.0f, 0.6f);
+  HubArtPlace(images[shop::kArrivalImage], pictures, kShopArtArrival, 480.0f, 250.0f, 0.45f);
+  HubArtPlace(images[shop::kExtrasOnImage], pictures, kShopArtPrizeLabel, kShopArtStandX, 294.0f, 0.6f, 0.6f);
+  HubArtPlace(images[shop::kExtrasLoopImage], pictures, kShopArtPrizeLabel, kShopArtStandX, 294.0f, 0.6f);
   return PlannedSheetBytes(images);
 }
 
 std::vector<uint8_t> HubShopBoardPackage() {
-  return TexturePackageFile(kShopArtWhiteTextures, kShopArtWhiteSize, ShopArtBoardPictures());
+  return TexturePackageFile(kHubArtWhiteTextures, kHubArtWhiteSize, ShopArtBoardPictures());
 }
 
 std::vector<uint8_t> HubShopPointsSheet() {
   const std::vector<PackageTexture> pictures = ShopArtPointsPictures();
-  std::vector<SheetImagePlan> images = ShopArtPlainImages();
+  std::vector<SheetImagePlan> images = HubArtPlainImages();
   // The panel coming in and standing (its base place, the origin, is the counter's), and its digits' places.
-  ShopArtShow(images[1], pictures, 0, kShopArtStandX, kShopArtPointsY, 0.6f, 0.6f);
-  ShopArtShowAround(images[shop::kBoardBaseImage], pictures, 0, kShopArtOrigin, kShopArtStandX, kShopArtPointsY, 0.6f);
+  HubArtPlace(images[1], pictures, 0, kShopArtStandX, kShopArtPointsY, 0.6f, 0.6f);
+  HubArtPlaceAround(images[shop::kBoardBaseImage], pictures, 0, kShopArtOrigin, kShopArtStandX, kShopArtPointsY, 0.6f);
   for (int32_t digit = 0; digit < kShopArtDigits; ++digit) {
     const float place = static_cast<float>(digit < 6 ? digit : 5);
-    ShopArtShow(images[shop::kPointsGlyphs + digit], pictures, 1 + digit, kShopArtPointsX - kShopArtPointsStep * place,
+    HubArtPlace(images[shop::kPointsGlyphs + digit], pictures, 1 + digit, kShopArtPointsX - kShopArtPointsStep * place,
                 kShopArtPointsY, 0.5f);
   }
   return PlannedSheetBytes(images);
 }
 
 std::vector<uint8_t> HubShopPointsPackage() {
-  return TexturePackageFile(kShopArtWhiteTextures, kShopArtWhiteSize, ShopArtPointsPictures());
+  return TexturePackageFile(kHubArtWhiteTextures, kHubArtWhiteSize, ShopArtPointsPictures());
 }
 
 std::vector<uint8_t> HubSkillPicturePackage(int32_t skill, int32_t card_kind) {
