@@ -1,16 +1,15 @@
 // The whole program's pictures at three moments of a walk by keys on the test
 // game data, compared with the references kept in tests/app/reference_pictures:
 // the start screen waiting for START, the top menu's menu, and a frame of game
-// mode 1's preset battle against the computer two frames into the fight, with
-// both fighters and the HUD. The walk runs inside the test's process, and each
+// mode 1's preset battle against the computer in its intro. The walk runs inside the test's process, and each
 // picture is the frame the game presented a fixed number of frames after the
 // moment's log line, the game's thread held in its present until the frame was
 // read back. The game steps once a frame, and every key is queued, as the
 // window's event, while the game is held on a fixed frame after its step's
 // line; the save's dialogs, which stay up for a time, count it in frames. So
 // the same frames come in every run however loaded the machine, up to the
-// fight's start: what the computer does then follows the random numbers, which
-// advance every frame, also the frames a screen's files take to load.
+// fight: what the fighters do then follows the random numbers, which advance
+// every frame, also the frames a screen's files take to load.
 //
 // With QVR1_REFRESH_REFERENCE_PICTURES=1 the pictures are written as the new
 // references instead (scripts/refresh_pictures.sh). A picture that does not
@@ -207,12 +206,12 @@ std::vector<Moment> Moments() {
            {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
            {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
            {"the battle's intro", {}, "battle: round phase intro", 240s},
-           {"START skips the intro", {"start"}, "battle: round phase fight", 300s},
+           {"the intro plays to its end", {}, "battle: round phase ready", 600s},
        },
-       // The fight's start: both fighters stand in view, the HUD over them. Later
-       // frames show the computer's first move, which follows the random numbers:
-       // they step every frame, and the frames the screens' files take to load
-       // on the game's threads differ between runs.
+       // As the round gets ready, both fighters in view: from the fight on, what
+       // the fighters do and where the camera goes follow the random numbers,
+       // which step every frame, also the frames a screen's files take to load
+       // on the game's threads, and those differ between runs.
        2},
   };
 }

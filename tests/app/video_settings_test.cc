@@ -53,6 +53,11 @@ constexpr int kSharpStepsPercent = 3;
 constexpr int kSteadyBrightness = 2;
 // How far around the fighters' pixels their edges are looked for.
 constexpr int kFighterMargin = 2;
+// The HUD's portraits, gauges and name plates, in the sides' colours, stand
+// along the top of the picture, above the fighters: their text and gradients
+// are no body's edges, so the fighters are looked for below this share of the
+// picture's height.
+constexpr double kHudHeightShare = 0.25;
 
 struct VideoCase {
   const char* name;
@@ -71,15 +76,16 @@ bool ShowsFighter(const Rgb& c) { return qvr1::testing::ShowsScheme(c, 0) || qvr
 int Strongest(const Rgb& c) { return std::max({c[0], c[1], c[2]}); }
 
 // The box of the window around the pixels that show a fighter's colour,
-// widened by the margin and kept a pixel inside the window, and the strongest
-// channel of those pixels; none in a frame with no fighter.
+// widened by the margin and kept a pixel inside the window and below the HUD,
+// and the strongest channel of those pixels; none in a frame with no fighter.
 struct Box {
   int left, top, right, bottom;  // right and bottom excluded
   int brightest;
 };
 std::optional<Box> AroundFighters(const rex::ui::FrameImage& shot) {
   Box box{shot.width, shot.height, 0, 0, 0};
-  for (int y = 0; y < shot.height; ++y) {
+  const int below_hud = static_cast<int>(kHudHeightShare * shot.height) + kFighterMargin;
+  for (int y = below_hud; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
       const Rgb c = qvr1::testing::At(shot, x, y);
       if (!ShowsFighter(c)) continue;

@@ -18,18 +18,35 @@ constexpr float kTopMenuCentreX = 480.0f;  // the middle of the 960-wide layout
 constexpr Rgba kTopMenuGold{250, 200, 70, 255};
 constexpr Rgba kTopMenuWhite{255, 255, 255, 255};
 
-// The package's pictures, in texture order.
+// The package's pictures, in texture order: the ring's item s draws texture s
+// of the package, through the template image's corners and texture rectangle.
 enum TopMenuPicture : int32_t {
-  kTopMenuHeading,
+  kTopMenuFirstRingItem,
+  kTopMenuHeading = kTopMenuFirstRingItem + sk::kMaxItems,
   kTopMenuFirstName,                                         // an item's name, one per item
   kTopMenuPanel = kTopMenuFirstName + sk::kMaxItems,         // the description's panel
   kTopMenuFirstDescription,                                  // an item's description, one per item
-  kTopMenuPlate = kTopMenuFirstDescription + sk::kMaxItems,  // the ring's item
+  kTopMenuPlate = kTopMenuFirstDescription + sk::kMaxItems,  // the template, at the ring's centre
   kTopMenuPictures,
 };
 
+constexpr int kTopMenuPlateWidth = 96, kTopMenuPlateHeight = 64;
+
+// A plate of the template's size, for the ring's items (their numbers on it) and the centre (a disc on it).
+Canvas TopMenuPlatePicture() {
+  Canvas plate(kTopMenuPlateWidth, kTopMenuPlateHeight);
+  plate.Gradient(0, 0, kTopMenuPlateWidth, kTopMenuPlateHeight, Rgba{90, 120, 220, 255}, Rgba{30, 40, 110, 255})
+      .Frame(0, 0, kTopMenuPlateWidth, kTopMenuPlateHeight, 3, kTopMenuGold);
+  return plate;
+}
+
 std::vector<PackageTexture> TopMenuPictures() {
   std::vector<PackageTexture> pictures;
+  for (int32_t item = 0; item < sk::kMaxItems; ++item) {
+    Canvas ring_item = TopMenuPlatePicture();
+    ring_item.Text(std::to_string(item + 1), kTopMenuPlateWidth / 2.0f, kTopMenuPlateHeight / 2.0f, 36, kTopMenuWhite);
+    pictures.push_back(PictureTexture(ring_item));
+  }
   Canvas heading(320, 40);
   heading.Gradient(0, 0, 320, 40, Rgba{20, 30, 90, 220}, Rgba{10, 10, 40, 220})
       .Frame(0, 0, 320, 40, 2, kTopMenuGold)
@@ -49,10 +66,8 @@ std::vector<PackageTexture> TopMenuPictures() {
                      kTopMenuWhite);
     pictures.push_back(PictureTexture(description));
   }
-  Canvas plate(96, 64);
-  plate.Gradient(0, 0, 96, 64, Rgba{90, 120, 220, 255}, Rgba{30, 40, 110, 255})
-      .Frame(0, 0, 96, 64, 3, kTopMenuGold)
-      .Disc(48.0f, 32.0f, 14.0f, kTopMenuGold);
+  Canvas plate = TopMenuPlatePicture();
+  plate.Disc(kTopMenuPlateWidth / 2.0f, kTopMenuPlateHeight / 2.0f, 14.0f, kTopMenuGold);
   pictures.push_back(PictureTexture(plate));
   return pictures;
 }
