@@ -44,10 +44,10 @@ using qvr1::testing::Rgb;
 constexpr int kStepLimit = 6000;
 // The fight's frames, once faded in, whose fighters' edges are counted, and
 // the share of sharp steps among their edge pixels that parts multisampled
-// edges from single-sampled ones: measured on llvmpipe, 0.4% multisampled and
-// 7% single-sampled.
+// edges from single-sampled ones: measured on llvmpipe, 0.2% multisampled and
+// 2.6% single-sampled.
 constexpr int kFightFramesRead = 8;
-constexpr int kSharpStepsPercent = 3;
+constexpr int kSharpStepsPercent = 1;
 // How much the fighters' brightest pixel may change from frame to frame once
 // the fight has faded in.
 constexpr int kSteadyBrightness = 2;
