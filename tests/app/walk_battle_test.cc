@@ -25,17 +25,18 @@ TEST(WalkBattleTest, ALadderBattleLostToTheComputerShowsItsResultAndScreenG) {
       {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
       {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
       {"the battle's intro", {}, "battle: round phase intro", 120s},
-      {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
-      {"the computer knocks the player out", {}, "battle: round phase decided", 600s},
-      {"the round's result shows the loser", {}, "battle: round phase result", 60s},
-      {"START ends the battle", {"start"}, "battle: round phase exit", 60s},
+  };
+  steps.insert(steps.end(), std::begin(battle), std::end(battle));
+  const std::vector<WalkStep> lost = qvr1::testing::WalkLoseTheFightByKnockout();
+  steps.insert(steps.end(), lost.begin(), lost.end());
+  const WalkStep screen_g[] = {
       {"the lost battle leads to screen G", {}, "scene flow: FlowM1ScreenGWait", 120s},
       {"screen G's opening reveals the player's fighter", {}, "screen G: the opening ends; image 10 is revealed", 120s},
       {"the reveal ends in the dialog", {}, "screen G: the reveal ends; the dialog asks", 60s},
       {"A answers the dialog, and screen G returns to the top menu", {"a"}, "scene flow: FlowScreenKWait", 120s},
       {"the top menu takes the keys again", {}, "screen K: ScreenKMenuState", 120s},
   };
-  steps.insert(steps.end(), std::begin(battle), std::end(battle));
+  steps.insert(steps.end(), std::begin(screen_g), std::end(screen_g));
   qvr1::testing::KeyWalk walk;
   walk.Walk(steps);
 }

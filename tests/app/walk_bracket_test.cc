@@ -69,10 +69,11 @@ TEST(WalkBracketTest, AMatchLostToTheComputerEndsTheTournamentAndReturnsToTheTop
       {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
       {"the announcement leads to the battle", {}, "scene flow: FlowM3BattleWait", 180s},
       {"the battle's intro", {}, "battle: round phase intro", 180s},
-      {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
-      {"the computer knocks the player out", {}, "battle: round phase decided", 600s},
-      {"the round's result shows the loser", {}, "battle: round phase result", 60s},
-      {"START ends the battle", {"start"}, "battle: round phase exit", 60s},
+  };
+  steps.insert(steps.end(), tournament.begin(), tournament.end());
+  const std::vector<WalkStep> lost = qvr1::testing::WalkLoseTheFightByKnockout();
+  steps.insert(steps.end(), lost.begin(), lost.end());
+  const std::vector<WalkStep> tournament_end = {
       {"the lost match returns to the bracket", {}, "screen: SceneVoiceScreenStart", 120s},
       {"the bracket's later visit opens", {}, "bracket: BracketRoundOpenState", 60s},
       {"the whole bracket slides in", {}, "bracket: BracketRoundSlideState", 60s},
@@ -83,7 +84,7 @@ TEST(WalkBracketTest, AMatchLostToTheComputerEndsTheTournamentAndReturnsToTheTop
       {"the bracket leaves for the top menu", {}, "scene flow: FlowScreenKWait", 120s},
       {"the top menu takes the keys again", {}, kRingTakesKeys, 120s},
   };
-  steps.insert(steps.end(), tournament.begin(), tournament.end());
+  steps.insert(steps.end(), tournament_end.begin(), tournament_end.end());
   qvr1::testing::KeyWalk walk;
   walk.Walk(steps);
 }

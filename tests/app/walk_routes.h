@@ -56,6 +56,19 @@ inline std::vector<WalkStep> WalkQuitThePausedFight() {
   };
 }
 
+// A fight against the computer lost from its start: START skips the intro, the
+// player stands still until the computer knocks the player out, and START ends
+// the battle once the round's result shows the loser.
+inline std::vector<WalkStep> WalkLoseTheFightByKnockout() {
+  using namespace std::chrono_literals;
+  return {
+      {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
+      {"the computer knocks the player out", {}, "battle: round phase decided", 600s},
+      {"the round's result shows the loser", {}, "battle: round phase result", 60s},
+      {"START ends the battle", {"start"}, "battle: round phase exit", 60s},
+  };
+}
+
 // From the top menu's first item through game mode 1's first chapter and back
 // to the top menu: the opening event, the follow-up (which gives its points
 // and fighter), the flow's screen, screen P, and a battle left through the
