@@ -18,8 +18,12 @@ uint32_t AlignUp(uint32_t value, uint32_t alignment) { return (value + alignment
 
 uint32_t BlockBytes(uint32_t format) { return (format & 0x3F) == kFormatBc1 ? 8 : 16; }
 
+// The 8-bit layout keeps one byte a texel; the 64-bit layouts eight; the rest four.
+constexpr uint32_t kLayoutEightBit = 2;
+
 uint32_t PixelBytes(uint32_t format) {
   const uint32_t layout = format & 0x3F;
+  if (layout == kLayoutEightBit) return 1;
   return layout == 21 || layout == 32 || layout == 37 ? 8 : 4;
 }
 

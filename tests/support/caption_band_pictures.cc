@@ -10,7 +10,9 @@ namespace {
 
 constexpr int32_t kCaptionBandImages = 64;
 constexpr int32_t kCaptionBandFrames = 6;
-constexpr float kCaptionBandDepth = 0.6f;
+// Behind what the screens draw in the band at the depth 1.0 the game gives them (the top menu's preview, the hub's
+// description panel), in front of the screens' backdrops (2.0).
+constexpr float kCaptionBandDepth = 1.5f;
 constexpr float kCaptionBandClosingAlpha = 0.4f;
 
 std::vector<PackageTexture> CaptionBandPictures() {

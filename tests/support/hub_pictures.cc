@@ -15,6 +15,7 @@ namespace qvr1::testing {
 namespace {
 
 constexpr float kHubArtCentreX = 480.0f;      // the middle of the 960-wide layout (a 16:9 output shows 82 to 878)
+constexpr float kHubArtBackdropDepth = 2.0f;  // behind the caption band (1.5) and the description panel in it
 constexpr float kHubArtFirstEntryX = 184.0f;  // the entries in a row, as left and right move between them
 constexpr float kHubArtEntryStep = 148.0f;
 constexpr float kHubArtEntryY = 224.0f;
@@ -125,7 +126,7 @@ std::vector<PackageTexture> HubArtMenuPictures() {
 std::vector<uint8_t> HubBackdropSheet() {
   const std::vector<PackageTexture> pictures = HubArtBackdropPictures();
   std::vector<SheetImagePlan> images = HubArtPlainImages();
-  HubArtPlace(images[0], pictures, kHubArtBackdrop, kHubArtCentreX, 224.0f, 0.95f);
+  HubArtPlace(images[0], pictures, kHubArtBackdrop, kHubArtCentreX, 224.0f, kHubArtBackdropDepth);
   HubArtPlace(images[1], pictures, kHubArtCatalogueHeading, kHubArtCentreX, 40.0f, 0.5f);
   // The loadout editor's slot icons stand on the slot's place.
   for (int32_t icon = 0; icon < 2 * kHubArtCardKinds; ++icon) {

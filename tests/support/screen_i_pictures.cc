@@ -136,6 +136,9 @@ std::vector<uint8_t> ScreenIPictureSheet(int32_t frames) {
     const bool decision = image >= si::kDecisionImages[1] && image <= si::kDecisionImages[0];
     plans.push_back(
         PlacedPicture(decision ? kScreenIArtDecisionFrames : frames, places[static_cast<size_t>(image)], pictures));
+    // Blended by their alpha: a locked size shows at the dim alpha, which an alpha-tested image would cut away, and
+    // the flash's fading edge shows through.
+    plans.back().batch_state = 0;
   }
   SheetImagePlan& table = plans[si::kPlaceTableImage];
   table.keys.clear();

@@ -17,6 +17,8 @@ namespace {
 namespace ss = start_screen;
 
 constexpr float kTitleCentreX = 480.0f;  // the middle of the 960-wide layout (a 16:9 output shows 82 to 878)
+// The backdrop lies behind the caption band (1.5), which lies behind the captions the screen draws in it.
+constexpr float kStartScreenBackdropDepth = 2.0f;
 constexpr float kTitleItemY[3] = {262.0f, 296.0f, 330.0f};
 constexpr Rgba kTitleWhite{255, 255, 255, 255};
 constexpr Rgba kTitleGold{250, 200, 70, 255};
@@ -41,7 +43,7 @@ std::vector<PackageTexture> IntroPictures() {
 std::vector<PicturePlace> IntroPlaces(size_t images) {
   std::vector<PicturePlace> places = {{0, kStartScreenPrompt.x, kStartScreenPrompt.y, 0.7f},
                                       {-1, 0.0f, 0.0f, 0.0f},
-                                      {1, kTitleCentreX, 224.0f, 0.9f},
+                                      {1, kTitleCentreX, 224.0f, kStartScreenBackdropDepth},
                                       {2, kStartScreenTitle.x, kStartScreenTitle.y, 0.8f}};
   places.resize(images, PicturePlace{-1, 0.0f, 0.0f, 0.0f});
   return places;

@@ -98,9 +98,9 @@ inline constexpr int32_t kMoveWaitFrames = 32;
 inline constexpr int32_t kDecidedFrames = 32;
 inline constexpr int32_t kMoveSteps = 30;  // a move and the slide after a choice
 
-// The overlay (element 3): a black rectangle from (0, 0) to (W, H) at depth Z.
+// The overlay (element 3): a black rectangle from (0, 0) to (W, H) at depth Z, over the whole 960 x 720 layout.
 inline constexpr float kOverlayDepth = 50.0f;
-inline constexpr float kOverlayWidth = 1280.0f;
+inline constexpr float kOverlayWidth = 960.0f;
 inline constexpr float kOverlayHeight = 720.0f;
 inline constexpr float kOverlayAlpha = 0.5f;             // at set-up
 inline constexpr float kReenterFadeIn = 0.5f / 35.0f;    // per frame of the re-entry
@@ -112,7 +112,7 @@ inline constexpr float kStepFraction = 1.0f / 30.0f;
 inline constexpr float kAngleTurns = 1.0f / 3.0f;             // b: a place is a third of a turn
 inline constexpr float kAngleTurn = 6.28318530717958647692f;  // c: a turn in radians
 inline constexpr float kRadiusX = 200.0f;
-inline constexpr float kCentreX = 640.0f;
+inline constexpr float kCentreX = 480.0f;  // the middle of the 960-wide layout
 inline constexpr float kScaleAmplitude = 0.25f;
 inline constexpr float kScaleCentre = 0.75f;
 inline constexpr float kBrightnessCentre = 0.6f;

@@ -89,6 +89,26 @@ TEST_F(GpuDeviceTest, GammaRampIsAppliedOnlyWhenItChanges) {
   EXPECT_EQ(device().gamma_ramp[2][255], 767);
 }
 
+// A texture's rows lie its row's bytes apart, rounded up to 128: an 8-bit texture keeps one byte a texel (a game
+// that fills a 512-wide mask writes its rows 512 bytes apart), 32-bit colour four, BC1 eight bytes a block of four.
+TEST_F(GpuDeviceTest, TextureRowsLieTheBytesOfTheirTexelsApart) {
+  struct LayoutCase {
+    const char* name;
+    uint32_t format, width, pitch;
+  };
+  constexpr uint32_t kEightBit = 0x28000002;
+  const LayoutCase cases[] = {{"8-bit, 512 wide", kEightBit, 512, 512},
+                              {"8-bit, 100 wide", kEightBit, 100, 128},
+                              {"32-bit colour, 512 wide", kFormatArgb8, 512, 2048},
+                              {"BC1, 512 wide", kFormatBc1, 512, 1024}};
+  for (const LayoutCase& c : cases) {
+    EXPECT_EQ(GpuLevelLayoutOf(c.format, c.width, 64, 0).pitch, c.pitch) << c.name;
+    const uint32_t texture = GpuCreateTexture(c.width, 64, 1, 1, 0, c.format, 0, 0);
+    EXPECT_EQ(rex::GuestPtr<GpuTexture>(texture)->pitch, c.pitch) << c.name;
+    GpuRelease(texture);
+  }
+}
+
 TEST_F(GpuDeviceTest, ClearAndTiledResolveMoveRealPixels) {
   const uint32_t surface = GpuCreatePhysicalResource(8, 4, kFormatArgb8, 0, 0);
   const uint32_t texture = GpuCreateTexture(8, 4, 1, 1, 0, kFormatArgb8, 0, 3);

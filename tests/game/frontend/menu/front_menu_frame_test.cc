@@ -8,10 +8,12 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
+#include "game/frontend/screen_i/constants.h"
 #include "game/frontend/screen_l/constants.h"
 #include "game/platform/renderer/texture_pool.h"
 #include "game/render/resources/pool.h"
 #include "game/render/resources/relocators.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/save_record.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
 #include "tests/support/game_data_fixture.h"
@@ -84,11 +86,27 @@ TEST_F(FrontMenuTest, EachVariantReachesTheSelectionOverTheTestGameDataFiles) {
   // transition models would reach the loader past the stand-in (the bracket screen's suite loads those).
   constexpr std::string_view kNoStreamChannels = "StreamRefreshStatus: there is no stream channel";
   steps_.stand_ins["SceneScreenCLoad"] = kSkip;
+  // Screen I's items blend by their alpha once the carousel reads the pad: a locked size (the game state's highest
+  // item is 0) shows at the dim alpha, which the alpha test would cut away.
+  const auto expect_screen_i_items_blended = [this] {
+    const auto reads_the_pad = [] {
+      const uint32_t task = (*gScreenITasks)[screen_i::kMainTask];
+      return task != 0 && State(task) == rex::GuestAddressOfFunction<&ScreenIStateSelect>();
+    };
+    for (int32_t frame = 0; frame < 300 && !reads_the_pad(); ++frame) Frame();
+    ASSERT_TRUE(reads_the_pad());
+    for (int32_t item = 0; item < screen_i::kItems; ++item) {
+      const SpriteSlot& slot = SpriteSlotAt(SpriteSlotOf(*gScreenIGroup, screen_i::kFirstItemElement + item, "test"));
+      EXPECT_EQ(slot.object.draw_flags & kElementDrawStateMask, kElementDrawNoState) << "item " << item << " blends";
+      EXPECT_EQ(slot.colour[3], item == 0 ? 1.0f : screen_i::kDim) << "item " << item;
+    }
+  };
   UnlockAll();
   for (const int32_t variant : {2, 3, 4}) {
     SCOPED_TRACE(::testing::Message() << "variant " << variant);
     LogCapture log;
     LoadAndStart(variant, variant == 2 ? kShowStoredChoice : 0);
+    if (variant == 3) expect_screen_i_items_blended();
     ASSERT_TRUE(RunToSelection()) << ::testing::PrintToString(log.messages());
     EXPECT_EQ(ImageOf(front_menu::kFirstCellElement), front_menu::kFirstUnlockedImage);
     EXPECT_NE(variant == 3 ? *gScreenIGroup : gScreenLBlock->group, 0u) << "the variant's own screen";
