@@ -64,10 +64,13 @@ inline constexpr float kMessageBodyDepth = 0.0f;
 inline constexpr float kMessageFrameDepth = 0.0f;
 inline constexpr float kMessageTextDepth = 0.0f;
 inline constexpr float kChoiceBoxLeft = 60.0f;
-inline constexpr float kChoiceBoxWidth = 120.0f;  // also the depth of the choice labels
+inline constexpr float kChoiceBoxWidth = 120.0f;
 inline constexpr float kChoiceRowHeight = 46.0f;
 inline constexpr float kChoiceBoxHeight = 2.0f * kChoiceRowHeight;
 inline constexpr float kChoiceBoxDepth = 0.0f;
 inline constexpr float kChoiceShadeDepth = 0.0f;
+// The labels lie on the box: the depth test lets a draw through only at the
+// depth of what is under it or nearer.
+inline constexpr float kChoiceLabelDepth = kChoiceBoxDepth;
 
 }  // namespace qvr1::model

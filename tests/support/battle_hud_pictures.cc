@@ -94,6 +94,26 @@ PackageTexture HudPlateAtlas() {
     atlas.Text(std::string(1, static_cast<char>('0' + d)), 12.0f * static_cast<float>(d) + 6.0f, 113.0f, 15, kHudGold);
   }
   atlas.Gradient(0, 136, 120, 14, kHudGold, Rgba{200, 140, 30, 255}).Frame(0, 136, 120, 14, 1, kHudWhite);
+  // The skill wheel's icons (32 x 32 from (0, 192): side 0's display kinds 0
+  // to 2, then side 1's), a tile in the side's colour with one pip a kind; the
+  // entries' badges (16 x 16 from (0, 160), numbered 1 to 7); and the picked
+  // entry's ring (36 x 36 at (128, 136)).
+  for (int side = 0; side < 2; ++side) {
+    for (int kind = 0; kind < 3; ++kind) {
+      const int x = 32 * (3 * side + kind);
+      atlas.Gradient(x, 192, 32, 32, kSideColour[side], HudDarker(kSideColour[side], 0.45f))
+          .Frame(x, 192, 32, 32, 2, kHudGold);
+      for (int pip = 0; pip <= kind; ++pip) {
+        atlas.Disc(static_cast<float>(x) + 16.0f + 5.0f * static_cast<float>(2 * pip - kind), 208.0f, 3.5f, kHudWhite);
+      }
+    }
+  }
+  for (int entry = 0; entry < 7; ++entry) {
+    const float x = 16.0f * static_cast<float>(entry) + 8.0f;
+    atlas.Disc(x, 168.0f, 7.5f, kHudGold)
+        .Text(std::string(1, static_cast<char>('1' + entry)), x, 168.0f, 11, Rgba{30, 20, 10, 255});
+  }
+  atlas.Frame(128, 136, 36, 36, 3, kHudWhite);
   return HudPicture(atlas);
 }
 
@@ -111,6 +131,18 @@ PackageTexture CharacterPortrait(int32_t character) {
       .Disc(32.0f, 26.0f, 14.0f, Rgba{235, 190, 150, 255})
       .Frame(0, 0, 64, 64, 2, kHudGold);
   return HudPicture(portrait);
+}
+
+PackageTexture StatusSkillName(int32_t skill) {
+  Canvas name(160, 24);
+  name.Text("SKILL " + std::to_string(skill), 80.0f, 12.0f, 15, kHudWhite);
+  return HudPicture(name);
+}
+
+PackageTexture StatusSkillNote(std::string_view note) {
+  Canvas line(240, 20);
+  line.Text(note, 120.0f, 10.0f, 12, Rgba{190, 190, 200, 255});
+  return HudPicture(line);
 }
 
 PackageTexture DemoBattleBanner() {

@@ -1,12 +1,14 @@
 // The battle's HUD and effect pictures of the test game data, drawn by code:
 // the HUD sheet's status atlas (the life gauges' frames in each side's colour,
 // their fill and back, the timer's digits and panel) and plate atlas (the name
-// plates' pieces), each character's name plate and portraits, the demo
-// battle's banner and prompt, and the effects' soft glow and burst ring. The atlas regions are those the HUD's layout
-// names.
+// plates' pieces, the meter's, the skill wheel's icons, badges and ring), each
+// character's name plate, portraits and skill names, the demo battle's banner
+// and prompt, and the effects' soft glow and burst ring. The atlas regions are
+// those the HUD's layout names.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/texture_package_file.h"
@@ -19,6 +21,11 @@ PackageTexture HudPlateAtlas();
 // A character's name plate (160 x 24, its name in white) and a 64 x 64 portrait in its scheme's colour.
 PackageTexture CharacterNamePlate(int32_t character);
 PackageTexture CharacterPortrait(int32_t character);
+// A character's status image pair for a skill: its name (160 x 24, "SKILL n"
+// in white), which the skill banner and the command page show, and the line
+// under it on the command page (240 x 20, `note` in grey).
+PackageTexture StatusSkillName(int32_t skill);
+PackageTexture StatusSkillNote(std::string_view note);
 // The demo battle's two HUD shapes: its title banner and its prompt.
 PackageTexture DemoBattleBanner();
 PackageTexture DemoBattlePrompt();

@@ -1,6 +1,7 @@
 #include "tests/support/demo_battle_hud_files.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/battle/aura/constants.h"
 #include "game/battle/camera/constants.h"
@@ -85,12 +86,23 @@ std::vector<uint8_t> HudShapeFile(const std::vector<PackageTexture>& sheet) {
   return PlannedSheetBytes(plans);
 }
 
-// A character's status image file: a pair of images (icon, name) for each id of its lists 2 and 1.
+// A character's status image file: a skill's name and its note for each id
+// of the character's list 2, then of its list 1 (its special skill, then the
+// skills every character has).
 std::vector<uint8_t> StatusImageFile(int32_t character) {
   namespace k = hud_constants;
-  const bool list2 = std::ranges::find(k::kList2Characters, character) != std::end(k::kList2Characters);
-  const int32_t ids = k::kList1Length + (list2 ? k::kList2Length : 0);
-  return TexturePackageFile(Sizes(2 * static_cast<size_t>(ids), {128, 32}));
+  const std::string owner = "FIGHTER " + std::to_string(character);
+  std::vector<PackageTexture> images;
+  const auto put = [&images](int32_t skill, const std::string& note) {
+    images.push_back(StatusSkillName(skill));
+    images.push_back(StatusSkillNote(note));
+  };
+  if (std::ranges::find(k::kList2Characters, character) != std::end(k::kList2Characters)) {
+    for (int32_t i = 0; i < k::kList2Length; ++i) put(k::kList2Base + 8 * character + i, "A SKILL OF " + owner);
+  }
+  put(k::kSpecialSkillBase + character, "THE SPECIAL OF " + owner);
+  for (const int16_t shared : k::kList1Shared) put(shared, "EVERY FIGHTER'S SKILL");
+  return TexturePackageFile(images);
 }
 
 // A character's portrait file: the name plate (image 0), then the portraits of its forms.

@@ -1,11 +1,11 @@
 // The HUD objects' default geometry per slot: an offset, a corner rectangle
 // and a texture rectangle. Ours: each side's portrait, life gauge, name plate
-// and meter along the top of the 960-wide layout (of which a 16:9 frame shows 80
-// to 880), side 1 mirroring side 0 about
-// its middle, the round timer on its panel between them; the other slots sit
-// in rows of ten cells of 16 x 24 from the top-left over the sheet's first
-// (empty) cell. The texture rectangles are the sheet's atlas regions (must
-// match data).
+// and meter along the top of the 960-wide layout (of which a 16:9 frame shows
+// 80 to 880) and its skill wheel under the portrait, side 1 mirroring side 0
+// about its middle, the round timer on its panel between them; the other
+// slots sit in rows of ten cells of 16 x 24 from the top-left over the sheet's
+// first (empty) cell. The texture rectangles are the sheet's atlas regions
+// (must match data).
 #include "game/battle/hud/hud_resources.h"
 
 namespace {
@@ -67,6 +67,25 @@ constexpr int32_t kClockFirst = 66;
 constexpr int32_t kClockLast = 71;
 constexpr HudRect kClockCell{100.0f, 160.0f, 110.0f, 174.0f};
 
+// The skill wheel: its centre under the portrait (the icons turn round it at
+// the entries' distance, 44 units once the intro has filled them), the icons'
+// 32 x 32 corners about their places (their texture cells follow each skill's
+// display kind), the labels' 16 x 16 corners about theirs (the status
+// placement puts them 12 units up and out from their icons) with a badge per
+// entry numbering it, and the highlight's ring round the picked entry's icon.
+constexpr int32_t kWheelIcon = 30;
+constexpr int32_t kWheelLabel = 37;
+constexpr int32_t kWheelEntries = 7;
+constexpr int32_t kWheelHighlight = 44;
+constexpr float kWheelCentreX = 140.0f;
+constexpr float kWheelCentreY = 148.0f;
+constexpr HudRect kWheelIconRect{-16.0f, -16.0f, 16.0f, 16.0f};
+constexpr HudRect kWheelLabelRect{-8.0f, -8.0f, 8.0f, 8.0f};
+constexpr float kWheelBadgeTop = 160.0f;
+constexpr float kWheelBadgeSize = 16.0f;
+constexpr HudRect kWheelHighlightRect{-18.0f, -18.0f, 18.0f, 18.0f};
+constexpr HudRect kWheelHighlightCell{128.0f, 136.0f, 164.0f, 172.0f};
+
 // The battle menu's cursor bar: a strip of one texture row (24 units) in the
 // middle of the 32-unit item row that starts at its offset; its width follows
 // its image when the sheet comes.
@@ -74,6 +93,23 @@ constexpr int32_t kLayoutCursorBar = 84;
 constexpr HudRect kLayoutCursorBarRect{0.0f, 4.0f, 0.0f, 28.0f};
 
 HudRect Mirrored(const HudRect& r) { return {kLayoutWidth - r.x1, r.y0, kLayoutWidth - r.x0, r.y1}; }
+
+void PlaceSkillWheel() {
+  for (int32_t side = 0; side < 2; ++side) {
+    auto& b = gHudObjects->blocks_b[side];
+    auto& c = gHudObjects->blocks_c[side];
+    gHudObjects->blocks_a[side][kWheelIcon] =
+        Vec4{side == 0 ? kWheelCentreX : kLayoutWidth - kWheelCentreX, kWheelCentreY, 0.0f, 1.0f};
+    for (int32_t i = 0; i < kWheelEntries; ++i) {
+      b[kWheelIcon + i] = kWheelIconRect;
+      b[kWheelLabel + i] = kWheelLabelRect;
+      const float u = kWheelBadgeSize * static_cast<float>(i);
+      c[kWheelLabel + i] = HudRect{u, kWheelBadgeTop, u + kWheelBadgeSize, kWheelBadgeTop + kWheelBadgeSize};
+    }
+    b[kWheelHighlight] = kWheelHighlightRect;
+    c[kWheelHighlight] = kWheelHighlightCell;
+  }
+}
 
 void PlaceNamePlate() {
   for (int32_t side = 0; side < 2; ++side) {
@@ -121,6 +157,7 @@ void HudLayoutFill() {
     }
   }
   PlaceNamePlate();
+  PlaceSkillWheel();
   for (const PlacedSlot& p : kTimerSlots) {
     gHudObjects->blocks_b[0][p.slot] = p.rect;
     gHudObjects->blocks_c[0][p.slot] = p.texture[0];

@@ -34,7 +34,10 @@ constexpr float kPopupRed = 0.1f;
 constexpr float kPopupGreenBlue = 0.15f;
 constexpr float kPopupOutline = 2.0f;
 constexpr float kConfirmAlpha = 1.0f;
-constexpr float kConfirmCursorY = 8.0f;
+// The answers' rows begin one unit below the dialog's top edge plus this
+// offset: with it they stand 8 units inside the 80-high dialog, the second
+// row ending 8 units above its bottom edge.
+constexpr float kConfirmCursorY = -24.0f;
 constexpr float kConfirmCursorRows = 1.0f;
 
 struct MenuLabel {

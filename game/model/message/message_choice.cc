@@ -40,7 +40,7 @@ void MessageChoiceDraw(uint32_t record) {
   MessageRectangle(bx, top, bx + kChoiceBoxWidth, top + kChoiceBoxHeight, kChoiceBoxDepth, {0.0f, 0.0f, 1.0f, 1.0f},
                    kChoiceBoxDrawFlags, 0);
   if (m.choice_image != 0) {
-    MessageImage(m.choice_image, m.choice_index, m.choice_width, kChoiceImageHeight, centre_x, by, kChoiceBoxWidth);
+    MessageImage(m.choice_image, m.choice_index, m.choice_width, kChoiceImageHeight, centre_x, by, kChoiceLabelDepth);
   }
   const float row = by - static_cast<float>(static_cast<int32_t>(m.choice)) * kChoiceRowHeight;
   MessageRectangle(bx, row, bx + kChoiceBoxWidth, row + kChoiceRowHeight, kChoiceShadeDepth, {0.0f, 0.0f, 0.0f, 0.5f},

@@ -226,4 +226,40 @@ TEST_F(HudStatusTest, TheHudStartResetsThePlayerAndSpacesTheWheel) {
   EXPECT_EQ(Status(1).sprite_base, 1) << "no portrait file: no second half to select";
 }
 
+TEST_F(HudStatusTest, TheSkillWheelTurnsInTheFrameUnderThePortraitAndSideOneMirrorsIt) {
+  // The placed rectangle of a slot: its offset plus its corners.
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  const auto box = [](int32_t side, int32_t slot) {
+    const HudElement& e = HudSlot(side, slot);
+    return Box{e.position.x + e.corner0.x, e.position.y + e.corner0.y, e.position.x + e.corner1.x,
+               e.position.y + e.corner1.y};
+  };
+  const auto overlap = [](const Box& a, const Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  };
+  constexpr int32_t kEntries = 4;
+  for (int32_t p = 0; p < kHudPlayers; ++p) Live(p).skill_count = kEntries;
+  StatusHudStartStep();
+  for (int32_t p = 0; p < kHudPlayers; ++p) {
+    StatusSlotsInit(p);
+    StatusPlaceSkillIcons(p);
+  }
+  for (int32_t i = 0; i < kEntries; ++i) {
+    SCOPED_TRACE(i);
+    for (const int32_t slot : {30 + i, 37 + i}) {
+      const Box own = box(0, slot);
+      const Box mirror = box(1, slot);
+      EXPECT_GE(own.x0, 80.0f) << "slot " << slot << " left of the 16:9 frame";
+      EXPECT_GT(own.x1, own.x0) << "slot " << slot << " has no size";
+      EXPECT_EQ(mirror.x0, 960.0f - own.x1) << "slot " << slot;
+      EXPECT_EQ(mirror.y0, own.y0) << "slot " << slot;
+      for (const int32_t top : {0, 2, 19}) EXPECT_FALSE(overlap(own, box(0, top))) << slot << " covers slot " << top;
+    }
+    EXPECT_NE(float{HudSlot(0, 37 + i).tex_coord0.x}, float{HudSlot(0, 37 + (i + 1) % kEntries).tex_coord0.x})
+        << "each entry's label has a picture of its own";
+  }
+}
+
 }  // namespace

@@ -33,6 +33,8 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/after_battle_report.h"
 #include "tests/game/battle/banner_fixture.h"
+#include "tests/game/render/game_pool.h"
+#include "tests/game/ui/test_sheets.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
@@ -395,6 +397,28 @@ TEST_F(BattleMenuConfirmTest, GameMode3AsksAgainInTheMessageWindow) {
   for (int32_t n = 0; n < 60 && BattleGetSubMode() == kBattleMenuOpen; ++n) frame(0);
   EXPECT_EQ(BattleGetSubMode(), kMenuChoiceLeave);
   gHudResources->common_data = common;
+}
+
+TEST_F(BattleMenuConfirmTest, BothAnswersStandInsideTheDialog) {
+  // A sheet whose cursor bar and 60 x 32 answers have sizes: the dialog is laid out from them.
+  qvr1::testing::GamePool pool;
+  const uint32_t sheet = gHudResources->sprite_data;
+  gHudResources->sprite_data = qvr1::testing::PoolSheet({{22, 100, 32}, {69, 60, 32}, {70, 60, 32}});
+  OpenDialogOnQuit();
+  const std::vector<DrawnBatch> drawn = FrameDrawn();
+  gHudResources->sprite_data = sheet;
+  // The nine slices of a frame are one batch; the dialog's frame is drawn after the menu window's.
+  const auto frame =
+      std::find_if(drawn.rbegin(), drawn.rend(), [](const DrawnBatch& b) { return b.vertices.size() == 54; });
+  ASSERT_NE(frame, drawn.rend());
+  const Extent dialog = ExtentOf(*frame);
+  const std::vector<DrawnBatch> answers = BatchesOfSize(drawn, 6, 60.0f, 32.0f);
+  ASSERT_EQ(answers.size(), 2u);
+  for (const DrawnBatch& answer : answers) {
+    const Extent e = ExtentOf(answer);
+    EXPECT_GE(e.y0, dialog.y0) << "an answer above the dialog";
+    EXPECT_LE(e.y1, dialog.y1) << "an answer below the dialog";
+  }
 }
 
 TEST_F(BattleMenuTest, MissingControllerFreezesTheMenuUnderItsNotice) {

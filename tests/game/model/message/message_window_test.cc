@@ -212,6 +212,10 @@ TEST_F(MessageWindowTest, ChoiceLabelsAreAsWideAsTheConsoleLanguageNeeds) {
   EXPECT_EQ(ExtentOf({drawn[5].vertices.begin(), drawn[5].vertices.begin() + 6}),
             (Extent{299.5f, 272.5f, 340.0f, 319.0f}))
       << "40 x 46 labels (language 12) centred on the box's middle line";
+  // The depth test passes a draw at the depth of what lies under it or nearer:
+  // labels deeper than the box would be hidden by it.
+  const float box_depth = drawn[4].vertices[0].z;
+  for (const DrawnVertex& v : drawn[5].vertices) EXPECT_LE(v.z, box_depth) << "a label lies behind the box";
 }
 
 TEST_F(MessageWindowTest, ResetHidesAtOnceAndASecondOpenRestarts) {
