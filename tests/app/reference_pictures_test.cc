@@ -1,15 +1,19 @@
 // The whole program's pictures at three moments of a walk by keys on the test
 // game data, compared with the references kept in tests/app/reference_pictures:
-// the start screen waiting for START, the top menu's menu, and a frame of game
-// mode 1's preset battle against the computer in its intro. The walk runs inside the test's process, and each
-// picture is the frame the game presented a fixed number of frames after the
-// moment's log line, the game's thread held in its present until the frame was
-// read back. The game steps once a frame, and every key is queued, as the
+// the start screen waiting for START, the top menu's menu, and a frame a second
+// into the fight of game mode 1's preset battle against the computer, both
+// fighters and the HUD in view. The walk runs inside the test's process, and
+// each picture is the frame the game presented a fixed number of frames after
+// the moment's log line, the game's thread held in its present until the frame
+// was read back. The game steps once a frame, and every key is queued, as the
 // window's event, while the game is held on a fixed frame after its step's
-// line; the save's dialogs, which stay up for a time, count it in frames. So
-// the same frames come in every run however loaded the machine, up to the
-// fight: what the fighters do then follows the random numbers, which advance
-// every frame, also the frames a screen's files take to load.
+// line; the save's dialogs, which stay up for a time, count it in frames. And
+// every frame, before it goes on, waits for the work it started on the game's
+// other threads (tests/app/background_work.h): a screen's files then load, and
+// a stream starts, in the same frames in every run, and so the random numbers,
+// which step every frame, and the computer's moves, which follow them, come
+// out the same. So the same frames come in every run however loaded the
+// machine.
 //
 // With QVR1_REFRESH_REFERENCE_PICTURES=1 the pictures are written as the new
 // references instead (scripts/refresh_pictures.sh). A picture that does not
@@ -39,6 +43,7 @@
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
+#include "tests/app/background_work.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/launcher_play.h"
 #include "tests/app/picture_compare.h"
@@ -70,6 +75,9 @@ std::vector<std::pair<std::string, std::string>> PictureSettings() {
 constexpr const char* kModuleLaunch = "OnPreLaunchModule - about to launch guest thread";
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
+// How long a frame waits for the work of other threads: far longer than a
+// chunk read, a decompression or a stream's start take on a loaded machine.
+constexpr std::chrono::milliseconds kBackgroundWorkLimit{10000};
 
 // The save layer's clock in the pictures' run: the frames presented, at sixty
 // a second. The save's dialogs stay up for a time on it, and so for the same
@@ -83,7 +91,8 @@ uint32_t PresentedFramesAsTicks() { return g_presented_frames.load() * 1000u / 6
 // walk's lines in order, each after the previous one), and every key is
 // queued while the game is held: so each key falls on the same frame of the
 // game in every run however loaded the machine, and the frames the menus take,
-// with the random numbers the fight draws, come out the same.
+// with the random numbers the fight draws, come out the same. Every frame
+// first waits for the work of other threads it started (background_work.h).
 class FrameHold {
  public:
   // `lines`: the line of every step of the walk, in order.
@@ -111,8 +120,15 @@ class FrameHold {
     hold_at_ = frame_ + frames;
   }
 
-  // On the game's thread, as a frame reaches the presenter.
+  // On the game's thread, as a frame reaches the presenter: after the work
+  // the frame started on other threads is over.
   void OnFrame() {
+    if (settling_) {
+      const std::string running = qvr1::testing::WaitForBackgroundWork(kBackgroundWorkLimit);
+      if (!running.empty() && !late_work_reported_.exchange(true))
+        ADD_FAILURE() << running << " was still under way " << kBackgroundWorkLimit.count()
+                      << " ms after a frame reached the presenter";
+    }
     std::unique_lock lock(mutex_);
     ++frame_;
     g_presented_frames.store(static_cast<uint32_t>(frame_));
@@ -132,8 +148,9 @@ class FrameHold {
     }
     changed_.notify_all();
   }
-  // Lets the game run on with no hold to come.
+  // Lets the game run on with no hold and no wait to come.
   void ReleaseForGood() {
+    settling_ = false;
     {
       std::lock_guard lock(mutex_);
       pending_.reset();
@@ -175,6 +192,8 @@ class FrameHold {
   size_t read_ = 0;                     // the log's messages looked at
   std::optional<PendingHold> pending_;  // a hold at a line still to come
   bool held_ = false;
+  std::atomic<bool> settling_ = true;  // whether each frame waits for the work of other threads
+  std::atomic<bool> late_work_reported_ = false;
 };
 
 // The frames from a step's line to its next step's first key, from a key's
@@ -206,13 +225,11 @@ std::vector<Moment> Moments() {
            {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
            {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
            {"the battle's intro", {}, "battle: round phase intro", 240s},
-           {"the intro plays to its end", {}, "battle: round phase ready", 600s},
+           {"the intro and the ready phase play to the fight", {}, "battle: round phase fight", 600s},
        },
-       // As the round gets ready, both fighters in view: from the fight on, what
-       // the fighters do and where the camera goes follow the random numbers,
-       // which step every frame, also the frames a screen's files take to load
-       // on the game's threads, and those differ between runs.
-       2},
+       // A second into the fight: both fighters, moved by the computer, and
+       // the HUD's portraits, name plates and gauges in view.
+       60},
   };
 }
 
