@@ -156,30 +156,33 @@ inline constexpr float kColourLineDepth = 400.0f;
 inline constexpr float kLinePhasePeriod = 2.0f;
 
 // Seven (x, y) pairs per size: the two headers of the frame, the three
-// headers of the opening, the backdrop's corners.
+// headers of the opening, the backdrop's corners. The opening's headers rest
+// on a line below the entrants' row, near the foot of the home view: the
+// viewport's height follows them down as they fall.
 struct LayoutPoint {
   float x, y;
 };
+inline constexpr float kHeaderRestY = 380.0f;
 inline constexpr LayoutPoint kBracketFrameLayout[3][7] = {
     {{-300.0f, -200.0f},
      {300.0f, -200.0f},
-     {-200.0f, -180.0f},
-     {0.0f, -180.0f},
-     {200.0f, -180.0f},
+     {-200.0f, kHeaderRestY},
+     {0.0f, kHeaderRestY},
+     {200.0f, kHeaderRestY},
      {-320.0f, -220.0f},
      {320.0f, 240.0f}},
     {{-380.0f, -220.0f},
      {380.0f, -220.0f},
-     {-240.0f, -200.0f},
-     {0.0f, -200.0f},
-     {240.0f, -200.0f},
+     {-240.0f, kHeaderRestY},
+     {0.0f, kHeaderRestY},
+     {240.0f, kHeaderRestY},
      {-400.0f, -240.0f},
      {400.0f, 280.0f}},
     {{-420.0f, -240.0f},
      {420.0f, -240.0f},
-     {-260.0f, -220.0f},
-     {0.0f, -220.0f},
-     {260.0f, -220.0f},
+     {-260.0f, kHeaderRestY},
+     {0.0f, kHeaderRestY},
+     {260.0f, kHeaderRestY},
      {-440.0f, -260.0f},
      {440.0f, 320.0f}},
 };
