@@ -92,6 +92,11 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
     EXPECT_GT(Slot(w.screen_group, header).position_y, entrants_row) << header;
     EXPECT_LT(Slot(w.screen_group, header).position_y, tn::kViewportFull) << header;
   }
+  // The band between the caps, sized to the frame's width less the margin, reaches as far either side of the view's
+  // centre (a sized element stands on its left edge).
+  const tn::LayoutPoint* frame = tn::kBracketFrameLayout[w.size_index];
+  const float band = frame[1].x - frame[0].x - tn::kHeaderSizeMargin;
+  EXPECT_FLOAT_EQ(Slot(w.screen_group, 4).position_x + band / 2.0f, w.view_x);
   EXPECT_EQ(w.player_slot, 0) << "set once the header rests";
   EXPECT_EQ(StreamQueueCount(w.voice_queue), 2) << "the announcer's two opening lines";
   EXPECT_TRUE(Shown(w.screen_group, 9)) << "the title";
