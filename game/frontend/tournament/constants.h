@@ -164,7 +164,7 @@ inline constexpr float kLinePhasePeriod = 2.0f;
 struct LayoutPoint {
   float x, y;
 };
-inline constexpr float kHeaderRestY = 380.0f;
+inline constexpr float kHeaderRestY = 340.0f;
 inline constexpr float kHeaderBandInset = 20.0f;  // half of kHeaderSizeMargin
 inline constexpr LayoutPoint kBracketFrameLayout[3][7] = {
     {{-300.0f, -200.0f},
