@@ -1,26 +1,22 @@
 #include "tests/support/bracket_screen_files.h"
 
 #include <span>
-#include <utility>
 
 #include "game/frontend/tournament/constants.h"
 #include "tests/support/archive_entry.h"
+#include "tests/support/bracket_screen_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/stream_tunes.h"
-#include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
 
 void PutBracketScreenFiles(std::vector<std::vector<uint8_t>>& entries) {
   namespace tn = tournament;
   constexpr int32_t kImageFrames = 6;
-  const std::vector<uint8_t> sheet = StoredSheetBytes(std::vector<int32_t>(kBracketSheetImages, kImageFrames), 0);
-  const std::vector<uint8_t> images = TexturePackageFile(kBracketImages, {16, 16});
-  for (const auto& [data, sheet_file] : {std::pair{tn::kScreenDataFile, tn::kScreenSheetFile},
-                                         std::pair{tn::kAnnounceDataFile, tn::kAnnounceSheetFile}}) {
-    PutArchiveEntry(entries, data, images);
-    PutArchiveEntry(entries, sheet_file, sheet);
-  }
+  PutArchiveEntry(entries, tn::kScreenDataFile, BracketScreenPackage());
+  PutArchiveEntry(entries, tn::kScreenSheetFile, BracketScreenSheet(kImageFrames));
+  PutArchiveEntry(entries, tn::kAnnounceDataFile, AnnouncePackage());
+  PutArchiveEntry(entries, tn::kAnnounceSheetFile, AnnounceSheet(kImageFrames));
 }
 
 void PutBracketScreenStreams(std::vector<std::vector<uint8_t>>& entries) {

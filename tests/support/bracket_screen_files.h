@@ -1,17 +1,14 @@
-// The tournament bracket screen's files as small synthetic data, for the test
-// game data: the screen's own images and sheet and the match announcement's
-// (the bracket's own pair is the front-end menu's, in
-// tests/support/front_menu_files.h). Sheets are stored sprite sheets of
-// kBracketSheetImages images; image sets resource packages of 16 x 16 entries.
+// The tournament bracket screen's files for the test game data: the screen's
+// own images and sheet and the match announcement's, drawn by code
+// (tests/support/bracket_screen_pictures.h; the bracket's own pair, whose
+// images are the entrants' portraits, is the front-end menu's, in
+// tests/support/front_menu_files.h), and the announcer's lines.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 namespace qvr1::testing {
-
-inline constexpr int32_t kBracketSheetImages = 90;
-inline constexpr int32_t kBracketImages = 80;
 
 // Puts the files at their entries (the vector grows as needed).
 void PutBracketScreenFiles(std::vector<std::vector<uint8_t>>& entries);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/frontend/menu/constants.h"
+#include "game/frontend/tournament/constants.h"
 #include "tests/support/sheet_pictures.h"
 
 namespace qvr1::testing {
@@ -201,6 +202,12 @@ std::vector<PicturePlace> GridPlaces(int32_t images) {
            {kGridFirstForm + form, x, kSetAY + 32.0f * static_cast<float>(form - 1), kGridPanelDepth - 2.0f});
       }
     }
+  }
+  // The bracket shows entrant c by its portrait image of this sheet; an image of those that the grid leaves unused
+  // is the fighter's face.
+  for (int32_t fighter = 0; fighter < kGridFighters; ++fighter) {
+    PicturePlace& place = places.at(static_cast<size_t>(tournament::kPortraitImages[fighter]));
+    if (place.texture < 0) place = {fighter, 0.0f, 0.0f, kGridCellDepth};
   }
   return places;
 }

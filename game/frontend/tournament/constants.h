@@ -156,30 +156,36 @@ inline constexpr float kColourLineDepth = 400.0f;
 inline constexpr float kLinePhasePeriod = 2.0f;
 
 // Seven (x, y) pairs per size: the two headers of the frame, the three
-// headers of the opening, the backdrop's corners.
+// headers of the opening, the backdrop's corners. The opening's headers rest
+// on a line below the entrants' row, near the foot of the home view: the
+// viewport's height follows them down as they fall. The middle one, a band
+// sized to the frame's headers' distance less a margin that stands on its
+// left edge, starts half the margin inside the left header.
 struct LayoutPoint {
   float x, y;
 };
+inline constexpr float kHeaderRestY = 340.0f;
+inline constexpr float kHeaderBandInset = 20.0f;  // half of kHeaderSizeMargin
 inline constexpr LayoutPoint kBracketFrameLayout[3][7] = {
     {{-300.0f, -200.0f},
      {300.0f, -200.0f},
-     {-200.0f, -180.0f},
-     {0.0f, -180.0f},
-     {200.0f, -180.0f},
+     {-200.0f, kHeaderRestY},
+     {-300.0f + kHeaderBandInset, kHeaderRestY},
+     {200.0f, kHeaderRestY},
      {-320.0f, -220.0f},
      {320.0f, 240.0f}},
     {{-380.0f, -220.0f},
      {380.0f, -220.0f},
-     {-240.0f, -200.0f},
-     {0.0f, -200.0f},
-     {240.0f, -200.0f},
+     {-240.0f, kHeaderRestY},
+     {-380.0f + kHeaderBandInset, kHeaderRestY},
+     {240.0f, kHeaderRestY},
      {-400.0f, -240.0f},
      {400.0f, 280.0f}},
     {{-420.0f, -240.0f},
      {420.0f, -240.0f},
-     {-260.0f, -220.0f},
-     {0.0f, -220.0f},
-     {260.0f, -220.0f},
+     {-260.0f, kHeaderRestY},
+     {-420.0f + kHeaderBandInset, kHeaderRestY},
+     {260.0f, kHeaderRestY},
      {-440.0f, -260.0f},
      {440.0f, 320.0f}},
 };
@@ -253,6 +259,7 @@ inline constexpr int32_t kDropFrames = 120;
 inline constexpr float kHeaderDepth = 300.0f;
 inline constexpr float kBannerHeaderDepth = 310.0f;
 inline constexpr float kHeaderSizeMargin = 40.0f;
+static_assert(2.0f * kHeaderBandInset == kHeaderSizeMargin, "the band between the headers is centred on them");
 inline constexpr float kHeaderHeight = 24.0f;
 inline constexpr float kTitleX = 320.0f;
 inline constexpr float kTitleY = 40.0f;

@@ -83,7 +83,20 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   EXPECT_EQ(LastPlayed(), 9);
   EXPECT_NE(w.bracket_draw_task, 0u);
   EXPECT_NE(w.draw_list_task, 0u);
+  // The header falls onto its resting line below the bracket and the viewport grows with it, uncovering the
+  // bracket from the top down to its entrants' row (16 entrants: four rounds of legs below the root's).
   EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 121);
+  const float entrants_row = w.view_y + 5.0f * tn::kLeg;
+  EXPECT_GT(gSpriteViewRect->values[3], entrants_row) << "the viewport's height";
+  for (int32_t header = 3; header <= 5; ++header) {
+    EXPECT_GT(Slot(w.screen_group, header).position_y, entrants_row) << header;
+    EXPECT_LT(Slot(w.screen_group, header).position_y, tn::kViewportFull) << header;
+  }
+  // The band between the caps, sized to the frame's width less the margin, reaches as far either side of the view's
+  // centre (a sized element stands on its left edge).
+  const tn::LayoutPoint* frame = tn::kBracketFrameLayout[w.size_index];
+  const float band = frame[1].x - frame[0].x - tn::kHeaderSizeMargin;
+  EXPECT_FLOAT_EQ(Slot(w.screen_group, 4).position_x + band / 2.0f, w.view_x);
   EXPECT_EQ(w.player_slot, 0) << "set once the header rests";
   EXPECT_EQ(StreamQueueCount(w.voice_queue), 2) << "the announcer's two opening lines";
   EXPECT_TRUE(Shown(w.screen_group, 9)) << "the title";
