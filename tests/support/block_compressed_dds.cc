@@ -25,6 +25,30 @@ bool AllOpaque(std::span<const uint8_t> rgba) {
   return true;
 }
 
+// A block whose colours all lie this close to one another (each channel's range, in steps of 255) becomes its
+// mean colour: the format holds one flat colour within a step (the encoder's best endpoints for it), while the
+// endpoints of a block that is nearly flat (a slow gradient's) round to one 16-bit colour, and rows of such blocks
+// show as bands of the channels' 16-bit steps.
+constexpr int kFlatRange = 4;
+
+void FlattenNearlyFlatBlock(unsigned char* block) {
+  for (int channel = 0; channel < 3; ++channel) {
+    int low = 255, high = 0;
+    for (int pixel = 0; pixel < kBlockSide * kBlockSide; ++pixel) {
+      const int value = block[4 * pixel + channel];
+      low = std::min(low, value);
+      high = std::max(high, value);
+    }
+    if (high - low > kFlatRange) return;
+  }
+  for (int channel = 0; channel < 3; ++channel) {
+    int sum = 0;
+    for (int pixel = 0; pixel < kBlockSide * kBlockSide; ++pixel) sum += block[4 * pixel + channel];
+    const auto mean = static_cast<unsigned char>((sum + kBlockSide * kBlockSide / 2) / (kBlockSide * kBlockSide));
+    for (int pixel = 0; pixel < kBlockSide * kBlockSide; ++pixel) block[4 * pixel + channel] = mean;
+  }
+}
+
 }  // namespace
 
 std::vector<uint8_t> BlockCompressedDds(int width, int height, std::span<const uint8_t> rgba) {
@@ -49,6 +73,7 @@ std::vector<uint8_t> BlockCompressedDds(int width, int height, std::span<const u
                       rgba.data() + 4 * (static_cast<size_t>(source_y) * static_cast<size_t>(width) + source_x), 4);
         }
       }
+      FlattenNearlyFlatBlock(block);
       stb_compress_dxt_block(out, block, opaque ? 0 : 1, STB_DXT_HIGHQUAL);
     }
   }

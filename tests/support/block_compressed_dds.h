@@ -3,7 +3,9 @@
 // bytes a block, alpha kept in eight steps a block) for one with any
 // see-through pixel. A picture whose sides are not multiples of four is
 // padded with copies of its last column and row; the texture loader reads the
-// size from the header and the renderer draws only those texels.
+// size from the header and the renderer draws only those texels. A block of
+// nearly one colour (within 4 steps of 255 in each channel) is stored as its
+// mean colour, so that a slow gradient shows no bands.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,8 @@
 // back: an opaque picture becomes DXT1 and one with see-through pixels DXT5,
 // sides that are not multiples of four included, and each shows the canvas it
 // came from, its colours (where the canvas is not see-through) and its alpha
-// a few steps off at most on average and nowhere far off.
+// a few steps off at most on average and nowhere far off; a backdrop's slow
+// gradient shows no bands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,15 +34,18 @@ using qvr1::testing::RenderDeviceTest;
 using qvr1::testing::Rgba;
 namespace gpu = sdk::gpu;
 
-constexpr uint32_t kTargetWidth = 128, kTargetHeight = 64;
-// A block's four colours lie on one line: a pixel off that line (an edge between three colours) comes out off.
+constexpr uint32_t kTargetWidth = 128, kTargetHeight = 448;
 constexpr double kMeanStepsOff = 4.0;
-constexpr int kMostStepsOff = 96;
+// A block's four colours lie on one line: a pixel off that line (an edge between three colours) comes out off.
+constexpr int kMostStepsOffAtEdges = 96;
+// A slow gradient's blocks are nearly flat: rounded to 16-bit colours they would show as bands 4 steps apart.
+constexpr int kMostStepsOffInAGradient = 2;
 
 struct CompressedPictureCase {
   const char* name;
   Canvas (*draw)();
   uint32_t format;
+  int most_steps_off;
 };
 void PrintTo(const CompressedPictureCase& c, std::ostream* out) { *out << c.name; }
 
@@ -57,9 +61,17 @@ Canvas SeeThroughCaption() {
   return caption;
 }
 
+// A backdrop's slow gradient over the layout's height: blue a step of 255 every five or six rows.
+Canvas SlowGradient() {
+  Canvas backdrop(40, 448);
+  backdrop.Gradient(0, 0, 40, 448, Rgba{28, 44, 110, 255}, Rgba{6, 8, 30, 255});
+  return backdrop;
+}
+
 const CompressedPictureCase kCases[] = {
-    {"OpaqueIsDxt1", OpaquePlate, gpu::kFormatBc1},
-    {"SeeThroughIsDxt5", SeeThroughCaption, gpu::kFormatBc3},
+    {"SlowGradientIsDxt1", SlowGradient, gpu::kFormatBc1, kMostStepsOffInAGradient},
+    {"OpaqueIsDxt1", OpaquePlate, gpu::kFormatBc1, kMostStepsOffAtEdges},
+    {"SeeThroughIsDxt5", SeeThroughCaption, gpu::kFormatBc3, kMostStepsOffAtEdges},
 };
 
 class GlCompressedPictureTest : public RenderDeviceTest, public ::testing::WithParamInterface<CompressedPictureCase> {
@@ -144,7 +156,7 @@ TEST_P(GlCompressedPictureTest, DrawsTheCanvasItCameFromInTheBlockFormatItsAlpha
     }
   }
   EXPECT_LE(static_cast<double>(steps_off) / static_cast<double>(channels), kMeanStepsOff);
-  EXPECT_LE(most_off, kMostStepsOff);
+  EXPECT_LE(most_off, GetParam().most_steps_off);
   EXPECT_EQ(drawn.Pixel(canvas.width(), 0)[3], 0) << "the picture draws no texel beyond its width";
 }
 
