@@ -5,10 +5,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 
-#include "tests/support/dds_file.h"
+#include "tests/support/block_compressed_dds.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -133,10 +134,9 @@ void Canvas::Blend(int x, int y, Rgba colour, float coverage) {
 }
 
 std::vector<uint8_t> Canvas::DdsFile() const {
-  std::vector<uint32_t> words;
-  words.reserve(pixels_.size());
-  for (const Rgba& p : pixels_) words.push_back(uint32_t{p.a} << 24 | uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b);
-  return ColourDds(static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), words);
+  static_assert(sizeof(Rgba) == 4, "a canvas's pixels are the R, G, B, A bytes the compressor reads");
+  return BlockCompressedDds(
+      width_, height_, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(pixels_.data()), 4 * pixels_.size()));
 }
 
 Canvas LabelPlate(int width, int height, std::string_view label, Rgba top, Rgba bottom) {

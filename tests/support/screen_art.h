@@ -2,7 +2,8 @@
 // RGBA pixels with gradients, frames, discs and text. Text comes from a glyph
 // atlas rasterised from DejaVu Sans (Debian's fonts-dejavu-core) the first
 // time a size is asked for; a missing font throws, naming the file and the
-// package. A canvas becomes a 32-bit DDS image that the texture loader reads.
+// package. A canvas becomes a block-compressed DDS image that the texture loader reads
+// (tests/support/block_compressed_dds.h).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ class Canvas {
   // centred on (centre_x, centre_y), drawn over what was there.
   Canvas& Text(std::string_view text, float centre_x, float centre_y, int pixel_height, Rgba colour);
 
-  // The canvas as an uncompressed 32-bit DDS file with alpha.
+  // The canvas as a block-compressed DDS file: DXT1 when opaque, else DXT5.
   std::vector<uint8_t> DdsFile() const;
 
  private:

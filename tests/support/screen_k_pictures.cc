@@ -27,8 +27,15 @@ enum TopMenuPicture : int32_t {
   kTopMenuPanel = kTopMenuFirstName + sk::kMaxItems,         // the description's panel
   kTopMenuFirstDescription,                                  // an item's description, one per item
   kTopMenuPlate = kTopMenuFirstDescription + sk::kMaxItems,  // the template, at the ring's centre
+  kTopMenuBackdrop,                                          // over the whole layout, behind everything
   kTopMenuPictures,
 };
+
+// The first opening element's sprite, which the screen holds at its last frame from its start to its release.
+constexpr int32_t kTopMenuBackdropImage = 17;
+constexpr int kTopMenuLayoutWidth = 960, kTopMenuLayoutHeight = 448;
+// Behind the ring, whose items stand up to kDepthOffset + kStartRadius deep while they fly in.
+constexpr float kTopMenuBackdropZ = 2.0f * (sk::kDepthOffset + sk::kStartRadius);
 
 constexpr int kTopMenuPlateWidth = 96, kTopMenuPlateHeight = 64;
 
@@ -69,6 +76,14 @@ std::vector<PackageTexture> TopMenuPictures() {
   Canvas plate = TopMenuPlatePicture();
   plate.Disc(kTopMenuPlateWidth / 2.0f, kTopMenuPlateHeight / 2.0f, 14.0f, kTopMenuGold);
   pictures.push_back(PictureTexture(plate));
+  // A night-blue sky between two gold-lined bands.
+  Canvas backdrop(kTopMenuLayoutWidth, kTopMenuLayoutHeight);
+  backdrop.Gradient(0, 0, kTopMenuLayoutWidth, kTopMenuLayoutHeight, Rgba{28, 44, 110, 255}, Rgba{6, 8, 30, 255})
+      .Gradient(0, 0, kTopMenuLayoutWidth, 64, Rgba{14, 18, 60, 255}, Rgba{30, 40, 100, 255})
+      .Gradient(0, 62, kTopMenuLayoutWidth, 2, kTopMenuGold, kTopMenuGold)
+      .Gradient(0, 384, kTopMenuLayoutWidth, 2, kTopMenuGold, kTopMenuGold)
+      .Gradient(0, 386, kTopMenuLayoutWidth, 62, Rgba{30, 40, 100, 255}, Rgba{14, 18, 60, 255});
+  pictures.push_back(PictureTexture(backdrop));
   return pictures;
 }
 
@@ -97,6 +112,8 @@ std::vector<SheetImagePlan> ScreenKPictureImages() {
   TopMenuPlace(images[sk::kDetailEntrance], pictures, kTopMenuPanel, kTopMenuCentreX, kPanelY, 0.6f, 0.6f);
   TopMenuPlace(images[sk::kDetailExit], pictures, kTopMenuPanel, kTopMenuCentreX, kPanelY, 0.6f, 0.4f);
   TopMenuPlace(images[sk::kTemplateImage], pictures, kTopMenuPlate, kTopMenuCentreX, 230.0f, 0.7f);
+  TopMenuPlace(images[kTopMenuBackdropImage], pictures, kTopMenuBackdrop, kTopMenuCentreX, kTopMenuLayoutHeight / 2.0f,
+               kTopMenuBackdropZ);
   TopMenuPlace(images[sk::kCloseImageA], pictures, kTopMenuHeading, kTopMenuCentreX, 40.0f, 0.5f, 0.5f);
   TopMenuPlace(images[sk::kCloseImageB], pictures, kTopMenuPanel, kTopMenuCentreX, kPanelY, 0.6f, 0.4f);
   return images;

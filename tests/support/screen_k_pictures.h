@@ -1,5 +1,6 @@
 // Screen K (the top menu) as the test game data shows it, on the 960 x 448
-// layout: set 0's images over a package of pictures drawn by code — a heading,
+// layout: set 0's images over a package of pictures drawn by code — a
+// backdrop (image 17, the first opening sprite, held behind everything), a heading,
 // the name of each item above the ring, a panel with each item's description
 // below it, and the ring's item plate — with the lengths and keys of the
 // screen suite's plan (screen_k_files.h), and each item's preview, which
