@@ -25,6 +25,7 @@ struct CaptionLine {
 // fixed lines.
 constexpr CaptionLine kLines[] = {
     {11, "CHOOSE A SLOT TO EDIT"},
+    {14, "EDIT THE SKILLS IN THE SLOTS"},
     {15, "TIP: SKILLS FILL THE SLOTS FROM THE LEFT"},
     {16, "TIP: A CARD SHOWS WHAT A SKILL DOES"},
     {17, "TIP: THE SHOP SELLS NEW SKILLS"},
