@@ -11,6 +11,7 @@
 #include "tests/support/bracket_screen_files.h"
 #include "tests/support/front_menu_files.h"
 #include "tests/support/hub_files.h"
+#include "tests/support/hub_panel_pictures.h"
 #include "tests/support/mode1_chain_files.h"
 #include "tests/support/options_files.h"
 #include "tests/support/resource_set_files.h"
@@ -78,6 +79,8 @@ std::vector<uint8_t> MakeTestImage() {
   words.insert(words.end(), screen_m_words.begin(), screen_m_words.end());
   const std::vector<ImageWord> set_words = ResourceSetImageWords();
   words.insert(words.end(), set_words.begin(), set_words.end());
+  const std::vector<ImageWord> panel_words = HubPanelImageWords();
+  words.insert(words.end(), panel_words.begin(), panel_words.end());
   for (const ImageWord& word : words) {
     for (int i = 0; i < 4; ++i)
       image[word.address - kTestImageBase + i] = static_cast<uint8_t>(word.value >> (24 - 8 * i));

@@ -13,6 +13,7 @@
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
+#include "tests/support/hub_caption_pictures.h"
 #include "tests/support/hub_loadout_pictures.h"
 #include "tests/support/hub_page_pictures.h"
 #include "tests/support/hub_pictures.h"
@@ -32,7 +33,9 @@ constexpr int32_t kCardKinds = 4;
 
 // The plain data packs of the hub's screens (the caption band's, the skill card's, the dialog's and the shared
 // model's are files other screens read too: shared_screen_files.h).
-constexpr int32_t kPackIds[] = {912, 1377, 323, 2044, 371, 372, 373};
+constexpr int32_t kPackIds[] = {1377, 323, 2044, 371, 372, 373};
+// The caption pack, drawn by code.
+constexpr int32_t kCaptionPackId = 912;
 // The sets drawn by code, sheet and data: the hub's sets 0 and 1, the page viewer's set 1.
 constexpr int32_t kBackdropSheetId = 910, kBackdropPackId = 911;
 constexpr int32_t kMenuSheetId = 906, kMenuPackId = 907;
@@ -97,6 +100,7 @@ void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kShopPointsPackId, HubShopPointsPackage());
   PutArchiveEntry(entries, kLoadoutSheetId, HubLoadoutSheet());
   PutArchiveEntry(entries, kLoadoutPackId, HubLoadoutPackage());
+  PutArchiveEntry(entries, kCaptionPackId, HubCaptionPackFile());
   for (const int32_t id : kPackIds) PutArchiveEntry(entries, id, PackFile());
   for (int32_t page = 0; page < pages::kPageCount; ++page) {
     PutArchiveEntry(entries, pages::kFirstPageFile + page, HubPagePackage(page));

@@ -6,6 +6,7 @@
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "tests/support/hub_art.h"
+#include "tests/support/hub_panel_pictures.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
 #include "tests/support/stored_sheet_file.h"
@@ -81,11 +82,20 @@ std::vector<PackageTexture> HubArtBackdropPictures() {
   return pictures;
 }
 
+// The backdrop package's pictures follow the white textures and the panel's captions; the panel's own follow them.
+constexpr int32_t kHubArtBackdropFirstPicture = kHubPanelCaptionEnd;
+
+void HubArtBackdropPlace(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, int32_t picture, float x,
+                         float y, float z, float alpha = 1.0f) {
+  ShowPicture(image, pictures.at(static_cast<size_t>(picture)).size, kHubArtBackdropFirstPicture + picture, x, y, z,
+              alpha);
+}
+
 // The backdrop package's textures: the white ones, the fighter's portrait in place of the white texture 39 that
-// the loadout editor draws for character 0, then the pictures.
+// the loadout editor draws for character 0, the panel's captions around the fighters' pictures, then the pictures.
 std::vector<PackageTexture> HubArtBackdropTextures() {
   const PackageTexture white = PictureTexture(Canvas(1, 1, Rgba{255, 255, 255, 255}));
-  std::vector<PackageTexture> textures(kHubArtWhiteTextures, PackageTexture{kHubArtWhiteSize, white.image});
+  std::vector<PackageTexture> textures(kHubArtBackdropFirstPicture, PackageTexture{kHubArtWhiteSize, white.image});
   Canvas portrait(150, 220);
   portrait.Disc(75.0f, 46.0f, 30.0f, Rgba{230, 190, 150, 255})
       .Gradient(35, 82, 80, 90, Rgba{200, 60, 50, 255}, Rgba{120, 24, 20, 255})
@@ -95,7 +105,9 @@ std::vector<PackageTexture> HubArtBackdropTextures() {
       .Gradient(82, 172, 28, 46, Rgba{40, 40, 60, 255}, Rgba{20, 20, 30, 255})
       .Text("FIGHTER 1", 75.0f, 128.0f, 14, Rgba{255, 255, 255, 255});
   textures[loadout::kCharacterFirstImage] = PictureTexture(portrait);
+  PutHubPanelCaptions(textures);
   for (PackageTexture& picture : HubArtBackdropPictures()) textures.push_back(std::move(picture));
+  for (PackageTexture& picture : HubPanelPictures()) textures.push_back(std::move(picture));
   return textures;
 }
 
@@ -126,24 +138,28 @@ std::vector<PackageTexture> HubArtMenuPictures() {
 std::vector<uint8_t> HubBackdropSheet() {
   const std::vector<PackageTexture> pictures = HubArtBackdropPictures();
   std::vector<SheetImagePlan> images = HubArtPlainImages();
-  HubArtPlace(images[0], pictures, kHubArtBackdrop, kHubArtCentreX, 224.0f, kHubArtBackdropDepth);
-  HubArtPlace(images[1], pictures, kHubArtCatalogueHeading, kHubArtCentreX, 40.0f, 0.5f);
+  HubArtBackdropPlace(images[0], pictures, kHubArtBackdrop, kHubArtCentreX, 224.0f, kHubArtBackdropDepth);
+  HubArtBackdropPlace(images[1], pictures, kHubArtCatalogueHeading, kHubArtCentreX, 40.0f, 0.5f);
   // The loadout editor's slot icons stand on the slot's place.
   for (int32_t icon = 0; icon < 2 * kHubArtCardKinds; ++icon) {
-    HubArtPlace(images[loadout::kIconFirstSprite + icon], pictures, kHubArtFirstIcon + icon, 0.0f, 0.0f, 0.0f);
+    HubArtBackdropPlace(images[loadout::kIconFirstSprite + icon], pictures, kHubArtFirstIcon + icon, 0.0f, 0.0f, 0.0f);
   }
   // The question comes in, stands and goes (the shop's effect, the catalogue's draw entry); its answers with
   // yes or no chosen and the mark beside the chosen one (the catalogue's prompt shows the answers alone).
-  HubArtPlace(images[shop::kEffectImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY, 0.3f, 0.6f);
-  HubArtPlace(images[shop::kEffectLoopImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY, 0.3f);
-  HubArtPlace(images[shop::kEffectEndImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY, 0.3f, 0.4f);
+  HubArtBackdropPlace(images[shop::kEffectImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY, 0.3f,
+                      0.6f);
+  HubArtBackdropPlace(images[shop::kEffectLoopImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY,
+                      0.3f);
+  HubArtBackdropPlace(images[shop::kEffectEndImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY, 0.3f,
+                      0.4f);
   const float mark_x[2] = {kHubArtYesX - 36.0f, kHubArtNoX - 30.0f};
   for (int32_t choice = 0; choice < 2; ++choice) {
-    HubArtPlace(images[shop::kChoiceImageA + choice], pictures, kHubArtYesChosen + choice, kHubArtCentreX,
-                kHubArtAnswerY, 0.25f);
-    HubArtPlace(images[shop::kChoiceImageB + 3 * choice], pictures, kHubArtAnswerMark, mark_x[choice], kHubArtAnswerY,
-                0.25f);
+    HubArtBackdropPlace(images[shop::kChoiceImageA + choice], pictures, kHubArtYesChosen + choice, kHubArtCentreX,
+                        kHubArtAnswerY, 0.25f);
+    HubArtBackdropPlace(images[shop::kChoiceImageB + 3 * choice], pictures, kHubArtAnswerMark, mark_x[choice],
+                        kHubArtAnswerY, 0.25f);
   }
+  PlaceHubPanelSprites(images, kHubArtBackdropFirstPicture + static_cast<int32_t>(pictures.size()));
   return PlannedSheetBytes(images);
 }
 

@@ -7,7 +7,7 @@
 // the shop and the catalogue ask with its answers. Every other image keeps the
 // plain look of the hub's stored sheets (64 images of 6 frames) and its
 // texture of the package's 48 white ones; the pictures follow those in each
-// package.
+// package (in set 0's after the panel widget's captions, hub_panel_pictures.h).
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "game/script/scenes/scene_tables.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/event_scene_files.h"
+#include "tests/support/flow_screen_pictures.h"
 #include "tests/support/screen_h_pictures.h"
 #include "tests/support/screen_p_pictures.h"
 #include "tests/support/start_screen_files.h"
@@ -25,7 +26,6 @@ constexpr QueuedScene kSecondFollowQueue[] = {{kScreenAScene, 0}};
 // The flow screen's own strip sheet and picture set (its other two files are the top menu's).
 constexpr int32_t kFlowScreenStrips = 2370;
 constexpr int32_t kFlowScreenPictures = 2371;
-constexpr int32_t kFlowScreenStripImages = 8;
 // Screen P's own sheet and textures and its music (its skill card, model and
 // skill picture are files other screens show too: shared_screen_files.h).
 constexpr int32_t kScreenPSheet = 2327;
@@ -84,8 +84,8 @@ void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kMode1FollowBankFile,
                   EventSceneBankFile(kFollowQueue, EventAward{kMode1AwardPoints, kMode1AwardFighter}));
   PutArchiveEntry(entries, kMode1SecondFollowBankFile, EventSceneBankFile(kSecondFollowQueue));
-  PutArchiveEntry(entries, kFlowScreenStrips, Sheet(kFlowScreenStripImages));
-  PutArchiveEntry(entries, kFlowScreenPictures, TextureSet(kFlowScreenStripImages));
+  PutArchiveEntry(entries, kFlowScreenStrips, FlowScreenStripSheet());
+  PutArchiveEntry(entries, kFlowScreenPictures, FlowScreenPicturePackage());
   PutArchiveEntry(entries, kScreenPSheet, ScreenPPictureSheet());
   PutArchiveEntry(entries, kScreenPTextures, ScreenPPicturePackage());
   for (int32_t slot = 0; slot + 1 < kScreenAShowFiles; ++slot) {

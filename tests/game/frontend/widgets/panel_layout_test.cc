@@ -6,9 +6,12 @@
 // the entry it is given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/core/tasks/stub_no_op.h"
+#include "game/frontend/hub/loadout/constants.h"
+#include "game/frontend/hub/player_record.h"
 #include "game/frontend/widgets/constants.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "tests/game/frontend/widgets/panel_fixture.h"
@@ -208,6 +211,27 @@ TEST_F(PanelLayoutTest, ThePageViewSetsEachSlotForTheSide) {
   EXPECT_TRUE(log.Contains("the panel has no page 6 for side 0"));
   EXPECT_TRUE(log.Contains("the panel's page 1 has no line 4"));
   EXPECT_TRUE(log.Contains("the panel's page 1 has no line -2"));
+}
+
+// The panel's data block is the loadout editor's set 0 too: each line's
+// caption must be an image of its own, apart from the pages' captions, the
+// caption of an unknown line and the fighters' pictures.
+TEST(PanelCaptionImagesTest, EachLineCaptionIsAnImageNoOtherPictureOfTheBlockUses) {
+  constexpr int32_t kFirstPageCaption = 33, kUnknownCaption = 62;
+  std::vector<int32_t> seen;
+  for (int32_t page = 0; page < widgets::kPanelPages; ++page) {
+    const widgets::PanelPageCaptions& captions = widgets::kPanelPageCaptions[page];
+    for (int32_t line = 0; line < captions.line_count; ++line) {
+      SCOPED_TRACE(testing::Message() << "page " << page << " line " << line);
+      const int32_t image = captions.first_line_image + line;
+      EXPECT_FALSE(image >= kFirstPageCaption && image < kFirstPageCaption + widgets::kPanelPages) << "a page caption";
+      EXPECT_NE(image, kUnknownCaption);
+      EXPECT_FALSE(image >= loadout::kCharacterFirstImage && image < loadout::kCharacterFirstImage + kHubCharacters)
+          << "a fighter's picture";
+      EXPECT_EQ(std::ranges::count(seen, image), 0) << "another line's caption";
+      seen.push_back(image);
+    }
+  }
 }
 
 }  // namespace
