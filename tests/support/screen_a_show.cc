@@ -148,8 +148,8 @@ void PutLineCue(std::vector<ImageWord>& words, uint32_t& at, const LineCue& cue)
 
 // The picture handlers: 0 wait, 1 show, 2 fade in and out, 3 the picture a fade dissolves into, 5 quick fade.
 // The line handlers: 0 wait, 2 fade in and out, 3 the line a fade dissolves into, 4 scroll up through.
-// Both scripts keep to the layer script's time: a wait, then six stretches of 240 ticks.
-constexpr int16_t kWait = 60, kStretch = 240;
+// Both scripts keep to the layer script's time: a wait, then six stretches.
+constexpr int16_t kWait = kScreenAShowWaitTicks, kStretch = (kScreenAShowTicks - kScreenAShowWaitTicks) / 6;
 constexpr PictureCue kPictureScript[] = {
     {kWait, 0, kLeft, 0, 0},
     {kStretch, 2, kLeft, kPortraitSlot, 0},
@@ -163,7 +163,7 @@ constexpr LineCue kLineScript[] = {
     {kWait, 0, kRight, 0},    {kStretch, 2, kRight, 0},  {kStretch, 2, kLeft, 1},  {kStretch, 2, kRight, 2},
     {kStretch, 3, kRight, 3}, {kStretch, 4, kMiddle, 4}, {kStretch, 2, kRight, 5},
 };
-constexpr int16_t kLayerWait = 40;
+constexpr int16_t kLayerWait = kScreenAShowLayerWaitTicks;
 
 }  // namespace
 
@@ -175,7 +175,7 @@ std::vector<ImageWord> ScreenAShowImageWords() {
   }
   uint32_t at = sa::kLayerCuesAddress;
   PutLayerCue(words, at, kLayerWait, 0);
-  PutLayerCue(words, at, static_cast<int16_t>(kWait - kLayerWait + 6 * kStretch), 1);
+  PutLayerCue(words, at, static_cast<int16_t>(kScreenAShowTicks - kLayerWait), 1);
   PutLayerCue(words, at, kEnd, 0);
   at = sa::kPictureCuesAddress;
   for (const PictureCue& cue : kPictureScript) PutPictureCue(words, at, cue);

@@ -1,5 +1,5 @@
 // Screen A's show as the test game data plays it, in the middle of the front
-// end's 960 x 448 layout: a picture show of 25 seconds over its music. Pictures of
+// end's 960 x 448 layout: a picture show of 19 seconds over its music. Pictures of
 // the fighters and of scenes fade in at the left or the right while a line of
 // text fades in on the other side; one portrait dissolves into the next and
 // one line into the next; a shaded panel holds a line that scrolls up through
@@ -18,6 +18,11 @@
 #include "tests/support/script_image_tables.h"
 
 namespace qvr1::testing {
+
+// The show's ticks: the pictures and lines wait this long, the layers this long, and the layer script ends here.
+inline constexpr int32_t kScreenAShowWaitTicks = 60;
+inline constexpr int32_t kScreenAShowLayerWaitTicks = 40;
+inline constexpr int32_t kScreenAShowTicks = kScreenAShowWaitTicks + 6 * 180;
 
 std::vector<ImageWord> ScreenAShowImageWords();
 

@@ -379,10 +379,9 @@ TEST_F(ScreenATest, TheTestGameDataShowDrawsEveryPictureAndLineItNamesInsideTheO
   };
   StartShow();
   for (int i = 0; i < sa::kShowFiles; ++i) ASSERT_NE(gScreenAResources->table_buffers[i], 0u) << "slot " << i;
-  constexpr int32_t kShowTicks = 60 + 6 * 240;
   int32_t frames = 0, picture_frames = 0, line_frames = 0, layer_frames = 0;
   float left = kOutputRight, right = kOutputLeft;
-  while (Leave() == 0 && frames <= kShowTicks) {
+  while (Leave() == 0 && frames <= kScreenAShowTicks) {
     bool picture = false, line = false;
     int32_t layers = 0;
     for (const DrawnBatch& b : Frame()) {
@@ -400,12 +399,12 @@ TEST_F(ScreenATest, TheTestGameDataShowDrawsEveryPictureAndLineItNamesInsideTheO
     layer_frames += layers == 3 ? 1 : 0;
     ++frames;
   }
-  EXPECT_EQ(frames, kShowTicks);
+  EXPECT_EQ(frames, kScreenAShowTicks);
   EXPECT_GE(left, kOutputLeft);
   EXPECT_LE(right, kOutputRight);
-  EXPECT_EQ(picture_frames, 6 * 240) << "a picture in every frame after the wait";
-  EXPECT_EQ(line_frames, 6 * 240) << "a line in every frame after the wait";
-  EXPECT_EQ(layer_frames, kShowTicks - 40) << "the three layers after theirs";
+  EXPECT_EQ(picture_frames, kScreenAShowTicks - kScreenAShowWaitTicks) << "a picture in every frame after the wait";
+  EXPECT_EQ(line_frames, kScreenAShowTicks - kScreenAShowWaitTicks) << "a line in every frame after the wait";
+  EXPECT_EQ(layer_frames, kScreenAShowTicks - kScreenAShowLayerWaitTicks) << "the three layers after theirs";
 }
 
 }  // namespace
