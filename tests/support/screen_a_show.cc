@@ -1,5 +1,6 @@
 #include "tests/support/screen_a_show.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 

@@ -18,7 +18,7 @@ namespace sg = screen_g;
 constexpr int32_t kScreenGArtImages = 20;  // images 0 and 19 are reference points the screen never shows
 constexpr int32_t kScreenGArtOpeningFrames = 150;
 constexpr int32_t kScreenGArtRevealFrames = 120;    // the reveal's three phases
-constexpr int32_t kScreenGArtFirstExtraImage = 10;  // images 10 to 18: the fighters' figures
+constexpr int32_t kScreenGArtFirstExtraImage = 10;  // images 10 to 18: the fighters' plates
 constexpr int32_t kScreenGArtExtraImages = 9;
 constexpr Rgba kScreenGArtGold{250, 200, 70, 255};
 constexpr Rgba kScreenGArtWhite{255, 255, 255, 255};
@@ -45,10 +45,10 @@ enum ScreenGArtPicture : int32_t {
   kScreenGArtRing,
   kScreenGArtStars,
   kScreenGArtRevealHeading,
-  kScreenGArtFirstFigure,  // one per extra image, in image order
+  kScreenGArtFirstPlate,  // one per extra image, in image order
 };
 
-// The fighter whose figure extra image `image` shows: the first one the screen's table gives it to.
+// The fighter whose plate extra image `image` shows: the first one the screen's table gives it to.
 int32_t ScreenGArtFighterOf(int32_t image) {
   for (size_t fighter = 0; fighter < sg::kExtraImages.size(); ++fighter) {
     if (sg::kExtraImages[fighter] == image) return static_cast<int32_t>(fighter);
@@ -57,7 +57,7 @@ int32_t ScreenGArtFighterOf(int32_t image) {
 }
 
 // A fighter's plate: a band in the fighter's colour, a head at its left and the fighter's number.
-Canvas ScreenGArtFigure(int32_t fighter) {
+Canvas ScreenGArtPlate(int32_t fighter) {
   constexpr int kWidth = kScreenGArtPlateWidth, kHeight = kScreenGArtPlateHeight;
   const Rgba scheme = FighterScheme(fighter);
   Canvas plate(kWidth, kHeight);
@@ -93,7 +93,7 @@ std::vector<PackageTexture> ScreenGArtPictures() {
       .Text("YOUR FIGHTER", kScreenGArtHeadingWidth / 2.0f, kScreenGArtHeadingHeight / 2.0f, 34, Rgba{60, 20, 30, 255});
   pictures.push_back(reveal_heading);
   for (int32_t i = 0; i < kScreenGArtExtraImages; ++i) {
-    pictures.push_back(ScreenGArtFigure(ScreenGArtFighterOf(kScreenGArtFirstExtraImage + i)));
+    pictures.push_back(ScreenGArtPlate(ScreenGArtFighterOf(kScreenGArtFirstExtraImage + i)));
   }
   std::vector<PackageTexture> textures;
   for (const Canvas& picture : pictures) textures.push_back(PictureTexture(picture));
@@ -148,7 +148,7 @@ std::vector<SheetImagePlan> ScreenGArtImages(const std::vector<PackageTexture>& 
   };
   reveal(sg::kSecondImage, kScreenGArtRevealHeading, kScreenGArtWideSpotY);
   for (int32_t i = 0; i < kScreenGArtExtraImages; ++i) {
-    reveal(kScreenGArtFirstExtraImage + i, kScreenGArtFirstFigure + i, kScreenGArtNarrowSpotY);
+    reveal(kScreenGArtFirstExtraImage + i, kScreenGArtFirstPlate + i, kScreenGArtNarrowSpotY);
   }
   return images;
 }
