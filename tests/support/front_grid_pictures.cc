@@ -45,39 +45,8 @@ enum GridPicture : int32_t {
   kGridSideFrame = kGridFirstForm + 3,
 };
 
-// The colour of a fighter's scheme: hues around the wheel, fighter by fighter.
-Rgba GridScheme(int32_t fighter) {
-  const float hue = std::fmod(static_cast<float>(fighter) * 0.381966f, 1.0f) * 6.0f;
-  const float f = hue - std::floor(hue);
-  const auto channel = [](float v) { return static_cast<uint8_t>(std::lround(60.0f + 180.0f * v)); };
-  const std::array<std::array<float, 3>, 6> sectors = {{
-      {1.0f, f, 0.0f},
-      {1.0f - f, 1.0f, 0.0f},
-      {0.0f, 1.0f, f},
-      {0.0f, 1.0f - f, 1.0f},
-      {f, 0.0f, 1.0f},
-      {1.0f, 0.0f, 1.0f - f},
-  }};
-  const auto& rgb = sectors[static_cast<size_t>(hue) % 6];
-  return {channel(rgb[0]), channel(rgb[1]), channel(rgb[2]), 255};
-}
-
-// A head and shoulders over a dark backdrop in the fighter's scheme.
-Canvas GridBust(int width, int height, int32_t fighter) {
-  const auto w = static_cast<float>(width), h = static_cast<float>(height);
-  const Rgba scheme = GridScheme(fighter);
-  Canvas bust(width, height);
-  bust.Gradient(0, 0, width, height,
-                Rgba{static_cast<uint8_t>(scheme.r / 3), static_cast<uint8_t>(scheme.g / 3),
-                     static_cast<uint8_t>(scheme.b / 3), 255},
-                Rgba{10, 10, 20, 255})
-      .Disc(w / 2.0f, h * 1.1f, w * 0.45f, scheme)
-      .Disc(w / 2.0f, h * 0.4f, w * 0.2f, kGridSkin);
-  return bust;
-}
-
 Canvas GridFace(int32_t fighter) {
-  Canvas face = GridBust(kGridCell, kGridCell, fighter);
+  Canvas face = FighterBust(kGridCell, kGridCell, fighter);
   face.Text(std::to_string(fighter), 10.0f, 8.0f, 10, kGridWhite).Frame(0, 0, kGridCell, kGridCell, 2, kGridWhite);
   return face;
 }
@@ -214,6 +183,35 @@ std::vector<PicturePlace> GridPlaces(int32_t images) {
 
 }  // namespace
 
+Rgba FighterScheme(int32_t fighter) {
+  const float hue = std::fmod(static_cast<float>(fighter) * 0.381966f, 1.0f) * 6.0f;
+  const float f = hue - std::floor(hue);
+  const auto channel = [](float v) { return static_cast<uint8_t>(std::lround(60.0f + 180.0f * v)); };
+  const std::array<std::array<float, 3>, 6> sectors = {{
+      {1.0f, f, 0.0f},
+      {1.0f - f, 1.0f, 0.0f},
+      {0.0f, 1.0f, f},
+      {0.0f, 1.0f - f, 1.0f},
+      {f, 0.0f, 1.0f},
+      {1.0f, 0.0f, 1.0f - f},
+  }};
+  const auto& rgb = sectors[static_cast<size_t>(hue) % 6];
+  return {channel(rgb[0]), channel(rgb[1]), channel(rgb[2]), 255};
+}
+
+Canvas FighterBust(int width, int height, int32_t fighter) {
+  const auto w = static_cast<float>(width), h = static_cast<float>(height);
+  const Rgba scheme = FighterScheme(fighter);
+  Canvas bust(width, height);
+  bust.Gradient(0, 0, width, height,
+                Rgba{static_cast<uint8_t>(scheme.r / 3), static_cast<uint8_t>(scheme.g / 3),
+                     static_cast<uint8_t>(scheme.b / 3), 255},
+                Rgba{10, 10, 20, 255})
+      .Disc(w / 2.0f, h * 1.1f, w * 0.45f, scheme)
+      .Disc(w / 2.0f, h * 0.4f, w * 0.2f, kGridSkin);
+  return bust;
+}
+
 std::vector<uint8_t> FrontGridSheet(int32_t images, int32_t frames) {
   const std::vector<PackageTexture> pictures = GridPictures();
   std::vector<SheetImagePlan> plans;
@@ -240,7 +238,7 @@ std::vector<uint8_t> FrontPortraitPackage() {
   constexpr int kPortraitWidth = 352, kPortraitHeight = 296;
   std::vector<PackageTexture> portraits;
   for (int32_t id = 0; id < front_fx::kIds; ++id) {
-    Canvas portrait = GridBust(kPortraitWidth, kPortraitHeight, id);
+    Canvas portrait = FighterBust(kPortraitWidth, kPortraitHeight, id);
     if (id == front_fx::kAlwaysOwnPicture) {
       portrait = Canvas(kPortraitWidth, kPortraitHeight);
       portrait.Gradient(0, 0, kPortraitWidth, kPortraitHeight, Rgba{90, 90, 110, 255}, Rgba{20, 20, 35, 255})

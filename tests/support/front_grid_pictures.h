@@ -14,7 +14,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/screen_art.h"
+
 namespace qvr1::testing {
+
+// The look every screen gives a fighter: the colour of its scheme (hues around the wheel, fighter by fighter), and
+// a head and shoulders over a dark backdrop in that colour.
+Rgba FighterScheme(int32_t fighter);
+Canvas FighterBust(int width, int height, int32_t fighter);
 
 // The menu's sheet (file 898) of `images` images, each `frames` long, and its package (file 899).
 std::vector<uint8_t> FrontGridSheet(int32_t images, int32_t frames);

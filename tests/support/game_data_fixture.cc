@@ -15,6 +15,8 @@
 #include "tests/support/mode1_chain_files.h"
 #include "tests/support/options_files.h"
 #include "tests/support/resource_set_files.h"
+#include "tests/support/screen_a_show.h"
+#include "tests/support/screen_g_pictures.h"
 #include "tests/support/screen_j_files.h"
 #include "tests/support/screen_k_files.h"
 #include "tests/support/screen_m_files.h"
@@ -75,6 +77,8 @@ std::vector<uint8_t> MakeTestImage() {
   words.insert(words.end(), chain_words.begin(), chain_words.end());
   const std::vector<ImageWord> mode1_words = Mode1ChainImageWords();
   words.insert(words.end(), mode1_words.begin(), mode1_words.end());
+  const std::vector<ImageWord> show_words = ScreenAShowImageWords();
+  words.insert(words.end(), show_words.begin(), show_words.end());
   const std::vector<ImageWord> screen_m_words = ScreenMImageWords();
   words.insert(words.end(), screen_m_words.begin(), screen_m_words.end());
   const std::vector<ImageWord> set_words = ResourceSetImageWords();
@@ -117,6 +121,8 @@ constexpr ArchiveWriter kRegionWriters[] = {
     {"screen K (top menu)", PutScreenKFiles},
     {"menu hub", PutHubFiles},
     {"game mode 1", PutMode1ChainFiles},
+    {"screen A's show", PutScreenAShowFiles},
+    {"screen G (after a lost ladder battle)", PutScreenGFiles},
     {"front menu (screens L and I, effect module)", PutFrontMenuFiles},
     {"tournament bracket", PutBracketScreenFiles},
     {"screen M (game mode 5)", PutScreenMFiles},
@@ -127,7 +133,7 @@ constexpr ArchiveWriter kRegionWriters[] = {
 
 constexpr ArchiveWriter kCommonWriters[] = {
     {"screen J", [](ArchiveEntries& entries) { PlaceScreenJFiles(2, entries); }},
-    {"game mode 1", PutMode1ChainCommonFiles},
+    {"screen A's show", PutScreenAShowCommonFiles},
     {"large menu (options)", [](ArchiveEntries& entries) { PlaceOptionsFiles(2, entries); }},
 };
 
@@ -137,6 +143,7 @@ constexpr ArchiveWriter kStreamWriters[] = {
     {"screen K (top menu)", PutScreenKStreams},
     {"menu hub", PutHubStreams},
     {"game mode 1", PutMode1ChainStreams},
+    {"screen A's show", PutScreenAShowStreams},
     {"front menu (screens L and I)", PutFrontMenuStreams},
     {"tournament bracket", PutBracketScreenStreams},
     {"screen M (game mode 5)", PutScreenMStreams},

@@ -7,13 +7,13 @@
 // menu's first item opens the mode again, now followed by screen A's show,
 // which turns the fighter variants on: from then on the first item leads to
 // screen H. The data: the event scenes' banks, the image words that lead the
-// top menu to them and screen A's show (its files and three cue scripts that
-// end at once), and the files of the screens: stored sprite sheets, texture
+// top menu to them, and the files of the screens: stored sprite sheets, texture
 // sets (screen P's own sheet and screen H's, with pictures drawn by code,
-// screen_p_pictures.h and screen_h_pictures.h) and the screens' music; screen
-// G's sheet of 20 images and their textures. Screen P's skill card, model and
-// skill picture, the save dialog's texture sets and screen A's closing files
-// are files other screens read too (shared_screen_files.h).
+// screen_p_pictures.h and screen_h_pictures.h) and the screens' music. Screen
+// A's show and screen G's pictures have writers of their own (screen_a_show.h,
+// screen_g_pictures.h). Screen P's skill
+// card, model and skill picture, the save dialog's texture sets and screen A's
+// closing files are files other screens read too (shared_screen_files.h).
 #pragma once
 
 #include <cstdint>
@@ -42,8 +42,6 @@ std::vector<ImageWord> Mode1ChainImageWords();
 
 // Puts the chain's files at their entries (the vector grows as needed).
 void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries);
-// Puts the chain's files of the archive every language shares (the vector grows as needed).
-void PutMode1ChainCommonFiles(std::vector<std::vector<uint8_t>>& entries);
 // Puts the chain's streams at their entries of the stream archive (the vector grows as needed).
 void PutMode1ChainStreams(std::vector<std::vector<uint8_t>>& entries);
 

@@ -242,9 +242,11 @@ inline constexpr float kRamp5 = 1.0f / 5.0f;
 inline constexpr float kBlinkAmp = 0.5f;  // also the step between the layers' depths
 inline constexpr float kBlinkBase = 0.5f;
 inline constexpr float kLayerDepth = 10.0f;
-inline constexpr float kLayerX = 320.0f;
-inline constexpr float kLayerY = 240.0f;
-inline constexpr float kAnchors[3] = {160.0f, 320.0f, 480.0f};
+// The show stands in the middle of the front end's 960 x 448 layout (every output shows its middle): the layers
+// centred on it, the anchors at the middle and 160 to either side.
+inline constexpr float kLayerX = 480.0f;
+inline constexpr float kLayerY = 224.0f;
+inline constexpr float kAnchors[3] = {320.0f, 480.0f, 640.0f};
 inline constexpr float kPanelShade = 0.5f;
 inline constexpr float kPanelWidth = 320.0f;
 inline constexpr float kPictureDepth = 5.0f;

@@ -2,9 +2,10 @@
 // finished loads (small pool sheets) and cue scripts laid out in the image:
 // the state chain from the files to the dialog and the cover, the skip and
 // the speed-up, the objects' fades and cross-fades, the lines' whole-pixel
-// centres, and the show's damaged inputs.
+// centres, the show's damaged inputs, and the show of the test game data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/screen_a.h"
+#include "game/render/resources/pool.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
@@ -26,6 +28,7 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/ui/test_sheets.h"
+#include "tests/support/screen_a_show.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -38,6 +41,9 @@ constexpr int32_t kClosingFiles = 4;
 
 class ScreenATest : public OptionsFixture<BatchTest> {
  protected:
+  // Room for the test game data's show files.
+  uint32_t PoolBytes() const override { return 0x1000000; }
+
   void SetUp() override {
     OptionsFixture<BatchTest>::SetUp();
     pools_.emplace(32, 16);
@@ -350,6 +356,55 @@ TEST_F(ScreenATest, DamagedShowInputsStopTheirObjectOrDrawNothing) {
   EXPECT_EQ(rex::GuestPtr<TaskRecord>(gScreenAResources->tasks[1])->update, kTaskIdle)
       << "the layer object stops after its longest script";
   EXPECT_EQ(ScreenAObjectWorkOf(gScreenAResources->tasks[1]).cues_run, sa::kMaxCues);
+}
+
+// The test game data's show, its files as the archives hold them and its scripts as the image does: every cue that
+// names an image draws it, inside what a 16:9 output shows of the front end's layout (82 to 878; a scroll passes the
+// top and bottom edges), and the layer script ends the show after its wait and six stretches.
+TEST_F(ScreenATest, TheTestGameDataShowDrawsEveryPictureAndLineItNamesInsideTheOutput) {
+  constexpr float kOutputLeft = 82.0f, kOutputRight = 878.0f;
+  for (const ImageWord& word : ScreenAShowImageWords()) rex::Store<uint32_t>(word.address, word.value);
+  std::vector<std::vector<uint8_t>> region, common;
+  PutScreenAShowFiles(region);
+  PutScreenAShowCommonFiles(common);
+  steps_.stand_ins["LoaderRequest"] = [&](StepArguments arguments) -> std::optional<StepValue> {
+    const auto id = static_cast<uint32_t>(std::get<int32_t>(arguments[0]));
+    const std::vector<std::vector<uint8_t>>& archive = (id & 0x20000u) != 0 ? common : region;
+    const size_t entry = id & 0xFFFFu;
+    if (entry >= archive.size() || archive[entry].empty()) return LoaderPools::FinishedOwning(PoolSheet({{0, 8, 8}}));
+    const uint32_t block = PoolAlloc(static_cast<uint32_t>(archive[entry].size()), 0, 0, 0);
+    if (block == 0) return StepValue(kLoaderNoRecord);
+    std::copy(archive[entry].begin(), archive[entry].end(), rex::GuestPtr<uint8_t>(block));
+    return LoaderPools::FinishedOwning(block);
+  };
+  StartShow();
+  for (int i = 0; i < sa::kShowFiles; ++i) ASSERT_NE(gScreenAResources->table_buffers[i], 0u) << "slot " << i;
+  int32_t frames = 0, picture_frames = 0, line_frames = 0, layer_frames = 0;
+  float left = kOutputRight, right = kOutputLeft;
+  while (Leave() == 0 && frames <= kScreenAShowTicks) {
+    bool picture = false, line = false;
+    int32_t layers = 0;
+    for (const DrawnBatch& b : Frame()) {
+      const float z = b.vertices[0].z;
+      picture = picture || z == sa::kPictureDepth || z == sa::kPictureDepth + 1.0f;
+      line = line || z == 1.0f || z == 2.0f;
+      layers += z > sa::kPictureDepth + 1.0f ? 1 : 0;
+      for (const DrawnVertex& v : b.vertices) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+      }
+    }
+    picture_frames += picture ? 1 : 0;
+    line_frames += line ? 1 : 0;
+    layer_frames += layers == 3 ? 1 : 0;
+    ++frames;
+  }
+  EXPECT_EQ(frames, kScreenAShowTicks);
+  EXPECT_GE(left, kOutputLeft);
+  EXPECT_LE(right, kOutputRight);
+  EXPECT_EQ(picture_frames, kScreenAShowTicks - kScreenAShowWaitTicks) << "a picture in every frame after the wait";
+  EXPECT_EQ(line_frames, kScreenAShowTicks - kScreenAShowWaitTicks) << "a line in every frame after the wait";
+  EXPECT_EQ(layer_frames, kScreenAShowTicks - kScreenAShowLayerWaitTicks) << "the three layers after theirs";
 }
 
 }  // namespace

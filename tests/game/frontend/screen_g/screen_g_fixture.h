@@ -2,7 +2,8 @@
 // the draw list and the loader's pools, its four files handed out as finished
 // loads (file 534 a stored sheet of 20 images whose image i starts at
 // (10i + 100, 5i + 200, 30 + i, 1) and lasts 40 frames unless a test sets its
-// lengths; files 535, 1328 and 2572 prepared blocks), and the steps that would
+// lengths, or a test's own sheet file; files 535, 1328 and 2572 prepared
+// blocks), and the steps that would
 // reach the sound driver, the streams, the transitions and the dialog stood in.
 #pragma once
 
@@ -21,6 +22,7 @@
 #include "game/frontend/screen_g/constants.h"
 #include "game/frontend/screen_g/screen_g.h"
 #include "game/frontend/widgets/sprite_desc.h"
+#include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_words.h"
@@ -54,7 +56,9 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
       const int32_t id = std::get<int32_t>(arguments[0]);
       requested_.push_back(id);
       if (refused_.contains(id)) return StepValue(kLoaderNoRecord);
-      if (id == screen_g::kFiles[screen_g::kSheetRequest]) return LoaderPools::FinishedOwning(Sheet());
+      if (id == screen_g::kFiles[screen_g::kSheetRequest]) {
+        return LoaderPools::FinishedOwning(sheet_file_.empty() ? Sheet() : PoolCopy(sheet_file_));
+      }
       const uint32_t block = Block();
       PreparedBlockRecord(block);
       blocks_[id] = block;
@@ -182,8 +186,14 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
   std::vector<int32_t> requested_;
   std::set<int32_t> refused_;
   std::map<int32_t, uint32_t> blocks_;  // the prepared block handed out for each file
+  std::vector<uint8_t> sheet_file_;     // when not empty, the sheet handed out instead of the suite's own
 
  private:
+  static uint32_t PoolCopy(const std::vector<uint8_t>& bytes) {
+    const uint32_t block = PoolAlloc(static_cast<uint32_t>(bytes.size()), 0, 0, 0);
+    std::copy(bytes.begin(), bytes.end(), rex::GuestPtr<uint8_t>(block));
+    return block;
+  }
   // A stored sheet of kImages images with the lengths of lengths_.
   uint32_t Sheet() const {
     const uint32_t sheet = StoredSheet(kImages, 2, 2);

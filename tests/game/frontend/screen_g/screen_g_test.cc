@@ -1,6 +1,7 @@
 // Screen G: its files and the opening's length, the ending with scene 25 or
 // the reveal's phases, sounds and dialog for the game-state words, openings
-// and phases of no frames, refused files, and the release and reset.
+// and phases of no frames, refused files, the release and reset, and the
+// test game data's sheet.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "tests/game/frontend/screen_g/screen_g_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_g_pictures.h"
 
 namespace qvr1::testing {
 namespace {
@@ -293,6 +295,32 @@ TEST_F(ScreenGTest, TheSceneFlowsModuleTableHoldsTheScreensEntriesAndScene12Star
   SceneGoScreenG();
   Frame();
   EXPECT_TRUE(In<&ScreenGStatePlay>());
+}
+
+// The test game data's sheet: the opening's eight sprites play for its longest image and the extra image's time,
+// then every fighter the reveal can show has its image, whose circle lies below the wide one without touching it
+// (the screen shows the two images only inside their circles).
+TEST_F(ScreenGTest, TheTestGameDataSheetPlaysTheOpeningThenRevealsEachFighterInACircleOfItsOwn) {
+  constexpr int32_t kTestDataOpeningFrames = 150;
+  sheet_file_ = ScreenGPictureSheet();
+  for (size_t fighter = 0; fighter < screen_g::kExtraImages.size(); ++fighter) {
+    const int32_t image = screen_g::kExtraImages[fighter];
+    if (image < 0) continue;
+    SCOPED_TRACE(::testing::Message() << "fighter " << fighter);
+    gGameState->fighters[0] = static_cast<int32_t>(fighter);
+    LoadAndStart();
+    Frame();
+    for (int32_t k = 0; k < screen_g::kOpeningSprites; ++k) EXPECT_NE(SlotEntry(k), 0u) << "opening sprite " << k;
+    ASSERT_EQ(FramesUntilRequest(), kTestDataOpeningFrames + screen_g::kExtraOpeningFrames);
+    EXPECT_EQ(SlotEntry(screen_g::kSecondImageSlot), EntryOf(screen_g::kSecondImage));
+    EXPECT_EQ(SlotEntry(screen_g::kExtraImageSlot), EntryOf(image));
+    ASSERT_NE(Slot(screen_g::kSecondCircleSlot), 0u);
+    ASSERT_NE(Slot(screen_g::kExtraCircleSlot), 0u);
+    const Vec4 wide = Circle(screen_g::kSecondCircleSlot).centre, narrow = Circle(screen_g::kExtraCircleSlot).centre;
+    EXPECT_EQ(narrow.x, wide.x);
+    EXPECT_GE(narrow.y - wide.y, (screen_g::kSecondRadius + screen_g::kExtraRadius) * screen_g::kRimVerticalScale);
+    ScreenGRelease();
+  }
 }
 
 }  // namespace
