@@ -11,8 +11,6 @@ namespace {
 
 namespace tn = tournament;
 
-constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr Rgba kGold{250, 200, 70, 255};
 constexpr Rgba kDarkRed{90, 10, 10, 255};
 constexpr Rgba kRed{200, 40, 30, 255};
 constexpr Rgba kNavy{25, 35, 90, 255};
@@ -45,7 +43,7 @@ enum BracketPicture : int32_t {
 
 Canvas ArrowDisc(std::string_view mark) {
   Canvas arrow(32, 32);
-  arrow.Disc(16.0f, 16.0f, 15.0f, kGold).Disc(16.0f, 16.0f, 12.0f, kDarkRed).Text(mark, 16.0f, 16.0f, 18, kWhite);
+  arrow.Disc(16.0f, 16.0f, 15.0f, kArtGold).Disc(16.0f, 16.0f, 12.0f, kDarkRed).Text(mark, 16.0f, 16.0f, 18, kArtWhite);
   return arrow;
 }
 
@@ -55,15 +53,15 @@ std::vector<PackageTexture> ScreenPictures() {
   panel.Gradient(0, 0, kPanelWidth, kPanelHeight, Rgba{215, 222, 235, 255}, Rgba{165, 178, 200, 255});
   for (int x = 40; x < kPanelWidth; x += 40)
     panel.Gradient(x, 0, 1, kPanelHeight, Rgba{195, 204, 222, 255}, Rgba{150, 162, 186, 255});
-  panel.Frame(0, 0, kPanelWidth, kPanelHeight, 4, kGold).Frame(8, 8, kPanelWidth - 16, kPanelHeight - 16, 1, kNavy);
+  panel.Frame(0, 0, kPanelWidth, kPanelHeight, 4, kArtGold).Frame(8, 8, kPanelWidth - 16, kPanelHeight - 16, 1, kNavy);
   pictures.push_back(PictureTexture(panel));
   pictures.push_back(PictureTexture(LabelPlate(150, 28, "TOURNAMENT", Rgba{70, 90, 180, 255}, kNavy)));
   pictures.push_back(PictureTexture(LabelPlate(150, 26, "BRACKET", kRed, kDarkRed)));
   pictures.push_back(PictureTexture(LabelPlate(150, 26, "KNOCK-OUT", kRed, kDarkRed)));
   Canvas band(kBandWidth, static_cast<int>(tn::kHeaderHeight));
   band.Gradient(0, 0, kBandWidth, band.height(), Rgba{140, 25, 20, 255}, Rgba{60, 8, 8, 255})
-      .Gradient(0, 2, kBandWidth, 2, kGold, kGold)
-      .Gradient(0, band.height() - 4, kBandWidth, 2, kGold, kGold);
+      .Gradient(0, 2, kBandWidth, 2, kArtGold, kArtGold)
+      .Gradient(0, band.height() - 4, kBandWidth, 2, kArtGold, kArtGold);
   pictures.push_back(PictureTexture(band));
   for (const int entrants : tn::kEntrantCounts) {
     pictures.push_back(PictureTexture(
@@ -83,10 +81,10 @@ std::vector<PackageTexture> ScreenPictures() {
   pictures.push_back(PictureTexture(LabelPlate(360, 56, "YOU ARE OUT", kRed, kDarkRed)));
   pictures.push_back(PictureTexture(LabelPlate(300, 34, "TOURNAMENT OVER", Rgba{70, 90, 180, 255}, kDeepNavy)));
   Canvas wish(320, 30);
-  wish.Text("BETTER LUCK NEXT TIME", 160.0f, 15.0f, 18, kGold);
+  wish.Text("BETTER LUCK NEXT TIME", 160.0f, 15.0f, 18, kArtGold);
   pictures.push_back(PictureTexture(wish));
   Canvas flash(24, 24);
-  flash.Disc(12.0f, 12.0f, 11.0f, kGold).Disc(12.0f, 12.0f, 6.0f, kWhite);
+  flash.Disc(12.0f, 12.0f, 11.0f, kArtGold).Disc(12.0f, 12.0f, 6.0f, kArtWhite);
   pictures.push_back(PictureTexture(flash));
   return pictures;
 }
@@ -176,7 +174,7 @@ std::vector<PackageTexture> AnnouncePictures() {
     glow.Disc(16.0f, 16.0f, 15.0f - 3.5f * static_cast<float>(ring), Rgba{255, 230, 150, alpha});
   }
   Canvas versus(200, 120);
-  versus.Text("VS", 103.0f, 63.0f, 96, kDarkRed).Text("VS", 100.0f, 60.0f, 96, kGold);
+  versus.Text("VS", 103.0f, 63.0f, 96, kDarkRed).Text("VS", 100.0f, 60.0f, 96, kArtGold);
   return {PictureTexture(glow), PictureTexture(versus)};
 }
 

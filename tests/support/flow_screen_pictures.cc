@@ -9,7 +9,6 @@
 namespace qvr1::testing {
 namespace {
 
-constexpr Rgba kGold{250, 200, 70, 255};
 constexpr Rgba kPale{150, 160, 200, 255};
 constexpr float kCentreX = 480.0f, kWindowY = 200.0f, kAnswersY = 236.0f;
 constexpr int kWindowWidth = 420, kWindowHeight = 180, kAnswersWidth = 360, kAnswersHeight = 40;
@@ -27,15 +26,15 @@ std::vector<PackageTexture> FlowScreenPictures() {
   pictures.push_back(PictureTexture(question));
   Canvas window(kWindowWidth, kWindowHeight);
   window.Gradient(0, 0, kWindowWidth, kWindowHeight, Rgba{40, 56, 120, 240}, Rgba{14, 20, 56, 240})
-      .Frame(0, 0, kWindowWidth, kWindowHeight, 3, kGold)
-      .Text("CHAPTER CLEAR", kWindowWidth / 2.0f, 34.0f, 26, kGold)
+      .Frame(0, 0, kWindowWidth, kWindowHeight, 3, kArtGold)
+      .Text("CHAPTER CLEAR", kWindowWidth / 2.0f, 34.0f, 26, kArtGold)
       .Text("PLAY ON OR RETURN?", kWindowWidth / 2.0f, 76.0f, 16, Rgba{255, 255, 255, 255});
   pictures.push_back(PictureTexture(window));
   for (const bool first : {true, false}) {
     Canvas answers(kAnswersWidth, kAnswersHeight);
-    answers.Text("TOP MENU", kAnswersWidth * 0.25f, kAnswersHeight / 2.0f, 18, first ? kGold : kPale)
-        .Text("PLAY ON", kAnswersWidth * 0.75f, kAnswersHeight / 2.0f, 18, first ? kPale : kGold)
-        .Frame(first ? 0 : kAnswersWidth / 2, 0, kAnswersWidth / 2, kAnswersHeight, 2, kGold);
+    answers.Text("TOP MENU", kAnswersWidth * 0.25f, kAnswersHeight / 2.0f, 18, first ? kArtGold : kPale)
+        .Text("PLAY ON", kAnswersWidth * 0.75f, kAnswersHeight / 2.0f, 18, first ? kPale : kArtGold)
+        .Frame(first ? 0 : kAnswersWidth / 2, 0, kAnswersWidth / 2, kAnswersHeight, 2, kArtGold);
     pictures.push_back(PictureTexture(answers));
   }
   return pictures;

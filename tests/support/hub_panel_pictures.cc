@@ -10,8 +10,6 @@
 namespace qvr1::testing {
 namespace {
 
-constexpr Rgba kGold{250, 200, 70, 255};
-constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kPaleBlue{150, 160, 200, 255};
 
 // The left column: the page's plate between its arrows, the lines' bars under it.
@@ -65,8 +63,8 @@ Canvas TextPicture(int width, int height, const std::string& text, int pixel_hei
 
 Canvas Bar(bool lit) {
   Canvas bar(kBarWidth, kBarHeight, lit ? Rgba{70, 90, 170, 230} : Rgba{20, 28, 70, 200});
-  bar.Frame(0, 0, kBarWidth, kBarHeight, lit ? 2 : 1, lit ? kGold : Rgba{90, 100, 150, 255});
-  bar.Disc(14.0f, kBarHeight / 2.0f, 5.0f, lit ? kGold : kPaleBlue);
+  bar.Frame(0, 0, kBarWidth, kBarHeight, lit ? 2 : 1, lit ? kArtGold : Rgba{90, 100, 150, 255});
+  bar.Disc(14.0f, kBarHeight / 2.0f, 5.0f, lit ? kArtGold : kPaleBlue);
   return bar;
 }
 
@@ -85,12 +83,13 @@ void PutHubPanelCaptions(std::vector<PackageTexture>& textures) {
     textures.at(static_cast<size_t>(texture)) = PictureTexture(caption);
   };
   for (int32_t page = 0; page < widgets::kPanelPages; ++page) {
-    put(kHubPanelFirstCaption + page, TextPicture(kPlateWidth - 40, kPlateHeight - 8, kPageNames[page], 20, kGold));
+    put(kHubPanelFirstCaption + page, TextPicture(kPlateWidth - 40, kPlateHeight - 8, kPageNames[page], 20, kArtGold));
   }
   put(kUnknownLineCaption, TextPicture(kGridWidth - 40, 24, "NOT YET KNOWN", 17, kPaleBlue));
   const int32_t first_line = widgets::kPanelPageCaptions[0].first_line_image;
   for (int32_t texture = first_line; texture < kHubPanelCaptionEnd; ++texture) {
-    put(texture, TextPicture(kGridWidth - 40, 24, "CATEGORY " + std::to_string(texture - first_line + 1), 17, kWhite));
+    put(texture,
+        TextPicture(kGridWidth - 40, 24, "CATEGORY " + std::to_string(texture - first_line + 1), 17, kArtWhite));
   }
 }
 
@@ -98,8 +97,8 @@ std::vector<PackageTexture> HubPanelPictures() {
   std::vector<PackageTexture> pictures;
   pictures.push_back(
       PictureTexture(LabelPlate(kPlateWidth, kPlateHeight, "", Rgba{70, 100, 190, 255}, Rgba{24, 34, 96, 255})));
-  pictures.push_back(PictureTexture(TextPicture(28, kPlateHeight, "<", 26, kGold)));
-  pictures.push_back(PictureTexture(TextPicture(28, kPlateHeight, ">", 26, kGold)));
+  pictures.push_back(PictureTexture(TextPicture(28, kPlateHeight, "<", 26, kArtGold)));
+  pictures.push_back(PictureTexture(TextPicture(28, kPlateHeight, ">", 26, kArtGold)));
   pictures.push_back(PictureTexture(TextPicture(kBarWidth, 20, "CATEGORIES", 14, kPaleBlue)));
   pictures.push_back(PictureTexture(Bar(false)));
   pictures.push_back(PictureTexture(Bar(true)));
@@ -114,10 +113,10 @@ std::vector<PackageTexture> HubPanelPictures() {
   }
   pictures.push_back(PictureTexture(rows));
   Canvas frame(kGridWidth + 4, kGridHeight + 4);
-  frame.Frame(0, 0, frame.width(), frame.height(), 2, kGold);
+  frame.Frame(0, 0, frame.width(), frame.height(), 2, kArtGold);
   pictures.push_back(PictureTexture(frame));
   Canvas cursor(kIcon + 8, kIcon + 8);
-  cursor.Frame(0, 0, cursor.width(), cursor.height(), 3, kGold);
+  cursor.Frame(0, 0, cursor.width(), cursor.height(), 3, kArtGold);
   pictures.push_back(PictureTexture(cursor));
   for (const Rgba colour : kIconColours) {
     Canvas icon(kIcon, kIcon);
@@ -129,7 +128,7 @@ std::vector<PackageTexture> HubPanelPictures() {
   locked.Disc(kIcon / 2.0f, kIcon / 2.0f, kIcon / 2.0f - 1.0f, Rgba{70, 74, 96, 255})
       .Text("?", kIcon / 2.0f, kIcon / 2.0f, 16, kPaleBlue);
   pictures.push_back(PictureTexture(locked));
-  pictures.push_back(PictureTexture(TextPicture(kGridWidth, 20, "X: SKILL CARD", 14, kWhite)));
+  pictures.push_back(PictureTexture(TextPicture(kGridWidth, 20, "X: SKILL CARD", 14, kArtWhite)));
   return pictures;
 }
 

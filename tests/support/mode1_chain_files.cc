@@ -10,7 +10,6 @@
 #include "tests/support/screen_p_pictures.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/stream_tunes.h"
-#include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
 namespace {
@@ -35,15 +34,7 @@ constexpr int32_t kScreenPMusic = 1186;
 constexpr int32_t kScreenHSheet = 919;
 constexpr int32_t kScreenHTextures = 920;
 constexpr int32_t kScreenHMusic = 1258;
-constexpr int32_t kSheetImageFrames = 6;
-constexpr int16_t kTextureSide = 16;
 constexpr double kMusicSeconds = 3.0;
-
-std::vector<uint8_t> TextureSet(int32_t images) { return TexturePackageFile(images, {kTextureSide, kTextureSide}); }
-
-std::vector<uint8_t> Sheet(int32_t images) {
-  return StoredSheetBytes(std::vector<int32_t>(static_cast<size_t>(images), kSheetImageFrames), 0);
-}
 
 }  // namespace
 

@@ -33,8 +33,6 @@ constexpr int8_t kPortraitSlot = sa::kPatchedSheetSlot;
 // What a 16:9 output shows of the front end's 960 x 448 layout, which the layers fill; the anchors' codes.
 constexpr int kLayoutWidth = 796, kLayoutHeight = 448;
 constexpr uint8_t kLeft = 0, kMiddle = 1, kRight = 2;
-constexpr Rgba kGold{250, 200, 70, 255};
-constexpr Rgba kWhite{255, 255, 255, 255};
 
 // The scenes, the lines and the fighters the portraits show, in image order.
 struct ShowScene {
@@ -58,8 +56,8 @@ Canvas SceneCard(const ShowScene& scene) {
   card.Gradient(0, 0, kSceneWidth, horizon, scene.sky_top, scene.sky_bottom)
       .Disc(kSceneWidth * 0.7f, horizon * 0.45f, 22.0f, scene.light)
       .Gradient(0, horizon, kSceneWidth, kSceneHeight - horizon, scene.ground, Rgba{5, 5, 10, 255})
-      .Frame(0, 0, kSceneWidth, kSceneHeight, 3, kGold)
-      .Text(scene.caption, kSceneWidth / 2.0f, kSceneHeight - 30.0f, 26, kWhite);
+      .Frame(0, 0, kSceneWidth, kSceneHeight, 3, kArtGold)
+      .Text(scene.caption, kSceneWidth / 2.0f, kSceneHeight - 30.0f, 26, kArtWhite);
   return card;
 }
 
@@ -68,15 +66,15 @@ Canvas SceneCard(const ShowScene& scene) {
 Canvas Portrait(int32_t fighter) {
   constexpr int kWidth = sa::kPatchSecondWidth, kHeight = sa::kPatchSecondHeight;
   Canvas portrait = FighterBust(kWidth, kHeight, fighter);
-  portrait.Frame(0, 0, kWidth, kHeight, 6, kGold)
+  portrait.Frame(0, 0, kWidth, kHeight, 6, kArtGold)
       .Gradient(6, kHeight - 96, kWidth - 12, 90, Rgba{10, 10, 20, 220}, Rgba{10, 10, 20, 220})
-      .Text("FIGHTER " + std::to_string(fighter), kWidth / 2.0f, kHeight - 51.0f, 44, kWhite);
+      .Text("FIGHTER " + std::to_string(fighter), kWidth / 2.0f, kHeight - 51.0f, 44, kArtWhite);
   return portrait;
 }
 
 Canvas Line(const char* text) {
   Canvas line(kLineWidth, kLineHeight);
-  line.Text(text, kLineWidth / 2.0f, kLineHeight / 2.0f, 24, kWhite);
+  line.Text(text, kLineWidth / 2.0f, kLineHeight / 2.0f, 24, kArtWhite);
   return line;
 }
 

@@ -16,6 +16,10 @@ struct Rgba {
   uint8_t r, g, b, a;
 };
 
+// The colours most screens' pictures share: their text's white and their frames' gold.
+inline constexpr Rgba kArtWhite{255, 255, 255, 255};
+inline constexpr Rgba kArtGold{250, 200, 70, 255};
+
 class Canvas {
  public:
   Canvas(int width, int height, Rgba fill = {0, 0, 0, 0});
