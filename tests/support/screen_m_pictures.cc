@@ -195,7 +195,7 @@ enum PagesPicture : int32_t {
   kRunPanel,
   kIntroHeading,
   kIntroLine,
-  kRulesHeading,
+  kStepsBackdrop,
   kNextRing,
   kFirstRule,
   kDigitAtlas = kFirstRule + kSeriesRules,
@@ -240,7 +240,7 @@ std::vector<PackageTexture> PagesPictures() {
                           run_panel,
                           SeriesWords(520, 64, "SERIES MODE", 48, kSeriesGold),
                           SeriesPlate(520, 40, "TEN FIGHTS IN A ROW"),
-                          SeriesWords(520, 40, "THE RULES", 28, kSeriesWhite),
+                          SeriesBackdrop(),
                           ring};
   std::vector<PackageTexture> pictures;
   for (const Canvas& canvas : fixed) pictures.push_back(PictureTexture(canvas));
@@ -254,7 +254,8 @@ std::vector<PackageTexture> PagesPictures() {
   return pictures;
 }
 
-// The images the pages create or read: page D's lines (3, 4; 11, 12; 17, 18),
+// The images the pages create or read: page D's backdrop (17, 18), heading
+// (3, 4) and line (11, 12),
 // the places of its four show steps (13 to 16), page C's prompt (19), heading
 // (20), the label that leaves (23), ring (50 to 59), row (60 to 80) and mark
 // (81); the points' anchors (21, 22; 27, 28) and the series total's (24, 25),
@@ -263,17 +264,20 @@ std::vector<PackageTexture> PagesPictures() {
 constexpr float kSeriesEarnedY = 170.0f, kSeriesTotalY = 240.0f, kSeriesNumberX = 650.0f, kSeriesLabelX = 330.0f;
 constexpr float kSeriesResultX = 560.0f, kSeriesResultY = 265.0f, kSeriesResultPanelY = 235.0f;
 constexpr float kSeriesRowY = 380.0f, kSeriesRowFirstX = 130.0f, kSeriesRowStep = 70.0f;
-constexpr float kSeriesRuleFirstY = 245.0f, kSeriesRuleStep = 45.0f;
+constexpr float kSeriesRuleFirstY = 185.0f, kSeriesRuleStep = 45.0f;
 constexpr int32_t kSeriesDigitSets[] = {29, 39};
 constexpr int32_t kSeriesLeavingLabelImage = 23;
 constexpr int32_t kSeriesMarkImage = 81;
+constexpr int32_t kSeriesStepsBackdropImages[] = {17, 18};
 
 std::vector<PicturePlace> PagesPlaces(size_t images) {
   std::vector<PicturePlace> places(images, PicturePlace{-1, 0.0f, 0.0f, 0.0f});
   const auto at = [&places](int32_t image, PicturePlace place) { places.at(static_cast<size_t>(image)) = place; };
-  for (const int32_t image : {17, 18}) at(image, {kIntroHeading, kSeriesCentreX, 55.0f, kSeriesTextZ});
-  for (const int32_t image : {3, 4}) at(image, {kIntroLine, kSeriesCentreX, 130.0f, kSeriesPlateZ});
-  for (const int32_t image : {11, 12}) at(image, {kRulesHeading, kSeriesCentreX, 195.0f, kSeriesTextZ});
+  for (const int32_t image : kSeriesStepsBackdropImages) {
+    at(image, {kStepsBackdrop, kSeriesCentreX, kSeriesLayoutHeight / 2.0f, kSeriesFarZ});
+  }
+  for (const int32_t image : {3, 4}) at(image, {kIntroHeading, kSeriesCentreX, 55.0f, kSeriesTextZ});
+  for (const int32_t image : {11, 12}) at(image, {kIntroLine, kSeriesCentreX, 125.0f, kSeriesPlateZ});
   // A show step centres its rule on its place, less the game image's share of the rule's width (0 in the test image).
   for (int32_t rule = 0; rule < kSeriesRules; ++rule) {
     at(13 + rule, {-1, kSeriesCentreX, kSeriesRuleFirstY + kSeriesRuleStep * static_cast<float>(rule), kSeriesPlateZ});
@@ -336,6 +340,7 @@ std::vector<uint8_t> ScreenMPagesSheet(int32_t images, int32_t frames) {
       digit.colour = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
     }
   }
+  for (const int32_t image : kSeriesStepsBackdropImages) SeriesStretch(plan(image));
   return PlannedSheetBytes(plans);
 }
 

@@ -6,7 +6,7 @@
 // and D's sheet (file 667 over package 668): the points' labels and the
 // numbers' digits (one atlas), the series total's panel, page C's heading,
 // progress row, its marks, the ring on the next fight and the prompt, and
-// page D's heading, lines and the four rules its show steps size from the
+// page D's backdrop, heading, line and the four rules its show steps size from the
 // package; package 669 holds page C's picture pair of each series position.
 #pragma once
 
