@@ -18,6 +18,7 @@
 #include "tests/support/screen_a_show.h"
 #include "tests/support/screen_g_pictures.h"
 #include "tests/support/screen_j_files.h"
+#include "tests/support/screen_j_pictures.h"
 #include "tests/support/screen_k_files.h"
 #include "tests/support/screen_m_files.h"
 #include "tests/support/script_image_tables.h"
@@ -117,6 +118,7 @@ constexpr ArchiveWriter kRegionWriters[] = {
     {"skill table, skill pictures and skill card", PutSkillFiles},
     {"model of screen P and the shop", PutSharedModelFiles},
     {"screen J", [](ArchiveEntries& entries) { PlaceScreenJFiles(0, entries, false); }},
+    {"screen J's pages", PutScreenJPagePictures},
     {"start-up chain (demo event, start screen, demo battle)", PutStartChainFiles},
     {"screen K (top menu)", PutScreenKFiles},
     {"menu hub", PutHubFiles},

@@ -104,9 +104,9 @@ std::vector<uint8_t> ScreenJSheet() {
 
 }  // namespace
 
-std::vector<uint8_t> ScreenJImageBlock(std::span<const ScreenJImageSize> sizes, const char (&tag)[4]) {
+std::vector<uint8_t> ScreenJImageBlock(std::span<const ScreenJImage> images, const char (&tag)[4]) {
   constexpr size_t kEntryBytes = 48;
-  const size_t count = sizes.size();
+  const size_t count = images.size();
   const size_t table = 32;
   const size_t entries = (table + 4 * count + 15) / 16 * 16;
   std::vector<uint8_t> bytes(entries + kEntryBytes * count, 0);
@@ -116,18 +116,24 @@ std::vector<uint8_t> ScreenJImageBlock(std::span<const ScreenJImageSize> sizes, 
   PutWord(bytes, 20, static_cast<uint32_t>(table));
   for (size_t i = 0; i < count; ++i) {
     const size_t entry = entries + kEntryBytes * i;
-    const std::vector<uint8_t> image = BlackImage(sizes[i]);
+    const ScreenJImageSize size = images[i].size;
     PutWord(bytes, table + 4 * i, static_cast<uint32_t>(entry));
     PutWord(bytes, entry + 4, 97);  // a texture entry
-    PutHalf(bytes, entry + 8, static_cast<uint16_t>(sizes[i].width));
-    PutHalf(bytes, entry + 10, static_cast<uint16_t>(sizes[i].height));
-    PutHalf(bytes, entry + 16, static_cast<uint16_t>(sizes[i].width));
-    PutHalf(bytes, entry + 18, static_cast<uint16_t>(sizes[i].height));
+    PutHalf(bytes, entry + 8, static_cast<uint16_t>(size.width));
+    PutHalf(bytes, entry + 10, static_cast<uint16_t>(size.height));
+    PutHalf(bytes, entry + 16, static_cast<uint16_t>(size.width));
+    PutHalf(bytes, entry + 18, static_cast<uint16_t>(size.height));
     PutWord(bytes, entry + 20, static_cast<uint32_t>(bytes.size()));
-    PutWord(bytes, entry + 24, static_cast<uint32_t>(image.size()));
-    bytes.insert(bytes.end(), image.begin(), image.end());
+    PutWord(bytes, entry + 24, static_cast<uint32_t>(images[i].dds.size()));
+    bytes.insert(bytes.end(), images[i].dds.begin(), images[i].dds.end());
   }
   return bytes;
+}
+
+std::vector<uint8_t> ScreenJImageBlock(std::span<const ScreenJImageSize> sizes, const char (&tag)[4]) {
+  std::vector<ScreenJImage> images;
+  for (const ScreenJImageSize size : sizes) images.push_back({size, BlackImage(size)});
+  return ScreenJImageBlock(images, tag);
 }
 
 std::span<const int32_t> ScreenJFileIds() { return kScreenJIds; }
@@ -153,7 +159,7 @@ std::vector<uint8_t> ScreenJFile(int32_t id) {
     case 1102:
     case 1327:
     case 1328:
-      return ScreenJImageBlock({});
+      return ScreenJImageBlock(std::span<const ScreenJImageSize>{});
     default:
       return std::vector<uint8_t>(64, 0);  // files 474 and 2042
   }
@@ -162,7 +168,10 @@ std::vector<uint8_t> ScreenJFile(int32_t id) {
 void PlaceScreenJFiles(int32_t slot, std::vector<std::vector<uint8_t>>& entries, bool shared) {
   for (const int32_t id : kScreenJIds) {
     if (id >> 16 != slot) continue;
-    if (!shared && std::ranges::find(kScreenJSharedFiles, id) != std::end(kScreenJSharedFiles)) continue;
+    const auto written_elsewhere = [id](std::span<const int32_t> ids) {
+      return std::ranges::find(ids, id) != ids.end();
+    };
+    if (!shared && (written_elsewhere(kScreenJSharedFiles) || written_elsewhere(kScreenJPageFiles))) continue;
     PutArchiveEntry(entries, id & 0xFFFF, ScreenJFile(id));
   }
 }

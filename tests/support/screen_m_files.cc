@@ -4,19 +4,18 @@
 #include "game/script/scenes/scene_tables.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/event_scene_files.h"
+#include "tests/support/screen_m_pictures.h"
 #include "tests/support/start_screen_files.h"
-#include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
 namespace {
 
 namespace sm = screen_m;
 
-constexpr int32_t kScreenMSheetIds[] = {665, 667};
-constexpr int32_t kScreenMDataIds[] = {666, 668, 669};
-constexpr int32_t kScreenMImages = 64;  // page B's numbers show images up to 48
+constexpr int32_t kTitleSheetFile = 665, kTitlePackageFile = 666;
+constexpr int32_t kPagesSheetFile = 667, kPagesPackageFile = 668, kPairPackageFile = 669;
+constexpr int32_t kTitleImages = 64;
 constexpr int32_t kScreenMImageFrames = 6;
-constexpr TextureImageSize kScreenMTextureSize{16, 16};
 constexpr uint32_t kScreenMStreamIds[] = {sm::kPageATitleStream,
                                           sm::kPageBStream,
                                           sm::kPageCStream,
@@ -40,11 +39,11 @@ std::vector<ImageWord> ScreenMImageWords() {
 }
 
 void PutScreenMFiles(std::vector<std::vector<uint8_t>>& entries) {
-  for (const int32_t id : kScreenMSheetIds) {
-    PutArchiveEntry(entries, id, StoredSheetBytes(std::vector<int32_t>(kScreenMImages, kScreenMImageFrames), 0));
-  }
-  for (const int32_t id : kScreenMDataIds)
-    PutArchiveEntry(entries, id, TexturePackageFile(kScreenMImages, kScreenMTextureSize));
+  PutArchiveEntry(entries, kTitleSheetFile, ScreenMTitleSheet(kTitleImages, kScreenMImageFrames));
+  PutArchiveEntry(entries, kTitlePackageFile, ScreenMTitlePackage());
+  PutArchiveEntry(entries, kPagesSheetFile, ScreenMPagesSheet(kScreenMPagesImages, kScreenMImageFrames));
+  PutArchiveEntry(entries, kPagesPackageFile, ScreenMPagesPackage());
+  PutArchiveEntry(entries, kPairPackageFile, ScreenMPairPackage());
   PutArchiveEntry(entries, kMode5EventBankFile, EventSceneBankFile(kMode5EventQueue));
 }
 

@@ -1,10 +1,9 @@
 // Screen file M's files (game mode 5's pages) as the test game data holds
-// them: page A's layout sheet (file 665) and data (666), and pages B, C and
-// D's sheet (667) and data (668, 669): every sheet a stored sheet of 64
-// images of 6 frames, every data file a texture package of 64 textures of
-// 16 x 16; the pages' music and voices, short silent waves; and the mode's
-// event scene 0, which page D prepares: it queues page B, whose tally leads
-// back to page A.
+// them: page A's layout sheet (file 665) and its pictures (666), and pages B,
+// C and D's sheet (667), pictures (668) and page C's picture pairs (669), all
+// drawn by code (screen_m_pictures.h); the pages' music and voices, short
+// silent waves; and the mode's event scene 0, which page D prepares: it queues
+// page B, whose tally leads back to page A.
 #pragma once
 
 #include <cstdint>

@@ -10,14 +10,21 @@
 #include <vector>
 
 #include "game/battle/state/battle_work.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/screen_m_pages.h"
 #include "game/frontend/screen_m/screen_m_score.h"
+#include "game/platform/renderer/texture_pool.h"
+#include "game/platform/resources/shared_registry.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/resources/pool.h"
+#include "game/render/resources/relocators.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow_control/scene_dispatch.h"
 #include "game/script/flow/event_resources.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
+#include "tests/support/game_data_fixture.h"
 #include "tests/support/sound_driver_rig.h"
 
 namespace {
@@ -200,6 +207,73 @@ TEST_F(ScreenMPagesTest, PageCRefusesAPositionOutsideItsTablesButStillMovesTheFl
     ScreenMRelease();
     ScreenMReset();
   }
+}
+
+// The pages over the test game data's files 665 to 669, handed out as the loader leaves them in a pool that holds
+// their pictures.
+class ScreenMTestGameDataTest : public ScreenMPagesTest {
+ protected:
+  uint32_t PoolBytes() const override { return 0x1000000; }
+  void SetUp() override {
+    ScreenMPagesTest::SetUp();
+    RunOnceTableFill();
+    TextureWorkerPoolStart(pool(), renderer_);                         // the packages' images become textures
+    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));  // which join the renderer's registry
+    gSystem->resource_holder.object = registry_;
+    steps_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
+      const int32_t id = std::get<int32_t>(arguments[0]);
+      uint32_t request = qvr1::testing::LoaderPools::Finished();
+      if (id >= 665 && id <= 669) {
+        const std::vector<uint8_t>& file = entries_.at(static_cast<size_t>(id));
+        const auto size = static_cast<uint32_t>(file.size());
+        const uint32_t block = PoolAlloc(size, 0, 0, 0);
+        if (block == 0) {
+          ADD_FAILURE() << "the pool has no room for file " << id << " (" << size << " bytes)";
+          return StepValue(kLoaderNoRecord);
+        }
+        std::copy(file.begin(), file.end(), rex::GuestPtr<uint8_t>(block));
+        request = qvr1::testing::LoaderPools::FinishedOwning(block);
+        LoadRequestAt(request).total_bytes = static_cast<int32_t>(size);
+      }
+      LoadRequestAt(request).file_id = id;
+      return StepValue(request);
+    };
+  }
+
+  void TearDown() override {
+    gSystem->resource_holder.object = 0u;
+    SharedRegistryDestroy(registry_, 1);
+    ScreenMPagesTest::TearDown();
+  }
+
+  const std::vector<std::vector<uint8_t>> entries_ = qvr1::testing::TestArchiveEntries("us");
+  uint32_t registry_ = 0;
+};
+
+// Page C's row at the last position reads the sheet's highest images: every fight's disc, the marks of those
+// played, the next fight and its glow show one.
+TEST_F(ScreenMTestGameDataTest, PageCShowsItsWholeRowAtTheLastPosition) {
+  constexpr int32_t kLast = screen_m::kLastPosition;
+  gGameState->win_counter = kLast;
+  *gScreenMScore = ScreenMScore{};
+  {
+    StepWatchScope watch(steps_);
+    ScreenMLoad();
+    ScreenMPageCStart();
+  }
+  const ScreenMRes& block = *gScreenMRes;
+  ASSERT_TRUE(RunUntil(block.head.page_task, rex::GuestAddressOfFunction<&ScreenMPageCStateRowIn>()));
+  const uint32_t group = block.head.group;
+  ASSERT_NE(group, 0u);
+  for (int32_t i = 0; i < screen_m::kRowElements; ++i) {
+    EXPECT_EQ(ImageOf(group, 16 + i), i < kLast ? 60 + i : 70 + i) << "row element " << i;
+    EXPECT_EQ(ImageOf(group, 29 + i), i < kLast ? 81 : -1) << "mark " << i;
+  }
+  EXPECT_EQ(ImageOf(group, 27), 60 + kLast) << "the next fight";
+  EXPECT_EQ(ImageOf(group, 28), 49 + kLast) << "its glow";
+  StepWatchScope release(steps_);
+  ScreenMRelease();
+  ScreenMReset();
 }
 
 }  // namespace
