@@ -10,11 +10,11 @@
 namespace qvr1::testing {
 namespace {
 
-// Set A: a message fills the window's upper part (the window is 480 x 180, its answers' panel starts 80 below its
-// centre); the answers fill the 200 x 60 panel, a row of 30 each.
+// Set A: a message stands in the window's middle, above the answers' panel (the window is 480 x 180, the panel
+// fills its bottom 60 units); the answers fill the 200 x 60 panel, a row of 30 each.
 constexpr int32_t kSetAMessages = 38;
 constexpr int kMessageWidth = 440;
-constexpr int kMessageHeight = 100;
+constexpr int kMessageHeight = 60;
 constexpr int kMessageTextHeight = 20;
 constexpr int32_t kChoiceImage = 38;
 constexpr int kAnswersWidth = 200;

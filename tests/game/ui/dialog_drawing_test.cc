@@ -136,6 +136,25 @@ TEST_F(DialogDrawingTest, TheCursorBarOfTheSecondRowIsOneRowHigher) {
   EXPECT_EQ(bar_y[0] - bar_y[1], dialog::kRowHeight);
 }
 
+TEST_F(DialogDrawingTest, TheChoicesPanelAndBothRowsStandInsideTheOpenWindow) {
+  using namespace dialog;
+  gDialog->sheet_a = qvr1::testing::PoolSheet({{38, 200, 60}});
+  for (const int32_t cursor : {0, 1}) {
+    SCOPED_TRACE(cursor);
+    DialogDrawChoice(cursor);
+    const std::vector<DrawnBatch> drawn = TakeDrawnBatches();
+    ASSERT_EQ(drawn.size(), 3u) << "panel, image 38, cursor bar";
+    for (const DrawnBatch& part : drawn) {
+      for (const DrawnVertex& v : part.vertices) {
+        EXPECT_GE(v.y + 1.0f, kCentreY - kHalfY) << "the halo copies stand a unit either way";
+        EXPECT_LE(v.y - 1.0f, kCentreY + kHalfY);
+        EXPECT_GE(v.x, kCentreX - kHalfX);
+        EXPECT_LE(v.x, kCentreX + kHalfX);
+      }
+    }
+  }
+}
+
 TEST_F(DialogDrawingTest, OpeningAndDrawingLeaveTheLoadedSheetsAsTheyWere) {
   const std::vector<uint8_t> sheet_b = Bytes(gDialog->sheet_b);
   ASSERT_EQ(DialogOpen(11, gDialog->sheet_a, gDialog->sheet_b, 0, 0, 0, 0, 0, 0, 0), 1);
