@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "game/frontend/options/constants.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
 #include "tests/support/stored_sheet_file.h"
@@ -524,18 +525,23 @@ std::vector<uint8_t> OptionsHelpPackage() {
 }
 
 std::vector<uint8_t> OptionsControllerPackage() {
-  // The module stretches texels 0..280 x 0..120 over a square: the drawing is squashed to match, and faint,
-  // as it lies over the side's rows.
-  constexpr float kSquash = 240.0f / 120.0f / (240.0f / 280.0f);
-  Canvas picture(280, 120);
+  // The module stretches texels 0..x1 x 0..y0 of its quad's corners over the quad: the drawing, made on a 280 x 120
+  // plan, is scaled and squashed to match, and faint, as it lies over the side's rows.
+  namespace o = options;
+  const int width = static_cast<int>(o::kPadModelX1), height = static_cast<int>(o::kPadModelY0);
+  const float scale_x = static_cast<float>(width) / 280.0f, scale_y = static_cast<float>(height) / 120.0f;
+  const float squash = ((o::kPadModelY1 - o::kPadModelY0) / static_cast<float>(height)) /
+                       ((o::kPadModelX1 - o::kPadModelX0) / static_cast<float>(width));
+  Canvas picture(width, height);
   const Rgba body{200, 210, 235, 70};
   const Rgba part{250, 200, 70, 110};
   const auto round = [&](float x, float y, float r, Rgba colour) {
-    OptionsArtEllipse(picture, x, y, r, r / kSquash, colour);
+    OptionsArtEllipse(picture, x * scale_x, y * scale_y, r * scale_x, r * scale_x / squash, colour);
   };
   round(90.0f, 66.0f, 52.0f, body);
   round(190.0f, 66.0f, 52.0f, body);
-  picture.Gradient(90, 44, 100, 44, body, body);
+  picture.Gradient(static_cast<int>(90.0f * scale_x), static_cast<int>(44.0f * scale_y),
+                   static_cast<int>(100.0f * scale_x), static_cast<int>(44.0f * scale_y), body, body);
   round(98.0f, 56.0f, 16.0f, part);  // the stick
   for (const auto& [x, y] : {std::pair{188.0f, 48.0f}, {172.0f, 60.0f}, {204.0f, 60.0f}, {188.0f, 72.0f}})
     round(x, y, 7.0f, part);  // the four face buttons

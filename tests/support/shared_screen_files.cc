@@ -4,6 +4,7 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/caption_band_pictures.h"
 #include "tests/support/demo_battle_fighter_files.h"
+#include "tests/support/dialog_pictures.h"
 #include "tests/support/hub_files.h"
 #include "tests/support/screen_p_pictures.h"
 #include "tests/support/stream_tunes.h"
@@ -13,8 +14,6 @@ namespace qvr1::testing {
 namespace {
 
 constexpr TextureImageSize kSharedTextureSize{16, 16};
-constexpr int32_t kDialogSetATextures = 40;  // its messages and choice draw images up to 38
-constexpr int32_t kDialogSetBTextures = 12;  // its two lines draw images 9 and 10
 constexpr uint32_t kDialogDataBytes = 64;
 constexpr int32_t kSkillCardSheetFile = 2325;
 constexpr int32_t kSkillCardTextureFile = 2326;
@@ -32,8 +31,8 @@ void PutCaptionBandFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutDialogFiles(std::vector<std::vector<uint8_t>>& entries) {
-  PutArchiveEntry(entries, kDialogSetFileA, TexturePackageFile(kDialogSetATextures, kSharedTextureSize));
-  PutArchiveEntry(entries, kDialogSetFileB, TexturePackageFile(kDialogSetBTextures, kSharedTextureSize));
+  PutArchiveEntry(entries, kDialogSetFileA, DialogSetAPackage());
+  PutArchiveEntry(entries, kDialogSetFileB, DialogSetBPackage());
   for (const int32_t file : kDialogDataFiles) PutArchiveEntry(entries, file, std::vector<uint8_t>(kDialogDataBytes, 0));
 }
 

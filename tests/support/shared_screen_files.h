@@ -24,7 +24,7 @@ inline constexpr int32_t kSkillTableFile = 2042;
 
 // Puts files 539 and 540.
 void PutCaptionBandFiles(std::vector<std::vector<uint8_t>>& entries);
-// Puts the dialog's texture sets (40 and 12 textures, up to the images it draws) and its data files.
+// Puts the dialog's texture sets (tests/support/dialog_pictures.h) and its data files.
 void PutDialogFiles(std::vector<std::vector<uint8_t>>& entries);
 // Puts the skill table (tests/support/hub_files.h's; the demo battle's skills have no effect in it), the pictures of
 // the skills it lets the draws pick and of the shop's flagged prize (file 2045 + skill; screen P shows skill 0's), and

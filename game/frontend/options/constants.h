@@ -144,11 +144,12 @@ inline constexpr const char* kPadSideTaskName = "pad side";
 inline constexpr const char* kPadModelTaskName = "pad model";
 inline constexpr const char* kPadTestTaskName = "pad vibration";
 inline constexpr float kPadModelDepth = 10.0f;
-inline constexpr float kPadModelSideOffset = 320.0f;
-inline constexpr float kPadModelX0 = 40.0f;
-inline constexpr float kPadModelY0 = 120.0f;
-inline constexpr float kPadModelX1 = 280.0f;
-inline constexpr float kPadModelY1 = 360.0f;
+// A 240-unit square over each side of the 960 x 448 layout, centred on (250, 224) and (650, 224).
+inline constexpr float kPadModelSideOffset = 400.0f;
+inline constexpr float kPadModelX0 = 130.0f;
+inline constexpr float kPadModelY0 = 104.0f;
+inline constexpr float kPadModelX1 = 370.0f;
+inline constexpr float kPadModelY1 = 344.0f;
 inline constexpr float kPadModelZ = 10.0f;
 inline constexpr uint32_t kPadModelDrawFlags = 0x40000926;
 inline constexpr float kPadPartCentre = 0.5f;

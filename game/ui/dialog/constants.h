@@ -39,8 +39,9 @@ inline constexpr float kOutlineW = 480.0f, kOutlineH = 180.0f;  // ow, oh
 inline constexpr float kBright = 2.0f;                          // bright (= haloOffset)
 inline constexpr float kZBackdrop = 0.9f, kZBody = 0.8f, kZOutline = 0.7f;
 inline constexpr float kZMessage = 0.6f, kZChoice = 0.5f, kZBar = 0.4f;
-inline constexpr float kPanelAx = 380.0f, kPanelAy = 380.0f, kPanelBx = 580.0f, kPanelBy = 440.0f;
-inline constexpr float kChoiceY = 410.0f;                             // ciy
+// The choice's panel and its two rows fill the window's bottom 60 units, under the message.
+inline constexpr float kPanelAx = 380.0f, kPanelAy = 330.0f, kPanelBx = 580.0f, kPanelBy = 390.0f;
+inline constexpr float kChoiceY = 360.0f;                             // ciy
 inline constexpr float kRowHeight = 30.0f;                            // rowH
 inline constexpr float kLinesPanelW = 420.0f, kLinesPanelH = 140.0f;  // pW, pH; pX = zPanel
 inline constexpr float kZPanel = 210.0f;                              // pX and zPanel: one value of the game's data

@@ -7,6 +7,7 @@
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/batch/screen_offset.h"
+#include "game/render/batch/screen_offset_scope.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/work/system_work_address.h"
@@ -99,10 +100,15 @@ void CentredImage(uint32_t sheet, int32_t index, Size size, float centre_y, floa
 void DialogDrawWindow() {
   const float s = gDialog->window_scale;
   const float w = *gFrameWidth, h = *gFrameHeight;
-  const uint32_t old = DrawSwapModeWord(0, kBackdropMode);
-  Rectangle(kPlainFlags, Vec4{0.0f, 0.0f, 0.0f, s * dialog::kCentring}, kPlainState,
-            Vec4{0.0f, 0.0f, dialog::kZBackdrop, 1.0f}, Vec4{w, h, dialog::kZBackdrop, 1.0f});
-  DrawSwapModeWord(0, old);
+  {
+    // The backdrop's corners are the screen's own, so the screen's offset (which centres the 960-wide layout on a
+    // wider or narrower screen) would push it off one side; the body and outline keep it.
+    const ScreenOffsetScope whole_screen(0.0f, 0.0f);
+    const uint32_t old = DrawSwapModeWord(0, kBackdropMode);
+    Rectangle(kPlainFlags, Vec4{0.0f, 0.0f, 0.0f, s * dialog::kCentring}, kPlainState,
+              Vec4{0.0f, 0.0f, dialog::kZBackdrop, 1.0f}, Vec4{w, h, dialog::kZBackdrop, 1.0f});
+    DrawSwapModeWord(0, old);
+  }
 
   Vec4 body = gDialog->colour;
   body.w = body.w * s;

@@ -74,6 +74,24 @@ TEST_F(DialogDrawingTest, TheWindowGrowsFromItsCentreAndFadesInWithItsOpenness) 
   }
 }
 
+TEST_F(DialogDrawingTest, TheBackdropCoversTheScreenWhereTheScreenOffsetMovesTheWindow) {
+  // A screen 796 units wide centres the 960-wide layout 82 units to the left.
+  constexpr float kOffset = -82.0f;
+  RenderSetScreenOffset(work_, kOffset, 0.0f);
+  gDialog->window_scale = 1.0f;
+  DialogDrawWindow();
+  const std::vector<DrawnBatch> drawn = TakeDrawnBatches();
+  ASSERT_EQ(drawn.size(), 3u) << "backdrop, body, outline";
+  EXPECT_EQ((std::vector<float>{drawn[0].vertices[0].x, drawn[0].vertices[5].x}),
+            (std::vector<float>{0.0f, kFrameWidth}))
+      << "the backdrop spans the screen";
+  EXPECT_EQ(drawn[1].vertices[0].x, dialog::kCentreX - dialog::kHalfX + kOffset) << "the body moves with the layout";
+  rex::GuestLocal<rex::be<float>> x;
+  rex::GuestLocal<rex::be<float>> y;
+  RenderGetScreenOffset(work_, x.address(), y.address());
+  EXPECT_EQ(*x, kOffset) << "the offset is put back";
+}
+
 TEST_F(DialogDrawingTest, MessagesBelow100AreSheetAImagesAndFrom100SheetBImagesDrawnAt424By70) {
   using namespace dialog;
   struct Case {
@@ -116,6 +134,25 @@ TEST_F(DialogDrawingTest, TheCursorBarOfTheSecondRowIsOneRowHigher) {
     bar_y[cursor] = drawn[2].vertices[0].y;
   }
   EXPECT_EQ(bar_y[0] - bar_y[1], dialog::kRowHeight);
+}
+
+TEST_F(DialogDrawingTest, TheChoicesPanelAndBothRowsStandInsideTheOpenWindow) {
+  using namespace dialog;
+  gDialog->sheet_a = qvr1::testing::PoolSheet({{38, 200, 60}});
+  for (const int32_t cursor : {0, 1}) {
+    SCOPED_TRACE(cursor);
+    DialogDrawChoice(cursor);
+    const std::vector<DrawnBatch> drawn = TakeDrawnBatches();
+    ASSERT_EQ(drawn.size(), 3u) << "panel, image 38, cursor bar";
+    for (const DrawnBatch& part : drawn) {
+      for (const DrawnVertex& v : part.vertices) {
+        EXPECT_GE(v.y + 1.0f, kCentreY - kHalfY) << "the halo copies stand a unit either way";
+        EXPECT_LE(v.y - 1.0f, kCentreY + kHalfY);
+        EXPECT_GE(v.x, kCentreX - kHalfX);
+        EXPECT_LE(v.x, kCentreX + kHalfX);
+      }
+    }
+  }
 }
 
 TEST_F(DialogDrawingTest, OpeningAndDrawingLeaveTheLoadedSheetsAsTheyWere) {

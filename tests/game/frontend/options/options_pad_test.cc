@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "game/model/constants.h"
 #include "game/model/data/model_file.h"
 #include "game/model/data/motion_file.h"
+#include "game/render/batch/screen_offset.h"
+#include "game/render/work/system_work_address.h"
 #include "game/scene/flow/records/game_state.h"
+#include "rex/cpu/guest_stack.h"
 #include "tests/game/frontend/options/options_frame_fixture.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/support/log_capture.h"
@@ -232,6 +236,35 @@ TEST_F(OptionsPadTest, TheControllerModelsBindingTakesOnlyAMotionTheChecksAccept
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(OptionsPadTest, EachSidesControllerPictureStandsInsideTheOutputOverItsSide) {
+  // The 960-wide layout as a 16:9 output shows it: 82 to 878 across, 448 down.
+  constexpr float kShownLeft = 82.0f, kShownRight = 878.0f, kShownBottom = 448.0f;
+  RenderSetScreenOffset(SystemWorkBlock(), 0.0f, 0.0f);
+  float left_of_side[2] = {};
+  for (const int32_t side : {0, 1}) {
+    SCOPED_TRACE(side);
+    rex::GuestLocal<std::array<rex::be<int32_t>, 16>> task;  // the display task; its side at +48
+    (*task)[12] = side;
+    TakeDrawnBatches();
+    PadModelDraw(task.address(), 0);
+    const auto drawn = TakeDrawnBatches();
+    ASSERT_EQ(drawn.size(), 1u);
+    float low_x = kShownRight, high_x = kShownLeft, low_y = kShownBottom, high_y = 0.0f;
+    for (const auto& v : drawn[0].vertices) {
+      low_x = std::min(low_x, v.x);
+      high_x = std::max(high_x, v.x);
+      low_y = std::min(low_y, v.y);
+      high_y = std::max(high_y, v.y);
+    }
+    EXPECT_GE(low_x, kShownLeft);
+    EXPECT_LE(high_x, kShownRight);
+    EXPECT_GE(low_y, 0.0f);
+    EXPECT_LE(high_y, kShownBottom);
+    left_of_side[side] = low_x;
+  }
+  EXPECT_GE(left_of_side[1] - left_of_side[0], options::kPadModelX1 - options::kPadModelX0) << "the two stand apart";
 }
 
 }  // namespace

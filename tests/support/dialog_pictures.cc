@@ -1,0 +1,135 @@
+#include "tests/support/dialog_pictures.h"
+
+#include <string_view>
+
+#include "game/ui/dialog/constants.h"
+#include "tests/support/screen_art.h"
+#include "tests/support/sheet_pictures.h"
+#include "tests/support/texture_package_file.h"
+
+namespace qvr1::testing {
+namespace {
+
+// Set A: a message stands in the window's middle, above the answers' panel (the window is 480 x 180, the panel
+// fills its bottom 60 units); the answers fill the 200 x 60 panel, a row of 30 each.
+constexpr int32_t kSetAMessages = 38;
+constexpr int kMessageWidth = 440;
+constexpr int kMessageHeight = 60;
+constexpr int kMessageTextHeight = 20;
+constexpr int32_t kChoiceImage = 38;
+constexpr int kAnswersWidth = 200;
+constexpr int kAnswersRow = 30;
+constexpr int kAnswerTextHeight = 16;
+
+// Set B: messages 100 to 118; images 9 and 10 are the two lines.
+constexpr int32_t kSetBFirstMessage = 100;
+constexpr int32_t kSetBImages = 19;
+constexpr int32_t kRuleLine = 9;
+constexpr int32_t kAnswersLine = 10;
+constexpr int kLineAnswersTop = 3;  // the line's rows stand 3 texels down: the line is 66 high, the rows 30 each
+
+constexpr Rgba kShadow{0, 0, 0, 200};
+constexpr Rgba kSecondAnswer{200, 210, 230, 255};
+
+struct Message {
+  int32_t id;
+  std::string_view text;
+};
+
+// The messages whose meaning the dialog's states give; any other shows the save content's name.
+constexpr Message kMessages[] = {
+    {0, "Start a new record over the old one?"},
+    {1, "Load the saved data?"},
+    {2, "Play on without saving?"},
+    {3, "Playing on without saving."},
+    {4, "The storage device cannot be used."},
+    {6, "The saved data could not be read."},
+    {7, "Loading..."},
+    {8, "The saved data is damaged."},
+    {9, "The saved data is loaded."},
+    {19, "Overwrite the saved data?"},
+    {21, "Overwrite the saved data?"},
+    {27, "Saved."},
+    {30, "Save your progress?"},
+    {31, "Save your progress?"},
+    {32, "Save your progress?"},
+    {34, "Save the game?"},
+    {41, "Leave this screen?"},
+    {102, "Give up saving?"},
+    {104, "Choose the storage device again."},
+    {106, "Checking the storage device..."},
+    {108, "Sign in to save your progress?"},
+    {111, "Saving... do not switch off."},
+    {112, "There is not enough free space."},
+    {113, "No storage device was found."},
+    {114, "No storage device was found."},
+};
+
+std::string_view MessageText(int32_t id) {
+  for (const Message& m : kMessages) {
+    if (m.id == id) return m.text;
+  }
+  return dialog::kDisplayName;
+}
+
+// White text with a dark shadow, centred on (x, y) of the canvas.
+void ShadowedText(Canvas& canvas, std::string_view text, float x, float y, int height, Rgba colour) {
+  canvas.Text(text, x + 1.5f, y + 1.5f, height, kShadow).Text(text, x, y, height, colour);
+}
+
+PackageTexture MessagePicture(int32_t id, int width, int height) {
+  Canvas canvas(width, height);
+  ShadowedText(canvas, MessageText(id), width / 2.0f, height / 2.0f, kMessageTextHeight, kArtWhite);
+  return PictureTexture(canvas);
+}
+
+// The two answers in rows of 30 from `top`: the second above, the first below.
+void Answers(Canvas& canvas, int top, std::string_view first, std::string_view second) {
+  const float x = canvas.width() / 2.0f;
+  ShadowedText(canvas, second, x, top + kAnswersRow / 2.0f, kAnswerTextHeight, kSecondAnswer);
+  ShadowedText(canvas, first, x, top + 1.5f * kAnswersRow, kAnswerTextHeight, kArtWhite);
+}
+
+PackageTexture ChoicePicture() {
+  Canvas canvas(kAnswersWidth, 2 * kAnswersRow);
+  Answers(canvas, 0, "YES", "NO");
+  return PictureTexture(canvas);
+}
+
+PackageTexture RuleLine() {
+  Canvas canvas(dialog::kLineWidth, dialog::kLineHeight);
+  canvas.Gradient(0, dialog::kLineHeight - 2, dialog::kLineWidth, 2, kArtGold, kArtGold);
+  return PictureTexture(canvas);
+}
+
+PackageTexture AnswersLine() {
+  Canvas canvas(dialog::kLineWidth, dialog::kLineHeight);
+  Answers(canvas, kLineAnswersTop, "SIGN IN", "PLAY WITHOUT SAVING");
+  return PictureTexture(canvas);
+}
+
+}  // namespace
+
+std::vector<uint8_t> DialogSetAPackage() {
+  std::vector<PackageTexture> pictures;
+  for (int32_t id = 0; id < kSetAMessages; ++id) pictures.push_back(MessagePicture(id, kMessageWidth, kMessageHeight));
+  pictures.push_back(ChoicePicture());
+  static_assert(kChoiceImage == kSetAMessages);
+  return TexturePackageFile(pictures);
+}
+
+std::vector<uint8_t> DialogSetBPackage() {
+  std::vector<PackageTexture> pictures;
+  for (int32_t image = 0; image < kSetBImages; ++image) {
+    if (image == kRuleLine) {
+      pictures.push_back(RuleLine());
+    } else if (image == kAnswersLine) {
+      pictures.push_back(AnswersLine());
+    } else {
+      pictures.push_back(MessagePicture(kSetBFirstMessage + image, dialog::kSheetBWidth, dialog::kSheetBHeight));
+    }
+  }
+  return TexturePackageFile(pictures);
+}
+
+}  // namespace qvr1::testing
