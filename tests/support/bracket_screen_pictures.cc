@@ -111,9 +111,9 @@ std::vector<PicturePlace> ScreenPlaces() {
     }
   }
   at(tn::kNodePortraitImage, {kBeatenPlate, 0.0f, 0.0f, tn::kNodeDepth});
-  // The browse's hints either side of the title and its arrows at the edges they scroll towards, each bright while
-  // it shows and dim as it comes and goes.
-  constexpr std::array<std::array<float, 2>, 2> kHintPlaces = {{{80.0f, 40.0f}, {560.0f, 40.0f}}};
+  // The browse's hints either side of the title and its arrows at the edges they scroll towards (inside what a 16:9
+  // output shows of the 960-wide layout, x 82 to 878), each bright while it shows and dim as it comes and goes.
+  constexpr std::array<std::array<float, 2>, 2> kHintPlaces = {{{230.0f, 40.0f}, {730.0f, 40.0f}}};
   for (int32_t hint = 0; hint < 2; ++hint) {
     const tn::ArrowImages& images = tn::kBrowseArrows[hint];
     const auto [x, y] = kHintPlaces[static_cast<size_t>(hint)];
@@ -122,7 +122,7 @@ std::vector<PicturePlace> ScreenPlaces() {
     at(images.hide, {kFirstHint + hint, x, y, 200.0f, 0.6f});
   }
   constexpr std::array<std::array<float, 2>, 4> kArrowPlaces = {
-      {{320.0f, 92.0f}, {320.0f, 428.0f}, {24.0f, 250.0f}, {616.0f, 250.0f}}};
+      {{480.0f, 92.0f}, {480.0f, 428.0f}, {110.0f, 250.0f}, {850.0f, 250.0f}}};
   for (int32_t arrow = 0; arrow < 4; ++arrow) {
     const tn::ArrowImages& images = tn::kScrollArrows[arrow];
     const auto [x, y] = kArrowPlaces[static_cast<size_t>(arrow)];
@@ -133,12 +133,12 @@ std::vector<PicturePlace> ScreenPlaces() {
   // The banner of a tournament lost before its final lies over the curtain; four flashes go off around it.
   constexpr float kOverCurtain = tn::kCurtainDepth - 10.0f;
   for (int32_t frame = 0; frame < 2; ++frame) {
-    at(17 + frame, {kOutBanner, 320.0f, 190.0f, kOverCurtain});
-    at(19 + frame, {kOutLine, 320.0f, 250.0f, kOverCurtain});
-    at(21 + frame, {kOutWish, 320.0f, 295.0f, kOverCurtain});
+    at(17 + frame, {kOutBanner, 480.0f, 190.0f, kOverCurtain});
+    at(19 + frame, {kOutLine, 480.0f, 250.0f, kOverCurtain});
+    at(21 + frame, {kOutWish, 480.0f, 295.0f, kOverCurtain});
   }
   constexpr std::array<std::array<float, 2>, 4> kFlashPlaces = {
-      {{130.0f, 180.0f}, {510.0f, 180.0f}, {160.0f, 250.0f}, {480.0f, 250.0f}}};
+      {{290.0f, 180.0f}, {670.0f, 180.0f}, {320.0f, 250.0f}, {640.0f, 250.0f}}};
   for (int32_t flash = 0; flash < 4; ++flash) {
     const auto [x, y] = kFlashPlaces[static_cast<size_t>(flash)];
     at(25 + flash, {kFlash, x, y, kOverCurtain - 1.0f});

@@ -172,11 +172,9 @@ std::vector<PicturePlace> GridPlaces(int32_t images) {
       }
     }
   }
-  // The bracket shows entrant c by its portrait image of this sheet; an image of those that the grid leaves unused
-  // is the fighter's face.
+  // The bracket shows entrant c by its portrait image of this sheet, past the grid's images: the fighter's face.
   for (int32_t fighter = 0; fighter < kGridFighters; ++fighter) {
-    PicturePlace& place = places.at(static_cast<size_t>(tournament::kPortraitImages[fighter]));
-    if (place.texture < 0) place = {fighter, 0.0f, 0.0f, kGridCellDepth};
+    places.at(static_cast<size_t>(tournament::kPortraitImages[fighter])) = {fighter, 0.0f, 0.0f, kGridCellDepth};
   }
   return places;
 }

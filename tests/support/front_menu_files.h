@@ -11,8 +11,9 @@
 
 namespace qvr1::testing {
 
-// The sheet images the menu's and the bracket's element groups reach (the menu's cells end at image 179).
-inline constexpr int32_t kFrontMenuSheetImages = 180;
+// The sheet images the menu's and the bracket's element groups reach (the menu's cells end at image 179, the
+// bracket's portraits follow them).
+inline constexpr int32_t kFrontMenuSheetImages = 205;
 
 // Puts the files at their entries (the vector grows as needed).
 void PutFrontMenuFiles(std::vector<std::vector<uint8_t>>& entries);

@@ -12,7 +12,7 @@ namespace tournament {
 inline constexpr float kLeg = 40.0f;
 inline constexpr float kHalf = 0.5f;  // a child's half-width is its parent's times this
 inline constexpr float kRootY = 40.0f;
-inline constexpr float kSpread8 = 480.0f;
+inline constexpr float kSpread8 = 400.0f;
 inline constexpr float kSpread16 = 560.0f;
 inline constexpr float kSpreadSmall = 160.0f;
 // The 20-entrant final joins a 16-entrant side (A) and a 4-entrant side (B).
@@ -118,7 +118,7 @@ inline constexpr int32_t kSoundOpen = 23;  // the load step's sound
 inline constexpr int32_t kLaterRoundCounter = 20;
 
 // The view a visit starts from.
-inline constexpr float kViewHomeX = 320.0f;
+inline constexpr float kViewHomeX = 480.0f;
 inline constexpr float kViewHomeY = 80.0f;
 
 }  // namespace tournament
@@ -129,13 +129,13 @@ inline constexpr int32_t kEntrantCounts[3] = {8, 16, 20};
 
 // The view: the centre its x is taken from, the margins of the lower
 // bounds, the step of a view move per frame (a move lasts 1 / step frames).
-inline constexpr float kViewCentreX = 320.0f;
-inline constexpr float kViewMarginX = 640.0f;
+inline constexpr float kViewCentreX = 480.0f;
+inline constexpr float kViewMarginX = 960.0f;
 inline constexpr float kViewMarginY = 400.0f;
 inline constexpr float kViewMoveStep = 1.0f / 30.0f;
 // x low, x high, y low, y high of the bracket per size.
 inline constexpr float kBracketViewLimits[3][4] = {
-    {-320.0f, 960.0f, -400.0f, 400.0f}, {-480.0f, 1120.0f, -420.0f, 420.0f}, {-560.0f, 1200.0f, -440.0f, 440.0f}};
+    {-160.0f, 1120.0f, -400.0f, 400.0f}, {-320.0f, 1280.0f, -420.0f, 420.0f}, {-400.0f, 1360.0f, -440.0f, 440.0f}};
 
 // Elements of the screen's group: the backdrop quad, the frame's headers and
 // layers 1 to 9, then one portrait per entrant slot from 10.
@@ -248,9 +248,9 @@ namespace tournament {
 // its bounce, its depths, element 4's size (the width between the frame's
 // headers less a margin, and a height), the title's place, the round
 // banner's depth, the home view and the views of sizes 1 and 2.
-inline constexpr float kViewportWidth = 640.0f;
+inline constexpr float kViewportWidth = 960.0f;
 inline constexpr float kViewportStart = 120.0f;
-inline constexpr float kViewportFull = 480.0f;
+inline constexpr float kViewportFull = 448.0f;
 inline constexpr float kHeaderRestScale = 1.0f;
 inline constexpr float kStretchDivisor = 4.0f;
 inline constexpr float kBounce = 0.5f;
@@ -261,13 +261,13 @@ inline constexpr float kBannerHeaderDepth = 310.0f;
 inline constexpr float kHeaderSizeMargin = 40.0f;
 static_assert(2.0f * kHeaderBandInset == kHeaderSizeMargin, "the band between the headers is centred on them");
 inline constexpr float kHeaderHeight = 24.0f;
-inline constexpr float kTitleX = 320.0f;
+inline constexpr float kTitleX = 480.0f;
 inline constexpr float kTitleY = 40.0f;
 inline constexpr float kRoundBannerDepth = 290.0f;
 inline constexpr float kHomeViewX = kViewHomeX;
 inline constexpr float kHomeViewY = kViewHomeY;
 inline constexpr NodeView kSizeViews[3] = {
-    {kViewHomeX, kViewHomeY, 1.0f}, {kViewHomeX, 100.0f, 0.8f}, {300.0f, 110.0f, 0.7f}};
+    {kViewHomeX, kViewHomeY, 1.0f}, {kViewHomeX, 100.0f, 0.8f}, {460.0f, 110.0f, 0.7f}};
 inline constexpr int32_t kSoundDrop = 9;
 inline constexpr uint32_t kOpeningLines[2] = {1378, 1379};
 inline constexpr uint32_t kDrawListPriority = 0x6F00;
@@ -277,12 +277,13 @@ inline constexpr uint32_t kBracketDrawPriority = 0x6300;
 
 namespace tournament {
 
-// The presentation: each character's portrait image in the entrant sheet,
-// the reveal's beat and the player's pause, the pause before the browse, the
+// The presentation: each character's portrait image in the entrant sheet
+// (the front-end menu's sheet, whose images 0 to 179 are the character grid's,
+// so the portraits follow them), the reveal's beat and the player's pause, the pause before the browse, the
 // browse's scroll (a step per frame within the viewport's width and height,
 // the fixed y of sizes 1 and 2), the arrows and the zoom-in's step.
-inline constexpr int32_t kPortraitImages[25] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-                                                13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+inline constexpr int32_t kPortraitImages[25] = {180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192,
+                                                193, 194, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204};
 inline constexpr int32_t kRevealBeat = 8;
 inline constexpr int32_t kPlayerRevealWait = 20;
 inline constexpr uint32_t kFlipTaskPriority = 0x6300;
@@ -469,8 +470,8 @@ namespace tournament {
 // no-award ending's fade step and full opacity, its banner elements
 // (element, image, mode; the frame after the image for mode 3) and its line.
 inline constexpr int32_t kCurtainElement = 31;
-inline constexpr float kCurtainX = 640.0f;
-inline constexpr float kCurtainY = 480.0f;
+inline constexpr float kCurtainX = 960.0f;
+inline constexpr float kCurtainY = 720.0f;
 inline constexpr float kCurtainDepth = 50.0f;
 inline constexpr float kCurtainHeaderDepth = 60.0f;
 inline constexpr float kCurtainBannerHeaderDepth = 61.0f;
@@ -537,9 +538,9 @@ struct PlacedMark {
   int32_t kind;
 };
 inline constexpr PlacedMark kMarkerLayout[3][5] = {
-    {{240.0f, 300.0f, 0}, {320.0f, 300.0f, 0}, {400.0f, 300.0f, 1}, {0.0f, 0.0f, 0}, {0.0f, 0.0f, 0}},
-    {{200.0f, 300.0f, 0}, {280.0f, 300.0f, 0}, {360.0f, 300.0f, 0}, {440.0f, 300.0f, 1}, {0.0f, 0.0f, 0}},
-    {{160.0f, 300.0f, 0}, {240.0f, 300.0f, 0}, {320.0f, 300.0f, 0}, {400.0f, 300.0f, 0}, {480.0f, 300.0f, 1}}};
+    {{400.0f, 300.0f, 0}, {480.0f, 300.0f, 0}, {560.0f, 300.0f, 1}, {0.0f, 0.0f, 0}, {0.0f, 0.0f, 0}},
+    {{360.0f, 300.0f, 0}, {440.0f, 300.0f, 0}, {520.0f, 300.0f, 0}, {600.0f, 300.0f, 1}, {0.0f, 0.0f, 0}},
+    {{320.0f, 300.0f, 0}, {400.0f, 300.0f, 0}, {480.0f, 300.0f, 0}, {560.0f, 300.0f, 0}, {640.0f, 300.0f, 1}}};
 
 }  // namespace tournament
 
@@ -581,35 +582,35 @@ inline constexpr int32_t kPanelLastImages[3] = {7, 9, 11};
 inline constexpr int32_t kRevealFrames = 100;
 inline constexpr int32_t kRevealSoundAt = 16;
 inline constexpr int32_t kRevealSound = 1;
-inline constexpr PlacedMark kTileLayout[3][kMaxTiles] = {{{160.0f, 200.0f, 0},
-                                                          {240.0f, 200.0f, 1},
-                                                          {320.0f, 200.0f, 0},
+inline constexpr PlacedMark kTileLayout[3][kMaxTiles] = {{{320.0f, 200.0f, 0},
                                                           {400.0f, 200.0f, 1},
                                                           {480.0f, 200.0f, 0},
-                                                          {320.0f, 280.0f, 1},
+                                                          {560.0f, 200.0f, 1},
+                                                          {640.0f, 200.0f, 0},
+                                                          {480.0f, 280.0f, 1},
                                                           {0.0f, 0.0f, 0},
                                                           {0.0f, 0.0f, 0},
                                                           {0.0f, 0.0f, 0},
                                                           {0.0f, 0.0f, 0}},
-                                                         {{160.0f, 200.0f, 0},
-                                                          {240.0f, 200.0f, 1},
-                                                          {320.0f, 200.0f, 0},
+                                                         {{320.0f, 200.0f, 0},
                                                           {400.0f, 200.0f, 1},
                                                           {480.0f, 200.0f, 0},
-                                                          {200.0f, 280.0f, 1},
-                                                          {320.0f, 280.0f, 0},
-                                                          {440.0f, 280.0f, 1},
+                                                          {560.0f, 200.0f, 1},
+                                                          {640.0f, 200.0f, 0},
+                                                          {360.0f, 280.0f, 1},
+                                                          {480.0f, 280.0f, 0},
+                                                          {600.0f, 280.0f, 1},
                                                           {0.0f, 0.0f, 0},
                                                           {0.0f, 0.0f, 0}},
-                                                         {{160.0f, 200.0f, 0},
-                                                          {240.0f, 200.0f, 1},
-                                                          {320.0f, 200.0f, 0},
+                                                         {{320.0f, 200.0f, 0},
                                                           {400.0f, 200.0f, 1},
                                                           {480.0f, 200.0f, 0},
-                                                          {160.0f, 280.0f, 1},
-                                                          {240.0f, 280.0f, 0},
+                                                          {560.0f, 200.0f, 1},
+                                                          {640.0f, 200.0f, 0},
                                                           {320.0f, 280.0f, 1},
                                                           {400.0f, 280.0f, 0},
-                                                          {480.0f, 280.0f, 1}}};
+                                                          {480.0f, 280.0f, 1},
+                                                          {560.0f, 280.0f, 0},
+                                                          {640.0f, 280.0f, 1}}};
 
 }  // namespace tournament

@@ -18,7 +18,7 @@ import numpy as np
 f = np.float32
 
 LEG, HALF, ROOT_Y = f(40.0), f(0.5), f(40.0)
-SPREAD_8, SPREAD_16, SPREAD_SMALL = f(480.0), f(560.0), f(160.0)
+SPREAD_8, SPREAD_16, SPREAD_SMALL = f(400.0), f(560.0), f(160.0)
 FINAL_XA, FINAL_YA, FINAL_XB, FINAL_YB = f(-160.0), f(80.0), f(240.0), f(160.0)
 POOL = [0, 3, 4, 1] + list(range(5, 22))
 POOL_INDEX = [0, 3, 3, 1, 2] + list(range(4, 21)) + [-1, -1, 3]

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ namespace {
 
 namespace tn = tournament;
 using qvr1::testing::BracketScreenTest;
+using qvr1::testing::DrawnBatch;
+using qvr1::testing::DrawnVertex;
 using qvr1::testing::Gives;
 using qvr1::testing::StepArguments;
 
@@ -256,6 +259,24 @@ TEST_F(BracketRoundsTest, ALaterRoundOverTheTestGameDataFilesReachesTheNextMatch
   FramesUntil<&BracketStateBrowse>(gBracketWork->main_task, 400);
   // The announcer's queue asks after a stream channel the fixture does not run.
   EXPECT_EQ(log.ErrorsBut("StreamRefreshStatus: there is no stream channel"), std::vector<std::string>{});
+
+  // Each entrant shows its fighter's face (the front menu's package holds fighter c's face as its texture c), and
+  // the bracket stands in the middle of the front end's 960-wide layout, inside what a 16:9 output shows of it (x 82
+  // to 878): its lines (six vertices a segment, the root's and four of each of the seven matches) lie either side of
+  // x 480 alike.
+  Frame();
+  for (int32_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(SpriteSlotAt(SpriteSlotOf(w.entrant_group, i, "bracket test")).object.texture_index,
+              w.entrants[i].character)
+        << "entrant " << i;
+  }
+  const auto lines = std::ranges::find_if(drawn_, [](const DrawnBatch& b) { return b.vertices.size() == 6u * 29u; });
+  ASSERT_NE(lines, drawn_.end()) << "the bracket's lines";
+  const auto [left, right] = std::ranges::minmax(lines->vertices | std::views::transform(&DrawnVertex::x));
+  EXPECT_GE(left, 82.0f);
+  EXPECT_LE(right, 878.0f);
+  EXPECT_NEAR((left + right) / 2.0f, 480.0f, 2.0f);
+  EXPECT_FLOAT_EQ(gSpriteViewRect->values[2], 960.0f) << "the viewport spans the layout's width";
 }
 
 TEST_F(BracketRoundsTest, ALostOrBothOutMatchQueuesItsLinesAndGoesToTheClosing) {

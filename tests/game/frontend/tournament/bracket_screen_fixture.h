@@ -56,7 +56,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   static constexpr int32_t kArchiveEntries = 2573;  // up to the save dialog's file 2572
   // The loader's room for an archive: the suite's, or the test game data's, which a test may open instead.
   static constexpr int32_t kArchiveRoom = 4096;
-  static constexpr int32_t kSheetImages = 90;
+  static constexpr int32_t kSheetImages = 205;  // the entrants' portraits reach image 204
 
   // Room for the test game data's front-end pictures, which a test over those files loads at once.
   uint32_t PoolBytes() const override { return 0x2000000; }
@@ -131,7 +131,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     SceneFilesLoadB(argument);
     SceneVoiceScreenStart();
   }
-  // One frame of the tasks (under the recorder) and of the loader.
+  // One frame of the tasks (under the recorder) and of the loader; its draws stay in `drawn_`.
   void Frame() {
     {
       StepWatchScope watch(steps_);
@@ -139,7 +139,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
       arena.top = arena.base;
       gDrawScratch->cursor = gDrawScratch->start;
       TaskRunAll();
-      TakeDrawnBatches();
+      drawn_ = TakeDrawnBatches();
     }
     sound_->Tick(1);
     LoaderRig::Frame();
@@ -224,6 +224,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   bool archive_open_ = false;
   int32_t failed_file_ = -1;
   uint32_t registry_ = 0;
+  std::vector<DrawnBatch> drawn_;  // the last frame's draws
 };
 
 }  // namespace qvr1::testing

@@ -107,7 +107,7 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
     float x, y, scale;
   };
   const Step move[] = {
-      {1, 320.0f, 80.0f + 20.0f / 30.0f, 1.0f - 0.2f / 30.0f}, {15, 320.0f, 90.0f, 0.9f}, {30, 320.0f, 100.0f, 0.8f}};
+      {1, 480.0f, 80.0f + 20.0f / 30.0f, 1.0f - 0.2f / 30.0f}, {15, 480.0f, 90.0f, 0.9f}, {30, 480.0f, 100.0f, 0.8f}};
   int32_t moved = 0;
   for (const Step& step : move) {
     for (; moved < step.frames; ++moved) Frame();
@@ -163,7 +163,7 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   EXPECT_TRUE(Shown(w.screen_group, 51));
   const float x0 = View().x;
   const float s = View().scale;
-  const float x_low = (-480.0f - 320.0f) * s + 640.0f;
+  const float x_low = (-320.0f - 480.0f) * s + 960.0f;
   struct Browse {
     uint16_t held;
     int32_t frames;
@@ -365,7 +365,7 @@ namespace {
 
 TEST_F(BracketNodeTest, TheFocusKeepsTheViewWithinTheBracketAndTheMoveEndsOnItsTarget) {
   BracketWork& w = *gBracketWork;
-  w.size_index = 1;  // limits x -480..1120, y -420..420 about the centre 320
+  w.size_index = 1;  // limits x -320..1280, y -420..420 about the centre 480
   w.view_scale = 0.5f;
   BracketNode& match = w.nodes[5];  // holds the player's slot 2
   struct Case {
@@ -373,11 +373,11 @@ TEST_F(BracketNodeTest, TheFocusKeepsTheViewWithinTheBracketAndTheMoveEndsOnItsT
     float x, y;
   };
   const Case cases[] = {
-      {0.0f, 0.0f, 1.0f, 320.0f, 0.0f},           // inside: x in -160..800, y in -20..420
-      {-2000.0f, 900.0f, 1.0f, 800.0f, 420.0f},   // x and y lowered to their upper bounds
-      {2000.0f, -900.0f, 1.0f, -160.0f, -20.0f},  // raised to their lower bounds
-      {0.0f, 0.0f, -1.0f, 320.0f, 190.0f},        // a negative scale clamps with the view's 0.5
-      {0.0f, 100.0f, 0.0f, 0.0f, 0.0f},           // scale 0: bounds margin..0, the upper wins
+      {0.0f, 0.0f, 1.0f, 480.0f, 0.0f},          // inside: x in 160..800, y in -20..420
+      {-2000.0f, 900.0f, 1.0f, 800.0f, 420.0f},  // x and y lowered to their upper bounds
+      {2000.0f, -900.0f, 1.0f, 160.0f, -20.0f},  // raised to their lower bounds
+      {0.0f, 0.0f, -1.0f, 400.0f, 190.0f},       // a negative scale clamps with the view's 0.5: x in 560..400
+      {0.0f, 100.0f, 0.0f, 0.0f, 0.0f},          // scale 0: bounds margin..0, the upper wins
   };
   const float nan = std::nanf("");
   for (const Case& c : cases) {
