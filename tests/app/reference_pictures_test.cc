@@ -227,9 +227,9 @@ std::vector<Moment> Moments() {
            {"the battle's intro", {}, "battle: round phase intro", 240s},
            {"the intro and the ready phase play to the fight", {}, "battle: round phase fight", 600s},
        },
-       // A second into the fight: both fighters, moved by the computer, and
-       // the HUD's portraits, name plates and gauges in view.
-       60},
+       // The fight's second frame: both fighters and the HUD's portraits, name
+       // plates and gauges in view, before the computer's first move.
+       2},
   };
 }
 

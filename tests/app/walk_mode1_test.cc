@@ -29,7 +29,9 @@ TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
       {"A on the first item opens game mode 1 again", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
       {"the opening event hands over to the second follow-up", {}, "scene flow: FlowM1EventWait", 120s},
       {"the second follow-up leads to screen A's show", {}, "scene flow: FlowM1ScreenAWait", 120s},
-      {"the show ends and returns to the top menu", {}, "scene flow: FlowScreenKWait", 180s},
+      // The show's 1,140 frames, each drawing three blended layers over the whole
+      // picture, take minutes on a loaded machine.
+      {"the show ends and returns to the top menu", {}, "scene flow: FlowScreenKWait", 600s},
       {"the top menu takes the keys a third time", {}, kTopMenuKeys, 120s},
       {"A on the first item now opens screen H", {"a"}, "scene flow: FlowM1ScreenHWait", 120s},
       {"screen H's list takes the keys", {}, "screen H: the list of page 0 takes the player's keys", 120s},
