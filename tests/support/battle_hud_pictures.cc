@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/battle/hud/constants.h"
 #include "tests/support/screen_art.h"
 
 namespace qvr1::testing {
@@ -74,6 +75,51 @@ PackageTexture HudStatusAtlas() {
   // The timer's panel (80 x 60 at (160, 128)).
   atlas.Gradient(160, 128, 80, 60, Rgba{30, 30, 60, 220}, Rgba{10, 10, 25, 220}).Frame(160, 128, 80, 60, 2, kHudGold);
   return HudPicture(atlas);
+}
+
+PackageTexture HudDigitAtlasWithHeader(int32_t image, std::string_view caption) {
+  namespace k = hud_constants;
+  constexpr int kDigitsPerRow = 5;
+  Canvas atlas(kHudAtlasSize, kHudAtlasSize / 2);
+  float digits_right = 0.0f;
+  for (const k::DigitStyle& style : k::kHudDigitStyles) {
+    if (style.sprite_id != image) continue;
+    for (int d = 0; d < 10; ++d) {
+      const float u = style.origin_u + style.cell_u * static_cast<float>(d % kDigitsPerRow);
+      const float v = style.origin_v + style.cell_v * static_cast<float>(d / kDigitsPerRow);
+      atlas.Text(std::string(1, static_cast<char>('0' + d)), u + style.cell_u / 2.0f, v + style.cell_v / 2.0f,
+                 static_cast<int>(style.cell_v * 0.8f), kHudWhite);
+    }
+    digits_right = std::max(digits_right, style.origin_u + style.cell_u * kDigitsPerRow);
+  }
+  // The caption takes the half the digits leave free.
+  const bool digits_left = digits_right <= kHudAtlasSize / 2;
+  const int left = digits_left ? kHudAtlasSize / 2 : 0;
+  atlas.Gradient(left, 40, kHudAtlasSize / 2, 48, Rgba{40, 50, 100, 230}, Rgba{15, 20, 45, 230})
+      .Frame(left, 40, kHudAtlasSize / 2, 48, 2, kHudGold)
+      .Text(caption, static_cast<float>(left + kHudAtlasSize / 4), 64.0f, 16, kHudWhite);
+  return HudPicture(atlas);
+}
+
+PackageTexture HudCodePanelAtlas() {
+  namespace k = hud_constants;
+  Canvas atlas(kHudAtlasSize, kHudAtlasSize / 2);
+  for (int32_t code = 0; code < k::kHudPanelCount; ++code) {
+    const k::PanelRect& r = k::kHudPanels[code];
+    const int x = static_cast<int>(r.u_left), y = static_cast<int>(r.v_top);
+    const int w = static_cast<int>(r.u_right - r.u_left), h = static_cast<int>(r.v_bottom - r.v_top);
+    atlas.Gradient(x + 1, y + 1, w - 2, h - 2, Rgba{70, 70, 90, 255}, Rgba{30, 30, 45, 255})
+        .Frame(x + 1, y + 1, w - 2, h - 2, 1, kHudGold)
+        .Text(std::to_string(code), static_cast<float>(x) + static_cast<float>(w) / 2.0f,
+              static_cast<float>(y) + static_cast<float>(h) / 2.0f, h - 6, kHudWhite);
+  }
+  return HudPicture(atlas);
+}
+
+PackageTexture StatusCommonCaption(std::string_view caption) {
+  Canvas line(160, 24);
+  line.Text(caption, 80.0f, 12.0f, 13, Rgba{220, 220, 235, 255});
+  return HudPicture(line);
 }
 
 PackageTexture HudPlateAtlas() {

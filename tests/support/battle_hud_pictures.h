@@ -18,6 +18,16 @@ namespace qvr1::testing {
 // The HUD sprite sheet's images 19 (status atlas) and 20 (plate atlas).
 PackageTexture HudStatusAtlas();
 PackageTexture HudPlateAtlas();
+// The HUD sprite sheet's images 24 and 25 (256 x 128 each): the number
+// styles' digit grids (five a row from each style's origin) with the command
+// page's header caption beside them, since the page shows the whole image as
+// its header; and image 26, the input code panels (a framed plate at each
+// panel's rectangle).
+PackageTexture HudDigitAtlasWithHeader(int32_t image, std::string_view caption);
+PackageTexture HudCodePanelAtlas();
+// An image of the common status file (160 x 24, `caption` in pale grey): the
+// command page shows it as an id's name and as the note under the id before it.
+PackageTexture StatusCommonCaption(std::string_view caption);
 // A character's name plate (160 x 24, its name in white) and a 64 x 64 portrait in its scheme's colour.
 PackageTexture CharacterNamePlate(int32_t character);
 PackageTexture CharacterPortrait(int32_t character);

@@ -39,10 +39,6 @@ uint32_t Append(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& file) {
   return at;
 }
 
-std::vector<TextureImageSize> Sizes(size_t count, TextureImageSize size) {
-  return std::vector<TextureImageSize>(count, size);
-}
-
 // A white single pixel under an entry of `size`.
 PackageTexture WhitePixel(TextureImageSize size) { return {size, Canvas(1, 1, Rgba{255, 255, 255, 255}).DdsFile()}; }
 
@@ -56,15 +52,17 @@ constexpr PicturePlace kDemoPromptPlace{kDemoPromptImage, 480.0f, 404.0f, 0.0f};
 
 // The HUD's sprite sheet, a texture set: every image the HUD, its banners and the battle menu
 // name (up to the menu's notice images, 71 and 72, one a player), and the demo battle's two shapes; images 19 and 20
-// are the status and plate atlases the HUD's layout names, 22 the menu's cursor bar, 24 to 26
-// the digit and panel atlases.
+// are the status and plate atlases the HUD's layout names, 22 the menu's cursor bar, 24 and 25
+// the digit atlases that the command page also shows as its headers, 26 the input code panels.
 std::vector<PackageTexture> HudSheetImages() {
   constexpr size_t kImages = 75;
   std::vector<PackageTexture> images(kImages, WhitePixel({32, 32}));
   images[19] = HudStatusAtlas();
   images[20] = HudPlateAtlas();
   PutBattleMenuPictures(images);
-  images[24] = images[25] = images[26] = WhitePixel({256, 128});
+  images[24] = HudDigitAtlasWithHeader(24, "COMMAND LIST");
+  images[25] = HudDigitAtlasWithHeader(25, "OPTIONS");
+  images[26] = HudCodePanelAtlas();
   images[kDemoBannerImage] = DemoBattleBanner();
   images[kDemoPromptImage] = DemoBattlePrompt();
   return images;
@@ -102,6 +100,16 @@ std::vector<uint8_t> StatusImageFile(int32_t character) {
   }
   put(k::kSpecialSkillBase + character, "THE SPECIAL OF " + owner);
   for (const int16_t shared : k::kList1Shared) put(shared, "EVERY FIGHTER'S SKILL");
+  return TexturePackageFile(images);
+}
+
+// The common status file: one image for each id of its list (the empty list's,
+// the two shared skills', the last id's), and one more after them, since the
+// command page shows the image after an id's as its note.
+std::vector<uint8_t> CommonStatusFile() {
+  const std::vector<PackageTexture> images = {StatusCommonCaption("NO COMMANDS"), StatusCommonCaption("SKILL 182"),
+                                              StatusCommonCaption("SKILL 183"), StatusCommonCaption("SKILL 300"),
+                                              StatusCommonCaption("EVERY FIGHTER'S SKILL")};
   return TexturePackageFile(images);
 }
 
@@ -153,7 +161,7 @@ void PutDemoBattleHudFiles(std::vector<std::vector<uint8_t>>& entries) {
   const std::vector<PackageTexture> sheet = HudSheetImages();
   PutArchiveEntry(entries, k::kHudFileIds[0], TexturePackageFile(sheet));
   PutArchiveEntry(entries, k::kHudFileIds[1], HudShapeFile(sheet));
-  PutArchiveEntry(entries, k::kCommonStatusFile, TexturePackageFile(Sizes(std::size(k::kStatusCommonIds), {128, 32})));
+  PutArchiveEntry(entries, k::kCommonStatusFile, CommonStatusFile());
   for (int32_t character = 0; character < kCharacterCount; ++character) {
     const int32_t base = kCharacterFirstFile[character];
     PutArchiveEntry(entries, base + k::kStatusImageFileOf, StatusImageFile(character));
