@@ -229,6 +229,7 @@ inline constexpr int32_t kEffectSlot = 24;
 inline constexpr int32_t kChoiceSlotA = 25;
 inline constexpr int32_t kChoiceSlotB = 26;
 inline constexpr int32_t kArrivalSlot = 27;
+inline constexpr int32_t kPurchaseSet = 0;  // the set of the effect's and the choice's images (slots 24 to 26)
 inline constexpr int32_t kEffectImage = 37;
 inline constexpr int32_t kEffectLoopImage = 38;
 inline constexpr int32_t kEffectEndImage = 39;
@@ -245,6 +246,7 @@ inline constexpr uint32_t kSaveLine = 1507;
 inline constexpr int32_t kTurnSkipFrames = 120;  // the card's turn may be cut short in its last 120 frames
 inline constexpr uint32_t kCardModelParam = 0x90000;
 inline constexpr int32_t kFirstCategoryPack = 16;  // buffers 16 to 19 dress the card for categories 0 to 3 and up
+inline constexpr int32_t kArrivalSet = 2;          // the card's arrival (slot 27) shows image 38 of the board's set
 inline constexpr int32_t kArrivalImage = 38;
 inline constexpr float kArrivalFactor =
     1.0f;  // K: the card's arrival waits K times its effect's longer run (chosen here)

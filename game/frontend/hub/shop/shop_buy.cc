@@ -50,11 +50,12 @@ void ScreenESwitchTo(uint32_t task) {
   ScreenESwitch(task, rex::GuestAddressOfFunction<State>());
 }
 
-// Slot `slot` shows image `image` of set 0 in `mode`; `working` wakes both of its tasks.
-void ScreenESlotShow(int32_t slot, int32_t image, int32_t mode, bool working) {
+// Slot `slot` shows image `image` of `set` in `mode`; `working` wakes both of its tasks. The slot's element
+// keeps the data pack it was made with, so `set` is the set the slot was made on.
+void ScreenESlotShow(int32_t slot, int32_t set, int32_t image, int32_t mode, bool working) {
   const uint32_t driver = ScreenEGlobals->tasks[slot];
   if (driver == 0) return;
-  ScreenEReimage(driver, 0, image, mode);
+  ScreenEReimage(driver, set, image, mode);
   if (working) ScreenEPairWake(driver);
 }
 
@@ -68,15 +69,15 @@ int32_t ScreenESlotFrames(int32_t slot) {
 
 // The choice's two images for choice `c` (0 yes, 1 no).
 void ScreenEChoiceShow(int32_t c, bool working) {
-  ScreenESlotShow(shop::kChoiceSlotA, shop::kChoiceImageA + c, 1, working);
-  ScreenESlotShow(shop::kChoiceSlotB, shop::kChoiceImageB + 3 * c, 1, working);
+  ScreenESlotShow(shop::kChoiceSlotA, shop::kPurchaseSet, shop::kChoiceImageA + c, 1, working);
+  ScreenESlotShow(shop::kChoiceSlotB, shop::kPurchaseSet, shop::kChoiceImageB + 3 * c, 1, working);
 }
 
 // Back to the menu after `frames` frames, the effect ending.
 void ScreenEBuyBack(uint32_t task, bool effect_ends) {
   ScreenEPairPark(ScreenEGlobals->tasks[shop::kChoiceSlotA]);
   ScreenEPairPark(ScreenEGlobals->tasks[shop::kChoiceSlotB]);
-  if (effect_ends) ScreenESlotShow(shop::kEffectSlot, shop::kEffectEndImage, 0, false);
+  if (effect_ends) ScreenESlotShow(shop::kEffectSlot, shop::kPurchaseSet, shop::kEffectEndImage, 0, false);
   ScreenECounter(task) = effect_ends ? ScreenESlotFrames(shop::kEffectSlot) : 1;
   ScreenESwitchTo<&ScreenEStateMenuReturn>(task);
 }
@@ -122,7 +123,7 @@ void ScreenEAccept(uint32_t task) {
   }
   ScreenEPairPark(ScreenEGlobals->tasks[shop::kChoiceSlotA]);
   ScreenEPairPark(ScreenEGlobals->tasks[shop::kChoiceSlotB]);
-  ScreenESlotShow(shop::kEffectSlot, shop::kEffectEndImage, 0, false);
+  ScreenESlotShow(shop::kEffectSlot, shop::kPurchaseSet, shop::kEffectEndImage, 0, false);
   ScreenESwitchTo<&ScreenEStateBuySave>(task);
 }
 
@@ -173,8 +174,8 @@ void ScreenEBuyStart(uint32_t task) {
   MenuSoundPlay(shop::kSoundConfirm);
   MenuSoundPlay(shop::kSoundBuy);
   const uint32_t effect = ScreenEGlobals->tasks[shop::kEffectSlot];
-  ScreenESlotShow(shop::kEffectSlot, shop::kEffectImage, -1, true);
-  if (effect != 0) ScreenEQueue(effect, -1, 0, shop::kEffectLoopImage);
+  ScreenESlotShow(shop::kEffectSlot, shop::kPurchaseSet, shop::kEffectImage, -1, true);
+  if (effect != 0) ScreenEQueue(effect, -1, shop::kPurchaseSet, shop::kEffectLoopImage);
   ScreenECounter(task) = ScreenESlotFrames(shop::kEffectSlot);
   HubStreamStart(1, shop::kBoughtVoice, kStreamVolumeSetting);
   ScreenECaptionShow(shop::kBoughtLine);
@@ -257,7 +258,7 @@ void ScreenEStateCardLoad(uint32_t task) {
   e.buffers[21] = card;
   if (card != 0) RunOnce(card);
   MenuSoundPlay(shop::kSoundCardIn);
-  ScreenESlotShow(shop::kArrivalSlot, shop::kArrivalImage, 0, true);
+  ScreenESlotShow(shop::kArrivalSlot, shop::kArrivalSet, shop::kArrivalImage, 0, true);
   const uint32_t arrival = e.tasks[shop::kArrivalSlot];
   const SpriteAnimWork* w = arrival == 0 ? nullptr : &ScreenEWork<SpriteAnimWork>(arrival);
   ScreenECounter(task) =

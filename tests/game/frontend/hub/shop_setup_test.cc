@@ -20,6 +20,7 @@
 #include "game/frontend/hub/shop/constants.h"
 #include "game/frontend/hub/shop/shop_buy.h"
 #include "game/frontend/hub/shop/shop_caption.h"
+#include "game/frontend/hub/shop/shop_card.h"
 #include "game/frontend/hub/shop/shop_menu.h"
 #include "game/frontend/hub/shop/shop_numbers.h"
 #include "game/frontend/hub/shop/shop_records.h"
@@ -456,6 +457,21 @@ TEST_F(ShopMenuTest, ThePurchaseAsksWithNoUnderTheCursorAndMovesTheChoice) {
   EXPECT_EQ(Update(main_), State<&ScreenEStateMenu>());
   EXPECT_FLOAT_EQ(ScreenEGlobals->tint.x, 1.0f);
   EXPECT_EQ(Caption().line, shop::kRowCaption);
+}
+
+// The arrival's element was made on the board's set, whose data pack it draws with: it shows the board's image
+// (another set's image would ask that pack for textures it does not hold).
+TEST_F(ShopMenuTest, TheBoughtCardArrivesWithTheBoardsImageOverTheBoardsPack) {
+  ScreenEGlobalsRecord& e = *ScreenEGlobals;
+  rex::GuestPtr<TaskRecord>(main_)->update = State<&ScreenEStateCardLoad>();
+  ScreenEStateCardLoad(main_);
+  EXPECT_EQ(Update(main_), State<&ScreenEStateCardReveal>());
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{shop::kSoundCardIn});
+  const SpriteDesc& arrival = *rex::GuestPtr<SpriteDesc>(Driver(shop::kArrivalSlot).target + kSpriteTaskWorkOffset);
+  EXPECT_EQ(arrival.entry, Image(shop::kArrivalImage));
+  EXPECT_EQ(arrival.package, e.buffers[shop::kFirstPackBuffer + shop::kArrivalSet]);
+  EXPECT_EQ(Driver(shop::kArrivalSlot).entry, Image(shop::kArrivalImage));
+  EXPECT_EQ(Update(e.tasks[shop::kArrivalSlot]), State<&ScreenEElementAnimate>());
 }
 
 TEST_F(ShopMenuTest, LeavingSaysFarewellAndHandsTheScreenBackToTheHubOnTheShopsEntry) {
