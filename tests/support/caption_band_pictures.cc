@@ -16,9 +16,10 @@ constexpr float kCaptionBandDepth = 1.5f;
 constexpr float kCaptionBandClosingAlpha = 0.4f;
 
 std::vector<PackageTexture> CaptionBandPictures() {
-  Canvas band(kCaptionBandWidth, kCaptionBandHeight, Rgba{10, 10, 30, 200});
-  band.Gradient(0, 0, kCaptionBandWidth, 2, Rgba{250, 200, 70, 255}, Rgba{250, 200, 70, 255})
-      .Frame(0, 2, kCaptionBandWidth, kCaptionBandHeight - 2, 1, Rgba{160, 160, 210, 255});
+  Canvas band(kCaptionBandWidth, kCaptionBandHeight);
+  band.Gradient(0, 0, kCaptionBandWidth, kCaptionBandHeight, Rgba{246, 236, 210, 240}, Rgba{226, 210, 176, 240})
+      .Gradient(0, 0, kCaptionBandWidth, 2, kArtGold, kArtGold)
+      .Frame(0, 2, kCaptionBandWidth, kCaptionBandHeight - 2, 1, Rgba{170, 130, 60, 255});
   return {PictureTexture(band)};
 }
 

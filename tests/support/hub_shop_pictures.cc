@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/frontend/hub/shop/constants.h"
+#include "tests/support/caption_band_pictures.h"
 #include "tests/support/hub_art.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
@@ -20,6 +21,8 @@ constexpr Rgba kShopArtInk{20, 24, 40, 255};
 
 // The board and its rows: row r's plate centred on (kShopArtRowX, 140 + 56 r), between the cursor's bars.
 constexpr float kShopArtRowX = 320.0f;
+// The buttons' hint stands at the caption band's left end, clear of the shop's lines centred in the band.
+constexpr float kShopArtHintX = kCaptionBandX - kCaptionBandWidth / 2.0f + 75.0f;
 constexpr float kShopArtFirstRowY = shop::kCursorTop + shop::kCursorHeight / 2.0f;
 constexpr int kShopArtRowWidth = 432, kShopArtRowHeight = 36;
 constexpr float kShopArtPriceX = 500.0f;  // the ones digit of a price
@@ -118,7 +121,7 @@ std::vector<PackageTexture> ShopArtBoardPictures() {
   header.Text("CARD KIND", 150.0f, 11.0f, 14, kShopArtGold).Text("PRICE", 394.0f, 11.0f, 14, kShopArtGold);
   pictures.push_back(PictureTexture(header));
   Canvas hint(472, 24);
-  hint.Text("A buys      Y leaves", 236.0f, 12.0f, 15, kShopArtWhite);
+  hint.Text("A buys   Y leaves", 236.0f, 12.0f, 15, kCaptionBandInk);
   pictures.push_back(PictureTexture(hint));
   Canvas line(kShopArtRowWidth, 2, kShopArtGold);
   pictures.push_back(PictureTexture(line));
@@ -203,7 +206,7 @@ std::vector<uint8_t> HubShopBoardSheet() {
     }
   }
   HubArtPlace(images[19], pictures, kShopArtHeader, kShopArtRowX, 104.0f, 0.6f);
-  HubArtPlace(images[20], pictures, kShopArtHint, kShopArtRowX, 410.0f, 0.6f);
+  HubArtPlace(images[20], pictures, kShopArtHint, kShopArtHintX, kCaptionBandY, 0.6f);
   HubArtPlace(images[21], pictures, kShopArtHeaderLine, kShopArtRowX, 116.0f, 0.6f);
   // The units after rows 3's and 4's prices, whose digits stand on the row 4 price's places (row 3's a row up).
   for (int32_t n = 0; n < 2; ++n) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/frontend/start_screen/constants.h"
+#include "tests/support/caption_band_pictures.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
 #include "tests/support/start_screen_files.h"
@@ -20,7 +21,6 @@ constexpr float kTitleCentreX = 480.0f;  // the middle of the 960-wide layout (a
 // The backdrop lies behind the caption band (1.5), which lies behind the captions the screen draws in it.
 constexpr float kStartScreenBackdropDepth = 2.0f;
 constexpr float kTitleItemY[3] = {262.0f, 296.0f, 330.0f};
-constexpr Rgba kTitleWhite{255, 255, 255, 255};
 constexpr Rgba kTitleGold{250, 200, 70, 255};
 
 // The intro set's pictures: the START prompt, the backdrop (stretched over the
@@ -146,7 +146,7 @@ std::vector<uint8_t> StartScreenCaptionPackage() {
   std::vector<PackageTexture> captions;
   for (const char* caption : kCaptions) {
     Canvas canvas(440, 26);
-    canvas.Text(caption, 220.0f, 13.0f, 18, kTitleWhite);
+    canvas.Text(caption, 220.0f, 13.0f, 18, kCaptionBandInk);
     captions.push_back(PictureTexture(canvas));
   }
   return TexturePackageFile(captions);
