@@ -14,8 +14,6 @@ constexpr int kHudAtlasSize = 256;
 constexpr int kGaugeWidth = 240;
 // The sides' colours: side 0's (and even characters') red, side 1's (odd characters') blue.
 constexpr Rgba kSideColour[2] = {{215, 55, 45, 255}, {45, 85, 215, 255}};
-constexpr Rgba kHudGold{250, 200, 70, 255};
-constexpr Rgba kHudWhite{255, 255, 255, 255};
 
 Rgba HudDarker(Rgba c, float f) {
   const auto scale = [f](uint8_t v) { return static_cast<uint8_t>(static_cast<float>(v) * f); };
@@ -49,9 +47,9 @@ PackageTexture HudStatusAtlas() {
     const int top = 24 + 20 * side;
     atlas.Gradient(0, top, kGaugeWidth, 20, HudDarker(kSideColour[side], 0.5f), HudDarker(kSideColour[side], 0.25f))
         .Frame(0, top, kGaugeWidth, 20, 3, kSideColour[side])
-        .Frame(0, top, kGaugeWidth, 20, 1, kHudGold);
+        .Frame(0, top, kGaugeWidth, 20, 1, kArtGold);
   }
-  atlas.Gradient(0, 64, kGaugeWidth, 16, kHudWhite, Rgba{190, 190, 190, 255})
+  atlas.Gradient(0, 64, kGaugeWidth, 16, kArtWhite, Rgba{190, 190, 190, 255})
       .Gradient(0, 80, kGaugeWidth, 16, Rgba{80, 80, 80, 255}, Rgba{40, 40, 40, 255})
       .Gradient(0, 232, kGaugeWidth, 8, Rgba{255, 255, 255, 110}, Rgba{255, 255, 255, 0});
   // The timer's seconds digits (24 x 32, four a row from (0, 128)), its fraction
@@ -59,21 +57,21 @@ PackageTexture HudStatusAtlas() {
   for (int d = 0; d < 10; ++d) {
     const std::string digit(1, static_cast<char>('0' + d));
     atlas.Text(digit, 24.0f * static_cast<float>(d % 4) + 12.0f, 128.0f + 32.0f * static_cast<float>(d / 4) + 16.0f, 26,
-               kHudWhite);
-    atlas.Text(digit, 100.0f + 10.0f * static_cast<float>(d) + 5.0f, 135.0f, 11, kHudWhite);
+               kArtWhite);
+    atlas.Text(digit, 100.0f + 10.0f * static_cast<float>(d) + 5.0f, 135.0f, 11, kArtWhite);
     atlas.Text(digit, 100.0f + 10.0f * static_cast<float>(d % 5) + 5.0f,
-               160.0f + 14.0f * static_cast<float>(d / 5) + 7.0f, 11, kHudWhite);
+               160.0f + 14.0f * static_cast<float>(d / 5) + 7.0f, 11, kArtWhite);
   }
   // The meter's frame (120 x 14 at (0, 96)), its fill (116 x 10 at (0, 112))
   // and its animation's three frames (12 x 14 from (216, 188), one under the other).
   atlas.Gradient(0, 96, 120, 14, Rgba{20, 20, 40, 200}, Rgba{10, 10, 20, 200})
-      .Frame(0, 96, 120, 14, 1, kHudGold)
-      .Gradient(0, 112, 116, 10, kHudWhite, Rgba{170, 170, 170, 255});
+      .Frame(0, 96, 120, 14, 1, kArtGold)
+      .Gradient(0, 112, 116, 10, kArtWhite, Rgba{170, 170, 170, 255});
   for (int frame = 0; frame < 3; ++frame) {
-    atlas.Disc(222.0f, 195.0f + 14.0f * static_cast<float>(frame), 2.0f + 1.5f * static_cast<float>(frame), kHudGold);
+    atlas.Disc(222.0f, 195.0f + 14.0f * static_cast<float>(frame), 2.0f + 1.5f * static_cast<float>(frame), kArtGold);
   }
   // The timer's panel (80 x 60 at (160, 128)).
-  atlas.Gradient(160, 128, 80, 60, Rgba{30, 30, 60, 220}, Rgba{10, 10, 25, 220}).Frame(160, 128, 80, 60, 2, kHudGold);
+  atlas.Gradient(160, 128, 80, 60, Rgba{30, 30, 60, 220}, Rgba{10, 10, 25, 220}).Frame(160, 128, 80, 60, 2, kArtGold);
   return HudPicture(atlas);
 }
 
@@ -88,7 +86,7 @@ PackageTexture HudDigitAtlasWithHeader(int32_t image, std::string_view caption) 
       const float u = style.origin_u + style.cell_u * static_cast<float>(d % kDigitsPerRow);
       const float v = style.origin_v + style.cell_v * static_cast<float>(d / kDigitsPerRow);
       atlas.Text(std::string(1, static_cast<char>('0' + d)), u + style.cell_u / 2.0f, v + style.cell_v / 2.0f,
-                 static_cast<int>(style.cell_v * 0.8f), kHudWhite);
+                 static_cast<int>(style.cell_v * 0.8f), kArtWhite);
     }
     digits_right = std::max(digits_right, style.origin_u + style.cell_u * kDigitsPerRow);
   }
@@ -96,8 +94,8 @@ PackageTexture HudDigitAtlasWithHeader(int32_t image, std::string_view caption) 
   const bool digits_left = digits_right <= kHudAtlasSize / 2;
   const int left = digits_left ? kHudAtlasSize / 2 : 0;
   atlas.Gradient(left, 40, kHudAtlasSize / 2, 48, Rgba{40, 50, 100, 230}, Rgba{15, 20, 45, 230})
-      .Frame(left, 40, kHudAtlasSize / 2, 48, 2, kHudGold)
-      .Text(caption, static_cast<float>(left + kHudAtlasSize / 4), 64.0f, 16, kHudWhite);
+      .Frame(left, 40, kHudAtlasSize / 2, 48, 2, kArtGold)
+      .Text(caption, static_cast<float>(left + kHudAtlasSize / 4), 64.0f, 16, kArtWhite);
   return HudPicture(atlas);
 }
 
@@ -109,9 +107,9 @@ PackageTexture HudCodePanelAtlas() {
     const int x = static_cast<int>(r.u_left), y = static_cast<int>(r.v_top);
     const int w = static_cast<int>(r.u_right - r.u_left), h = static_cast<int>(r.v_bottom - r.v_top);
     atlas.Gradient(x + 1, y + 1, w - 2, h - 2, Rgba{70, 70, 90, 255}, Rgba{30, 30, 45, 255})
-        .Frame(x + 1, y + 1, w - 2, h - 2, 1, kHudGold)
+        .Frame(x + 1, y + 1, w - 2, h - 2, 1, kArtGold)
         .Text(std::to_string(code), static_cast<float>(x) + static_cast<float>(w) / 2.0f,
-              static_cast<float>(y) + static_cast<float>(h) / 2.0f, h - 6, kHudWhite);
+              static_cast<float>(y) + static_cast<float>(h) / 2.0f, h - 6, kArtWhite);
   }
   return HudPicture(atlas);
 }
@@ -128,18 +126,18 @@ PackageTexture HudPlateAtlas() {
   for (int side = 0; side < 2; ++side) {
     const int top = 24 + 24 * side;
     atlas.Gradient(0, top, 32, 24, HudDarker(kSideColour[side], 0.9f), HudDarker(kSideColour[side], 0.45f))
-        .Gradient(0, top, 32, 2, kHudGold, kHudGold)
-        .Gradient(0, top + 22, 32, 2, kHudGold, kHudGold)
-        .Gradient(0, top, 2, 24, kHudGold, kHudGold)
-        .Gradient(30, top, 2, 24, kHudGold, kHudGold);
+        .Gradient(0, top, 32, 2, kArtGold, kArtGold)
+        .Gradient(0, top + 22, 32, 2, kArtGold, kArtGold)
+        .Gradient(0, top, 2, 24, kArtGold, kArtGold)
+        .Gradient(30, top, 2, 24, kArtGold, kArtGold);
   }
   // The meter's full bar behind its fill (116 x 10 at (0, 80)), its counter's
   // digits 0 to 7 (12 x 18 from (0, 104)) and the full meter's display (120 x 14 at (0, 136)).
-  atlas.Gradient(0, 80, 116, 10, kHudWhite, Rgba{200, 200, 200, 255});
+  atlas.Gradient(0, 80, 116, 10, kArtWhite, Rgba{200, 200, 200, 255});
   for (int d = 0; d < 8; ++d) {
-    atlas.Text(std::string(1, static_cast<char>('0' + d)), 12.0f * static_cast<float>(d) + 6.0f, 113.0f, 15, kHudGold);
+    atlas.Text(std::string(1, static_cast<char>('0' + d)), 12.0f * static_cast<float>(d) + 6.0f, 113.0f, 15, kArtGold);
   }
-  atlas.Gradient(0, 136, 120, 14, kHudGold, Rgba{200, 140, 30, 255}).Frame(0, 136, 120, 14, 1, kHudWhite);
+  atlas.Gradient(0, 136, 120, 14, kArtGold, Rgba{200, 140, 30, 255}).Frame(0, 136, 120, 14, 1, kArtWhite);
   // The skill wheel's icons (32 x 32 from (0, 192): side 0's display kinds 0
   // to 2, then side 1's), a tile in the side's colour with one pip a kind; the
   // entries' badges (16 x 16 from (0, 160), numbered 1 to 7); and the picked
@@ -148,24 +146,24 @@ PackageTexture HudPlateAtlas() {
     for (int kind = 0; kind < 3; ++kind) {
       const int x = 32 * (3 * side + kind);
       atlas.Gradient(x, 192, 32, 32, kSideColour[side], HudDarker(kSideColour[side], 0.45f))
-          .Frame(x, 192, 32, 32, 2, kHudGold);
+          .Frame(x, 192, 32, 32, 2, kArtGold);
       for (int pip = 0; pip <= kind; ++pip) {
-        atlas.Disc(static_cast<float>(x) + 16.0f + 5.0f * static_cast<float>(2 * pip - kind), 208.0f, 3.5f, kHudWhite);
+        atlas.Disc(static_cast<float>(x) + 16.0f + 5.0f * static_cast<float>(2 * pip - kind), 208.0f, 3.5f, kArtWhite);
       }
     }
   }
   for (int entry = 0; entry < 7; ++entry) {
     const float x = 16.0f * static_cast<float>(entry) + 8.0f;
-    atlas.Disc(x, 168.0f, 7.5f, kHudGold)
+    atlas.Disc(x, 168.0f, 7.5f, kArtGold)
         .Text(std::string(1, static_cast<char>('1' + entry)), x, 168.0f, 11, Rgba{30, 20, 10, 255});
   }
-  atlas.Frame(128, 136, 36, 36, 3, kHudWhite);
+  atlas.Frame(128, 136, 36, 36, 3, kArtWhite);
   return HudPicture(atlas);
 }
 
 PackageTexture CharacterNamePlate(int32_t character) {
   Canvas plate(160, 24);
-  plate.Text("FIGHTER " + std::to_string(character), 80.0f, 12.0f, 15, kHudWhite);
+  plate.Text("FIGHTER " + std::to_string(character), 80.0f, 12.0f, 15, kArtWhite);
   return HudPicture(plate);
 }
 
@@ -175,13 +173,13 @@ PackageTexture CharacterPortrait(int32_t character) {
   portrait.Gradient(0, 0, 64, 64, Rgba{60, 60, 90, 255}, Rgba{15, 15, 30, 255})
       .Disc(32.0f, 70.0f, 30.0f, scheme)  // the shoulders
       .Disc(32.0f, 26.0f, 14.0f, Rgba{235, 190, 150, 255})
-      .Frame(0, 0, 64, 64, 2, kHudGold);
+      .Frame(0, 0, 64, 64, 2, kArtGold);
   return HudPicture(portrait);
 }
 
 PackageTexture StatusSkillName(int32_t skill) {
   Canvas name(160, 24);
-  name.Text("SKILL " + std::to_string(skill), 80.0f, 12.0f, 15, kHudWhite);
+  name.Text("SKILL " + std::to_string(skill), 80.0f, 12.0f, 15, kArtWhite);
   return HudPicture(name);
 }
 
@@ -194,16 +192,16 @@ PackageTexture StatusSkillNote(std::string_view note) {
 PackageTexture DemoBattleBanner() {
   Canvas banner(320, 48);
   banner.Gradient(0, 0, 320, 48, Rgba{20, 20, 45, 220}, Rgba{5, 5, 20, 220})
-      .Frame(0, 0, 320, 48, 2, kHudGold)
-      .Text("DEMONSTRATION", 160.0f, 24.0f, 26, kHudGold);
+      .Frame(0, 0, 320, 48, 2, kArtGold)
+      .Text("DEMONSTRATION", 160.0f, 24.0f, 26, kArtGold);
   return HudPicture(banner);
 }
 
 PackageTexture DemoBattlePrompt() {
   Canvas prompt(256, 32);
   prompt.Gradient(0, 0, 256, 32, Rgba{20, 20, 45, 200}, Rgba{5, 5, 20, 200})
-      .Frame(0, 0, 256, 32, 1, kHudGold)
-      .Text("PRESS START", 128.0f, 16.0f, 20, kHudWhite);
+      .Frame(0, 0, 256, 32, 1, kArtGold)
+      .Text("PRESS START", 128.0f, 16.0f, 20, kArtWhite);
   return HudPicture(prompt);
 }
 

@@ -15,7 +15,6 @@ constexpr int kMenuLabelWidth = 192;
 constexpr int kMenuValueWidth = 160;
 constexpr int kMenuRowHeight = 32;
 constexpr int kMenuTextHeight = 17;
-constexpr Rgba kMenuWhite{255, 255, 255, 255};
 constexpr Rgba kMenuShadow{0, 0, 0, 200};
 
 // The cursor bar: a row of 24 texels per look, as wide as the labels: side
@@ -62,7 +61,7 @@ PackageTexture MenuShadowedText(int width, int height, std::string_view text, in
   Canvas canvas(width, height);
   const float x = static_cast<float>(width) / 2.0f;
   const float y = static_cast<float>(height) / 2.0f;
-  canvas.Text(text, x + 1.5f, y + 1.5f, text_height, kMenuShadow).Text(text, x, y, text_height, kMenuWhite);
+  canvas.Text(text, x + 1.5f, y + 1.5f, text_height, kMenuShadow).Text(text, x, y, text_height, kArtWhite);
   return PictureTexture(canvas);
 }
 
@@ -80,22 +79,22 @@ PackageTexture MenuCursorBar() {
 // The notice that a player's controller is missing.
 PackageTexture MenuNotice(int player) {
   Canvas notice(320, 64);
-  notice.Text("CONTROLLER " + std::to_string(player + 1) + " IS DISCONNECTED", 160.0f, 20.0f, 15, kMenuWhite)
+  notice.Text("CONTROLLER " + std::to_string(player + 1) + " IS DISCONNECTED", 160.0f, 20.0f, 15, kArtWhite)
       .Text("CONNECT IT AGAIN TO GO ON", 160.0f, 44.0f, 13, Rgba{200, 210, 230, 255});
   return PictureTexture(notice);
 }
 
 PackageTexture MenuQuestion(std::string_view question, std::string_view consequence) {
   Canvas canvas(kMenuQuestionWidth, kMenuQuestionHeight);
-  canvas.Text(question, kMenuQuestionWidth / 2.0f, 24.0f, 22, kMenuWhite)
+  canvas.Text(question, kMenuQuestionWidth / 2.0f, 24.0f, 22, kArtWhite)
       .Text(consequence, kMenuQuestionWidth / 2.0f, 52.0f, 14, Rgba{200, 210, 230, 255});
   return PictureTexture(canvas);
 }
 
 PackageTexture MenuAnswers() {
   Canvas answers(kMenuAnswersWidth, kMenuAnswersHeight);
-  answers.Text("NO", kMenuAnswersWidth / 2.0f, kMenuAnswersHeight / 4.0f, 11, kMenuWhite)
-      .Text("YES", kMenuAnswersWidth / 2.0f, 3.0f * kMenuAnswersHeight / 4.0f, 11, kMenuWhite);
+  answers.Text("NO", kMenuAnswersWidth / 2.0f, kMenuAnswersHeight / 4.0f, 11, kArtWhite)
+      .Text("YES", kMenuAnswersWidth / 2.0f, 3.0f * kMenuAnswersHeight / 4.0f, 11, kArtWhite);
   return PictureTexture(answers);
 }
 

@@ -113,23 +113,17 @@ std::vector<PicturePlace> ScreenPlaces() {
   at(tn::kNodePortraitImage, {kBeatenPlate, 0.0f, 0.0f, tn::kNodeDepth});
   // The browse's hints either side of the title and its arrows at the edges they scroll towards (inside what a 16:9
   // output shows of the 960-wide layout, x 82 to 878), each bright while it shows and dim as it comes and goes.
-  constexpr std::array<std::array<float, 2>, 2> kHintPlaces = {{{230.0f, 40.0f}, {730.0f, 40.0f}}};
-  for (int32_t hint = 0; hint < 2; ++hint) {
-    const tn::ArrowImages& images = tn::kBrowseArrows[hint];
-    const auto [x, y] = kHintPlaces[static_cast<size_t>(hint)];
-    at(images.show, {kFirstHint + hint, x, y, 200.0f, 0.6f});
-    at(images.shown, {kFirstHint + hint, x, y, 200.0f});
-    at(images.hide, {kFirstHint + hint, x, y, 200.0f, 0.6f});
-  }
-  constexpr std::array<std::array<float, 2>, 4> kArrowPlaces = {
-      {{480.0f, 92.0f}, {480.0f, 428.0f}, {110.0f, 250.0f}, {850.0f, 250.0f}}};
-  for (int32_t arrow = 0; arrow < 4; ++arrow) {
-    const tn::ArrowImages& images = tn::kScrollArrows[arrow];
-    const auto [x, y] = kArrowPlaces[static_cast<size_t>(arrow)];
-    at(images.show, {kFirstArrow + arrow, x, y, 200.0f, 0.6f});
-    at(images.shown, {kFirstArrow + arrow, x, y, 200.0f});
-    at(images.hide, {kFirstArrow + arrow, x, y, 200.0f, 0.6f});
-  }
+  const auto arrow_at = [&](const tn::ArrowImages& images, int32_t picture, float x, float y) {
+    at(images.show, {picture, x, y, 200.0f, 0.6f});
+    at(images.shown, {picture, x, y, 200.0f});
+    at(images.hide, {picture, x, y, 200.0f, 0.6f});
+  };
+  arrow_at(tn::kBrowseArrows[0], kFirstHint, 230.0f, 40.0f);
+  arrow_at(tn::kBrowseArrows[1], kFirstHint + 1, 730.0f, 40.0f);
+  arrow_at(tn::kScrollArrows[0], kFirstArrow, 480.0f, 92.0f);
+  arrow_at(tn::kScrollArrows[1], kFirstArrow + 1, 480.0f, 428.0f);
+  arrow_at(tn::kScrollArrows[2], kFirstArrow + 2, 110.0f, 250.0f);
+  arrow_at(tn::kScrollArrows[3], kFirstArrow + 3, 850.0f, 250.0f);
   // The banner of a tournament lost before its final lies over the curtain; four flashes go off around it.
   constexpr float kOverCurtain = tn::kCurtainDepth - 10.0f;
   for (int32_t frame = 0; frame < 2; ++frame) {

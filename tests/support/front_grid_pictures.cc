@@ -22,8 +22,6 @@ constexpr float kGridCellDepth = 60.0f;  // behind screen I's overlay at 50, whi
 constexpr float kGridCursorDepth = 57.0f;
 constexpr float kGridPanelDepth = 56.0f;
 constexpr std::array<float, 2> kGridSideX = {150.0f, 810.0f};  // each side's column of panels, left and right
-constexpr Rgba kGridGold{250, 200, 70, 255};
-constexpr Rgba kGridWhite{255, 255, 255, 255};
 constexpr Rgba kGridSkin{235, 190, 150, 255};
 // The cursors' colours: the first player's, the second player's, the computer's.
 constexpr std::array<Rgba, 3> kGridCursorColours = {Rgba{235, 60, 50, 255}, Rgba{60, 110, 240, 255},
@@ -47,7 +45,7 @@ enum GridPicture : int32_t {
 
 Canvas GridFace(int32_t fighter) {
   Canvas face = FighterBust(kGridCell, kGridCell, fighter);
-  face.Text(std::to_string(fighter), 10.0f, 8.0f, 10, kGridWhite).Frame(0, 0, kGridCell, kGridCell, 2, kGridWhite);
+  face.Text(std::to_string(fighter), 10.0f, 8.0f, 10, kArtWhite).Frame(0, 0, kGridCell, kGridCell, 2, kArtWhite);
   return face;
 }
 
@@ -55,7 +53,7 @@ Canvas GridCursor(int width, int height, Rgba colour, std::string_view player) {
   Canvas cursor(width, height);
   cursor.Frame(0, 0, width, height, 4, colour)
       .Gradient(0, 0, 22, 14, colour, colour)
-      .Text(player, 11.0f, 7.0f, 9, kGridWhite);
+      .Text(player, 11.0f, 7.0f, 9, kArtWhite);
   return cursor;
 }
 
@@ -65,8 +63,8 @@ std::vector<PackageTexture> GridPictures() {
   const int random_height = 2 * kGridCell + static_cast<int>(kGridStep) - kGridCell;
   Canvas random(kGridCell, random_height);
   random.Gradient(0, 0, kGridCell, random_height, Rgba{120, 120, 140, 255}, Rgba{40, 40, 60, 255})
-      .Text("?", 24.0f, static_cast<float>(random_height) / 2.0f, 40, kGridGold)
-      .Frame(0, 0, kGridCell, random_height, 2, kGridWhite);
+      .Text("?", 24.0f, static_cast<float>(random_height) / 2.0f, 40, kArtGold)
+      .Frame(0, 0, kGridCell, random_height, 2, kArtWhite);
   Canvas locked(kGridCell, kGridCell);
   locked.Gradient(0, 0, kGridCell, kGridCell, Rgba{50, 50, 60, 255}, Rgba{20, 20, 28, 255})
       .Text("?", 24.0f, 24.0f, 26, Rgba{120, 120, 130, 255})
@@ -74,8 +72,8 @@ std::vector<PackageTexture> GridPictures() {
   const int frame_width = 9 * static_cast<int>(kGridStep) + 18, frame_height = 3 * static_cast<int>(kGridStep) + 18;
   Canvas frame(frame_width, frame_height);
   frame.Gradient(0, 0, frame_width, frame_height, Rgba{25, 35, 90, 220}, Rgba{8, 10, 35, 220})
-      .Frame(0, 0, frame_width, frame_height, 3, kGridGold)
-      .Frame(6, 6, frame_width - 12, frame_height - 12, 1, kGridGold);
+      .Frame(0, 0, frame_width, frame_height, 3, kArtGold)
+      .Frame(6, 6, frame_width - 12, frame_height - 12, 1, kArtGold);
   for (const Canvas* canvas : {&random, &locked, &frame}) pictures.push_back(PictureTexture(*canvas));
   constexpr std::array<const char*, 3> kPlayers = {"1P", "2P", "COM"};
   for (size_t who = 0; who < kPlayers.size(); ++who) {
@@ -97,13 +95,13 @@ std::vector<PackageTexture> GridPictures() {
   pictures.push_back(PictureTexture(LabelPlate(140, 26, "DEFAULT SET", plate_top, plate_bottom)));
   pictures.push_back(PictureTexture(LabelPlate(140, 26, "SAVED SET", plate_top, plate_bottom)));
   Canvas mark(140, 34);
-  mark.Text("READY!", 70.0f, 17.0f, 28, kGridGold);
+  mark.Text("READY!", 70.0f, 17.0f, 28, kArtGold);
   pictures.push_back(PictureTexture(mark));
   for (const char* form : {"FORM A", "FORM B", "FORM C"}) {
     pictures.push_back(PictureTexture(LabelPlate(140, 26, form, Rgba{150, 90, 200, 255}, Rgba{60, 25, 90, 255})));
   }
   Canvas side(156, 190);
-  side.Gradient(0, 0, 156, 190, Rgba{30, 40, 90, 200}, Rgba{10, 12, 40, 200}).Frame(0, 0, 156, 190, 2, kGridGold);
+  side.Gradient(0, 0, 156, 190, Rgba{30, 40, 90, 200}, Rgba{10, 12, 40, 200}).Frame(0, 0, 156, 190, 2, kArtGold);
   pictures.push_back(PictureTexture(side));
   return pictures;
 }
@@ -240,9 +238,9 @@ std::vector<uint8_t> FrontPortraitPackage() {
     if (id == front_fx::kAlwaysOwnPicture) {
       portrait = Canvas(kPortraitWidth, kPortraitHeight);
       portrait.Gradient(0, 0, kPortraitWidth, kPortraitHeight, Rgba{90, 90, 110, 255}, Rgba{20, 20, 35, 255})
-          .Text("?", kPortraitWidth / 2.0f, kPortraitHeight / 2.0f, 160, kGridGold);
+          .Text("?", kPortraitWidth / 2.0f, kPortraitHeight / 2.0f, 160, kArtGold);
     }
-    portrait.Frame(0, 0, kPortraitWidth, kPortraitHeight, 4, kGridGold);
+    portrait.Frame(0, 0, kPortraitWidth, kPortraitHeight, 4, kArtGold);
     portraits.push_back(PictureTexture(portrait));
   }
   return TexturePackageFile(portraits);

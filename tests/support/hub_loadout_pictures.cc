@@ -14,8 +14,6 @@ namespace qvr1::testing {
 namespace {
 
 constexpr int32_t kLoadoutArtSlots = 7;
-constexpr Rgba kLoadoutArtGold{250, 200, 70, 255};
-constexpr Rgba kLoadoutArtWhite{255, 255, 255, 255};
 
 // The panels: the fighter's at the left, the slots' in the middle (the editor places slot k's frame, icon and
 // picture at x 440 on the slot's line), the details' at the right; the prompts below them.
@@ -45,22 +43,21 @@ enum LoadoutArtPicture : int32_t {
 Canvas LoadoutArtPanel(float width, const char* title) {
   Canvas panel(static_cast<int>(width), static_cast<int>(kLoadoutArtBottom - kLoadoutArtTop));
   panel.Gradient(0, 0, panel.width(), panel.height(), Rgba{24, 36, 84, 215}, Rgba{10, 14, 40, 215})
-      .Frame(0, 0, panel.width(), panel.height(), 3, kLoadoutArtGold)
-      .Text(title, width / 2.0f, 14.0f, 14, kLoadoutArtGold);
+      .Frame(0, 0, panel.width(), panel.height(), 3, kArtGold)
+      .Text(title, width / 2.0f, 14.0f, 14, kArtGold);
   return panel;
 }
 
 Canvas LoadoutArtPrompt(const char* text) {
   Canvas prompt(280, 26);
-  prompt.Gradient(0, 0, 280, 26, Rgba{0, 0, 0, 150}, Rgba{0, 0, 0, 150})
-      .Text(text, 140.0f, 13.0f, 15, kLoadoutArtWhite);
+  prompt.Gradient(0, 0, 280, 26, Rgba{0, 0, 0, 150}, Rgba{0, 0, 0, 150}).Text(text, 140.0f, 13.0f, 15, kArtWhite);
   return prompt;
 }
 
 std::vector<PackageTexture> LoadoutArtPictures() {
   std::vector<PackageTexture> pictures;
   Canvas heading(360, 40);
-  heading.Text("LOADOUT", 180.0f, 20.0f, 28, kLoadoutArtGold);
+  heading.Text("LOADOUT", 180.0f, 20.0f, 28, kArtGold);
   pictures.push_back(PictureTexture(heading));
   pictures.push_back(PictureTexture(LoadoutArtPanel(kLoadoutArtFighterWidth, "FIGHTER")));
   pictures.push_back(PictureTexture(LoadoutArtPanel(kLoadoutArtSlotsWidth, "SKILL SLOTS")));
@@ -72,8 +69,8 @@ std::vector<PackageTexture> LoadoutArtPictures() {
   pictures.push_back(PictureTexture(floor));
   Canvas tag(120, 24);
   tag.Gradient(0, 0, 120, 24, Rgba{200, 60, 50, 255}, Rgba{110, 20, 20, 255})
-      .Frame(0, 0, 120, 24, 1, kLoadoutArtWhite)
-      .Text("PLAYER 1", 60.0f, 12.0f, 14, kLoadoutArtWhite);
+      .Frame(0, 0, 120, 24, 1, kArtWhite)
+      .Text("PLAYER 1", 60.0f, 12.0f, 14, kArtWhite);
   pictures.push_back(PictureTexture(tag));
   pictures.push_back(PictureTexture(LoadoutArtPrompt("A  edit the slots")));
   pictures.push_back(PictureTexture(LoadoutArtPrompt("Y  back to the hub")));
@@ -84,9 +81,9 @@ std::vector<PackageTexture> LoadoutArtPictures() {
       Canvas frame(kLoadoutArtFrameWidth, kLoadoutArtFrameHeight);
       frame
           .Frame(0, 0, kLoadoutArtFrameWidth, kLoadoutArtFrameHeight, cursor ? 3 : 1,
-                 cursor ? kLoadoutArtGold : Rgba{150, 160, 200, 255})
+                 cursor ? kArtGold : Rgba{150, 160, 200, 255})
           .Text(std::to_string(slot + 1), kLoadoutArtFrameWidth - 10.0f, kLoadoutArtFrameHeight / 2.0f, 12,
-                cursor ? kLoadoutArtGold : kLoadoutArtWhite);
+                cursor ? kArtGold : kArtWhite);
       pictures.push_back(PictureTexture(frame));
     }
   }

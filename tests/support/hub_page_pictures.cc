@@ -16,8 +16,6 @@ constexpr float kHubPagesCentreX = 480.0f;
 constexpr float kHubPagesNumberY = 404.0f;
 constexpr float kHubPagesArrowY = 232.0f;
 constexpr float kHubPagesPreviousX = 128.0f, kHubPagesNextX = 832.0f;
-constexpr Rgba kHubPagesGold{250, 200, 70, 255};
-constexpr Rgba kHubPagesWhite{255, 255, 255, 255};
 constexpr Rgba kHubPagesInk{220, 228, 245, 255};
 
 // The page's panel, inside the part of the layout a 16:9 output shows, and its text.
@@ -70,9 +68,9 @@ Canvas HubPagesArrow(bool next, Rgba colour) {
 
 std::vector<PackageTexture> HubPagesPictures() {
   Canvas heading(420, 44);
-  heading.Text("HOW THE HUB WORKS", 210.0f, 22.0f, 30, kHubPagesGold);
+  heading.Text("HOW THE HUB WORKS", 210.0f, 22.0f, 30, kArtGold);
   Canvas plate(120, 34);
-  plate.Gradient(0, 0, 120, 34, Rgba{60, 80, 150, 230}, Rgba{20, 28, 70, 230}).Frame(0, 0, 120, 34, 2, kHubPagesGold);
+  plate.Gradient(0, 0, 120, 34, Rgba{60, 80, 150, 230}, Rgba{20, 28, 70, 230}).Frame(0, 0, 120, 34, 2, kArtGold);
   Canvas glow(72, 72);
   glow.Disc(36.0f, 36.0f, 34.0f, Rgba{250, 200, 70, 70});
   return {PictureTexture(heading),
@@ -80,19 +78,19 @@ std::vector<PackageTexture> HubPagesPictures() {
           PictureTexture(glow),
           PictureTexture(HubPagesArrow(false, kHubPagesInk)),
           PictureTexture(HubPagesArrow(true, kHubPagesInk)),
-          PictureTexture(HubPagesArrow(false, kHubPagesGold)),
-          PictureTexture(HubPagesArrow(true, kHubPagesGold))};
+          PictureTexture(HubPagesArrow(false, kArtGold)),
+          PictureTexture(HubPagesArrow(true, kArtGold))};
 }
 
 // The package's textures: white ones, the page numbers in place of those the viewer reads (8 to 15), then the
 // pictures.
 std::vector<PackageTexture> HubPagesTextures() {
   std::vector<PackageTexture> textures;
-  const PackageTexture white = PictureTexture(Canvas(1, 1, kHubPagesWhite));
+  const PackageTexture white = PictureTexture(Canvas(1, 1, kArtWhite));
   for (int32_t i = 0; i < kHubArtWhiteTextures; ++i) textures.push_back({kHubArtWhiteSize, white.image});
   for (int32_t page = 0; page < pages::kPageCount; ++page) {
     Canvas number(96, 28);
-    number.Text(std::to_string(page + 1) + " / " + std::to_string(pages::kPageCount), 48.0f, 14.0f, 18, kHubPagesWhite);
+    number.Text(std::to_string(page + 1) + " / " + std::to_string(pages::kPageCount), 48.0f, 14.0f, 18, kArtWhite);
     textures[static_cast<size_t>(pages::kPageNumberFirstImage + page)] = PictureTexture(number);
   }
   for (PackageTexture& picture : HubPagesPictures()) textures.push_back(std::move(picture));

@@ -21,7 +21,6 @@ constexpr float kHubArtFirstEntryX = 184.0f;  // the entries in a row, as left a
 constexpr float kHubArtEntryStep = 148.0f;
 constexpr float kHubArtEntryY = 224.0f;
 constexpr int kHubArtPlateWidth = 136, kHubArtPlateHeight = 30;
-constexpr Rgba kHubArtGold{250, 200, 70, 255};
 
 // The entries' labels, in entry order.
 constexpr const char* kHubArtEntryLabels[hub::kEntryCount] = {"CATALOGUE", "LOADOUT", "SHOP", "PAGES", "TOP MENU"};
@@ -47,35 +46,35 @@ std::vector<PackageTexture> HubArtBackdropPictures() {
   std::vector<PackageTexture> pictures;
   Canvas backdrop(800, 448);
   backdrop.Gradient(0, 0, 800, 448, Rgba{30, 60, 110, 255}, Rgba{8, 14, 36, 255})
-      .Gradient(0, 76, 800, 2, kHubArtGold, kHubArtGold)
-      .Gradient(0, 420, 800, 2, kHubArtGold, kHubArtGold);
+      .Gradient(0, 76, 800, 2, kArtGold, kArtGold)
+      .Gradient(0, 420, 800, 2, kArtGold, kArtGold);
   for (int i = 0; i < 6; ++i) backdrop.Disc(620.0f + 30.0f * i, 300.0f - 24.0f * i, 10.0f, Rgba{90, 130, 200, 90});
   pictures.push_back(PictureTexture(backdrop));
   Canvas heading(420, 44);
-  heading.Text("SKILL CATALOGUE", 210.0f, 22.0f, 30, kHubArtGold);
+  heading.Text("SKILL CATALOGUE", 210.0f, 22.0f, 30, kArtGold);
   pictures.push_back(PictureTexture(heading));
   for (const Rgba kind : kHubArtKindColours) {
     for (const bool cursor : {false, true}) {
       Canvas icon(28, 28);
-      icon.Disc(14.0f, 14.0f, 13.0f, cursor ? kHubArtGold : Rgba{235, 235, 245, 255}).Disc(14.0f, 14.0f, 10.0f, kind);
+      icon.Disc(14.0f, 14.0f, 13.0f, cursor ? kArtGold : Rgba{235, 235, 245, 255}).Disc(14.0f, 14.0f, 10.0f, kind);
       pictures.push_back(PictureTexture(icon));
     }
   }
   Canvas question(360, 120);
   question.Gradient(0, 0, 360, 120, Rgba{40, 56, 120, 240}, Rgba{14, 20, 56, 240})
-      .Frame(0, 0, 360, 120, 3, kHubArtGold)
+      .Frame(0, 0, 360, 120, 3, kArtGold)
       .Text("ARE YOU SURE?", 180.0f, 34.0f, 22, Rgba{255, 255, 255, 255});
   pictures.push_back(PictureTexture(question));
   for (const bool yes : {true, false}) {
     Canvas answers(260, 32);
-    answers.Text("YES", kHubArtYesX - 350.0f, 16.0f, 20, yes ? kHubArtGold : Rgba{150, 160, 200, 255})
-        .Text("NO", kHubArtNoX - 350.0f, 16.0f, 20, yes ? Rgba{150, 160, 200, 255} : kHubArtGold);
+    answers.Text("YES", kHubArtYesX - 350.0f, 16.0f, 20, yes ? kArtGold : Rgba{150, 160, 200, 255})
+        .Text("NO", kHubArtNoX - 350.0f, 16.0f, 20, yes ? Rgba{150, 160, 200, 255} : kArtGold);
     pictures.push_back(PictureTexture(answers));
   }
   Canvas mark(20, 20);
   for (int column = 0; column < 5; ++column) {
     for (float y = -8.0f + 2.0f * column; y <= 8.0f - 2.0f * column; y += 2.0f) {
-      mark.Disc(4.0f + 3.0f * column, 10.0f + y, 1.6f, kHubArtGold);
+      mark.Disc(4.0f + 3.0f * column, 10.0f + y, 1.6f, kArtGold);
     }
   }
   pictures.push_back(PictureTexture(mark));
@@ -121,14 +120,14 @@ enum HubArtMenuPicture : int32_t {
 std::vector<PackageTexture> HubArtMenuPictures() {
   std::vector<PackageTexture> pictures;
   Canvas heading(360, 44);
-  heading.Text("MENU HUB", 180.0f, 22.0f, 32, kHubArtGold);
+  heading.Text("MENU HUB", 180.0f, 22.0f, 32, kArtGold);
   pictures.push_back(PictureTexture(heading));
   for (const char* label : kHubArtEntryLabels) {
     pictures.push_back(PictureTexture(
         LabelPlate(kHubArtPlateWidth, kHubArtPlateHeight, label, Rgba{70, 100, 190, 255}, Rgba{24, 34, 96, 255})));
   }
   Canvas highlight(kHubArtPlateWidth + 16, kHubArtPlateHeight + 12);
-  highlight.Frame(0, 0, highlight.width(), highlight.height(), 4, kHubArtGold);
+  highlight.Frame(0, 0, highlight.width(), highlight.height(), 4, kArtGold);
   pictures.push_back(PictureTexture(highlight));
   return pictures;
 }

@@ -15,8 +15,6 @@ namespace qvr1::testing {
 namespace {
 
 constexpr int32_t kShopArtDigits = 10;
-constexpr Rgba kShopArtGold{250, 200, 70, 255};
-constexpr Rgba kShopArtWhite{255, 255, 255, 255};
 constexpr Rgba kShopArtInk{20, 24, 40, 255};
 
 // The board and its rows: row r's plate centred on (kShopArtRowX, 140 + 56 r), between the cursor's bars.
@@ -65,14 +63,14 @@ Canvas ShopArtRowPlate(const std::string& label, Rgba kind, bool highlighted, co
   const Rgba top = highlighted ? Rgba{90, 120, 210, 255} : Rgba{50, 64, 120, 255};
   const Rgba bottom = highlighted ? Rgba{36, 50, 130, 255} : Rgba{22, 28, 66, 255};
   plate.Gradient(0, 0, kShopArtRowWidth, kShopArtRowHeight, top, bottom)
-      .Frame(0, 0, kShopArtRowWidth, kShopArtRowHeight, 2, highlighted ? kShopArtGold : Rgba{150, 160, 200, 255})
+      .Frame(0, 0, kShopArtRowWidth, kShopArtRowHeight, 2, highlighted ? kArtGold : Rgba{150, 160, 200, 255})
       .Gradient(10, 6, 18, 24, kind, ShopArtDark(kind))
-      .Frame(10, 6, 18, 24, 1, kShopArtWhite)
-      .Text(label, 150.0f, kShopArtRowHeight / 2.0f, 18, highlighted ? kShopArtGold : kShopArtWhite);
+      .Frame(10, 6, 18, 24, 1, kArtWhite)
+      .Text(label, 150.0f, kShopArtRowHeight / 2.0f, 18, highlighted ? kArtGold : kArtWhite);
   if (price != nullptr) {
     const float left = kShopArtRowX - kShopArtRowWidth / 2.0f;
-    plate.Text(price, kShopArtPriceX - 1.5f * kShopArtDigitStep - left, kShopArtRowHeight / 2.0f, 16, kShopArtWhite)
-        .Text("P", kShopArtUnitX - left, kShopArtRowHeight / 2.0f, 16, kShopArtGold);
+    plate.Text(price, kShopArtPriceX - 1.5f * kShopArtDigitStep - left, kShopArtRowHeight / 2.0f, 16, kArtWhite)
+        .Text("P", kShopArtUnitX - left, kShopArtRowHeight / 2.0f, 16, kArtGold);
   }
   return plate;
 }
@@ -104,36 +102,36 @@ enum ShopArtBoardPicture : int32_t {
 std::vector<PackageTexture> ShopArtBoardPictures() {
   std::vector<PackageTexture> pictures;
   Canvas heading(360, 44);
-  heading.Text("SKILL SHOP", 180.0f, 22.0f, 32, kShopArtGold);
+  heading.Text("SKILL SHOP", 180.0f, 22.0f, 32, kArtGold);
   pictures.push_back(PictureTexture(heading));
   Canvas stand(260, 232);
   stand.Gradient(0, 0, 260, 232, Rgba{70, 46, 30, 220}, Rgba{30, 18, 12, 220})
-      .Frame(0, 0, 260, 232, 3, kShopArtGold)
-      .Text("ON OFFER", 130.0f, 18.0f, 18, kShopArtGold);
+      .Frame(0, 0, 260, 232, 3, kArtGold)
+      .Text("ON OFFER", 130.0f, 18.0f, 18, kArtGold);
   pictures.push_back(PictureTexture(stand));
   Canvas board(472, 312);
-  board.Gradient(0, 0, 472, 312, Rgba{16, 24, 60, 225}, Rgba{8, 10, 30, 225}).Frame(0, 0, 472, 312, 3, kShopArtGold);
+  board.Gradient(0, 0, 472, 312, Rgba{16, 24, 60, 225}, Rgba{8, 10, 30, 225}).Frame(0, 0, 472, 312, 3, kArtGold);
   pictures.push_back(PictureTexture(board));
   Canvas cursor(kShopArtRowWidth + 10, kShopArtRowHeight + 8);
-  cursor.Frame(0, 0, cursor.width(), cursor.height(), 3, kShopArtGold);
+  cursor.Frame(0, 0, cursor.width(), cursor.height(), 3, kArtGold);
   pictures.push_back(PictureTexture(cursor));
   Canvas header(kShopArtRowWidth, 22);
-  header.Text("CARD KIND", 150.0f, 11.0f, 14, kShopArtGold).Text("PRICE", 394.0f, 11.0f, 14, kShopArtGold);
+  header.Text("CARD KIND", 150.0f, 11.0f, 14, kArtGold).Text("PRICE", 394.0f, 11.0f, 14, kArtGold);
   pictures.push_back(PictureTexture(header));
   Canvas hint(472, 24);
   hint.Text("A buys   Y leaves", 236.0f, 12.0f, 15, kCaptionBandInk);
   pictures.push_back(PictureTexture(hint));
-  Canvas line(kShopArtRowWidth, 2, kShopArtGold);
+  Canvas line(kShopArtRowWidth, 2, kArtGold);
   pictures.push_back(PictureTexture(line));
   Canvas unit(16, 24);
-  unit.Text("P", 8.0f, 12.0f, 16, kShopArtGold);
+  unit.Text("P", 8.0f, 12.0f, 16, kArtGold);
   pictures.push_back(PictureTexture(unit));
   Canvas indicator(kShopArtSkillWidth + 20, kShopArtSkillHeight + 20);
-  indicator.Frame(0, 0, indicator.width(), indicator.height(), 4, kShopArtGold)
-      .Frame(6, 6, indicator.width() - 12, indicator.height() - 12, 1, kShopArtGold);
+  indicator.Frame(0, 0, indicator.width(), indicator.height(), 4, kArtGold)
+      .Frame(6, 6, indicator.width() - 12, indicator.height() - 12, 1, kArtGold);
   pictures.push_back(PictureTexture(indicator));
   Canvas prize(240, 28);
-  prize.Text("SPECIAL PRIZE", 120.0f, 14.0f, 20, kShopArtGold);
+  prize.Text("SPECIAL PRIZE", 120.0f, 14.0f, 20, kArtGold);
   pictures.push_back(PictureTexture(prize));
   Canvas arrival(220, 280);
   arrival.Frame(0, 0, 220, 280, 8, Rgba{255, 230, 150, 110}).Frame(10, 10, 200, 260, 4, Rgba{255, 230, 150, 70});
@@ -152,7 +150,7 @@ std::vector<PackageTexture> ShopArtBoardPictures() {
     }
   }
   for (int32_t digit = 0; digit < kShopArtDigits; ++digit) {
-    pictures.push_back(PictureTexture(ShopArtDigit(digit, 11, 22, 16, kShopArtWhite)));
+    pictures.push_back(PictureTexture(ShopArtDigit(digit, 11, 22, 16, kArtWhite)));
   }
   return pictures;
 }
@@ -161,11 +159,11 @@ std::vector<PackageTexture> ShopArtPointsPictures() {
   std::vector<PackageTexture> pictures;
   Canvas panel(260, 56);
   panel.Gradient(0, 0, 260, 56, Rgba{60, 80, 150, 230}, Rgba{20, 28, 70, 230})
-      .Frame(0, 0, 260, 56, 3, kShopArtGold)
-      .Text("POINTS", 58.0f, 28.0f, 18, kShopArtWhite);
+      .Frame(0, 0, 260, 56, 3, kArtGold)
+      .Text("POINTS", 58.0f, 28.0f, 18, kArtWhite);
   pictures.push_back(PictureTexture(panel));
   for (int32_t digit = 0; digit < kShopArtDigits; ++digit) {
-    pictures.push_back(PictureTexture(ShopArtDigit(digit, 16, 28, 22, kShopArtGold)));
+    pictures.push_back(PictureTexture(ShopArtDigit(digit, 16, 28, 22, kArtGold)));
   }
   return pictures;
 }
@@ -257,10 +255,10 @@ std::vector<uint8_t> HubSkillPicturePackage(int32_t skill, int32_t card_kind) {
   const Rgba kind = kShopArtKindColours[card_kind];
   Canvas picture(kShopArtSkillWidth, kShopArtSkillHeight);
   picture.Gradient(0, 0, kShopArtSkillWidth, kShopArtSkillHeight, kind, ShopArtDark(kind))
-      .Frame(0, 0, kShopArtSkillWidth, kShopArtSkillHeight, 2, kShopArtGold)
+      .Frame(0, 0, kShopArtSkillWidth, kShopArtSkillHeight, 2, kArtGold)
       .Disc(18.0f, kShopArtSkillHeight / 2.0f, 10.0f, Rgba{255, 255, 255, 220})
       .Text(std::string(kShopArtKindNames[card_kind]).substr(0, 1), 18.0f, kShopArtSkillHeight / 2.0f, 12, kShopArtInk)
-      .Text("SKILL " + std::to_string(skill), 98.0f, kShopArtSkillHeight / 2.0f, 18, kShopArtWhite);
+      .Text("SKILL " + std::to_string(skill), 98.0f, kShopArtSkillHeight / 2.0f, 18, kArtWhite);
   return TexturePackageFile(std::vector<PackageTexture>{PictureTexture(picture)});
 }
 

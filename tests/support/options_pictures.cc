@@ -23,8 +23,6 @@ constexpr int32_t kOptionsArtFrames = 6;
 constexpr float kOptionsArtCentreX = 480.0f;
 constexpr float kOptionsArtViewCentreX = 320.0f;
 
-constexpr Rgba kOptionsArtGold{250, 200, 70, 255};
-constexpr Rgba kOptionsArtWhite{255, 255, 255, 255};
 constexpr Rgba kOptionsArtNight{10, 16, 40, 210};
 constexpr Rgba kOptionsArtDusk{34, 52, 110, 210};
 
@@ -145,7 +143,7 @@ Canvas OptionsArtCaption(const OptionsCaption& caption) {
   switch (caption.kind) {
     case OptionsCaptionKind::kHeading: {
       Canvas heading(360, 50);
-      heading.Text(caption.text, 180.0f, 25.0f, 36, kOptionsArtGold);
+      heading.Text(caption.text, 180.0f, 25.0f, 36, kArtGold);
       return heading;
     }
     case OptionsCaptionKind::kPlate:
@@ -184,7 +182,7 @@ enum OptionsArtPicture : int32_t {
 Canvas OptionsArtPanel(int width, int height) {
   Canvas panel(width, height);
   panel.Gradient(0, 0, width, height, kOptionsArtDusk, kOptionsArtNight)
-      .Frame(0, 0, width, height, 3, kOptionsArtGold)
+      .Frame(0, 0, width, height, 3, kArtGold)
       .Frame(6, 6, width - 12, height - 12, 1, Rgba{250, 200, 70, 120});
   return panel;
 }
@@ -202,7 +200,7 @@ Canvas OptionsArtArrow(bool right, Rgba colour) {
 
 Canvas OptionsArtNote(const char* first_line, const char* second_line) {
   Canvas note = OptionsArtPanel(440, 76);
-  note.Text(first_line, 220.0f, 26.0f, 20, kOptionsArtWhite).Text(second_line, 220.0f, 52.0f, 16, kOptionsArtGold);
+  note.Text(first_line, 220.0f, 26.0f, 20, kArtWhite).Text(second_line, 220.0f, 52.0f, 16, kArtGold);
   return note;
 }
 
@@ -222,7 +220,7 @@ Canvas OptionsArtTestPicture() {
                                           {200, 60, 200, 255}}};
   for (size_t bar = 0; bar < kBars.size(); ++bar)
     picture.Gradient(static_cast<int>(bar) * 107, 320, 107, 40, kBars[bar], kBars[bar]);
-  picture.Text("ADJUST UNTIL EVERY STEP SHOWS", 320.0f, 80.0f, 20, kOptionsArtWhite);
+  picture.Text("ADJUST UNTIL EVERY STEP SHOWS", 320.0f, 80.0f, 20, kArtWhite);
   return picture;
 }
 
@@ -233,7 +231,7 @@ std::vector<PackageTexture> OptionsArtPictures() {
   Canvas backdrop(960, 448);
   backdrop.Gradient(0, 0, 960, 448, Rgba{36, 54, 100, 255}, Rgba{6, 10, 26, 255})
       .Gradient(0, 0, 960, 80, Rgba{20, 30, 70, 255}, Rgba{10, 14, 36, 255})
-      .Gradient(0, 80, 960, 3, kOptionsArtGold, kOptionsArtGold);
+      .Gradient(0, 80, 960, 3, kArtGold, kArtGold);
   for (int i = 0; i < 8; ++i)
     backdrop.Disc(140.0f + 96.0f * static_cast<float>(i), 250.0f + 36.0f * static_cast<float>(i % 3), 30.0f,
                   Rgba{90, 130, 200, 40});
@@ -242,7 +240,7 @@ std::vector<PackageTexture> OptionsArtPictures() {
   // brightness 0), so the lines are dark on it.
   Canvas help_box(640, 44);
   help_box.Gradient(0, 0, 640, 44, Rgba{250, 240, 210, 255}, Rgba{215, 200, 160, 255})
-      .Frame(0, 0, 640, 44, 3, kOptionsArtGold);
+      .Frame(0, 0, 640, 44, 3, kArtGold);
   pictures.push_back(PictureTexture(help_box));
   pictures.push_back(PictureTexture(OptionsArtPanel(560, 240)));
   pictures.push_back(PictureTexture(OptionsArtPanel(560, 196)));
@@ -253,15 +251,13 @@ std::vector<PackageTexture> OptionsArtPictures() {
   Canvas gauge(176, 12);
   gauge.Gradient(0, 0, 176, 12, Rgba{20, 24, 40, 255}, Rgba{60, 70, 100, 255})
       .Frame(0, 0, 176, 12, 1, Rgba{200, 200, 220, 255});
-  for (int tick = 0; tick <= 10; ++tick) gauge.Gradient(8 + tick * 16, 3, 1, 6, kOptionsArtGold, kOptionsArtGold);
+  for (int tick = 0; tick <= 10; ++tick) gauge.Gradient(8 + tick * 16, 3, 1, 6, kArtGold, kArtGold);
   pictures.push_back(PictureTexture(gauge));
   Canvas knob(20, 26);
-  knob.Gradient(2, 0, 16, 26, Rgba{250, 220, 120, 255}, Rgba{170, 120, 30, 255})
-      .Frame(2, 0, 16, 26, 1, kOptionsArtWhite);
+  knob.Gradient(2, 0, 16, 26, Rgba{250, 220, 120, 255}, Rgba{170, 120, 30, 255}).Frame(2, 0, 16, 26, 1, kArtWhite);
   pictures.push_back(PictureTexture(knob));
   Canvas knob_lit(20, 26);
-  knob_lit.Gradient(0, 0, 20, 26, Rgba{255, 250, 200, 255}, Rgba{250, 190, 60, 255})
-      .Frame(0, 0, 20, 26, 2, kOptionsArtWhite);
+  knob_lit.Gradient(0, 0, 20, 26, Rgba{255, 250, 200, 255}, Rgba{250, 190, 60, 255}).Frame(0, 0, 20, 26, 2, kArtWhite);
   pictures.push_back(PictureTexture(knob_lit));
   Canvas level(340, 16);
   level.Gradient(0, 0, 340, 16, Rgba{0, 0, 0, 255}, Rgba{0, 0, 0, 255});
@@ -271,7 +267,7 @@ std::vector<PackageTexture> OptionsArtPictures() {
   }
   pictures.push_back(PictureTexture(level));
   Canvas level_knob(14, 30);
-  level_knob.Gradient(0, 0, 14, 30, kOptionsArtGold, Rgba{170, 120, 30, 255}).Frame(0, 0, 14, 30, 2, kOptionsArtWhite);
+  level_knob.Gradient(0, 0, 14, 30, kArtGold, Rgba{170, 120, 30, 255}).Frame(0, 0, 14, 30, 2, kArtWhite);
   pictures.push_back(PictureTexture(level_knob));
   // A controller side's panel: the side's help line shows on the light band across its middle.
   Canvas side_panel = OptionsArtPanel(330, 260);

@@ -14,8 +14,6 @@ namespace {
 namespace rs = resource_set;
 
 constexpr int32_t kSetArtImageFrames = 6;
-constexpr Rgba kSetArtGold{250, 200, 70, 255};
-constexpr Rgba kSetArtWhite{255, 255, 255, 255};
 constexpr float kSetArtCentreX = 480.0f;  // the middle of the 960-wide layout (a 16:9 output shows 82 to 878)
 constexpr float kSetArtPreviewY = 190.0f;
 constexpr float kSetArtNameY = 318.0f;
@@ -63,23 +61,23 @@ std::vector<PackageTexture> SetArtPictures() {
   backdrop.Gradient(0, 0, 800, 448, Rgba{20, 70, 60, 255}, Rgba{6, 20, 24, 255});
   pictures.push_back(backdrop);
   Canvas heading(480, 48);
-  heading.Text("STAGE SELECT", 240.0f, 24.0f, 34, kSetArtGold);
+  heading.Text("STAGE SELECT", 240.0f, 24.0f, 34, kArtGold);
   pictures.push_back(heading);
   Canvas frame(kSetArtPreviewWidth + 16, kSetArtPreviewHeight + 16, Rgba{10, 20, 24, 230});
-  frame.Frame(0, 0, frame.width(), frame.height(), 4, kSetArtGold);
+  frame.Frame(0, 0, frame.width(), frame.height(), 4, kArtGold);
   pictures.push_back(frame);
   Canvas band(800, 48);  // opaque (a fill under half alpha does not show), tinted in the variant's colour
   band.Gradient(0, 0, 800, 48, Rgba{150, 150, 150, 255}, Rgba{70, 70, 70, 255});
   pictures.push_back(band);
-  pictures.push_back(Canvas(800, 4, kSetArtWhite));  // the rule under the heading, tinted the same
+  pictures.push_back(Canvas(800, 4, kArtWhite));  // the rule under the heading, tinted the same
   Canvas prompt(560, 28);
-  prompt.Text("Left/Right: choose a stage    A: confirm", 280.0f, 14.0f, 16, kSetArtWhite);
+  prompt.Text("Left/Right: choose a stage    A: confirm", 280.0f, 14.0f, 16, kArtWhite);
   pictures.push_back(prompt);
   const Rgba mode_top{60, 110, 180, 255}, mode_bottom{20, 40, 90, 255};
   pictures.push_back(LabelPlate(160, 30, "VERSUS", mode_top, mode_bottom));
   pictures.push_back(LabelPlate(160, 30, "FREE PLAY", mode_top, mode_bottom));
   Canvas cursor(kSetArtEntryWidth + 10, kSetArtEntryHeight + 10);
-  cursor.Frame(0, 0, cursor.width(), cursor.height(), 4, kSetArtGold);
+  cursor.Frame(0, 0, cursor.width(), cursor.height(), 4, kArtGold);
   pictures.push_back(cursor);
   Canvas confirmed = cursor;
   confirmed.Gradient(4, 4, confirmed.width() - 8, confirmed.height() - 8, Rgba{250, 200, 70, 120},
@@ -94,7 +92,7 @@ std::vector<PackageTexture> SetArtPictures() {
   }
   for (int variant = 0; variant < kFrontSetVariants; ++variant) {
     Canvas name(240, 30);
-    name.Text(SetArtStageName(variant), 120.0f, 15.0f, 24, kSetArtWhite);
+    name.Text(SetArtStageName(variant), 120.0f, 15.0f, 24, kArtWhite);
     pictures.push_back(name);
   }
   std::vector<PackageTexture> textures;
@@ -166,7 +164,7 @@ std::vector<uint8_t> ResourceSetPreviewPackage() {
         .Gradient(0, sky, kSetArtPreviewWidth, kSetArtPreviewHeight - sky, Rgba{120, 100, 70, 255},
                   Rgba{60, 45, 30, 255})
         .Disc(kSetArtPreviewWidth - 50.0f, 40.0f, 20.0f, Rgba{255, 240, 180, 230})
-        .Text(SetArtStageName(variant), kSetArtPreviewWidth / 2.0f, sky / 2.0f, 30, kSetArtWhite);
+        .Text(SetArtStageName(variant), kSetArtPreviewWidth / 2.0f, sky / 2.0f, 30, kArtWhite);
     previews.push_back(PictureTexture(preview));
   }
   return TexturePackageFile(previews);

@@ -20,8 +20,6 @@ constexpr int32_t kScreenGArtOpeningFrames = 150;
 constexpr int32_t kScreenGArtRevealFrames = 120;    // the reveal's three phases
 constexpr int32_t kScreenGArtFirstExtraImage = 10;  // images 10 to 18: the fighters' plates
 constexpr int32_t kScreenGArtExtraImages = 9;
-constexpr Rgba kScreenGArtGold{250, 200, 70, 255};
-constexpr Rgba kScreenGArtWhite{255, 255, 255, 255};
 
 // The visible width of a 16:9 output, the middle of the layout, and the middles of the reveal's two circles: the
 // screen draws each image of the reveal only inside its circle (a flat ellipse, 400 x 100 and 320 x 80 at their
@@ -63,7 +61,7 @@ Canvas ScreenGArtPlate(int32_t fighter) {
   Canvas plate(kWidth, kHeight);
   plate.Gradient(0, 0, kWidth, kHeight, scheme, Rgba{10, 10, 20, 255})
       .Disc(90.0f, 44.0f, 22.0f, Rgba{235, 190, 150, 255})
-      .Text("FIGHTER " + std::to_string(fighter), 196.0f, kHeight / 2.0f, 26, kScreenGArtWhite);
+      .Text("FIGHTER " + std::to_string(fighter), 196.0f, kHeight / 2.0f, 26, kArtWhite);
   return plate;
 }
 
@@ -73,18 +71,18 @@ std::vector<PackageTexture> ScreenGArtPictures() {
   backdrop.Gradient(0, 0, kScreenGArtWidth, 224, Rgba{12, 10, 30, 255}, Rgba{70, 24, 40, 255})
       .Gradient(0, 224, kScreenGArtWidth, 224, Rgba{70, 24, 40, 255}, Rgba{8, 6, 16, 255});
   pictures.push_back(backdrop);
-  pictures.push_back(Canvas(kScreenGArtWidth, 4, kScreenGArtGold));
+  pictures.push_back(Canvas(kScreenGArtWidth, 4, kArtGold));
   Canvas heading(700, 64);
-  heading.Text("THE BATTLE IS OVER", 350.0f, 32.0f, 44, kScreenGArtGold);
+  heading.Text("THE BATTLE IS OVER", 350.0f, 32.0f, 44, kArtGold);
   pictures.push_back(heading);
   Canvas subline(600, 32);
-  subline.Text("Your fighter steps into the light", 300.0f, 16.0f, 22, kScreenGArtWhite);
+  subline.Text("Your fighter steps into the light", 300.0f, 16.0f, 22, kArtWhite);
   pictures.push_back(subline);
   Canvas ring(96, 96);
-  ring.Disc(48.0f, 48.0f, 46.0f, kScreenGArtGold).Disc(48.0f, 48.0f, 38.0f, Rgba{40, 16, 30, 255});
+  ring.Disc(48.0f, 48.0f, 46.0f, kArtGold).Disc(48.0f, 48.0f, 38.0f, Rgba{40, 16, 30, 255});
   pictures.push_back(ring);
   Canvas stars(160, 24);
-  for (const float x : {20.0f, 80.0f, 140.0f}) stars.Disc(x, 12.0f, 8.0f, kScreenGArtGold);
+  for (const float x : {20.0f, 80.0f, 140.0f}) stars.Disc(x, 12.0f, 8.0f, kArtGold);
   pictures.push_back(stars);
   Canvas reveal_heading(kScreenGArtHeadingWidth, kScreenGArtHeadingHeight);
   reveal_heading

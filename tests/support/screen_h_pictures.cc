@@ -13,8 +13,6 @@ namespace {
 
 constexpr int32_t kScreenHArtImageFrames = 6;
 constexpr int32_t kScreenHArtDetailFrames = 26;  // the detail's clock stands at one frame per entry
-constexpr Rgba kScreenHArtGold{250, 200, 70, 255};
-constexpr Rgba kScreenHArtWhite{255, 255, 255, 255};
 
 // The list's rows: the first at the list's origin, each page row 36 units below the one before. The rows' images
 // draw at their row whatever their own place; the names' own x is where the new-entry mark measures from.
@@ -76,14 +74,14 @@ Canvas ScreenHArtArrow(bool up) {
   Canvas arrow(kSide, kSide / 2);
   for (int row = 0; row < arrow.height(); ++row) {
     const int half = (up ? row : arrow.height() - 1 - row) + 1;
-    arrow.Gradient(kSide / 2 - half, row, 2 * half, 1, kScreenHArtGold, kScreenHArtGold);
+    arrow.Gradient(kSide / 2 - half, row, 2 * half, 1, kArtGold, kArtGold);
   }
   return arrow;
 }
 
 Canvas ScreenHArtPanel(int width, int height, Rgba top, Rgba bottom) {
   Canvas panel(width, height);
-  panel.Gradient(0, 0, width, height, top, bottom).Frame(0, 0, width, height, 3, kScreenHArtGold);
+  panel.Gradient(0, 0, width, height, top, bottom).Frame(0, 0, width, height, 3, kArtGold);
   return panel;
 }
 
@@ -96,10 +94,10 @@ Canvas ScreenHArtEntryCard(int entry) {
   card.Gradient(0, 0, 240, 150, colour,
                 Rgba{static_cast<uint8_t>(colour.r / 4), static_cast<uint8_t>(colour.g / 4),
                      static_cast<uint8_t>(colour.b / 4), 255})
-      .Frame(0, 0, 240, 150, 2, kScreenHArtWhite)
+      .Frame(0, 0, 240, 150, 2, kArtWhite)
       .Disc(208.0f, 122.0f, 18.0f, Rgba{255, 255, 255, 70})
-      .Text(kScreenHArtChapters[page], 120.0f, 40.0f, 18, kScreenHArtGold)
-      .Text(ScreenHArtEntryName(entry), 120.0f, 96.0f, 26, kScreenHArtWhite);
+      .Text(kScreenHArtChapters[page], 120.0f, 40.0f, 18, kArtGold)
+      .Text(ScreenHArtEntryName(entry), 120.0f, 96.0f, 26, kArtWhite);
   return card;
 }
 
@@ -107,20 +105,20 @@ std::vector<PackageTexture> ScreenHArtPictures() {
   std::vector<Canvas> pictures;
   Canvas backdrop(800, 448);
   backdrop.Gradient(0, 0, 800, 448, Rgba{50, 30, 70, 255}, Rgba{10, 8, 24, 255})
-      .Gradient(0, 68, 800, 2, kScreenHArtGold, kScreenHArtGold)
-      .Gradient(0, 392, 800, 2, kScreenHArtGold, kScreenHArtGold);
+      .Gradient(0, 68, 800, 2, kArtGold, kArtGold)
+      .Gradient(0, 392, 800, 2, kArtGold, kArtGold);
   pictures.push_back(backdrop);
   Canvas heading(480, 48);
-  heading.Text("STORY", 240.0f, 24.0f, 36, kScreenHArtGold);
+  heading.Text("STORY", 240.0f, 24.0f, 36, kArtGold);
   pictures.push_back(heading);
   pictures.push_back(ScreenHArtPanel(400, 224, Rgba{30, 30, 60, 220}, Rgba{14, 14, 30, 220}));
   pictures.push_back(ScreenHArtPanel(264, 174, Rgba{20, 20, 40, 230}, Rgba{20, 20, 40, 230}));
   Canvas prompt(640, 28);
-  prompt.Text("Up/Down: choose    Left/Right: chapter    A: watch    Y: back", 320.0f, 14.0f, 16, kScreenHArtWhite);
+  prompt.Text("Up/Down: choose    Left/Right: chapter    A: watch    Y: back", 320.0f, 14.0f, 16, kArtWhite);
   pictures.push_back(prompt);
   for (const char* chapter : kScreenHArtChapters) {
     Canvas page_heading(300, 36);
-    page_heading.Text(chapter, 150.0f, 18.0f, 24, kScreenHArtWhite);
+    page_heading.Text(chapter, 150.0f, 18.0f, 24, kArtWhite);
     pictures.push_back(page_heading);
   }
   const Rgba tab_top{90, 70, 140, 255}, tab_bottom{40, 28, 70, 255};
@@ -130,27 +128,26 @@ std::vector<PackageTexture> ScreenHArtPictures() {
   pictures.push_back(ScreenHArtArrow(true));
   pictures.push_back(ScreenHArtArrow(false));
   Canvas cursor(kScreenHArtRowWidth + 8, kScreenHArtRowHeight + 6);
-  cursor.Frame(0, 0, cursor.width(), cursor.height(), 3, kScreenHArtGold);
+  cursor.Frame(0, 0, cursor.width(), cursor.height(), 3, kArtGold);
   pictures.push_back(cursor);
   Canvas chosen = cursor;
   chosen.Gradient(3, 3, chosen.width() - 6, chosen.height() - 6, Rgba{250, 200, 70, 110}, Rgba{250, 200, 70, 40});
   pictures.push_back(chosen);
   pictures.push_back(Canvas(cursor.width(), cursor.height(), Rgba{255, 255, 255, 140}));
   Canvas detail(264, 40, Rgba{20, 20, 40, 230});
-  detail.Frame(0, 0, 264, 40, 2, kScreenHArtGold).Text("A: watch this episode", 132.0f, 20.0f, 16, kScreenHArtWhite);
+  detail.Frame(0, 0, 264, 40, 2, kArtGold).Text("A: watch this episode", 132.0f, 20.0f, 16, kArtWhite);
   pictures.push_back(detail);
   for (int row = 0; row < screen_h::kRows; ++row) {
     Canvas number(kScreenHArtRowWidth, kScreenHArtRowHeight);
     number.Gradient(0, 0, kScreenHArtRowWidth, kScreenHArtRowHeight, Rgba{80, 70, 120, 255}, Rgba{36, 30, 60, 255})
         .Frame(0, 0, kScreenHArtRowWidth, kScreenHArtRowHeight, 1, Rgba{200, 190, 230, 255})
-        .Text(std::to_string(row + 1), 24.0f, kScreenHArtRowHeight / 2.0f, 16, kScreenHArtGold);
+        .Text(std::to_string(row + 1), 24.0f, kScreenHArtRowHeight / 2.0f, 16, kArtGold);
     pictures.push_back(number);
   }
   for (int entry = 0; entry < screen_h::kEntries; ++entry) {
     const std::string name = ScreenHArtEntryName(entry);
     Canvas label(kScreenHArtRowWidth, kScreenHArtRowHeight);
-    label.Text(name, kScreenHArtNameLeft + TextWidth(name, 18) / 2.0f, kScreenHArtRowHeight / 2.0f, 18,
-               kScreenHArtWhite);
+    label.Text(name, kScreenHArtNameLeft + TextWidth(name, 18) / 2.0f, kScreenHArtRowHeight / 2.0f, 18, kArtWhite);
     pictures.push_back(label);
   }
   for (int entry = 0; entry < screen_h::kEntries; ++entry) pictures.push_back(ScreenHArtEntryCard(entry));

@@ -26,8 +26,6 @@ constexpr float kScreenIArtCaptionY = 296.0f;
 constexpr float kScreenIArtBehindDepth = 90.0f;
 constexpr float kScreenIArtAboveDepth = 45.0f;
 constexpr int kScreenIArtItemWidth = 200, kScreenIArtItemHeight = 150;
-constexpr Rgba kScreenIArtGold{250, 200, 70, 255};
-constexpr Rgba kScreenIArtWhite{255, 255, 255, 255};
 
 // The sizes the carousel offers, item by item, and the rounds each plays.
 constexpr std::array<int, si::kItems> kScreenIArtEntrants = {8, 16, 20};
@@ -55,36 +53,34 @@ static_assert(kScreenIArtFirstItem == si::kItemDrawValueBase);
 std::vector<PackageTexture> ScreenIArtPictures() {
   std::vector<PackageTexture> pictures;
   Canvas backdrop(470, 400);
-  backdrop.Gradient(0, 0, 470, 400, Rgba{20, 30, 80, 210}, Rgba{5, 8, 30, 230})
-      .Frame(0, 0, 470, 400, 3, kScreenIArtGold);
+  backdrop.Gradient(0, 0, 470, 400, Rgba{20, 30, 80, 210}, Rgba{5, 8, 30, 230}).Frame(0, 0, 470, 400, 3, kArtGold);
   Canvas floor(440, 44);
   floor.Gradient(0, 0, 440, 44, Rgba{60, 80, 150, 220}, Rgba{15, 20, 60, 220})
-      .Frame(0, 0, 440, 44, 2, kScreenIArtGold)
-      .Text("LEFT / RIGHT: TURN     A: CHOOSE     Y: BACK", 220.0f, 22.0f, 14, kScreenIArtWhite);
+      .Frame(0, 0, 440, 44, 2, kArtGold)
+      .Text("LEFT / RIGHT: TURN     A: CHOOSE     Y: BACK", 220.0f, 22.0f, 14, kArtWhite);
   Canvas heading(440, 76);
-  heading.Text("TOURNAMENT", 220.0f, 24.0f, 40, kScreenIArtGold)
-      .Text("CHOOSE ITS SIZE", 220.0f, 60.0f, 22, kScreenIArtWhite);
+  heading.Text("TOURNAMENT", 220.0f, 24.0f, 40, kArtGold).Text("CHOOSE ITS SIZE", 220.0f, 60.0f, 22, kArtWhite);
   for (const Canvas* canvas : {&backdrop, &floor, &heading}) pictures.push_back(PictureTexture(*canvas));
   for (int32_t item = 0; item < si::kItems; ++item) {
     const auto& [top, bottom] = kScreenIArtItemColours[static_cast<size_t>(item)];
     Canvas plate(kScreenIArtItemWidth, kScreenIArtItemHeight);
     plate.Gradient(0, 0, kScreenIArtItemWidth, kScreenIArtItemHeight, top, bottom)
-        .Frame(0, 0, kScreenIArtItemWidth, kScreenIArtItemHeight, 4, kScreenIArtWhite)
-        .Text(std::to_string(kScreenIArtEntrants[static_cast<size_t>(item)]), 100.0f, 62.0f, 72, kScreenIArtWhite)
-        .Text("FIGHTERS", 100.0f, 124.0f, 22, kScreenIArtWhite);
+        .Frame(0, 0, kScreenIArtItemWidth, kScreenIArtItemHeight, 4, kArtWhite)
+        .Text(std::to_string(kScreenIArtEntrants[static_cast<size_t>(item)]), 100.0f, 62.0f, 72, kArtWhite)
+        .Text("FIGHTERS", 100.0f, 124.0f, 22, kArtWhite);
     pictures.push_back(PictureTexture(plate));
   }
   Canvas caption_plate(440, 40);
   caption_plate.Gradient(0, 0, 440, 40, Rgba{255, 240, 200, 230}, Rgba{230, 190, 110, 230})
-      .Frame(0, 0, 440, 40, 2, kScreenIArtWhite);
+      .Frame(0, 0, 440, 40, 2, kArtWhite);
   Canvas flash(kScreenIArtItemWidth + 40, kScreenIArtItemHeight + 40);
   flash.Gradient(0, 0, flash.width(), flash.height(), Rgba{255, 255, 255, 200}, Rgba{250, 200, 70, 40});
   Canvas banner(320, 56);
   banner.Gradient(0, 0, 320, 56, Rgba{200, 40, 30, 240}, Rgba{110, 10, 10, 240})
-      .Frame(0, 0, 320, 56, 3, kScreenIArtGold)
-      .Text("DECIDED!", 160.0f, 28.0f, 34, kScreenIArtWhite);
+      .Frame(0, 0, 320, 56, 3, kArtGold)
+      .Text("DECIDED!", 160.0f, 28.0f, 34, kArtWhite);
   Canvas ring(kScreenIArtItemWidth + 24, kScreenIArtItemHeight + 24);
-  ring.Frame(0, 0, ring.width(), ring.height(), 6, kScreenIArtGold);
+  ring.Frame(0, 0, ring.width(), ring.height(), 6, kArtGold);
   for (const Canvas* canvas : {&caption_plate, &flash, &banner, &ring}) pictures.push_back(PictureTexture(*canvas));
   return pictures;
 }
@@ -155,7 +151,7 @@ std::vector<uint8_t> ScreenICaptionPackage() {
   std::vector<PackageTexture> captions;
   const auto caption = [&captions](const std::string& text) {
     Canvas line(420, 32);
-    line.Text(text, 210.0f, 16.0f, 20, kScreenIArtWhite);
+    line.Text(text, 210.0f, 16.0f, 20, kArtWhite);
     captions.push_back(PictureTexture(line));
   };
   for (int32_t item = 0; item < si::kItems; ++item) {

@@ -7,15 +7,13 @@
 namespace qvr1::testing {
 namespace {
 
-constexpr Rgba kStartGold{250, 200, 70, 255};
-constexpr Rgba kStartWhite{255, 255, 255, 255};
 constexpr Rgba kStartPale{200, 200, 230, 255};
 constexpr Rgba kStartVioletTop{70, 50, 150, 255}, kStartVioletBottom{20, 14, 60, 255};
 
 Canvas StartCard(ScreenJImageSize size) {
   Canvas card(size.width, size.height);
   card.Gradient(0, 0, size.width, size.height, kStartVioletTop, kStartVioletBottom)
-      .Frame(0, 0, size.width, size.height, 3, kStartGold);
+      .Frame(0, 0, size.width, size.height, 3, kArtGold);
   return card;
 }
 
@@ -29,16 +27,15 @@ std::vector<ScreenJImage> StartPageImages() {
   const ScreenJImageSize card_size = kScreenJPageImages[2];
   Canvas welcome = StartCard(welcome_size);
   const float welcome_x = welcome_size.width / 2.0f;
-  welcome.Text("WELCOME BACK", welcome_x, 80.0f, 30, kStartGold)
-      .Text("your record is in use", welcome_x, 130.0f, 18, kStartWhite);
+  welcome.Text("WELCOME BACK", welcome_x, 80.0f, 30, kArtGold)
+      .Text("your record is in use", welcome_x, 130.0f, 18, kArtWhite);
   // Page C stretches its image into a rectangle twice as wide and three times as tall: the letters are drawn flat.
   Canvas notice = StartCard(notice_size);
   const float notice_x = notice_size.width / 2.0f;
-  notice.Text("NOTICE", notice_x, 40.0f, 20, kStartGold)
-      .Text("pictures drawn by code", notice_x, 80.0f, 12, kStartWhite);
+  notice.Text("NOTICE", notice_x, 40.0f, 20, kArtGold).Text("pictures drawn by code", notice_x, 80.0f, 12, kArtWhite);
   Canvas card = StartCard(card_size);
   const float card_x = card_size.width / 2.0f;
-  card.Text("QVR1", card_x, 100.0f, 80, kStartGold).Text("test game data", card_x, 175.0f, 24, kStartPale);
+  card.Text("QVR1", card_x, 100.0f, 80, kArtGold).Text("test game data", card_x, 175.0f, 24, kStartPale);
   return {StartImage(welcome), StartImage(notice), StartImage(card)};
 }
 
@@ -48,9 +45,9 @@ std::vector<ScreenJImage> StartLastPageImage() {
   Canvas screen(size.width, size.height);
   const float x = size.width / 2.0f;
   screen.Gradient(0, 0, size.width, size.height, kStartVioletTop, kStartVioletBottom)
-      .Gradient(0, size.height / 2 + 60, size.width, 3, kStartGold, kStartGold)
-      .Text("QVR1", x, size.height / 2.0f - 20.0f, 96, kStartGold)
-      .Text("PRESS START", x, size.height / 2.0f + 110.0f, 32, kStartWhite);
+      .Gradient(0, size.height / 2 + 60, size.width, 3, kArtGold, kArtGold)
+      .Text("QVR1", x, size.height / 2.0f - 20.0f, 96, kArtGold)
+      .Text("PRESS START", x, size.height / 2.0f + 110.0f, 32, kArtWhite);
   return {StartImage(screen)};
 }
 

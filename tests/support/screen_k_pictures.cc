@@ -15,8 +15,6 @@ namespace {
 namespace sk = screen_k;
 
 constexpr float kTopMenuCentreX = 480.0f;  // the middle of the 960-wide layout
-constexpr Rgba kTopMenuGold{250, 200, 70, 255};
-constexpr Rgba kTopMenuWhite{255, 255, 255, 255};
 
 // The package's pictures, in texture order: the ring's item s draws texture s
 // of the package, through the template image's corners and texture rectangle.
@@ -43,7 +41,7 @@ constexpr int kTopMenuPlateWidth = 96, kTopMenuPlateHeight = 64;
 Canvas TopMenuPlatePicture() {
   Canvas plate(kTopMenuPlateWidth, kTopMenuPlateHeight);
   plate.Gradient(0, 0, kTopMenuPlateWidth, kTopMenuPlateHeight, Rgba{90, 120, 220, 255}, Rgba{30, 40, 110, 255})
-      .Frame(0, 0, kTopMenuPlateWidth, kTopMenuPlateHeight, 3, kTopMenuGold);
+      .Frame(0, 0, kTopMenuPlateWidth, kTopMenuPlateHeight, 3, kArtGold);
   return plate;
 }
 
@@ -51,17 +49,17 @@ std::vector<PackageTexture> TopMenuPictures() {
   std::vector<PackageTexture> pictures;
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
     Canvas ring_item = TopMenuPlatePicture();
-    ring_item.Text(std::to_string(item + 1), kTopMenuPlateWidth / 2.0f, kTopMenuPlateHeight / 2.0f, 36, kTopMenuWhite);
+    ring_item.Text(std::to_string(item + 1), kTopMenuPlateWidth / 2.0f, kTopMenuPlateHeight / 2.0f, 36, kArtWhite);
     pictures.push_back(PictureTexture(ring_item));
   }
   Canvas heading(320, 40);
   heading.Gradient(0, 0, 320, 40, Rgba{20, 30, 90, 220}, Rgba{10, 10, 40, 220})
-      .Frame(0, 0, 320, 40, 2, kTopMenuGold)
-      .Text("TOP MENU", 160.0f, 20.0f, 26, kTopMenuGold);
+      .Frame(0, 0, 320, 40, 2, kArtGold)
+      .Text("TOP MENU", 160.0f, 20.0f, 26, kArtGold);
   pictures.push_back(PictureTexture(heading));
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
     Canvas name(260, 44);
-    name.Text("MODE " + std::to_string(item + 1), 130.0f, 22.0f, 34, kTopMenuWhite);
+    name.Text("MODE " + std::to_string(item + 1), 130.0f, 22.0f, 34, kArtWhite);
     pictures.push_back(PictureTexture(name));
   }
   Canvas panel(460, 70, Rgba{0, 0, 0, 160});
@@ -70,18 +68,18 @@ std::vector<PackageTexture> TopMenuPictures() {
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
     Canvas description(440, 30);
     description.Text("Plays game mode " + std::to_string(item + 1) + " of the test game data", 220.0f, 15.0f, 18,
-                     kTopMenuWhite);
+                     kArtWhite);
     pictures.push_back(PictureTexture(description));
   }
   Canvas plate = TopMenuPlatePicture();
-  plate.Disc(kTopMenuPlateWidth / 2.0f, kTopMenuPlateHeight / 2.0f, 14.0f, kTopMenuGold);
+  plate.Disc(kTopMenuPlateWidth / 2.0f, kTopMenuPlateHeight / 2.0f, 14.0f, kArtGold);
   pictures.push_back(PictureTexture(plate));
   // A night-blue sky between two gold-lined bands.
   Canvas backdrop(kTopMenuLayoutWidth, kTopMenuLayoutHeight);
   backdrop.Gradient(0, 0, kTopMenuLayoutWidth, kTopMenuLayoutHeight, Rgba{28, 44, 110, 255}, Rgba{6, 8, 30, 255})
       .Gradient(0, 0, kTopMenuLayoutWidth, 64, Rgba{14, 18, 60, 255}, Rgba{30, 40, 100, 255})
-      .Gradient(0, 62, kTopMenuLayoutWidth, 2, kTopMenuGold, kTopMenuGold)
-      .Gradient(0, 384, kTopMenuLayoutWidth, 2, kTopMenuGold, kTopMenuGold)
+      .Gradient(0, 62, kTopMenuLayoutWidth, 2, kArtGold, kArtGold)
+      .Gradient(0, 384, kTopMenuLayoutWidth, 2, kArtGold, kArtGold)
       .Gradient(0, 386, kTopMenuLayoutWidth, 62, Rgba{30, 40, 100, 255}, Rgba{14, 18, 60, 255});
   pictures.push_back(PictureTexture(backdrop));
   return pictures;
@@ -126,7 +124,7 @@ std::vector<uint8_t> ScreenKPreviewPackage() {
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
     Canvas preview(kCaptionBandWidth - 40, kCaptionBandHeight - 10);
     preview.Text("A: start game mode " + std::to_string(item + 1) + "      B: back to the start screen",
-                 preview.width() / 2.0f, preview.height() / 2.0f, 16, kTopMenuGold);
+                 preview.width() / 2.0f, preview.height() / 2.0f, 16, kArtGold);
     previews.push_back(PictureTexture(preview));
   }
   return TexturePackageFile(previews);

@@ -12,8 +12,6 @@ constexpr float kSideCentreX = 480.0f;  // the middle of the 960 x 448 layout
 constexpr float kSideLayoutWidth = 960.0f, kSideLayoutHeight = 448.0f;
 constexpr float kSideOptionY[sl::kOptions] = {170.0f, 222.0f, 274.0f, 326.0f};
 constexpr int kSideBandHeight = 72;
-constexpr Rgba kSideGold{250, 200, 70, 255};
-constexpr Rgba kSideWhite{255, 255, 255, 255};
 // Option i: both sides played, the first side against the computer, the computer against the second, or neither.
 constexpr const char* kSideOptionLabels[sl::kOptions] = {"1P  VS  2P", "1P  VS  COM", "COM  VS  2P", "COM  VS  COM"};
 
@@ -40,16 +38,16 @@ std::vector<PackageTexture> SidePictures() {
   backdrop.Gradient(0, 0, kSideColumnWidth, layout_height, Rgba{46, 30, 110, 255}, Rgba{12, 8, 40, 255});
   Canvas top_band(kSideColumnWidth, kSideBandHeight);
   top_band.Gradient(0, 0, kSideColumnWidth, kSideBandHeight - 3, Rgba{20, 14, 60, 255}, Rgba{70, 50, 150, 255})
-      .Gradient(0, kSideBandHeight - 3, kSideColumnWidth, 3, kSideGold, kSideGold);
+      .Gradient(0, kSideBandHeight - 3, kSideColumnWidth, 3, kArtGold, kArtGold);
   Canvas bottom_band(kSideColumnWidth, kSideBandHeight);
-  bottom_band.Gradient(0, 0, kSideColumnWidth, 3, kSideGold, kSideGold)
+  bottom_band.Gradient(0, 0, kSideColumnWidth, 3, kArtGold, kArtGold)
       .Gradient(0, 3, kSideColumnWidth, kSideBandHeight - 3, Rgba{70, 50, 150, 255}, Rgba{20, 14, 60, 255});
   Canvas title(400, 60);
-  title.Text("VERSUS", 200.0f, 30.0f, 48, kSideGold);
+  title.Text("VERSUS", 200.0f, 30.0f, 48, kArtGold);
   Canvas heading(420, 40);
   heading.Gradient(0, 0, 420, 40, Rgba{60, 80, 170, 230}, Rgba{20, 30, 90, 230})
-      .Frame(0, 0, 420, 40, 2, kSideGold)
-      .Text("CHOOSE THE SIDES", 210.0f, 20.0f, 24, kSideWhite);
+      .Frame(0, 0, 420, 40, 2, kArtGold)
+      .Text("CHOOSE THE SIDES", 210.0f, 20.0f, 24, kArtWhite);
   Canvas flash(420, 236);
   flash.Gradient(0, 0, 420, 236, Rgba{255, 255, 255, 120}, Rgba{250, 200, 70, 0});
   for (const Canvas* canvas : {&backdrop, &top_band, &bottom_band, &title, &heading, &flash}) {
@@ -62,9 +60,9 @@ std::vector<PackageTexture> SidePictures() {
     pictures.push_back(PictureTexture(LabelPlate(300, 40, label, Rgba{250, 210, 90, 255}, Rgba{190, 120, 20, 255})));
   }
   Canvas cursor(316, 52);
-  cursor.Frame(0, 0, 316, 52, 4, kSideGold);
+  cursor.Frame(0, 0, 316, 52, 4, kArtGold);
   Canvas confirm(316, 52, Rgba{250, 200, 70, 110});
-  confirm.Frame(0, 0, 316, 52, 4, kSideWhite);
+  confirm.Frame(0, 0, 316, 52, 4, kArtWhite);
   pictures.push_back(PictureTexture(cursor));
   pictures.push_back(PictureTexture(confirm));
   return pictures;

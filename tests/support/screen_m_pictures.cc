@@ -9,8 +9,6 @@ namespace {
 
 constexpr float kSeriesLayoutWidth = 960.0f, kSeriesLayoutHeight = 448.0f;
 constexpr float kSeriesCentreX = kSeriesLayoutWidth / 2.0f;
-constexpr Rgba kSeriesGold{250, 200, 70, 255};
-constexpr Rgba kSeriesWhite{255, 255, 255, 255};
 constexpr Rgba kSeriesDeepRed{110, 24, 36, 255};
 constexpr Rgba kSeriesNightRed{24, 6, 12, 255};
 constexpr Rgba kSeriesPlateTop{150, 40, 50, 255}, kSeriesPlateBottom{60, 12, 20, 255};
@@ -39,7 +37,7 @@ Canvas SeriesBand(bool top) {
   const int line_y = top ? kSeriesBandHeight - 3 : 0;
   band.Gradient(0, top ? 0 : 3, kSeriesColumnWidth, kSeriesBandHeight - 3, top ? kSeriesNightRed : kSeriesDeepRed,
                 top ? kSeriesDeepRed : kSeriesNightRed)
-      .Gradient(0, line_y, kSeriesColumnWidth, 3, kSeriesGold, kSeriesGold);
+      .Gradient(0, line_y, kSeriesColumnWidth, 3, kArtGold, kArtGold);
   return band;
 }
 
@@ -52,8 +50,8 @@ Canvas SeriesWords(int width, int height, const char* text, int pixel_height, Rg
 // A framed dark panel with an optional heading along its top.
 Canvas SeriesPanel(int width, int height, const char* heading = "") {
   Canvas panel(width, height);
-  panel.Gradient(0, 0, width, height, kSeriesPanelTop, kSeriesPanelBottom).Frame(0, 0, width, height, 3, kSeriesGold);
-  if (*heading != '\0') panel.Text(heading, static_cast<float>(width) / 2.0f, 28.0f, 24, kSeriesGold);
+  panel.Gradient(0, 0, width, height, kSeriesPanelTop, kSeriesPanelBottom).Frame(0, 0, width, height, 3, kArtGold);
+  if (*heading != '\0') panel.Text(heading, static_cast<float>(width) / 2.0f, 28.0f, 24, kArtGold);
   return panel;
 }
 
@@ -106,8 +104,8 @@ std::vector<PackageTexture> TitlePictures() {
   const Canvas fixed[] = {SeriesBackdrop(),
                           SeriesBand(true),
                           SeriesBand(false),
-                          SeriesWords(480, 64, "SERIES MODE", 48, kSeriesGold),
-                          SeriesWords(480, 32, "TEN FIGHTS, ONE TOTAL", 20, kSeriesWhite),
+                          SeriesWords(480, 64, "SERIES MODE", 48, kArtGold),
+                          SeriesWords(480, 32, "TEN FIGHTS, ONE TOTAL", 20, kArtWhite),
                           SeriesPlate(280, 40, "PRESS START"),
                           SeriesPanel(380, 170)};
   for (const Canvas& canvas : fixed) pictures.push_back(PictureTexture(canvas));
@@ -115,7 +113,7 @@ std::vector<PackageTexture> TitlePictures() {
   for (const char* label : kSeriesItemLabels) pictures.push_back(PictureTexture(SeriesGoldPlate(300, 38, label)));
   for (const char* label : kSeriesItemLabels) {
     Canvas chosen = SeriesGoldPlate(300, 38, label);
-    chosen.Frame(0, 0, 300, 38, 3, kSeriesWhite);
+    chosen.Frame(0, 0, 300, 38, 3, kArtWhite);
     pictures.push_back(PictureTexture(chosen));
   }
   return pictures;
@@ -207,7 +205,7 @@ static_assert(kFirstRule == 11 && kRunPanel == 6);
 Canvas SeriesDisc(int number, Rgba colour, Rgba text) {
   Canvas disc(kSeriesDiscSize, kSeriesDiscSize);
   const float centre = kSeriesDiscSize / 2.0f;
-  disc.Disc(centre, centre, centre, kSeriesWhite).Disc(centre, centre, centre - 3.0f, colour);
+  disc.Disc(centre, centre, centre, kArtWhite).Disc(centre, centre, centre - 3.0f, colour);
   disc.Text(std::to_string(number), centre, centre, 20, text);
   return disc;
 }
@@ -216,29 +214,29 @@ Canvas SeriesDigitAtlas() {
   Canvas atlas(10 * kSeriesDigitWidth, kSeriesDigitHeight);
   for (int d = 0; d < 10; ++d) {
     atlas.Text(std::string(1, static_cast<char>('0' + d)), kSeriesDigitWidth * (d + 0.5f), kSeriesDigitHeight / 2.0f,
-               30, kSeriesGold);
+               30, kArtGold);
   }
   return atlas;
 }
 
 std::vector<PackageTexture> PagesPictures() {
   Canvas mark(20, 20);
-  mark.Disc(10.0f, 10.0f, 10.0f, kSeriesGold).Disc(10.0f, 10.0f, 6.0f, kSeriesWhite);
+  mark.Disc(10.0f, 10.0f, 10.0f, kArtGold).Disc(10.0f, 10.0f, 6.0f, kArtWhite);
   // A glow behind the next fight's disc.
   Canvas ring(kSeriesDiscSize + 16, kSeriesDiscSize + 16);
   const float ring_centre = (kSeriesDiscSize + 16) / 2.0f;
   ring.Disc(ring_centre, ring_centre, ring_centre, Rgba{250, 200, 70, 110})
       .Disc(ring_centre, ring_centre, ring_centre - 6.0f, Rgba{255, 240, 180, 90});
   Canvas run_panel = SeriesPanel(128, 128);
-  run_panel.Text("SERIES", 64.0f, 64.0f, 22, kSeriesGold);
+  run_panel.Text("SERIES", 64.0f, 64.0f, 22, kArtGold);
   const Canvas fixed[] = {SeriesPlate(260, 40, "POINTS EARNED"),
                           SeriesPlate(260, 40, "TOTAL"),
                           SeriesPanel(440, 150, "SERIES TOTAL"),
                           SeriesPlate(220, 32, "PRESS START"),
-                          SeriesWords(480, 48, "SERIES PROGRESS", 32, kSeriesGold),
+                          SeriesWords(480, 48, "SERIES PROGRESS", 32, kArtGold),
                           mark,
                           run_panel,
-                          SeriesWords(520, 64, "SERIES MODE", 48, kSeriesGold),
+                          SeriesWords(520, 64, "SERIES MODE", 48, kArtGold),
                           SeriesPlate(520, 40, "TEN FIGHTS IN A ROW"),
                           SeriesBackdrop(),
                           ring};
@@ -248,9 +246,9 @@ std::vector<PackageTexture> PagesPictures() {
     pictures.push_back(PictureTexture(SeriesPlate(kSeriesRuleWidth, kSeriesRuleHeight, line)));
   pictures.push_back(PictureTexture(SeriesDigitAtlas()));
   for (int32_t i = 0; i < kSeriesRowPositions; ++i)
-    pictures.push_back(PictureTexture(SeriesDisc(i + 1, kSeriesGoldBottom, kSeriesWhite)));
+    pictures.push_back(PictureTexture(SeriesDisc(i + 1, kSeriesGoldBottom, kArtWhite)));
   for (int32_t i = 1; i < kSeriesRowPositions; ++i)
-    pictures.push_back(PictureTexture(SeriesDisc(i + 1, kSeriesPlateBottom, kSeriesWhite)));
+    pictures.push_back(PictureTexture(SeriesDisc(i + 1, kSeriesPlateBottom, kArtWhite)));
   return pictures;
 }
 
@@ -351,7 +349,7 @@ std::vector<uint8_t> ScreenMPairPackage() {
   for (int32_t position = 1; position <= kSeriesRowPositions - 1; ++position) {
     const std::string fight = "FIGHT " + std::to_string(position);
     Canvas portrait = SeriesPanel(200, 120);
-    portrait.Text(fight, 100.0f, 60.0f, 28, kSeriesWhite);
+    portrait.Text(fight, 100.0f, 60.0f, 28, kArtWhite);
     pictures.push_back(PictureTexture(portrait));
     const std::string opponent = "OPPONENT " + std::to_string(position);
     pictures.push_back(PictureTexture(SeriesGoldPlate(240, 36, opponent.c_str())));

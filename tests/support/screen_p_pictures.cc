@@ -11,15 +11,14 @@ namespace {
 constexpr int32_t kScreenPArtImageFrames = 6;
 constexpr float kScreenPArtCentreX = 480.0f;  // the middle of the 960-wide layout
 constexpr float kScreenPArtBannerY = 52.0f;
-constexpr Rgba kScreenPArtGold{250, 200, 70, 255};
 
 // The pictures: the banner, the banner with the prompt below the card.
 enum ScreenPArtImage : int32_t { kScreenPArtBanner, kScreenPArtBannerAndPrompt };
 
 Canvas& ScreenPArtDrawBanner(Canvas& canvas) {
   canvas.Gradient(0, 0, canvas.width(), 64, Rgba{120, 40, 20, 230}, Rgba{50, 10, 10, 230})
-      .Frame(0, 0, canvas.width(), 64, 3, kScreenPArtGold)
-      .Text("A NEW SKILL", canvas.width() / 2.0f, 32.0f, 36, kScreenPArtGold);
+      .Frame(0, 0, canvas.width(), 64, 3, kArtGold)
+      .Text("A NEW SKILL", canvas.width() / 2.0f, 32.0f, 36, kArtGold);
   return canvas;
 }
 
@@ -58,11 +57,9 @@ std::vector<PackageTexture> ScreenPArtCardPictures() {
     const Rgba dark{static_cast<uint8_t>(colour.r / 3), static_cast<uint8_t>(colour.g / 3),
                     static_cast<uint8_t>(colour.b / 3), 255};
     Canvas face(150, 210);
-    face.Gradient(0, 0, 150, 210, colour, dark)
-        .Frame(0, 0, 150, 210, 4, kScreenPArtGold)
-        .Frame(10, 10, 130, 190, 1, kScreenPArtGold);
+    face.Gradient(0, 0, 150, 210, colour, dark).Frame(0, 0, 150, 210, 4, kArtGold).Frame(10, 10, 130, 190, 1, kArtGold);
     if (sprite % 2 == 0) {
-      face.Disc(75.0f, 86.0f, 34.0f, kScreenPArtGold).Text("SKILL", 75.0f, 168.0f, 22, Rgba{255, 255, 255, 255});
+      face.Disc(75.0f, 86.0f, 34.0f, kArtGold).Text("SKILL", 75.0f, 168.0f, 22, Rgba{255, 255, 255, 255});
     } else {
       for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 3; ++column) {

@@ -21,7 +21,6 @@ constexpr float kTitleCentreX = 480.0f;  // the middle of the 960-wide layout (a
 // The backdrop lies behind the caption band (1.5), which lies behind the captions the screen draws in it.
 constexpr float kStartScreenBackdropDepth = 2.0f;
 constexpr float kTitleItemY[3] = {262.0f, 296.0f, 330.0f};
-constexpr Rgba kTitleGold{250, 200, 70, 255};
 
 // The intro set's pictures: the START prompt, the backdrop (stretched over the
 // screen), the title.
@@ -32,7 +31,7 @@ std::vector<PackageTexture> IntroPictures() {
   Canvas backdrop(900, 448);
   backdrop.Gradient(0, 0, 900, 300, kStartScreenSky, Rgba{70, 30, 110, 255})
       .Gradient(0, 300, 900, 148, Rgba{70, 30, 110, 255}, Rgba{20, 8, 30, 255})
-      .Gradient(0, 298, 900, 3, kTitleGold, kTitleGold);
+      .Gradient(0, 298, 900, 3, kArtGold, kArtGold);
   const StartScreenPicture& t = kStartScreenTitle;
   Canvas title(t.width, t.height);
   title.Text("QVR1", t.width / 2.0f, 46.0f, 96, t.ink)
@@ -59,14 +58,14 @@ std::vector<PackageTexture> MenuPictures() {
     pictures.push_back(PictureTexture(LabelPlate(200, 28, label, Rgba{60, 80, 170, 255}, Rgba{20, 30, 90, 255})));
   }
   Canvas highlight(212, 36);
-  highlight.Frame(0, 0, 212, 36, 3, kTitleGold);
+  highlight.Frame(0, 0, 212, 36, 3, kArtGold);
   Canvas panel(280, 150, Rgba{0, 0, 0, 150});
   panel.Frame(0, 0, 280, 150, 2, Rgba{180, 180, 220, 255});
   Canvas bar(240, 30);
   bar.Gradient(0, 0, 240, 30, Rgba{250, 200, 70, 40}, Rgba{250, 200, 70, 160});
   Canvas heading(240, 30);
-  heading.Text("MAIN MENU", 120.0f, 15.0f, 22, kTitleGold);
-  Canvas rule(400, 4, kTitleGold);
+  heading.Text("MAIN MENU", 120.0f, 15.0f, 22, kArtGold);
+  Canvas rule(400, 4, kArtGold);
   for (const Canvas* canvas : {&highlight, &panel, &bar, &heading, &rule}) pictures.push_back(PictureTexture(*canvas));
   return pictures;
 }
