@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "game/battle/hud/constants.h"
@@ -69,6 +70,18 @@ PackageTexture HudStatusAtlas() {
       .Gradient(0, 112, 116, 10, kArtWhite, Rgba{170, 170, 170, 255});
   for (int frame = 0; frame < 3; ++frame) {
     atlas.Disc(222.0f, 195.0f + 14.0f * static_cast<float>(frame), 2.0f + 1.5f * static_cast<float>(frame), kArtGold);
+  }
+  // The unlimited timer's sign, a figure of eight lying down traced in dots, in
+  // the infinite image's rectangle.
+  namespace k = hud_constants;
+  const float sign_x = (k::kHudInfiniteUV[0] + k::kHudInfiniteUV[2]) / 2.0f;
+  const float sign_y = (k::kHudInfiniteUV[1] + k::kHudInfiniteUV[3]) / 2.0f;
+  const float reach = (k::kHudInfiniteUV[2] - k::kHudInfiniteUV[0]) / 2.0f - 4.0f;
+  constexpr int kSignDots = 96;
+  for (int i = 0; i < kSignDots; ++i) {
+    const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSignDots;
+    const float d = 1.0f + std::sin(t) * std::sin(t);
+    atlas.Disc(sign_x + reach * std::cos(t) / d, sign_y + reach * std::sin(t) * std::cos(t) / d, 2.5f, kHudWhite);
   }
   // The timer's panel (80 x 60 at (160, 128)).
   atlas.Gradient(160, 128, 80, 60, Rgba{30, 30, 60, 220}, Rgba{10, 10, 25, 220}).Frame(160, 128, 80, 60, 2, kArtGold);

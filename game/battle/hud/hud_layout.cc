@@ -158,8 +158,12 @@ void HudLayoutFill() {
   }
   PlaceNamePlate();
   PlaceSkillWheel();
+  // The timer's slots keep their place in their offset and their rectangle
+  // about it: the infinite image replaces slot 54's rectangle by its size alone
+  // and so stands where the seconds would.
   for (const PlacedSlot& p : kTimerSlots) {
-    gHudObjects->blocks_b[0][p.slot] = p.rect;
+    gHudObjects->blocks_a[0][p.slot] = Vec4{p.rect.x0, p.rect.y0, 0.0f, 1.0f};
+    gHudObjects->blocks_b[0][p.slot] = HudRect{0.0f, 0.0f, p.rect.x1 - p.rect.x0, p.rect.y1 - p.rect.y0};
     gHudObjects->blocks_c[0][p.slot] = p.texture[0];
   }
   for (int32_t k = kClockFirst; k <= kClockLast; ++k) gHudObjects->blocks_c[0][k] = kClockCell;

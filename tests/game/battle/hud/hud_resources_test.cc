@@ -122,6 +122,25 @@ TEST_F(HudResourcesTest, SharedSlotsFollowTheSetUp) {
   EXPECT_EQ(HudSlot(0, 58).tex_coord0.x, c58.x0 + (c58.x1 - c58.x0)) << "character 23 samples the next cell";
 }
 
+TEST_F(HudResourcesTest, TheTimerDrawsOnItsPanel) {
+  const auto drawn = [](int32_t slot) {
+    const HudElement& e = HudSlot(0, slot);
+    return HudRect{e.position.x + e.corner0.x, e.position.y + e.corner0.y, e.position.x + e.corner1.x,
+                   e.position.y + e.corner1.y};
+  };
+  for (const auto& [timer, last] : {std::pair{int16_t{-1}, 54}, {int16_t{300}, 57}}) {
+    SCOPED_TRACE(timer);
+    Live().round_timer = timer;
+    HudResourcesSetup();
+    const HudRect panel = drawn(52);
+    for (int32_t slot = 54; slot <= last; ++slot) {
+      const HudRect r = drawn(slot);
+      EXPECT_TRUE(r.x0 >= panel.x0 && r.x1 <= panel.x1 && r.y0 >= panel.y0 && r.y1 <= panel.y1)
+          << "slot " << slot << " at " << r.x0 << "," << r.y0 << " to " << r.x1 << "," << r.y1;
+    }
+  }
+}
+
 TEST_F(HudResourcesTest, TheWatcherRaisesTimerAndGroupEvents) {
   gHudResources->has_set_a = 1;
   gHudResources->has_group_b = 1;
