@@ -81,7 +81,7 @@ PackageTexture HudStatusAtlas() {
   for (int i = 0; i < kSignDots; ++i) {
     const float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSignDots;
     const float d = 1.0f + std::sin(t) * std::sin(t);
-    atlas.Disc(sign_x + reach * std::cos(t) / d, sign_y + reach * std::sin(t) * std::cos(t) / d, 2.5f, kHudWhite);
+    atlas.Disc(sign_x + reach * std::cos(t) / d, sign_y + reach * std::sin(t) * std::cos(t) / d, 2.5f, kArtWhite);
   }
   // The timer's panel (80 x 60 at (160, 128)).
   atlas.Gradient(160, 128, 80, 60, Rgba{30, 30, 60, 220}, Rgba{10, 10, 25, 220}).Frame(160, 128, 80, 60, 2, kArtGold);
