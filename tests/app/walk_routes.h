@@ -22,7 +22,8 @@ inline std::vector<WalkStep> WalkToTheTopMenu() {
       {"START opens the title menu", {"start"}, "start screen: SceneAMenuState", 120s},
       {"up moves the cursor to the first item", {"up"}, "start screen: SceneAMenuState", 60s},
       {"A on the first item opens its dialog", {"a"}, "start screen: SceneADialogWaitState", 60s},
-      {"A accepts the dialog", {"a"}, "start screen: SceneAConfirmWaitState", 60s},
+      // The save's notice stays up for a count of frames, which takes minutes on a loaded machine.
+      {"A accepts the dialog", {"a"}, "start screen: SceneAConfirmWaitState", 180s},
       {"A confirms the start", {"a"}, "start screen: SceneAExitCountdownState", 60s},
       {"the top menu starts", {}, "screen: ScreenKStart", 120s},
       {"the top menu's intro ends in its menu", {}, "screen K: ScreenKMenuState", 60s},
