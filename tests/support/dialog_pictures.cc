@@ -11,8 +11,9 @@ namespace qvr1::testing {
 namespace {
 
 // Set A: a message stands in the window's middle, above the answers' panel (the window is 480 x 180, the panel
-// fills its bottom 60 units); the answers fill the 200 x 60 panel, a row of 30 each.
-constexpr int32_t kSetAMessages = 38;
+// fills its bottom 60 units); the answers fill the 200 x 60 panel, a row of 30 each. Image 38 is the answers, the
+// images after it messages again: the yes-or-no question (kind 11) asks message 41.
+constexpr int32_t kSetAImages = 42;
 constexpr int kMessageWidth = 440;
 constexpr int kMessageHeight = 60;
 constexpr int kMessageTextHeight = 20;
@@ -112,9 +113,9 @@ PackageTexture AnswersLine() {
 
 std::vector<uint8_t> DialogSetAPackage() {
   std::vector<PackageTexture> pictures;
-  for (int32_t id = 0; id < kSetAMessages; ++id) pictures.push_back(MessagePicture(id, kMessageWidth, kMessageHeight));
-  pictures.push_back(ChoicePicture());
-  static_assert(kChoiceImage == kSetAMessages);
+  for (int32_t id = 0; id < kSetAImages; ++id) {
+    pictures.push_back(id == kChoiceImage ? ChoicePicture() : MessagePicture(id, kMessageWidth, kMessageHeight));
+  }
   return TexturePackageFile(pictures);
 }
 

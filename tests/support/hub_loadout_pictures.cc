@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/frontend/hub/loadout/constants.h"
+#include "tests/support/caption_band_pictures.h"
 #include "tests/support/hub_art.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
@@ -16,13 +17,19 @@ namespace {
 constexpr int32_t kLoadoutArtSlots = 7;
 
 // The panels: the fighter's at the left, the slots' in the middle (the editor places slot k's frame, icon and
-// picture at x 440 on the slot's line), the details' at the right; the prompts below them.
-constexpr float kLoadoutArtTop = 52.0f, kLoadoutArtBottom = 404.0f;
+// picture at x 440 on the slot's line, the gauge down to 374 when the seven units are taken), the details' at the
+// right, all above the caption band that the editor draws with its information panel in it; the prompts below the
+// band, on the layout's last 20 units.
+constexpr float kLoadoutArtBandTop = kCaptionBandY - kCaptionBandHeight / 2.0f;
+constexpr float kLoadoutArtBandBottom = kCaptionBandY + kCaptionBandHeight / 2.0f;
+constexpr float kLoadoutArtTop = 52.0f, kLoadoutArtBottom = kLoadoutArtBandTop - 8.0f;
 constexpr float kLoadoutArtFighterX = 246.0f, kLoadoutArtFighterWidth = 300.0f;
 constexpr float kLoadoutArtSlotsX = 536.0f, kLoadoutArtSlotsWidth = 248.0f;
 constexpr float kLoadoutArtDetailsX = 772.0f, kLoadoutArtDetailsWidth = 196.0f;
 constexpr float kLoadoutArtPortraitY = 230.0f;  // where the fighter's portrait is centred
-constexpr float kLoadoutArtPromptY = 424.0f;
+constexpr float kLoadoutArtFloorY = 350.0f;     // the floor's centre, under the portrait's feet
+constexpr int kLoadoutArtPromptWidth = 280, kLoadoutArtPromptHeight = 18;
+constexpr float kLoadoutArtPromptY = kLoadoutArtBandBottom + 10.0f;
 constexpr int kLoadoutArtFrameWidth = 232, kLoadoutArtFrameHeight = 38;
 constexpr float kLoadoutArtFrameShift = kLoadoutArtFrameWidth / 2.0f - 18.0f;  // right of the slot's place
 
@@ -49,8 +56,9 @@ Canvas LoadoutArtPanel(float width, const char* title) {
 }
 
 Canvas LoadoutArtPrompt(const char* text) {
-  Canvas prompt(280, 26);
-  prompt.Gradient(0, 0, 280, 26, Rgba{0, 0, 0, 150}, Rgba{0, 0, 0, 150}).Text(text, 140.0f, 13.0f, 15, kArtWhite);
+  Canvas prompt(kLoadoutArtPromptWidth, kLoadoutArtPromptHeight);
+  prompt.Gradient(0, 0, kLoadoutArtPromptWidth, kLoadoutArtPromptHeight, Rgba{0, 0, 0, 150}, Rgba{0, 0, 0, 150})
+      .Text(text, kLoadoutArtPromptWidth / 2.0f, kLoadoutArtPromptHeight / 2.0f, 13, kArtWhite);
   return prompt;
 }
 
@@ -105,7 +113,7 @@ std::vector<uint8_t> HubLoadoutSheet() {
   show(3, kLoadoutArtDetailsPanel, kLoadoutArtDetailsX, panel_y, 0.9f);
   // Image 4 is where the portrait is centred; it draws the floor at the fighter's feet.
   HubArtPlaceAround(images[4], pictures, kLoadoutArtFloor, Vec4{kLoadoutArtFighterX, kLoadoutArtPortraitY, 0.8f, 1.0f},
-                    kLoadoutArtFighterX, 356.0f, 0.85f);
+                    kLoadoutArtFighterX, kLoadoutArtFloorY, 0.85f);
   show(5, kLoadoutArtPlayerTag, kLoadoutArtFighterX, 86.0f, 0.6f);
   // The prompts: each browsing one comes in (alpha from its image) and then stands.
   const float prompt_a = kLoadoutArtFighterX, prompt_b = kLoadoutArtSlotsX + 120.0f;

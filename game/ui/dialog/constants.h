@@ -37,15 +37,21 @@ inline constexpr float kCentreX = 480.0f, kCentreY = 300.0f;    // cx, cy
 inline constexpr float kHalfX = 240.0f, kHalfY = 90.0f;         // hx, hy (= ly)
 inline constexpr float kOutlineW = 480.0f, kOutlineH = 180.0f;  // ow, oh
 inline constexpr float kBright = 2.0f;                          // bright (= haloOffset)
-inline constexpr float kZBackdrop = 0.9f, kZBody = 0.8f, kZOutline = 0.7f;
-inline constexpr float kZMessage = 0.6f, kZChoice = 0.5f, kZBar = 0.4f;
+// Depths, each layer no deeper than every layer drawn before it, so that each shows under the layout's
+// less-or-equal depth test: the window (backdrop, body, outline, message), then the prompt's panel, whose depth is
+// its left offset's value (kZPanel), the answers and the cursor bar. An image's two halo copies stand 1 and 2 units
+// in front of it over its whole rectangle, so what follows an image stands 2 units nearer.
+inline constexpr float kZBackdrop = 240.0f, kZBody = 230.0f, kZOutline = 220.0f, kZMessage = 215.0f;
+inline constexpr float kZChoice = 0.5f;
 // The choice's panel and its two rows fill the window's bottom 60 units, under the message.
 inline constexpr float kPanelAx = 380.0f, kPanelAy = 330.0f, kPanelBx = 580.0f, kPanelBy = 390.0f;
 inline constexpr float kChoiceY = 360.0f;                             // ciy
 inline constexpr float kRowHeight = 30.0f;                            // rowH
 inline constexpr float kLinesPanelW = 420.0f, kLinesPanelH = 140.0f;  // pW, pH; pX = zPanel
 inline constexpr float kZPanel = 210.0f;                              // pX and zPanel: one value of the game's data
-inline constexpr float kK9 = 1.5f, kK10 = 0.5f, kZ10 = 0.5f;          // z9 = zChoice
+inline constexpr float kK9 = 1.5f, kK10 = 0.5f;                       // z9 = zChoice
+inline constexpr float kZ10 = kZChoice - 2.0f;                        // the second line in front of the first
+inline constexpr float kZBar = kZ10 - 2.0f;  // the cursor bar in front of either prompt's answers
 
 // Image sizes the dialog draws its images at (the sheets' own fields are not changed).
 inline constexpr int32_t kSheetBWidth = 424, kSheetBHeight = 70;

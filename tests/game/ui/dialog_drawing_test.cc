@@ -1,12 +1,14 @@
 // The dialog's drawings as they reach the device: the window at its openness
 // (backdrop, body, an outline brightened but never past 1.0 and never in its
 // alpha), the message image taken from sheet A or sheet B by its id, and the
-// sizes sheet B's images are drawn at, which leave the loaded sheets as they were.
+// sizes sheet B's images are drawn at, which leave the loaded sheets as they were;
+// and the depths of a prompt's frame, each layer in front of those drawn before it.
 #include "game/ui/dialog/dialog_drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "game/core/tasks/task_manager.h"
@@ -151,6 +153,34 @@ TEST_F(DialogDrawingTest, TheChoicesPanelAndBothRowsStandInsideTheOpenWindow) {
         EXPECT_GE(v.x, kCentreX - kHalfX);
         EXPECT_LE(v.x, kCentreX + kHalfX);
       }
+    }
+  }
+}
+
+TEST_F(DialogDrawingTest, EachLayerOfAPromptsFrameStandsNoDeeperThanEveryLayerDrawnBeforeIt) {
+  // The window task draws the window and its message, then the dialog task its prompt; the layout's draws are
+  // depth-tested less-or-equal and write depth, so a layer deeper than one drawn before it is hidden where they meet.
+  gDialog->sheet_a = qvr1::testing::PoolSheet({{37, 440, 60}, {38, 200, 60}});
+  gDialog->window_scale = 1.0f;
+  gDialog->message = 37;
+  struct Case {
+    const char* prompt;
+    void (*draw)(int32_t cursor);
+    size_t layers;  // backdrop, body, outline, message, panel, the answers' images, cursor bar
+  };
+  const Case cases[] = {{"one image", &DialogDrawChoice, 7}, {"two lines", &DialogDrawChoiceLines, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    DialogDrawWindow();
+    DialogDrawMessage();
+    c.draw(0);
+    const std::vector<DrawnBatch> drawn = TakeDrawnBatches();
+    ASSERT_EQ(drawn.size(), c.layers);
+    float nearest_before = std::numeric_limits<float>::infinity();
+    for (size_t layer = 0; layer < drawn.size(); ++layer) {
+      const auto [nearest, deepest] = std::ranges::minmax(drawn[layer].vertices, {}, &DrawnVertex::z);
+      EXPECT_LE(deepest.z, nearest_before) << "layer " << layer;
+      nearest_before = std::min(nearest_before, nearest.z);
     }
   }
 }
