@@ -95,19 +95,19 @@ constexpr int32_t kLayoutCursorBar = 84;
 constexpr HudRect kLayoutCursorBarRect{0.0f, 4.0f, 0.0f, 28.0f};
 
 // The command page's rows: slot 86's offset gives the header's x (the
-// layout's left, where its caption stands beside the rows) and the first row's
+// layout's left, where its caption stands left of the rows) and the first row's
 // top; the background pieces (86 to 88) and the highlight's (89 to 91) are a
 // row's left cap, middle and right cap across the page, one row pitch high,
 // over the page strip's (image 23) row and highlight bands. Slot 75's offset
 // (the menu frame places its slices itself) is where an empty list's image
 // stands: the rows' middle.
 constexpr int32_t kPageEmptyListSlot = 75;
-constexpr Vec4 kPageEmptyListAt{460.0f, 272.0f, 0.0f, 1.0f};
+constexpr Vec4 kPageEmptyListAt{498.0f, 272.0f, 0.0f, 1.0f};
 constexpr int32_t kPageRowPiece = 86;
 constexpr int32_t kPageHighlightPiece = 89;
 constexpr float kPageRowsTop = 112.0f;
 constexpr float kPageRowHeight = 80.0f;
-constexpr float kPageRowLeft = 184.0f;
+constexpr float kPageRowLeft = 260.0f;
 constexpr float kPageRowRight = 736.0f;
 constexpr float kPageRowCap = 8.0f;
 constexpr float kPageRowBandTop = 16.0f;

@@ -124,9 +124,9 @@ namespace battle_menu {
 
 // The command list page: its window corners, the cursor bar's place on it,
 // the scroll animation's frames, factor and row height, and its rows.
-inline constexpr float kPageTopLeft[4] = {-300.0f, -190.0f, 0.0f, 1.0f};
-inline constexpr float kPageBottomRight[4] = {300.0f, 190.0f, 0.0f, 1.0f};
-inline constexpr float kPageCursor[2] = {480.0f, 150.0f};
+inline constexpr float kPageTopLeft[4] = {-300.0f, -184.0f, 0.0f, 1.0f};
+inline constexpr float kPageBottomRight[4] = {300.0f, 176.0f, 0.0f, 1.0f};
+inline constexpr float kPageCursor[2] = {480.0f, 84.0f};
 inline constexpr float kScrollFrames = 8.0f;
 inline constexpr float kScrollFactor = 1.0f / 8.0f;
 inline constexpr float kRowHeight = 80.0f;
@@ -153,17 +153,20 @@ struct CommandPageLayout {
   float arrow_u0, arrow_u1, thumb_u1;
   float arrow_x0, arrow_x1, up_top, down_top, down_bottom;
 };
-// The clip's left edge does not follow the layout's centring: at 100 it lies
-// left of the icons (ix - 16) in a 16:9 frame, which shows the layout from 80.
+// The page stands between the header's caption (to x 256) and the scroll bar,
+// its window inside the 450 units of height a 16:9 frame shows and the cursor
+// bar along its top above the rows. The clip's left edge does not follow the
+// layout's centring: at 100 it lies left of the rows in a 16:9 frame, which
+// shows the layout from 80.
 // A row's contents (name, note d1 below, codes d2 below that, the frame unit
 // to the next row) take one row pitch, which the scroll moves by.
 inline constexpr CommandPageLayout kCommandPage{
     {100.0f, 112.0f, 740.0f, 432.0f},
     120.0f,
     kRowHeight,
-    200.0f,
+    280.0f,
     16.0f,
-    240.0f,
+    320.0f,
     24.0f,
     24.0f,
     2.0f,
