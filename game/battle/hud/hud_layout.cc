@@ -103,6 +103,11 @@ constexpr HudRect kLayoutCursorBarRect{0.0f, 4.0f, 0.0f, 28.0f};
 // stands: the rows' middle.
 constexpr int32_t kPageEmptyListSlot = 75;
 constexpr Vec4 kPageEmptyListAt{498.0f, 272.0f, 0.0f, 1.0f};
+// The counter's separator, a digit's size (16) from the place the page gives
+// it each frame, over its cell of the plate atlas.
+constexpr int32_t kPageSeparatorSlot = 51;
+constexpr HudRect kPageSeparatorRect{0.0f, 0.0f, 16.0f, 16.0f};
+constexpr HudRect kPageSeparatorCell{240.0f, 0.0f, 256.0f, 16.0f};
 constexpr int32_t kPageRowPiece = 86;
 constexpr int32_t kPageHighlightPiece = 89;
 constexpr float kPageRowsTop = 112.0f;
@@ -134,6 +139,8 @@ void PlaceSkillWheel() {
 
 void PlaceCommandRows() {
   gHudObjects->blocks_a[0][kPageEmptyListSlot] = kPageEmptyListAt;
+  gHudObjects->blocks_b[0][kPageSeparatorSlot] = kPageSeparatorRect;
+  gHudObjects->blocks_c[0][kPageSeparatorSlot] = kPageSeparatorCell;
   const HudRect pieces[3] = {{kPageRowLeft, 0.0f, kPageRowLeft + kPageRowCap, kPageRowHeight},
                              {kPageRowLeft + kPageRowCap, 0.0f, kPageRowRight - kPageRowCap, kPageRowHeight},
                              {kPageRowRight - kPageRowCap, 0.0f, kPageRowRight, kPageRowHeight}};
