@@ -171,6 +171,8 @@ PackageTexture HudPlateAtlas() {
         .Text(std::string(1, static_cast<char>('1' + entry)), x, 168.0f, 11, Rgba{30, 20, 10, 255});
   }
   atlas.Frame(128, 136, 36, 36, 3, kArtWhite);
+  // The command page's counter separator (16 x 16 at (240, 0)), a slash between its two numbers.
+  atlas.Text("/", 248.0f, 8.0f, 14, kArtWhite);
   return HudPicture(atlas);
 }
 

@@ -24,6 +24,18 @@ constexpr Rgba kMenuCursorColours[4] = {
     {215, 55, 45, 255}, {45, 85, 215, 255}, {230, 170, 40, 255}, {40, 170, 90, 255}};
 
 constexpr int kMenuCursorImage = 22;
+// The command page's strip (the HUD layout's texels): along its top the
+// scroll arrows (u 16 to 200) and the thumb (200 to 216), 16 texels high;
+// under them a row's band and the highlight's band, 80 texels high, each
+// 24 wide for the row's left cap, middle and right cap (8 each).
+constexpr int kMenuPageStripImage = 23;
+constexpr int kMenuPageStripWidth = 256;
+constexpr int kMenuPageBarHeight = 16;
+constexpr int kMenuPageBandHeight = 80;
+constexpr int kMenuPageBandWidth = 24;
+// The row's contents fill 64 of its 80 units from its 8th on.
+constexpr int kMenuPageBandInset = 8;
+constexpr int kMenuPageBandFill = 64;
 constexpr int kMenuFirstLabelImage = 30;
 constexpr int kMenuFirstValueImage = 50;
 constexpr int kMenuYesImage = 69;
@@ -98,10 +110,32 @@ PackageTexture MenuAnswers() {
   return PictureTexture(answers);
 }
 
+// A band of the page strip from `top`: a panel under the row's contents with
+// an edge of `edge` on the caps' outer sides.
+void MenuPageBand(Canvas& strip, int top, Rgba upper, Rgba lower, Rgba edge) {
+  const int y = top + kMenuPageBandInset;
+  strip.Gradient(0, y, kMenuPageBandWidth, kMenuPageBandFill, upper, lower)
+      .Gradient(0, y, kMenuPageBandWidth, 1, edge, edge)
+      .Gradient(0, y + kMenuPageBandFill - 1, kMenuPageBandWidth, 1, edge, edge)
+      .Gradient(0, y, 2, kMenuPageBandFill, edge, edge)
+      .Gradient(kMenuPageBandWidth - 2, y, 2, kMenuPageBandFill, edge, edge);
+}
+
+PackageTexture MenuPageStrip() {
+  Canvas strip(kMenuPageStripWidth, kMenuPageBarHeight + 2 * kMenuPageBandHeight);
+  strip.Gradient(16, 0, 184, kMenuPageBarHeight, kArtGold, Rgba{200, 140, 40, 255})
+      .Gradient(200, 0, 16, kMenuPageBarHeight, kArtWhite, Rgba{200, 200, 210, 255});
+  MenuPageBand(strip, kMenuPageBarHeight, Rgba{30, 40, 80, 170}, Rgba{15, 20, 45, 170}, Rgba{120, 130, 170, 255});
+  MenuPageBand(strip, kMenuPageBarHeight + kMenuPageBandHeight, Rgba{250, 200, 70, 90}, Rgba{250, 200, 70, 40},
+               kArtGold);
+  return PictureTexture(strip);
+}
+
 }  // namespace
 
 void PutBattleMenuPictures(std::vector<PackageTexture>& sheet) {
   sheet.at(kMenuCursorImage) = MenuCursorBar();
+  sheet.at(kMenuPageStripImage) = MenuPageStrip();
   for (size_t i = 0; i < std::size(kMenuLabels); ++i)
     sheet.at(kMenuFirstLabelImage + i) =
         MenuShadowedText(kMenuLabelWidth, kMenuRowHeight, kMenuLabels[i], kMenuTextHeight);

@@ -86,7 +86,7 @@ std::vector<uint8_t> HudShapeFile(const std::vector<PackageTexture>& sheet) {
 
 // A character's status image file: a skill's name and its note for each id
 // of the character's list 2, then of its list 1 (its special skill, then the
-// skills every character has).
+// skills every character has: the default list's and the two shared ones).
 std::vector<uint8_t> StatusImageFile(int32_t character) {
   namespace k = hud_constants;
   const std::string owner = "FIGHTER " + std::to_string(character);
@@ -98,8 +98,9 @@ std::vector<uint8_t> StatusImageFile(int32_t character) {
   if (std::ranges::find(k::kList2Characters, character) != std::end(k::kList2Characters)) {
     for (int32_t i = 0; i < k::kList2Length; ++i) put(k::kList2Base + 8 * character + i, "A SKILL OF " + owner);
   }
-  put(k::kSpecialSkillBase + character, "THE SPECIAL OF " + owner);
-  for (const int16_t shared : k::kList1Shared) put(shared, "EVERY FIGHTER'S SKILL");
+  const int16_t special = static_cast<int16_t>(k::kSpecialSkillBase + character);
+  for (const int16_t skill : k::StatusList1Of(character))
+    put(skill, skill == special ? "THE SPECIAL OF " + owner : "EVERY FIGHTER'S SKILL");
   return TexturePackageFile(images);
 }
 

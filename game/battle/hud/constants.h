@@ -4,9 +4,11 @@
 // The file ids must match data.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "game/battle/state/character_table.h"
+#include "game/battle/state/constants.h"
 
 namespace hud_constants {
 
@@ -22,11 +24,21 @@ inline constexpr int16_t kStatusCommonIds[4] = {0, 182, 183, 300};
 // Each character's special skill.
 inline constexpr int16_t kSpecialSkillBase = 200;
 // List 1 of a character (images of its own file, after list 2's): its special
-// skill and the two skills every character shows; list 2 (the skills whose
-// commands come from the command file's placeholder record) is given to the
-// characters whose command files carry one.
-inline constexpr int32_t kList1Length = 3;
+// skill, the character table's default list (the skills a battle without a
+// skill choice hands every fighter, which the command list files name) and
+// the two skills every character shows; list 2 (the skills whose commands
+// come from the command file's placeholder record) is given to the characters
+// whose command files carry one.
 inline constexpr int16_t kList1Shared[2] = {182, 183};
+inline constexpr int32_t kList1Length = 1 + kCharacterDefaultSkillCount + 2;
+inline constexpr std::array<int16_t, kList1Length> StatusList1Of(int32_t character) {
+  std::array<int16_t, kList1Length> list{};
+  list[0] = static_cast<int16_t>(kSpecialSkillBase + character);
+  for (int16_t k = 0; k < kCharacterDefaultSkillCount; ++k) list[1 + k] = kCharacterFirstDefaultSkill + k;
+  list[1 + kCharacterDefaultSkillCount] = kList1Shared[0];
+  list[2 + kCharacterDefaultSkillCount] = kList1Shared[1];
+  return list;
+}
 inline constexpr int32_t kList2Length = 3;
 inline constexpr int16_t kList2Base = 260;
 inline constexpr int32_t kList2Characters[2] = {22, 23};

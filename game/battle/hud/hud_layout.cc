@@ -6,6 +6,8 @@
 // slots sit in rows of ten cells of 16 x 24 from the top-left over the sheet's
 // first (empty) cell. The texture rectangles are the sheet's atlas regions
 // (must match data).
+#include <utility>
+
 #include "game/battle/hud/hud_resources.h"
 
 namespace {
@@ -92,6 +94,30 @@ constexpr HudRect kWheelHighlightCell{128.0f, 136.0f, 164.0f, 172.0f};
 constexpr int32_t kLayoutCursorBar = 84;
 constexpr HudRect kLayoutCursorBarRect{0.0f, 4.0f, 0.0f, 28.0f};
 
+// The command page's rows: slot 86's offset gives the header's x (the
+// layout's left, where its caption stands left of the rows) and the first row's
+// top; the background pieces (86 to 88) and the highlight's (89 to 91) are a
+// row's left cap, middle and right cap across the page, one row pitch high,
+// over the page strip's (image 23) row and highlight bands. Slot 75's offset
+// (the menu frame places its slices itself) is where an empty list's image
+// stands: the rows' middle.
+constexpr int32_t kPageEmptyListSlot = 75;
+constexpr Vec4 kPageEmptyListAt{498.0f, 272.0f, 0.0f, 1.0f};
+// The counter's separator, a digit's size (16) from the place the page gives
+// it each frame, over its cell of the plate atlas.
+constexpr int32_t kPageSeparatorSlot = 51;
+constexpr HudRect kPageSeparatorRect{0.0f, 0.0f, 16.0f, 16.0f};
+constexpr HudRect kPageSeparatorCell{240.0f, 0.0f, 256.0f, 16.0f};
+constexpr int32_t kPageRowPiece = 86;
+constexpr int32_t kPageHighlightPiece = 89;
+constexpr float kPageRowsTop = 112.0f;
+constexpr float kPageRowHeight = 80.0f;
+constexpr float kPageRowLeft = 260.0f;
+constexpr float kPageRowRight = 736.0f;
+constexpr float kPageRowCap = 8.0f;
+constexpr float kPageRowBandTop = 16.0f;
+constexpr float kPageHighlightBandTop = kPageRowBandTop + kPageRowHeight;
+
 HudRect Mirrored(const HudRect& r) { return {kLayoutWidth - r.x1, r.y0, kLayoutWidth - r.x0, r.y1}; }
 
 void PlaceSkillWheel() {
@@ -108,6 +134,24 @@ void PlaceSkillWheel() {
     }
     b[kWheelHighlight] = kWheelHighlightRect;
     c[kWheelHighlight] = kWheelHighlightCell;
+  }
+}
+
+void PlaceCommandRows() {
+  gHudObjects->blocks_a[0][kPageEmptyListSlot] = kPageEmptyListAt;
+  gHudObjects->blocks_b[0][kPageSeparatorSlot] = kPageSeparatorRect;
+  gHudObjects->blocks_c[0][kPageSeparatorSlot] = kPageSeparatorCell;
+  const HudRect pieces[3] = {{kPageRowLeft, 0.0f, kPageRowLeft + kPageRowCap, kPageRowHeight},
+                             {kPageRowLeft + kPageRowCap, 0.0f, kPageRowRight - kPageRowCap, kPageRowHeight},
+                             {kPageRowRight - kPageRowCap, 0.0f, kPageRowRight, kPageRowHeight}};
+  for (const auto& [first, band] :
+       {std::pair{kPageRowPiece, kPageRowBandTop}, {kPageHighlightPiece, kPageHighlightBandTop}}) {
+    for (int32_t piece = 0; piece < 3; ++piece) {
+      const float u = kPageRowCap * static_cast<float>(piece);
+      gHudObjects->blocks_a[0][first + piece] = Vec4{0.0f, kPageRowsTop, 0.0f, 1.0f};
+      gHudObjects->blocks_b[0][first + piece] = pieces[piece];
+      gHudObjects->blocks_c[0][first + piece] = HudRect{u, band, u + kPageRowCap, band + kPageRowHeight};
+    }
   }
 }
 
@@ -158,6 +202,7 @@ void HudLayoutFill() {
   }
   PlaceNamePlate();
   PlaceSkillWheel();
+  PlaceCommandRows();
   // The timer's slots keep their place in their offset and their rectangle
   // about it: the infinite image replaces slot 54's rectangle by its size alone
   // and so stands where the seconds would.

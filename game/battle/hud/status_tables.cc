@@ -1,6 +1,8 @@
 #include "game/battle/hud/status_tables.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "game/battle/battle_log.h"
 #include "game/battle/hud/constants.h"
@@ -12,6 +14,9 @@ REX_GLOBAL(StatusTables, gStatusTables);
 
 namespace {
 
+static_assert(hud_constants::kList1Length <= kStatusListCapacity && hud_constants::kList2Length <= kStatusListCapacity,
+              "a character's lists fit their rows");
+
 void StatusTablesFill(StatusTables& t) {
   namespace k = hud_constants;
   for (int32_t c = 0; c < kCharacterCount; ++c) {
@@ -21,9 +26,8 @@ void StatusTablesFill(StatusTables& t) {
     t.special_skill[c] = special;
     auto& list1 = t.lists[c][0];
     auto& list2 = t.lists[c][1];
-    list1[0] = special;
-    list1[1] = k::kList1Shared[0];
-    list1[2] = k::kList1Shared[1];
+    const std::array<int16_t, k::kList1Length> listed = k::StatusList1Of(c);
+    std::copy(listed.begin(), listed.end(), std::begin(list1));
     const bool has_list2 =
         std::find(std::begin(k::kList2Characters), std::end(k::kList2Characters), c) != std::end(k::kList2Characters);
     for (int32_t i = 0; i < k::kList2Length; ++i) list2[i] = static_cast<int16_t>(k::kList2Base + 8 * c + i);

@@ -124,12 +124,12 @@ namespace battle_menu {
 
 // The command list page: its window corners, the cursor bar's place on it,
 // the scroll animation's frames, factor and row height, and its rows.
-inline constexpr float kPageTopLeft[4] = {-300.0f, -190.0f, 0.0f, 1.0f};
-inline constexpr float kPageBottomRight[4] = {300.0f, 190.0f, 0.0f, 1.0f};
-inline constexpr float kPageCursor[2] = {480.0f, 150.0f};
+inline constexpr float kPageTopLeft[4] = {-300.0f, -184.0f, 0.0f, 1.0f};
+inline constexpr float kPageBottomRight[4] = {300.0f, 176.0f, 0.0f, 1.0f};
+inline constexpr float kPageCursor[2] = {480.0f, 84.0f};
 inline constexpr float kScrollFrames = 8.0f;
 inline constexpr float kScrollFactor = 1.0f / 8.0f;
-inline constexpr float kRowHeight = 64.0f;
+inline constexpr float kRowHeight = 80.0f;
 inline constexpr int32_t kPageRows = 4;
 
 }  // namespace battle_menu
@@ -153,15 +153,22 @@ struct CommandPageLayout {
   float arrow_u0, arrow_u1, thumb_u1;
   float arrow_x0, arrow_x1, up_top, down_top, down_bottom;
 };
+// The page stands between the header's caption (to x 256) and the scroll bar,
+// its window inside the 450 units of height a 16:9 frame shows and the cursor
+// bar along its top above the rows. The clip's left edge does not follow the
+// layout's centring: at 100 it lies left of the rows in a 16:9 frame, which
+// shows the layout from 80.
+// A row's contents (name, note d1 below, codes d2 below that, the frame unit
+// to the next row) take one row pitch, which the scroll moves by.
 inline constexpr CommandPageLayout kCommandPage{
-    {200.0f, 120.0f, 560.0f, 400.0f},
+    {100.0f, 112.0f, 740.0f, 432.0f},
     120.0f,
-    64.0f,
-    200.0f,
+    kRowHeight,
+    280.0f,
     16.0f,
-    240.0f,
+    320.0f,
     24.0f,
-    20.0f,
+    24.0f,
     2.0f,
     200.0f,
     60.0f,
@@ -171,9 +178,9 @@ inline constexpr CommandPageLayout kCommandPage{
     16.0f,
     744.0f,
     752.0f,
-    400.0f,
-    128.0f,
-    256.0f,
+    432.0f,
+    120.0f,
+    296.0f,
     742.0f,
     754.0f,
     16.0f,
@@ -183,9 +190,11 @@ inline constexpr CommandPageLayout kCommandPage{
     740.0f,
     756.0f,
     104.0f,
-    404.0f,
-    420.0f,
+    432.0f,
+    448.0f,
 };
+static_assert(kCommandPage.second_drop + kCommandPage.codes_drop + kUnit == kCommandPage.row_pitch,
+              "a row's contents take one row pitch");
 // The selectors of the status images: a character's portrait, the common file, a character's names.
 inline constexpr uint32_t kPortraitSelector = 1084000200u;
 inline constexpr uint32_t kCommonSelector = 1084000500u;

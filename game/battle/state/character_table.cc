@@ -28,7 +28,8 @@ void FillCharacterRow(CharacterRow& row, int32_t character) {
   for (int32_t k = 0; k < kCharacterSoundFiles; ++k) row.sound_files[k] = base + kCharacterSoundFileOf + k;
   for (auto& radius : row.ref_point_radii) radius = kCharacterRefPointRadius;
   row.skill_count = kCharacterDefaultSkillCount;
-  for (int32_t k = 0; k < kSkillSlots; ++k) row.skill_ids[k] = k < kCharacterDefaultSkillCount ? 1 + k : 0;
+  for (int32_t k = 0; k < kSkillSlots; ++k)
+    row.skill_ids[k] = k < kCharacterDefaultSkillCount ? kCharacterFirstDefaultSkill + k : 0;
 }
 
 void FillCharacterRows() {

@@ -20,7 +20,9 @@ inline constexpr int32_t kCharacterFirstFile[] = {2416, 2452, 2484, 2516, 2576, 
                                                   1992, 1380, 1412, 1444, 1108, 1140, 1172};
 inline constexpr int32_t kCharacterVariants = 4;
 inline constexpr int16_t kCharacterDefaultModelSlots = 2;
+// Every row's default list: the skills from kCharacterFirstDefaultSkill on.
 inline constexpr int16_t kCharacterDefaultSkillCount = 3;
+inline constexpr int16_t kCharacterFirstDefaultSkill = 1;
 // The radius of every reference point of a character: how near an opponent's
 // hit point must come to one of them to land (a point of radius 0 takes none).
 inline constexpr float kCharacterRefPointRadius = 15.0f;

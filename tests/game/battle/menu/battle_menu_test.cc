@@ -21,6 +21,7 @@
 #include "game/battle/menu/battle_menu_command_draw.h"
 #include "game/battle/menu/battle_menu_draw.h"
 #include "game/battle/menu/battle_menu_state.h"
+#include "game/battle/menu/constants.h"
 #include "game/battle/scene_join.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/tasks/texture_set.h"
@@ -790,7 +791,8 @@ TEST_F(BattleMenuCommandsTest, ThumbFollowsTheSelectionAndTheHighlightSitsOnTheR
     int32_t select, row;
     float thumb_drop;  // the selection's share of the thumb's travel
   };
-  const Case cases[] = {{0, 0, 0.0f}, {4, 3, 128.0f}, {8, 3, 256.0f}};
+  const float travel = battle_menu::kCommandPage.thumb_travel;
+  const Case cases[] = {{0, 0, 0.0f}, {4, 3, travel / 2.0f}, {8, 3, travel}};
   float thumb_top = 0.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.select);
@@ -803,7 +805,8 @@ TEST_F(BattleMenuCommandsTest, ThumbFollowsTheSelectionAndTheHighlightSitsOnTheR
     EXPECT_EQ(ExtentOf(thumbs[0]).y0 - thumb_top, c.thumb_drop);
     const std::vector<DrawnBatch> rows = BatchesOfSize(drawn, 6, 10.0f, 20.0f);
     ASSERT_EQ(rows.size(), 4u) << "four rows";
-    for (size_t r = 1; r < rows.size(); ++r) EXPECT_EQ(ExtentOf(rows[r]).y0 - ExtentOf(rows[r - 1]).y0, 64.0f);
+    for (size_t r = 1; r < rows.size(); ++r)
+      EXPECT_EQ(ExtentOf(rows[r]).y0 - ExtentOf(rows[r - 1]).y0, battle_menu::kCommandPage.row_pitch);
     const std::vector<DrawnBatch> highlight = BatchesOfSize(drawn, 6, 13.0f, 20.0f);
     ASSERT_EQ(highlight.size(), 1u);
     EXPECT_EQ(ExtentOf(highlight[0]).x0, ExtentOf(rows[0]).x0) << "the highlight's layout is the rows'";

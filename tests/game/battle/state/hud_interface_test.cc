@@ -8,6 +8,7 @@
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/battle/hud/status_files.h"
 #include "game/battle/state/battle_work.h"
+#include "game/battle/state/character_table.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/hud_fixture.h"
 #include "tests/game/render/game_pool.h"
@@ -81,6 +82,24 @@ TEST_F(HudInterfaceTest, ImagesComeFromTheListsThenTheCommonFile) {
   BattleIf().status_records_a[1] = 0u;
   StatusLookupImage(1, 0, out.address());
   EXPECT_EQ(out->data, 0x2000u);
+}
+
+TEST_F(HudInterfaceTest, EveryCharactersDefaultSkillsHaveTheirImagesInItsOwnFile) {
+  // The tables as the game fills them (another case rewrote a row).
+  gStatusTables->filled = 0u;
+  StatusTablesGet();
+  gHudResourceHandles->slot[0].data = 0x1000u;
+  rex::GuestLocal<HudImageRef> out;
+  for (int32_t c = 0; c < kCharacterCount; ++c) {
+    Status(0).character = static_cast<int16_t>(c);
+    const CharacterRow& row = *CharacterRowOf(c);
+    ASSERT_GT(row.skill_count, 0) << "character " << c;
+    for (int32_t k = 0; k < row.skill_count; ++k) {
+      StatusLookupImage(0, row.skill_ids[k], out.address());
+      EXPECT_EQ(out->data, 0x1000u) << "character " << c << " skill " << row.skill_ids[k];
+      EXPECT_EQ(out->source, 0) << "character " << c << " skill " << row.skill_ids[k];
+    }
+  }
 }
 
 TEST_F(HudInterfaceTest, AStatusDataFileIsRelocatedOnceAndOnlyWithinItself) {
