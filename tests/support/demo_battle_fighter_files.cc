@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/battle/state/character_table.h"
@@ -214,7 +215,9 @@ std::vector<uint8_t> DemoFighterTextures(uint32_t scheme) {
   return TexturePackageFile(std::span<const TextureImage>(images));
 }
 
-std::vector<uint8_t> DemoFighterMotionBank() {
+std::vector<uint8_t> DemoFighterMotionBank() { return DemoFighterMotionBank({0.0f, 0.0f, 0.0f}); }
+
+std::vector<uint8_t> DemoFighterMotionBank(const std::array<float, 3>& root_shift) {
   constexpr uint32_t kClipTable = 32;
   constexpr auto kTracks = static_cast<uint32_t>(std::size(kBankTracks));
   constexpr auto kClips = static_cast<uint32_t>(std::size(kBankClips));
@@ -243,10 +246,15 @@ std::vector<uint8_t> DemoFighterMotionBank() {
                 chest ? uint32_t{static_cast<uint16_t>(clip.chest_turn)} << 16 : 0u);
       at += kRotationTrack;
       file.Word(table + 8 * t + 4, at).Word(at + 8, 2);
-      const float height = chest ? kChestHeight : kRootHeight;
+      // Each key's frame, then x, y and z; the root's first key at rest, its last advanced.
       file.Word(at + kTrackHeaderBytes + kVectorKeyBytes, last);
-      file.Float(at + kTrackHeaderBytes + 8, height).Float(at + kTrackHeaderBytes + kVectorKeyBytes + 8, height);
-      if (!chest) file.Float(at + kTrackHeaderBytes + kVectorKeyBytes + 12, clip.root_advance);
+      const std::array<float, 3> shift = chest ? std::array<float, 3>{} : root_shift;
+      const float height = chest ? kChestHeight : kRootHeight;
+      const float advance = chest ? 0.0f : clip.root_advance;
+      for (const auto& [key, forward] :
+           {std::pair{at + kTrackHeaderBytes, 0.0f}, std::pair{at + kTrackHeaderBytes + kVectorKeyBytes, advance}}) {
+        file.Float(key + 4, shift[0]).Float(key + 8, height + shift[1]).Float(key + 12, forward + shift[2]);
+      }
       at += kTranslationTrack;
     }
   }

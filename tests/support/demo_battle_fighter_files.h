@@ -17,6 +17,7 @@
 // health.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,9 @@ inline constexpr int32_t kDemoFighterActions = 512;
 std::vector<uint8_t> DemoFighterModelFile(uint32_t colour);
 std::vector<uint8_t> DemoFighterTextures(uint32_t scheme);
 std::vector<uint8_t> DemoFighterMotionBank();
+// The same bank with the root's keys moved by `root_shift` (x, y, z): the
+// fighter stands that far from its model's origin in every clip.
+std::vector<uint8_t> DemoFighterMotionBank(const std::array<float, 3>& root_shift);
 std::vector<uint8_t> DemoFighterMotionTable();
 
 // Puts every character's fighter files at their entries (the vector grows as needed).

@@ -1,7 +1,9 @@
 // The transition model set's files as small synthetic data, for the test game
 // data: each of the three slots' model is the demo battle's fighter (red,
-// blue, red), its motion the fighter's motion bank and its texture package one
-// texture; every selection's per-side package holds one texture too.
+// blue, red), its motion the fighter's motion bank with the root moved to the
+// slot's place (side A's fighter on the left, side B's on the right, slot 2's
+// far behind and above), and its texture package one texture; every selection's
+// per-side package holds one texture too.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // The announcement's sparks: an emitter that scatters short-lived spark tasks
 // (at most 64 alive), each flying in a straight line and drawn as a textured
 // square with a fading, shrinking trail, until it drops to height 0 or the
-// announcement's main task is gone.
+// announcement's main task is gone. The sparks are points of the transition
+// models' world, drawn without the 2D layout's screen offset.
 #include "game/core/math/math_types.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
@@ -11,6 +12,7 @@
 #include "game/frontend/tournament/constants.h"
 #include "game/render/batch/billboard.h"
 #include "game/render/batch/prim_batch.h"
+#include "game/render/batch/screen_offset_scope.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "rex/cpu/guest_call.h"
@@ -40,6 +42,7 @@ SparkWork& SparkOf(uint32_t task) { return *rex::GuestPtr<SparkWork>(task + 48);
 float Masked(uint32_t mask) { return static_cast<float>(RandomBits(32) & mask); }
 
 void SparkDraw(const SparkWork& s) {
+  const ScreenOffsetScope world_points(0.0f, 0.0f);
   rex::GuestLocal<Vec4> point, square, colour, rect;
   *point = s.position;
   *square = Vec4{s.size, s.size, 0.0f, 0.0f};

@@ -33,9 +33,10 @@ constexpr uint32_t kMotionOne = 0x10000;  // channel 0 plays motion 1, the one b
 constexpr uint32_t kWaitPriority = 0x6000;
 constexpr uint32_t kGroupBits = 8;
 constexpr uint32_t kClassBits = 2;
-// The view: a turn about y and a distance along z.
+// The view: a turn about y, then the models' distance ahead of the camera,
+// which looks down -z (the projection is right-handed).
 constexpr float kViewYaw = 0.0f;
-constexpr float kViewDistance = 400.0f;
+constexpr float kViewDistance = -400.0f;
 
 // Takes the finished file in `request` over into `block` and prepares it by its type tag.
 void TakeOver(rex::be<uint32_t>& request, rex::be<uint32_t>& block) {

@@ -12,8 +12,10 @@ inline constexpr std::array<uint32_t, 3> kCull = {0, 2, 6};
 // The device's comparisons: 0 never, 1 less, 2 equal, 3 less-or-equal, 4 greater,
 // 5 not equal, 6 greater-or-equal, 7 always.
 // Depth by the game's index: less, always, less-or-equal (the default word's),
-// equal, greater, not equal, greater-or-equal, always.
-inline constexpr std::array<uint32_t, 8> kDepthComparison = {1, 7, 3, 2, 4, 5, 6, 7};
+// less-or-equal (the transition models' sided word, drawn just after a depth
+// clear, and the HUD's flash over its portrait), greater, not equal,
+// greater-or-equal, always.
+inline constexpr std::array<uint32_t, 8> kDepthComparison = {1, 7, 3, 3, 4, 5, 6, 7};
 // Alpha test by the game's index: always, greater (the fades' cut at zero),
 // equal, less-or-equal, greater, greater (the default word's cut-out), greater-or-equal, always.
 inline constexpr std::array<uint32_t, 8> kAlphaComparison = {7, 4, 2, 3, 4, 4, 6, 7};

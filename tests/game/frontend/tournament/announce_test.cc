@@ -1,10 +1,13 @@
 // The match announcement over the real loader: the first round's run from
 // its load to the models' slide and the fighters' names, with the round's
 // voices, the scene requested and the rounds-played word; the round voices
-// and the next scene for each size and result (tables); the sparks' cap; and
+// and the next scene for each size and result (tables); the sparks' cap; a
+// spark drawn at its world point whatever the 2D layout's screen offset; and
 // the release that leaves nothing of the screen behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,8 @@
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/transition_models/transition_models.h"
 #include "game/frontend/widgets/stream_queue.h"
+#include "game/render/batch/screen_offset.h"
+#include "game/render/work/system_work_address.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "game/sound/sound_commands.h"
 #include "game/ui/sprite/sprite_elements.h"
@@ -177,6 +182,35 @@ TEST_F(AnnounceTest, TheEmitterStopsAtSixtyFourSparksAndASparkEndsBelowHeightZer
   }
   EXPECT_EQ(qvr1::testing::LiveTaskRecords().size(), before) << "no spark over the cap";
   EXPECT_TRUE(Played().empty());
+  gAnnounceWork->live_sparks = 0;
+}
+
+TEST_F(AnnounceTest, ASparkIsDrawnAtItsWorldPointWhateverTheLayoutsScreenOffset) {
+  // The centring offset of a frame narrower than the 960-wide layout, as the screens before leave it.
+  constexpr float kCentringOffset = -82.0f;
+  RenderSetScreenOffset(SystemWorkBlock(), kCentringOffset, 0.0f);
+  gAnnounceWork->main_task = TaskCreateNamed(kTaskIdle, 0, 0x6300, 8, 2, "announcement");
+  const uint32_t spark = TaskCreateNamed(rex::GuestAddressOfFunction<&AnnounceSparkState>(), 0, 0x6200, 8, 2, "spark");
+  gAnnounceWork->live_sparks = 1;
+  // The spark's work from +48: age, longest age, size, alpha, position, velocity.
+  auto* words = rex::GuestPtr<rex::be<float>>(spark + 48);
+  rex::Store<int32_t>(spark + 48, 1);
+  rex::Store<int32_t>(spark + 52, 7);
+  const float rest[] = {8.0f, 1.0f, 10.0f, 20.0f, 50.0f, 1.0f, 1.0f, 2.0f, -1.0f, 1.0f};
+  std::copy(std::begin(rest), std::end(rest), words + 2);
+  Frame();
+  ASSERT_FALSE(drawn_.empty());
+  const std::vector<qvr1::testing::DrawnVertex>& head = drawn_.front().vertices;
+  ASSERT_GE(head.size(), 6u);
+  // The head's six corners (two triangles) average to its centre, the point one step on.
+  float x = 0.0f, y = 0.0f;
+  for (size_t v = 0; v < 6; ++v) x += head[v].x, y += head[v].y;
+  EXPECT_FLOAT_EQ(x / 6.0f, 11.0f);
+  EXPECT_FLOAT_EQ(y / 6.0f, 22.0f);
+  rex::GuestLocal<rex::be<float>> offset_x, offset_y;
+  RenderGetScreenOffset(SystemWorkBlock(), offset_x.address(), offset_y.address());
+  EXPECT_EQ(*offset_x, kCentringOffset) << "the layout's offset is back after the draw";
+  TaskKill(spark);
   gAnnounceWork->live_sparks = 0;
 }
 

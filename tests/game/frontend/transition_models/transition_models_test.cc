@@ -16,7 +16,10 @@
 #include "game/frontend/transition_models/transition_models.h"
 #include "game/render/model/model_part_draw.h"
 #include "game/render/resources/pool.h"
+#include "game/render/state/light_set.h"
+#include "game/render/view/render_settings.h"
 #include "game/render/view/view_frustum.h"
+#include "game/render/view/view_setup.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
@@ -86,13 +89,38 @@ TEST_F(TransitionModelsTest, TheStartWaitsOnATaskUntilTheFilesAreInOrBuildsAtOnc
     EXPECT_EQ(slot.instance, 0u) << "no model in the file";
   }
   EXPECT_FLOAT_EQ(w.view_matrix.m[0], 1.0f);
-  EXPECT_FLOAT_EQ(w.view_matrix.m[14], 400.0f) << "the view's distance";
   // The scene lights' sum white with alpha 0, and the set's light set the default one.
   const Vec4 sum = *gSceneLightVector;
   EXPECT_EQ((std::vector<float>{sum.x, sum.y, sum.z, sum.w}), (std::vector<float>{1.0f, 1.0f, 1.0f, 0.0f}));
   rex::GuestLocal<ViewParams> standard;
   ViewParamsMakeDefault(standard.address());
   EXPECT_EQ(std::memcmp(standard.get(), gTransitionLightSet.get(), sizeof(ViewParams)), 0);
+  {
+    // The models' origin through the set's view, projected for a 1280 x 720
+    // frame, lands ahead of the camera, at the frame's centre, inside the depth range.
+    const ScreenState screen = *gScreenState;
+    const float frame_width = *gFrameWidth;
+    gScreenState->width_int = 1280;
+    gScreenState->height_int = 720;
+    *gFrameWidth = 1280.0f;
+    rex::GuestLocal<ViewParams> frame;
+    *frame = *gTransitionLightSet;
+    frame->extent_x = 640.0f;
+    frame->extent_y = 360.0f;
+    frame->near_distance = 1.0f;
+    LightSetApply(frame.address(), 0.0f, 0.0f);
+    const Matrix44& projection = *gPlatformProjMatrix;
+    float clip[4] = {};
+    for (int c = 0; c < 4; ++c)
+      for (int k = 0; k < 4; ++k) clip[c] += w.view_matrix.m[12 + k] * projection.m[4 * k + c];
+    ASSERT_GT(clip[3], 0.0f) << "ahead of the camera";
+    EXPECT_FLOAT_EQ(clip[0] / clip[3], 0.0f);
+    EXPECT_FLOAT_EQ(clip[1] / clip[3], 0.0f);
+    EXPECT_GT(clip[2] / clip[3], 0.0f);
+    EXPECT_LT(clip[2] / clip[3], 1.0f);
+    *gScreenState = screen;
+    *gFrameWidth = frame_width;
+  }
   SceneScreenRelease();
   for (const TransitionModelSlot& slot : w.slots) EXPECT_EQ(slot.package_data, 0u);
   EXPECT_EQ(gPoolState->live_blocks, blocks_) << "every block taken over is freed";

@@ -1,7 +1,9 @@
 // The blend, depth, alpha-test and stencil modes the game's draws use, applied
 // through the render state block to a real renderer, as the device values they
 // reach: the default blend mode is an alpha blend, the auras' mode additive,
-// the default depth word less-or-equal and the fades' word always.
+// the default depth word less-or-equal, the fades' word always, and the
+// transition models' sided word less-or-equal, as it draws just after a depth
+// clear.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,9 +27,10 @@ constexpr uint32_t kReplace = 2, kIncrementSaturated = 3;
 
 constexpr uint32_t kFlagBlend = 0x800;
 constexpr uint32_t kFlagAlphaTest = 0x1000;
-constexpr uint32_t kFadeWord = 0x30000;         // full-screen fades, dims and backdrops
-constexpr uint32_t kCutAtZeroWord = 0x30002;    // the start screen's fade
-constexpr uint32_t kStencilBWord = 0x0005440A;  // the default word with stencil mode B
+constexpr uint32_t kFadeWord = 0x30000;            // full-screen fades, dims and backdrops
+constexpr uint32_t kCutAtZeroWord = 0x30002;       // the start screen's fade
+constexpr uint32_t kStencilBWord = 0x0005440A;     // the default word with stencil mode B
+constexpr uint32_t kSidedModelsWord = 0x00070002;  // the transition models under the announcement's fade
 
 struct ModeCase {
   const char* what;
@@ -96,6 +99,15 @@ TEST_F(BatchTest, TheGameModesReachTheDeviceAsTheirBlendDepthAlphaAndStencilValu
        {kAdd, kSrcAlpha, kInvSrcAlpha, kOne, kOne},
        {1, kGreater, 0},
        {1, kAlways},
+       {0, 0, 0}},
+      {"the sided models' word: less-or-equal depth, which passes on the cleared depth, and a cut at zero",
+       kSidedModelsWord,
+       kFlagBlend | kFlagAlphaTest,
+       68,
+       0,
+       {kAdd, kSrcAlpha, kInvSrcAlpha, kOne, kOne},
+       {1, kGreater, 0},
+       {1, kLessEqual},
        {0, 0, 0}},
       {"stencil mode A writes the reference",
        kDrawModeWordDefault,
