@@ -188,11 +188,14 @@ namespace hud_constants {
 inline constexpr int32_t kHudInputIcons[3][9] = {
     {0, 1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16, 17}, {18, 19, 20, 21, 22, 18, 19, 20, 21}};
 inline constexpr float kHudArrowUVs[2][2] = {{0.0f, 240.0f}, {42.0f, 240.0f}};
-inline constexpr float kHudStatsOrigin[2] = {40.0f, 300.0f};
+// The statistics panel starts under side 0's portrait, inside the 80 to 880
+// that a 16:9 frame shows of the 960-wide layout; side 1's mirrors it for
+// rows of four digits (the label, the arrow, the digits and the sign: 148 units).
+inline constexpr float kHudStatsOrigin[2] = {96.0f, 300.0f};
 inline constexpr Colour kHudStatsColours[2] = {{1.0f, 0.9f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
 inline constexpr float kHudStatsRow = 14.0f;
 inline constexpr float kHudStatsLabel = 64.0f;
-inline constexpr float kHudStatsSide = 600.0f;
+inline constexpr float kHudStatsSide = 620.0f;
 inline constexpr float kHudArrowPhase = 100.0f;
 inline constexpr float kHudStatsSymbol[2] = {140.0f, 154.0f};
 inline constexpr Colour kHudTrendUp{0.4f, 1.0f, 0.4f, 1.0f};
