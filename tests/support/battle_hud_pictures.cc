@@ -153,6 +153,12 @@ PackageTexture HudStatusAtlas() {
     const float d = 1.0f + std::sin(t) * std::sin(t);
     atlas.Disc(sign_x + reach * std::cos(t) / d, sign_y + reach * std::sin(t) * std::cos(t) / d, 2.5f, kArtWhite);
   }
+  // The player counter's icons (16 x 16): a times sign at (128, 97), and one
+  // round won at (144, 97) over two at (144, 113), the second form for counts of two or more.
+  atlas.Text("x", 136.0f, 104.0f, 10, kArtWhite)
+      .Disc(152.0f, 105.0f, 5.5f, kArtGold)
+      .Disc(148.0f, 121.0f, 3.5f, kArtGold)
+      .Disc(156.0f, 121.0f, 3.5f, kArtGold);
   // The timer's panel (80 x 60 at (160, 128)).
   atlas.Gradient(160, 128, 80, 60, Rgba{30, 30, 60, 220}, Rgba{10, 10, 25, 220}).Frame(160, 128, 80, 60, 2, kArtGold);
   return HudPicture(atlas);

@@ -1,11 +1,11 @@
 // The battle's HUD and effect pictures of the test game data, drawn by code:
 // the HUD sheet's status atlas (the life gauges' frames in each side's colour,
-// their fill and back, the timer's digits and panel) and plate atlas (the name
-// plates' pieces, the meter's, the skill wheel's icons, badges and ring),
-// battle mode 4's statistics sheet and command mark, each character's name
-// plate, portraits and skill names, the demo battle's banner and prompt, and
-// the effects' soft glow and burst ring. The atlas regions are those the HUD's
-// layout names.
+// their fill and back, the timer's digits and panel, the player counter's
+// icons) and plate atlas (the name plates' pieces, the meter's, the skill
+// wheel's icons, badges and ring), battle mode 4's statistics sheet and
+// command mark, each character's name plate, portraits and skill names, the
+// demo battle's banner and prompt, and the effects' soft glow and burst ring.
+// The atlas regions are those the HUD's layout names.
 #pragma once
 
 #include <cstdint>

@@ -165,7 +165,11 @@ namespace hud_constants {
 inline constexpr uint32_t kHudCharacterSelector = 1084000200u;
 inline constexpr uint32_t kHudCharacterSelectorStep = 16;
 inline constexpr Colour kHudTrailColour{1.0f, 0.2f, 0.1f, 0.8f};
-inline constexpr float kHudCounterAnchors[2][4] = {{60.0f, 120.0f, 0.0f, 1.0f}, {900.0f, 120.0f, 0.0f, 1.0f}};
+// The player counters stand right of side 0's meter and left of side 1's,
+// at the meter's height: side 0's icons from x 330 and its number after them,
+// side 1's number ending at x 630 with its icons before it (the same span
+// mirrored for one digit), inside the 16:9 frame and clear of the skill wheel.
+inline constexpr float kHudCounterAnchors[2][4] = {{330.0f, 78.0f, 0.0f, 1.0f}, {630.0f, 78.0f, 0.0f, 1.0f}};
 inline constexpr float kHudCounterSize = 16.0f;
 inline constexpr Colour kHudCounterColour{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr float kHudCentreCountX = 20.0f;
