@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "game/battle/hud/constants.h"
 #include "tests/support/screen_art.h"
@@ -39,7 +40,76 @@ TextureImage RadialImage(int16_t size, float (*alpha)(float)) {
   return image;
 }
 
+// The statistics sheet's cells: white glyphs on a dark plate that fills the
+// cell, so the rows' tints colour the glyphs, the cells of a row join into
+// one plate and the rows read over the bright floor.
+constexpr Rgba kStatsPlateTop{20, 20, 40, 200};
+constexpr Rgba kStatsPlateBottom{10, 10, 25, 200};
+constexpr int kStatsLabelHeight = 9;
+constexpr int kStatsDigitHeight = 11;
+constexpr int kStatsRows = 6;
+// The six rows' labels: the best combo, the last combo's hits and damage, the
+// best damage, and the attack and defence rates (shown in percent).
+constexpr std::string_view kStatsLabels[kStatsRows] = {"MAX COMBO",  "HITS",   "DAMAGE",
+                                                       "MAX DAMAGE", "ATTACK", "DEFENSE"};
+
+void StatsPlate(Canvas& canvas, int x, int y, int width, int height) {
+  canvas.Gradient(x, y, width, height, kStatsPlateTop, kStatsPlateBottom);
+}
+
+// An arrow in the 14 x 14 cell at (x, y), pointing up or down, drawn as rows
+// (a head five rows deep over a stem of five) whose top is `top` rows into the cell.
+void StatsArrow(Canvas& canvas, int x, int y, bool up, int top) {
+  constexpr int kHead = 5, kStem = 5, kStemWidth = 4, kCell = 14;
+  for (int r = 0; r < kHead + kStem; ++r) {
+    const int from_tip = up ? r : kHead + kStem - 1 - r;
+    const int width = from_tip < kHead ? 2 * from_tip + 2 : kStemWidth;
+    canvas.Gradient(x + (kCell - width) / 2, y + top + r, width, 1, kArtWhite, kArtWhite);
+  }
+}
+
 }  // namespace
+
+PackageTexture HudStatsAtlas() {
+  namespace k = hud_constants;
+  const auto cell = static_cast<int>(k::kHudStatsRow);
+  const float half = k::kHudStatsRow / 2.0f;
+  Canvas atlas(kHudAtlasSize, kHudAtlasSize);
+  // The digits 0 to 9 along the top row, then the percent sign in the symbol cell.
+  for (int d = 0; d < 10; ++d) {
+    StatsPlate(atlas, cell * d, 0, cell, cell);
+    atlas.Text(std::string(1, static_cast<char>('0' + d)), static_cast<float>(cell * d) + half, half, kStatsDigitHeight,
+               kArtWhite);
+  }
+  const auto symbol = static_cast<int>(k::kHudStatsSymbol[0]);
+  StatsPlate(atlas, symbol, 0, cell, cell);
+  atlas.Text("%", static_cast<float>(symbol) + half, half, kStatsLabelHeight, kArtWhite);
+  // The labels, one a row under the digits, from the cell's left edge.
+  const auto label_width = static_cast<int>(k::kHudStatsLabel);
+  for (int i = 0; i < kStatsRows; ++i) {
+    const std::string_view label = kStatsLabels[i];
+    StatsPlate(atlas, 0, cell * (i + 1), label_width, cell);
+    const float left = 3.0f + static_cast<float>(TextWidth(label, kStatsLabelHeight)) / 2.0f;
+    atlas.Text(label, left, static_cast<float>(cell * (i + 1)) + half, kStatsLabelHeight, kArtWhite);
+  }
+  // The rising and the falling arrow, three frames each: the arrow moves a row
+  // a frame along its direction.
+  for (int dir = 0; dir < 2; ++dir) {
+    const bool up = dir == 0;
+    const auto u = static_cast<int>(k::kHudArrowUVs[dir][0]), v = static_cast<int>(k::kHudArrowUVs[dir][1]);
+    StatsPlate(atlas, u, v, 3 * cell, cell);
+    for (int frame = 0; frame < 3; ++frame) StatsArrow(atlas, u + cell * frame, v, up, up ? 3 - frame : 1 + frame);
+  }
+  return HudPicture(atlas);
+}
+
+PackageTexture HudCommandMark() {
+  Canvas mark(32, 16);
+  mark.Gradient(0, 0, 32, 16, kArtGold, Rgba{200, 140, 30, 255})
+      .Frame(0, 0, 32, 16, 1, kArtWhite)
+      .Text("OK", 16.0f, 8.0f, 10, Rgba{60, 30, 0, 255});
+  return HudPicture(mark);
+}
 
 PackageTexture HudStatusAtlas() {
   Canvas atlas(kHudAtlasSize, kHudAtlasSize);
@@ -83,6 +153,12 @@ PackageTexture HudStatusAtlas() {
     const float d = 1.0f + std::sin(t) * std::sin(t);
     atlas.Disc(sign_x + reach * std::cos(t) / d, sign_y + reach * std::sin(t) * std::cos(t) / d, 2.5f, kArtWhite);
   }
+  // The player counter's icons (16 x 16): a times sign at (128, 97), and one
+  // round won at (144, 97) over two at (144, 113), the second form for counts of two or more.
+  atlas.Text("x", 136.0f, 104.0f, 10, kArtWhite)
+      .Disc(152.0f, 105.0f, 5.5f, kArtGold)
+      .Disc(148.0f, 121.0f, 3.5f, kArtGold)
+      .Disc(156.0f, 121.0f, 3.5f, kArtGold);
   // The timer's panel (80 x 60 at (160, 128)).
   atlas.Gradient(160, 128, 80, 60, Rgba{30, 30, 60, 220}, Rgba{10, 10, 25, 220}).Frame(160, 128, 80, 60, 2, kArtGold);
   return HudPicture(atlas);

@@ -1,10 +1,11 @@
 // The battle's HUD and effect pictures of the test game data, drawn by code:
 // the HUD sheet's status atlas (the life gauges' frames in each side's colour,
-// their fill and back, the timer's digits and panel) and plate atlas (the name
-// plates' pieces, the meter's, the skill wheel's icons, badges and ring), each
-// character's name plate, portraits and skill names, the demo battle's banner
-// and prompt, and the effects' soft glow and burst ring. The atlas regions are
-// those the HUD's layout names.
+// their fill and back, the timer's digits and panel, the player counter's
+// icons) and plate atlas (the name plates' pieces, the meter's, the skill
+// wheel's icons, badges and ring), battle mode 4's statistics sheet and
+// command mark, each character's name plate, portraits and skill names, the
+// demo battle's banner and prompt, and the effects' soft glow and burst ring.
+// The atlas regions are those the HUD's layout names.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,13 @@ PackageTexture HudPlateAtlas();
 // panel's rectangle).
 PackageTexture HudDigitAtlasWithHeader(int32_t image, std::string_view caption);
 PackageTexture HudCodePanelAtlas();
+// Battle mode 4's images 65 and 66 of the HUD sprite sheet: the statistics
+// sheet (256 x 256: the digits and the percent sign along the top row, the
+// six rows' labels under them, the rising and falling arrows' three frames
+// from the arrow cells), white glyphs on dark plates for the rows' tints; and
+// the command mark (32 x 16, a gold "OK" plate) that lights after a command's icons.
+PackageTexture HudStatsAtlas();
+PackageTexture HudCommandMark();
 // An image of the common status file (160 x 24, `caption` in pale grey): the
 // command page shows it as an id's name and as the note under the id before it.
 PackageTexture StatusCommonCaption(std::string_view caption);

@@ -53,7 +53,8 @@ constexpr PicturePlace kDemoPromptPlace{kDemoPromptImage, 480.0f, 404.0f, 0.0f};
 // The HUD's sprite sheet, a texture set: every image the HUD, its banners and the battle menu
 // name (up to the menu's notice images, 71 and 72, one a player), and the demo battle's two shapes; images 19 and 20
 // are the status and plate atlases the HUD's layout names, 22 the menu's cursor bar, 24 and 25
-// the digit atlases that the command page also shows as its headers, 26 the input code panels.
+// the digit atlases that the command page also shows as its headers, 26 the input code panels, 65
+// and 66 battle mode 4's statistics sheet and command mark.
 std::vector<PackageTexture> HudSheetImages() {
   constexpr size_t kImages = 75;
   std::vector<PackageTexture> images(kImages, WhitePixel({32, 32}));
@@ -63,6 +64,8 @@ std::vector<PackageTexture> HudSheetImages() {
   images[24] = HudDigitAtlasWithHeader(24, "COMMAND LIST");
   images[25] = HudDigitAtlasWithHeader(25, "OPTIONS");
   images[26] = HudCodePanelAtlas();
+  images[65] = HudStatsAtlas();
+  images[66] = HudCommandMark();
   images[kDemoBannerImage] = DemoBattleBanner();
   images[kDemoPromptImage] = DemoBattlePrompt();
   return images;

@@ -177,7 +177,11 @@ namespace hud_constants {
 inline constexpr uint32_t kHudCharacterSelector = 1084000200u;
 inline constexpr uint32_t kHudCharacterSelectorStep = 16;
 inline constexpr Colour kHudTrailColour{1.0f, 0.2f, 0.1f, 0.8f};
-inline constexpr float kHudCounterAnchors[2][4] = {{60.0f, 120.0f, 0.0f, 1.0f}, {900.0f, 120.0f, 0.0f, 1.0f}};
+// The player counters stand right of side 0's meter and left of side 1's,
+// at the meter's height: side 0's icons from x 330 and its number after them,
+// side 1's number ending at x 630 with its icons before it (the same span
+// mirrored for one digit), inside the 16:9 frame and clear of the skill wheel.
+inline constexpr float kHudCounterAnchors[2][4] = {{330.0f, 78.0f, 0.0f, 1.0f}, {630.0f, 78.0f, 0.0f, 1.0f}};
 inline constexpr float kHudCounterSize = 16.0f;
 inline constexpr Colour kHudCounterColour{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr float kHudCentreCountX = 20.0f;
@@ -200,11 +204,14 @@ namespace hud_constants {
 inline constexpr int32_t kHudInputIcons[3][9] = {
     {0, 1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16, 17}, {18, 19, 20, 21, 22, 18, 19, 20, 21}};
 inline constexpr float kHudArrowUVs[2][2] = {{0.0f, 240.0f}, {42.0f, 240.0f}};
-inline constexpr float kHudStatsOrigin[2] = {40.0f, 300.0f};
+// The statistics panel starts under side 0's portrait, inside the 80 to 880
+// that a 16:9 frame shows of the 960-wide layout; side 1's mirrors it for
+// rows of four digits (the label, the arrow, the digits and the sign: 148 units).
+inline constexpr float kHudStatsOrigin[2] = {96.0f, 300.0f};
 inline constexpr Colour kHudStatsColours[2] = {{1.0f, 0.9f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
 inline constexpr float kHudStatsRow = 14.0f;
 inline constexpr float kHudStatsLabel = 64.0f;
-inline constexpr float kHudStatsSide = 600.0f;
+inline constexpr float kHudStatsSide = 620.0f;
 inline constexpr float kHudArrowPhase = 100.0f;
 inline constexpr float kHudStatsSymbol[2] = {140.0f, 154.0f};
 inline constexpr Colour kHudTrendUp{0.4f, 1.0f, 0.4f, 1.0f};

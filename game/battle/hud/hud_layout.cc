@@ -2,7 +2,8 @@
 // and a texture rectangle. Ours: each side's portrait, life gauge, name plate
 // and meter along the top of the 960-wide layout (of which a 16:9 frame shows
 // 80 to 880) and its skill wheel under the portrait, side 1 mirroring side 0
-// about its middle, the round timer on its panel between them; the other
+// about its middle, the round timer on its panel between them, and the player
+// counters' icons about the places the counters give them; the other
 // slots sit in rows of ten cells of 16 x 24 from the top-left over the sheet's
 // first (empty) cell. The texture rectangles are the sheet's atlas regions
 // (must match data).
@@ -87,6 +88,15 @@ constexpr float kWheelBadgeTop = 160.0f;
 constexpr float kWheelBadgeSize = 16.0f;
 constexpr HudRect kWheelHighlightRect{-18.0f, -18.0f, 18.0f, 18.0f};
 constexpr HudRect kWheelHighlightCell{128.0f, 136.0f, 164.0f, 172.0f};
+
+// The player counter's two icons, 16 x 16 about the places the counter gives
+// their offsets: slot 72's cell and slot 60's first form, its second form in
+// the cell below (the status atlas's free cells right of the meter's frame,
+// a texel under the gauges' back so that its edge does not blend in).
+constexpr PlacedSlot kCounterIcons[] = {
+    {60, {0.0f, 0.0f, 16.0f, 16.0f}, {{144.0f, 97.0f, 160.0f, 113.0f}, {}}},
+    {72, {0.0f, 0.0f, 16.0f, 16.0f}, {{128.0f, 97.0f, 144.0f, 113.0f}, {}}},
+};
 
 // The battle menu's cursor bar: a strip of one texture row (24 units) in the
 // middle of the 32-unit item row that starts at its offset; its width follows
@@ -209,6 +219,10 @@ void HudLayoutFill() {
   for (const PlacedSlot& p : kTimerSlots) {
     gHudObjects->blocks_a[0][p.slot] = Vec4{p.rect.x0, p.rect.y0, 0.0f, 1.0f};
     gHudObjects->blocks_b[0][p.slot] = HudRect{0.0f, 0.0f, p.rect.x1 - p.rect.x0, p.rect.y1 - p.rect.y0};
+    gHudObjects->blocks_c[0][p.slot] = p.texture[0];
+  }
+  for (const PlacedSlot& p : kCounterIcons) {
+    gHudObjects->blocks_b[0][p.slot] = p.rect;
     gHudObjects->blocks_c[0][p.slot] = p.texture[0];
   }
   for (int32_t k = kClockFirst; k <= kClockLast; ++k) gHudObjects->blocks_c[0][k] = kClockCell;

@@ -1,6 +1,6 @@
 // The HUD element drawers over a real renderer: the falling part of the life
 // bar, the skill highlight on every icon of the selected value, the timer
-// without digits, and the player counter's icon forms.
+// without digits, and the player counter's icon forms and place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,6 +144,37 @@ TEST_F(HudDrawersTest, APlayerCounterOfTwoShowsTheSecondIconForm) {
   BattleIf().hud_shown = 0;
   HudDrawPlayerCounter(0);
   EXPECT_TRUE(TakeDrawnBatches().empty());
+}
+
+TEST_F(HudDrawersTest, BothSidesPlayerCountersStandInsideTheWideFrameClearOfTheSkillWheel) {
+  // The HUD's 960-wide layout of which a 16:9 frame shows 80 to 880; the
+  // wheel's icons (32 x 32) turn 44 units round slot 30's offset, their labels
+  // (16 x 16) 12 units further out.
+  constexpr float kFrameLeft = 80.0f, kFrameRight = 880.0f, kWheelReach = 44.0f + 12.0f + 8.0f;
+  HudResourcesSetup();
+  for (int32_t side = 0; side < kHudPlayers; ++side) {
+    SCOPED_TRACE(side);
+    Status(side).has_wins_shown = 1;
+    BattleIf().player_block[side].wins_shown = 0;
+    HudDrawPlayerCounter(side);
+    const std::vector<DrawnBatch> drawn = TakeDrawnBatches();
+    ASSERT_EQ(drawn.size(), 3u) << "the number, then the two icons";
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const DrawnBatch& batch : drawn) {
+      for (const auto& v : batch.vertices) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+      }
+    }
+    EXPECT_GE(left, kFrameLeft);
+    EXPECT_LE(right, kFrameRight);
+    const Vec4& wheel = gHudObjects->blocks_a[side][30];
+    const bool apart = right <= wheel.x - kWheelReach || left >= wheel.x + kWheelReach ||
+                       bottom <= wheel.y - kWheelReach || top >= wheel.y + kWheelReach;
+    EXPECT_TRUE(apart) << "the counter spans x " << left << " to " << right << ", y " << top << " to " << bottom;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The battle-mode-4 panels over a real renderer: the input icons' table, and
-// the command display, which lights its mark exactly when the fighter's
-// recent inputs complete the shown command.
+// The battle-mode-4 panels over a real renderer: the input icons' table, the
+// command display, which lights its mark exactly when the fighter's recent
+// inputs complete the shown command, and the statistics panels' place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -130,6 +131,38 @@ TEST_F(HudPanelsTest, TheMarkLightsExactlyWhenTheInputsCompleteTheCommand) {
   s.entry_skill = 9;
   HudDrawCommandInputs(0);
   EXPECT_TRUE(MarkDrawn());
+}
+
+TEST_F(HudPanelsTest, BothSidesStatisticsPanelsStandInsideTheWideFrame) {
+  // The HUD's 960-wide layout of which a 16:9 frame shows 80 to 880 across and 0 to 450 down.
+  constexpr float kFrameLeft = 80.0f, kFrameRight = 880.0f, kFrameBottom = 450.0f;
+  for (int32_t side = 0; side < kHudPlayers; ++side) {
+    SCOPED_TRACE(side);
+    PlayerStatus& s = gBattleInterfaceBlock->status[side];
+    BattleIf().status_records_b[side] = rex::GuestAddressOf(&s);
+    // Rows of one to four digits, the rates at three, every trend shown.
+    s.stats_a = 12;
+    s.event_value_a = 7;
+    s.event_value_b = 1234;
+    s.stats_b = 1234;
+    s.stats_c[0] = 125;
+    s.stats_c[1] = 100;
+    for (int32_t i = 0; i < 6; ++i) s.stats_d[i] = i % 2 == 0 ? 100 : -100;
+    HudDrawStatsPanel(side);
+    const auto drawn = TakeDrawnBatches();
+    ASSERT_FALSE(drawn.empty());
+    float left = kFrameRight, right = kFrameLeft, bottom = 0.0f;
+    for (const auto& batch : drawn) {
+      for (const auto& v : batch.vertices) {
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        bottom = std::max(bottom, v.y);
+      }
+    }
+    EXPECT_GE(left, kFrameLeft);
+    EXPECT_LE(right, kFrameRight);
+    EXPECT_LE(bottom, kFrameBottom);
+  }
 }
 
 }  // namespace
