@@ -52,7 +52,7 @@ constexpr Message kMessages[] = {
     {2, "Play on without saving?"},
     {3, "Playing on without saving."},
     {4, "The storage device cannot be used."},
-    {6, "The saved data could not be read."},
+    {6, "No saved data could be loaded."},
     {7, "Loading..."},
     {8, "The saved data is damaged."},
     {9, "The saved data is loaded."},
