@@ -1,6 +1,10 @@
 #include "tests/support/dialog_pictures.h"
 
+#include <ranges>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/ui/dialog/constants.h"
 #include "tests/support/screen_art.h"
@@ -17,6 +21,7 @@ constexpr int32_t kSetAImages = 42;
 constexpr int kMessageWidth = 440;
 constexpr int kMessageHeight = 60;
 constexpr int kMessageTextHeight = 20;
+constexpr float kMessageLinePitch = 24.0f;  // two lines fill the 60 rows of set A's pictures
 constexpr int32_t kChoiceImage = 38;
 constexpr int kAnswersWidth = 200;
 constexpr int kAnswersRow = 30;
@@ -37,20 +42,27 @@ struct Message {
   std::string_view text;
 };
 
-// The messages whose meaning the dialog's states give; any other shows the save content's name.
+// The text of each message the dialog's states show (in the window, or as a
+// prompt's question above its two answers), and of message 107, which the
+// start screen shows in the message window after a sign-in change reset the
+// game. Ids the dialog never shows are written as their number.
 constexpr Message kMessages[] = {
     {0, "Start a new record over the old one?"},
     {1, "Load the saved data?"},
     {2, "Play on without saving?"},
     {3, "Playing on without saving."},
     {4, "The storage device cannot be used."},
-    {6, "The saved data could not be read."},
+    {6, "No saved data could be loaded."},
     {7, "Loading..."},
     {8, "The saved data is damaged."},
     {9, "The saved data is loaded."},
+    {17, "The new record is saved."},
+    {18, "The new record could not be saved."},
     {19, "Overwrite the saved data?"},
-    {21, "Overwrite the saved data?"},
+    {20, "Save over the saved data?"},
+    {21, "The saved data is damaged.\nOverwrite it?"},
     {27, "Saved."},
+    {28, "The game could not be saved."},
     {30, "Save your progress?"},
     {31, "Save your progress?"},
     {32, "Save your progress?"},
@@ -59,18 +71,22 @@ constexpr Message kMessages[] = {
     {102, "Give up saving?"},
     {104, "Choose the storage device again."},
     {106, "Checking the storage device..."},
+    {107, "The sign-in changed.\nBack to the start screen."},
     {108, "Sign in to save your progress?"},
-    {111, "Saving... do not switch off."},
-    {112, "There is not enough free space."},
-    {113, "No storage device was found."},
-    {114, "No storage device was found."},
+    {111, "Saving. Do not turn off the power."},
+    {112, "The saved data is damaged\nand cannot be loaded."},
+    {113, "No storage device is chosen.\nChoose one?"},
+    {114, "No storage device is chosen.\nChoose one?"},
+    {115, "There is not enough free space to save."},
+    {117, "Choose another storage device?"},
+    {118, "The storage device was removed.\nNothing was saved."},
 };
 
-std::string_view MessageText(int32_t id) {
+std::string MessageText(int32_t id) {
   for (const Message& m : kMessages) {
-    if (m.id == id) return m.text;
+    if (m.id == id) return std::string(m.text);
   }
-  return dialog::kDisplayName;
+  return "Message " + std::to_string(id);
 }
 
 // White text with a dark shadow, centred on (x, y) of the canvas.
@@ -78,9 +94,24 @@ void ShadowedText(Canvas& canvas, std::string_view text, float x, float y, int h
   canvas.Text(text, x + 1.5f, y + 1.5f, height, kShadow).Text(text, x, y, height, colour);
 }
 
+// The message's lines (its text split at each '\n'), one under the other around the picture's middle. A line wider
+// than the picture fails the build of the data, naming the message.
 PackageTexture MessagePicture(int32_t id, int width, int height) {
+  const std::string text = MessageText(id);
+  std::vector<std::string_view> lines;
+  for (const auto line : std::views::split(std::string_view(text), '\n')) lines.emplace_back(line.begin(), line.end());
   Canvas canvas(width, height);
-  ShadowedText(canvas, MessageText(id), width / 2.0f, height / 2.0f, kMessageTextHeight, kArtWhite);
+  const float first_y = height / 2.0f - (static_cast<float>(lines.size()) - 1.0f) * kMessageLinePitch / 2.0f;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int line_width = TextWidth(lines[i], kMessageTextHeight);
+    if (line_width > width) {
+      throw std::runtime_error("dialog message " + std::to_string(id) + ": the line \"" + std::string(lines[i]) +
+                               "\" is " + std::to_string(line_width) + " pixels wide, its picture " +
+                               std::to_string(width));
+    }
+    ShadowedText(canvas, lines[i], width / 2.0f, first_y + static_cast<float>(i) * kMessageLinePitch,
+                 kMessageTextHeight, kArtWhite);
+  }
   return PictureTexture(canvas);
 }
 

@@ -7,7 +7,9 @@
 // stands at cursor 0. Set B's images are messages 100 and up (drawn at
 // 424 x 70); its images 9 and 10 are the sign-in prompt's two lines (drawn at
 // 400 x 66): a gold rule above the answers, and the two answers, the first in
-// the lower row.
+// the lower row. Every message the dialog shows has its text, on one or two
+// lines (set B's image 7 is the start screen's notice after a sign-in change);
+// an image the dialog never shows holds its message number.
 #pragma once
 
 #include <cstdint>
