@@ -17,10 +17,11 @@ constexpr Rgba kNavy{25, 35, 90, 255};
 constexpr Rgba kDeepNavy{8, 10, 35, 255};
 
 // The panel under the bracket, in the bracket's coordinates: wide and deep enough for every size's tree (the
-// 20-entrant one reaches x -685 and y 240), drawn at twice its texture's size.
-constexpr int kPanelWidth = 720, kPanelHeight = 280;
+// 20-entrant one reaches x -685 and y 240) and, below it, down past the output's lower edge while the player
+// browses (the bracket then stands near the top), drawn at twice its texture's size: y -250 to 550.
+constexpr int kPanelWidth = 720, kPanelHeight = 400;
 constexpr float kPanelScale = 2.0f;
-constexpr float kPanelY = 30.0f;
+constexpr float kPanelY = 150.0f;
 // The falling header's band, whose element is sized to the frame: its texture is as wide as the widest frame.
 constexpr int kBandWidth = 800;
 

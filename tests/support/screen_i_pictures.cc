@@ -26,6 +26,10 @@ constexpr float kScreenIArtCaptionY = 296.0f;
 constexpr float kScreenIArtBehindDepth = 90.0f;
 constexpr float kScreenIArtAboveDepth = 45.0f;
 constexpr int kScreenIArtItemWidth = 200, kScreenIArtItemHeight = 150;
+constexpr int kScreenIArtLayoutWidth = 960, kScreenIArtLayoutHeight = 448;
+constexpr int kScreenIArtPanelWidth = 470, kScreenIArtPanelHeight = 400;  // the carousel's framed panel
+// The middle of each half of the floor's hint, clear of the front item (200 wide at the floor's middle).
+constexpr float kScreenIArtHintX = 70.0f;
 
 // The sizes the carousel offers, item by item, and the rounds each plays.
 constexpr std::array<int, si::kItems> kScreenIArtEntrants = {8, 16, 20};
@@ -52,12 +56,20 @@ static_assert(kScreenIArtFirstItem == si::kItemDrawValueBase);
 
 std::vector<PackageTexture> ScreenIArtPictures() {
   std::vector<PackageTexture> pictures;
-  Canvas backdrop(470, 400);
-  backdrop.Gradient(0, 0, 470, 400, Rgba{20, 30, 80, 210}, Rgba{5, 8, 30, 230}).Frame(0, 0, 470, 400, 3, kArtGold);
-  Canvas floor(440, 44);
-  floor.Gradient(0, 0, 440, 44, Rgba{60, 80, 150, 220}, Rgba{15, 20, 60, 220})
-      .Frame(0, 0, 440, 44, 2, kArtGold)
-      .Text("LEFT / RIGHT: TURN     A: CHOOSE     Y: BACK", 220.0f, 22.0f, 14, kArtWhite);
+  // The backdrop fills the layout, so that nothing around the carousel's panel or the grid shows black.
+  Canvas backdrop(kScreenIArtLayoutWidth, kScreenIArtLayoutHeight);
+  const int panel_x = (kScreenIArtLayoutWidth - kScreenIArtPanelWidth) / 2;
+  const int panel_y = (kScreenIArtLayoutHeight - kScreenIArtPanelHeight) / 2;
+  backdrop.Gradient(0, 0, kScreenIArtLayoutWidth, kScreenIArtLayoutHeight, Rgba{16, 22, 62, 255}, Rgba{4, 6, 24, 255})
+      .Gradient(panel_x, panel_y, kScreenIArtPanelWidth, kScreenIArtPanelHeight, Rgba{20, 30, 80, 255},
+                Rgba{5, 8, 30, 255})
+      .Frame(panel_x, panel_y, kScreenIArtPanelWidth, kScreenIArtPanelHeight, 3, kArtGold);
+  // The keys' hint stands on the floor at either side of the front item, which covers the floor's middle.
+  Canvas floor(kScreenIArtPanelWidth, 44);
+  floor.Gradient(0, 0, kScreenIArtPanelWidth, 44, Rgba{60, 80, 150, 220}, Rgba{15, 20, 60, 220})
+      .Frame(0, 0, kScreenIArtPanelWidth, 44, 2, kArtGold)
+      .Text("LEFT / RIGHT: TURN", kScreenIArtHintX, 22.0f, 12, kArtWhite)
+      .Text("A: CHOOSE   Y: BACK", kScreenIArtPanelWidth - kScreenIArtHintX, 22.0f, 12, kArtWhite);
   Canvas heading(440, 76);
   heading.Text("TOURNAMENT", 220.0f, 24.0f, 40, kArtGold).Text("CHOOSE ITS SIZE", 220.0f, 60.0f, 22, kArtWhite);
   for (const Canvas* canvas : {&backdrop, &floor, &heading}) pictures.push_back(PictureTexture(*canvas));

@@ -74,10 +74,11 @@ std::vector<PicturePlace> SidePlaces(size_t images) {
   std::vector<PicturePlace> places(images, PicturePlace{-1, 0.0f, 0.0f, 0.0f});
   const auto at = [&places](int32_t image, PicturePlace place) { places.at(static_cast<size_t>(image)) = place; };
   // The backgrounds stay while the front menu runs over them once the choice is made: they lie behind the menu's
-  // images and behind the overlay that dims them while the choice is shown.
-  at(sl::kBackgroundImages[0], {kSideBottomBand, kSideCentreX, kSideLayoutHeight - kBandY, 8.5f});
-  at(sl::kBackgroundImages[1], {kSideTopBand, kSideCentreX, kBandY, 8.5f});
-  at(sl::kBackgroundImages[2], {kSideBackdrop, kSideCentreX, kSideLayoutHeight / 2.0f, 9.0f});
+  // images, the grid's frame at 70 among them, and behind the overlay that dims them while the choice is shown.
+  constexpr float kBackdropDepth = 90.0f, kBandDepth = 89.5f;
+  at(sl::kBackgroundImages[0], {kSideBottomBand, kSideCentreX, kSideLayoutHeight - kBandY, kBandDepth});
+  at(sl::kBackgroundImages[1], {kSideTopBand, kSideCentreX, kBandY, kBandDepth});
+  at(sl::kBackgroundImages[2], {kSideBackdrop, kSideCentreX, kSideLayoutHeight / 2.0f, kBackdropDepth});
   at(sl::kTitleImage, {kSideTitle, kSideCentreX, kTitleY, 0.5f});
   at(sl::kClosingTitleImage, {kSideTitle, kSideCentreX, kTitleY, 0.5f, 0.5f});
   at(sl::kHeadingImage, {kSideHeading, kSideCentreX, kHeadingY, 0.5f, 0.6f});
