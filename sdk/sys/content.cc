@@ -106,6 +106,15 @@ uint32_t Mount(const std::string& root, const std::filesystem::path& package) {
   return 0;
 }
 
+// Whether the package mounted at `mount_path` kept a previous file because a
+// closed file could not take its place.
+bool PackageReplaceFailed(const rex::filesystem::VirtualFileSystem& file_system, const std::string& mount_path) {
+  const std::optional<rex::filesystem::ResolvedPath> resolved = file_system.Resolve(mount_path);
+  if (!resolved || !resolved->relative.empty()) return false;
+  const auto* package = dynamic_cast<const ContentDevice*>(resolved->device.get());
+  return package != nullptr && package->replace_failed();
+}
+
 uint32_t OpenPackage(uint32_t user, uint32_t root, uint32_t content, uint32_t disposition,
                      std::optional<uint64_t> content_size, uint32_t overlapped) {
   if (overlapped == 0 || content == 0) return kErrorInvalidParameter;
@@ -192,10 +201,15 @@ uint32_t SysContentClose(uint32_t root, uint32_t overlapped) {
   rex::filesystem::VirtualFileSystem* file_system = AttachedFileSystem();
   if (!root_name || file_system == nullptr) return Finish(overlapped, kErrorFileNotFound);
   std::lock_guard lock(g_mounts_mutex);
-  if (!file_system->UnregisterDevice(std::string(kMountFolder) + *root_name)) {
-    return Finish(overlapped, kErrorFileNotFound);
-  }
+  const std::string mount_path = std::string(kMountFolder) + *root_name;
+  const bool replace_failed = PackageReplaceFailed(*file_system, mount_path);
+  if (!file_system->UnregisterDevice(mount_path)) return Finish(overlapped, kErrorFileNotFound);
   file_system->UnregisterSymbolicLink(*root_name + ":");
+  if (replace_failed) {
+    rex::log::Core().error("the content package \"{}\" is closed, but a file written in it kept the previous one",
+                           *root_name);
+    return Finish(overlapped, kErrorIoDevice);
+  }
   return Finish(overlapped, 0);
 }
 

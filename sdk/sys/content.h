@@ -76,7 +76,9 @@ uint32_t ContentCreateEx(uint32_t user, uint32_t root, uint32_t content, uint32_
 uint32_t SysContentCreateEx(rex::PPCContext& context, uint32_t user, uint32_t root, uint32_t content,
                             uint32_t disposition, uint32_t disposition_address, uint32_t licence_address,
                             uint32_t cache_size, uint64_t content_size);
-// Unmounts a root name; kErrorFileNotFound when nothing is mounted there.
+// Unmounts a root name; kErrorFileNotFound when nothing is mounted there, and
+// kErrorIoDevice (the package unmounted all the same) when a file written in
+// it and closed before could not take its place, so the old file stayed.
 uint32_t SysContentClose(uint32_t root, uint32_t overlapped);
 // Whether the user made the package (a package kept in a profile's folder was
 // made by that profile) and the maker's XUID.

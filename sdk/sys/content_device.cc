@@ -9,17 +9,24 @@ namespace {
 constexpr std::string_view kPendingSuffix = ".partial";
 
 // A file being written: every write goes to the temporary file, which takes
-// the target's place when the file is closed, unless a write failed.
+// the target's place when the file is closed, unless a write failed. A file
+// whose writes all went through but which cannot take its place then (its
+// last flush or the replace fails) marks `replace_failed`, since its writer
+// has no other way to learn of it.
 class ReplacingFile final : public fs::File {
  public:
   ReplacingFile(std::unique_ptr<fs::File> pending, std::filesystem::path pending_path,
-                std::filesystem::path target_path)
-      : pending_(std::move(pending)), pending_path_(std::move(pending_path)), target_path_(std::move(target_path)) {}
+                std::filesystem::path target_path, std::shared_ptr<std::atomic<bool>> replace_failed)
+      : pending_(std::move(pending)),
+        pending_path_(std::move(pending_path)),
+        target_path_(std::move(target_path)),
+        replace_failed_(std::move(replace_failed)) {}
 
   ~ReplacingFile() override {
     std::error_code error;
     if (failed_ || !pending_->Flush()) {
       rex::log::Core().error("the write of {} failed; the previous file is kept", target_path_.string());
+      if (!failed_) replace_failed_->store(true);
       pending_.reset();
       std::filesystem::remove(pending_path_, error);
       return;
@@ -29,6 +36,7 @@ class ReplacingFile final : public fs::File {
     if (error) {
       rex::log::Core().error("{} cannot replace {}: {}", pending_path_.string(), target_path_.string(),
                              error.message());
+      replace_failed_->store(true);
     }
   }
 
@@ -55,6 +63,7 @@ class ReplacingFile final : public fs::File {
   std::unique_ptr<fs::File> pending_;
   std::filesystem::path pending_path_;
   std::filesystem::path target_path_;
+  std::shared_ptr<std::atomic<bool>> replace_failed_;
   bool failed_ = false;
 };
 
@@ -99,7 +108,7 @@ fs::OpenResult ContentDevice::Open(std::string_view path, fs::FileAccess access,
       folder_.Open(pending_name, fs::FileAccess::kReadWrite,
                    keeps_content ? fs::Disposition::kOpenExisting : fs::Disposition::kCreateAlways);
   if (!pending.file) return pending;
-  return {.file = std::make_unique<ReplacingFile>(std::move(pending.file), pending_path, target_path),
+  return {.file = std::make_unique<ReplacingFile>(std::move(pending.file), pending_path, target_path, replace_failed_),
           .error = fs::FsError::kNone,
           .created = !exists};
 }

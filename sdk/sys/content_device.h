@@ -2,10 +2,14 @@
 // files are read in place, while a file opened for writing is written to a
 // temporary file beside it that replaces the old file only when it is closed
 // after every write succeeded. A process that dies during a write, or a write
-// that fails, leaves the previous file as it was.
+// that fails, leaves the previous file as it was. A file that every write
+// reached but that could not take its place when it was closed is remembered
+// by the device (replace_failed), so that the package's close can report it.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "rex/filesystem/host_path_device.h"
@@ -27,8 +31,13 @@ class ContentDevice final : public rex::filesystem::Device {
   }
   rex::filesystem::FsError Move(std::string_view from, std::string_view to) override { return folder_.Move(from, to); }
 
+  // Whether a file written here was closed with all its writes done but could
+  // not take its place (the previous file was kept).
+  bool replace_failed() const { return replace_failed_->load(); }
+
  private:
   rex::filesystem::HostPathDevice folder_;
+  std::shared_ptr<std::atomic<bool>> replace_failed_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // The name of the temporary file that a write of `name` goes to.

@@ -144,6 +144,21 @@ TEST_F(ContentServices, PackagesOpenUnderTheirRootAndCloseAgain) {
   EXPECT_TRUE(std::filesystem::is_directory(ContentFolder(SignedInProfile(0)->xuid) / "SAVE"));
 }
 
+TEST_F(ContentServices, CloseOfAPackageWhoseFileCouldNotTakeItsPlaceFails) {
+  ASSERT_EQ(SysContentCreate(0, root_, Content("SAVE"), kContentCreateAlways, 0, 0, overlapped_), kErrorIoPending);
+  ASSERT_EQ(Outcome().first, 0u);
+  const std::filesystem::path save = ContentFolder(SignedInProfile(0)->xuid) / "SAVE" / "savedata";
+  std::filesystem::create_directory(save);
+  fs::OpenResult opened = vfs_.Open("save:\\savedata", fs::FileAccess::kWrite, fs::Disposition::kCreateAlways);
+  ASSERT_NE(opened.file, nullptr);
+  ASSERT_EQ(opened.file->Write(0, "new", 3), 3u);
+  opened.file.reset();
+  EXPECT_EQ(SysContentClose(root_, overlapped_), kErrorIoPending);
+  EXPECT_EQ(Outcome(), std::make_pair(kErrorIoDevice, ContentHresult(kErrorIoDevice)));
+  EXPECT_TRUE(std::filesystem::is_directory(save)) << "what stood at the file's place stays";
+  EXPECT_FALSE(vfs_.Resolve("save:\\x").has_value()) << "the package is closed all the same";
+}
+
 TEST_F(ContentServices, FullDeviceRefusesTheCreationOfAPackage) {
   SetContentFreeSpaceForTesting(0x1000);
   EXPECT_EQ(ContentCreateEx(0, root_, Content("SAVE"), kContentCreateAlways, 0, 0, 0, 0x2000, overlapped_),

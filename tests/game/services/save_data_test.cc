@@ -175,6 +175,12 @@ TEST_F(SaveData, WriteFailuresReportTheirCodesAndKeepTheOldSave) {
   Now() += 2001;
   ASSERT_EQ(RunFrames(), 1);
   EXPECT_EQ(ReadBuffer(), Pattern(3));
+
+  std::filesystem::remove(SaveFile());
+  std::filesystem::create_directory(SaveFile());
+  ASSERT_EQ(BeginWrite(6), 1u);
+  EXPECT_EQ(RunFrames(), -1) << "a save whose file cannot take its place";
+  EXPECT_TRUE(std::filesystem::is_directory(SaveFile()));
 }
 
 TEST_F(SaveData, ASecondBeginWhileBusyIsRefusedAndTheFirstFinishes) {
