@@ -1,19 +1,18 @@
 // The whole program's pictures at three moments of a walk by keys on the test
-// game data: the start screen waiting for START and the top menu's menu,
-// compared with the references kept in tests/app/reference_pictures, and a
-// frame of game mode 1's preset battle against the computer as its round gets
-// ready, both fighters in view, which the walk must reach and a refresh writes
-// (the README's picture) but which is not compared (see `Moments`). The walk runs inside the test's process, and
-// each picture is the frame the game presented a fixed number of frames after
-// the moment's log line, the game's thread held in its present until the frame
-// was read back. The game steps once a frame, and every key is queued, as the
-// window's event, while the game is held on a fixed frame after its step's
-// line; the save's dialogs, which stay up for a time, count it in frames. And
-// every frame, before it goes on, waits for the work it started on the game's
-// other threads (tests/app/background_work.h): a screen's files then load, and
-// a stream starts, in the same frames in every run, and so the random numbers,
-// which step every frame, came out the same in the runs traced; yet the
-// battle's frames did not in fresh clones' runs of every test at once.
+// game data, compared with the references kept in tests/app/reference_pictures:
+// the start screen waiting for START, the top menu's menu, and a frame a
+// second into the fight of game mode 1's preset battle against the computer,
+// both fighters and the HUD in view (the README's picture). The walk runs
+// inside the test's process, and each picture is the frame the game presented
+// a fixed number of frames after the moment's log line, the game's thread held
+// in its present until the frame was read back. The game steps once a frame,
+// and every key is queued, as the window's event, while the game is held on a
+// fixed frame after its step's line; the save's dialogs, which stay up for a
+// time, count it in frames. And every frame, before it goes on, waits for the
+// work it started on the game's other threads (tests/app/background_work.h):
+// a screen's files then load, and a stream starts, in the same frames in every
+// run, and so the random numbers, which step every frame, and the fight's
+// moves come out the same however loaded the machine.
 //
 // With QVR1_REFRESH_REFERENCE_PICTURES=1 the pictures are written as the new
 // references instead (scripts/refresh_pictures.sh). A picture that does not
@@ -210,14 +209,13 @@ struct Moment {
   std::string picture;  // the reference's file name, without ".png"
   std::vector<WalkStep> steps;
   int frames_after;
-  bool compared;  // false: written when refreshing, and reached, but not compared
 };
 
 std::vector<Moment> Moments() {
   const std::vector<WalkStep> to_top_menu = qvr1::testing::WalkToTheTopMenu();
   return {
-      {"start_screen", {to_top_menu.front()}, 60, true},
-      {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60, true},
+      {"start_screen", {to_top_menu.front()}, 60},
+      {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
       {"battle",
        {
            {"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
@@ -227,15 +225,12 @@ std::vector<Moment> Moments() {
            {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
            {"the battle's intro", {}, "battle: round phase intro", 240s},
            {"the intro plays to its end", {}, "battle: round phase ready", 600s},
+           {"the ready phase runs its time", {}, "battle: round phase fight", 600s},
        },
-       // As the round gets ready, both fighters in view. Not compared: in
-       // fresh clones' runs, with every test at once, this frame and the
-       // fight's differed from their references (the camera and the
-       // computer's fighter), though every frame waits for the loads; what
-       // still follows the machine's pace is not found. The picture is the
-       // README's, written when refreshing.
-       2,
-       false},
+       // A second into the fight: both fighters and the HUD in view, the
+       // computer's first moves drawn from the random numbers. The
+       // README's picture.
+       60},
   };
 }
 
@@ -421,7 +416,7 @@ TEST(ReferencePicturesTest, TheStartScreenTheTopMenuAndABattleLookAsTheirReferen
   for (const auto& [moment, shot] : shots) {
     EXPECT_EQ(shot.width, kWindowWidth) << moment->picture;
     EXPECT_EQ(shot.height, kWindowHeight) << moment->picture;
-    if (moment->compared || Refreshing()) Check(moment->picture, shot);
+    Check(moment->picture, shot);
   }
 }
 
