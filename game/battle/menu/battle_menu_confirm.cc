@@ -25,9 +25,8 @@ constexpr uint32_t kConfirmMessageFlags = 5;
 constexpr int32_t kConfirmMessageChoice = 3;
 constexpr int32_t kConfirmAnswerYes = 0;
 constexpr int32_t kConfirmAnswerNo = 1;
-// The dialog's speed per frame and the share of its growth before it fades in.
+// The dialog's speed per frame.
 constexpr float kConfirmSpeed = 1.0f / 15.0f;
-constexpr float kConfirmFadeFrom = 0.0f;
 
 MessageRecord& ConfirmMessage() { return SystemWorkMessageWindow(*gSystemWork); }
 uint32_t ConfirmMessageAddress() { return rex::GuestAddressOf(&ConfirmMessage()); }
@@ -39,7 +38,7 @@ void ConfirmGrow(float t) {
   const Vec4& b = m.confirm_rest_bottom_right;
   m.confirm_top_left = Vec4{a.x * t, a.y * t, a.z * t, a.w};
   m.confirm_bottom_right = Vec4{b.x * t, b.y * t, b.z * t, b.w};
-  m.confirm_fade = t > kConfirmFadeFrom ? t - kConfirmFadeFrom : 0.0f;
+  m.confirm_fade = t > mc::kConfirmFadeFrom ? t - mc::kConfirmFadeFrom : 0.0f;
 }
 
 bool ConfirmAsksAgain() {

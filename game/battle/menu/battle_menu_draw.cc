@@ -29,11 +29,10 @@ constexpr uint32_t kDrawUntextured = 0x900;
 constexpr uint32_t kDrawPopupImage = 0x40001420;
 constexpr uint64_t kDrawState = 68;
 constexpr uint32_t kDrawLineStrip = 1;
-// The pop-up's fill colour, the outline's reach and the confirmation's look.
+// The pop-up's fill colour and the outline's reach.
 constexpr float kPopupRed = 0.1f;
 constexpr float kPopupGreenBlue = 0.15f;
 constexpr float kPopupOutline = 2.0f;
-constexpr float kConfirmAlpha = 1.0f;
 // The answers' rows begin one unit below the dialog's top edge plus this
 // offset: with it they stand 8 units inside the 80-high dialog, the second
 // row ending 8 units above its bottom edge.
@@ -239,7 +238,7 @@ void BattleMenuDrawConfirmTask(uint32_t task) {
   BattleMenuDrawFrame();
   slice0.colour = saved;
   BattleMenuLayoutFrame(rex::GuestAddressOf(&m.confirm_top_left), rex::GuestAddressOf(&m.confirm_bottom_right));
-  slice0.colour.w = m.confirm_fade * kConfirmAlpha;
+  slice0.colour.w = m.confirm_fade * mc::kConfirmAlpha;
   BattleMenuDrawFrame();
   slice0.colour.w = saved.w;
   BattleMenuLayoutFrame(rex::GuestAddressOf(&m.window_top_left), rex::GuestAddressOf(&m.window_bottom_right));
@@ -247,7 +246,8 @@ void BattleMenuDrawConfirmTask(uint32_t task) {
   rex::GuestLocal<HudElement> bar;
   *bar = DrawSlot(kDrawCursorBar);
   const float y0 = mc::kCentreY + m.confirm_top_left.y + kConfirmCursorY;
-  // The bar stands on the chosen answer.
+  // The bar stands on the chosen answer, centred under it as the answers are on the dialog.
+  bar->position.x = mc::kCentreX;
   bar->position.y = y0 + mc::kUnit * static_cast<float>(1 + (m.confirm_cursor & 1));
   const HudRect& strip = gHudObjects->blocks_c[0][kDrawCursorBar];
   const float d = std::fabs(strip.y1 - strip.y0);

@@ -87,7 +87,9 @@ void MenuOpenLayout(BattleMenuState& m, int16_t kind, bool has_subject) {
   m.window_bottom_right = Vec4{w, h, 0.0f, 1.0f};
   m.window_top_left = Vec4{-w, -h, 0.0f, 1.0f};
   m.list_origin = Vec4{mc::kCentreX - w + mc::kListInsetX, mc::kCentreY - h + mc::kListInsetY, 0.0f, 1.0f};
-  const Vec4 bar_rest{mc::kCentreX, mc::kCentreY - h + mc::kCursorInsetY, 0.0f, 1.0f};
+  // The bar is centred on the label column: the window's middle where the labels are centred, the
+  // labels' own middle where battle mode 4 sets them left of their values.
+  const Vec4 bar_rest{m.list_origin.x + label_width * mc::kHalf, mc::kCentreY - h + mc::kCursorInsetY, 0.0f, 1.0f};
   gHudObjects->blocks_a[0][kMenuOpenCursorBar] = bar_rest;
   HudElement& bar = HudSlot(0, kMenuOpenCursorBar);
   bar.position = bar_rest;

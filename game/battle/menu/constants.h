@@ -90,6 +90,12 @@ inline constexpr float kListInsetY = 24.0f;
 inline constexpr float kCursorInsetY = 24.0f;
 inline constexpr int32_t kCursorRowPause = 2;
 inline constexpr float kConfirmRestY[2] = {-40.0f, 40.0f};
+// The confirmation fades in over the second half of its growth: the dark copy
+// of the menu window, drawn at the fade, dims the list under it to half at
+// most, so the list still shows; the dialog's frame, drawn at the fade times
+// the factor, ends opaque over it.
+inline constexpr float kConfirmFadeFrom = 0.5f;
+inline constexpr float kConfirmAlpha = 1.0f / (1.0f - kConfirmFadeFrom);
 
 // The window's opening and closing: 16 frames along a quarter sine.
 inline constexpr int32_t kOpenFrames = 16;

@@ -422,6 +422,60 @@ TEST_F(BattleMenuConfirmTest, BothAnswersStandInsideTheDialog) {
   }
 }
 
+// The cursor bar stands centred under the labels, which battle mode 4 sets
+// left of their values, and in the dialog under the answers; the dialog's
+// dark copy of the menu window leaves the list showing under it.
+TEST_F(BattleMenuConfirmTest, CursorBarStandsUnderTheLabelsAndTheAnswersOverTheDimmedList) {
+  // Labels wider than the 100-unit bar: the label column is theirs.
+  qvr1::testing::GamePool pool;
+  std::vector<qvr1::testing::SheetImage> images = {{22, 100, 24}, {69, 60, 32}, {70, 60, 32}};
+  for (int32_t label = 30; label <= 46; ++label) images.push_back({label, 150, 32});
+  const uint32_t sheet = gHudResources->sprite_data;
+  gHudResources->sprite_data = qvr1::testing::PoolSheet(images);
+  // The bar centred on its offset, as the HUD lays it out over its image 22.
+  HudElement& bar = HudSlot(0, 84);
+  const HudElement bar_before = bar;
+  bar.corner0 = Vec4{-50.0f, 4.0f, 0.0f, 1.0f};
+  bar.corner1 = Vec4{50.0f, 28.0f, 0.0f, 1.0f};
+  const auto middle = [](const DrawnBatch& b) {
+    const Extent e = ExtentOf(b);
+    return (e.x0 + e.x1) / 2.0f;
+  };
+  for (const int16_t mode : {int16_t{0}, int16_t{kBattleModeOptions}}) {
+    SCOPED_TRACE(mode);
+    UseBattleWork();
+    BattleIf().mode = mode;
+    Status(0).shown_command = -1;
+    Open(0, 0, 0);
+    std::vector<DrawnBatch> drawn = FrameDrawn();
+    const std::vector<DrawnBatch> labels = BatchesOfSize(drawn, 6, 150.0f, 32.0f);
+    std::vector<DrawnBatch> bars = BatchesOfSize(drawn, 6, 100.0f, 24.0f);
+    ASSERT_FALSE(labels.empty());
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(middle(bars[0]), middle(labels[0])) << "the bar beside its label";
+    // Up wraps to quit, whose dialog opens.
+    Frame(0, kPadUp);
+    Frame(0, kPadA);
+    RunFrames(16);
+    drawn = FrameDrawn();
+    const std::vector<DrawnBatch> answers = BatchesOfSize(drawn, 6, 60.0f, 32.0f);
+    bars = BatchesOfSize(drawn, 6, 100.0f, 24.0f);
+    ASSERT_EQ(answers.size(), 2u);
+    ASSERT_EQ(bars.size(), 2u) << "the list's bar and the dialog's";
+    EXPECT_EQ(middle(bars[1]), middle(answers[0])) << "the dialog's bar beside its answer";
+    // The window's dark copy over the list is drawn at the fade, the dialog's frame at the fade times its factor.
+    EXPECT_LE(float{BattleMenu().confirm_fade}, 0.5f) << "the list shows through the window's dark copy";
+    EXPECT_EQ(BattleMenu().confirm_fade * battle_menu::kConfirmAlpha, 1.0f) << "the dialog ends opaque";
+    Frame(0, kPadY);
+    RunFrames(8);
+    Frame(0, kPadStart);
+    FramesUntilChoice();
+    RunFrames(1);
+  }
+  gHudResources->sprite_data = sheet;
+  bar = bar_before;
+}
+
 TEST_F(BattleMenuTest, MissingControllerFreezesTheMenuUnderItsNotice) {
   Open(0, 0, 0);
   gPadBlock->records[0].status = 0;
