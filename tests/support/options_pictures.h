@@ -3,10 +3,10 @@
 // a backdrop with a heading band, a help box, the top menu's heading and
 // item plates in a column, the pages' panels with their rows' plates, values
 // between arrows and volume gauges, the data page's notes and the controller
-// page's side panels; on the 640-wide layout of the display page's views
-// (centred in the output) its test picture and level gauge. The animated
+// page's side panels, the display page's views' test picture and level
+// gauge. The animated
 // sprites' pictures are the help line under the chosen item; the controller
-// picture is a faint drawing of a controller.
+// picture is a drawing of a controller above each side's rows.
 //
 // The layout sheet's images play three parts. An anchor only lends its
 // position: the module places an element at the offset between two anchors.
