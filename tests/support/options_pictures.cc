@@ -524,6 +524,29 @@ std::vector<uint8_t> OptionsHelpPackage() {
   return TexturePackageFile(lines);
 }
 
+std::vector<uint8_t> OptionsDisplayPackage() {
+  // The screen position view's preview: images 0 to 20, each drawn whole at the size of its texture. The picture's
+  // edge (13) is centred on the layout, the centre mark (16) stands on the layout's middle, and the two captions
+  // (19 above, 20 below) say how to move the picture and how to leave; the items' marks, boxes and insets and the
+  // guides draw nothing.
+  constexpr int32_t kPreviewImages = 21;
+  std::vector<PackageTexture> images(kPreviewImages, PictureTexture(Canvas(4, 4)));
+  Canvas edge(760, 408);
+  edge.Frame(0, 0, 760, 408, 3, kArtGold).Frame(8, 8, 744, 392, 1, Rgba{250, 200, 70, 120});
+  images[13] = PictureTexture(edge);
+  Canvas centre(40, 40);
+  centre.Gradient(18, 0, 4, 40, kArtWhite, kArtWhite).Gradient(0, 18, 40, 4, kArtWhite, kArtWhite);
+  images[16] = PictureTexture(centre);
+  const auto caption = [](const char* text) {
+    Canvas line(600, 36, Rgba{10, 16, 40, 200});
+    line.Frame(0, 0, 600, 36, 2, kArtGold).Text(text, 300.0f, 18.0f, 20, kArtWhite);
+    return PictureTexture(line);
+  };
+  images[19] = caption("HOLD A AND MOVE TO PLACE THE PICTURE");
+  images[20] = caption("BACK: RESET     START: DONE");
+  return TexturePackageFile(images);
+}
+
 std::vector<uint8_t> OptionsControllerPackage() {
   // The module stretches texels 0..x1 x 0..y0 of its quad's corners over the quad: the drawing, made on a 280 x 120
   // plan, is scaled and squashed to match; it stands above the side's rows.

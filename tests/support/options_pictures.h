@@ -26,6 +26,7 @@ namespace qvr1::testing {
 std::vector<uint8_t> OptionsLayoutSheet();        // the layout sheet (file 1696)
 std::vector<uint8_t> OptionsCaptionPackage();     // the group's textures (file 1697)
 std::vector<uint8_t> OptionsHelpPackage();        // the animated sprites' pictures (file 1700)
+std::vector<uint8_t> OptionsDisplayPackage();     // the display page's preview sheet (file 1698)
 std::vector<uint8_t> OptionsControllerPackage();  // the controller picture (file 0x20005)
 std::vector<uint8_t> OptionsBackgroundPackage();  // the background (file 1695)
 
