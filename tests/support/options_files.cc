@@ -6,7 +6,6 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/options_pictures.h"
 #include "tests/support/start_screen_files.h"
-#include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
 namespace {
@@ -28,7 +27,7 @@ std::vector<uint8_t> OptionsFile(int32_t id) {
     case o::kPadFiles[3]:
       return OptionsControllerPackage();
     case o::kDisplaySheetFile:
-      return OneTexturePackageFile();
+      return OptionsDisplayPackage();
     case o::kPreviewSoundFile:
       return SilentWaveFile(kShortWaveFrames);
     default:

@@ -17,11 +17,9 @@ namespace {
 constexpr int32_t kOptionsArtImages = 150;
 constexpr int32_t kOptionsArtCaptions = 68;  // the module's own textures; the pictures follow them
 constexpr int32_t kOptionsArtFrames = 6;
-// The module lays out its top menu and pages on the 960-wide layout of the
-// screens (a 16:9 output shows 82 to 878 and 448 rows), its display views on
-// a 640-wide one centred in the output.
+// The module lays out its top menu, its pages and the display page's views on
+// the 960-wide layout of the screens (a 16:9 output shows 82 to 878 and 448 rows).
 constexpr float kOptionsArtCentreX = 480.0f;
-constexpr float kOptionsArtViewCentreX = 320.0f;
 
 constexpr Rgba kOptionsArtNight{10, 16, 40, 210};
 constexpr Rgba kOptionsArtDusk{34, 52, 110, 210};
@@ -50,6 +48,7 @@ constexpr float kOptionsArtHelpY = 404.0f;
 constexpr float kOptionsArtLevelY = 380.0f;
 constexpr int kOptionsArtPlateWidth = 240, kOptionsArtPlateHeight = 34;
 constexpr int kOptionsArtValueWidth = 130, kOptionsArtValueHeight = 30;
+constexpr int kOptionsArtSidePanelWidth = 330, kOptionsArtSidePanelHeight = 352;
 
 float OptionsArtRowY(int32_t row) { return kOptionsArtRowY + kOptionsArtRowStep * static_cast<float>(row); }
 
@@ -204,13 +203,13 @@ Canvas OptionsArtNote(const char* first_line, const char* second_line) {
   return note;
 }
 
-// The display page's brightness test: grey steps under a colour bar.
+// The display page's brightness test, as wide as the layout: grey steps under a colour bar.
 Canvas OptionsArtTestPicture() {
-  Canvas picture(640, 448, Rgba{0, 0, 0, 255});
+  Canvas picture(960, 448, Rgba{0, 0, 0, 255});
   constexpr int kSteps = 8;
   for (int step = 0; step < kSteps; ++step) {
     const auto grey = static_cast<uint8_t>(step * 255 / (kSteps - 1));
-    picture.Gradient(step * 80, 110, 80, 200, Rgba{grey, grey, grey, 255}, Rgba{grey, grey, grey, 255});
+    picture.Gradient(step * 120, 110, 120, 200, Rgba{grey, grey, grey, 255}, Rgba{grey, grey, grey, 255});
   }
   constexpr std::array<Rgba, 6> kBars = {{{220, 40, 40, 255},
                                           {240, 200, 40, 255},
@@ -219,8 +218,8 @@ Canvas OptionsArtTestPicture() {
                                           {50, 70, 220, 255},
                                           {200, 60, 200, 255}}};
   for (size_t bar = 0; bar < kBars.size(); ++bar)
-    picture.Gradient(static_cast<int>(bar) * 107, 320, 107, 40, kBars[bar], kBars[bar]);
-  picture.Text("ADJUST UNTIL EVERY STEP SHOWS", 320.0f, 80.0f, 20, kArtWhite);
+    picture.Gradient(static_cast<int>(bar) * 160, 320, 160, 40, kBars[bar], kBars[bar]);
+  picture.Text("ADJUST UNTIL EVERY STEP SHOWS", 480.0f, 80.0f, 20, kArtWhite);
   return picture;
 }
 
@@ -269,9 +268,11 @@ std::vector<PackageTexture> OptionsArtPictures() {
   Canvas level_knob(14, 30);
   level_knob.Gradient(0, 0, 14, 30, kArtGold, Rgba{170, 120, 30, 255}).Frame(0, 0, 14, 30, 2, kArtWhite);
   pictures.push_back(PictureTexture(level_knob));
-  // A controller side's panel: the side's help line shows on the light band across its middle.
-  Canvas side_panel = OptionsArtPanel(330, 260);
-  side_panel.Gradient(10, 112, 310, 36, Rgba{250, 240, 210, 230}, Rgba{215, 200, 160, 230});
+  // A controller side's panel: the controller picture above the light band across its middle, on which the side's
+  // help line shows, and the rows below it.
+  Canvas side_panel = OptionsArtPanel(kOptionsArtSidePanelWidth, kOptionsArtSidePanelHeight);
+  side_panel.Gradient(10, kOptionsArtSidePanelHeight / 2 - 18, kOptionsArtSidePanelWidth - 20, 36,
+                      Rgba{250, 240, 210, 230}, Rgba{215, 200, 160, 230});
   pictures.push_back(PictureTexture(side_panel));
   pictures.push_back(PictureTexture(OptionsArtNote("Save the records and settings", "to the signed-in player's save")));
   pictures.push_back(
@@ -463,21 +464,24 @@ void OptionsArtDataAndDisplayPages(OptionsArtSheet& sheet) {
   for (int32_t image = 24; image < 30; ++image)
     sheet.Picture(image, image < 27 ? kOptionsArtSaveNote : kOptionsArtLoadNote, kOptionsArtCentreX, kNoteY,
                   kOptionsArtPanelDepth);
-  sheet.Picture(66, kOptionsArtTestPicture, kOptionsArtViewCentreX, 224.0f, kOptionsArtPanelDepth);
-  sheet.Picture(141, kOptionsArtLevelGauge, kOptionsArtViewCentreX, kOptionsArtLevelY, 60.0f);
-  sheet.Picture(142, kOptionsArtLevelGauge, kOptionsArtViewCentreX, kOptionsArtLevelY, 60.0f, 0.0f);
+  sheet.Picture(66, kOptionsArtTestPicture, kOptionsArtCentreX, 224.0f, kOptionsArtPanelDepth);
+  sheet.Picture(141, kOptionsArtLevelGauge, kOptionsArtCentreX, kOptionsArtLevelY, 60.0f);
+  sheet.Picture(142, kOptionsArtLevelGauge, kOptionsArtCentreX, kOptionsArtLevelY, 60.0f, 0.0f);
   sheet.Picture(143, kOptionsArtLevelKnob, 0.0f, 0.0f, kOptionsArtMarkDepth);
   sheet.Picture(144, kOptionsArtLevelKnob, 0.0f, 0.0f, kOptionsArtMarkDepth, 0.4f);
 }
 
 // The controller page: a panel per side, each with its two rows relative to it.
 void OptionsArtControllerPage(OptionsArtSheet& sheet) {
-  sheet.Picture(2, kOptionsArtSidePanel, 250.0f, 224.0f, kOptionsArtPanelDepth);
-  sheet.Picture(3, kOptionsArtSidePanel, 650.0f, 224.0f, kOptionsArtPanelDepth);
-  // The rows' plates start near the panel's left edge, their values under them; the side's help
-  // line shows at the panel's middle, between the rows.
+  // Each panel reaches from under the heading's band (y 88) to the layout's foot, its top part around the side's
+  // controller picture.
+  const float panel_y = 88.0f + static_cast<float>(kOptionsArtSidePanelHeight) * 0.5f;
+  sheet.Picture(2, kOptionsArtSidePanel, 250.0f, panel_y, kOptionsArtPanelDepth);
+  sheet.Picture(3, kOptionsArtSidePanel, 650.0f, panel_y, kOptionsArtPanelDepth);
+  // The side's help line shows at the panel's middle, under the picture; the rows' plates start near the panel's
+  // left edge below it, their values under them.
   for (int32_t item = 0; item < 2; ++item) {
-    const float y = item == 0 ? -90.0f : 52.0f;
+    const float y = item == 0 ? 42.0f : 118.0f;
     sheet.Anchor(120 + item, -120.0f, y);
     sheet.Anchor(138 + item, 0.0f, y + 38.0f);
   }
@@ -520,17 +524,40 @@ std::vector<uint8_t> OptionsHelpPackage() {
   return TexturePackageFile(lines);
 }
 
+std::vector<uint8_t> OptionsDisplayPackage() {
+  // The screen position view's preview: images 0 to 20, each drawn whole at the size of its texture. The picture's
+  // edge (13) is centred on the layout, the centre mark (16) stands on the layout's middle, and the two captions
+  // (19 above, 20 below) say how to move the picture and how to leave; the items' marks, boxes and insets and the
+  // guides draw nothing.
+  constexpr int32_t kPreviewImages = 21;
+  std::vector<PackageTexture> images(kPreviewImages, PictureTexture(Canvas(4, 4)));
+  Canvas edge(760, 408);
+  edge.Frame(0, 0, 760, 408, 3, kArtGold).Frame(8, 8, 744, 392, 1, Rgba{250, 200, 70, 120});
+  images[13] = PictureTexture(edge);
+  Canvas centre(40, 40);
+  centre.Gradient(18, 0, 4, 40, kArtWhite, kArtWhite).Gradient(0, 18, 40, 4, kArtWhite, kArtWhite);
+  images[16] = PictureTexture(centre);
+  const auto caption = [](const char* text) {
+    Canvas line(600, 36, Rgba{10, 16, 40, 200});
+    line.Frame(0, 0, 600, 36, 2, kArtGold).Text(text, 300.0f, 18.0f, 20, kArtWhite);
+    return PictureTexture(line);
+  };
+  images[19] = caption("HOLD A AND MOVE TO PLACE THE PICTURE");
+  images[20] = caption("BACK: RESET     START: DONE");
+  return TexturePackageFile(images);
+}
+
 std::vector<uint8_t> OptionsControllerPackage() {
   // The module stretches texels 0..x1 x 0..y0 of its quad's corners over the quad: the drawing, made on a 280 x 120
-  // plan, is scaled and squashed to match, and faint, as it lies over the side's rows.
+  // plan, is scaled and squashed to match; it stands above the side's rows.
   namespace o = options;
   const int width = static_cast<int>(o::kPadModelX1), height = static_cast<int>(o::kPadModelY0);
   const float scale_x = static_cast<float>(width) / 280.0f, scale_y = static_cast<float>(height) / 120.0f;
   const float squash = ((o::kPadModelY1 - o::kPadModelY0) / static_cast<float>(height)) /
                        ((o::kPadModelX1 - o::kPadModelX0) / static_cast<float>(width));
   Canvas picture(width, height);
-  const Rgba body{200, 210, 235, 70};
-  const Rgba part{250, 200, 70, 110};
+  const Rgba body{200, 210, 235, 220};
+  const Rgba part{250, 200, 70, 255};
   const auto round = [&](float x, float y, float r, Rgba colour) {
     OptionsArtEllipse(picture, x * scale_x, y * scale_y, r * scale_x, r * scale_x / squash, colour);
   };
@@ -545,10 +572,11 @@ std::vector<uint8_t> OptionsControllerPackage() {
 }
 
 std::vector<uint8_t> OptionsBackgroundPackage() {
-  Canvas background(640, 480);
-  background.Gradient(0, 0, 640, 480, Rgba{36, 54, 100, 255}, Rgba{6, 10, 26, 255});
-  for (int i = 0; i < 7; ++i)
-    background.Disc(80.0f + 80.0f * static_cast<float>(i), 250.0f + 30.0f * static_cast<float>(i % 3), 26.0f,
+  const int width = static_cast<int>(options::kBackgroundU1), height = static_cast<int>(options::kBackgroundV1);
+  Canvas background(width, height);
+  background.Gradient(0, 0, width, height, Rgba{36, 54, 100, 255}, Rgba{6, 10, 26, 255});
+  for (int i = 0; i < 10; ++i)
+    background.Disc(120.0f + 80.0f * static_cast<float>(i), 250.0f + 30.0f * static_cast<float>(i % 3), 26.0f,
                     Rgba{90, 130, 200, 40});
   return TexturePackageFile(std::vector<PackageTexture>{PictureTexture(background)});
 }

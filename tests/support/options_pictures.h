@@ -3,10 +3,10 @@
 // a backdrop with a heading band, a help box, the top menu's heading and
 // item plates in a column, the pages' panels with their rows' plates, values
 // between arrows and volume gauges, the data page's notes and the controller
-// page's side panels; on the 640-wide layout of the display page's views
-// (centred in the output) its test picture and level gauge. The animated
+// page's side panels, the display page's views' test picture and level
+// gauge. The animated
 // sprites' pictures are the help line under the chosen item; the controller
-// picture is a faint drawing of a controller.
+// picture is a drawing of a controller above each side's rows.
 //
 // The layout sheet's images play three parts. An anchor only lends its
 // position: the module places an element at the offset between two anchors.
@@ -26,6 +26,7 @@ namespace qvr1::testing {
 std::vector<uint8_t> OptionsLayoutSheet();        // the layout sheet (file 1696)
 std::vector<uint8_t> OptionsCaptionPackage();     // the group's textures (file 1697)
 std::vector<uint8_t> OptionsHelpPackage();        // the animated sprites' pictures (file 1700)
+std::vector<uint8_t> OptionsDisplayPackage();     // the display page's preview sheet (file 1698)
 std::vector<uint8_t> OptionsControllerPackage();  // the controller picture (file 0x20005)
 std::vector<uint8_t> OptionsBackgroundPackage();  // the background (file 1695)
 

@@ -5,18 +5,21 @@
 #include <array>
 #include <cstdint>
 
+#include "game/render/batch/screen_offset.h"
+
 namespace options {
 
 // Placement: the share of a texture's width that centres it on its anchor;
 // the depth step of an animated sprite in front of its anchor.
 inline constexpr float kCentreFactor = 0.5f;
 inline constexpr float kSmallStep = 1.0f;
-// The layout area the background picture covers, its depth and far texture corner.
-inline constexpr float kLayoutWidth = 640.0f;
-inline constexpr float kLayoutHeight = 480.0f;
+// The layout area the background picture covers, its depth and far texture corner:
+// the front end's 960 x 448 layout, whose width the render core centres.
+inline constexpr float kLayoutWidth = kScreenLayoutWidth;
+inline constexpr float kLayoutHeight = 448.0f;
 inline constexpr float kBackgroundDepth = 100.0f;
-inline constexpr float kBackgroundU1 = 640.0f;
-inline constexpr float kBackgroundV1 = 480.0f;
+inline constexpr float kBackgroundU1 = kLayoutWidth;
+inline constexpr float kBackgroundV1 = kLayoutHeight;
 // The grey of the data item's plate while nobody is signed in.
 inline constexpr float kGreyLevel = 0.5f;
 
@@ -144,12 +147,13 @@ inline constexpr const char* kPadSideTaskName = "pad side";
 inline constexpr const char* kPadModelTaskName = "pad model";
 inline constexpr const char* kPadTestTaskName = "pad vibration";
 inline constexpr float kPadModelDepth = 10.0f;
-// A 240-unit square over each side of the 960 x 448 layout, centred on (250, 224) and (650, 224).
+// A 240 x 120 picture in the upper part of each side of the 960 x 448 layout, above the
+// side's help line and rows, centred on (250, 164) and (650, 164).
 inline constexpr float kPadModelSideOffset = 400.0f;
 inline constexpr float kPadModelX0 = 130.0f;
 inline constexpr float kPadModelY0 = 104.0f;
 inline constexpr float kPadModelX1 = 370.0f;
-inline constexpr float kPadModelY1 = 344.0f;
+inline constexpr float kPadModelY1 = 224.0f;
 inline constexpr float kPadModelZ = 10.0f;
 inline constexpr uint32_t kPadModelDrawFlags = 0x40000926;
 inline constexpr float kPadPartCentre = 0.5f;
@@ -167,7 +171,7 @@ namespace options {
 // reference ratio (and the tolerance of that check), the level gauge's travel
 // and the default level's knob place, and the layout view's press step.
 inline constexpr float kFadeLength = 20.0f;
-inline constexpr float kWidthToScale = 1.0f / 640.0f;
+inline constexpr float kWidthToScale = 1.0f / kLayoutWidth;
 inline constexpr float kCropFactor = 0.75f;
 inline constexpr float kScreenRatioRef = 16.0f / 9.0f;
 inline constexpr float kScreenRatioTolerance = 0.01f;
@@ -200,15 +204,15 @@ inline constexpr float kPosCShiftX = 16.0f;
 inline constexpr float kPosDropY = 360.0f;
 inline constexpr float kBoxCLiftY = 8.0f;
 inline constexpr float kInsetCMarginX = 6.0f;
-inline constexpr float kPosDShiftX = 560.0f;
+inline constexpr float kPosDShiftX = 880.0f;
 inline constexpr float kBoxDShiftX = 40.0f;
 inline constexpr float kBoxDLiftY = 8.0f;
-inline constexpr float kFixedX = 300.0f;
-inline constexpr float kFixedY = 220.0f;
+inline constexpr float kFixedX = 460.0f;
+inline constexpr float kFixedY = 204.0f;
 inline constexpr float kCaptionY1 = 40.0f;
-inline constexpr float kCaptionY2 = 420.0f;
+inline constexpr float kCaptionY2 = 388.0f;
 inline constexpr float kGuideTop = 24.0f;
-inline constexpr float kGuideBottom = 456.0f;
-inline constexpr float kGuideRight = 616.0f;
+inline constexpr float kGuideBottom = 424.0f;
+inline constexpr float kGuideRight = 936.0f;
 
 }  // namespace options

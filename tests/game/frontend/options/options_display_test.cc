@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "game/frontend/options/constants.h"
+#include "game/frontend/options/display_backdrop.h"
 #include "game/frontend/options/display_layout.h"
 #include "game/frontend/options/display_level.h"
 #include "game/frontend/options/display_page.h"
 #include "game/frontend/options/layout_preview.h"
 #include "game/render/batch/screen_offset.h"
+#include "game/render/view/render_settings.h"
+#include "game/render/work/system_work.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "tests/game/frontend/options/options_frame_fixture.h"
@@ -178,6 +181,27 @@ TEST_F(OptionsDisplayTest, TheLayoutMovesEachPairInsideItsBounds) {
   for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(Settings().words[i], 0);
 }
 
+TEST_F(OptionsDisplayTest, TheViewsPlaceTheLayoutWhereTheRenderCoresCentringPutsIt) {
+  // The views switch the render core's centring off and move their pictures by an offset of their own: a picture
+  // the front end's layout centres must stay in the middle of the output, whatever its width (16:9, 4:3, the
+  // layout's own width, wider than the layout).
+  DrawSwitches& switches = SystemWorkAt(SystemWorkBlock()).switches;
+  const float frame_width = *gFrameWidth;
+  for (const float width : {796.0f, 597.0f, 960.0f, 1045.0f}) {
+    SCOPED_TRACE(width);
+    *gFrameWidth = width;
+    switches.side_bar_request = 1;
+    RenderUpdateScreenOffset(SystemWorkBlock());
+    rex::GuestLocal<rex::be<float>> x, y;
+    RenderGetScreenOffset(SystemWorkBlock(), x.address(), y.address());
+    EXPECT_FLOAT_EQ(DisplayCentringOffset(), x->Get());
+    EXPECT_FLOAT_EQ(DisplayCentringOffset() + options::kCentreFactor * options::kLayoutWidth,
+                    options::kCentreFactor * width)
+        << "the layout's middle lands on the output's middle";
+  }
+  *gFrameWidth = frame_width;
+}
+
 TEST_F(OptionsDisplayTest, ThePreviewPostsItsTwelveDrawingsAtTheirDepths) {
   Enter();
   struct Row {
@@ -259,6 +283,8 @@ TEST_F(OptionsDisplayTest, ThePreviewDrawsEachImageWhereItsItemStands) {
       {DisplayAdjustDrawBoxA, 0, k::kCentreFactor * (k::kLayoutWidth - PreviewW(13)) + k::kCentreBias,
        k::kCentreFactor * (k::kLayoutHeight - PreviewH(13)) + k::kCentreBias, 13, 0x7F},
   };
+  // Each member moves its rectangle by the layout's centring offset in the frame's width.
+  const float shift = k::kCentreFactor * (*gFrameWidth - k::kLayoutWidth);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "image " << c.image << " state " << c.state);
     c.member(c.state, 40);
@@ -273,7 +299,7 @@ TEST_F(OptionsDisplayTest, ThePreviewDrawsEachImageWhereItsItemStands) {
       x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
       EXPECT_NEAR(static_cast<double>(v.colour >> 24), c.alpha, 1.0);
     }
-    EXPECT_FLOAT_EQ(x0, c.x0);
+    EXPECT_FLOAT_EQ(x0, c.x0 + shift);
     EXPECT_FLOAT_EQ(y0, c.y0);
     EXPECT_FLOAT_EQ(x1 - x0, PreviewW(c.image));
     EXPECT_FLOAT_EQ(y1 - y0, PreviewH(c.image));

@@ -261,7 +261,8 @@ TEST_F(OptionsPadTest, EachSidesControllerPictureStandsInsideTheOutputOverItsSid
     EXPECT_GE(low_x, kShownLeft);
     EXPECT_LE(high_x, kShownRight);
     EXPECT_GE(low_y, 0.0f);
-    EXPECT_LE(high_y, kShownBottom);
+    EXPECT_LE(high_y, kShownBottom * 0.5f) << "the picture keeps to the upper half, clear of the side's help line "
+                                              "and rows below it";
     left_of_side[side] = low_x;
   }
   EXPECT_GE(left_of_side[1] - left_of_side[0], options::kPadModelX1 - options::kPadModelX0) << "the two stand apart";
