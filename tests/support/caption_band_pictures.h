@@ -22,6 +22,9 @@ inline constexpr float kCaptionBandX = 480.0f;
 inline constexpr float kCaptionBandY = 410.0f;
 inline constexpr int kCaptionBandWidth = 600;
 inline constexpr int kCaptionBandHeight = 36;
+// The band's top and bottom rows: what the screens draw around it leaves these rows to the band.
+inline constexpr float kCaptionBandTop = kCaptionBandY - kCaptionBandHeight / 2.0f;
+inline constexpr float kCaptionBandBottom = kCaptionBandY + kCaptionBandHeight / 2.0f;
 // The ink of the band's text pictures that the screen draws in their own colours (the start screen's
 // captions); dark, like the black the other screens draw their band text in.
 inline constexpr Rgba kCaptionBandInk{28, 18, 8, 255};

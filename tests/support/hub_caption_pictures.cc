@@ -30,7 +30,7 @@ constexpr CaptionLine kLines[] = {
     {16, "TIP: A CARD SHOWS WHAT A SKILL DOES"},
     {17, "TIP: THE SHOP SELLS NEW SKILLS"},
     {18, "NO MORE OF THIS SKILL IS LEFT"},
-    {catalogue::kFixedPictureImage, "NO SKILL TO SHOW HERE"},
+    {catalogue::kFixedPictureImage, "YOU HAVE NOT FOUND THIS SKILL YET"},
     {41, "THERE IS NO ROOM FOR THIS SKILL"},
     {42, "THIS SKILL NEEDS ANOTHER ONE FIRST"},
     {catalogue::kPromptPictureImage, "DRAW A NEW SKILL?"},

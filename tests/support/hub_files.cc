@@ -10,6 +10,7 @@
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/pages/constants.h"
 #include "game/frontend/hub/shop/constants.h"
+#include "game/scene/flow/records/game_state_defaults.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
@@ -62,12 +63,19 @@ std::vector<uint8_t> PackFile() { return TexturePackageFile(kPackTextures, kPack
 
 uint8_t HubSkillCardKind(int32_t skill) { return static_cast<uint8_t>((skill - kHubFirstSkill) % kCardKinds); }
 
+// A skill's category is one of the fighters a new record starts with, in turn: the catalogue lists a skill on its
+// category's line (a skill in no category on none), and the draws take it while the record has that fighter.
+uint32_t HubSkillCategories(int32_t skill) {
+  return 1u << kDefaultFighters[static_cast<size_t>(skill - kHubFirstSkill) % kDefaultFighters.size()];
+}
+
 }  // namespace
 
 std::vector<uint8_t> HubSkillTableFile() {
   FileBytes table(std::vector<uint8_t>(kSkillTableEntries * sizeof(SkillRecord), 0));
   for (int32_t s = kHubFirstSkill; s < kHubFirstSkill + kHubSkills; ++s) {
     const auto at = static_cast<uint32_t>(s * sizeof(SkillRecord));
+    table.Word(at + offsetof(SkillRecord, categories), HubSkillCategories(s));
     table.Byte(at + offsetof(SkillRecord, card_kind), HubSkillCardKind(s));
     table.Byte(at + offsetof(SkillRecord, weight), 1);
     table.Byte(at + offsetof(SkillRecord, count_cap), kSkillCap);

@@ -20,16 +20,14 @@ constexpr int32_t kLoadoutArtSlots = 7;
 // picture at x 440 on the slot's line, the gauge down to 374 when the seven units are taken), the details' at the
 // right, all above the caption band that the editor draws with its information panel in it; the prompts below the
 // band, on the layout's last 20 units.
-constexpr float kLoadoutArtBandTop = kCaptionBandY - kCaptionBandHeight / 2.0f;
-constexpr float kLoadoutArtBandBottom = kCaptionBandY + kCaptionBandHeight / 2.0f;
-constexpr float kLoadoutArtTop = 52.0f, kLoadoutArtBottom = kLoadoutArtBandTop - 8.0f;
+constexpr float kLoadoutArtTop = 52.0f, kLoadoutArtBottom = kCaptionBandTop - 8.0f;
 constexpr float kLoadoutArtFighterX = 246.0f, kLoadoutArtFighterWidth = 300.0f;
 constexpr float kLoadoutArtSlotsX = 536.0f, kLoadoutArtSlotsWidth = 248.0f;
 constexpr float kLoadoutArtDetailsX = 772.0f, kLoadoutArtDetailsWidth = 196.0f;
 constexpr float kLoadoutArtPortraitY = 230.0f;  // where the fighter's portrait is centred
 constexpr float kLoadoutArtFloorY = 350.0f;     // the floor's centre, under the portrait's feet
 constexpr int kLoadoutArtPromptWidth = 280, kLoadoutArtPromptHeight = 18;
-constexpr float kLoadoutArtPromptY = kLoadoutArtBandBottom + 10.0f;
+constexpr float kLoadoutArtPromptY = kCaptionBandBottom + 10.0f;
 constexpr int kLoadoutArtFrameWidth = 232, kLoadoutArtFrameHeight = 38;
 constexpr float kLoadoutArtFrameShift = kLoadoutArtFrameWidth / 2.0f - 18.0f;  // right of the slot's place
 

@@ -1,5 +1,6 @@
 #include "tests/support/hub_panel_pictures.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 
@@ -16,6 +17,18 @@ constexpr Rgba kPaleBlue{150, 160, 200, 255};
 constexpr float kPageX = 260.0f, kPageY = 104.0f, kArrowOffset = 160.0f;
 constexpr float kLinesY = 136.0f;  // the bars start the marker offset below
 constexpr int kPlateWidth = 280, kPlateHeight = 34, kBarWidth = 260, kBarHeight = 22;
+// The page's caption is the one picture the panel draws for a page in the left column, centred on the place of
+// the page's plate: it names the page on the plate and each line on its bar, so the plate's sprites stand (the
+// caption's place) at the middle between the plate's name and the foot of the longest page's last bar while
+// their picture is drawn at the plate's place.
+constexpr int32_t kMostLines = 8;
+constexpr int kPageNameHeight = kPlateHeight - 8;
+constexpr float kFirstBarY = kLinesY + widgets::kPanelMarkerOffsetY;
+constexpr float kCaptionTop = kPageY - kPageNameHeight / 2.0f;
+constexpr float kCaptionBottom =
+    kFirstBarY + widgets::kPanelMarkerSpacing * static_cast<float>(kMostLines - 1) + kBarHeight / 2.0f;
+constexpr float kCaptionY = (kCaptionTop + kCaptionBottom) / 2.0f;
+constexpr int kCaptionWidth = kPlateWidth - 40, kCaptionHeight = static_cast<int>(kCaptionBottom - kCaptionTop);
 // The right column: the line's caption over the grid of nine columns and five rows.
 constexpr float kGridCentreX = 680.0f, kGridCentreY = 244.0f, kLineCaptionY = 104.0f, kHintY = 372.0f;
 constexpr float kGridX = 536.0f, kGridStep = 36.0f, kGridFirstRowY = 164.0f, kGridRowStep = 40.0f;
@@ -25,6 +38,9 @@ constexpr int kGridRows = 5, kGridWidth = 360, kGridHeight = 220, kIcon = 28;
 constexpr int32_t kUnknownLineCaption = 62;
 constexpr widgets::PanelPageCaptions kLastLines = widgets::kPanelPageCaptions[3];
 static_assert(kHubPanelCaptionEnd == kLastLines.first_line_image + kLastLines.line_count);
+static_assert(std::ranges::all_of(widgets::kPanelPageCaptions, [](const widgets::PanelPageCaptions& page) {
+  return page.line_count <= kMostLines;
+}));
 constexpr const char* kPageNames[widgets::kPanelPages] = {"STRIKES", "THROWS", "GUARDS", "SPECIALS", "CELLS", "EXTRAS"};
 constexpr float kBackDepth = 0.8f, kPlateDepth = 0.7f, kMarkDepth = 0.6f, kIconDepth = 0.5f, kCursorDepth = 0.4f;
 
@@ -61,6 +77,23 @@ Canvas TextPicture(int width, int height, const std::string& text, int pixel_hei
   return canvas;
 }
 
+// The name of the line whose caption is texture `texture` (63 + its category).
+std::string LineName(int32_t texture) {
+  return "CATEGORY " + std::to_string(texture - widgets::kPanelPageCaptions[0].first_line_image + 1);
+}
+
+// Page `page`'s caption: its name, and each of its lines' names on the line's bar.
+Canvas PageCaption(int32_t page) {
+  Canvas caption(kCaptionWidth, kCaptionHeight);
+  caption.Text(kPageNames[page], kCaptionWidth / 2.0f, kPageY - kCaptionTop, 20, kArtGold);
+  const widgets::PanelPageCaptions& lines = widgets::kPanelPageCaptions[page];
+  for (int32_t line = 0; line < lines.line_count; ++line) {
+    const float bar_y = kFirstBarY + widgets::kPanelMarkerSpacing * static_cast<float>(line);
+    caption.Text(LineName(lines.first_line_image + line), kCaptionWidth / 2.0f, bar_y - kCaptionTop, 13, kArtWhite);
+  }
+  return caption;
+}
+
 Canvas Bar(bool lit) {
   Canvas bar(kBarWidth, kBarHeight, lit ? Rgba{70, 90, 170, 230} : Rgba{20, 28, 70, 200});
   bar.Frame(0, 0, kBarWidth, kBarHeight, lit ? 2 : 1, lit ? kArtGold : Rgba{90, 100, 150, 255});
@@ -82,14 +115,10 @@ void PutHubPanelCaptions(std::vector<PackageTexture>& textures) {
   const auto put = [&](int32_t texture, const Canvas& caption) {
     textures.at(static_cast<size_t>(texture)) = PictureTexture(caption);
   };
-  for (int32_t page = 0; page < widgets::kPanelPages; ++page) {
-    put(kHubPanelFirstCaption + page, TextPicture(kPlateWidth - 40, kPlateHeight - 8, kPageNames[page], 20, kArtGold));
-  }
+  for (int32_t page = 0; page < widgets::kPanelPages; ++page) put(kHubPanelFirstCaption + page, PageCaption(page));
   put(kUnknownLineCaption, TextPicture(kGridWidth - 40, 24, "NOT YET KNOWN", 17, kPaleBlue));
-  const int32_t first_line = widgets::kPanelPageCaptions[0].first_line_image;
-  for (int32_t texture = first_line; texture < kHubPanelCaptionEnd; ++texture) {
-    put(texture,
-        TextPicture(kGridWidth - 40, 24, "CATEGORY " + std::to_string(texture - first_line + 1), 17, kArtWhite));
+  for (int32_t texture = widgets::kPanelPageCaptions[0].first_line_image; texture < kHubPanelCaptionEnd; ++texture) {
+    put(texture, TextPicture(kGridWidth - 40, 24, LineName(texture), 17, kArtWhite));
   }
 }
 
@@ -140,7 +169,9 @@ void PlaceHubPanelSprites(std::vector<SheetImagePlan>& images, int32_t first_tex
   for (int32_t side = 0; side < 2; ++side) {
     place(kGridBack + side, kGridBackPicture, kGridCentreX, kGridCentreY, kBackDepth);
     place(kListHead + side, kListHeadPicture, kPageX, kLinesY, kMarkDepth);
-    place(kPagePlate + side, kPlatePicture, kPageX, kPageY, kPlateDepth);
+    ShowPictureAround(images.at(static_cast<size_t>(kPagePlate + side)), pictures[kPlatePicture].size,
+                      first_texture + kPlatePicture, Vec4{kPageX, kCaptionY, kPlateDepth, 1.0f}, kPageX, kPageY,
+                      kPlateDepth);
     place(kPrevArrow + 2 * side, kArrowPicture, kPageX - kArrowOffset, kPageY, kPlateDepth);
     place(kNextArrow + 2 * side, kNextArrowPicture, kPageX + kArrowOffset, kPageY, kPlateDepth);
     place(kLinePlate + side, kLinePlatePicture, kGridCentreX, kLineCaptionY, kPlateDepth);

@@ -4,7 +4,9 @@
 // line with the chosen one lit; on the right the chosen line's caption over
 // the grid of skill icons, with the cursor and the skill card's hint. Both
 // sides' sprites stand alike. The captions of the pages and lines are
-// textures of set 0's data, the grid's place words of the game image.
+// textures of set 0's data (a page's caption names the page on its plate and
+// each of its lines on the line's bar), the grid's place words of the game
+// image.
 #pragma once
 
 #include <cstdint>

@@ -17,12 +17,19 @@ namespace {
 constexpr int32_t kShopArtDigits = 10;
 constexpr Rgba kShopArtInk{20, 24, 40, 255};
 
-// The board and its rows: row r's plate centred on (kShopArtRowX, 140 + 56 r), between the cursor's bars.
+// The board and its rows: row r's plate centred on (kShopArtRowX, 140 + 56 r), inside the cursor's lines (40 high
+// from 120 + 56 r, to 384 on row 4); the board holds its header and the cursor's five rows and, as the points panel
+// does, ends above the caption band, whose rows are the shop's lines'.
 constexpr float kShopArtRowX = 320.0f;
+constexpr float kShopArtBoardTop = 88.0f;
+constexpr float kShopArtBoardBottom =
+    shop::kCursorTop + shop::kCursorPitch * static_cast<float>(shop::kRows - 1) + shop::kCursorHeight + 4.0f;
+static_assert(kShopArtBoardBottom < kCaptionBandTop);
+constexpr int kShopArtBoardWidth = 472, kShopArtBoardHeight = static_cast<int>(kShopArtBoardBottom - kShopArtBoardTop);
 // The buttons' hint stands at the caption band's left end, clear of the shop's lines centred in the band.
 constexpr float kShopArtHintX = kCaptionBandX - kCaptionBandWidth / 2.0f + 75.0f;
 constexpr float kShopArtFirstRowY = shop::kCursorTop + shop::kCursorHeight / 2.0f;
-constexpr int kShopArtRowWidth = 432, kShopArtRowHeight = 36;
+constexpr int kShopArtRowWidth = 432, kShopArtRowHeight = 32;
 constexpr float kShopArtPriceX = 500.0f;  // the ones digit of a price
 constexpr float kShopArtUnitX = 518.0f;
 constexpr float kShopArtDigitStep = 10.0f;
@@ -31,8 +38,9 @@ constexpr float kShopArtDigitStep = 10.0f;
 constexpr float kShopArtStandX = 730.0f;
 constexpr float kShopArtCardY = 212.0f;
 constexpr int kShopArtSkillWidth = 176, kShopArtSkillHeight = 32;  // a skill's picture, its name plate
-// The points panel below the stand.
-constexpr float kShopArtPointsY = 370.0f;
+// The points panel below the stand, ending where the board does.
+constexpr int kShopArtPointsHeight = 56;
+constexpr float kShopArtPointsY = kShopArtBoardBottom - kShopArtPointsHeight / 2.0f;
 constexpr float kShopArtPointsX = 842.0f;  // the ones digit
 constexpr float kShopArtPointsStep = 15.0f;
 
@@ -109,8 +117,9 @@ std::vector<PackageTexture> ShopArtBoardPictures() {
       .Frame(0, 0, 260, 232, 3, kArtGold)
       .Text("ON OFFER", 130.0f, 18.0f, 18, kArtGold);
   pictures.push_back(PictureTexture(stand));
-  Canvas board(472, 312);
-  board.Gradient(0, 0, 472, 312, Rgba{16, 24, 60, 225}, Rgba{8, 10, 30, 225}).Frame(0, 0, 472, 312, 3, kArtGold);
+  Canvas board(kShopArtBoardWidth, kShopArtBoardHeight);
+  board.Gradient(0, 0, kShopArtBoardWidth, kShopArtBoardHeight, Rgba{16, 24, 60, 225}, Rgba{8, 10, 30, 225})
+      .Frame(0, 0, kShopArtBoardWidth, kShopArtBoardHeight, 3, kArtGold);
   pictures.push_back(PictureTexture(board));
   Canvas cursor(kShopArtRowWidth + 10, kShopArtRowHeight + 8);
   cursor.Frame(0, 0, cursor.width(), cursor.height(), 3, kArtGold);
@@ -157,10 +166,10 @@ std::vector<PackageTexture> ShopArtBoardPictures() {
 
 std::vector<PackageTexture> ShopArtPointsPictures() {
   std::vector<PackageTexture> pictures;
-  Canvas panel(260, 56);
-  panel.Gradient(0, 0, 260, 56, Rgba{60, 80, 150, 230}, Rgba{20, 28, 70, 230})
-      .Frame(0, 0, 260, 56, 3, kArtGold)
-      .Text("POINTS", 58.0f, 28.0f, 18, kArtWhite);
+  Canvas panel(260, kShopArtPointsHeight);
+  panel.Gradient(0, 0, 260, kShopArtPointsHeight, Rgba{60, 80, 150, 230}, Rgba{20, 28, 70, 230})
+      .Frame(0, 0, 260, kShopArtPointsHeight, 3, kArtGold)
+      .Text("POINTS", 58.0f, kShopArtPointsHeight / 2.0f, 18, kArtWhite);
   pictures.push_back(PictureTexture(panel));
   for (int32_t digit = 0; digit < kShopArtDigits; ++digit) {
     pictures.push_back(PictureTexture(ShopArtDigit(digit, 16, 28, 22, kArtGold)));
@@ -175,11 +184,11 @@ constexpr Vec4 kShopArtOrigin{0.0f, 0.0f, 0.0f, 1.0f};
 std::vector<uint8_t> HubShopBoardSheet() {
   const std::vector<PackageTexture> pictures = ShopArtBoardPictures();
   std::vector<SheetImagePlan> images = HubArtPlainImages();
-  const float board_y = ShopArtRowY(2) - 8.0f;
+  const float board_y = (kShopArtBoardTop + kShopArtBoardBottom) / 2.0f;
   // The opening's heading and stand; the board coming in, standing (its base place, the origin: every board
   // element's place is its own) and leaving; the cursor on row 0, coming in and standing.
   HubArtPlace(images[0], pictures, kShopArtHeading, 480.0f, 40.0f, 0.5f);
-  HubArtPlace(images[1], pictures, kShopArtStand, kShopArtStandX, 88.0f + 116.0f, 0.7f);
+  HubArtPlace(images[1], pictures, kShopArtStand, kShopArtStandX, kShopArtBoardTop + 116.0f, 0.7f);
   HubArtPlace(images[shop::kBoardInImage], pictures, kShopArtBoard, kShopArtRowX, board_y, 0.7f, 0.6f);
   HubArtPlaceAround(images[shop::kBoardBaseImage], pictures, kShopArtBoard, kShopArtOrigin, kShopArtRowX, board_y,
                     0.7f);

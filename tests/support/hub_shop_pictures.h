@@ -4,7 +4,8 @@
 // row's plates by card kind, the indicator framing the prize's card and the
 // price digits) and its set 3 (the points panel and its digits), and the
 // skills' pictures the shop, the catalogue and the loadout editor show (name
-// plates in the card kind's colour).
+// plates in the card kind's colour). The board and the points panel end above
+// the caption band, whose rows carry the shop's lines and the buttons' hint.
 // Every other image of the sets keeps the plain look of the hub's stored
 // sheets over their package's 48 white textures; the pictures follow those.
 #pragma once
