@@ -28,8 +28,8 @@ constexpr int32_t kRoundCallFirstResult = 7, kRoundCallLastResult = 9;
 constexpr int32_t kRoundCallResultFrames = 480;
 constexpr int32_t kRoundCallDecidedFrames = 120;
 constexpr float kRoundCallCentreX = 480.0f;
-constexpr float kRoundCallCaptionY = 200.0f;
-constexpr float kRoundCallPerfectY = 136.0f;
+constexpr float kRoundCallCaptionY = 110.0f;
+constexpr float kRoundCallPerfectY = 46.0f;
 constexpr int kRoundCallCaptionWidth = 512, kRoundCallCaptionHeight = 80;
 constexpr int kRoundCallBandWidth = 960, kRoundCallBandHeight = 96;
 

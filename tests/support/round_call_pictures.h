@@ -1,7 +1,8 @@
 // The round's end calls as the HUD's sprite sheet and shape file hold them:
-// a gold caption over the middle of the picture for each call from the
-// knock-out to the goal (the perfect's caption above the knock-out's, which it
-// plays with), and the dark band behind the winner's and the loser's captions.
+// a gold caption in the picture's upper part, above the result view's
+// fighter, for each call from the knock-out to the goal (the perfect's caption
+// above the knock-out's, which it plays with), and the dark band behind the
+// winner's and the loser's captions.
 // The result phase's calls stay up for the whole phase, the decided phase's
 // for two seconds.
 #pragma once
