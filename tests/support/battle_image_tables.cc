@@ -30,6 +30,10 @@ std::vector<ImageWord> BattleImageWords() {
       word(kFollowWeightScaleAddress, kTestFollowWeightScale),
       word(kFollowEyeBlendAddress, kTestFollowEyeBlend),
       word(kFollowTargetBlendAddress, kTestFollowTargetBlend),
+      word(kOrbitRateAddress, kTestOrbitSlideRate),
+      word(kOrbitTargetBlendAddress, kTestOrbitTargetBlend),
+      word(kOrbitAngleScaleAddress, kTestOrbitAngleScale),
+      word(kOrbitAngleUnitAddress, kTestOrbitAngleUnit),
   };
   for (uint32_t at = 0; at < kBattleViewRecordSize; at += 4) {
     float value = 0.0f;

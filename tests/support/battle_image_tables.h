@@ -1,7 +1,7 @@
 // The words of the battle's constants that a player's game image holds: the
 // shared 0.0, 1.0 and -1.0, the battle camera's eye and target places, the
-// follow camera's framing of the two fighters, the size of the shown view and
-// the default view and light record. The test game
+// follow camera's framing of the two fighters, the intro's orbit, the size of
+// the shown view and the default view and light record. The test game
 // data and the battle suites' test images write the same words.
 #pragma once
 
@@ -26,7 +26,7 @@ inline constexpr float kTestCameraTargetY = 60.0f;
 // the follow camera's easing (angle x keep + add, which stays at the start
 // angle).
 inline constexpr float kTestViewAngle = 0.785398163f;
-inline constexpr float kTestViewAngleMin = 0.2f;
+inline constexpr float kTestViewAngleMin = 0.6f;
 inline constexpr float kTestViewAngleMax = 1.5f;
 inline constexpr float kTestFollowAngleKeep = 0.75f;
 inline constexpr float kTestFollowAngleAdd = kTestViewAngle * (1.0f - kTestFollowAngleKeep);
@@ -39,6 +39,21 @@ inline constexpr float kTestFollowWeightMax = 0.75f;
 inline constexpr float kTestFollowWeightScale = 0.5f;
 inline constexpr float kTestFollowEyeBlend = 0.1f;
 inline constexpr float kTestFollowTargetBlend = 0.1f;
+// The intro's orbit about each fighter in turn, in the words that are the
+// orbit's alone: the look point's slide from the focus point down the fighter
+// (past point 0 later in the orbit, so that the view levels out) and its share
+// of the way each frame, and the angle's rate (degrees a tick, with the
+// degree's size in radians). The angle turns backwards, so the eye moves from
+// the fighter's feet away from the opponent, behind the fighter. The
+// orbit's other words are shared with values of the fighters, effects and
+// stage, which fix them here: the reach is the follow camera's eye distance,
+// the side distance, the climb and the view's widening are 0 (the eye stays on
+// the fighters' line and the view at its least angle), the eye's rise is the
+// stage's 4 and the look point's drop 2.
+inline constexpr float kTestOrbitSlideRate = 1.0f / 90.0f;
+inline constexpr float kTestOrbitTargetBlend = 0.2f;
+inline constexpr float kTestOrbitAngleScale = -0.6f;
+inline constexpr float kTestOrbitAngleUnit = 0.0174532925f;
 // The size of the shown view: the image word of the event camera's size.
 inline constexpr float kTestBattleViewSize = kTestEventCameraSize;
 // The default view and light record, a whole lens: the least view extents

@@ -14,6 +14,7 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/battle_hud_pictures.h"
 #include "tests/support/battle_menu_pictures.h"
+#include "tests/support/round_call_pictures.h"
 #include "tests/support/screen_art.h"
 #include "tests/support/sheet_pictures.h"
 #include "tests/support/texture_package_file.h"
@@ -54,7 +55,7 @@ constexpr PicturePlace kDemoPromptPlace{kDemoPromptImage, 480.0f, 404.0f, 0.0f};
 // name (up to the menu's notice images, 71 and 72, one a player), and the demo battle's two shapes; images 19 and 20
 // are the status and plate atlases the HUD's layout names, 22 the menu's cursor bar, 24 and 25
 // the digit atlases that the command page also shows as its headers, 26 the input code panels, 65
-// and 66 battle mode 4's statistics sheet and command mark.
+// and 66 battle mode 4's statistics sheet and command mark; the round's end calls' pictures follow.
 std::vector<PackageTexture> HudSheetImages() {
   constexpr size_t kImages = 75;
   std::vector<PackageTexture> images(kImages, WhitePixel({32, 32}));
@@ -68,12 +69,14 @@ std::vector<PackageTexture> HudSheetImages() {
   images[66] = HudCommandMark();
   images[kDemoBannerImage] = DemoBattleBanner();
   images[kDemoPromptImage] = DemoBattlePrompt();
+  PutRoundCallPictures(images);
   return images;
 }
 
 // The HUD's shape file: the entries its animations, banners and picks play
 // (up to the goal call's, 96), each of 60 frames; entries 78 and 79 show the
-// demo battle's banner and prompt, the others draw nothing at their places.
+// demo battle's banner and prompt, the round's end calls their captions
+// (tests/support/round_call_pictures.h), the others draw nothing at their places.
 std::vector<uint8_t> HudShapeFile(const std::vector<PackageTexture>& sheet) {
   namespace k = hud_constants;
   constexpr int32_t kEntries = 97;
@@ -84,6 +87,7 @@ std::vector<uint8_t> HudShapeFile(const std::vector<PackageTexture>& sheet) {
   }
   plans[k::kHudShapeEntries[0]] = PlacedPicture(kShapeFrames, kDemoBannerPlace, sheet);
   plans[k::kHudShapeEntries[1]] = PlacedPicture(kShapeFrames, kDemoPromptPlace, sheet);
+  PlaceRoundCalls(plans, sheet);
   return PlannedSheetBytes(plans);
 }
 

@@ -116,8 +116,8 @@ bool PlaceEye(const char* mode, uint32_t target) {
 }  // namespace
 
 BattleFxEventModeTable& BattleFxEventModes() {
-  rex::FillOperationTable<&BattleFxEventOrbit, &BattleFxEventPlace, &BattleFxEventTrack, &BattleFxEventSwing,
-                          &BattleFxEventGlide, &BattleFxEventHold>(gBattleFxEventModes);
+  rex::FillOperationTable<&BattleFxEventOrbit, &BattleFxEventPlace, &BattleFxEventTrack, &BattleFxEventGlide,
+                          &BattleFxEventSwing, &BattleFxEventHold>(gBattleFxEventModes);
   return *gBattleFxEventModes;
 }
 

@@ -1,7 +1,8 @@
 // The event camera's modes, run each unpaused frame while the event camera is
 // active, chosen by the request's mode index through the project table
 // gBattleFxEventModes: orbit one fighter, place the camera once, place it and
-// track the target, swing about a fighter over a duration, glide to a pose.
+// track the target, glide to a pose, swing about a fighter over a duration
+// (the round's result view, mode 4, hands an eye, a target and a duration).
 // Each reads the request's two selectors and the event parameter block and
 // writes only the event camera. BattleFxCameraCollide keeps an eye in front of
 // the stage's walls.

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/battle_by_value.h"
 #include "game/battle/battle_camera/battle_camera_life.h"
 #include "game/battle/battle_camera/battle_fx_event_modes.h"
 #include "game/battle/battle_camera/battle_fx_follow_modes.h"
 #include "game/battle/battle_camera/battle_fx_free_camera.h"
+#include "game/battle/battle_camera/battle_fx_request.h"
 #include "game/battle/battle_camera/constants.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/camera/camera_record.h"
@@ -245,7 +247,7 @@ TEST_F(BattleCameraModesTest, ThePlaceModePlacesOnTheFirstFrameOnlyAndRefusesAnU
 TEST_F(BattleCameraModesTest, TheSwingEasesToItsEndOffsetAndTheGlideMovesByItsRate) {
   rex::Store<float>(kSwingEaseAddress, 1.5707964f);
   rex::Store<float>(kSwingRateAddress, 1.0f);
-  Request(3, 0, 0);
+  Request(4, 0, 0);
   Params().eye = Vec4{0.0f, 0.0f, -4.0f, 0.0f};
   Params().target = Vec4{0.0f, 0.0f, 4.0f, 0.0f};
   const struct { float duration, t; } swings[] = {{2.0f, 2.0f}, {2.0f, 5.0f}, {0.0f, 0.0f}, {-1.0f, 3.0f}};
@@ -258,7 +260,7 @@ TEST_F(BattleCameraModesTest, TheSwingEasesToItsEndOffsetAndTheGlideMovesByItsRa
     EXPECT_EQ(Camera(kEvent).target.y, 1.5f);
   }
   Camera(kEvent).eye = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
-  Request(4, 3, 3);
+  Request(3, 3, 3);
   Params().eye = Vec4{3.0f, 3.0f, 3.0f, 1.0f};
   const struct { float rate, x; } glides[] = {{0.0f, 1.0f}, {0.5f, 2.0f}, {4.0f, 3.0f}};
   for (const auto& g : glides) {
@@ -266,6 +268,32 @@ TEST_F(BattleCameraModesTest, TheSwingEasesToItsEndOffsetAndTheGlideMovesByItsRa
     Work().event_timer = 1.0f;
     BattleFxEventGlide();
     EXPECT_EQ(Camera(kEvent).eye.x, g.x) << g.rate;
+  }
+}
+
+// The round's result view asks mode 4 with an eye and a target offset and a
+// duration, and no rate: the camera swings about the fighter's focus point from
+// the one offset to the other, and ends in front of that fighter.
+TEST_F(BattleCameraModesTest, TheResultViewsModeSwingsAboutItsFighter) {
+  rex::Store<float>(kSwingEaseAddress, 1.5707964f);
+  rex::Store<float>(kSwingRateAddress, 1.0f);
+  const struct {
+    int16_t fighter;
+    Vec4 from, to;
+  } views[] = {{1, {0.0f, 0.0f, 150.0f, 1.0f}, {0.0f, 0.0f, 60.0f, 1.0f}},
+               {0, {0.0f, 0.0f, -180.0f, 1.0f}, {0.0f, 150.0f, 40.0f, 1.0f}}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.fighter);
+    Camera(kEvent).eye = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+    const qvr1::testing::GuestRegion block(kBattleFxParamsSize);
+    *rex::GuestPtr<EventBlock>(block.address()) = EventBlock{v.from, v.to, 120.0f, 0.0f};
+    BattleFxStart(kBattleFxRequest, ByValueHalves(kBattleFxEventCamera, 4, v.fighter), 0, block.address());
+    for (int frame = 0; frame <= 120; ++frame) BattleFxEventStep();
+    const Vec4 focus = Work().fighters[v.fighter].ref_points[19];
+    EXPECT_NEAR(Camera(kEvent).eye.x, focus.x + v.to.x, 1e-3f);
+    EXPECT_NEAR(Camera(kEvent).eye.y, focus.y + v.to.y, 1e-3f);
+    EXPECT_NEAR(Camera(kEvent).eye.z, focus.z + v.to.z, 1e-3f);
+    EXPECT_EQ(Camera(kEvent).target.y, focus.y);
   }
 }
 
