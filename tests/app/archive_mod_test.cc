@@ -29,10 +29,11 @@ using namespace std::chrono_literals;
 using qvr1::testing::I16;
 using qvr1::testing::I8;
 
-// The start screen's prompt alone waits 900 paced frames (15 s); the limit leaves
-// room for a loaded machine, where the software rasteriser drawing the frames
-// can hold the game to a fifth of its pace.
-constexpr auto kRunLimit = 240s;
+// The start screen's prompt alone waits 900 paced frames (15 s), and the demo's
+// intro about 550 more; the limit leaves room for a loaded machine, where the
+// software rasteriser drawing the frames held the game to 2.3 frames a second
+// (every test at once beside other builds): about 650 s from start to fight.
+constexpr auto kRunLimit = 900s;
 constexpr auto kEndLimit = 30s;
 
 constexpr const char* kFightBegins = "battle: round phase fight";
