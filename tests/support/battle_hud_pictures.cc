@@ -8,6 +8,7 @@
 
 #include "game/battle/hud/constants.h"
 #include "tests/support/screen_art.h"
+#include "tests/support/sheet_pictures.h"
 
 namespace qvr1::testing {
 namespace {
@@ -20,10 +21,6 @@ constexpr Rgba kSideColour[2] = {{215, 55, 45, 255}, {45, 85, 215, 255}};
 Rgba HudDarker(Rgba c, float f) {
   const auto scale = [f](uint8_t v) { return static_cast<uint8_t>(static_cast<float>(v) * f); };
   return {scale(c.r), scale(c.g), scale(c.b), c.a};
-}
-
-PackageTexture HudPicture(const Canvas& canvas) {
-  return {{static_cast<int16_t>(canvas.width()), static_cast<int16_t>(canvas.height())}, canvas.DdsFile()};
 }
 
 // A square image of `size` whose alpha at distance d from the centre (0 to 1 at the edge) is `alpha(d)`.
@@ -100,7 +97,7 @@ PackageTexture HudStatsAtlas() {
     StatsPlate(atlas, u, v, 3 * cell, cell);
     for (int frame = 0; frame < 3; ++frame) StatsArrow(atlas, u + cell * frame, v, up, up ? 3 - frame : 1 + frame);
   }
-  return HudPicture(atlas);
+  return PictureTexture(atlas);
 }
 
 PackageTexture HudCommandMark() {
@@ -108,7 +105,7 @@ PackageTexture HudCommandMark() {
   mark.Gradient(0, 0, 32, 16, kArtGold, Rgba{200, 140, 30, 255})
       .Frame(0, 0, 32, 16, 1, kArtWhite)
       .Text("OK", 16.0f, 8.0f, 10, Rgba{60, 30, 0, 255});
-  return HudPicture(mark);
+  return PictureTexture(mark);
 }
 
 PackageTexture HudStatusAtlas() {
@@ -161,7 +158,7 @@ PackageTexture HudStatusAtlas() {
       .Disc(156.0f, 121.0f, 3.5f, kArtGold);
   // The timer's panel (80 x 60 at (160, 128)).
   atlas.Gradient(160, 128, 80, 60, Rgba{30, 30, 60, 220}, Rgba{10, 10, 25, 220}).Frame(160, 128, 80, 60, 2, kArtGold);
-  return HudPicture(atlas);
+  return PictureTexture(atlas);
 }
 
 PackageTexture HudDigitAtlasWithHeader(int32_t image, std::string_view caption) {
@@ -185,7 +182,7 @@ PackageTexture HudDigitAtlasWithHeader(int32_t image, std::string_view caption) 
   atlas.Gradient(left, 40, kHudAtlasSize / 2, 48, Rgba{40, 50, 100, 230}, Rgba{15, 20, 45, 230})
       .Frame(left, 40, kHudAtlasSize / 2, 48, 2, kArtGold)
       .Text(caption, static_cast<float>(left + kHudAtlasSize / 4), 64.0f, 16, kArtWhite);
-  return HudPicture(atlas);
+  return PictureTexture(atlas);
 }
 
 PackageTexture HudCodePanelAtlas() {
@@ -200,13 +197,13 @@ PackageTexture HudCodePanelAtlas() {
         .Text(std::to_string(code), static_cast<float>(x) + static_cast<float>(w) / 2.0f,
               static_cast<float>(y) + static_cast<float>(h) / 2.0f, h - 6, kArtWhite);
   }
-  return HudPicture(atlas);
+  return PictureTexture(atlas);
 }
 
 PackageTexture StatusCommonCaption(std::string_view caption) {
   Canvas line(160, 24);
   line.Text(caption, 80.0f, 12.0f, 13, Rgba{220, 220, 235, 255});
-  return HudPicture(line);
+  return PictureTexture(line);
 }
 
 PackageTexture HudPlateAtlas() {
@@ -249,13 +246,13 @@ PackageTexture HudPlateAtlas() {
   atlas.Frame(128, 136, 36, 36, 3, kArtWhite);
   // The command page's counter separator (16 x 16 at (240, 0)), a slash between its two numbers.
   atlas.Text("/", 248.0f, 8.0f, 14, kArtWhite);
-  return HudPicture(atlas);
+  return PictureTexture(atlas);
 }
 
 PackageTexture CharacterNamePlate(int32_t character) {
   Canvas plate(160, 24);
   plate.Text("FIGHTER " + std::to_string(character), 80.0f, 12.0f, 15, kArtWhite);
-  return HudPicture(plate);
+  return PictureTexture(plate);
 }
 
 PackageTexture CharacterPortrait(int32_t character) {
@@ -265,19 +262,19 @@ PackageTexture CharacterPortrait(int32_t character) {
       .Disc(32.0f, 70.0f, 30.0f, scheme)  // the shoulders
       .Disc(32.0f, 26.0f, 14.0f, Rgba{235, 190, 150, 255})
       .Frame(0, 0, 64, 64, 2, kArtGold);
-  return HudPicture(portrait);
+  return PictureTexture(portrait);
 }
 
 PackageTexture StatusSkillName(int32_t skill) {
   Canvas name(160, 24);
   name.Text("SKILL " + std::to_string(skill), 80.0f, 12.0f, 15, kArtWhite);
-  return HudPicture(name);
+  return PictureTexture(name);
 }
 
 PackageTexture StatusSkillNote(std::string_view note) {
   Canvas line(240, 20);
   line.Text(note, 120.0f, 10.0f, 12, Rgba{190, 190, 200, 255});
-  return HudPicture(line);
+  return PictureTexture(line);
 }
 
 PackageTexture DemoBattleBanner() {
@@ -285,7 +282,7 @@ PackageTexture DemoBattleBanner() {
   banner.Gradient(0, 0, 320, 48, Rgba{20, 20, 45, 220}, Rgba{5, 5, 20, 220})
       .Frame(0, 0, 320, 48, 2, kArtGold)
       .Text("DEMONSTRATION", 160.0f, 24.0f, 26, kArtGold);
-  return HudPicture(banner);
+  return PictureTexture(banner);
 }
 
 PackageTexture DemoBattlePrompt() {
@@ -293,7 +290,7 @@ PackageTexture DemoBattlePrompt() {
   prompt.Gradient(0, 0, 256, 32, Rgba{20, 20, 45, 200}, Rgba{5, 5, 20, 200})
       .Frame(0, 0, 256, 32, 1, kArtGold)
       .Text("PRESS START", 128.0f, 16.0f, 20, kArtWhite);
-  return HudPicture(prompt);
+  return PictureTexture(prompt);
 }
 
 TextureImage SoftGlow() {

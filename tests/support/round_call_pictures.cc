@@ -33,21 +33,17 @@ constexpr float kRoundCallPerfectY = 46.0f;
 constexpr int kRoundCallCaptionWidth = 512, kRoundCallCaptionHeight = 80;
 constexpr int kRoundCallBandWidth = 960, kRoundCallBandHeight = 96;
 
-PackageTexture RoundCallPicture(const Canvas& canvas) {
-  return {{static_cast<int16_t>(canvas.width()), static_cast<int16_t>(canvas.height())}, canvas.DdsFile()};
-}
-
 PackageTexture RoundCallCaption(std::string_view text) {
   Canvas caption(kRoundCallCaptionWidth, kRoundCallCaptionHeight, Rgba{0, 0, 0, 0});
   caption.Text(text, kRoundCallCaptionWidth / 2.0f, kRoundCallCaptionHeight / 2.0f, 60, kArtGold);
-  return RoundCallPicture(caption);
+  return PictureTexture(caption);
 }
 
 PackageTexture RoundCallBand() {
   Canvas band(kRoundCallBandWidth, kRoundCallBandHeight);
   band.Gradient(0, 0, kRoundCallBandWidth, kRoundCallBandHeight, Rgba{10, 10, 30, 190}, Rgba{30, 20, 50, 190})
       .Frame(0, 0, kRoundCallBandWidth, kRoundCallBandHeight, 2, kArtGold);
-  return RoundCallPicture(band);
+  return PictureTexture(band);
 }
 
 }  // namespace
