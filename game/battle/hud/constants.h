@@ -240,3 +240,13 @@ inline constexpr int32_t kHudTrendStart = 100;
 inline constexpr int32_t kHudShapeEntries[2] = {78, 79};
 
 }  // namespace hud_constants
+
+namespace hud_constants {
+
+// The command page's rows as the layout places their backgrounds: the first
+// row's top and the row pitch, which the battle menu's page and its scroll
+// step by too.
+inline constexpr float kHudPageRowsTop = 112.0f;
+inline constexpr float kHudPageRowPitch = 80.0f;
+
+}  // namespace hud_constants

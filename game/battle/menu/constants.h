@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/battle/hud/constants.h"
 #include "game/battle/state/battle_interface.h"
 
 namespace battle_menu {
@@ -135,7 +136,7 @@ inline constexpr float kPageBottomRight[4] = {300.0f, 176.0f, 0.0f, 1.0f};
 inline constexpr float kPageCursor[2] = {480.0f, 84.0f};
 inline constexpr float kScrollFrames = 8.0f;
 inline constexpr float kScrollFactor = 1.0f / 8.0f;
-inline constexpr float kRowHeight = 80.0f;
+inline constexpr float kRowHeight = hud_constants::kHudPageRowPitch;
 inline constexpr int32_t kPageRows = 4;
 
 }  // namespace battle_menu
@@ -167,7 +168,7 @@ struct CommandPageLayout {
 // A row's contents (name, note d1 below, codes d2 below that, the frame unit
 // to the next row) take one row pitch, which the scroll moves by.
 inline constexpr CommandPageLayout kCommandPage{
-    {100.0f, 112.0f, 740.0f, 432.0f},
+    {100.0f, hud_constants::kHudPageRowsTop, 740.0f, 432.0f},
     120.0f,
     kRowHeight,
     280.0f,
