@@ -55,8 +55,8 @@ TEST_F(MediaServerTest, ThePerFramePassRunsEveryLevelWithFiveBeforeFourOrLevelFi
   };
   const Case cases[] = {
       {"mode 1", [] { MediaServerInit(1, 0); }, [] { MediaServerFinish(); }, all},
-      {"before any init, without server threads", [] {}, [] {}, all},
-      {"before any init, with the threads that MediaServerSetParams started",
+      {"no init in force, no server thread", [] {}, [] {}, all},
+      {"no init in force, with the threads that MediaServerSetParams started",
        [] {
          MediaPlayerLockInit();  // the threads' clock takes it
          MediaServerSetParams(0);
