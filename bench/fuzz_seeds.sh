@@ -4,7 +4,9 @@
 # script writes its seeds as it does for fuzzing and starts its targets on them,
 # which run each seed once. Nothing is built: the script's build folder is a
 # scratch folder whose bench/ and tests/ are the given build's, removed at the
-# end. The suite runs it for every fuzz script (the tests FuzzSeeds.*).
+# end with the temporary folder it holds for the run (a fuzz target keeps its
+# fixture to the end and removes none of the fixture's folders). The suite runs
+# it for every fuzz script (the tests FuzzSeeds.*).
 #   bench/fuzz_seeds.sh <build folder> <fuzz script> [script arguments...]
 set -euo pipefail
 built=$(cd "${1:?"name the build folder"}" && pwd)
@@ -14,4 +16,5 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 ln -s "$built/bench" "$scratch/bench"
 ln -s "$built/tests" "$scratch/tests"
-QVR1_FUZZ_BUILD_DIR="$scratch" QVR1_FUZZ_SEEDS_ONLY=1 bash "$script" "$@"
+mkdir "$scratch/tmp"
+TMPDIR="$scratch/tmp" QVR1_FUZZ_BUILD_DIR="$scratch" QVR1_FUZZ_SEEDS_ONLY=1 bash "$script" "$@"
