@@ -304,6 +304,13 @@ TEST_F(EventScenesTest, TheSceneHooksKeepTheThreadsRequestsAndTheVolumes) {
   EXPECT_EQ(work.second_request, 0u);
   EXPECT_EQ(work.motion_step, 1.0f);
   EXPECT_EQ(rex::Load<uint32_t>(Thread(slot, 0).v[kRegThreadBlock]), 0xABCDu) << "the restarted thread's stack top";
+  {
+    LogCapture log;
+    ScriptThreadAt(ScriptWorkAt(restarted).thread).v[kRegStack] = 0xFFFFFFFE;  // the script's to set
+    EXPECT_EQ(EventSceneHookEnd(task + kScriptTaskWorkOffset, ScriptWorkAt(restarted).thread), 0u);
+    EXPECT_EQ(rex::Load<uint32_t>(Thread(slot, 0).v[kRegThreadBlock]), 0u) << "a stack top outside guest memory";
+    EXPECT_TRUE(LogHas(log, "stack top 0xFFFFFFFE is outside guest memory"));
+  }
 
   work.second_request = LoaderRequest(1, 0, 1);
   work.pending_request = LoaderRequest(2, 0, 1);
