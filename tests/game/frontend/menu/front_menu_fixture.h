@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -213,24 +212,13 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
   }
 
   // Hands out the test game data's files (the archive's `entries`, which outlive the fixture's use of them) for the
-  // loader's requests, in blocks of the pool as the loader leaves them, to be prepared by this program's own
-  // preparers, the packages' images decoded by the texture workers.
+  // loader's requests as the loader leaves them, to be prepared by this program's own preparers, the packages'
+  // images decoded by the texture workers.
   void ServeTestGameData(const std::vector<std::vector<uint8_t>>& entries) {
     RunOnceTableFill();
     TextureWorkerPoolStart(pool(), renderer_);  // the packages' images become textures
     steps_.stand_ins["LoaderRequest"] = [&entries](StepArguments arguments) -> std::optional<StepValue> {
-      const auto id = static_cast<size_t>(std::get<int32_t>(arguments[0]));
-      if (id >= entries.size() || entries[id].empty()) return StepValue(kLoaderNoRecord);
-      const auto size = static_cast<uint32_t>(entries[id].size());
-      const uint32_t block = PoolAlloc(size, 0, 0, 0);
-      if (block == 0) {
-        ADD_FAILURE() << "the pool has no room for file " << id << " (" << size << " bytes)";
-        return StepValue(kLoaderNoRecord);
-      }
-      std::copy(entries[id].begin(), entries[id].end(), rex::GuestPtr<uint8_t>(block));
-      const uint32_t request = LoaderPools::FinishedOwning(block);
-      LoadRequestAt(request).total_bytes = static_cast<int32_t>(size);
-      return request;
+      return LoaderPools::FinishedEntry(entries, std::get<int32_t>(arguments[0]), std::get<int32_t>(arguments[2]));
     };
   }
 
