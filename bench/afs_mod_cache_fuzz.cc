@@ -8,8 +8,6 @@
 // its entry, as that entry's bytes; anything else traps.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "bench/fuzz_folder_tree.h"
+#include "bench/fuzz_scratch_folder.h"
 #include "bench/memory_file.h"
 #include "rex/logging/log_sinks.h"
 #include "rex/runtime/afs_mod_cache.h"
@@ -78,13 +77,7 @@ bool IsInAModFolder(const fs::path& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rex::log::SetLevel(spdlog::level::off);
-  // The script makes the scratch folder and removes it, also after a crash.
-  const char* folder = std::getenv("QVR1_FUZZ_MODS");
-  if (folder == nullptr) {
-    std::fputs("QVR1_FUZZ_MODS names no scratch folder to make mods folders in\n", stderr);
-    std::abort();
-  }
-  gScratch = fs::canonical(folder);
+  gScratch = qvr1::fuzz::FuzzScratchFolder("QVR1_FUZZ_MODS");
   gMods = gScratch / "mods";
   gArchive = MakeArchive();
   return 0;

@@ -5,8 +5,6 @@
 // size forms and find every entry's bytes, the mod's or the archive's own, where
 // the table's sizes put it; anything else traps.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fuzz_scratch_folder.h"
 #include "bench/memory_file.h"
 #include "media/file_handle/afs_toc.h"
 #include "rex/filesystem/device.h"
@@ -80,13 +79,7 @@ std::vector<uint8_t> ReadTable(std::span<const uint8_t> served, uint32_t count, 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rex::log::SetLevel(spdlog::level::off);
-  // The script makes the folder and removes it, also after a crash.
-  const char* folder = std::getenv("QVR1_FUZZ_MODS");
-  if (folder == nullptr) {
-    std::fputs("QVR1_FUZZ_MODS names no mods folder to make\n", stderr);
-    std::abort();
-  }
-  const fs::path mods = folder;
+  const fs::path mods = qvr1::fuzz::FuzzScratchFolder("QVR1_FUZZ_MODS");
   for (size_t i = 0; i < std::size(kReplacements); ++i) {
     const Replacement& r = kReplacements[i];
     gReplacementBytes[i] = ReplacementBytes(r);

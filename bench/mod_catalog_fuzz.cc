@@ -4,13 +4,12 @@
 // line of at least eight fields; anything else traps.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include "bench/fuzz_scratch_folder.h"
 #include "src/launcher/mod_pipeline/catalog.h"
 
 namespace {
@@ -24,13 +23,7 @@ void Check(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The script makes the scratch folder and removes it, also after a crash.
-  const char* folder = std::getenv("QVR1_FUZZ_SCRATCH");
-  if (folder == nullptr) {
-    std::fputs("QVR1_FUZZ_SCRATCH names no scratch folder to write the catalog in\n", stderr);
-    std::abort();
-  }
-  gCatalog = std::filesystem::path(folder) / "characters.cat";
+  gCatalog = qvr1::fuzz::FuzzScratchFolder("QVR1_FUZZ_SCRATCH") / "characters.cat";
   return 0;
 }
 

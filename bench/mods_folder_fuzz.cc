@@ -6,14 +6,13 @@
 // every mod's files), the key is read, then set to the value; once set, reading the
 // key gives the value as a manifest line keeps it. Anything else traps.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
 #include "bench/fuzz_folder_tree.h"
+#include "bench/fuzz_scratch_folder.h"
 #include "rex/logging/log_sinks.h"
 #include "src/mods/manifest_lines.h"
 #include "src/mods/mods_folder.h"
@@ -51,13 +50,7 @@ std::string ReadBack(std::string value) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rex::log::SetLevel(spdlog::level::off);
-  // The script makes the scratch folder and removes it, also after a crash.
-  const char* folder = std::getenv("QVR1_FUZZ_MODS");
-  if (folder == nullptr) {
-    std::fputs("QVR1_FUZZ_MODS names no scratch folder to make mods folders in\n", stderr);
-    std::abort();
-  }
-  gScratch = fs::canonical(folder);
+  gScratch = qvr1::fuzz::FuzzScratchFolder("QVR1_FUZZ_MODS");
   return 0;
 }
 

@@ -3,12 +3,11 @@
 // Recording an id adds it to what was read and keeps the rest; the ids read are
 // the ones the overlay shows unlocked; anything else traps.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "bench/fuzz_scratch_folder.h"
 #include "rex/logging/log_sinks.h"
 #include "rex/ui/achievements.h"
 #include "sdk/sys/profile_achievements.h"
@@ -28,14 +27,9 @@ void Check(bool holds) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rex::log::SetLevel(spdlog::level::off);
-  // The script makes the scratch folder and removes it, also after a crash.
-  const char* folder = std::getenv("QVR1_FUZZ_SCRATCH");
-  if (folder == nullptr) {
-    std::fputs("QVR1_FUZZ_SCRATCH names no scratch folder to keep the profiles in\n", stderr);
-    std::abort();
-  }
+  const std::filesystem::path folder = qvr1::fuzz::FuzzScratchFolder("QVR1_FUZZ_SCRATCH");
   sdk::sys::SetProfileStorageRoot(folder);
-  gList = std::filesystem::path(folder) / "E000000012345678" / "achievements";
+  gList = folder / "E000000012345678" / "achievements";
   std::filesystem::create_directories(gList.parent_path());
   return 0;
 }
