@@ -282,7 +282,8 @@ TEST_F(Qvr1AppTest, TheLauncherAndTheArchiveModsShareTheModsFolderOfTheGameData)
     const std::vector<qvr1::ModInfo> listed = qvr1::ScanMods();
     ASSERT_EQ(listed.size(), 1u) << qvr1::FindModsRoot();
     EXPECT_EQ(listed[0].folder, "hero");
-    EXPECT_EQ(rex::filesystem::AfsFindModReplacement("us", "data_us.afs", 1), mod_file);
+    EXPECT_EQ(rex::filesystem::AfsFindModReplacements("us", "data_us.afs"),
+              (rex::filesystem::AfsReplacements{{1, mod_file}}));
     app->OnDestroy();
   }
 }
