@@ -1,21 +1,26 @@
 // One frame of sub-screen B, the loadout editor, as the player sees it after
-// the opening: the task pass over every task its set-up made from its 39-row
-// element table (element and animation tasks, the character image and the
+// the opening, on the test game data's files (B's sheets and packages, the
+// character's model, package and motion, and the skill table), handed over as
+// the loader leaves them: the task pass over every task its set-up made from
+// its element table (element and animation tasks, the character image and the
 // information panel), the slot panel of seven filled slots with the cursor on
-// one, the capacity gauge, the model viewer animating and posing a 16-node
-// character, the scene set-up, both draw-list passes and the fade, drawn into
-// the recording renderer of the render tests. The model's view pass and
-// hierarchy draw run (its nodes have no meshes, so they draw no batches); the
-// part queue's flush is heard, not run. B's files
-// are handed to its set-up as finished loads (one sprite sheet of 40 images
-// for its four sets, one package of 70 images of 32 x 16 for every package and
-// picture).
+// one, the capacity gauge, the model viewer animating, posing and drawing the
+// character (its view pass, the silhouette pass and the part queue's flush),
+// the scene set-up, both draw-list passes and the fade, drawn into the
+// recording renderer of the render tests. The packages' images are made
+// textures by the renderer's texture workers.
 // The time of a frame is printed as its share of a 60 Hz frame (goal: under 3 %).
+// Before the timing the first frames are checked: each draws the character's
+// parts and B's batches, and their commands have the digest they were
+// verified with.
 //
 // Measured on an 8-core machine shared with other builds (load about 50),
-// pinned to one core: 341 us, 2.05 % of a frame, 79 tasks drawing 37 batches;
-// on the same machine at the same time the frame without the model's two
-// passes took 65 us.
+// pinned to one core, before the editor had its files: 341 us, 2.05 % of a
+// frame, 79 tasks drawing 37 batches; on the same machine at the same time the
+// frame without the model's two passes took 65 us. With the files, about four
+// fifths of the frame's processor time is the stand-in device's clear of the
+// silhouette pass's target and its resolve (copies of the whole target in
+// memory, which the GL back end leaves to the GPU).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
