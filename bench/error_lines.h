@@ -6,6 +6,7 @@
 #include <spdlog/sinks/base_sink.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,11 +18,6 @@ namespace qvr1::bench {
 
 class ErrorLines {
  public:
-  // The error lines written since the last Take: how many, and the first kKept of them as "[category] message".
-  struct Taken {
-    size_t count = 0;
-    std::vector<std::string> first;
-  };
   static constexpr size_t kKept = 3;
 
   ErrorLines() : sink_(std::make_shared<Sink>()) { rex::log::AddSink(sink_); }
@@ -29,9 +25,24 @@ class ErrorLines {
   ErrorLines(const ErrorLines&) = delete;
   ErrorLines& operator=(const ErrorLines&) = delete;
 
-  Taken Take() { return sink_->Take(); }
+  // Names the error lines logged since the last report as `what`'s, with their `consequence`, on the standard error
+  // (their count and the first kKept); true when there were any.
+  bool Report(const std::string& what, const char* consequence) {
+    const Taken taken = sink_->Take();
+    if (taken.count == 0) return false;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s logged %zu error lines (%s); the first:\n", what.c_str(), taken.count, consequence);
+    for (const std::string& line : taken.first) std::fprintf(stderr, "  %s\n", line.c_str());
+    return true;
+  }
 
  private:
+  // The error lines written since the last Take: how many, and the first kKept of them as "[category] message".
+  struct Taken {
+    size_t count = 0;
+    std::vector<std::string> first;
+  };
+
   class Sink : public spdlog::sinks::base_sink<std::mutex> {
    public:
     Taken Take() {

@@ -60,12 +60,8 @@ class TimesReporter : public benchmark::ConsoleReporter {
  private:
   // Names the error lines logged since the last look, as `what`'s; true when there were any.
   bool Logged(const std::string& what, const char* consequence) {
-    const ErrorLines::Taken taken = errors_.Take();
-    if (taken.count == 0) return false;
+    if (!errors_.Report(what, consequence)) return false;
     failed_ = true;
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s logged %zu error lines (%s); the first:\n", what.c_str(), taken.count, consequence);
-    for (const std::string& line : taken.first) std::fprintf(stderr, "  %s\n", line.c_str());
     return true;
   }
 
