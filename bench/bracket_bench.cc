@@ -4,25 +4,32 @@
 // draw-list entry), the element tasks of both sprite groups (the screen's
 // frame and arrows, the 20 entrants' portraits) and the draw-list pass that
 // draws the elements and the bracket's lines, into the recording renderer of
-// the render tests. The screen's files come through the real loader, and the
-// screen runs its first visit up to the browse before the frames are timed.
+// the render tests. The screen's files are the test game data's, through the
+// real loader (prepared by this program's own preparers, the packages' images
+// decoded by the renderer's texture workers), its announcer's streams go
+// through the game's stream channels, and the front end's transition models
+// are loaded and built first, as before a tournament; the screen runs its
+// first visit up to the browse before the frames are timed.
 // The time of a frame is printed as its share of a 60 Hz frame (goal: under 2 %).
 // Then one frame of the stage ceremony's dolly on 20 entrants: the state task
 // moving the camera and fading the bracket, the stage's pass task (stage 8's
 // effects updated and drawn through the direct entries, the model queue's
 // flush), the transition models' fade task and the bracket still drawn under
-// it (goal: under 5 %). Stage 8 is the stage tests' synthetic stage, served
-// from a second archive through the real loader; the ceremony's load state
+// it (goal: under 5 %). Stage 8 is the test game data's demo battle stage,
+// served from its archive through the real loader; the ceremony's load state
 // checks, installs and starts it itself, and the set-up stops when the
-// install leaves no effect record alive.
+// install leaves the stage's base record and its scenery's records alive.
+// Before each is timed, its first frames are checked from a set-up of its
+// own: each draws the screen's batches (the dolly's the stage's models too),
+// and their commands have the digest they were verified with.
 //
 // Measured on an 8-core machine shared with other builds (load 8-9), pinned
-// to one core, median of five repetitions: 116 us, 0.70 % of a frame, 42
-// tasks drawing 38 batches. The ceremony's dolly with stage 8's six effect
-// records, on a 15-core machine shared with other builds (load 10), pinned to
-// one core, the middle of three medians of five repetitions: 86 us, 0.52 % of
-// a frame, 43 tasks drawing 39 batches; the synthetic scenery has no model
-// data, so its records draw no batches of their own.
+// to one core, median of five repetitions, before the screen ran on the test
+// game data: 116 us, 0.70 % of a frame, 42 tasks drawing 38 batches. The
+// ceremony's dolly on the stage tests' synthetic stage (six effect records
+// whose scenery had no model data), on a 15-core machine shared with other
+// builds (load 10), pinned to one core, the middle of three medians of five
+// repetitions: 86 us, 0.52 % of a frame, 43 tasks drawing 39 batches.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

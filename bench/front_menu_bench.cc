@@ -5,15 +5,19 @@
 // drawn into the recording renderer of the render tests, with the effect
 // module's two labels and two panels: each cursor move changes its slot's
 // selection, so both panels keep wiping their new picture into their render
-// targets. The menu's and the module's files are handed to it as finished
-// loads (a stored sheet of 180 images, the menu fixture's label sheet, picture
-// sets and mask). The time of a frame is printed as its share of a 60 Hz frame
-// (goal: under 3 %); the counters give the batches drawn, the live tasks and
-// the panels wiping in the last frame.
+// targets. The menu's and the module's files are the test game data's, handed
+// to it as the loader leaves them (the menu fixture serves them), their
+// packages made textures. The time of a frame is printed as its share of a
+// 60 Hz frame (goal: under 3 %); the counters give the batches drawn, the live
+// tasks and the panels wiping in the last frame. Before the timing the first
+// frames are checked: the effect module is ready, a panel wipes in every
+// frame and each in some, and the frames' commands have the digest they were
+// verified with.
 //
 // Measured on an 8-core machine shared with other builds, pinned to one core,
-// median of five repetitions: 111-112 us of processor time, 0.68-0.85 % of a frame, 65 tasks
-// drawing 38-39 batches, both panels wiping.
+// median of five repetitions, before the menu ran on the test game data:
+// 111-112 us of processor time, 0.68-0.85 % of a frame, 65 tasks drawing 35
+// batches, its panels counted as wiping in no frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
