@@ -32,14 +32,13 @@
 // repetitions: 86 us, 0.52 % of a frame, 43 tasks drawing 39 batches.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "bench/frame_digest.h"
+#include "bench/batch_frame_check.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/core/memory/mem_heap.h"
@@ -55,7 +54,6 @@
 #include "game/stage/control/stage_loading.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
-#include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
 #include "tests/support/demo_battle_sound_stage_files.h"
 #include "tests/support/demo_battle_stage_files.h"
@@ -75,11 +73,6 @@ constexpr int32_t kStreamArchive = 1;
 constexpr int32_t kBracketCheckedFrames = 4;
 constexpr uint64_t kBrowseFramesDigest = 0xADDD13E305833175ull;
 constexpr uint64_t kCeremonyFramesDigest = 0xAD3E375D3CF8A24Dull;
-
-[[noreturn]] void BracketBenchDie(const char* why) {
-  std::fprintf(stderr, "bracket bench: %s\n", why);
-  std::exit(1);
-}
 
 class BracketFrameStage : public qvr1::testing::BracketScreenTest {
  public:
@@ -136,7 +129,7 @@ class BracketFrameStage : public qvr1::testing::BracketScreenTest {
                    static_cast<int32_t>(gEffectWork->installed.stage), records);
       std::abort();
     }
-    Check("the dolly's checked frames", kCeremonyFramesDigest, true, [this] { RunDolly(); });
+    Check("the dolly's checked frames", kCeremonyFramesDigest, qvr1::bench::ModelParts::kDrawn, [this] { RunDolly(); });
   }
   void Stop() {
     streams_.reset();
@@ -147,19 +140,8 @@ class BracketFrameStage : public qvr1::testing::BracketScreenTest {
   // The first frames of the browse or of the dolly, as `frame` makes them: the screen's batches drawn, the stage's
   // models too where `models` says so, and their commands as they were verified.
   template <typename Frame>
-  void Check(const char* what, uint64_t expected, bool models, Frame frame) {
-    qvr1::bench::Digest digest;
-    qvr1::bench::FrameObjects objects;
-    for (int32_t n = 0; n < kBracketCheckedFrames; ++n) {
-      frame();
-      const std::vector<sdk::gpu::GpuCommand> commands = sdk::gpu::GpuTakeFrameCommands(device_);
-      if (qvr1::testing::DrawnBatches(commands).empty()) BracketBenchDie("a checked frame drew nothing");
-      const bool indexed = std::ranges::any_of(
-          commands, [](const sdk::gpu::GpuCommand& c) { return c.kind == sdk::gpu::GpuCommand::Kind::kDrawIndexed; });
-      if (models && !indexed) BracketBenchDie("a checked frame of the dolly drew no model of the stage");
-      qvr1::bench::AddFrameCommands(digest, objects, commands);
-    }
-    qvr1::bench::CheckDigest("bracket bench", what, digest.value(), expected);
+  void Check(const char* what, uint64_t expected, qvr1::bench::ModelParts models, Frame frame) {
+    qvr1::bench::CheckBatchFrames("bracket bench", what, device_, kBracketCheckedFrames, models, expected, frame);
   }
   // A frame of the screen's tasks on a new frame's vertex arena and draw scratch.
   void Run() {
@@ -231,7 +213,8 @@ int main(int argc, char** argv) {
   qvr1::bench::TimesReporter reporter;
   BracketFrameStage stage;
   stage.Start();
-  stage.Check("the browse's checked frames", kBrowseFramesDigest, false, [&stage] { stage.Run(); });
+  stage.Check("the browse's checked frames", kBrowseFramesDigest, qvr1::bench::ModelParts::kNone,
+              [&stage] { stage.Run(); });
   g_bracket_stage = &stage;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double share = qvr1::bench::FrameShare(reporter, "BM_BracketFrame");

@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-#include "bench/frame_digest.h"
+#include "bench/batch_frame_check.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/battle/fighter_core/fighter_skills.h"
@@ -45,7 +45,6 @@
 #include "game/render/resources/relocators.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
-#include "sdk/gpu/gpu_device.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/battle_image_tables.h"
@@ -61,11 +60,6 @@ constexpr uint32_t kHudPoolBytes = 0x1000000;
 // The frames checked before the timing, and the digest of their commands.
 constexpr int32_t kHudCheckedFrames = 4;
 constexpr uint64_t kHudFramesDigest = 0x180A4F63E98AB0D5ull;
-
-[[noreturn]] void HudBenchDie(const char* why) {
-  std::fprintf(stderr, "hud bench: %s\n", why);
-  std::exit(1);
-}
 
 // The render tests' fixture with the HUD of a battle of mode 4, set up once for the whole run.
 class HudFrameStage : public qvr1::testing::BatchTest {
@@ -164,15 +158,8 @@ class HudFrameStage : public qvr1::testing::BatchTest {
 
   // The first frames: both sides' batches drawn, and the frames' commands as they were verified.
   void Check() {
-    qvr1::bench::Digest digest;
-    qvr1::bench::FrameObjects objects;
-    for (int32_t frame = 0; frame < kHudCheckedFrames; ++frame) {
-      Frame();
-      const std::vector<sdk::gpu::GpuCommand> commands = sdk::gpu::GpuTakeFrameCommands(device_);
-      if (qvr1::testing::DrawnBatches(commands).empty()) HudBenchDie("a checked frame drew nothing");
-      qvr1::bench::AddFrameCommands(digest, objects, commands);
-    }
-    qvr1::bench::CheckDigest("hud bench", "the checked frames' commands", digest.value(), kHudFramesDigest);
+    qvr1::bench::CheckBatchFrames("hud bench", "the checked frames' commands", device_, kHudCheckedFrames,
+                                  qvr1::bench::ModelParts::kNone, kHudFramesDigest, [this] { Frame(); });
   }
   // One frame of the HUD's tasks on a new frame's vertex arena; the trail is kept falling.
   void Frame() {

@@ -23,14 +23,13 @@
 // memory, which the GL back end leaves to the GPU).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
 
-#include "bench/frame_digest.h"
+#include "bench/batch_frame_check.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/battle/fighter_core/fighter_skills.h"
@@ -56,7 +55,6 @@
 #include "game/ui/draw_list/draw_list.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
-#include "sdk/gpu/gpu_device.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/game_data_fixture.h"
@@ -146,18 +144,8 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
 
   // The first frames: the character's parts and B's batches drawn, and the frames' commands as they were verified.
   void Check() {
-    qvr1::bench::Digest digest;
-    qvr1::bench::FrameObjects objects;
-    for (int32_t frame = 0; frame < kLoadoutCheckedFrames; ++frame) {
-      Frame();
-      const std::vector<sdk::gpu::GpuCommand> commands = sdk::gpu::GpuTakeFrameCommands(device_);
-      const bool model = std::ranges::any_of(
-          commands, [](const sdk::gpu::GpuCommand& c) { return c.kind == sdk::gpu::GpuCommand::Kind::kDrawIndexed; });
-      if (!model) LoadoutBenchDie("a checked frame drew no part of the character");
-      if (qvr1::testing::DrawnBatches(commands).empty()) LoadoutBenchDie("a checked frame drew no batch of B's");
-      qvr1::bench::AddFrameCommands(digest, objects, commands);
-    }
-    qvr1::bench::CheckDigest("loadout bench", "the checked frames' commands", digest.value(), kLoadoutFramesDigest);
+    qvr1::bench::CheckBatchFrames("loadout bench", "the checked frames' commands", device_, kLoadoutCheckedFrames,
+                                  qvr1::bench::ModelParts::kDrawn, kLoadoutFramesDigest, [this] { Frame(); });
   }
   // A frame of B's tasks on a new frame's vertex arena and draw scratch.
   void Frame() {

@@ -21,13 +21,12 @@
 // 267 us (1.60 %) in a busier moment.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
-#include "bench/frame_digest.h"
+#include "bench/batch_frame_check.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/core/memory/mem_heap.h"
@@ -46,7 +45,6 @@
 #include "game/services/loader/loader.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
-#include "sdk/gpu/gpu_device.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/game_data_fixture.h"
@@ -148,19 +146,9 @@ class ResourceSetFrameStage : public qvr1::testing::BatchTest {
     for (const FrontSetModelSlot& slot : gFrontResourceSet->slots) {
       if (slot.model == 0) Die("a model of the variant was not built");
     }
-    qvr1::bench::Digest digest;
-    qvr1::bench::FrameObjects objects;
-    for (int32_t frame = 0; frame < kResourceSetCheckedFrames; ++frame) {
-      Frame();
-      const std::vector<sdk::gpu::GpuCommand> commands = sdk::gpu::GpuTakeFrameCommands(device_);
-      const bool models = std::ranges::any_of(
-          commands, [](const sdk::gpu::GpuCommand& c) { return c.kind == sdk::gpu::GpuCommand::Kind::kDrawIndexed; });
-      if (!models) Die("a checked frame drew no part of the models");
-      if (qvr1::testing::DrawnBatches(commands).empty()) Die("a checked frame drew no element");
-      qvr1::bench::AddFrameCommands(digest, objects, commands);
-    }
-    qvr1::bench::CheckDigest("resource set bench", "the checked frames' commands", digest.value(),
-                             kResourceSetFramesDigest);
+    qvr1::bench::CheckBatchFrames("resource set bench", "the checked frames' commands", device_,
+                                  kResourceSetCheckedFrames, qvr1::bench::ModelParts::kDrawn, kResourceSetFramesDigest,
+                                  [this] { Frame(); });
   }
   // A frame of the screen's tasks on a new frame's vertex arena.
   void Frame() {

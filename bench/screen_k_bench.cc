@@ -21,12 +21,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/frame_digest.h"
+#include "bench/batch_frame_check.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/core/memory/mem_heap.h"
 #include "rex/guest_runtime.h"
-#include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/screen_k/screen_k_fixture.h"
 
 namespace {
@@ -57,17 +56,10 @@ class ScreenKFrameStage : public qvr1::testing::ScreenKTest {
 
   // The first frames: every one draws, the ring turns, and the frames' commands are as they were verified.
   void Check() {
-    qvr1::bench::Digest digest;
-    qvr1::bench::FrameObjects objects;
     const int32_t selection = Main(main_).selection;
-    for (int32_t frame = 0; frame < kScreenKCheckedFrames; ++frame) {
-      Frame();
-      const std::vector<sdk::gpu::GpuCommand> commands = sdk::gpu::GpuTakeFrameCommands(device_);
-      if (qvr1::testing::DrawnBatches(commands).empty()) ScreenKBenchDie("a checked frame drew nothing");
-      qvr1::bench::AddFrameCommands(digest, objects, commands);
-    }
+    qvr1::bench::CheckBatchFrames("screen K bench", "the checked frames' commands", device_, kScreenKCheckedFrames,
+                                  qvr1::bench::ModelParts::kNone, kScreenKFramesDigest, [this] { Frame(); });
     if (Main(main_).selection == selection) ScreenKBenchDie("the ring did not turn");
-    qvr1::bench::CheckDigest("screen K bench", "the checked frames' commands", digest.value(), kScreenKFramesDigest);
   }
   // Player 0 holds the next-item direction: the menu turns whenever the last turn is over.
   void Frame() {
