@@ -27,6 +27,7 @@
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_texture.h"
 #include "sdk/sys/memory.h"
+#include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/game/platform/platform_fixture.h"
 #include "tests/support/gl_context.h"
 
@@ -56,14 +57,6 @@ struct GrazingVertex {
   rex::be<uint32_t> colour;
   rex::be<float> u, v;
 };
-
-gpu::GpuVertexElement GrazingElement(uint16_t offset, uint32_t type, uint8_t usage) {
-  gpu::GpuVertexElement e{};
-  e.offset = offset;
-  e.type = type;
-  e.usage = usage;
-  return e;
-}
 
 class GlGrazingPlaneTest : public qvr1::testing::PlatformTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -117,31 +110,25 @@ class GlGrazingPlaneTest : public qvr1::testing::PlatformTest, public ::testing:
     gpu::GpuSetCullMode(device_, 0);
     gpu::GpuSetZEnable(device_, 0);
     // The batch's world program (vertex 3: one matrix, c0-c3) and its textured pixel program (5).
-    const uint32_t records = sdk::sys::SysMemAllocDefault(16, 0);
-    rex::Store<uint32_t>(records, 'P' << 24);
-    rex::Store<uint32_t>(records + 4, 3);
-    rex::Store<uint32_t>(records + 8, 'V' << 24);
-    rex::Store<uint32_t>(records + 12, 5);
-    const uint32_t vertex_shader = gpu::GpuCreateVertexShader(records);
-    const uint32_t pixel_shader = gpu::GpuCreatePixelShader(records + 8);
+    const qvr1::testing::HostShaders shaders(3, 5);
     rex::GuestLocal<gpu::GpuVertexElement[4]> elements;
-    (*elements)[0] = GrazingElement(0, 0x2A23B9, 0);    // position, three floats
-    (*elements)[1] = GrazingElement(12, 0x182886, 10);  // colour
-    (*elements)[2] = GrazingElement(16, 0x2C23A5, 5);   // texture coordinate, two floats
-    (*elements)[3] = GrazingElement(0, 0xFFFFFFFF, 0);
+    (*elements)[0] = qvr1::testing::VertexElement(0, 0x2A23B9, 0);    // position, three floats
+    (*elements)[1] = qvr1::testing::VertexElement(12, 0x182886, 10);  // colour
+    (*elements)[2] = qvr1::testing::VertexElement(16, 0x2C23A5, 5);   // texture coordinate, two floats
+    (*elements)[3] = qvr1::testing::VertexElement(0, 0xFFFFFFFF, 0);
     (*elements)[3].stream = gpu::kDeclarationEndStream;
     const uint32_t declaration = gpu::GpuCreateVertexDeclaration(elements.address());
     rex::GuestLocal<rex::be<uint32_t>[6]> strides;
     (*strides)[0] = sizeof(GrazingVertex);
-    gpu::GpuBindVertexShader(vertex_shader, 0, declaration, strides.address(), pixel_shader);
+    gpu::GpuBindVertexShader(shaders.vertex(), 0, declaration, strides.address(), shaders.pixel());
     // Row vectors: x and y as they are, w = z, the depth from the near to the far plane.
     const float n = kGrazingNear, f = kGrazingFar;
     const float rows[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, f / (f - n), 1, 0, 0, -n * f / (f - n), 0};
     rex::GuestLocal<rex::be<float>[16]> matrix;
     for (int k = 0; k < 16; ++k) (*matrix)[k] = rows[k];
     gpu::GpuSetVertexShaderConstantF(device_, 0, matrix.address(), 4, 0);
-    gpu::GpuSetVertexShader(device_, vertex_shader);
-    gpu::GpuSetPixelShader(device_, pixel_shader);
+    gpu::GpuSetVertexShader(device_, shaders.vertex());
+    gpu::GpuSetPixelShader(device_, shaders.pixel());
     const uint32_t texture = CheckerTexture(levels);
     gpu::GpuSetTexture(device_, 0, texture, 0);
     // As the render state block sets a textured stage: filtered linearly (the renderer's filter word), wrapping.
@@ -161,8 +148,7 @@ class GlGrazingPlaneTest : public qvr1::testing::PlatformTest, public ::testing:
     gpu::GpuDrawVerticesUP(device_, kGrazingTriangleList, 6, vertices.address(), sizeof(GrazingVertex));
     rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target);
     gpu::GpuSetTexture(device_, 0, 0, 0);
-    for (const uint32_t object : {vertex_shader, pixel_shader, declaration, texture, target}) gpu::GpuRelease(object);
-    sdk::sys::SysMemFreeDefault(records, 0);
+    for (const uint32_t object : {declaration, texture, target}) gpu::GpuRelease(object);
     return drawn;
   }
 
