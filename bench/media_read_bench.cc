@@ -18,6 +18,11 @@
 // "Cat", of the archive to /dev/null, is kept for reference: it reads into one
 // small buffer that stays in the cache, while the others write 256 MB past the
 // caches.
+//
+// Measured on a 15-core machine at load 55 to 80, the media path on three
+// pinned cores, three runs: the unpaced media path took 1.12x, 1.36x and 1.63x
+// the plain reads' time (0.56x to 0.81x cat's throughput), so it misses the
+// goal against the fair peer at that load.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
