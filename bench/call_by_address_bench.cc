@@ -66,8 +66,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("call by guest address / direct call: %.2fx (goal: within 2x)\n",
-              reporter.Time("CallByGuestAddress") / reporter.Time("DirectCall"));
+  if (reporter.Has("CallByGuestAddress") && reporter.Has("DirectCall")) {
+    std::printf("call by guest address / direct call: %.2fx (goal: within 2x)\n",
+                reporter.Time("CallByGuestAddress") / reporter.Time("DirectCall"));
+  }
   benchmark::Shutdown();
   return 0;
 }
