@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/program_link.h"
 
 namespace qvr1::testing {
 namespace {
@@ -19,6 +20,8 @@ constexpr auto kEndLimit = 30s;
 
 TestGameProgram::TestGameProgram() : game_(folder_.path() / "game"), log_file_(folder_.path() / "run.log") {
   BuildTestGameData(game_);
+  std::filesystem::create_directories(folder_.path() / "program");
+  program_ = LinkProgramInto(QVR1_PROGRAM, folder_.path() / "program");
 }
 
 bool TestGameProgram::Start() {
@@ -28,7 +31,8 @@ bool TestGameProgram::Start() {
     return false;
   }
   run_ = std::make_unique<ProgramRun>(
-      QVR1_PROGRAM, std::vector<std::string>{"--qvr1_skip_launcher=true", "--log_file=" + log_file_.string(), game_.string()},
+      program_,
+      std::vector<std::string>{"--qvr1_skip_launcher=true", "--log_file=" + log_file_.string(), game_.string()},
       display_->display(), folder_.path());
   return true;
 }

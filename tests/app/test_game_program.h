@@ -1,5 +1,6 @@
-// The program itself (build/src/qvr1) on the test game data in a folder of its
-// own, started past the launcher under an Xvfb server of its own, with its log
+// The program itself (build/src/qvr1, run from a link in a folder of its own,
+// beside which it keeps its user data) on the test game data in that folder,
+// started past the launcher under an Xvfb server of its own, with its log
 // in a file of that folder: what the whole-program tests of a changed game data
 // (a mod in its mods folder) share. A test changes game() before Start, waits on
 // run()'s output, ends the program, and reads the log.
@@ -33,6 +34,7 @@ class TestGameProgram {
 
  private:
   ScopedTempDir folder_;
+  std::filesystem::path program_;
   std::filesystem::path game_;
   std::filesystem::path log_file_;
   std::unique_ptr<XvfbDisplay> display_;
