@@ -57,9 +57,13 @@ TEST(SoundScreensTest, GameMode1IsHeardFromScreenPThroughItsBattleLostToScreenG)
                       kBattleEnd});
   }
   const double* tones = qvr1::testing::kDemoFighterToneHz;
-  sounds.push_back(
-      {"the knocking attack's tone (one of tones 1 to 3)", {tones[1], tones[2], tones[3]}, kKnockout, kKnockout,
-       true, -4.0, 1.0});
+  sounds.push_back({"the knocking attack's tone (one of tones 1 to 3)",
+                    {tones[1], tones[2], tones[3]},
+                    kKnockout,
+                    kKnockout,
+                    true,
+                    -4.0,
+                    1.0});
   qvr1::testing::WalkAndHear(steps, &WalkStep::what, sounds);
 }
 
@@ -69,24 +73,40 @@ TEST(SoundScreensTest, TheTopMenusRingTheHubsPagesAndMenuAndScreenMsPagesAreHear
                     qvr1::testing::WalkTheShopsPurchase(), qvr1::testing::WalkScreenM()});
   namespace sm = screen_m;
   const std::vector<ExpectedSound> sounds = {
-      {"the top menu's music as its ring turns", {Tune(screen_k::kIntroStream)}, "the ring turns to item 1",
+      {"the top menu's music as its ring turns",
+       {Tune(screen_k::kIntroStream)},
+       "the ring turns to item 1",
        "A on the hub's item starts the hub"},
-      {"the hub's music in the first visit's pages", {Tune(hub::kMusicStream)}, "the first visit shows the pages",
+      {"the hub's music in the first visit's pages",
+       {Tune(hub::kMusicStream)},
+       "the first visit shows the pages",
        "START leaves the pages for the hub's menu"},
-      {"the hub's music in its menu", {Tune(hub::kMusicStream)}, "START leaves the pages for the hub's menu",
+      {"the hub's music in its menu",
+       {Tune(hub::kMusicStream)},
+       "START leaves the pages for the hub's menu",
        "A opens the shop"},
-      {"page A's title music", {Tune(sm::kPageATitleStream)}, "A on the extra item opens game mode 5",
+      {"page A's title music",
+       {Tune(sm::kPageATitleStream)},
+       "A on the extra item opens game mode 5",
        "A on its item opens page D"},
-      {"page D's opening music", {Tune(sm::kPageDOpenStream)}, "A on its item opens page D",
+      {"page D's opening music",
+       {Tune(sm::kPageDOpenStream)},
+       "A on its item opens page D",
        "START skips page D's opening run"},
       {"page D's run", {Tune(sm::kPageDRunStream)}, "page D's opening run begins", "START skips page D's opening run"},
-      {"page D's steps", {Tune(sm::kPageDStepsStream)}, "START skips page D's opening run",
+      {"page D's steps",
+       {Tune(sm::kPageDStepsStream)},
+       "START skips page D's opening run",
        "START skips page D's steps for the mode's event"},
       // The flow takes page B's start once the page leaves: its tally runs from the event's start to then.
-      {"page B's music", {Tune(sm::kPageBStream)}, "START skips page D's steps for the mode's event",
+      {"page B's music",
+       {Tune(sm::kPageBStream)},
+       "START skips page D's steps for the mode's event",
        "the event queues page B, whose tally runs"},
-      {"page A's title music again", {Tune(sm::kPageATitleStream)}, "the event queues page B, whose tally runs",
-       "page B's tally ends and leads back to page A"},
+      {"page A's title music again",
+       {Tune(sm::kPageATitleStream)},
+       "the event queues page B, whose tally runs",
+       "Y on the title leaves for the top menu"},
   };
   qvr1::testing::WalkAndHear(steps, &WalkStep::what, sounds);
 }
