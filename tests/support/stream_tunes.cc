@@ -5,10 +5,8 @@
 #include <iterator>
 #include <numbers>
 #include <span>
-#include <utility>
 
-#include "media/base/saturating.h"
-#include "media/constants.h"
+#include "media/decoder/native_coefficients.h"
 #include "media/decoder/native_header.h"
 
 namespace qvr1::testing {
@@ -63,27 +61,13 @@ void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int co
   for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * (count - 1 - i)));
 }
 
-// The predictor's two coefficients as the media library's decoder computes
-// them from the cutoff and the rate, in its float steps.
-std::pair<int32_t, int32_t> NativeCoefficients(uint32_t cutoff, uint32_t rate) {
-  namespace k = media::constants;
-  const float ratio = static_cast<float>(cutoff) * k::kCoefficientAngle / static_cast<float>(rate);
-  const float z = static_cast<float>(std::cos(static_cast<double>(ratio)));
-  const float r = static_cast<float>(std::sqrt(k::kCoefficientRadicand));
-  const float a = r - z;
-  const float b = r - 1.0f;
-  const float c = (a - static_cast<float>(std::sqrt(static_cast<double>((a + b) * (a - b))))) / b;
-  return {static_cast<int16_t>(media::TruncateSaturating(c * k::kCoefficientScale1)),
-          static_cast<int16_t>(media::TruncateSaturating(c * c * k::kCoefficientScale2))};
-}
-
 // One channel of 4-bit ADPCM blocks, each coded from the decoder's own
 // prediction of it (so its error does not grow): a block's step is the
 // largest difference from the prediction of the samples themselves, over the
 // largest code, and each sample takes the code nearest its difference from
 // the prediction of the samples decoded before it.
 std::vector<uint8_t> NativeBlocks(std::span<const int16_t> samples, uint32_t rate) {
-  const auto [c1, c2] = NativeCoefficients(kNativeCutoff, rate);
+  const auto [c1, c2] = media::NativeCoefficients(kNativeCutoff, rate);
   const auto predict = [&](int32_t h1, int32_t h2) { return (c1 * h1 + c2 * h2) >> 12; };
   std::vector<uint8_t> blocks;
   int32_t h1 = 0;
