@@ -123,11 +123,37 @@ inline std::vector<WalkStep> WalkMode1ChapterLost() {
   return steps;
 }
 
-// The top menu's ring's item 4 opens the hub; its first visit shows the
-// pages, whose leaving opens the hub's menu on the catalogue.
-inline std::vector<WalkStep> WalkIntoTheHub() {
+// From the top menu through game modes 2 to 4: each mode's item of the top
+// menu leads into its front menu (mode 2 to screen L's side choice, mode 3 to
+// screen I's carousel, mode 4 past screen L to the grid), and each screen's
+// cancel leads back to the top menu, whose ring stands on the item left.
+inline std::vector<WalkStep> WalkTheFrontMenus() {
   using namespace std::chrono_literals;
-  std::vector<WalkStep> steps = WalkTheRing(0, 4);
+  constexpr const char* kTopMenuReads = "screen K: ScreenKMenuState";
+  constexpr const char* kTopMenuBack = "scene flow: FlowScreenKWait";
+  return {
+      {"right turns the ring to mode 2", {"right"}, kTopMenuReads, 60s},
+      {"A enters mode 2's front menu", {"a"}, "scene flow: FlowM2MenuWait", 60s},
+      {"screen L waits for the side choice", {}, "screen L: ScreenLStateSelect", 120s},
+      {"Y cancels screen L to the top menu", {"y"}, kTopMenuBack, 120s},
+      {"the top menu reads the pad again", {}, kTopMenuReads, 120s},
+      {"right turns the ring to mode 3", {"right"}, kTopMenuReads, 60s},
+      {"A enters mode 3's front menu", {"a"}, "scene flow: FlowM3MenuWait", 60s},
+      {"screen I waits for the choice", {}, "screen I: ScreenIStateSelect", 120s},
+      {"Y cancels screen I to the top menu", {"y"}, kTopMenuBack, 120s},
+      {"the top menu reads the pad a third time", {}, kTopMenuReads, 120s},
+      {"right turns the ring to mode 4", {"right"}, kTopMenuReads, 60s},
+      {"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s},
+      {"the grid waits for the pick after screen L", {}, "front side: FrontMenuInputOnePad", 120s},
+      {"Y leaves the grid for the top menu", {"y"}, kTopMenuBack, 120s},
+  };
+}
+
+// The top menu's ring turned from item `from` to item 4, which opens the hub;
+// its first visit shows the pages, whose leaving opens the hub's menu on the catalogue.
+inline std::vector<WalkStep> WalkIntoTheHub(int from = 0) {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkTheRing(from, 4);
   const std::vector<WalkStep> hub = {
       {"A on the hub's item starts the hub", {"a"}, "scene flow: FlowM6HubWait", 120s},
       {"the first visit shows the pages", {}, "pages: takes input", 300s},
