@@ -124,8 +124,8 @@ void GlDriverMessages::Heard(GLenum source, GLenum type, GLuint id, GLenum sever
   if (heard_.contains(problem)) return;
   if (heard_.size() == kMostDriverProblems) {
     if (std::exchange(full_, true)) return;
-    std::string line = fmt::format("the GL driver reported {} distinct problems; the next ones are not logged",
-                                   kMostDriverProblems);
+    std::string line =
+        fmt::format("the GL driver reported {} distinct problems; the next ones are not logged", kMostDriverProblems);
     rex::log::Get("gpu").warn("{}", line);
     unwritten_.push_back(std::move(line));
     return;

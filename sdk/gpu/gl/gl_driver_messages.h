@@ -47,7 +47,7 @@ class GlDriverMessages {
 
  private:
   static void APIENTRY Receive(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei length,
-                                 const GLchar* message, const void* self);
+                               const GLchar* message, const void* self);
   void Heard(GLenum source, GLenum type, GLuint id, GLenum severity, std::string_view message);
 
   const GlFunctions& gl_;
