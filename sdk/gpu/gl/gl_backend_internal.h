@@ -6,8 +6,8 @@
 // gamma) and gl_statistics.cc (the back end's time and the frame's figures).
 //
 // No draw, clear or resolve allocates on the heap once the caches hold the
-// frame's objects: the vertices are swapped (and rectangle lists expanded) into
-// buffers kept from draw to draw, the constant banks are compared with fixed
+// frame's objects: the vertices are swapped (and rectangle lists expanded), and
+// new texture and buffer contents packed, into buffers kept from use to use, the constant banks are compared with fixed
 // copies of what was last sent, and every problem met again is found among
 // those logged without formatting on the heap.
 #pragma once

@@ -18,9 +18,11 @@ namespace {
 
 bool IsDepthFormat(uint32_t format) { return format == kDepthFormat24S8 || format == kDepthFormat24FS8; }
 
-// `rows` rows of `row` bytes, `pitch` apart in guest memory, packed tight; each 32-bit word swapped when asked.
-std::vector<uint8_t> PackedRows(uint32_t data, uint32_t pitch, uint32_t row, uint32_t rows, bool swap_words) {
-  std::vector<uint8_t> packed(static_cast<size_t>(row) * rows);
+// `rows` rows of `row` bytes, `pitch` apart in guest memory, packed tight into
+// `packed` (its storage kept from upload to upload); each 32-bit word swapped when asked.
+const std::vector<uint8_t>& PackedRows(uint32_t data, uint32_t pitch, uint32_t row, uint32_t rows, bool swap_words,
+                                       std::vector<uint8_t>& packed) {
+  packed.resize(static_cast<size_t>(row) * rows);
   for (uint32_t y = 0; y < rows; ++y) {
     const std::span<const uint8_t> source(rex::GuestPtr<uint8_t>(data + y * pitch), row);
     const std::span<uint8_t> target(packed.data() + static_cast<size_t>(y) * row, row);
@@ -140,14 +142,14 @@ bool GlResources::Upload(GlTexture& entry, uint32_t record, const GpuTexture& te
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (f->compressed) {
       // Rows of 4x4 blocks `pitch` apart, uploaded tight.
-      const std::vector<uint8_t> blocks =
-          PackedRows(data, layout.pitch, GpuRowBytes(format, layout.width), GpuRowCount(format, layout.height), false);
+      const std::vector<uint8_t>& blocks = PackedRows(data, layout.pitch, GpuRowBytes(format, layout.width),
+                                                      GpuRowCount(format, layout.height), false, packed_);
       gl_.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), f->internal_format, w, h, 0,
                                static_cast<GLsizei>(blocks.size()), blocks.data());
       state_.counters().Upload(blocks.size());
     } else if (f->swap_words) {
-      const std::vector<uint8_t> texels =
-          PackedRows(data, layout.pitch, layout.width * f->texel_bytes, layout.height, true);
+      const std::vector<uint8_t>& texels =
+          PackedRows(data, layout.pitch, layout.width * f->texel_bytes, layout.height, true, packed_);
       gl_.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, f->format, f->type, texels.data());
       state_.counters().Upload(texels.size());
     } else {

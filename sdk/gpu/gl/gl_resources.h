@@ -141,6 +141,7 @@ class GlResources {
   std::map<std::pair<uint32_t, uint32_t>, GLuint> framebuffers_;
   std::vector<std::pair<GlSamplerKey, GLuint>> samplers_;
   std::map<std::pair<uint32_t, uint32_t>, GLuint> vertex_arrays_;
+  std::vector<uint8_t> packed_;  // a texture level's texels as uploaded, kept from upload to upload
 };
 
 }  // namespace sdk::gpu

@@ -22,7 +22,9 @@ GlStaticBuffers::Entry* GlStaticBuffers::Current(uint32_t record, bool indices) 
   if (entry.uploaded && entry.flushes == flushes) return &entry;
   const uint32_t length = b->length;
   const std::span<const uint8_t> guest(rex::GuestPtr<uint8_t>(b->header.data), length);
-  std::vector<uint8_t> host(length);
+  // The indices stay in their entry; vertices are swapped into storage kept from upload to upload.
+  std::vector<uint8_t>& host = indices ? entry.host : swapped_;
+  host.resize(length);
   if (indices) {
     SwapIndices(guest, host, b->format == kIndexFormat32);
   } else {
@@ -37,7 +39,6 @@ GlStaticBuffers::Entry* GlStaticBuffers::Current(uint32_t record, bool indices) 
   state_.counters().Upload(host.size());
   entry.flushes = flushes;
   entry.uploaded = true;
-  if (indices) entry.host = std::move(host);
   return &entry;
 }
 

@@ -74,6 +74,7 @@ class GlStaticBuffers {
   GlProblemLog& problems_;
   std::map<uint32_t, Entry> buffers_;
   std::map<ArrayKey, GLuint> vertex_arrays_;
+  std::vector<uint8_t> swapped_;  // a vertex buffer's host-order bytes as uploaded
 };
 
 }  // namespace sdk::gpu
