@@ -1,8 +1,10 @@
-// The whole program's pictures at three moments of a walk by keys on the test
+// The whole program's pictures at five moments of a walk by keys on the test
 // game data, compared with the references kept in tests/app/reference_pictures:
-// the start screen waiting for START, the top menu's menu, and a frame a
-// second into the fight of game mode 1's preset battle against the computer,
-// both fighters and the HUD in view (the README's picture). The walk runs
+// the start screen waiting for START, the top menu's menu, game mode 1's
+// opening event scene with its title card, a frame a second into the fight of
+// the mode's preset battle against the computer, both fighters and the HUD in
+// view (the README's picture), and, the fight left, the tournament's first
+// match announcement. The walk runs
 // inside the test's process, and each picture is the frame the game presented
 // a fixed number of frames after the moment's log line, the game's thread held
 // in its present until the frame was read back. The game steps once a frame,
@@ -213,12 +215,23 @@ struct Moment {
 
 std::vector<Moment> Moments() {
   const std::vector<WalkStep> to_top_menu = qvr1::testing::WalkToTheTopMenu();
+  std::vector<WalkStep> to_announcement = qvr1::testing::WalkQuitThePausedFight();
+  const std::vector<WalkStep> to_bracket = qvr1::testing::WalkIntoTheBracket();
+  to_announcement.insert(to_announcement.end(), to_bracket.begin(), to_bracket.end());
+  const std::vector<WalkStep> bracket = {
+      {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 300s},
+      {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
+      {"the match announcement opens", {}, "match announcement: AnnounceOpenState", 120s},
+      {"the models slide in and the fighters are named", {}, "match announcement: AnnounceWaitVoicesState", 180s},
+  };
+  to_announcement.insert(to_announcement.end(), bracket.begin(), bracket.end());
   return {
       {"start_screen", {to_top_menu.front()}, 60},
       {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
+      // Game mode 1's opening event scene, its title card up.
+      {"event_scene", {{"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s}}, 20},
       {"battle",
        {
-           {"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
            {"the follow-up's first scene is the flow's screen", {}, "scene flow: FlowM1FlowScreenWait", 120s},
            {"the flow's screen hands over to screen P", {}, "scene flow: FlowM1ScreenPWait", 120s},
            {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
@@ -231,6 +244,10 @@ std::vector<Moment> Moments() {
        // computer's first moves drawn from the random numbers. The
        // README's picture.
        60},
+      // The fight left for the top menu, and the tournament's first match
+      // announced: the two fighters either side of the "VS" plate while they
+      // are named (the names take longer than these frames), under sparks.
+      {"match_announcement", to_announcement, 30},
   };
 }
 
@@ -368,7 +385,7 @@ void Check(const std::string& name, const rex::ui::FrameImage& shot) {
                 << "; scripts/refresh_pictures.sh makes new references";
 }
 
-TEST(ReferencePicturesTest, TheStartScreenTheTopMenuAndABattleLookAsTheirReferences) {
+TEST(ReferencePicturesTest, TheStartScreenTheTopMenuAnEventABattleAndAMatchAnnouncementLookAsTheirReferences) {
   qvr1::testing::ScopedTempDir temp;
   const fs::path root = temp.path() / "game";
   qvr1::testing::BuildTestGameData(root);

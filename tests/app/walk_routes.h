@@ -91,6 +91,23 @@ inline std::vector<WalkStep> WalkMode1FirstChapter() {
   return steps;
 }
 
+// From the top menu's ring on item 0 to the tournament's bracket: the ring's
+// mode 3, screen I's first size, the grid's pick and its set.
+inline std::vector<WalkStep> WalkIntoTheBracket() {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkTheRing(0, 2);
+  const std::vector<WalkStep> bracket = {
+      {"A enters mode 3's front menu", {"a"}, "scene flow: FlowM3MenuWait", 60s},
+      {"screen I waits for the bracket's size", {}, "screen I: ScreenIStateSelect", 120s},
+      {"A chooses the first size", {"a"}, "screen I: ScreenIStateDecided", 60s},
+      {"the grid waits for the pick", {}, "front side: FrontMenuInputOnePad", 120s},
+      {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
+      {"A takes the set and the bracket opens", {"a"}, "bracket: BracketFirstRoundOpenState", 180s},
+  };
+  steps.insert(steps.end(), bracket.begin(), bracket.end());
+  return steps;
+}
+
 // The top menu's ring's item 4 opens the hub; its first visit shows the
 // pages, whose leaving opens the hub's menu on the catalogue.
 inline std::vector<WalkStep> WalkIntoTheHub() {
