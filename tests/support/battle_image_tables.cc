@@ -40,7 +40,7 @@ std::vector<ImageWord> BattleImageWords() {
   return words;
 }
 
-std::vector<ImageWord> TestViewRecordWords(uint32_t address) {
+std::vector<ImageWord> TestViewRecordWords(uint32_t address, float projection_scale) {
   std::vector<ImageWord> words;
   for (uint32_t at = 0; at < kBattleViewRecordSize; at += 4) {
     float value = 0.0f;
@@ -50,7 +50,7 @@ std::vector<ImageWord> TestViewRecordWords(uint32_t address) {
     if (at == kBattleViewRecordNearAt) value = kTestBattleViewNear;
     if (at == kBattleViewRecordFarAt) value = kTestBattleViewFar;
     if (at == kBattleViewRecordDepthAtFarAt) value = kTestBattleViewDepthAtFar;
-    if (at == kBattleViewRecordScaleAt) value = kTestBattleViewScale;
+    if (at == kBattleViewRecordScaleAt) value = projection_scale;
     words.push_back({address + at, std::bit_cast<uint32_t>(value)});
   }
   return words;

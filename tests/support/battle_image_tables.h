@@ -83,7 +83,8 @@ inline constexpr float kTestBattleViewDepthAtFar = 1.0f;
 inline constexpr float kTestBattleViewScale = 1.0f;
 
 std::vector<ImageWord> BattleImageWords();
-// The words of a view and light record at `address` that holds the lens above.
-std::vector<ImageWord> TestViewRecordWords(uint32_t address);
+// The words of a view and light record at `address` that holds the lens
+// above, with the projection scale given.
+std::vector<ImageWord> TestViewRecordWords(uint32_t address, float projection_scale = kTestBattleViewScale);
 
 }  // namespace qvr1::testing

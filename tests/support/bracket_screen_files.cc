@@ -24,11 +24,13 @@ void PutBracketScreenStreams(std::vector<std::vector<uint8_t>>& entries) {
   // what the line speaks of until it ends (the match announcement its "VS"
   // plate while the fighters are named, the bracket its result banner while
   // the last line is said).
-  constexpr double kLineSeconds = 1.5;
+  // The line said over the result banner of a lost tournament is the longest, so that the banner can be read.
+  constexpr double kLineSeconds = 1.5, kOutLineSeconds = 3.0;
   const auto put = [&](std::span<const uint32_t> streams) {
     for (const uint32_t stream : streams) {
       const auto entry = static_cast<int32_t>(stream);
-      PutArchiveEntry(entries, entry, StreamTuneWaveFile(entry, kLineSeconds));
+      const double seconds = stream == tn::kOutLine ? kOutLineSeconds : kLineSeconds;
+      PutArchiveEntry(entries, entry, StreamTuneWaveFile(entry, seconds));
     }
   };
   put(tn::kOpeningLines);

@@ -48,8 +48,9 @@ TextureImage FloorTiles() {
   });
 }
 
-// The sky's colour at the top of the backdrop, which the lid over the arena takes.
-constexpr std::array<uint32_t, 3> kSkyTop = {0x78, 0xB0, 0xC4};
+// The sky's colour at the top of the backdrop, which the lid over the arena
+// takes: a clear blue that the stage's light and haze leave a sky's blue.
+constexpr std::array<uint32_t, 3> kSkyTop = {0x88, 0xC4, 0xF0};
 
 // A sky from pale teal at the top to haze at the horizon, over a ridge of
 // green hills along the bottom fifth.
@@ -59,7 +60,7 @@ TextureImage Backdrop() {
     const int ridge = kHorizon + (x * 7 % 23) / 3 + ((x / 16) % 3) * 3;
     if (y >= ridge) return Shade({0x4C, 0x78, 0x48}, static_cast<int>(Grain(x, y)) / 2 - (y - ridge) / 2);
     const auto t = static_cast<uint32_t>(y * 255 / kHorizon);
-    return Argb(kSkyTop[0] + t * 0x60 / 255, kSkyTop[1] + t * 0x30 / 255, kSkyTop[2] + t * 0x18 / 255);
+    return Argb(kSkyTop[0] + t * 0x58 / 255, kSkyTop[1] + t * 0x30 / 255, kSkyTop[2] + t * 0x0C / 255);
   });
 }
 

@@ -49,6 +49,8 @@ constexpr int8_t kCurrentTransitionType = -1;
 constexpr int16_t kCardPicture = 0;
 constexpr int16_t kCardCentred = 0x03;
 constexpr float kCardX = 480.0f, kCardY = 224.0f, kCardZ = 0.0f;
+// Frames the event's cover takes at the most (a transition covers in 16).
+constexpr int16_t kCardCoverFrames = 32;
 constexpr int16_t kIdleFrames = 30000;
 
 // Pushes the words in order (the last becomes word 0), runs the command and pops them again.
@@ -100,6 +102,10 @@ std::vector<uint8_t> EventSceneBankFile(EventCard card, std::span<const QueuedSc
   Command(code, kPictureFlagsCommand, {I16(kCardPicture), I16(kCardCentred)});
   Command(code, kPicturePlaceCommand, {I16(kCardPicture), F32(kCardX), F32(kCardY), F32(kCardZ)});
   Command(code, kPictureObjectCommand, {I16(kCardPicture), I16(1)});
+  // The card goes once the event's cover is over: the screen the flow starts next (which may
+  // come while the event still runs) shows alone.
+  code.Op("ScriptOpWait", {I16(kDemoEventFrames + kCardCoverFrames)});
+  Command(code, kPictureObjectCommand, {I16(kCardPicture), I16(0)});
   Idle(code);
   const uint32_t script = code.Here();
   code.Op("ScriptOpCommand", {I16(kSceneDoneWaitCommand)});

@@ -45,7 +45,7 @@ struct EventAward {
 // prepared while another still runs loads and starts long before that), forks
 // the thread that shows the scene's `card` (it loads the cards' package as
 // picture 0, picks the card's texture, centres it on the screen and draws it
-// every frame from then on), then signals the flow (the event is up),
+// every frame until the event's cover is over), then signals the flow (the event is up),
 // uncovers the screen with the transition of the current type, gives
 // the `award` when there is one, pushes `queued` onto the flow's scene queue
 // in order (the first is posted at once, the others as the scenes before them

@@ -40,10 +40,10 @@ constexpr QueuedScene kMode5EventQueue[] = {{kPageBScene, 0}};
 std::vector<ImageWord> ScreenMImageWords() {
   const auto word = [](uint32_t address, float value) { return ImageWord{address, std::bit_cast<uint32_t>(value)}; };
   // Page D's opening run: its panel (a square from kRunPanelNear to the image's 10 on both axes, the
-  // panel's whole texture once) leaves the eye, at the origin of the view page D sets, and flies off
-  // into the page's black fog, a little further each frame of the run's 1,100.
+  // panel's whole texture once: its coordinates run from 0 to 1) leaves the eye, at the origin of the view page D sets,
+  // and flies off into the page's black fog, a little further each frame of the run's 1,100.
   constexpr float kRunPanelNear = -10.0f;
-  constexpr float kRunTexels = 128.0f;
+  constexpr float kRunTexture = 1.0f;
   constexpr float kRunFrames = 1100.0f;
   constexpr float kRunDepth = 600.0f;
   constexpr float kRunFogEnd = 700.0f;
@@ -52,11 +52,13 @@ std::vector<ImageWord> ScreenMImageWords() {
       word(sm::kRunSpeed, 1.0f / kRunFrames),
       word(sm::kRunDepthZ, kRunDepth),
       word(sm::kPanelHalf, kRunPanelNear),
-      word(sm::kPanelTexels, kRunTexels),
+      word(sm::kPanelTexels, kRunTexture),
       word(sm::kFogEnd, kRunFogEnd),
   };
-  // The lens page D draws its panel with.
-  const std::vector<ImageWord> lens = TestViewRecordWords(sm::kLightSet);
+  // The lens page D draws its panel with: the layout's 448 units high a focal length away, a view of about 53
+  // degrees.
+  constexpr float kRunFocalLength = 448.0f;
+  const std::vector<ImageWord> lens = TestViewRecordWords(sm::kLightSet, kRunFocalLength);
   words.insert(words.end(), lens.begin(), lens.end());
   return words;
 }
