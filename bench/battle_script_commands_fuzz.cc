@@ -119,7 +119,7 @@ class DeviceStepSink : public StepWatcher {
     if (step.name == "StreamPlay") return StepValue{int32_t{-1}};
     for (const std::string_view name : {"StreamPause", "StreamStop", "StreamSetVolume", "PadSetVibrationSlow",
                                         "PadSetVibrationFast", "PadClearInput"}) {
-      if (step.name == name) return StepValue{std::monostate{}};
+      if (step.name == name) return std::monostate{};
     }
     return std::nullopt;
   }
@@ -149,7 +149,7 @@ struct Harness {
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     BattleWork& work = *gBattleWorkBlock;
     auto& c = *rex::GuestPtr<CameraRecord>(camera);
-    std::memset(&c, 0, sizeof(CameraRecord));
+    std::memset(rex::GuestPtr<uint8_t>(camera), 0, sizeof(CameraRecord));
     c.eye = Vec4{0.0f, 0.0f, 10.0f, 1.0f};
     work.shown_camera = camera;
     work.time_step = 1.0f;

@@ -53,7 +53,7 @@ void CheckEntriesInside(const GuardedPoolFile& file) {
 
 void SetUpBattle(const uint8_t* settings) {
   BattleWork& work = *gBattleWorkBlock;
-  std::memset(&work, 0, sizeof(BattleWork));
+  std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
   *gBattleWork = gBattleWorkBlock.address();
   work.time_step = 1.0f;
   work.params.battle_kind = settings[0] & 0x0F;
@@ -78,7 +78,7 @@ void SetUpBattle(const uint8_t* settings) {
 
 uint32_t CommandList(int32_t player, uint8_t follow_up) {
   ComAiListBlock& b = *gHarness->block;
-  std::memset(&b, 0, sizeof(b));
+  std::memset(rex::GuestPtr<uint8_t>(gHarness->block.address()), 0, sizeof(b));
   const uint32_t base = gHarness->block.address();
   b.list.candidate_count = b.list.accepted_count = 2;
   b.list.player = static_cast<uint8_t>(player);

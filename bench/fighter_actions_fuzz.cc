@@ -95,7 +95,7 @@ class FuzzStepSink : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
     if (step.name == "StreamPlay") return StepValue{int32_t{-1}};
-    return StepValue{std::monostate{}};
+    return std::monostate{};
   }
 };
 

@@ -100,8 +100,8 @@ class ScreenKFuzzStage : public qvr1::testing::ScreenKTest {
   // Set 0's sheet with the input's timeline and template.
   uint32_t Set0() {
     FuzzBytes in(records_, records_size_);
-    std::vector<SheetImagePlan> images = Set0Images();
-    SheetImagePlan& timeline = images[screen_k::kTimelineImage];
+    std::vector<qvr1::testing::SheetImagePlan> images = Set0Images();
+    qvr1::testing::SheetImagePlan& timeline = images[screen_k::kTimelineImage];
     timeline.length = static_cast<int32_t>(in.Word());
     timeline.keys.clear();
     const int32_t keys = in.Byte() % (kMaxKeys + 1);
@@ -110,7 +110,7 @@ class ScreenKFuzzStage : public qvr1::testing::ScreenKTest {
       timeline.keys.push_back({frame, in.Float()});
     }
     if (timeline.keys.empty()) timeline.keys.push_back({0, 0.0f});
-    SheetImagePlan& model = images[screen_k::kTemplateImage];
+    qvr1::testing::SheetImagePlan& model = images[screen_k::kTemplateImage];
     model.position.x = in.Float();
     model.position.y = in.Float();
     const uint32_t sheet = StoredSheet(images);

@@ -5,12 +5,15 @@
 # compile jobs (all processors by default). Coverage and comparison tracing are
 # left out of the code bench/fuzz_coverage_ignorelist.txt names; when that list
 # changes, the build folder is rebuilt from clean, as the compiler's flags do
-# not change with it.
+# not change with it. With QVR1_FUZZ_SEEDS_ONLY set (bench/fuzz_seeds.sh, which
+# lays out the build folder) nothing is built: the targets there run each seed
+# once.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${QVR1_FUZZ_BUILD_DIR:-"$root/build-fuzz"}
 seconds=${1:-60}
 
 build_fuzz_targets() {
+  if [[ -n ${QVR1_FUZZ_SEEDS_ONLY:-} ]]; then return; fi
   mkdir -p "$build_dir"
   build_dir=$(cd "$build_dir" && pwd)
   local ignorelist="$build_dir/fuzz_coverage_ignorelist.txt"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzzer of an event scene's bank file with clang (libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz/ and runs it
-# for a while on seed banks: a well-formed bank, one whose offsets point far
-# outside it, and one shorter than a bank's header.
+# for a while on seed banks: the test game data's demo event and an event scene
+# that gives an award and queues scenes (the fuzzer writes them), a bank that
+# waits in a loop, one whose offsets point far outside it, and one shorter than
+# a bank's header.
 #   bench/fuzz_event_scene_bank.sh [seconds=60] [more libFuzzer options...]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz_build.sh"
@@ -24,4 +26,5 @@ seeds = {"bank": bytes(header) + wait_loop, "far": bytes(far) + wait_loop, "shor
 for name, data in seeds.items():
     open(f"{sys.argv[1]}/seed_{name}", "wb").write(data)
 PY
+"$build_dir/bench/qvr1_fuzz_event_scene_bank" -runs=0 --write-seeds="$corpus"
 exec "$build_dir/bench/qvr1_fuzz_event_scene_bank" -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$build_dir/" "$corpus" "$@"

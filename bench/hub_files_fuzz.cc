@@ -68,7 +68,7 @@ class HubFilesStepSink : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
     if (step.name == "RendererQueryMode") return StepValue{display_mode};
-    return StepValue{std::monostate{}};
+    return std::monostate{};
   }
   int32_t display_mode = 480;
 };

@@ -27,7 +27,7 @@ constexpr int32_t kHudFuzzCharacter = 22;  // a character with a list 2
 // The player's set-up: skills 1, list 2's second id and the special skill, or none; the special entry or not.
 void HudFuzzSetUp(uint8_t choice) {
   BattleWork& work = *gBattleWorkBlock;
-  std::memset(&work.player_records[0], 0, sizeof(work.player_records));
+  std::memset(static_cast<void*>(&work.player_records[0]), 0, sizeof(work.player_records));
   BattleInterface& face = BattleIf();
   face.setup = rex::GuestAddressOf(&work.player_records[0]);
   PlayerStatus& status = gBattleInterfaceBlock->status[0];

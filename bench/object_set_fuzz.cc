@@ -103,7 +103,7 @@ class ObjectSetFuzzStage : public RelocatableFuzzStage {
     const int32_t count = std::min(static_cast<int32_t>(header.entry_count), kEntriesEvaluated);
     for (int32_t i = 0; i < count; ++i) {
       for (const float time : kTimes) {
-        std::memset(&e, 0, sizeof(e));
+        std::memset(rex::GuestPtr<uint8_t>(scratch.address()), 0, sizeof(e));
         e.binding.entry = header.entries + static_cast<uint32_t>(i) * sizeof(ShapeEntry);
         e.binding.frame_values = rex::GuestAddressOf(&e.frame_values);
         e.binding.part_values = rex::GuestAddressOf(&e.part_values);

@@ -5,9 +5,9 @@
 // player records (880 bytes each) and the skill table (categories, kinds,
 // card bits), each zero past the input's end. The panel is created over the
 // panel tests' sheets, PanelWidgetDraw opens the page and the frames run its
-// states and draws. The cursor must stay inside the grid, the grid's last
-// slot of every row must stay -1, and the words behind the grid must be
-// written only as the panel's own globals.
+// states and draws; its menu sounds go to a sound driver that never started. The cursor must stay inside the grid, the
+// grid's last slot of every row must stay -1, and the words behind the grid must be written only as the panel's own
+// globals.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -17,10 +17,13 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/panel_widget.h"
+#include "game/render/work/system_work.h"
+#include "game/render/work/system_work_address.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/widgets/panel_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/guest_region.h"
 
 // The loadout rules' placement check as the fuzzer has it: refuses by the skill's low bits.
 int32_t PanelFuzzPlacementCheck(int32_t slot, int32_t skill) { return (slot + skill) & 3; }
@@ -42,10 +45,16 @@ class PanelFuzzStage : public qvr1::testing::PanelTest {
  public:
   PanelFuzzStage() {
     SetUp();
+    system_work_.emplace(sizeof(SystemWork));
+    *gSystemWork = system_work_->address();
     pools_.emplace();
     std::memset(gPanelGrid.get(), 0xFF, sizeof(*gPanelGrid));  // no page filled yet: every slot empty
   }
   void TestBody() override {}
+  // The menu sounds play on a system work block whose sound driver was never started, as in the screen fuzzers: a
+  // sound finds its slot not ready and does nothing. Nothing here reads a sound, and a started driver, ticked every
+  // frame, was most of each input.
+  bool StartsSound() const override { return false; }
 
   // Copies `size` bytes of the input from `at` into guest memory at `address`, zeros after them.
   static void Fill(uint32_t address, size_t bytes, const uint8_t* data, size_t size, size_t at) {
@@ -78,7 +87,7 @@ class PanelFuzzStage : public qvr1::testing::PanelTest {
         return present ? static_cast<uint16_t>(words[2 * i] << 8 | words[2 * i + 1]) : 0;
       };
       *gPanelResult = -1;  // the owner acts on every answer
-      FrameWith(word(0), word(1), word(2), word(3));
+      FrameWith(word(0), word(1), word(2), word(3), 0);
       Check();
     }
   }
@@ -93,6 +102,7 @@ class PanelFuzzStage : public qvr1::testing::PanelTest {
     if (*gPanelPage < 0 || *gPanelPage > 5) __builtin_trap();
   }
 
+  std::optional<qvr1::testing::GuestRegion> system_work_;
   std::optional<qvr1::testing::LoaderPools> pools_;
 };
 

@@ -42,7 +42,7 @@ class SaveRecordFuzzSteps : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
     if (step.name == "RenderSetPlatformPair") return StepValue(0u);
-    return StepValue(std::monostate{});
+    return std::monostate{};
   }
 };
 

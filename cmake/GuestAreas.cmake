@@ -153,11 +153,16 @@ function(qvr1_optimize_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
 endfunction()
 
-# qvr1_add_test_suite(<name> SOURCES <files...> LIBS <libs...> [PROPERTIES <test properties...>]):
+# qvr1_add_test_suite(<name> SOURCES <files...> LIBS <libs...> [ENVIRONMENT <VAR=value...>]
+#                     [PROPERTIES <test properties...>]):
 # one GoogleTest program, run through CTest; PROPERTIES go to every test of it
-# (for example RESOURCE_LOCK for tests that share a file).
+# (for example RESOURCE_LOCK for tests that share a file, PROCESSORS for tests that
+# keep more than one core busy), and so does the ENVIRONMENT. The software
+# rasteriser (Mesa's llvmpipe) draws on the thread that calls GL (LP_NUM_THREADS=0)
+# unless the ENVIRONMENT gives it threads: by default it starts a thread a core in
+# every test, and those times CTest's jobs oversubscribe the machine many times over.
 function(qvr1_add_test_suite name)
-  cmake_parse_arguments(SUITE "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(SUITE "" "" "SOURCES;LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
   # GoogleTest's archives go after every archive of the tree: it needs standard
   # library code that each of our objects also carries, and a link that met our
   # archives after GoogleTest's would take whole files of ours for it.
@@ -169,6 +174,17 @@ function(qvr1_add_test_suite name)
     target_precompile_headers(${name} REUSE_FROM qvr1_test_pch)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${SUITE_PROPERTIES})
+  set(environment ${SUITE_ENVIRONMENT})
+  if(NOT environment MATCHES "(^|;)LP_NUM_THREADS=")
+    list(APPEND environment LP_NUM_THREADS=0)
+  endif()
+  # gtest_discover_tests cannot give a property a list (CMake 3.25 flattens it), so
+  # the environment reaches each test from a file CTest reads after the suite's
+  # discovered tests (their names in ${name}_TESTS).
+  set(environment_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(CONFIGURE OUTPUT "${environment_file}" @ONLY
+    CONTENT "foreach(test IN LISTS @name@_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"@environment@\")\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_file}")
 endfunction()
 
 # Writes the manifest the generator reads and the table of every area's and

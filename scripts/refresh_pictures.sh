@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${QVR1_BUILD_DIR:-"$root/build"}
-test_program="$build_dir/tests/app/app_reference_picture_tests"
+test_program="$build_dir/tests/app/in_process/app_reference_picture_tests/app_reference_picture_tests"
 "$root/scripts/build.sh" --target app_reference_picture_tests
 run_log="$build_dir/tests/app/refresh_pictures.log"
 # Runs the test with the refresh mode given (1 writes the references, 0

@@ -14,6 +14,9 @@ would hide a missing include.
 Prints each header that fails with the compiler's first lines, and fails when
 there is any.
 
+Runs as many compilers at once as QVR1_JOBS says (all the processors the
+process may run on when unset), never more than those processors.
+
 Usage: check_headers.py --root <source tree> --commands <build>/compile_commands.json
 """
 import argparse
@@ -118,12 +121,24 @@ def check(root, header, flags):
     return "\n".join(lines[:ERROR_LINES]) or f"the compiler ended with status {result.returncode}"
 
 
+def default_jobs():
+    """QVR1_JOBS when set, but no more than the processors the CPU affinity leaves this process."""
+    processors = len(os.sched_getaffinity(0))
+    asked = os.environ.get("QVR1_JOBS", "")
+    if not asked:
+        return processors
+    if not asked.isdigit() or int(asked) < 1:
+        sys.exit(f"check_headers.py: QVR1_JOBS must be a whole number above 0, not {asked!r}")
+    return min(int(asked), processors)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--root", required=True, help="the tree to check (a git checkout)")
     parser.add_argument("--commands", required=True, help="the build's compile_commands.json")
     parser.add_argument("headers", nargs="*", help="the headers to check (every tracked header by default)")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count(), help="compilers run at once")
+    parser.add_argument("--jobs", type=int, default=default_jobs(),
+                        help="compilers run at once (QVR1_JOBS, within the processors this process may run on)")
     args = parser.parse_args()
     root = pathlib.Path(args.root).resolve()
     entries = json.loads(pathlib.Path(args.commands).read_text(encoding="utf-8"))

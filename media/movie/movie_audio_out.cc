@@ -188,9 +188,9 @@ uint32_t MediaMovieAudioOutControl(uint32_t movie, uint32_t request) {
       const int32_t rate = MediaMovieAudioOutSampleRate(movie);
       rex::GuestLocal<rex::be<int32_t>> samples;
       MediaMovieSamplesPerFrame(movie, samples.address(), rate);
-      // The player skips no samples of a stream it is fed (its stream skip
-      // does nothing), so the whole step stays owed for the next one.
-      out.step_remainder = static_cast<int32_t>(*samples) + out.step_remainder;
+      // What the player does not skip stays owed for the next step.
+      const int32_t owed = static_cast<int32_t>(*samples) + out.step_remainder;
+      out.step_remainder = owed - MediaPlayerSkip(out.player, owed);
       SetClockTime(ClockOf(movie), &MediaMovieClockAdvance, static_cast<int32_t>(*samples), rate);
       break;
     }

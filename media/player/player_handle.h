@@ -211,6 +211,9 @@ void MediaPlayerSetHeaderCallback(uint32_t player, uint32_t function, uint32_t u
 void MediaPlayerSetCodecNative(uint32_t player);
 uint32_t MediaPlayerGetExtContext(uint32_t player);
 int32_t MediaPlayerResyncTime(uint32_t player);
+// The samples of its stream the player skipped for a frame step: its streams
+// have no skip, so none.
+int32_t MediaPlayerSkip(uint32_t player, int32_t samples);
 
 // The server.
 void MediaPlayerExecServer();

@@ -1,6 +1,7 @@
 // The player's queries and settings: status, error code, stream parameters,
-// position, volume, pan, pitch, pause, tick rate and the movie layer's
-// settings. Each operation takes the player lock and checks its handle.
+// position, volume, pan, pitch, pause, tick rate, the movie layer's settings
+// and its frame-step skip. Each operation takes the player lock and checks
+// its handle.
 #include <algorithm>
 
 #include "media/base/media_player_errors.h"
@@ -219,6 +220,12 @@ int32_t MediaPlayerResyncTime(uint32_t player) {
   return 0;
 }
 
+int32_t MediaPlayerSkip(uint32_t player, int32_t /*samples*/) {
+  media::PlayerLockScope hold;
+  CheckedPlayer(player, "skip");
+  return 0;
+}
+
 REX_FUNC(MediaPlayerGetStatus);
 REX_FUNC(MediaPlayerGetErrorCode);
 REX_FUNC(MediaPlayerGetChannelCount);
@@ -242,3 +249,4 @@ REX_FUNC(MediaPlayerSetHeaderCallback);
 REX_FUNC(MediaPlayerSetCodecNative);
 REX_FUNC(MediaPlayerGetExtContext);
 REX_FUNC(MediaPlayerResyncTime);
+REX_FUNC(MediaPlayerSkip);

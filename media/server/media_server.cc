@@ -27,15 +27,15 @@ int32_t MediaServerInit(int32_t mode, uint32_t parameters) {
     media::NotifyError("media server: already initialised");
     return 0;
   }
-  if (static_cast<uint32_t>(mode) > 2) {
-    // The server stays uninitialised, so a later start-up with a valid mode can succeed.
-    rex::GuestAtomicExchange(InitialisedAddress(), 0);
-    media::NotifyErrorf("media server: invalid mode {}", mode);
-    return 0;
-  }
   MediaPlayerLockInit();
   gMediaServer->exec_mode = mode == 1 ? kExecAllLevels : kExecLevel5;
   gMediaServer->thread_mode = mode;
+  if (static_cast<uint32_t>(mode) > 2) {
+    // The server stays initialised: a second init fails until a finish, which
+    // reports the mode and gives the player lock back.
+    media::NotifyErrorf("media server: invalid mode {}", mode);
+    return 0;
+  }
   if (ThreadMode(mode)) MediaServerThreadsStart(parameters);
   return 1;
 }

@@ -3,13 +3,12 @@
 // frame loop through MediaServerExec; and the server's clock. The run step
 // word belongs to the fixed sequence of media passes (MediaServerRun).
 //
-// Unlike the first version of this server, a failed thread start gives its
-// use back and an invalid mode leaves the server uninitialised, so start-up
-// can be retried; and a server thread that does not end within 30 waits of a
-// second is waited for without limit instead of being forgotten while it
-// still runs levels over locks that are about to be destroyed. The server's
-// finish stops the threads even when MediaServerSetParams took a second use,
-// so that the library's shutdown leaves no server thread behind.
+// A failed thread start keeps the use it took. A server thread that does not
+// end within 30 waits of a second is reported and its handle closed, and its
+// stop request stays set so that it leaves its loop if it ever runs again.
+// The server's finish drops every use of the server threads, the one
+// MediaServerSetParams took included, so that the library's shutdown leaves
+// no server thread running.
 #pragma once
 
 #include <cstdint>

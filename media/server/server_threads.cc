@@ -21,7 +21,6 @@ constexpr int32_t kStopPriority = 2;
 constexpr int32_t kStopWaits = 30;
 constexpr uint32_t kStopWaitMilliseconds = 1000;
 constexpr uint32_t kWaitTimeout = 258;
-constexpr uint32_t kWaitForever = 0xFFFFFFFF;
 
 constexpr MediaServerParams kDefaultParams{{2, 1, -15}, {5, 5, 3}};
 
@@ -79,7 +78,8 @@ void SetProcessors() {
   MediaPlatformDevSetProcessor(gMediaServer->parameters.processor[kLevel4]);
 }
 
-// Stops one thread; false when it did not end within the 30 waits (it is then waited for without limit).
+// Stops one thread; false when it did not end within the 30 waits. Such a
+// thread keeps its stop request, so that it ends if it ever runs again.
 bool StopThread(int32_t index) {
   MediaServerThreadState& thread = Thread(index);
   const uint32_t handle = thread.handle;
@@ -90,13 +90,11 @@ bool StopThread(int32_t index) {
     sdk::sys::SysResumeThread(handle);
     ended = sdk::sys::SysWaitForSingleObject(handle, kStopWaitMilliseconds) != kWaitTimeout;
   }
-  if (!ended) {
-    media::NotifyErrorf("media server: the {} thread did not end in {} s; waiting until it does", kThreadNames[index],
-                        kStopWaits);
-    sdk::sys::SysResumeThread(handle);
-    sdk::sys::SysWaitForSingleObject(handle, kWaitForever);
+  if (ended) {
+    thread.stop_request = 0;
+  } else {
+    media::NotifyErrorf("media server: the {} thread did not end in {} s", kThreadNames[index], kStopWaits);
   }
-  thread.stop_request = 0;
   sdk::sys::SysCloseHandle(handle);
   thread.handle = 0;
   return ended;
@@ -116,10 +114,9 @@ void MediaServerThreadsStart(uint32_t parameters) {
     for (int32_t index = 0; index < kMediaServerThreadCount; ++index) sdk::sys::SysResumeThread(Thread(index).handle);
     return;
   }
+  // The use stays taken: the threads start again only after the last use is dropped.
   MediaServerThreadsStop();
   MediaRegistryFinish();
-  // The use goes back, so that a later start-up tries again.
-  rex::GuestAtomicAdd(ThreadUseCountAddress(), -1);
 }
 
 void MediaServerThreadsRelease() {

@@ -70,10 +70,10 @@ void MediaVdecSetReferencePitches(uint32_t context_address) {
   VideoDecoder& context = MediaVdecContextAt(context_address);
   auto& record = context.output_block_record;
   record[0] = context.params[kMediaVdecParamOutputMode] != 0 ? 4u : 0xFFFFFFFFu;
-  // The blocks are written into the target, so they step by its pitches.
-  const MediaVdecPictureBuffer& target = context.frame_copy.target;
+  // The two chrominance blocks step by the backward reference's pitch 0, the four luminance blocks by its pitch 1.
+  const MediaVdecPictureBuffer& backward = context.frame_copy.backward;
   for (uint32_t block = 0; block < 6; ++block) {
-    record[2 + 2 * block] = static_cast<uint32_t>(static_cast<int32_t>(target.pitches[block < 2 ? 0 : 1]));
+    record[2 + 2 * block] = static_cast<uint32_t>(static_cast<int32_t>(backward.pitches[block < 2 ? 0 : 1]));
   }
 }
 
@@ -111,29 +111,24 @@ void MediaVdecDecodeSlice(uint32_t context_address, uint32_t input, uint32_t res
   media::BufferTake(input, kMediaLaneData, media::kWholeSide, chunk);
   const uint32_t start = context.header_chunk.data;
   const auto length = static_cast<uint32_t>(std::max<int32_t>(context.header_chunk.length, 0));
+  // A header that the readable data does not hold whole (five bytes, and every byte of its extra
+  // information): its start code is consumed so that the picture loop moves on to the next slice.
+  const auto abandon = [&] { MediaVdecConsumeRun(input, chunk, std::min<uint32_t>(length, 4)); };
+  if (length < 5) return abandon();
   MediaVdecBitReader bits(context, start, 0);
-  const uint32_t vertical = bits.Read(32) & 0xFF;
-  const uint32_t scale = bits.Read(5);
-  while (bits.Peek(1) == 1) {
-    bits.Consume(9);
-    if (bits.ByteAddress() + (bits.BitOffset() != 0 ? 1 : 0) - start >= length) break;
-  }
-  bits.Consume(1);
-  // A header that the readable data does not hold whole: its start code is
-  // consumed so that the picture loop moves on to the next slice.
-  if (bits.ByteAddress() + (bits.BitOffset() != 0 ? 1 : 0) - start > length || length < 5) {
-    MediaVdecConsumeRun(input, chunk, std::min<uint32_t>(length, 4));
-    return;
-  }
-  const auto width = static_cast<int32_t>(context.picture_info.mb_columns);
-  const auto row = static_cast<int32_t>(vertical) - 1;
+  const auto row = static_cast<int32_t>(bits.Read(32) & 0xFF) - 1;
   context.mb_row = row;
-  context.mb_address = row * width - 1;
+  context.mb_address = row * static_cast<int32_t>(context.picture_info.mb_columns) - 1;
   context.mb_column = -1;
-  context.quantiser_scale = scale;
+  context.quantiser_scale = bits.Read(5);
   MediaVdecResetMotionPredictors(MediaVdecFieldAddress(context_address, &VideoDecoder::forward_motion));
   MediaVdecResetMotionPredictors(MediaVdecFieldAddress(context_address, &VideoDecoder::backward_motion));
   MediaVdecResetDcPredictors(context_address);
+  while (bits.Peek(1) == 1) {
+    bits.Consume(9);
+    if (bits.ByteAddress() + (bits.BitOffset() != 0 ? 1 : 0) - start >= length) return abandon();
+  }
+  bits.Consume(1);
   context.slice_bit_offset = bits.BitOffset();
   MediaVdecConsumeRun(input, chunk, bits.ByteAddress() - start);
   rex::GuestCall(context.picture_handler, context_address, input);
@@ -235,8 +230,6 @@ int32_t MediaVdecDecodePicture(uint32_t decoder, uint32_t input, uint32_t frame_
   auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_address);
   if (!PictureTargetValid(frame.target)) return static_cast<int32_t>(MediaVdecError(decoder, kMediaVdecBadOutputFrame));
   if (context.stream_kind == kPictureStreamMpeg2) return MediaVdecUnsupported();
-  // A stop request ends the picture it was made for, not every later one.
-  context.abort_flag = 0;
   const uint32_t count_a = context.status_count_a;
   const uint32_t count_b = context.status_count_b;
   context.frame_copy = frame;

@@ -5,7 +5,8 @@
 //
 // The output frame names the forward reference, the backward reference and
 // the target. Skipped macroblocks of a P picture are copied into the backward
-// descriptor's picture, so for P pictures the decoder takes the target there.
+// descriptor's picture, so for P pictures the decoder takes the target there;
+// the output blocks step by the backward descriptor's pitches.
 #pragma once
 
 #include <cstdint>
@@ -55,4 +56,6 @@ int32_t MediaVdecDecodeSlices(uint32_t context, uint32_t input);
 // Decodes the picture whose header the decode entry read into the frame's target.
 int32_t MediaVdecDecodePicture(uint32_t decoder, uint32_t input, uint32_t frame);
 uint32_t MediaVdecSkipToPicture(uint32_t decoder, uint32_t input);
+// Stops the decoder: the picture in progress ends at its next test of the
+// flag, and every later picture of the decoder returns at once.
 uint32_t MediaVdecAbort(uint32_t decoder);

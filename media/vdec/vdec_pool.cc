@@ -191,8 +191,6 @@ int32_t MediaVdecDecodeParallel(uint32_t record_address, uint32_t input, uint32_
   request.handled = 0;
   if (record.mask == 0 || record.mask == kMediaVdecUnsetMark) return 0;
   MediaVdecPoolApplyPriorities();
-  // A stop request ends the picture it was made for.
-  record.abort = 0;
   record.job_table = request.job_table;
   record.next_entry = 0;
   record.released = kMediaVdecMaxRows;

@@ -36,8 +36,8 @@ struct MediaVdecWorkEntry {
 struct MediaVdecWorkRecord {
   rex::be<uint32_t> in_use;
   rex::be<uint32_t> job_table;
-  rex::be<uint32_t> mask;  // the processor mask last applied
-  rex::be<uint32_t> abort;
+  rex::be<uint32_t> mask;   // the processor mask last applied
+  rex::be<uint32_t> abort;  // set by a cancel, it stays set until the record is taken again
   rex::be<int32_t> next_entry;
   rex::be<int32_t> released;
   rex::be<int32_t> entries_in_use;

@@ -1,8 +1,10 @@
 #include "sdk/gpu/gpu_backend.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -33,6 +35,14 @@ std::unique_ptr<GpuBackend>& Installed() {
 std::function<std::unique_ptr<GpuBackend>()>& Factory() {
   static auto* factory = new std::function<std::unique_ptr<GpuBackend>()>;
   return *factory;
+}
+
+// Set and not "0": the null back end in place of OpenGL, for runs whose pictures nobody looks at.
+constexpr const char* kNullBackendVariable = "QVR1_NULL_GPU_BACKEND";
+
+bool NullBackendAsked() {
+  const char* asked = std::getenv(kNullBackendVariable);
+  return asked != nullptr && *asked != '\0' && std::string_view(asked) != "0";
 }
 
 }  // namespace
@@ -79,6 +89,12 @@ void GpuInstallChosenBackend() {
     return;
   }
   if (g_choice != GpuBackendChoice::kOpenGl) {
+    GpuInstallBackend(nullptr);
+    return;
+  }
+  if (NullBackendAsked()) {
+    rex::log::Get("gpu").info("the device draws through null: {} asks for it, so no frame is rasterised",
+                              kNullBackendVariable);
     GpuInstallBackend(nullptr);
     return;
   }

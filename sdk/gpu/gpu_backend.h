@@ -84,6 +84,9 @@ void GpuBackendObjectReleased(uint32_t object);
 void GpuBackendFrameSurfaceMarked(uint32_t surface);
 // Makes the chosen back end for a new device and puts it in force; a GL back
 // end that cannot be made leaves the null back end, with the reason logged.
+// The environment variable QVR1_NULL_GPU_BACKEND, set and not "0", puts the
+// null back end in force whatever was chosen (logged): the whole program then
+// runs with nothing rasterised, for tests that read no picture.
 void GpuInstallChosenBackend();
 // Makes the back ends of new devices from now on in place of the chosen one
 // (an empty function: the chosen one again); the factory runs on the thread

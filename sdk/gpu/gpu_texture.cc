@@ -147,7 +147,23 @@ int32_t GpuXgTextureLayout(uint32_t texture, uint32_t level, uint32_t layout) {
   return 0;
 }
 
-int32_t GpuXgConvertTexture(uint32_t, uint32_t) { return 0; }
+int32_t GpuXgConvertTexture(uint32_t texture, uint32_t layout) {
+  const auto* record = rex::GuestPtr<GpuTexture>(texture);
+  const auto* given = rex::GuestPtr<GpuTextureLayout>(layout);
+  for (uint32_t level = 0; level < record->levels; ++level) {
+    const GpuLevelLayout own = GpuLevelLayoutOf(record->format, record->width, record->height, level);
+    if (given->data == record->header.data + own.offset && given->width == own.width && given->height == own.height &&
+        given->pitch == own.pitch && given->format == record->format) {
+      return 0;  // already in linear rows: nothing moves
+    }
+  }
+  rex::log::Get("gpu").error(
+      "GpuXgConvertTexture: the layout of {}x{} texels of format 0x{:08X}, {} bytes a row at 0x{:08X}, is no level "
+      "of texture 0x{:08X}",
+      uint32_t{given->width}, uint32_t{given->height}, uint32_t{given->format}, uint32_t{given->pitch},
+      uint32_t{given->data}, texture);
+  return -1;
+}
 
 void GpuXgHelper(uint32_t header, uint32_t layout, uint32_t format) {
   const auto* given = rex::GuestPtr<GpuTextureLayout>(layout);

@@ -141,7 +141,10 @@ bool GpuTexturePixelsOf(uint32_t texture, GpuTexturePixels& pixels);
 
 // Fills `layout` with level `level` of the texture; negative when there is none.
 int32_t GpuXgTextureLayout(uint32_t texture, uint32_t level, uint32_t layout);
-// Converts the texture in place to the tiled layout of its format (the stand-in keeps linear rows).
+// Converts the level of the texture that `layout` describes to the layout the
+// device reads. Every level of the stand-in already lies in the linear rows the
+// device reads, so a level converts by staying as it is: 0. A layout that is
+// none of the texture's levels is refused (logged): negative.
 int32_t GpuXgConvertTexture(uint32_t texture, uint32_t layout);
 // Writes a 13-word texture header of `format` over the memory that `layout` describes.
 void GpuXgHelper(uint32_t header, uint32_t layout, uint32_t format);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -45,16 +46,17 @@
 namespace {
 
 using qvr1::testing::At;
-using qvr1::testing::BootFrameHold;
+using Clock = std::chrono::steady_clock;
 using qvr1::testing::Rgb;
 using qvr1::testing::ScreenMapping;
 using qvr1::testing::Shown;
 using qvr1::testing::ShowsScheme;
 
-// UI steps allowed (each paints one paced frame): the demo battle's fight begins
-// about 35 s into the run.
-constexpr int kStepLimit = 6000;
-// The battle frames read after the fight begins.
+// The demo battle's fight begins about 35 s into the run on an idle machine:
+// only a hang takes the run past this.
+constexpr auto kRunLimit = std::chrono::seconds(1200);
+// The battle frames read after the fight begins, each held in its present
+// until it was read, so that the game's records are those it was drawn from.
 constexpr int kBattleFramesRead = 120;
 // The bones a frame shows in the fighter's colour for its model to count as shown there.
 constexpr int kBonesShown = 4;
@@ -214,35 +216,47 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
     ASSERT_TRUE(app->OnInitialize());
     // The one-pixel grid lines' probed colours are those of single-sampled lines.
     FLAGS_qvr1_msaa_2x_storage_() = false;
-    BootFrameHold hold;
+    // The boot frame, and then every frame from the fight's start until enough were read.
+    bool fighting = false;
+    int battle_frames_held = 0;
+    qvr1::testing::FrameHold hold([&, boot = qvr1::testing::TheBootFrame()]() mutable {
+      if (boot()) return true;
+      fighting = fighting || log.Contains("battle: round phase fight");
+      if (!fighting || battle_frames_held == kBattleFramesRead) return false;
+      ++battle_frames_held;
+      return true;
+    });
     app->presenter()->SetNewFrameListener([&] {
       context.Wake();
       hold.OnFrame();
     });
     qvr1::testing::PressPlay();
     rex::ui::FrameImage shot;
-    for (int step = 0; step < kStepLimit && battle_frames < kBattleFramesRead; ++step) {
-      if (hold.held()) {
-        app->StepFrame(&shot);
-        ASSERT_EQ(shot.width, 1280);
-        ASSERT_EQ(shot.height, 720);
-        ExpectLoadingIndicator(shot, LayoutMapping(shot));
+    const Clock::time_point deadline = Clock::now() + kRunLimit;
+    while (battle_frames < kBattleFramesRead && Clock::now() < deadline) {
+      if (!hold.held()) {
+        if (!start_screen_read && log.Contains("start screen: SceneAPressStartState") &&
+            ++start_screen_steps == kStartScreenSettleSteps) {
+          app->StepFrame(&shot);
+          ExpectStartScreen(shot, LayoutMapping(shot));
+          rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/start_screen_frame.png");
+          start_screen_read = true;
+          continue;
+        }
+        app->StepFrame(nullptr);
+        continue;
+      }
+      // The window's paint shows the held frame.
+      app->StepFrame(&shot);
+      if (!boot_read) {
+        EXPECT_EQ(shot.width, 1280);
+        EXPECT_EQ(shot.height, 720);
+        if (shot.width == 1280 && shot.height == 720) ExpectLoadingIndicator(shot, LayoutMapping(shot));
         rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/boot_frame.png");
         boot_read = true;
         hold.Release();
         continue;
       }
-      if (!start_screen_read && log.Contains("start screen: SceneAPressStartState") &&
-          ++start_screen_steps == kStartScreenSettleSteps) {
-        app->StepFrame(&shot);
-        ExpectStartScreen(shot, LayoutMapping(shot));
-        rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/start_screen_frame.png");
-        start_screen_read = true;
-        continue;
-      }
-      const bool fighting = log.Contains("battle: round phase fight");
-      app->StepFrame(fighting ? &shot : nullptr);
-      if (!fighting) continue;
       ++battle_frames;
       for (int player = 0; player < 2; ++player) {
         const ScenePlayerRecord& record = gScenePlayers->players[player];
@@ -252,12 +266,13 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
       for (int p = 0; p < 2; ++p) {
         if (BonesShown(shot, work.fighters[p]) >= kBonesShown) ++model_frames[p];
       }
+      hold.Release();
     }
     if (battle_frames > 0) {
       rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/battle_frame.png");
       for (int p = 0; p < 2; ++p) scheme_pixels[p] = PixelsOfScheme(shot, SchemeOf(BattleWorkGet()->fighters[p]));
     }
-    hold.Release();
+    hold.Stop();
     app->OnDestroy();
   }
   const std::filesystem::path settings = qvr1::settings::UserSettingsPath();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -39,9 +40,9 @@ namespace {
 
 using qvr1::testing::Rgb;
 
-// UI steps allowed (each paints one paced frame): the boot frame comes within
-// a few hundred, the demo battle's fight begins about 35 s into the run.
-constexpr int kStepLimit = 6000;
+// The boot frame comes within seconds, the demo battle's fight about 35 s into
+// the run on an idle machine: only a hang takes a run past this.
+constexpr auto kRunLimit = std::chrono::seconds(1200);
 // The fight's frames, once faded in, whose fighters' edges are counted, and
 // the share of sharp steps among their edge pixels that parts multisampled
 // edges from single-sampled ones: measured on llvmpipe, 0.2% multisampled and
@@ -177,7 +178,7 @@ ProgramProbes RunProgram(const VideoCase& c, const std::filesystem::path& root, 
     FLAGS_qvr1_swap_effect_storage_() = c.post_effect;
     FLAGS_qvr1_present_effect_storage_() = c.upscaler;
     FLAGS_qvr1_msaa_2x_storage_() = c.multisampled;
-    qvr1::testing::BootFrameHold hold;
+    qvr1::testing::FrameHold hold(qvr1::testing::TheBootFrame());
     app->presenter()->SetNewFrameListener([&] {
       context.Wake();
       hold.OnFrame();
@@ -185,7 +186,8 @@ ProgramProbes RunProgram(const VideoCase& c, const std::filesystem::path& root, 
     qvr1::testing::PressPlay();
     rex::ui::FrameImage shot;
     int last_brightest = 0;
-    for (int step = 0; step < kStepLimit; ++step) {
+    const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
       if (probes.read && (!c.reads_fight || probes.fight_frames == kFightFramesRead)) break;
       if (!hold.held()) {
         const bool fighting = probes.read && c.reads_fight && log.Contains("battle: round phase fight");
@@ -222,7 +224,7 @@ ProgramProbes RunProgram(const VideoCase& c, const std::filesystem::path& root, 
       probes.read = true;
       hold.Release();
     }
-    hold.Release();
+    hold.Stop();
     app->OnDestroy();
   }
   const std::filesystem::path settings = qvr1::settings::UserSettingsPath();

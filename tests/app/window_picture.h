@@ -1,7 +1,7 @@
 // What the whole-program picture tests share: pixels of a captured window,
 // where the game's 2D screen lands in it, the frame's colours as the display's
 // gamma ramp shows them, which pixels show a fighter's model, and a hold on the
-// boot frame until it was read back.
+// frames read until each was read back.
 #pragma once
 
 #include <algorithm>
@@ -9,7 +9,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 #include "game/platform/device/gamma_ramp.h"
 #include "game/scene/flow/records/game_state.h"
@@ -50,34 +52,58 @@ inline bool ShowsScheme(const Rgb& c, uint32_t scheme) {
   const int other = std::max(c[1], scheme == 0 ? c[2] : c[0]);
   return strong >= 48 && strong >= 2 * other;
 }
-// Holds the guest's thread in its present of the boot frame (the first frame
-// the boot state drew) until the UI thread has read that frame back.
-class BootFrameHold {
+// Holds the guest's thread in the present of the frames a test reads until the
+// UI thread has read each back: while a frame is held, the window's next paint
+// shows that frame, and the game's records hold the state it was drawn from.
+class FrameHold {
  public:
+  // `wanted` runs on the guest's thread as each frame reaches the presenter,
+  // and says whether to hold that frame.
+  explicit FrameHold(std::function<bool()> wanted) : wanted_(std::move(wanted)) {}
+
   // On the guest's thread, as a frame reaches the presenter.
   void OnFrame() {
     std::unique_lock lock(mutex_);
-    if (released_ || gGameState->boot_frames == 0) return;
+    if (stopped_ || !wanted_()) return;
     held_ = true;
-    changed_.wait(lock, [&] { return released_; });
+    changed_.wait(lock, [&] { return !held_ || stopped_; });
   }
   bool held() {
     std::lock_guard lock(mutex_);
-    return held_ && !released_;
+    return held_ && !stopped_;
   }
+  // Lets the held frame go on.
   void Release() {
     {
       std::lock_guard lock(mutex_);
-      released_ = true;
+      held_ = false;
+    }
+    changed_.notify_all();
+  }
+  // Lets the game run on with no hold to come (before the program ends).
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
     }
     changed_.notify_all();
   }
 
  private:
+  std::function<bool()> wanted_;
   std::mutex mutex_;
   std::condition_variable changed_;
   bool held_ = false;
-  bool released_ = false;
+  bool stopped_ = false;
 };
+
+// For FrameHold: the boot frame (the first frame the boot state drew), once.
+inline std::function<bool()> TheBootFrame() {
+  return [taken = false]() mutable {
+    if (taken || gGameState->boot_frames == 0) return false;
+    taken = true;
+    return true;
+  };
+}
 
 }  // namespace qvr1::testing

@@ -1,6 +1,5 @@
 #include "tests/support/dialog_pictures.h"
 
-#include <ranges>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -99,7 +98,12 @@ void ShadowedText(Canvas& canvas, std::string_view text, float x, float y, int h
 PackageTexture MessagePicture(int32_t id, int width, int height) {
   const std::string text = MessageText(id);
   std::vector<std::string_view> lines;
-  for (const auto line : std::views::split(std::string_view(text), '\n')) lines.emplace_back(line.begin(), line.end());
+  for (std::string_view rest = text;;) {
+    const size_t end = rest.find('\n');
+    lines.push_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
   Canvas canvas(width, height);
   const float first_y = height / 2.0f - (static_cast<float>(lines.size()) - 1.0f) * kMessageLinePitch / 2.0f;
   for (size_t i = 0; i < lines.size(); ++i) {

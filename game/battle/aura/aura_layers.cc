@@ -148,6 +148,7 @@ void DrawLayer(uint32_t task, const Matrix44& matrix, float lift, bool flush) {
   *gTextureScrollV = l.e.scroll_v;
   *gTextureScrollU = l.e.scroll_u;
   DrawModifyFlags(kAuraLayerFlagMask, 0, 0, kAuraLayerFlagValues, 0);
+  *gDrawAuxFlag = 0u;  // no screen-fixed sprites
   TaskSetCurrentData(files.layer_package, kAuraLayerDataParameter);
   DrawSetGlobalColor(1.0f, 1.0f, 1.0f, l.e.alpha);
   DrawSwapStateFlag(0, 1);

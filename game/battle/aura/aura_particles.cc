@@ -200,6 +200,7 @@ void ParticleAuraDraw(uint32_t task) {
     return;
   }
   if (MatrixPush(gMatrixIdentity.address()) == 0) return;  // logged by the stack
+  *gDrawAuxFlag = 0u;                                      // no screen-fixed sprites
   TaskSetCurrentData(package, kParticleDataParameter);
   DrawSwapStateFlag(0, 1);
   rex::GuestLocal<Vec4> rect;

@@ -100,6 +100,7 @@ void DrawRibbon(TrailEntry& e, bool tail_box) {
   const uint32_t package = gCameraFiles->file_data;
   if (package == 0u) return;  // a refused camera file leaves nothing to draw with
   const bool held = Held();
+  *gDrawAuxFlag = 0u;  // no screen-fixed sprites
   TaskSetCurrentData(package, kCameraDataParameter);
   DrawSwapStateFlag(0, 1);
   rex::GuestLocal<Vec4> rect;

@@ -83,6 +83,7 @@ void CameraGlowDraw(const CameraGlow& r, float clock) {
   const auto n = static_cast<int32_t>(clock);
   const float pulse = static_cast<float>(n % kCameraGlowPulseCycle + kCameraGlowPulseBase) * kCameraGlowPulseScale;
   DrawSwapStateFlag(0, 0);
+  *gDrawAuxFlag = 0u;  // no screen-fixed sprites
   TaskSetCurrentData(gCameraFiles->file_data, kCameraDataParameter);
   PrimBeginKind5(1, kCameraSpriteDrawFlags, rex::GuestAddressOf(&r.colour), gCameraGlowUv.address(), 0,
                  kCameraRenderState, 0);

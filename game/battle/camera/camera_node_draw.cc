@@ -96,7 +96,7 @@ int32_t CameraCount(const CameraNode& n, int32_t most) { return std::clamp<int32
 template <typename PerNode>
 void CameraPass(int32_t kind, PerNode per_node) {
   if (CameraNodeListOf(kind).first == 0u) return;
-  // The render core keeps no fixed-sprite selection word yet: nothing draws screen-fixed sprites to undo here.
+  *gDrawAuxFlag = 0u;  // no screen-fixed sprites
   TaskSetCurrentData(gCameraFiles->file_data, kCameraDataParameter);
   const uint32_t mode_word = gDrawModeWords->word[0];
   DrawSwapStateFlag(0, 0);

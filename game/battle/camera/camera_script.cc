@@ -125,6 +125,7 @@ void FighterMarkerTask(uint32_t task) {
   if (const uint32_t data = gCameraFiles->motion_data[1]; data != 0u) {
     const uint32_t saved = gDrawModeWords->word[0];
     DrawSwapModeWord(0, (saved & ~kMarkerModeFieldMask) | kMarkerModeField);
+    *gDrawAuxFlag = 0u;  // no screen-fixed sprites
     TaskSetCurrentData(data, kCameraMarkerDataParameter);
     rex::GuestLocal<Vec4> at;
     rex::GuestLocal<Vec4> size;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "game/battle/aura/aura_files.h"
 #include "game/battle/battle_camera/battle_camera_life.h"
@@ -11,6 +12,7 @@
 #include "game/battle/command/command_nodes.h"
 #include "game/battle/control/constants.h"
 #include "game/battle/effect/fx_files.h"
+#include "game/battle/fighter/fighter_evaluate.h"
 #include "game/battle/fighter/fighter_life.h"
 #include "game/battle/hud/hud_life.h"
 #include "game/battle/state/battle_files.h"
@@ -196,6 +198,7 @@ void BattleWorkSetup(uint32_t params, uint8_t battle_id) {
     FighterWorkInit(p);
     gGameState->fighters[p] = work.fighters[p].character;
   }
+  FighterPairRecordsInit();
   BattleFxClearTask();
   CallSceneModule(kModuleEffectStageFilesLoad, static_cast<int32_t>(work.params.stage));
   for (int32_t p = 0; p < kBattlePlayers; ++p) {
@@ -213,9 +216,8 @@ void BattleWorkSetup(uint32_t params, uint8_t battle_id) {
   QVR1_STEP(BattleInterfaceInit, int32_t{work.hud_mode}, rex::GuestAddressOf(&work.player_records[0]));
   QVR1_STEP(CameraFileRequest);
   QVR1_STEP(SceneBattleLoad);
-  FighterPairRecordsInit();
-  QVR1_STEP(ComAiInit, int32_t{work.fighters[0].character}, int32_t{work.fighters[1].character});
   QVR1_STEP(FxLoadFighterEffectFiles);
+  QVR1_STEP(ComAiInit, int32_t{work.fighters[0].character}, int32_t{work.fighters[1].character});
   // The stage's bank (set 0) and the common bank (set 1, files 409 to 411).
   work.sound_bank_sets[0].cue.slot = 1;
   work.sound_bank_sets[0].cue2_slot = 1;
@@ -278,7 +280,10 @@ void BattleResetRoundState(int32_t again) {
   work.fighters_engaged = 0;
   work.com_level = work.params.option_byte;
   const uint8_t kind = work.params.battle_kind;
-  const int16_t time_limit = static_cast<int16_t>(work.params.time_limit & 0xFFFF);
+  // The time left shown holds at the display's bounds: a limit past 16 bits
+  // would wrap negative and switch the display off for the battle.
+  const auto time_limit = static_cast<int16_t>(std::clamp<int32_t>(
+      work.params.time_limit, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
   switch (kind) {
     case 0:
     case 6:
@@ -350,6 +355,7 @@ void BattleResetRoundState(int32_t again) {
   work.clock_stopped = 0;
   work.focus_flag = 0;
   if (again != 0) QVR1_STEP(FighterResetAll);
+  if (work.sides_swapped != 0) BattleSwapFighterSides();
 }
 
 REX_FUNC(BattleLoad);

@@ -24,12 +24,12 @@
 #include "game/battle/hud/hud_life.h"
 #include "game/battle/parts/attach_parts_life.h"
 #include "game/battle/script_commands/battle_script_commands.h"
-#include "game/battle/state/battle_data_prepare.h"
 #include "game/battle/state/battle_files.h"
 #include "game/battle/state/battle_sound.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/stage_answers.h"
 #include "game/core/camera/camera_record.h"
+#include "game/core/data/run_once.h"
 #include "game/model/light/scene_lights.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/render/model/model_part_draw.h"
@@ -270,7 +270,7 @@ void BattleMainTask(uint32_t task) {
   if (work->data_file != 0u) {
     const uint32_t data = BattleFileTake(work->data_file);
     work->data_file_data = data;
-    if (data != 0) BattleDataPrepareLoaded(work->data_file);
+    if (data != 0) RunOnce(data);
   }
   UncoverTransition(work->params.battle_kind);
   StartMusic(*work);

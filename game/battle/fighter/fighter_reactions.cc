@@ -509,6 +509,7 @@ uint32_t FighterScriptEndHook(uint32_t /*context*/, uint32_t /*unused*/) {
     f.hide_byte = 0;
     f.launch_contact_part = -1;
     f.motion_hold_mode = 0;
+    FighterExtraSetMode(f.player_index, kAuraModeShowAll);
     if (f.recovery > 0) work->clock_stopped = 1;
   }
   BattleSetStreamVolumes();

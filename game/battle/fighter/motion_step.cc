@@ -5,9 +5,11 @@
 #include "game/battle/effect/fx_manager.h"
 #include "game/battle/fighter/control_helpers.h"
 #include "game/battle/fighter/fighter_action_services.h"
+#include "game/battle/fighter/fighter_forms.h"
 #include "game/battle/fighter/fighter_round.h"
 #include "game/battle/fighter/motion_tracks.h"
 #include "game/battle/fighter_core/action_data.h"
+#include "game/battle/fighter_core/fighter_energy.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
 #include "game/battle/fighter_points/fighter_points.h"
@@ -23,6 +25,7 @@
 #include "game/model/motion/motion_playback.h"
 #include "game/model/pose/pose_blend.h"
 #include "game/model/pose/world_walk.h"
+#include "game/scene/flow/records/scene_modules.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
@@ -127,10 +130,12 @@ void StepPose(FighterWork& f, float s) {
 void FighterMotionStep(uint32_t fighter) {
   FighterWork& f = StepFighter(fighter);
   MotionEventState& m = f.motion;
-  // The effect slots of the frame (EffectFighterSlotSet: none when the
-  // fighter's time stands, else m's) go to the stage's effect objects once
-  // they exist.
-  if (f.motion_speed == 0.0f) return;
+  const uint32_t effects = rex::GuestAddressOf(&m.effects[0]);
+  if (f.motion_speed == 0.0f) {
+    // The fighter's time stands: its effect slot is emptied, nothing else moves.
+    CallSceneModule(kModuleEffectFighterSlotSet, 0, effects, int32_t{f.player_index});
+    return;
+  }
   MotionTracksRun(rex::GuestAddressOf(&m), f.action_data, f.action_time);
   const uint16_t flags = m.flags;
   f.look_on = (flags & kMotionFlagLook) != 0 ? 1 : 0;
@@ -152,6 +157,7 @@ void FighterMotionStep(uint32_t fighter) {
       f.used_skill = int16_t{0};
     }
   }
+  CallSceneModule(kModuleEffectFighterSlotSet, int32_t{m.effect_count}, effects, int32_t{f.player_index});
   const float s = (work == nullptr ? 0.0f : float{work->time_step}) * f.motion_speed;
   if (f.model_instance != 0 && f.action_data != 0) StepPose(f, s);
   const float w = f.pose_blend;
@@ -204,11 +210,16 @@ void FighterMotionCommand(uint32_t fighter, int32_t command) {
       f.camera_arg = kCameraMomentArgs[command - 50];
       FighterCameraMoment(fighter);
       return;
+    case 40:
+      FighterStartFormRaise(fighter);
+      return;
+    case 42:
+      FighterAddScore(fighter, kCommandScorePoints, kCommandScoreLabelAddress);
+      FighterSpendEnergy(f.opponent, rex::Load<float>(kCommandOpponentCostAddress), 0);
+      return;
     case 100:
       FighterStopOpponentTime(fighter);
       return;
-    // Commands 40 (form raise) and 42 (score and the opponent's energy) come
-    // with the fighter's forms and energy.
     default:
       return;
   }

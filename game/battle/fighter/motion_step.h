@@ -2,7 +2,8 @@
 // the action motion: the action's event tracks up to the motion frame, the
 // motion flags and node patterns they set, the frame's events (motion
 // commands, the common and the fighter's own effect sounds, a voice, the
-// streamed-sound command, skill events after effect hooks), the
+// streamed-sound command, skill events after effect hooks, the effect ids
+// handed to the stage's effect slots), the
 // pose from the action motion and its overlays blended over the previous one,
 // the fighter's timers, the world matrices and the focus point.
 #pragma once
@@ -15,11 +16,14 @@ inline constexpr uint32_t kSkillTableWordAddress = 0x8230B26C;
 inline constexpr uint32_t kFighterStreamTableAddress = 0x822F5710;
 inline constexpr int32_t kSkillCount = 320;
 // The image's focus heights on the ground and in the air, the screen effect's
-// level and fade, and the cost of motion command 42.
+// level and fade, and motion command 42's score label and the opponent's energy cost.
 inline constexpr uint32_t kFocusGroundHeightAddress = 0x8201CB40;
 inline constexpr uint32_t kFocusAirHeightAddress = 0x820009E4;
 inline constexpr uint32_t kScreenEffectLevelAddress = 0x82000978;
 inline constexpr uint32_t kScreenEffectFadeAddress = 0x8201D394;
+inline constexpr uint32_t kCommandScoreLabelAddress = 0x82024090;
+inline constexpr uint32_t kCommandOpponentCostAddress = 0x8201B20C;
+inline constexpr int32_t kCommandScorePoints = 500;
 
 void FighterMotionStep(uint32_t fighter);
 // The motion commands of a frame: hiding, the screen effect and the end of the

@@ -229,8 +229,8 @@ void BattleMenuDrawListTask(uint32_t /*task*/) {
 void BattleMenuDrawConfirmTask(uint32_t task) {
   BannerLayoutOffset layout;
   BattleMenuState& m = BattleMenu();
-  // The confirmation page is drawn only while the menu is.
-  if (m.visible == 0) return;
+  // The list page leaves itself out while the view combination hides the
+  // menu; the overlay, the dialog, its cursor and its answers are drawn.
   BattleMenuDrawListTask(task);
   HudElement& slice0 = DrawSlot(kDrawFrameFirst);
   const Vec4 saved = slice0.colour;

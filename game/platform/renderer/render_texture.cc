@@ -57,7 +57,7 @@ bool CreateDepthSurfaces(uint32_t texture, uint32_t width, uint32_t height, uint
   if (t->colour_surface == 0) return false;
   rex::GuestLocal<gpu::GpuTextureLayout> layout;
   if (gpu::GpuXgTextureLayout(t->texture, 0, layout.address()) < 0) return false;
-  gpu::GpuXgConvertTexture(t->texture, layout.address());
+  if (gpu::GpuXgConvertTexture(t->texture, layout.address()) < 0) return false;
   t->alias_header = MemAlloc(gpu::kTextureHeaderWords * 4);
   if (t->alias_header == 0) return false;
   gpu::GpuXgHelper(t->alias_header, layout.address(), gpu::kAliasColourFormat);

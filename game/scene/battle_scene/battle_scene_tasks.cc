@@ -14,10 +14,12 @@
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "game/scene/battle_scene/camera/scene_camera.h"
+#include "game/services/loader/file_words.h"
 #include "game/services/loader/loader_records.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
@@ -35,8 +37,12 @@ uint32_t BattleSceneCreateTask(uint32_t update, uint32_t priority, std::string_v
 
 void BattleSceneWaitFilesTask(uint32_t task) {
   const uint32_t request = gBattleSceneWork->last_file_request;
-  // Without a file requested there is nothing to wait for.
-  if (request != 0u && rex::GuestPtr<LoadRequest>(request)->state != kLoadDone) return;
+  // Without a file requested there is nothing to wait for, and a load that failed is over.
+  if (FileWordLoading(request)) return;
+  if (FileWordFailed(request)) {
+    rex::log::Get("scene").error("battle scene: file {} failed to load; the scene begins without it",
+                                 static_cast<int32_t>(rex::GuestPtr<LoadRequest>(request)->file_id));
+  }
   BattleSceneBegin();
   TaskKill(task);
 }

@@ -19,7 +19,8 @@ inline constexpr int32_t kBattleSceneStartDelay = 30;
 // Creates one of the module's tasks (no exit function).
 uint32_t BattleSceneCreateTask(uint32_t update, uint32_t priority, std::string_view name);
 
-// Waits for the last file request to be loaded, begins the module, ends itself.
+// Waits until the last file request is no longer loading (a failed one is
+// logged), begins the module, ends itself.
 void BattleSceneWaitFilesTask(uint32_t task);
 // Waits for the sound banks, then counts 30 frames down as the start delay.
 void BattleSceneWaitReadyTask(uint32_t task);

@@ -38,6 +38,7 @@ void SetDefaultSettings() {
 void FlowInit() {
   *gFlowSignal = 0;
   *gFlowTransitionDone = 0;
+  *gFlowSceneRefusal = FlowSceneRefusal{};
   *gSceneRequest = kNoScene;
   *gScenePending = kNoScene;
   CreateFlowTask();

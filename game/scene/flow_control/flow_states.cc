@@ -21,8 +21,12 @@ constexpr int32_t kCheckScene = 3;
 
 void FlowSetState(uint32_t state) {
   (*gFlowTask)->update = state;
-  const char* name = rex::FunctionTable::Instance().NameOf(state);
-  rex::log::Get("scene").info("scene flow: {}", name != nullptr ? name : "an unnamed state");
+  rex::log::Get("scene").info("scene flow: {}", FlowStateName());
+}
+
+const char* FlowStateName() {
+  const char* name = rex::FunctionTable::Instance().NameOf((*gFlowTask)->update);
+  return name != nullptr ? name : "an unnamed state";
 }
 
 bool FlowStateChecks(int32_t scene, bool start_check) {

@@ -8,6 +8,8 @@
 
 // Stores `state` (a guest function) as the flow task's update and logs it by name.
 void FlowSetState(uint32_t state);
+// The name the log gives the flow task's current state.
+const char* FlowStateName();
 // The common checks: the pending interrupt, then (with `start_check`) the
 // return to the start screen; true when one of them replaced the state.
 bool FlowStateChecks(int32_t scene, bool start_check);

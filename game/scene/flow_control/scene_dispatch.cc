@@ -108,6 +108,7 @@ void ClearFlowWords() {
   *gScenePending = kNoScene;
   gGameState->interrupt = 0;
   *gFlowTransitionDone = 0;
+  *gFlowSceneRefusal = FlowSceneRefusal{};
   gGameState->flow_flag = 0;
 }
 

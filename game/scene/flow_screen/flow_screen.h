@@ -1,4 +1,5 @@
-// The flow's own screen: it loads its six files, silences the sound, records
+// The flow's own screen: it loads its six files (once none is still loading: a
+// file refused or failed stays empty, logged), silences the sound, records
 // the scene parameters and, 40 frames on, opens the save dialog (kind 4).
 // Afterwards it either hands control back to the flow at once or, when a
 // scene 7 is queued next, reveals three picture strips and asks a two-choice

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "game/core/data/run_once.h"
@@ -11,6 +12,7 @@
 #include "game/scene/flow/signals/transition_state.h"
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
+#include "game/services/loader/file_words.h"
 #include "game/services/loader/loader_records.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
@@ -20,8 +22,6 @@
 
 namespace {
 
-constexpr uint16_t kLoaded = 3;
-constexpr uint32_t kLastFileLoad = 5;  // the request of file 2572, made last
 constexpr int32_t kDialogDelay = 40;
 constexpr int32_t kQueueCheckAt = kDialogDelay - 1;
 constexpr int32_t kPromptScene = 7;
@@ -114,8 +114,13 @@ void DialogStep(uint32_t task) {
 }  // namespace
 
 void FlowScreenWaitFiles(uint32_t task) {
-  const uint32_t last = gFlowScreen->loads[kLastFileLoad];
-  if (last == 0 || rex::GuestPtr<LoadRequest>(last)->state != kLoaded) return;
+  const auto& loads = gFlowScreen->loads;
+  if (std::ranges::any_of(loads, [](uint32_t load) { return FileWordLoading(load); })) return;
+  for (const uint32_t load : loads) {
+    if (!FileWordFailed(load)) continue;
+    rex::log::Get("scene").error("flow screen: file {} failed to load; the screen goes on without it",
+                                 static_cast<int32_t>(rex::GuestPtr<LoadRequest>(load)->file_id));
+  }
   Bind();
   FlowScreenTaskAt(task).countdown = kDialogDelay;
   FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenSaveStep>());

@@ -136,10 +136,11 @@ uint32_t ScriptTaskSpawn(uint32_t context_address, uint32_t pc, int32_t priority
                                   static_cast<int32_t>(context.slot), count, pc);
     return 0;
   }
+  // The offset is the script's (a fork's stack word): the priority wraps as a 32-bit word.
+  const uint32_t priority = static_cast<uint32_t>(context.base_priority) + static_cast<uint32_t>(priority_offset);
   const uint32_t task =
       TaskCreate(rex::GuestAddressOfFunction<&ScriptInterpret>(), rex::GuestAddressOfFunction<&ScriptTaskExit>(),
-                 static_cast<uint32_t>(context.base_priority + priority_offset), kScriptTaskGroup,
-                 ClassBits(context.slot), kScriptTaskNameAddress);
+                 priority, kScriptTaskGroup, ClassBits(context.slot), kScriptTaskNameAddress);
   if (task == 0) return 0;
   ScriptTaskWork& work = ScriptWorkAt(task + kScriptTaskWorkOffset);
   work.context = context_address;

@@ -15,6 +15,7 @@ void ScriptBankStart(int32_t slot, uint32_t bank, uint32_t length, int32_t owner
 }
 
 const char* ScriptBankRefusal(const LoadRequest& request) {
+  if (request.state == kLoadFailed) return "failed to load";
   const uint32_t handle = request.handle.address();
   if (handle == 0 || handle == kLoaderHandleWanted) return "came without a loaded-data handle";
   if (request.bytes_done < static_cast<int32_t>(sizeof(ScriptBankHeader))) return "is shorter than a bank's header";

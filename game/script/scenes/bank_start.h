@@ -20,6 +20,7 @@ struct ScriptContextHooks {
 void ScriptBankStart(int32_t slot, uint32_t bank, uint32_t length, int32_t owner, const ScriptContextHooks& hooks,
                      int32_t script);
 
-// Why a loaded request cannot serve as a script bank (no loaded-data handle, or
-// fewer bytes than a bank's header), or null when it can.
+// Why a finished request cannot serve as a script bank (its load failed, it
+// holds no loaded-data handle, or fewer bytes than a bank's header), or null
+// when it can.
 const char* ScriptBankRefusal(const LoadRequest& request);

@@ -5,6 +5,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow/signals/flow_words.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/model_views/model_views.h"
@@ -24,6 +25,7 @@ REX_GLOBAL_AT(rex::be<int32_t>, gEventScenePlaySlot, 0x823D95B8);
 REX_GLOBAL_AT(EventSceneContextWords, gEventSceneContexts, 0x823D95BC);
 REX_GLOBAL_AT(EventSceneWords, gEventSceneBanks, 0x823D95C4);
 REX_GLOBAL_AT(EventSceneDoneBytes, gEventSceneDoneFlags, 0x82400B88);
+REX_GLOBAL(EventSceneRefusals, gEventSceneRefusals);
 
 namespace {
 
@@ -69,6 +71,7 @@ void EventSceneStart(int32_t id) {
   EventSceneBankRelease(slot);
   KillLoaderTask();
   (*gEventSceneEnded)[slot] = 0;
+  (*gEventSceneRefusals)[slot] = FlowSceneRefusal{};
   const std::optional<int32_t> file = BankFile(id);
   if (!file) {
     rex::log::Get("script").error("EventSceneStart: game mode {} has no event scenes; event scene {} is not loaded",
@@ -77,8 +80,10 @@ void EventSceneStart(int32_t id) {
   }
   const uint32_t request = LoaderRequest(*file, 0, 1);
   if (request == kLoaderNoRecord) {
-    rex::log::Get("script").error("EventSceneStart: the loader took no request for bank file {:#x} of event scene {}",
-                                  *file, id);
+    rex::log::Get("script").error(
+        "EventSceneStart: the loader took no request for bank file {:#x} of event scene {}; the scene cannot start",
+        *file, id);
+    EventSceneCannotStart(slot, *file);
     return;
   }
   *gEventSceneRequest = request;
@@ -108,6 +113,14 @@ void EventSceneStartForMode() {
 }
 REX_FUNC_AT(EventSceneStartForMode, 0x82112700);
 
+void EventSceneCannotStart(int32_t slot, int32_t file) {
+  if ((*gEventSceneEnded)[slot] != 0) {
+    FlowSceneCannotStart(file);
+  } else {
+    (*gEventSceneRefusals)[slot] = FlowSceneRefusal{1, file};
+  }
+}
+
 void EventSceneNoOp() {}
 REX_FUNC_AT(EventSceneNoOp, 0x8211276C);
 
@@ -135,6 +148,9 @@ void EventSceneSwapSlot() {
   EventModelViewsReset(gEventModelViews.address());
   (*gEventSceneEnded)[slot] = 1;
   if ((*gEventSceneBanks)[slot] != 0) (*gEventSceneDoneFlags)[(*gEventSceneContexts)[slot]] = 1;
+  FlowSceneRefusal& refusal = (*gEventSceneRefusals)[slot];
+  if (refusal.refused != 0) FlowSceneCannotStart(refusal.file);
+  refusal = FlowSceneRefusal{};
   *gEventSceneLoadSlot = slot ^ 1;
 }
 REX_FUNC_AT(EventSceneSwapSlot, 0x821127E0);
@@ -157,6 +173,7 @@ void EventSceneReset() {
   *gEventSceneRequest = 0;
   *gEventSceneLoadSlot = 0;
   *gEventScenePlaySlot = 0;
+  for (FlowSceneRefusal& refusal : *gEventSceneRefusals) refusal = FlowSceneRefusal{};
   EventSceneBanksForget();
   ScriptTasksEnd();
 }

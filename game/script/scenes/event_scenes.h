@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/scene/flow/signals/flow_words.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
@@ -32,17 +33,26 @@ REX_DECLARE_GLOBAL(EventSceneWords, gEventSceneBanks);
 // One byte per script context: set to 1 when the context's event scene has ended.
 using EventSceneDoneBytes = uint8_t[2];
 REX_DECLARE_GLOBAL(EventSceneDoneBytes, gEventSceneDoneFlags);
+// Per slot: the refusal of a scene that cannot start, kept until the flow starts
+// the scene (EventSceneSwapSlot hands it to the flow then); empty once handed on.
+using EventSceneRefusals = FlowSceneRefusal[kEventSceneSlots];
+REX_DECLARE_GLOBAL(EventSceneRefusals, gEventSceneRefusals);
 
 // Releases what the load slot holds and starts loading the bank of event scene `id`.
 void EventSceneStart(int32_t id);
 // Starts the event scene the current scene request calls for, or does nothing.
 void EventSceneStartForMode();
+// The scene of `slot` cannot start without archive file `file`: the flow is
+// told at once when it has started the scene (the slot has ended), else when it
+// starts it.
+void EventSceneCannotStart(int32_t slot, int32_t file);
 // Posts the scene that follows the event scene, then ends the load slot.
 void EventSceneRequestNext();
 // The argument of scene 8 after the selected event scene of `selector` (the
 // game state's +64); 0, logged under `caller`, for a selector outside the table.
 int32_t EventSceneFollowArg(int32_t selector, const char* caller);
-// Ends the scene of the load slot (its script sees its done byte) and moves the load slot on.
+// Ends the scene of the load slot (its script sees its done byte, the flow the
+// scene's refusal when it cannot start) and moves the load slot on.
 void EventSceneSwapSlot();
 // Stops the play slot's script, drops its bank, moves the play slot on and ends any pending load.
 void EventSceneRelease();

@@ -14,7 +14,7 @@ REX_DECLARE_GLOBAL(EventSceneWords, gEventSceneBankHandles);
 // Takes the bank of a loaded request into the slot: the bank's data address,
 // its length (+28) and archive id (+12) written, the handle's reference taken
 // over, the request closed. False (logged, the request closed, the slot empty)
-// when the request holds no handle.
+// for a bank ScriptBankRefusal refuses.
 bool EventSceneBankKeep(int32_t slot, uint32_t request);
 // Drops the slot's bank reference, when there is one, and empties the slot.
 void EventSceneBankRelease(int32_t slot);

@@ -9,6 +9,9 @@
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
+#include "rex/memory/guest_access.h"
+#include "rex/memory/guest_memory.h"
 
 namespace {
 
@@ -39,7 +42,17 @@ uint32_t EventSceneHookEnd(uint32_t work_address, uint32_t restarted) {
   work.pending_request = 0;
   work.motion_step = qvr1::core::ImageOne();
   if (restarted != 0) {
-    const uint32_t stack_top = rex::Load<uint32_t>(ScriptThreadAt(restarted).v[kRegStack]);
+    // The stack register is the script's to set: a top outside guest memory gives the new thread's block a 0.
+    const uint32_t top = ScriptThreadAt(restarted).v[kRegStack];
+    uint32_t stack_top = 0;
+    if (rex::memory::GuestMemory::Instance().IsCommitted(top, 4)) {
+      stack_top = rex::Load<uint32_t>(top);
+    } else {
+      rex::log::Get("script").error(
+          "EventSceneHookEnd: the restarted thread's stack top 0x{:08X} is outside guest memory; the new thread's "
+          "block starts with 0",
+          top);
+    }
     rex::Store<uint32_t>(ScriptThreadAt(work.thread).v[kRegThreadBlock], stack_top);
   }
   return 0;

@@ -19,4 +19,6 @@ void EventSceneHookThreadExit(uint32_t task);
 
 // The loader task's update: waits for the bank's request to be loaded, then
 // keeps the bank in the task's slot and starts script 0 of it in a free context.
+// A bank that failed to load or is refused, or finds no free context, leaves
+// the slot's scene unable to start (EventSceneCannotStart).
 void EventSceneLoadTask(uint32_t task);

@@ -39,11 +39,15 @@ bool StartScene(int32_t slot) {
 
 void EventSceneLoadTask(uint32_t task) {
   const uint32_t request = *gEventSceneRequest;
-  if (LoadRequestAt(request).state != kLoadDone) return;
+  const LoadRequest& loaded = LoadRequestAt(request);
+  if (loaded.state != kLoadDone && loaded.state != kLoadFailed) return;
   const int32_t slot = static_cast<int32_t>(rex::GuestPtr<TaskRecord>(task)->work[0].Get());
+  const int32_t file = loaded.file_id;
   const bool kept = EventSceneBankKeep(slot, request);
   *gEventSceneRequest = 0;
-  if (kept && !StartScene(slot)) EventSceneBankRelease(slot);
+  const bool started = kept && StartScene(slot);
+  if (kept && !started) EventSceneBankRelease(slot);
+  if (!started) EventSceneCannotStart(slot, file);
   TaskKill(task);
   *gEventSceneTask = 0;
 }

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -39,6 +41,10 @@ namespace {
 // Frame textures: three in turn, more while the presenter holds them (a stalled paint).
 constexpr uint32_t kFrameRing = 3;
 constexpr uint32_t kMostFrameTextures = 8;
+// How long a frame waits for the presenter to give a frame texture back when
+// it holds every one (three frames at 60 a second); the frame is not presented
+// when none comes back, so that a stalled presenter cannot stop the game.
+constexpr std::chrono::milliseconds kFrameReturnWait{50};
 constexpr uint32_t kStages = 4;
 constexpr uint32_t kGammaRampEntries = 256;
 // Polygon-offset units are 24-bit depth steps.
@@ -107,13 +113,18 @@ class GlBackend final : public GpuBackend {
   // callbacks it holds, which may run after the back end is gone.
   struct FrameReturns {
     std::mutex lock;
+    std::condition_variable returned;  // a frame texture is no longer held
     PFNGLDELETESYNCPROC delete_sync = nullptr;
     bool backend_gone = false;
     std::vector<bool> held;        // per frame texture: with the presenter, not returned yet
     std::vector<GLsync> released;  // per frame texture: the presenter's fence after its last read
   };
-  // The frame texture to draw the next frame into: one the presenter does not hold.
-  uint32_t NextFrameTexture();
+  // The frame texture to draw the next frame into: one the presenter does not
+  // hold (the window may be showing any it holds). None when the presenter
+  // still holds every one after kFrameReturnWait.
+  std::optional<uint32_t> NextFrameTexture();
+  // The back buffer drawn into the frame texture through the gamma ramp.
+  void DrawFrameTexture(const GpuDevice& d, const GlTexture& back_buffer, FrameTexture& frame);
 
   // What every draw needs from the device record; none (logged once) when a part is missing.
   struct DrawSetup {
@@ -160,6 +171,8 @@ class GlBackend final : public GpuBackend {
   std::optional<float> display_gamma_;
   std::vector<FrameTexture> frames_;
   std::optional<uint32_t> last_frame_;
+  std::optional<uint32_t> unshown_frame_;  // finished and not handed to the presenter yet
+  bool frame_left_out_logged_ = false;
   std::shared_ptr<FrameReturns> returns_ = std::make_shared<FrameReturns>();
   std::set<std::string> logged_;
   std::mutex released_lock_;
@@ -629,49 +642,14 @@ void GlBackend::FinishFrame(uint32_t device) {
     Timed timed(stats_);
     DeleteReleased();
     const GpuDevice& d = DeviceRecord(device);
+    unshown_frame_.reset();
     GlTexture* back_buffer = resources_->SurfaceTexture(d.back_buffer);
-    if (back_buffer != nullptr) {
+    const std::optional<uint32_t> next = back_buffer != nullptr ? NextFrameTexture() : std::nullopt;
+    if (next) {
       resources_->ResolveSamples(*back_buffer);
-      const uint32_t next = NextFrameTexture();
-      FrameTexture& frame = frames_[next];
-      const int width = static_cast<int>(back_buffer->host_width());
-      const int height = static_cast<int>(back_buffer->host_height());
-      if (frame.texture == 0 || frame.width != width || frame.height != height) {
-        if (frame.texture == 0) gl_.GenTextures(1, &frame.texture);
-        if (frame.framebuffer == 0) gl_.GenFramebuffers(1, &frame.framebuffer);
-        state_->BindTexture(0, frame.texture);
-        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        state_->BindFramebuffer(frame.framebuffer);
-        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame.texture, 0);
-        frame.width = width;
-        frame.height = height;
-      }
-      UploadGammaRamp(d);
-      state_->SetBlend({});
-      GlDepthStencilState ds;
-      ds.depth_write = false;
-      state_->SetDepthStencil(ds);
-      GlRasterState raster;
-      raster.front_face = state_->raster().front_face;
-      raster.viewport = {0, 0, width, height};
-      state_->SetRaster(raster);
-      state_->BindFramebuffer(frame.framebuffer);
-      state_->UseProgram(programs_->present());
-      // The display gamma is read at every present: the setting may change while the game runs.
-      const float display_gamma = static_cast<float>(FLAGS_gamma_override_storage_());
-      if (display_gamma_ != display_gamma) {
-        gl_.Uniform1f(display_gamma_location_, display_gamma);
-        display_gamma_ = display_gamma;
-      }
-      state_->BindTexture(0, back_buffer->name);
-      state_->BindSampler(0, 0);
-      state_->BindVertexArray(empty_vertex_array_);
-      gl_.DrawArrays(GL_TRIANGLES, 0, 3);
-      if (frame.ready != nullptr) gl_.DeleteSync(frame.ready);
-      frame.ready = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-      gl_.Flush();
+      DrawFrameTexture(d, *back_buffer, frames_[*next]);
       last_frame_ = next;
+      unshown_frame_ = next;
     }
   }
   last_stats_ = stats_;
@@ -681,27 +659,80 @@ void GlBackend::FinishFrame(uint32_t device) {
   rex::ui::PublishGuestDrawStats(last_stats_.cpu_ms, last_stats_.draws);
 }
 
-uint32_t GlBackend::NextFrameTexture() {
+void GlBackend::DrawFrameTexture(const GpuDevice& d, const GlTexture& back_buffer, FrameTexture& frame) {
+  const int width = static_cast<int>(back_buffer.host_width());
+  const int height = static_cast<int>(back_buffer.host_height());
+  if (frame.texture == 0 || frame.width != width || frame.height != height) {
+    if (frame.texture == 0) gl_.GenTextures(1, &frame.texture);
+    if (frame.framebuffer == 0) gl_.GenFramebuffers(1, &frame.framebuffer);
+    state_->BindTexture(0, frame.texture);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    state_->BindFramebuffer(frame.framebuffer);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame.texture, 0);
+    frame.width = width;
+    frame.height = height;
+  }
+  UploadGammaRamp(d);
+  state_->SetBlend({});
+  GlDepthStencilState ds;
+  ds.depth_write = false;
+  state_->SetDepthStencil(ds);
+  GlRasterState raster;
+  raster.front_face = state_->raster().front_face;
+  raster.viewport = {0, 0, width, height};
+  state_->SetRaster(raster);
+  state_->BindFramebuffer(frame.framebuffer);
+  state_->UseProgram(programs_->present());
+  // The display gamma is read at every present: the setting may change while the game runs.
+  const float display_gamma = static_cast<float>(FLAGS_gamma_override_storage_());
+  if (display_gamma_ != display_gamma) {
+    gl_.Uniform1f(display_gamma_location_, display_gamma);
+    display_gamma_ = display_gamma;
+  }
+  state_->BindTexture(0, back_buffer.name);
+  state_->BindSampler(0, 0);
+  state_->BindVertexArray(empty_vertex_array_);
+  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+  if (frame.ready != nullptr) gl_.DeleteSync(frame.ready);
+  frame.ready = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  gl_.Flush();
+}
+
+std::optional<uint32_t> GlBackend::NextFrameTexture() {
   GLsync fence = nullptr;
   uint32_t next = 0;
   {
-    std::lock_guard guard(returns_->lock);
+    std::unique_lock guard(returns_->lock);
     FrameReturns& r = *returns_;
-    const uint32_t count = static_cast<uint32_t>(frames_.size());
-    const uint32_t first = last_frame_ ? (*last_frame_ + 1) % std::max(count, 1u) : 0;
-    std::optional<uint32_t> free;
-    for (uint32_t k = 0; k < count && !free && count >= kFrameRing; ++k) {
-      if (!r.held[(first + k) % count]) free = (first + k) % count;
-    }
-    if (!free && count < kMostFrameTextures) {
+    // The textures in turn from the one after the last frame's.
+    const auto free_texture = [&]() -> std::optional<uint32_t> {
+      const uint32_t count = static_cast<uint32_t>(frames_.size());
+      const uint32_t first = last_frame_ ? (*last_frame_ + 1) % count : 0;
+      for (uint32_t k = 0; k < count; ++k) {
+        if (!r.held[(first + k) % count]) return (first + k) % count;
+      }
+      return std::nullopt;
+    };
+    std::optional<uint32_t> free = frames_.size() >= kFrameRing ? free_texture() : std::nullopt;
+    if (!free && frames_.size() < kMostFrameTextures) {
+      free = static_cast<uint32_t>(frames_.size());
       frames_.emplace_back();
       r.held.push_back(false);
       r.released.push_back(nullptr);
-      free = count;
     }
-    if (!free) {
-      LogOnce("the presenter holds every frame texture; the oldest is drawn over");
-      free = first;
+    if (!free && !r.returned.wait_for(guard, kFrameReturnWait, [&] { return (free = free_texture()).has_value(); })) {
+      guard.unlock();
+      // A stalled presenter, not a fault of the game: a warning, once.
+      if (!std::exchange(frame_left_out_logged_, true)) {
+        const std::string text = fmt::format(
+            "the presenter held every frame texture for {} ms: a frame is left out rather than drawn over one the "
+            "window may show",
+            kFrameReturnWait.count());
+        rex::log::Get("gpu").warn("{}", text);
+        diagnostics_.Problem(text);
+      }
+      return std::nullopt;
     }
     next = *free;
     fence = std::exchange(r.released[next], nullptr);
@@ -715,8 +746,8 @@ uint32_t GlBackend::NextFrameTexture() {
 }
 
 bool GlBackend::ShowFrame(uint32_t) {
-  if (!last_frame_) return false;
-  const uint32_t index = *last_frame_;
+  if (!unshown_frame_) return false;
+  const uint32_t index = *std::exchange(unshown_frame_, std::nullopt);
   FrameTexture& frame = frames_[index];
   const bool as_texture = context_->shares_with_presenter();
   if (as_texture) {
@@ -738,6 +769,7 @@ bool GlBackend::ShowFrame(uint32_t) {
                                            returns->delete_sync(returns->released[index]);
                                          returns->released[index] = fence;
                                          returns->held[index] = false;
+                                         returns->returned.notify_all();
                                        }};
   const bool shown = HandOverFrame(*context_, std::move(presented), [this] { return LastFrame(0); });
   if (as_texture && !shown) {

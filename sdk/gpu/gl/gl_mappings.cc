@@ -239,7 +239,23 @@ std::optional<GlTextureFormat> TextureFormatOf(uint32_t format) {
       f.internal_format = GL_R8;
       f.format = GL_RED;
       f.type = GL_UNSIGNED_BYTE;
+      f.texel_bytes = 1;
       std::fill(std::begin(f.swizzle), std::end(f.swizzle), GL_RED);
+      return f;
+    case 0x24:  // one 32-bit float, read as (r, 1, 1, 1)
+      f.internal_format = GL_R32F;
+      f.format = GL_RED;
+      f.type = GL_FLOAT;
+      f.swap_words = true;
+      std::fill(std::begin(f.swizzle) + 1, std::end(f.swizzle), GL_ONE);
+      return f;
+    case 0x19:  // two 16-bit channels, the first in the word's low half, read as (r, g, 1, 1)
+    case 0x0D:  // the EDRAM surface of that texture: its resolve copies the same two channels
+      f.internal_format = GL_RG16;
+      f.format = GL_RG;
+      f.type = GL_UNSIGNED_SHORT;
+      f.swap_words = true;
+      f.swizzle[2] = f.swizzle[3] = GL_ONE;
       return f;
     case 0x12:
       f.internal_format = GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;

@@ -74,6 +74,8 @@ struct GlTextureFormat {
   GLenum internal_format = 0;
   GLenum format = 0;  // of the upload; 0 for compressed and depth formats
   GLenum type = 0;
+  uint32_t texel_bytes = 4;  // of an uploaded texel in guest memory
+  bool swap_words = false;   // each 32-bit texel is a big-endian word, swapped on the way up
   bool compressed = false;
   bool depth = false;
   GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};

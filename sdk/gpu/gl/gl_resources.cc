@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -18,6 +20,21 @@ namespace {
 constexpr uint32_t kRingBytes = 3u << 20;
 
 bool IsDepthFormat(uint32_t format) { return format == kDepthFormat24S8 || format == kDepthFormat24FS8; }
+
+// `rows` rows of `row` bytes, `pitch` apart in guest memory, packed tight; each 32-bit word swapped when asked.
+std::vector<uint8_t> PackedRows(uint32_t data, uint32_t pitch, uint32_t row, uint32_t rows, bool swap_words) {
+  std::vector<uint8_t> packed(static_cast<size_t>(row) * rows);
+  for (uint32_t y = 0; y < rows; ++y) {
+    const std::span<const uint8_t> source(rex::GuestPtr<uint8_t>(data + y * pitch), row);
+    const std::span<uint8_t> target(packed.data() + static_cast<size_t>(y) * row, row);
+    if (swap_words) {
+      SwapWords(source, target);
+    } else {
+      std::memcpy(target.data(), source.data(), row);
+    }
+  }
+  return packed;
+}
 
 // The layouts of 64-bit pixels.
 bool IsWideColour(uint32_t format) {
@@ -126,23 +143,25 @@ bool GlResources::Upload(GlTexture& entry, const GpuTexture& texture) {
     const GpuLevelLayout layout = GpuLevelLayoutOf(format, width, height, level);
     const uint32_t data = texture.header.data + layout.offset;
     const GLint w = static_cast<GLint>(layout.width), h = static_cast<GLint>(layout.height);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (f->compressed) {
       // Rows of 4x4 blocks `pitch` apart, uploaded tight.
-      const uint32_t row = GpuRowBytes(format, layout.width), rows = GpuRowCount(format, layout.height);
-      std::vector<uint8_t> blocks(static_cast<size_t>(row) * rows);
-      for (uint32_t y = 0; y < rows; ++y)
-        std::memcpy(blocks.data() + y * row, rex::GuestPtr<uint8_t>(data + y * layout.pitch), row);
+      const std::vector<uint8_t> blocks =
+          PackedRows(data, layout.pitch, GpuRowBytes(format, layout.width), GpuRowCount(format, layout.height), false);
       gl_.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), f->internal_format, w, h, 0,
                                static_cast<GLsizei>(blocks.size()), blocks.data());
       state_.counters().Upload(blocks.size());
+    } else if (f->swap_words) {
+      const std::vector<uint8_t> texels =
+          PackedRows(data, layout.pitch, layout.width * f->texel_bytes, layout.height, true);
+      gl_.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, f->format, f->type, texels.data());
+      state_.counters().Upload(texels.size());
     } else {
-      const uint32_t pixel_bytes = f->format == GL_RED ? 1 : 4;
-      gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(layout.pitch / pixel_bytes));
+      gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(layout.pitch / f->texel_bytes));
       gl_.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, f->format, f->type,
                         rex::GuestPtr<uint8_t>(data));
       gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      state_.counters().Upload(uint64_t{layout.width} * layout.height * pixel_bytes);
+      state_.counters().Upload(uint64_t{layout.width} * layout.height * f->texel_bytes);
     }
   }
   if (f->compressed) gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);

@@ -4,6 +4,8 @@
 // the display flags are put back.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "game/core/memory/mem_heap.h"
@@ -53,6 +55,17 @@ class RenderDeviceTest : public PlatformTest {
   static uint32_t TexturePixel(uint32_t texture, uint32_t x, uint32_t y) {
     const auto* t = rex::GuestPtr<sdk::gpu::GpuTexture>(texture);
     return rex::Load<uint32_t>(t->header.data + y * t->pitch + x * 4);
+  }
+  // A colour (A8R8G8B8) as the GL back end's present pass shows it: each channel
+  // picks its entry of the device's gamma ramp, a 10-bit value in the entry's top bits.
+  uint32_t ThroughRamp(uint32_t colour) {
+    uint32_t shown = 0xFF000000u;
+    for (uint32_t channel = 0; channel < 3; ++channel) {
+      const uint32_t shift = 16 - 8 * channel;
+      const uint32_t entry = gpu_state().gamma_ramp[channel][(colour >> shift) & 0xFF];
+      shown |= static_cast<uint32_t>(std::lround((entry >> 6) * 255.0 / 1023.0)) << shift;
+    }
+    return shown;
   }
 
   uint32_t renderer_made_ = 0;

@@ -131,12 +131,12 @@ TEST_F(MediaStartup, FileReadHandleEdgeCases) {
   EXPECT_EQ(MediaFsHandleFindFree(), rex::GuestAddressOf(&gMediaFsHandles->handles[0])) << "shutdown closed all";
 }
 
-TEST_F(MediaStartup, OnceOnlyCallsReportMisuseAndFailuresCanBeRetried) {
+TEST_F(MediaStartup, OnceOnlyCallsReportMisuse) {
   EXPECT_EQ(MediaDirScanInit(work_, 0, 0, 0), 0u) << "before MediaInit";
-  EXPECT_EQ(MediaServerInit(3, 0), 0);
-  EXPECT_EQ(TakeReports().size(), 2u);
+  EXPECT_EQ(TakeReports().size(), 1u);
   StartUp(0);
-  EXPECT_TRUE(TakeReports().empty()) << "an invalid mode leaves the server free to start";
+  EXPECT_EQ(MediaServerInit(0, 0), 0);
+  EXPECT_EQ(TakeReports().size(), 1u) << "a second MediaServerInit";
   MediaInit(config_);
   EXPECT_EQ(MediaAudioOutSetup(0, 0), -1);
   MediaFinish();
@@ -150,14 +150,6 @@ TEST_F(MediaStartup, OnceOnlyCallsReportMisuseAndFailuresCanBeRetried) {
   ShutDown();
   MediaStreamFinish();
   EXPECT_EQ(TakeReports().size(), 1u) << "a finish without init";
-}
-
-TEST(MediaServerClock, TickSleepsToTheNextSixtiethOfASecond) {
-  struct Case {
-    int64_t now;
-    uint32_t sleep;
-  } cases[] = {{1000, 17}, {1010, 7}, {1016, 1}, {1017, 17}};
-  for (const Case& c : cases) EXPECT_EQ(MediaServerTickSleep(c.now), c.sleep) << c.now;
 }
 
 }  // namespace

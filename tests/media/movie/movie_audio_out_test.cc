@@ -1,7 +1,8 @@
 // The audio output (set 3) over a real media player: its open and its
-// refusals with what they give back, the speed as the player's pitch, and a
+// refusals with what they give back, the speed as the player's pitch, a
 // system stream carrying an ffmpeg native-format file pumped into the player,
-// which then serves as the movie's time source.
+// which then serves as the movie's time source, and the pause, resume and
+// frame-step commands beside the movie player's hold.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,10 +13,13 @@
 #include "media/buffer/buffer_calls.h"
 #include "media/buffer/stream_buffer.h"
 #include "media/movie/movie_audio_out.h"
+#include "media/movie/movie_clock.h"
 #include "media/movie/movie_error.h"
 #include "media/movie/movie_layer.h"
 #include "media/movie/movie_slots.h"
 #include "media/movie/movie_timer.h"
+#include "media/output/output_binding.h"
+#include "media/output/output_voice.h"
 #include "media/player/player_handle.h"
 #include "media/server/media_server.h"
 #include "rex/cpu/guest_call.h"
@@ -69,6 +73,16 @@ class MovieAudioOutTest : public qvr1::testing::MovieLayerTest {
     int32_t n = 0;
     for (const MediaPlayerHandle& player : gMediaPlayerTable->players) n += player.in_use != 0 ? 1 : 0;
     return n;
+  }
+  // Registers the resources and opens a movie of a system stream that carries `native` in packets of 2000 bytes.
+  void OpenAudio(const qvr1::testing::ToolAudio& native) {
+    SystemStreamWriter stream;
+    for (size_t at = 0; at < native.bytes.size(); at += 2000) {
+      stream.Pack(at).Packet(0xC0, native.bytes.substr(at, 2000), at == 0 ? 0 : -1);
+    }
+    stream.End();
+    Register();
+    ASSERT_NE(Open(stream.bytes()), 0u);
   }
   MovieAudioOut& Out() { return MovieWordsOf(object()).audio_out; }
 
@@ -160,13 +174,7 @@ TEST_F(MovieAudioOutTest, SpeedsBecomeThePlayersPitchInWholeUnitsAndHundredths) 
 
 TEST_F(MovieAudioOutTest, TheAudioStreamReachesThePlayerWhichGivesTheMoviesTime) {
   const qvr1::testing::ToolAudio native = qvr1::testing::NativeByFfmpeg(folder_, kChannels, 44100, 1.0);
-  SystemStreamWriter stream;
-  for (size_t at = 0; at < native.bytes.size(); at += 2000) {
-    stream.Pack(at).Packet(0xC0, native.bytes.substr(at, 2000), at == 0 ? 0 : -1);
-  }
-  stream.End();
-  Register();
-  ASSERT_NE(Open(stream.bytes()), 0u);
+  ASSERT_NO_FATAL_FAILURE(OpenAudio(native));
   const uint32_t movie = object();
   MovieAt(movie).error_hook.function = rex::GuestAddressOfFunction<&RecordAudioError>();
   EXPECT_EQ(MediaMovieGetParam(movie, kMovieParamTimeSource), 2) << "the audio output is the time source";
@@ -195,6 +203,71 @@ TEST_F(MovieAudioOutTest, TheAudioStreamReachesThePlayerWhichGivesTheMoviesTime)
   EXPECT_EQ(PlayersInUse(), 0);
   EXPECT_EQ(*gMediaTimerUsers, 0);
   EXPECT_EQ(gMovieAudioResources->words[6], player_area_.address()) << "the close writes the resources back";
+}
+
+TEST_F(MovieAudioOutTest, ControlCommandsPauseResumeAndStepBesideTheHold) {
+  const qvr1::testing::ToolAudio native = qvr1::testing::NativeByFfmpeg(folder_, kChannels, 44100, 1.0);
+  ASSERT_NO_FATAL_FAILURE(OpenAudio(native));
+  const uint32_t movie = object();
+  MovieAt(movie).rate_code = 3;  // 25 pictures a second: 1764 samples of 44100 a picture
+  const MovieClock& clock = MovieAt(movie).clock;
+  GuestBuffer command(4);
+  const auto control = [&](int32_t value) {
+    rex::Store<int32_t>(command, value);
+    EXPECT_EQ(MediaMovieAudioOutControl(movie, command), 0u);
+  };
+  // Whether the player and the clock are paused, the two always alike.
+  const auto paused = [&] {
+    const auto& binding = *rex::GuestPtr<MediaOutputBinding>(media::PlayerAt(Out().player).binding);
+    EXPECT_EQ(rex::GuestPtr<MediaOutputVoice>(binding.voice)->paused, static_cast<uint32_t>(clock.hold));
+    return clock.hold != 0;
+  };
+
+  ASSERT_EQ(MediaMovieAudioPlayerStarted(Out().player), 0u);
+  const int32_t events = clock.event_count;
+  control(2);
+  EXPECT_EQ(Out().step_remainder, 0) << "no frame step before the player has started";
+  EXPECT_EQ(clock.event_count, events);
+  EXPECT_EQ(clock.hold, 1) << "the output opens held";
+  DriveUntil([] { MediaServerExec(); },
+             [&] { return MovieAt(movie).state == 4 && MediaMovieAudioOutSampleRate(movie) == 44100; });
+  EXPECT_FALSE(paused()) << "the movie's start releases the hold";
+
+  control(1);
+  EXPECT_TRUE(paused());
+  // A frame step while paused: the player skips nothing, so the picture's samples stay owed, and a free-running
+  // clock moves on by them.
+  MediaMovieClockSetLock(rex::GuestAddressOf(&MovieAt(movie).clock), 0);
+  const int64_t before = clock.last_output.value;
+  control(2);
+  EXPECT_EQ(Out().step_remainder, 1764);
+  EXPECT_EQ(clock.event_count, events + 1);
+  EXPECT_EQ(clock.last_output.value - before, 1764 * int64_t{clock.last_output.scale} / 44100);
+  control(2);
+  EXPECT_EQ(Out().step_remainder, 2 * 1764);
+  EXPECT_TRUE(paused());
+
+  // A resume while the movie player holds the audio clears what the steps owe and keeps the player paused; the
+  // release of the hold resumes it.
+  MediaMovieAudioOutHold(movie, 1);
+  control(0);
+  EXPECT_EQ(Out().step_remainder, 0);
+  EXPECT_TRUE(paused());
+  MediaMovieAudioOutResume(movie);
+  EXPECT_FALSE(paused());
+  // While the movie's own pause word is 1 the release of a hold leaves the player paused, and a resume
+  // command without a hold resumes it.
+  MovieWordsOf(movie).pause = 1;
+  MediaMovieAudioOutHold(movie, 1);
+  MediaMovieAudioOutResume(movie);
+  EXPECT_TRUE(paused());
+  control(0);
+  EXPECT_FALSE(paused());
+  control(1);
+  control(3);
+  EXPECT_TRUE(paused()) << "another command does nothing";
+  EXPECT_TRUE(g_audio_errors.empty());
+  MediaMovieLayerClose(handle_);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Read streams over a test device "TST" whose answers the test sets: file
 // sizes of 2 GiB and more, a wait on a device that never completes, a
 // restart while a read is in flight, and reads bounded by the end mark with
-// their end callback.
+// their end callback; and a server pass reached from inside itself.
 #include <gtest/gtest.h>
 
 #include "media/buffer/buffer_calls.h"
@@ -9,6 +9,7 @@
 #include "media/device/fs_device.h"
 #include "media/read_stream/media_stream.h"
 #include "media/read_stream/server_run.h"
+#include "media/server/media_server.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/player_fixture.h"
@@ -126,6 +127,14 @@ TEST_F(ReadStreams, ARestartWhileAReadIsInFlightLosesNoRingCapacity) {
   EXPECT_EQ(Free() + Data(), kRingBytes - static_cast<int32_t>(media::StreamAt(stream_).region_length))
       << "every region is the ring's again once its read settles";
   EXPECT_EQ(Data() % 2048, 0);
+}
+
+TEST_F(ReadStreams, AServerPassReachedFromInsideItselfReturnsAtOnce) {
+  TestDevice().server_steps.clear();
+  MediaServerRun();
+  // The device pass runs at steps 3 and 7; the pass its server operation starts runs none of its own.
+  EXPECT_EQ(TestDevice().server_steps, (std::vector<int32_t>{3, 7}));
+  EXPECT_EQ(gMediaServer->run_step, 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tests/media/read_stream/test_device.h"
 
 #include "media/device/fs_device.h"
+#include "media/read_stream/server_run.h"
+#include "media/server/media_server.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -15,6 +17,10 @@ constexpr uint32_t kTestFile = 7;
 uint32_t TestDeviceOpen(uint32_t path, uint32_t, uint32_t) {
   TestDevice().opened.push_back(rex::ReadGuestString(path));
   return kTestFile;
+}
+void TestDeviceExecServer() {
+  TestDevice().server_steps.push_back(gMediaServer->run_step);
+  MediaServerRun();
 }
 void TestDeviceClose(uint32_t) {}
 int32_t TestDeviceSeek(uint32_t, int32_t, int32_t) { return 0; }
@@ -37,6 +43,7 @@ int32_t TestDeviceControl(uint32_t, int32_t command, uint32_t, uint32_t) {
       return 0;
   }
 }
+REX_FUNC(TestDeviceExecServer);
 REX_FUNC(TestDeviceOpen);
 REX_FUNC(TestDeviceClose);
 REX_FUNC(TestDeviceSeek);
@@ -48,10 +55,10 @@ REX_GLOBAL(rex::OperationTable<kMediaFsEntryCount>, gTestDeviceTable);
 uint32_t TestDeviceInterface() {
   return rex::FillOperationTable(
       gTestDeviceTable,
-      {rex::Operation<&TestDeviceOpen>(kMediaFsOpen), rex::Operation<&TestDeviceClose>(kMediaFsClose),
-       rex::Operation<&TestDeviceSeek>(kMediaFsSeek), rex::Operation<&TestDeviceTell>(kMediaFsTell),
-       rex::Operation<&TestDeviceRead>(kMediaFsRead), rex::Operation<&TestDeviceStatus>(kMediaFsGetStatus),
-       rex::Operation<&TestDeviceControl>(kMediaFsControl)});
+      {rex::Operation<&TestDeviceExecServer>(kMediaFsExecServer), rex::Operation<&TestDeviceOpen>(kMediaFsOpen),
+       rex::Operation<&TestDeviceClose>(kMediaFsClose), rex::Operation<&TestDeviceSeek>(kMediaFsSeek),
+       rex::Operation<&TestDeviceTell>(kMediaFsTell), rex::Operation<&TestDeviceRead>(kMediaFsRead),
+       rex::Operation<&TestDeviceStatus>(kMediaFsGetStatus), rex::Operation<&TestDeviceControl>(kMediaFsControl)});
 }
 REX_FUNC(TestDeviceInterface);
 

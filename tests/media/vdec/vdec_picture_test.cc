@@ -1,6 +1,7 @@
 // Whole pictures: ffmpeg-made MPEG-1 clips decoded picture by picture and
-// compared in display order with ffmpeg's own decode of the same clip, and the
-// stop request from the macroblock callback.
+// compared in display order with ffmpeg's own decode of the same clip, the
+// stop request from the macroblock callback, and the pitches the output
+// blocks step by.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -310,12 +311,9 @@ TEST_F(VdecPictureTest, MacroblockTypesAndQuantisersAsFfmpegLogsThem) {
   EXPECT_TRUE(varied) << "the clip should vary its scales and types";
 }
 
-TEST_F(VdecPictureTest, AStopFromTheCallbackEndsThePictureAndTheNextDecodesWhole) {
+TEST_F(VdecPictureTest, AStopFromTheCallbackEndsThePictureAndEveryLaterOne) {
   qvr1::testing::TempFolder folder;
-  const std::string file =
-      qvr1::testing::WriteFfmpegClip(folder, "testsrc=size=352x240:rate=25", "-t 0.12 -g 1 -qscale:v 4");
-  const std::string reference = CommandOutput("ffmpeg -v error -idct simple -i '" + file +
-                                              "' -fps_mode passthrough -f rawvideo -pix_fmt yuv420p -");
+  qvr1::testing::WriteFfmpegClip(folder, "testsrc=size=352x240:rate=25", "-t 0.12 -g 1 -qscale:v 4");
   Feed(folder.Read("clip.m1v"));
   g_picture_callbacks = 0;
   Context().mb_callback_interval = 10;
@@ -324,10 +322,13 @@ TEST_F(VdecPictureTest, AStopFromTheCallbackEndsThePictureAndTheNextDecodesWhole
   PictureTestPlanes planes(352, 240);
   GuestBuffer frame_memory(sizeof(MediaVdecOutputFrame));
   auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_memory);
-  frame = MediaVdecOutputFrame{};
-  planes.Describe(frame.target);
-  planes.Describe(frame.forward);
-  planes.Describe(frame.backward);
+  const auto describe = [&] {
+    frame = MediaVdecOutputFrame{};
+    planes.Describe(frame.target);
+    planes.Describe(frame.forward);
+    planes.Describe(frame.backward);
+  };
+  describe();
   const std::string blank = planes.Read(352);
   ASSERT_EQ(MediaVdecDecode(decoder_, input_), 0);
   ASSERT_EQ(MediaVdecDecodePicture(decoder_, input_, frame_memory), 0);
@@ -339,17 +340,21 @@ TEST_F(VdecPictureTest, AStopFromTheCallbackEndsThePictureAndTheNextDecodesWhole
   // Luminance from macroblock row 2 on stays as it was.
   EXPECT_TRUE(stopped.compare(352 * 32, 352 * (240 - 32), blank, 352 * 32, 352 * (240 - 32)) == 0);
 
+  // The stop stays: the next pictures, decoded one after another and then on the workers, return at once.
   Context().mb_callback_function = 0;
-  ASSERT_EQ(MediaVdecSkipToPicture(decoder_, input_), 0u);
-  ASSERT_EQ(MediaVdecDecode(decoder_, input_), 0);
-  ASSERT_EQ(MediaVdecDecodePicture(decoder_, input_, frame_memory), 0);
-  EXPECT_EQ(Context().mb_address, Context().last_macroblock);
-  EXPECT_EQ(frame.status_a_increase, 0u);
-  const size_t bytes = 352 * 240 * 3 / 2;
-  const std::string second = planes.Read(352);
-  const auto [psnr, largest] = PictureTestCompare(second, reference.substr(bytes, bytes), 0, bytes);
-  EXPECT_GE(psnr, 55.0);
-  EXPECT_LE(largest, 2);
+  for (const uint32_t processors : {0u, 0x3Eu}) {
+    SCOPED_TRACE(processors);
+    ASSERT_EQ(MediaVdecSetParam(decoder_, kMediaVdecParamProcessors, processors), 0u);
+    ASSERT_EQ(MediaVdecSkipToPicture(decoder_, input_), 0u);
+    ASSERT_EQ(MediaVdecDecode(decoder_, input_), 0);
+    const int32_t slices = media::BufferBytes(input_, kMediaLaneData);
+    describe();
+    ASSERT_EQ(MediaVdecDecodePicture(decoder_, input_, frame_memory), 0);
+    EXPECT_EQ(frame.slice_count, 0);
+    EXPECT_EQ(frame.status_a_increase, 0u);
+    EXPECT_EQ(media::BufferBytes(input_, kMediaLaneData), slices) << "nothing of the picture is consumed";
+    EXPECT_TRUE(planes.Read(352) == stopped) << "nothing is decoded";
+  }
 }
 
 TEST_F(VdecPictureTest, RefusedFramesAndPictures) {
@@ -400,6 +405,38 @@ TEST_F(VdecPictureTest, RefusedFramesAndPictures) {
   EXPECT_EQ(static_cast<uint32_t>(MediaVdecDecodePicture(0, input_, frame_memory)), kMediaVdecBadHandlePicture);
   EXPECT_EQ(MediaVdecAbort(0), kMediaVdecBadHandleAbort);
   EXPECT_EQ(MediaVdecSkipToPicture(0, input_), kMediaVdecBadHandleSkip);
+}
+
+TEST_F(VdecPictureTest, OutputBlocksStepByTheBackwardReferencesPitches) {
+  PictureTestPlanes planes(352, 240);  // pitches 256 (chrominance) and 384 (luminance)
+  GuestBuffer frame_memory(sizeof(MediaVdecOutputFrame));
+  auto& frame = *rex::GuestPtr<MediaVdecOutputFrame>(frame_memory);
+  struct Case {
+    const char* name;
+    uint32_t picture_type;
+    int32_t chroma, luma;
+  };
+  const Case cases[] = {
+      {"I picture: the backward reference's", 1, 512, 1024},
+      {"B picture: the backward reference's", 3, 512, 1024},
+      {"P picture: the target's, which the decoder takes as the backward reference", 2, 256, 384},
+  };
+  Context().picture_handler = rex::GuestAddressOfFunction<&MediaVdecSliceDecodeI>();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Feed(std::string("\0\0\1\xB7", 4));
+    frame = MediaVdecOutputFrame{};
+    planes.Describe(frame.target);
+    planes.Describe(frame.forward);
+    frame.backward.pitches[0] = 512;
+    frame.backward.pitches[1] = 1024;
+    Context().picture_info.picture_coding_type = test.picture_type;
+    ASSERT_EQ(MediaVdecDecodePicture(decoder_, input_, frame_memory), 0);
+    const auto& record = Context().output_block_record;
+    for (uint32_t block = 0; block < 6; ++block) {
+      EXPECT_EQ(static_cast<int32_t>(uint32_t{record[2 + 2 * block]}), block < 2 ? test.chroma : test.luma) << block;
+    }
+  }
 }
 
 TEST_F(VdecPictureTest, SkipToPictureStopsAtPictureLevelStartCodes) {

@@ -1,7 +1,7 @@
 // The slice data decoders on hand-made slices, with recording handlers: the
 // address increments with stuffing and escapes, the skipped macroblocks of B
-// slices stepped through one by one, I slices that skip no macroblock, and a
-// slice ended by a motion code that is no code.
+// slices stepped through one by one, I slices that skip no macroblock, a
+// slice ended by a motion code that is no code, and the slice header.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "media/buffer/buffer_calls.h"
 #include "media/vdec/macroblock.h"
+#include "media/vdec/picture_decode.h"
 #include "media/vdec/slice_data.h"
 #include "media/vdec/vdec_init.h"
 #include "media/vdec/video_decoder.h"
@@ -43,12 +44,28 @@ int32_t SliceTestIntraBlocks(uint32_t context) {
 }
 void SliceTestSkip(uint32_t, uint32_t increment) { g_slice_skips.push_back(increment); }
 
+// What the slice header left for the slice data: the row, address and scale, the bit offset and the
+// bytes left in the input.
+struct SliceTestStart {
+  int32_t row, address;
+  uint32_t scale, bit_offset;
+  int32_t readable;
+  bool operator==(const SliceTestStart&) const = default;
+};
+std::vector<SliceTestStart> g_slice_starts;
+void SliceTestRecordStart(uint32_t context_address, uint32_t input) {
+  const auto& context = *rex::GuestPtr<VideoDecoder>(context_address);
+  g_slice_starts.push_back({context.mb_row, context.mb_address, context.quantiser_scale, context.slice_bit_offset,
+                            media::BufferBytes(input, kMediaLaneData)});
+}
+
 }  // namespace
 
 REX_FUNC(SliceTestPredict);
 REX_FUNC(SliceTestOutput);
 REX_FUNC(SliceTestIntraBlocks);
 REX_FUNC(SliceTestSkip);
+REX_FUNC(SliceTestRecordStart);
 
 namespace {
 
@@ -141,6 +158,51 @@ TEST_F(VdecSliceTest, ISlicesPassSkippedAddressesByWithoutAHandler) {
   EXPECT_EQ(g_slice_intra_blocks, expected);
   EXPECT_TRUE(g_slice_skips.empty());
   EXPECT_TRUE(g_slice_predictions.empty());
+}
+
+// The slice header: the start code's last byte is the vertical position, then 5 bits of quantiser scale and
+// extra information bytes each after a 1 bit, up to a 0 bit; the slice data starts in the next byte.
+TEST_F(VdecSliceTest, TheSliceHeaderLeavesTheSliceDataItsRowAddressAndFirstBit) {
+  constexpr int32_t kWidth = 22;
+  struct Case {
+    const char* name;
+    const char* bits;
+    std::vector<SliceTestStart> starts;
+    int32_t readable_after;  // when the slice data was not reached
+  };
+  const Case cases[] = {
+      {"38 bits: offset 6, four bytes consumed",
+       "0000 0000 0000 0000 0000 0001 0000 0001  01000 0  10 1010 1010",
+       {{0, -1, 8, 6, 2}},
+       0},
+      {"65 bits with three extra bytes: offset 1, eight bytes consumed",
+       "0000 0000 0000 0000 0000 0001 0000 0011  01000  1 1111 1111  1 0000 0000  1 1010 1010  0  111 1111",
+       {{2, 2 * kWidth - 1, 8, 1, 1}},
+       0},
+      {"extra information up to the end of the readable data: given up, its start code consumed",
+       "0000 0000 0000 0000 0000 0001 0000 0001  01000  1 1010 1010  00",
+       {},
+       2},
+      {"fewer than five bytes", "0000 0000 0000 0000 0000 0001 0000 0001", {}, 0},
+  };
+  Context().picture_info.mb_columns = kWidth;
+  Context().last_macroblock = 15 * kWidth - 1;
+  Context().picture_handler = rex::GuestAddressOfFunction<&SliceTestRecordStart>();
+  qvr1::testing::GuestBuffer result(sizeof(MediaVdecSliceResult));
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::vector<uint8_t> bytes = qvr1::testing::VdecBitStringBytes(test.bits);
+    Feed(std::string(bytes.begin(), bytes.end()));
+    g_slice_starts.clear();
+    MediaVdecDecodeSlice(decoder_, input_, result);
+    EXPECT_EQ(g_slice_starts, test.starts);
+    if (test.starts.empty()) {
+      EXPECT_EQ(media::BufferBytes(input_, kMediaLaneData), test.readable_after);
+    }
+    const auto& words = *rex::GuestPtr<MediaVdecSliceResult>(result);
+    EXPECT_EQ(words.complete, 0u);
+    EXPECT_EQ(words.reserved[0], -1);
+  }
 }
 
 }  // namespace

@@ -192,6 +192,9 @@ TEST(GlTextureFormat, FormatWordsMapToHostFormatsAndSwizzles) {
       {kFormatBc3, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, true, false, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
       {0x2D200196, GL_DEPTH24_STENCIL8, 0, false, true, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
       {0x2DA00196, GL_DEPTH32F_STENCIL8, 0, false, true, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
+      {0x2DA2ABA4, GL_R32F, GL_RED, false, false, {GL_RED, GL_ONE, GL_ONE, GL_ONE}},
+      {0x2D200199, GL_RG16, GL_RG, false, false, {GL_RED, GL_GREEN, GL_ONE, GL_ONE}},
+      {0x2D20AB8D, GL_RG16, GL_RG, false, false, {GL_RED, GL_GREEN, GL_ONE, GL_ONE}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
@@ -203,9 +206,8 @@ TEST(GlTextureFormat, FormatWordsMapToHostFormatsAndSwizzles) {
     EXPECT_EQ(f->depth, c.depth);
     EXPECT_TRUE(std::equal(c.swizzle, c.swizzle + 4, f->swizzle));
   }
-  // The depth kinds no caller makes are refused.
-  for (const uint32_t refused : {0x2DA2ABA4u, 0x2D200199u, 0x2D20AB8Du})
-    EXPECT_FALSE(TextureFormatOf(refused)) << refused;
+  // A layout that no texture kind, surface or file has is not kept.
+  EXPECT_FALSE(TextureFormatOf(0x18280187));
 }
 
 }  // namespace

@@ -109,6 +109,39 @@ TEST_F(GpuDeviceTest, TextureRowsLieTheBytesOfTheirTexelsApart) {
   }
 }
 
+// The conversion takes a level of its own texture (the layout read from it),
+// which already lies in the rows the device reads, and moves nothing; any other
+// layout is refused.
+TEST_F(GpuDeviceTest, AConversionKeepsALevelOfItsTextureAndRefusesAnyOtherLayout) {
+  const uint32_t texture = GpuCreateTexture(64, 32, 1, 2, 0, kDepthFormat24S8, 0, 3);
+  const uint32_t other = GpuCreateTexture(64, 32, 1, 2, 0, kDepthFormat24S8, 0, 3);
+  const auto* t = rex::GuestPtr<GpuTexture>(texture);
+  for (uint32_t k = 0; k < 64; ++k) rex::Store<uint32_t>(t->header.data + 4 * k, 0x01020304u * k);
+  auto* layout = rex::GuestPtr<GpuTextureLayout>(scratch_);
+  struct Case {
+    const char* name;
+    uint32_t of, level;
+    void (*change)(GpuTextureLayout&);
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"level 0", texture, 0, [](GpuTextureLayout&) {}, 0},
+      {"level 1", texture, 1, [](GpuTextureLayout&) {}, 0},
+      {"level 0 with another pitch", texture, 0, [](GpuTextureLayout& l) { l.pitch = l.pitch + 128; }, -1},
+      {"level 0 in another format", texture, 0, [](GpuTextureLayout& l) { l.format = kAliasColourFormat; }, -1},
+      {"level 1 with level 0's size", texture, 1, [](GpuTextureLayout& l) { l.width = 64; }, -1},
+      {"another texture's level 0", other, 0, [](GpuTextureLayout&) {}, -1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(GpuXgTextureLayout(c.of, c.level, scratch_), 0) << c.name;
+    c.change(*layout);
+    EXPECT_EQ(GpuXgConvertTexture(texture, scratch_), c.result) << c.name;
+  }
+  for (uint32_t k = 0; k < 64; ++k) EXPECT_EQ(rex::Load<uint32_t>(t->header.data + 4 * k), 0x01020304u * k) << k;
+  GpuRelease(other);
+  GpuRelease(texture);
+}
+
 TEST_F(GpuDeviceTest, ClearAndTiledResolveMoveRealPixels) {
   const uint32_t surface = GpuCreatePhysicalResource(8, 4, kFormatArgb8, 0, 0);
   const uint32_t texture = GpuCreateTexture(8, 4, 1, 1, 0, kFormatArgb8, 0, 3);

@@ -173,12 +173,18 @@ bool ScreenDScriptRun(int32_t slot) {
     ScreenDFrameLog().error("catalogue: the script bank of slot {} did not load; its scene is not played", slot);
     return false;
   }
+  const LoadedData& data = LoadedDataAt(handle);
+  if (data.bytes_done < static_cast<int32_t>(sizeof(ScriptBankHeader))) {
+    ScreenDFrameLog().error(
+        "catalogue: the script bank of slot {} holds {} bytes, fewer than a bank's header; its scene is not played",
+        slot, static_cast<int32_t>(data.bytes_done));
+    return false;
+  }
   const int32_t context = ScriptContextAlloc(catalogue::kScriptPriority);
   if (context < 0) {
     ScreenDFrameLog().error("catalogue: no script context is free; the scene of slot {} is not played", slot);
     return false;
   }
-  const LoadedData& data = LoadedDataAt(handle);
   const ScriptContextHooks hooks{
       0, rex::GuestAddressOfFunction<&EventSceneHookStart>(), rex::GuestAddressOfFunction<&EventSceneHookContextEnd>(),
       rex::GuestAddressOfFunction<&EventSceneHookEnd>(), rex::GuestAddressOfFunction<&EventSceneHookThreadExit>()};

@@ -67,7 +67,8 @@ int32_t ScreenDAnimFrames(uint32_t anim);
 
 // Starts entry 0 of the script bank held in data slot `slot` in a new context
 // (base priority 0xA180) with the event-scene hooks and keeps the context in
-// ScreenDScriptSlot; false (logged) when no context is free or the slot holds no bank.
+// ScreenDScriptSlot; false (logged) when no context is free or the slot holds no
+// bank, or one shorter than a bank's header.
 bool ScreenDScriptRun(int32_t slot);
 // Whether the context in ScreenDScriptSlot still runs (its state word is not 0).
 bool ScreenDScriptRunning();

@@ -24,6 +24,7 @@ void EndTask(rex::gptr<TaskRecord>& task) {
 }  // namespace
 
 void FlowSignal() { *gFlowSignal = 1; }
+void FlowSceneCannotStart(int32_t file) { *gFlowSceneRefusal = FlowSceneRefusal{1, file}; }
 void FlowFlagSet() { gGameState->flow_flag = 1; }
 void FlowFlagClear() { gGameState->flow_flag = 0; }
 
@@ -59,6 +60,7 @@ void SceneEndTaskA() { EndTask(gGameState->task_a); }
 void SceneEndTaskB() { EndTask(gGameState->task_b); }
 
 REX_FUNC(FlowSignal);
+REX_FUNC(FlowSceneCannotStart);
 REX_FUNC(FlowFlagSet);
 REX_FUNC(FlowFlagClear);
 REX_FUNC(FlowSetScreenParam);

@@ -1,13 +1,16 @@
-// The flow's signals and flags: the started scene's signal, the transition
-// handshake and the cover the flow asks for, the flow flag, the screen
-// parameter, the return-to-start arming and request, the scene screens' state
-// byte, and the two menu tasks the flow owns.
+// The flow's signals and flags: the started scene's signal or refusal, the
+// transition handshake and the cover the flow asks for, the flow flag, the
+// screen parameter, the return-to-start arming and request, the scene screens'
+// state byte, and the two menu tasks the flow owns.
 #pragma once
 
 #include <cstdint>
 
 // gFlowSignal = 1: the scene the flow started has come up.
 void FlowSignal();
+// The scene the flow started last cannot start without archive file `file`
+// (gFlowSceneRefusal): the flow goes on as though the scene had ended.
+void FlowSceneCannotStart(int32_t file);
 void FlowFlagSet();
 void FlowFlagClear();
 // gFlowScreenParam = value; returns value.

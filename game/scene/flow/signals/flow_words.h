@@ -1,8 +1,9 @@
 // The words through which screens, battles and event scripts talk to the
 // scene flow: the two request slots and the argument of the last post, the
-// signal of a started scene, the transition handshake, the flow task and two
-// flags. The flow words inside the game state (flow flag, interrupt, scene
-// queue, return scene) are fields of GameState.
+// signal of a started scene, the transition handshake, the refusal of a scene
+// that cannot start, the flow task and two flags. The flow words inside the
+// game state (flow flag, interrupt, scene queue, return scene) are fields of
+// GameState.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,16 @@ REX_DECLARE_GLOBAL(rex::be<int32_t>, gSceneArg);
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gFlowSignal);
 // 1 once the transition the flow started has covered the screen.
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gFlowTransitionDone);
+// A scene that cannot start: its file was refused, or failed to load, or found
+// nothing to run in. The scene the flow started last hands the flow this record
+// (FlowSceneCannotStart), and the flow's waits on what that scene would post go
+// on without it; the flow clears it when it starts the next scene.
+struct FlowSceneRefusal {
+  rex::be<int32_t> refused;  // 1: the scene cannot start
+  rex::be<int32_t> file;     // the archive id of the file it cannot start without
+};
+REX_CHECK_SIZE(FlowSceneRefusal, 8);
+REX_DECLARE_GLOBAL(FlowSceneRefusal, gFlowSceneRefusal);
 // The flow task; never cleared once made.
 REX_DECLARE_GLOBAL(rex::gptr<TaskRecord>, gFlowTask);
 // 1: FlowReturnToStartCheck reacts to sign-in changes (no system dialog is open).

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "game/core/math/math_types.h"
+#include "game/core/steps/step_watch.h"
 #include "game/model/draw/screen_quads.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_words.h"
+#include "game/scene/flow_control/flow_checks.h"
 #include "game/scene/flow_control/flow_states.h"
+#include "game/scene/flow_control/scene_dispatch.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/logging/log.h"
 
 namespace {
 
@@ -35,23 +39,41 @@ bool Checked(FlowChecks checks, FlowOperation each_frame) {
   return true;
 }
 
+// Whether the scene the flow started last cannot start; the current state then
+// goes on as though that scene had done `what` (logged).
+bool GoesOnWithoutTheScene(const char* what) {
+  const FlowSceneRefusal& refusal = *gFlowSceneRefusal;
+  if (refusal.refused == 0) return false;
+  rex::log::Get("scene").warn(
+      "scene flow: {} goes on as though the scene {}: the scene of archive id {:#x} cannot start", FlowStateName(),
+      what, refusal.file.Get());
+  return true;
+}
+
 }  // namespace
 
 void FlowWaitStep(FlowStateAddress switch_state, std::span<const FlowRow> prepare) {
   const int32_t request = *gSceneRequest;
-  if (request == kNoScene) return;
+  if (request == kNoScene) {
+    // What a scene posts, only its own script knows: the start screen follows one that cannot start.
+    if (GoesOnWithoutTheScene("had posted the start screen")) QVR1_STEP(SceneDispatch, kStartScene);
+    return;
+  }
   FlowSetState(switch_state());
   Run(prepare, request);
 }
 
+bool FlowCoverCompleted() { return *gFlowTransitionDone != 0 || GoesOnWithoutTheScene("had covered the screen"); }
+
 void FlowSwitchStep(FlowStateAddress done_state, std::span<const FlowRow> start) {
-  if (*gFlowTransitionDone == 0) return;
+  if (!FlowCoverCompleted()) return;
+  *gFlowSceneRefusal = FlowSceneRefusal{};  // the scene started next tells its own
   FlowSetState(done_state());
   Run(start, *gSceneRequest);
 }
 
 void FlowDoneStep(std::span<const FlowNextRow> next, FlowOperation release) {
-  if (*gFlowSignal == 0) return;
+  if (*gFlowSignal == 0 && !GoesOnWithoutTheScene("had come up")) return;
   const int32_t request = *gSceneRequest;
   GameState& state = *gGameState;
   *gFlowSignal = 0;

@@ -55,9 +55,19 @@ inline constexpr FlowChecks kChecks{3, true};
 inline constexpr FlowChecks kPendingCheckOnly{3, false};
 inline constexpr FlowChecks kChecksMode5{25, true};
 
+// A scene the flow started that cannot start (gFlowSceneRefusal) posts, covers
+// and signals nothing: each step that waits on it goes on without it (logged),
+// the switch step as though its cover had completed, the done step as though it
+// had come up, and the wait step, which cannot know the scene's choice, with a
+// dispatch of the start screen. The switch step clears the refusal before it
+// starts the next scene.
 void FlowWaitStep(FlowStateAddress switch_state, std::span<const FlowRow> prepare);
 void FlowSwitchStep(FlowStateAddress done_state, std::span<const FlowRow> start);
 void FlowDoneStep(std::span<const FlowNextRow> next, FlowOperation release);
+
+// Whether the cover a switch waits for has completed, or the scene that would
+// have covered cannot start (logged).
+bool FlowCoverCompleted();
 
 // A whole state: the checks, then `each_frame` (when given), then the step.
 void FlowWait(FlowChecks checks, FlowStateAddress switch_state, std::span<const FlowRow> prepare,

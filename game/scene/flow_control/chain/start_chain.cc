@@ -96,7 +96,7 @@ void FlowDemoEventWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowDemoEv
 void FlowDemoEventEnd(uint32_t /*task*/) {
   if (FlowStateChecks(kChecks.scene, kChecks.start_check)) return;
   FlowDrawFullScreenQuad();
-  DispatchStartScreenWhenCovered();
+  if (FlowCoverCompleted()) chain::Dispatch<3>();
 }
 
 void FlowSceneScreenAWait(uint32_t /*task*/) {

@@ -173,7 +173,9 @@ TEST_F(AuraLayersTest, TheDrawSelectsTheVariantAndRestoresTheDrawState) {
     entries[0].selected = -5;
     const float scroll_v = r.layered_layers[0].scroll_v;
     const uint16_t timer = r.layered_layers[0].timer;
+    *gDrawAuxFlag = 1u;
     Frame();
+    EXPECT_EQ(*gDrawAuxFlag, c.drawn ? 0u : 1u) << "the layers are no screen-fixed sprites";
     EXPECT_EQ(r.layered_layers[0].timer, timer + 1) << "the timers run either way";
     EXPECT_EQ(entries[0].selected, c.drawn ? 3 : -5);
     EXPECT_EQ(r.layered_layers[0].scroll_v != scroll_v, c.drawn);

@@ -14,6 +14,7 @@
 #include "game/battle/aura/aura_particles.h"
 #include "game/core/data/run_once.h"
 #include "game/core/memory/mem_heap.h"
+#include "game/render/state/draw_state.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/aura/aura_fixture.h"
 #include "tests/support/reference_lines.h"
@@ -138,9 +139,11 @@ TEST_F(AuraParticlesTest, TheDrawFollowsGaugeModeAndHideByte) {
     ScenePlayerSetFloat(0, c.gauge);
     Record(0).mode = c.mode;
     Record(0).hide = c.hide;
+    *gDrawAuxFlag = 1u;
     Frames(1);
     const auto batches = TakeDrawnBatches();
     ASSERT_EQ(batches.size(), c.batches);
+    EXPECT_EQ(*gDrawAuxFlag, c.batches == 0 ? 1u : 0u) << "the particles are no screen-fixed sprites";
     if (c.batches == 0) continue;
     ASSERT_EQ(batches[0].vertices.size(), 3u * 6u);
     bool any_alpha = false;

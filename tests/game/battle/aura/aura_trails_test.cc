@@ -10,6 +10,7 @@
 #include "game/battle/camera/camera_files.h"
 #include "game/core/data/run_once.h"
 #include "game/render/resources/pool.h"
+#include "game/render/state/draw_state.h"
 #include "tests/game/battle/aura/aura_fixture.h"
 
 namespace {
@@ -35,9 +36,13 @@ class AuraTrailsTest : public AuraTest {
   std::vector<size_t> Frame() {
     RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
     arena.top = arena.base;
+    *gDrawAuxFlag = 1u;
     TaskRunAll();
     std::vector<size_t> ribbons;
     for (const auto& batch : TakeDrawnBatches()) ribbons.push_back(batch.vertices.size());
+    if (!ribbons.empty()) {
+      EXPECT_EQ(*gDrawAuxFlag, 0u) << "the ribbons are no screen-fixed sprites";
+    }
     return ribbons;
   }
   // The vertices of a ribbon of `segments` segments, with or without the tail's box.

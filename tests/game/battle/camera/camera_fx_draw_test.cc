@@ -60,10 +60,16 @@ class CameraFxDrawTest : public qvr1::testing::CameraFxTest {
     gDrawModeWords->word[0] = 0x12345678u;
   }
   // One frame of the node draw task; the batches it drew.
+  // The passes draw no screen-fixed sprites: a pass over nodes clears the selection word.
   std::vector<DrawnBatch> Frame() {
+    *gDrawAuxFlag = 1u;
     CameraNodeDrawTask(0);
     EXPECT_EQ(gDrawModeWords->word[0], 0x12345678u);
-    return TakeDrawnBatches();
+    std::vector<DrawnBatch> batches = TakeDrawnBatches();
+    if (!batches.empty()) {
+      EXPECT_EQ(*gDrawAuxFlag, 0u);
+    }
+    return batches;
   }
   static uint32_t Node(int32_t kind, float lifetime, int8_t count, uint16_t flags = 0) {
     const uint32_t node = CameraNodeCreate(kind);

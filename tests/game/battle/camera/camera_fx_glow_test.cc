@@ -63,12 +63,17 @@ class CameraFxGlowTest : public qvr1::testing::CameraFxTest {
     m.m[14] = 3.0f * at;
   }
   static std::vector<uint32_t> GlowTasks() { return TasksRunning(rex::GuestAddressOfFunction<&CameraGlowTask>()); }
-  // One run of the glow task; the batches it drew.
+  // One run of the glow task; the batches it drew, which are no screen-fixed sprites.
   std::vector<DrawnBatch> Frame(uint32_t task) {
     gDrawModeWords->word[0] = 0x12345678u;
+    *gDrawAuxFlag = 1u;
     CameraGlowTask(task);
     EXPECT_EQ(gDrawModeWords->word[0], 0x12345678u);
-    return TakeDrawnBatches();
+    std::vector<DrawnBatch> batches = TakeDrawnBatches();
+    if (!batches.empty()) {
+      EXPECT_EQ(*gDrawAuxFlag, 0u);
+    }
+    return batches;
   }
   // The y extent of each run of six vertices (one sprite box).
   static std::vector<float> BoxHeights(const DrawnBatch& batch) {

@@ -131,10 +131,15 @@ class CameraFxMarkerTest : public CameraFxScriptTest {
   // One marker frame: the height (y) of the centre of each square it drew.
   std::vector<float> Frame(uint32_t task) {
     gDrawModeWords->word[0] = 0x12345678u;
+    *gDrawAuxFlag = 1u;
     FighterMarkerTask(task);
     EXPECT_EQ(gDrawModeWords->word[0], 0x12345678u);
+    const std::vector<DrawnBatch> batches = TakeDrawnBatches();
+    if (!batches.empty()) {
+      EXPECT_EQ(*gDrawAuxFlag, 0u) << "the marker is no screen-fixed sprite";
+    }
     std::vector<float> centres;
-    for (const DrawnBatch& b : TakeDrawnBatches()) {
+    for (const DrawnBatch& b : batches) {
       float sum = 0.0f;
       for (const auto& v : b.vertices) sum += v.y;
       centres.push_back(sum / static_cast<float>(b.vertices.size()));

@@ -3,6 +3,7 @@
 // requests, and the round state of each battle kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -173,6 +174,14 @@ TEST_F(BattleLoadTest, LoadBuildsTheWorkAndQueuesTheFiles) {
   gSkillSelection->player[1].skill_ids[0] = -7;
   BattleLoad(4);
   ASSERT_EQ(*gBattleWork, gBattleWorkBlock.address());
+  // The services' set-ups in their order, the effect files before the computer opponent's.
+  const qvr1::testing::Steps services = {"BattleInterfaceInit", "CameraFileRequest", "SceneBattleLoad",
+                                         "FxLoadFighterEffectFiles", "ComAiInit"};
+  qvr1::testing::Steps heard;
+  for (const std::string& name : recorder_.Names()) {
+    if (std::find(services.begin(), services.end(), name) != services.end()) heard.push_back(name);
+  }
+  EXPECT_EQ(heard, services);
   const BattleWork& work = *gBattleWorkBlock;
   EXPECT_EQ(work.battle_id, 4);
   EXPECT_EQ(work.params.battle_kind, 1);
@@ -302,6 +311,36 @@ TEST_F(BattleLoadTest, RoundStateOfEveryBattleKind) {
     EXPECT_EQ(work.flash_level, 0.0f) << what;
     EXPECT_EQ(work.time_step, 1.0f) << what;
   }
+}
+
+// A new round sequence resets the fighters and then gives a battle whose sides
+// were swapped its sides back; a time limit past 16 bits shows the largest
+// time left instead of a wrapped, negative one that hides the display.
+TEST_F(BattleLoadTest, ANewRoundSequenceSwapsTheSidesBackAndHoldsTheTimeShown) {
+  recorder_.stand_ins["FighterResetAll"] = qvr1::testing::kSkip;
+  BattleWork& work = *gBattleWorkBlock;
+  ClearWork();
+  *gBattleWork = gBattleWorkBlock.address();
+  work.params.battle_kind = 1;
+  work.params.time_limit = 40000;
+  work.fighters[0].command.pad_slot = -1;
+  work.fighters[1].command.pad_slot = 0;
+  work.fighters[0].side = 1;
+  work.fighters[1].side = 0;
+  work.sides_swapped = 1;
+  BattleResetRoundState(1);
+  EXPECT_EQ(recorder_.Names(), qvr1::testing::Steps{"FighterResetAll"});
+  EXPECT_EQ(work.sides_swapped, 0);
+  EXPECT_EQ(work.fighters[0].command.pad_slot, 0);
+  EXPECT_EQ(work.fighters[1].command.pad_slot, -1);
+  EXPECT_EQ(work.fighters[0].side, 0);
+  EXPECT_EQ(work.fighters[1].side, 1);
+  EXPECT_EQ(work.time_left_shown, 32767);
+
+  // Unswapped sides stay as they are.
+  BattleResetRoundState(1);
+  EXPECT_EQ(work.fighters[0].command.pad_slot, 0);
+  EXPECT_EQ(work.fighters[0].side, 0);
 }
 
 TEST_F(BattleLoadTest, KindOneShowsTheSideWins) {

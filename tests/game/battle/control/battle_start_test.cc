@@ -20,9 +20,12 @@
 #include "game/battle/state/battle_files.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/character_table.h"
+#include "game/core/data/prepared_blocks.h"
+#include "game/core/data/run_once.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/sound/sound_commands.h"
 #include "rex/cpu/guest_stack.h"
+#include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/battle/after_battle_report.h"
@@ -32,6 +35,10 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/step_recorder.h"
+
+// A preparation function of the run-once registry that accepts every file it is given.
+void BattleStartTestPrepare(uint32_t file) { PreparedBlockRecord(file); }
+REX_FUNC(BattleStartTestPrepare);
 
 namespace {
 
@@ -45,6 +52,8 @@ using qvr1::testing::kBattleArchiveScriptBank;
 constexpr int32_t kDriverFrames = 4;
 // An entry of the archive that no file word of the set-up asks for.
 constexpr int32_t kBattleArchiveUnusedFile = 400;
+// An entry no file word asks for whose bytes begin as a stored file: '#' and a tag.
+constexpr int32_t kBattleArchiveDataFile = 35;
 
 // The services of the start, in the order they must start.
 const qvr1::testing::Steps kServices = {"FighterStartTasks",        "BattleFxCameraStart",
@@ -187,6 +196,26 @@ TEST_F(BattleStartTest, TheWaitHoldsUntilTheCameraAndAuraFilesHaveLoaded) {
     BattleTeardown();
     qvr1::testing::ExpectBattleLeftNothing();
   }
+}
+
+// The battle's data file goes to the run-once registry of every file, by its
+// type tag: entry 35 of the archive starts with '#' and the tag "$%&".
+TEST_F(BattleStartTest, TheDataFileIsPreparedByTheRunOnceRegistry) {
+  RunOnceTable& table = *gRunOnceTable;
+  table = RunOnceTable{};
+  table.count = -1;
+  table.entries[0].function = rex::GuestAddressOfFunction<&BattleStartTestPrepare>();
+  std::copy_n("$%&", 3, table.entries[0].tag);
+  LoadAndStart(0);
+  BattleWork& work = *gBattleWorkBlock;
+  BattleFileRequest(kBattleArchiveDataFile, work.data_file);
+  RunStart();
+  ASSERT_NE(work.data_file_data, 0u);
+  EXPECT_EQ(rex::Load<uint8_t>(work.data_file_data + 1), '$') << "the file's own bytes";
+  EXPECT_EQ(rex::Load<uint8_t>(work.data_file_data), kFilePrepared);
+  EXPECT_TRUE(PreparedBlockKnown(work.data_file_data));
+  BattleTeardown();
+  qvr1::testing::ExpectBattleLeftNothing();
 }
 
 TEST_F(BattleStartTest, AFailedMotionTableIsLeftOutAndEndsTheStart) {

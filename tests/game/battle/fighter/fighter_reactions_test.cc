@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/battle/aura/aura_records.h"
 #include "game/battle/fighter/fighter_contacts.h"
 #include "game/battle/fighter/fighter_control_step.h"
 #include "game/battle/fighter/fighter_reactions.h"
@@ -216,9 +217,11 @@ TEST_F(FighterReactionsTest, AThrowStartsTheThrowersScriptUnlessItIsEscaped) {
   EXPECT_TRUE(noted_->entries.empty());
   EXPECT_TRUE(noted_->camera_modes.empty());
   EXPECT_EQ(Fighter(0).health, health);
+  for (int32_t p = 0; p < 2; ++p) gScenePlayers->players[p].mode = kAuraModeHideAll;
   FighterScriptEndHook(0, 0);
   EXPECT_EQ(Work().script_active, 0);
   EXPECT_EQ(Fighter(0).round_state, 2);
+  for (int32_t p = 0; p < 2; ++p) EXPECT_EQ(gScenePlayers->players[p].mode, kAuraModeShowAll) << "aura shown, " << p;
 
   // The thrown fighter escapes when its chosen escape value is the smallest and below the limit.
   GuestRegion action(4);

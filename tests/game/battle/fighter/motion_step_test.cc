@@ -135,7 +135,29 @@ TEST_F(MotionStepTest, StandingTimeLeavesTheFighterAlone) {
   EXPECT_EQ(Fighter(0).look_on, 0);
   EXPECT_EQ(Fighter(0).state_time, 3.0f);
   EXPECT_EQ(Fighter(0).camera_anchor.y, 9.0f);
-  EXPECT_TRUE(Heard().empty());
+  // Only the fighter's effect slot is emptied.
+  ASSERT_EQ(Heard(), std::vector<std::string>{"EffectFighterSlotSet"});
+  const std::vector<StepValue> slot = recorder_.ArgumentsOf("EffectFighterSlotSet");
+  EXPECT_EQ(std::get<int32_t>(slot[0]), 0);
+  EXPECT_EQ(std::get<int32_t>(slot[2]), 0) << "player 0";
+}
+
+// The effect ids the frame's tracks queued go to the stage's effect slot of
+// the fighter's player.
+TEST_F(MotionStepTest, TheFramesEffectIdsGoToTheStagesEffectSlot) {
+  const TestMotionTable table({TestAction{.tracks = {{7,
+                                                      {qvr1::testing::EventKeyOf(1, kMotionEventEffect, 33),
+                                                       qvr1::testing::EventKeyOf(1, kMotionEventEffect, 44)}}}}});
+  Fighter(0).player_index = 1;  // the slot is the player's, not the record's
+  StepAt(table, 2.0f);
+  const std::vector<StepValue> slot = recorder_.ArgumentsOf("EffectFighterSlotSet");
+  ASSERT_EQ(slot.size(), 3u);
+  ASSERT_EQ(std::get<int32_t>(slot[0]), 2);
+  const uint32_t ids = std::get<uint32_t>(slot[1]);
+  EXPECT_EQ(ids, rex::GuestAddressOf(&Fighter(0).motion.effects[0]));
+  EXPECT_EQ(rex::Load<int16_t>(ids), 33);
+  EXPECT_EQ(rex::Load<int16_t>(ids + 2), 44);
+  EXPECT_EQ(std::get<int32_t>(slot[2]), 1);
 }
 
 TEST_F(MotionStepTest, CopiesFlagsAndTheTurnFloor) {
@@ -214,6 +236,23 @@ TEST_F(MotionStepTest, MotionCommandsRunUnderTheirRulesOnly) {
   }
   FighterMotionCommand(FighterAddress(0), 81);
   EXPECT_EQ(Fighter(0).hide_byte, 0);
+}
+
+// Command 40 raises the fighter's form (a fighter without a character row has
+// no form entry to raise from); command 42 scores 500 and takes the image's
+// cost from the opponent's energy.
+TEST_F(MotionStepTest, TheFormAndScoreCommands) {
+  qvr1::testing::LogCapture log;
+  FighterMotionCommand(FighterAddress(0), 40);
+  EXPECT_TRUE(log.ContainsPrefix("fighter: form 0 of player 0 has no entry")) << "the form raise was asked";
+
+  rex::Store<float>(kCommandOpponentCostAddress, 12.0f);
+  Fighter(1).energy = 50.0f;
+  Fighter(1).energy_max = 100.0f;
+  FighterMotionCommand(FighterAddress(0), 42);
+  EXPECT_EQ(Fighter(0).score, 500);
+  EXPECT_EQ(float{Fighter(1).energy}, 38.0f);
+  EXPECT_EQ(float{Fighter(0).energy}, 0.0f) << "the fighter's own gauge is not touched";
 }
 
 TEST_F(MotionStepTest, SkillEventsCountKinds7And11) {

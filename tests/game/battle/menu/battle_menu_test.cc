@@ -758,17 +758,22 @@ TEST_F(BattleMenuTest, FrameSlicesRunInwardsFromTheFarEdges) {
   }
 }
 
-TEST_F(BattleMenuTest, HiddenMenuDrawsNoConfirmationPage) {
+// The confirmation page leaves out only the list page while the menu is hidden:
+// its overlay, dialog, cursor and answers are drawn all the same.
+TEST_F(BattleMenuTest, AHiddenMenuLeavesOutOnlyTheListPageOfTheConfirmation) {
   Open(0, 0, 0);
   for (int32_t i = 0; i < 3; ++i) Frame(0, kPadDown);
   Frame(0, kPadA);
   RunFrames(16);
   BattleMenu().dim_level = 0.0f;
+  size_t drawn[2] = {};
   for (const int16_t visible : {int16_t{1}, int16_t{0}}) {
     BattleMenu().visible = visible;
     TaskRunAll();
-    EXPECT_EQ(TakeDrawnBatches().empty(), visible == 0) << visible;
+    drawn[visible] = TakeDrawnBatches().size();
   }
+  EXPECT_GT(drawn[0], 0u) << "the hidden menu's confirmation page";
+  EXPECT_LT(drawn[0], drawn[1]) << "without the list page";
 }
 
 TEST_F(BattleMenuTest, LabelsAreCentredOutsideBattleMode4AndBesideTheirValuesInIt) {

@@ -136,6 +136,14 @@ class CatalogueTest : public HubTest {
     DriveUntil([] { HubFrame(); }, [] { return DIn<&ScreenDStatePrompt>(); }, "the prompt's question");
     ForgetHeard();
   }
+  // Opens the prompt, says yes to the draw and runs the hub until the draw has been refused.
+  void RefusedDraw() {
+    OpenPrompt();
+    HubFrameWith(0, PadBtnUp);
+    HubFrameWith(PadBtnBottom);
+    DriveUntil([] { HubFrame(); }, [] { return !DIn<&ScreenDStatePromptClose>() && !DIn<&ScreenDStateDrawScript>(); },
+               "the draw");
+  }
 
   uint32_t pictures_ = 0;  // the handle of entry 2002
 };

@@ -295,11 +295,7 @@ TEST_F(CatalogueTest, WithoutAFreeScriptContextTheDrawIsRefusedAndBrowsingGoesOn
   DrawableRecord(1u << 0);
   ASSERT_EQ(ScriptContextAlloc(-1), 0);
   ASSERT_EQ(ScriptContextAlloc(-1), 1);
-  OpenPrompt();
-  HubFrameWith(0, PadBtnUp);
-  HubFrameWith(PadBtnBottom);
-  DriveUntil([] { HubFrame(); }, [] { return !DIn<&ScreenDStatePromptClose>() && !DIn<&ScreenDStateDrawScript>(); },
-             "the draw");
+  RefusedDraw();
   EXPECT_TRUE(DIn<&ScreenDStateOpen>());
   EXPECT_EQ(Sounds(),
             (std::vector<int32_t>{catalogue::kSoundMove, catalogue::kSoundConfirm, catalogue::kSoundRefused}));
@@ -311,6 +307,30 @@ TEST_F(CatalogueTest, WithoutAFreeScriptContextTheDrawIsRefusedAndBrowsingGoesOn
   EXPECT_TRUE(DIn<&ScreenDStateBrowse>());
   EXPECT_NE(ContextState(0), 0) << "the other owners' contexts are left alone";
   EXPECT_NE(ContextState(1), 0);
+}
+
+// The draw scene's bank (entry 318) as an empty file.
+class CatalogueEmptyBankTest : public qvr1::testing::CatalogueTest {
+ protected:
+  void AddEntries(std::vector<std::vector<uint8_t>>& entries) override {
+    CatalogueTest::AddEntries(entries);
+    entries[318].clear();
+  }
+};
+
+TEST_F(CatalogueEmptyBankTest, ADrawSceneBankShorterThanItsHeaderIsRefusedAndBrowsingGoesOn) {
+  qvr1::testing::LogCapture log;
+  OpenCatalogue();
+  DrawableRecord(1u << 0);
+  RefusedDraw();
+  EXPECT_TRUE(DIn<&ScreenDStateOpen>());
+  EXPECT_TRUE(
+      log.Contains("catalogue: the script bank of slot 14 holds 0 bytes, fewer than a bank's header; its "
+                   "scene is not played"));
+  EXPECT_EQ(ContextState(0), 0) << "no script runs";
+  EXPECT_EQ(ContextState(1), 0);
+  HubFrames(catalogue::kReturnFrames);
+  EXPECT_TRUE(DIn<&ScreenDStateBrowse>());
 }
 
 TEST_F(CatalogueTest, ADrawWithNoCandidateLeftOffersNothingAndGoesBack) {

@@ -1,6 +1,6 @@
 // The front-end effect module over the menu's fixture: its files and render
-// resources, the labels' slide and cross-fade and the panels' wipe, relays,
-// echoes and slide-out as the recording renderer receives them, the
+// resources, the labels' slide, cross-fade and slide-out and the panels' wipe,
+// relays, echoes and slide-out as the recording renderer receives them, the
 // label-only mode, and the ends of the module.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,9 @@
 #include "game/render/shapes/shape_data.h"
 #include "game/render/work/system_work.h"
 #include "game/ui/draw_list/draw_list.h"
+#include "game/ui/sprite/sprite_elements.h"
+#include "game/ui/sprite/sprite_group.h"
+#include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
 
@@ -272,6 +275,82 @@ TEST_F(FrontFxTest, APathWhoseEndKeyHasTimeZeroShowsTheLabelAtItsEnd) {
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(RectOf(drawn[0]), (Rect{200.0f, 83.5f, 226.0f, 96.5f}));
   EXPECT_EQ(State(gFrontFx->slots[0].label_task), rex::GuestAddressOfFunction<&FrontFxLabelHold>());
+}
+
+TEST_F(FrontFxTest, AChangeCrossFadesFromThePathsEndAndASecondChangeWithinTheFadeRestartsIt) {
+  Ready(1);
+  FrontFxSpawn(0, 3);  // 26 x 13
+  Frame();             // the first state reads the path
+  FxFrame();
+  FxFrame();           // halfway along the slide
+  FrontFxSpawn(0, 5);  // 30 x 15
+  std::vector<DrawnBatch> drawn = FxFrame();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(RectOf(drawn[0]), (Rect{200.0f, 83.5f, 226.0f, 96.5f})) << "the old label at the path's end, not halfway";
+  EXPECT_EQ(AlphaOf(drawn[0]), 0xFFu);
+  for (int i = 0; i < 5; ++i) drawn = FxFrame();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(RectOf(drawn[0]), (Rect{200.0f, 83.5f, 226.0f, 96.5f}));
+  EXPECT_EQ(RectOf(drawn[1]), (Rect{200.0f, 82.5f, 230.0f, 97.5f}));
+  FrontFxSpawn(0, 7);  // 34 x 17, a quarter into the fade
+  drawn = FxFrame();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(RectOf(drawn[0]), (Rect{200.0f, 82.5f, 230.0f, 97.5f})) << "the label fading in becomes the old one";
+  EXPECT_EQ(AlphaOf(drawn[0]), 0xFFu) << "at full strength";
+  drawn = FxFrame();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(RectOf(drawn[0]), (Rect{200.0f, 82.5f, 230.0f, 97.5f}));
+  EXPECT_EQ(drawn[0].vertices[0].colour, 0xF2F2F2F2u) << "the fade starts again: 1 - t, t = 0.05";
+  EXPECT_EQ(RectOf(drawn[1]), (Rect{200.0f, 81.5f, 234.0f, 98.5f}));
+  EXPECT_EQ(AlphaOf(drawn[1]), 0x0Cu);
+}
+
+// Each frame of the slide-out moves the label a step outwards and pushes the
+// menu's element 3 + slot by the same step, the last frame included: the label
+// leaving the layout ends its task, draws nothing and removes the element.
+TEST_F(FrontFxTest, TheSlideOutPushesTheMenusElementAlongAndEndsOutsideTheLayout) {
+  Ready(1);
+  const uint32_t group = SpriteGroupCreate(Block(), gFrontMenu->sheet_data, front_menu::kGroupTextureParam,
+                                           front_menu::kGroupSlots, front_menu::kGroupPriority);
+  SpriteGroupSetCurrent(group);
+  const auto pair_x = [&](int32_t slot) {
+    const uint32_t element = static_cast<uint32_t>(k::kLabelPushedElement + slot);
+    return float{SpriteSlotAt(group + sizeof(SpriteGroup) + element * sizeof(SpriteSlot)).position_x};
+  };
+  for (int32_t slot = 0; slot < 2; ++slot) SpriteCreate(k::kLabelPushedElement + slot, 10 + 10 * slot, 0, 0);
+  FrontFxSpawn(0, 3);  // 26 x 13, placed by its left edge at x 200
+  FrontFxSpawn(1, 3);  // placed by its right edge at x 440
+  for (int32_t f = 0; f <= kPathFrames + 1; ++f) FxFrame();
+  float pushed_from[2];
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    rex::GuestLocal<Vec4> at;
+    SpriteGetFramePos(at.address(), k::kLabelPushedElement + slot, -1);
+    pushed_from[slot] = at->x;
+  }
+  FrontFxStop();
+  // Slot 0's label is drawn down to x = -392 (frame 37), slot 1's up to x = 638 (frame 14).
+  const int32_t last_drawn[2] = {37, 14};
+  for (int32_t n = 0; n <= last_drawn[0] + 2; ++n) {
+    SCOPED_TRACE(n);
+    const std::vector<DrawnBatch> labels = AtDepth(FxFrame(), kPathEnd[0].z);
+    size_t drawn = 0;
+    for (int32_t slot = 0; slot < 2; ++slot) {
+      const float step = static_cast<float>(slot == 0 ? -n : n) * k::kSlideStep;
+      if (n <= last_drawn[slot]) {
+        ASSERT_LT(drawn, labels.size()) << slot;
+        const float x = (slot == 0 ? 200.0f : 414.0f) + step;
+        EXPECT_EQ(RectOf(labels[drawn++]), (Rect{x, 83.5f, x + 26.0f, 96.5f})) << slot;
+      }
+      if (n > last_drawn[slot] + 1) continue;
+      const float pushed = static_cast<float>(slot == 0 ? -1 : 1) * k::kSlideStep;
+      EXPECT_EQ(pair_x(slot), pushed_from[slot] + step + pushed) << slot;
+      const bool ended = n == last_drawn[slot] + 1;
+      EXPECT_EQ(gFrontFx->slots[slot].label_task == 0u, ended) << slot;
+      EXPECT_EQ(SpriteGetState(k::kLabelPushedElement + slot) == kSpriteNone, ended) << slot;
+    }
+    EXPECT_EQ(drawn, labels.size()) << "no label is drawn in the frame it ends, nor after";
+  }
+  SpriteGroupDestroy(group);
 }
 
 TEST_F(FrontFxTest, ThePanelWipesInOverThirtyTwoThresholdsAndANewIdWipesFromTheOldPicture) {

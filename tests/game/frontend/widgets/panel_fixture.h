@@ -55,7 +55,7 @@ class PanelTest : public WidgetTest {
     recorder_.otherwise = kSkip;
     PadRecord& pad = Pad();
     pad = PadRecord{};
-    sound_.emplace(std::initializer_list<int32_t>{0});
+    if (StartsSound()) sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
     PanelWidgetEnd();
@@ -69,6 +69,10 @@ class PanelTest : public WidgetTest {
     sides_[1].reset();
     WidgetTest::TearDown();
   }
+
+  // Whether the set-up starts the sound driver the menu sounds play on, as every test reads them; without it
+  // (the panel fuzzer), the derived class gives the sounds a system work block of its own.
+  virtual bool StartsSound() const { return true; }
 
   static float RowY(int32_t group, int32_t row) { return 50.0f + 40.0f * static_cast<float>(row) + 7.0f * group; }
   uint32_t data() const { return data_; }
@@ -88,15 +92,17 @@ class PanelTest : public WidgetTest {
   void Know(int32_t side, uint32_t categories) { Side(side).fighter_mask = categories; }
 
   static PadRecord& Pad() { return gPadBlock->records[PadGetPort(0)]; }
-  // Runs a frame with these words on the pad (pressed, repeat, the stick's pressed and repeat words).
-  static void FrameWith(uint16_t pressed, uint16_t repeat = 0, uint16_t stick_pressed = 0, uint16_t stick_repeat = 0) {
+  // Runs a frame with these words on the pad (pressed, repeat, the stick's pressed and repeat words), then
+  // `driver_ticks` ticks of the sound driver: by default past the repeat filter, so that each frame's sound is read.
+  static void FrameWith(uint16_t pressed, uint16_t repeat = 0, uint16_t stick_pressed = 0, uint16_t stick_repeat = 0,
+                        int driver_ticks = 4) {
     PadRecord& pad = Pad();
     pad.pressed = pressed;
     pad.repeat = repeat;
     pad.stick_pressed = stick_pressed;
     pad.stick_repeat = stick_repeat;
     Frame();
-    for (int tick = 0; tick < 4; ++tick) SoundDriverTick();  // past the repeat filter: each frame's sound is read
+    for (int tick = 0; tick < driver_ticks; ++tick) SoundDriverTick();
     pad.pressed = 0;
     pad.repeat = 0;
     pad.stick_pressed = 0;

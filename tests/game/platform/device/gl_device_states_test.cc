@@ -1,8 +1,10 @@
 // The device's render states drawn through the GL back end on both paths and
 // read back: orientation (row 0 at the top), the primitive types, culling by
 // the winding seen on the picture, scissor, viewport, colour mask, alpha test
-// and depth, and the anisotropy of the samplers. Every case is a flat fill, so each pixel is exact: lit where the
-// draw covers it in the vertex colour, else the clear colour.
+// and depth, the texture formats (sampled, and the float and two-channel ones
+// as render targets) and the anisotropy of the samplers. Every case is a flat
+// fill, so each pixel is exact: lit where the draw covers it in the vertex
+// colour (or the texel), else the clear colour.
 #include <gtest/gtest.h>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -11,11 +13,16 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/core/memory/mem_heap.h"
+#include "game/core/resources/shared_ref.h"
 #include "game/platform/device/host_programs.h"
+#include "game/platform/renderer/render_create_texture.h"
+#include "game/platform/renderer/render_texture.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/memory/guest_access.h"
@@ -75,6 +82,10 @@ class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing:
   void DrawBox(const Box& b, uint32_t colour, float z = 0.5f) { boxes_->DrawBox(b, colour, z); }
   // Every pixel of the target: `colour` where `lit` holds, the clear colour elsewhere.
   void ExpectPicture(const std::function<bool(int, int)>& lit, uint32_t colour, const std::string& what) {
+    ExpectColours([&](int x, int y) { return lit(x, y) ? colour : kOpaqueBlack; }, what);
+  }
+  // Every pixel of the target in the colour 0xRRGGBB `expected` gives it (alpha is not compared).
+  void ExpectColours(const std::function<uint32_t(int, int)>& expected, const std::string& what) {
     const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target_);
     ASSERT_EQ(drawn.width, static_cast<int>(kTargetSize)) << what;
     int wrong = 0;
@@ -82,12 +93,48 @@ class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing:
       for (int x = 0; x < drawn.width; ++x) {
         const uint8_t* p = drawn.Pixel(x, y);
         const uint32_t seen = 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-        const uint32_t expected = lit(x, y) ? colour | 0xFF000000u : kOpaqueBlack;
-        if (seen != expected && wrong++ < 3)
-          ADD_FAILURE() << what << ": pixel " << x << "," << y << std::hex << " is " << seen << " not " << expected;
+        const uint32_t want = expected(x, y) | 0xFF000000u;
+        if (seen != want && wrong++ < 3)
+          ADD_FAILURE() << what << ": pixel " << x << "," << y << std::hex << " is " << seen << " not " << want;
       }
     }
     EXPECT_EQ(wrong, 0) << what;
+  }
+  // The screen pass's copy (vertex 0, pixel 0) of the texture onto the target's top-left `size` x `size`
+  // pixels, sampled nearest, over a clear target; the boxes' programs and the viewport are back after it.
+  void CopyOnto(uint32_t texture, uint32_t size) {
+    const uint32_t records = sdk::sys::SysMemAllocDefault(16, 0);
+    rex::Store<uint32_t>(records, 'V' << 24);
+    rex::Store<uint32_t>(records + 4, 0);
+    rex::Store<uint32_t>(records + 8, 'P' << 24);
+    rex::Store<uint32_t>(records + 12, 0);
+    const uint32_t copy_vertex = gpu::GpuCreateVertexShader(records);
+    const uint32_t copy_pixel = gpu::GpuCreatePixelShader(records + 8);
+    rex::GuestLocal<gpu::GpuVertexElement[3]> elements;
+    (*elements)[0] = Element(0, kFloat2, 0);
+    (*elements)[1] = Element(8, kFloat2, 5);
+    (*elements)[2] = Element(0, 0xFFFFFFFF, 0);
+    (*elements)[2].stream = gpu::kDeclarationEndStream;
+    const uint32_t declaration = gpu::GpuCreateVertexDeclaration(elements.address());
+    rex::GuestLocal<rex::be<uint32_t>[6]> strides;
+    (*strides)[0] = sizeof(gpu::ScreenVertex);
+    gpu::GpuBindVertexShader(copy_vertex, 0, declaration, strides.address(), copy_pixel);
+    gpu::GpuSetVertexShader(device_, copy_vertex);
+    gpu::GpuSetPixelShader(device_, copy_pixel);
+    gpu::GpuSetViewportEnable(device_, 0);
+    gpu::GpuSetTexture(device_, 0, texture, 0);
+    const auto far = static_cast<float>(size);
+    rex::GuestLocal<gpu::ScreenVertex[3]> corners;
+    (*corners)[0] = {0.0f, 0.0f, 0.0f, 0.0f};
+    (*corners)[1] = {far, 0.0f, 1.0f, 0.0f};
+    (*corners)[2] = {0.0f, far, 0.0f, 1.0f};
+    Clear();
+    gpu::GpuDrawVerticesUP(device_, gpu::kPrimitiveRectList, 3, corners.address(), sizeof(gpu::ScreenVertex));
+    gpu::GpuSetTexture(device_, 0, 0, 0);
+    gpu::GpuSetViewportEnable(device_, 1);
+    boxes_->Bind();
+    for (const uint32_t object : {copy_vertex, copy_pixel, declaration}) gpu::GpuRelease(object);
+    sdk::sys::SysMemFreeDefault(records, 0);
   }
 
   uint32_t target_ = 0, depth_ = 0;
@@ -215,33 +262,17 @@ TEST_P(GlDeviceStatesTest, AlphaTestAndDepthTestDropPixels) {
   }
 }
 
-TEST_P(GlDeviceStatesTest, TexturesOfEachFormatSampleAsTheirTexels) {
-  // The screen pass's copy (vertex 0, pixel 0) of a 4x4 texture onto the target's top-left corner, nearest.
-  const uint32_t records = sdk::sys::SysMemAllocDefault(16, 0);
-  rex::Store<uint32_t>(records, 'V' << 24);
-  rex::Store<uint32_t>(records + 4, 0);
-  rex::Store<uint32_t>(records + 8, 'P' << 24);
-  rex::Store<uint32_t>(records + 12, 0);
-  const uint32_t copy_vertex = gpu::GpuCreateVertexShader(records);
-  const uint32_t copy_pixel = gpu::GpuCreatePixelShader(records + 8);
-  rex::GuestLocal<gpu::GpuVertexElement[3]> elements;
-  (*elements)[0] = Element(0, kFloat2, 0);
-  (*elements)[1] = Element(8, kFloat2, 5);
-  (*elements)[2] = Element(0, 0xFFFFFFFF, 0);
-  (*elements)[2].stream = gpu::kDeclarationEndStream;
-  const uint32_t declaration = gpu::GpuCreateVertexDeclaration(elements.address());
-  rex::GuestLocal<rex::be<uint32_t>[6]> strides;
-  (*strides)[0] = sizeof(gpu::ScreenVertex);
-  gpu::GpuBindVertexShader(copy_vertex, 0, declaration, strides.address(), copy_pixel);
-  gpu::GpuSetVertexShader(device_, copy_vertex);
-  gpu::GpuSetPixelShader(device_, copy_pixel);
-  gpu::GpuSetViewportEnable(device_, 0);
-  rex::GuestLocal<gpu::ScreenVertex[3]> corners;
-  (*corners)[0] = {0.0f, 0.0f, 0.0f, 0.0f};
-  (*corners)[1] = {4.0f, 0.0f, 1.0f, 0.0f};
-  (*corners)[2] = {0.0f, 4.0f, 0.0f, 1.0f};
+// Big-endian bytes of 32-bit texels, one row.
+std::vector<uint8_t> WordRow(std::initializer_list<uint32_t> words) {
+  std::vector<uint8_t> bytes;
+  for (const uint32_t word : words) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(word >> shift));
+  }
+  return bytes;
+}
 
-  // Row 1 of each texture is blue, the others red (8-bit: grey 0x40).
+TEST_P(GlDeviceStatesTest, TexturesOfEachFormatSampleAsTheirTexels) {
+  // Row 1 of each 4x4 texture holds one texel, the other rows another; each is drawn texel for texel.
   const std::vector<uint8_t> colour_block = {0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0x00, 0x00};  // red, blue, indices
   std::vector<uint8_t> bc2(8, 0xFF), bc3 = {0xFF, 0x00, 0, 0, 0, 0, 0, 0};
   bc2.insert(bc2.end(), colour_block.begin(), colour_block.end());
@@ -250,16 +281,28 @@ TEST_P(GlDeviceStatesTest, TexturesOfEachFormatSampleAsTheirTexels) {
     const char* name;
     uint32_t format;
     std::vector<uint8_t> rows[4];  // bytes of each row (of the one block row for block formats)
-    bool grey;
+    uint32_t row_one, other_rows;  // the colours drawn, 0xRRGGBB
   };
-  const std::vector<uint8_t> red_row = {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
-  const std::vector<uint8_t> blue_row = {0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF};
+  const std::vector<uint8_t> red_row = WordRow({0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000});
+  const std::vector<uint8_t> blue_row = WordRow({0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF});
   const std::vector<uint8_t> grey_row = {0x40, 0x40, 0x40, 0x40};
-  const Case cases[] = {{"32-bit colour", kColourFormat, {red_row, blue_row, red_row, red_row}, false},
-                        {"8-bit", 0x28000002, {grey_row, grey_row, grey_row, grey_row}, true},
-                        {"BC1", gpu::kFormatBc1, {colour_block}, false},
-                        {"BC2", gpu::kFormatBc2, {bc2}, false},
-                        {"BC3", gpu::kFormatBc3, {bc3}, false}};
+  // One float a texel, shown as (r, 1, 1, 1).
+  const uint32_t quarter = std::bit_cast<uint32_t>(64.0f / 255.0f),
+                 three_quarters = std::bit_cast<uint32_t>(192.0f / 255.0f);
+  const std::vector<uint8_t> float_row = WordRow({quarter, quarter, quarter, quarter});
+  const std::vector<uint8_t> float_rest = WordRow({three_quarters, three_quarters, three_quarters, three_quarters});
+  // Two 16-bit channels a texel, the first in the word's low half, shown as (r, g, 1, 1).
+  const std::vector<uint8_t> pair_row = WordRow({0x4040C0C0, 0x4040C0C0, 0x4040C0C0, 0x4040C0C0});
+  const std::vector<uint8_t> pair_rest = WordRow({0xC0C04040, 0xC0C04040, 0xC0C04040, 0xC0C04040});
+  const Case cases[] = {
+      {"32-bit colour", kColourFormat, {red_row, blue_row, red_row, red_row}, 0x0000FF, 0xFF0000},
+      {"8-bit", 0x28000002, {grey_row, grey_row, grey_row, grey_row}, 0x404040, 0x404040},
+      {"BC1", gpu::kFormatBc1, {colour_block}, 0x0000FF, 0xFF0000},
+      {"BC2", gpu::kFormatBc2, {bc2}, 0x0000FF, 0xFF0000},
+      {"BC3", gpu::kFormatBc3, {bc3}, 0x0000FF, 0xFF0000},
+      {"32-bit float", 0x2DA2ABA4, {float_rest, float_row, float_rest, float_rest}, 0x40FFFF, 0xC0FFFF},
+      {"two 16-bit channels", 0x2D200199, {pair_rest, pair_row, pair_rest, pair_rest}, 0xC040FF, 0x40C0FF},
+  };
   for (const Case& c : cases) {
     const uint32_t texture = gpu::GpuCreateTexture(4, 4, 1, 1, 0, c.format, 0, 0);
     const auto* t = rex::GuestPtr<gpu::GpuTexture>(texture);
@@ -267,29 +310,44 @@ TEST_P(GlDeviceStatesTest, TexturesOfEachFormatSampleAsTheirTexels) {
       for (size_t k = 0; k < c.rows[row].size(); ++k)
         rex::Store<uint8_t>(t->header.data + row * t->pitch + k, c.rows[row][k]);
     }
-    gpu::GpuSetTexture(device_, 0, texture, 0);
-    Clear();
-    gpu::GpuDrawVerticesUP(device_, gpu::kPrimitiveRectList, 3, corners.address(), sizeof(gpu::ScreenVertex));
-    if (c.grey) {
-      ExpectPicture([](int x, int y) { return x < 4 && y < 4; }, 0xFF404040, c.name);
-    } else {
-      const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target_);
-      for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) {
-          const uint8_t* p = drawn.Pixel(x, y);
-          const bool blue = y == 1;
-          EXPECT_EQ(p[0], blue ? 0 : 255) << c.name << " " << x << "," << y;
-          EXPECT_EQ(p[2], blue ? 255 : 0) << c.name << " " << x << "," << y;
-        }
-      }
-      EXPECT_EQ(drawn.Pixel(4, 0)[0], 0) << c.name;
-    }
-    gpu::GpuSetTexture(device_, 0, 0, 0);
+    CopyOnto(texture, 4);
+    ExpectColours(
+        [&](int x, int y) {
+          if (x >= 4 || y >= 4) return kOpaqueBlack & 0xFFFFFF;
+          return y == 1 ? c.row_one : c.other_rows;
+        },
+        c.name);
     gpu::GpuRelease(texture);
   }
-  boxes_->Bind();
-  for (const uint32_t object : {copy_vertex, copy_pixel, declaration}) gpu::GpuRelease(object);
-  sdk::sys::SysMemFreeDefault(records, 0);
+}
+
+// The platform's factory's float kind (5) and two-channel kind (6) as render
+// targets: what a draw leaves in the surface reaches the texture through the
+// resolve and samples back in the format's channels.
+TEST_P(GlDeviceStatesTest, FloatAndTwoChannelTargetsResolveWhatWasDrawnIntoThem) {
+  const Box left_half{0, 0, 16, 32};
+  struct Case {
+    const char* name;
+    uint32_t kind;
+    uint32_t drawn, cleared;  // 0xRRGGBB as sampled
+  };
+  const Case cases[] = {{"32-bit float", 5, 0x40FFFF, 0x00FFFF}, {"two 16-bit channels", 6, 0x4080FF, 0x0000FF}};
+  const uint32_t ref = MemAlloc(sizeof(SharedRef));
+  for (const Case& c : cases) {
+    *rex::GuestPtr<SharedRef>(ref) = {};
+    RenderCreateTexture(ref, renderer_, c.kind, kTargetSize, kTargetSize, kTextureFlagRenderTarget, 0);
+    const RenderTexture& made = *RenderTextureAt(rex::GuestPtr<SharedRef>(ref)->object);
+    ASSERT_NE(made.surface, 0u) << c.name;
+    gpu::GpuSetRenderTarget(device_, 0, made.surface);
+    Clear();
+    DrawBox(left_half, 0xFF4080C0);
+    gpu::GpuResolve(device_, 0, 0, made.texture, 0, 0, 0, 0, 0.0f, 0, 0);
+    gpu::GpuSetRenderTarget(device_, 0, target_);
+    CopyOnto(made.texture, kTargetSize);
+    ExpectColours([&](int x, int y) { return left_half.Holds(x, y) ? c.drawn : c.cleared; }, c.name);
+    StdSharedRelease(rex::GuestPtr<SharedRef>(ref)->control);
+  }
+  MemHeapFree(ref);
 }
 
 // A stage whose fetch constant asks for anisotropy samples with the video

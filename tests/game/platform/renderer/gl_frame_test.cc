@@ -51,17 +51,6 @@ class GlFrameTest : public RenderDeviceTest, public ::testing::WithParamInterfac
     RenderDeviceTest::TearDown();
     gl_.reset();
   }
-  // A colour as the present pass shows it: each channel picks its entry of the
-  // device's gamma ramp, a 10-bit value in the entry's top bits.
-  uint32_t ThroughRamp(uint32_t colour) {
-    uint32_t shown = 0xFF000000u;
-    for (uint32_t channel = 0; channel < 3; ++channel) {
-      const uint32_t shift = 16 - 8 * channel;
-      const uint32_t entry = gpu_state().gamma_ramp[channel][(colour >> shift) & 0xFF];
-      shown |= static_cast<uint32_t>(std::lround((entry >> 6) * 255.0 / 1023.0)) << shift;
-    }
-    return shown;
-  }
   void BeginFrame(uint32_t colour) {
     RenderSetTarget(renderer_made_, RenderFrameSlot(renderer_made_), depth_slot(), 0);
     RenderClear(renderer_made_, 15, colour, 1.0f, 0);

@@ -1,6 +1,8 @@
 // The battle-scene module's life cycle frame by frame over a real task
-// manager: load, the wait for its files, begin, the sound banks, the start
-// delay, start, retry, stop and release, with the neighbours heard as steps.
+// manager: load, the wait for its files (a failed one does not hold it back),
+// begin, the sound banks, the start delay, start, retry, stop and release, with
+// the neighbours heard as steps. Its files are finished requests of the
+// loader's pools.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +19,12 @@
 #include "game/scene/battle_scene/stage/stage_records.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/effects/effect_tasks.h"
-#include "game/services/loader/loader_records.h"
+#include "game/services/loader/file_words.h"
+#include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/scene/scene_fixture.h"
+#include "tests/game/services/loader_pools.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
 
 namespace {
@@ -32,10 +37,19 @@ class BattleSceneLifeTest : public qvr1::testing::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     noted_.emplace();
-    request_ = Block(sizeof(LoadRequest));
-    recorder_.stand_ins["LoaderRequest"] = [this](StepArguments) -> std::optional<StepValue> { return request_; };
-    // The battle set-up's step makes the sound-bank task.
+    loader_.emplace(32, 32);
+    recorder_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
+      request_ = qvr1::testing::LoaderPools::Finished();
+      LoadRequestAt(request_).file_id = std::get<int32_t>(arguments[0]);
+      return request_;
+    };
+    // The battle set-up's step takes the scene's files over and makes the sound-bank task.
     recorder_.stand_ins["BattleSceneStep"] = [](StepArguments) -> std::optional<StepValue> {
+      for (BattleSceneFileEntry& entry : *gBattleSceneFiles) {
+        for (auto& word : entry.handles) {
+          if (FileWordIsRequest(word)) word = LoaderTakeHandle(word);
+        }
+      }
       BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneSoundBankTask>(), kBattleSceneLoaderPriority,
                             "bank");
       return std::monostate{};
@@ -47,6 +61,10 @@ class BattleSceneLifeTest : public qvr1::testing::SceneTest {
     SceneLightPoolInit();
     BattleSceneReset();
   }
+  void TearDown() override {
+    loader_.reset();
+    SceneTest::TearDown();
+  }
 
   // Runs one frame; the names of the steps heard during it.
   Steps Frame() {
@@ -57,9 +75,18 @@ class BattleSceneLifeTest : public qvr1::testing::SceneTest {
   static bool Has(const Steps& steps, const std::string& name) {
     return std::find(steps.begin(), steps.end(), name) != steps.end();
   }
-  void Loaded(bool loaded) { rex::GuestPtr<LoadRequest>(request_)->state = loaded ? kLoadDone : kLoadBusy; }
+  // The last file's load: still running, or over.
+  void Loaded(bool loaded) { LoadRequestAt(request_).state = loaded ? kLoadDone : kLoadBusy; }
+  // The last file's load failed, as the loader leaves it: the handle dropped.
+  void Failed() {
+    LoadRequest& request = LoadRequestAt(request_);
+    LoaderReleaseData(request.handle.address());
+    request.handle = kLoaderHandleWanted;
+    request.state = kLoadFailed;
+  }
 
-  uint32_t request_ = 0;
+  std::optional<qvr1::testing::LoaderPools> loader_;
+  uint32_t request_ = 0;  // the last file requested
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
@@ -150,6 +177,17 @@ TEST_F(BattleSceneLifeTest, FilesThenSoundBanksThenThirtyFramesLeadToTheStart) {
   const std::vector<uint32_t> live = LivePriorities();
   EXPECT_NE(std::find(live.begin(), live.end(), kBattleSceneViewPriority), live.end());
   EXPECT_NE(std::find(live.begin(), live.end(), kBattleSceneModelFlushPriority), live.end());
+}
+
+TEST_F(BattleSceneLifeTest, AFailedLastFileIsLoggedAndTheModuleBeginsWithoutIt) {
+  qvr1::testing::LogCapture log;
+  BattleSceneLoadFromBattle(-2);
+  const int32_t file = LoadRequestAt(request_).file_id;
+  Failed();
+  BattleSceneOnBattleStart();
+  EXPECT_TRUE(Has(Frame(), "TransitionStartUncover")) << "the module begins";
+  EXPECT_TRUE(
+      log.Contains("battle scene: file " + std::to_string(file) + " failed to load; the scene begins without it"));
 }
 
 TEST_F(BattleSceneLifeTest, WithoutAFileToWaitForTheModuleBeginsAtOnce) {

@@ -19,6 +19,7 @@
 #include "game/scene/flow/text_menu/text_menu.h"
 #include "game/services/input/pads.h"
 #include "tests/game/scene/flow_control/chain_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -287,6 +288,69 @@ TEST_F(FlowChainTest, GameModeSix) {
   };
   // clang-format on
   for (const Change& c : changes) Run(c);
+}
+
+TEST_F(FlowChainTest, EachWaitOnAStartedSceneThatCannotStartGoesOn) {
+  // The scene the flow started last cannot start: it never signals, posts or covers.
+  struct Case {
+    const char* state;
+    int32_t request;  // in gSceneRequest
+    Steps heard;
+    const char* next;  // the state afterwards (as the taken-over dispatch leaves it)
+    const char* line;  // the line logged, or null
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"FlowScreenJDone", 1, {"ScreenJRelease"}, "FlowDemoEventWait",
+       "scene flow: FlowScreenJDone goes on as though the scene had come up: the scene of archive id 0x7 cannot start"},
+      {"FlowM1ScreenHDone", 8, {"ScreenHClose"}, "FlowM1EventWait",
+       "scene flow: FlowM1ScreenHDone goes on as though the scene had come up: the scene of archive id 0x7 cannot start"},
+      // A request the flow posted for the scene leads on as usual.
+      {"FlowDemoEventWait", 3, {}, "FlowDemoEventEnd", nullptr},
+      {"FlowDemoEventEnd", 3, {kFullScreenQuad, "SceneDispatch(3)"}, "FlowDemoEventEnd",
+       "scene flow: FlowDemoEventEnd goes on as though the scene had covered the screen: the scene of archive id 0x7 "
+       "cannot start"},
+      // What the scene would post only its script knows: the start screen follows.
+      {"FlowM1EventWait", kNoScene, {"SceneDispatch(3)"}, "FlowM1EventWait",
+       "scene flow: FlowM1EventWait goes on as though the scene had posted the start screen: the scene of archive id "
+       "0x7 cannot start"},
+      {"FlowM5EventWait", kNoScene, {"SceneDispatch(3)"}, "FlowM5EventWait", nullptr},
+      {"FlowM1EventSwitch", 9, {kFullScreenQuad, "BattleStart"}, "FlowM1EventDone",
+       "scene flow: FlowM1EventSwitch goes on as though the scene had covered the screen: the scene of archive id 0x7 "
+       "cannot start"},
+      {"FlowM5EventSwitch", 28, {kFullScreenQuad, "BattleStart"}, "FlowM5EventDone", nullptr},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    qvr1::testing::LogCapture log;
+    *gFlowSignal = 0;
+    *gFlowTransitionDone = 0;
+    *gSceneRequest = c.request;
+    *gScenePending = kNoScene;
+    *gFlowSceneRefusal = FlowSceneRefusal{1, 7};
+    Enter(c.state);
+    Heard();
+    Frame();
+    EXPECT_EQ(Heard(), c.heard);
+    EXPECT_EQ(State(), c.next);
+    if (c.line != nullptr) {
+      EXPECT_TRUE(log.Contains(c.line));
+    }
+    const bool switched = std::string(c.state).find("Switch") != std::string::npos;
+    EXPECT_EQ(gFlowSceneRefusal->refused, switched ? 0 : 1) << "only the start of the next scene clears the refusal";
+  }
+  // Without the refusal each of them waits.
+  *gFlowSceneRefusal = FlowSceneRefusal{};
+  for (const Case& c : cases) {
+    if (c.request != kNoScene && std::string(c.state).find("Wait") != std::string::npos) continue;
+    SCOPED_TRACE(c.state);
+    *gSceneRequest = c.request;
+    Enter(c.state);
+    Heard();
+    Frame();
+    EXPECT_EQ(State(), c.state);
+  }
 }
 
 TEST_F(FlowChainTest, TheHubPreparesTheSingleFighterMenuWithThePostsArgument) {

@@ -1,5 +1,5 @@
-// The flow's own screen: its save step (the queue check and when the save
-// dialog opens), the ending after the dialog, the picture strips and their
+// The flow's own screen: its wait for its files, its save step (the queue
+// check and when the save dialog opens), the ending after the dialog, the picture strips and their
 // reveal, the two-choice prompt's input, its drawing and the way to scene 5.
 // Every step is taken over and heard; the screen's tasks run on a real task
 // manager over small sheets made here.
@@ -30,6 +30,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
@@ -449,6 +450,41 @@ TEST_F(FlowScreenStepsTest, LoadAndReleaseSkipEmptyWordsAndARefusedRequestIsKept
   FlowScreenRelease();
   EXPECT_EQ(gPoolState->live_blocks, blocks);
   EXPECT_EQ(gFlowScreen->sheets[0], 0u);
+}
+
+TEST_F(FlowScreenStepsTest, TheScreenBindsOnceNoFileIsLoadingAndGoesOnWithoutTheFilesThatDidNotLoad) {
+  LoaderPools loader;
+  uint32_t loading = 0;
+  recorder_.stand_ins["LoaderRequest"] = [&](StepArguments arguments) {
+    const int32_t file = std::get<int32_t>(arguments[0]);
+    if (file == 2572) return StepValue{kLoaderNoRecord};  // the last file cannot be requested
+    const uint32_t request = LoaderPools::FinishedOwning(FileBlock(64));
+    LoadRequestAt(request).file_id = file;
+    if (file == 540) {
+      loading = request;
+      LoadRequestAt(request).state = kLoadIssued;
+    }
+    return StepValue{request};
+  };
+  qvr1::testing::LogCapture log;
+  FlowScreenLoad(9);
+  *gFlowSignal = 0;
+  const uint32_t task = Screen("FlowScreenWaitFiles");
+  Run(task);
+  EXPECT_EQ(State(task), "FlowScreenWaitFiles") << "file 540 is still loading";
+  // As the loader leaves a failed request: its buffer freed, no data.
+  PoolFree(LoadRequestAt(loading).data);
+  LoadRequestAt(loading).data = 0u;
+  LoadRequestAt(loading).state = kLoadFailed;
+  Run(task);
+  EXPECT_EQ(State(task), "FlowScreenSaveStep");
+  EXPECT_EQ(*gFlowSignal, 1) << "the screen tells the flow it is up";
+  EXPECT_EQ(gFlowScreen->data[0], 0u) << "file 540 failed";
+  EXPECT_EQ(gFlowScreen->data[3], 0u) << "file 2572 was refused";
+  EXPECT_NE(gFlowScreen->data[2], 0u) << "file 1328 came in";
+  EXPECT_TRUE(log.Contains("flow screen: file 540 failed to load; the screen goes on without it"));
+  EXPECT_EQ(RequestsTaken(), 0) << "every load is closed";
+  FlowScreenRelease();
 }
 
 }  // namespace

@@ -81,6 +81,16 @@ TEST_F(ScriptContextTest, AStartSpawnsOneThreadAtTheEntry) {
   EXPECT_EQ(rex::GuestPtr<TaskRecord>(task)->class_bits, 0x800000u);
 }
 
+TEST_F(ScriptContextTest, ASpawnsPriorityOffsetWrapsAsAWord) {
+  ScriptAssembler code;
+  code.Op("ScriptOpWait", {I16(100)});
+  const ScriptBank bank = MakeScriptBank(code);
+  const int32_t slot = Start(bank, 0, 0x3500);
+  const uint32_t task = ScriptTaskSpawn(ScriptContextAddress(slot), bank.code, 0x7FFFFFFF);
+  ASSERT_NE(task, 0u);
+  EXPECT_EQ(rex::GuestPtr<TaskRecord>(task)->priority, 0x800034FFu);
+}
+
 TEST_F(ScriptContextTest, TheLastThreadEndingFreesTheContextThroughItsHook) {
   ScriptAssembler code;
   code.Op("ScriptOpStopContext");

@@ -2,7 +2,8 @@
 // banks: a scene's script starts only in the frame its bank's request is
 // loaded, the bank file chosen by the game mode, the two slots ending, loading
 // and releasing in turn, the bank's one loader reference dropped once, and the
-// refusals (no free context, a game mode without event scenes, a short bank).
+// refusals (no free context, a game mode without event scenes, a short bank, a
+// failed load, no request), which the flow hears once it has started the scene.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/lzx_file.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/stream_channels_rig.h"
@@ -35,6 +37,7 @@ using qvr1::testing::LogCapture;
 using qvr1::testing::LogHas;
 
 constexpr int32_t kShortBankFile = 14;
+constexpr int32_t kFailingBankFile = 15;
 constexpr int32_t kEventSoundSlot = 15;
 constexpr int32_t kMode0Files[] = {9, 10, 11, 12};
 constexpr int32_t kMode5Files[] = {13, 3, 4};
@@ -47,6 +50,7 @@ class EventScenesTest : public qvr1::testing::ScriptTest {
     std::vector<std::vector<uint8_t>> entries;
     for (int32_t file = 0; file < kShortBankFile; ++file) entries.push_back(qvr1::testing::WaitingBankFile());
     entries.push_back({});  // an empty file
+    entries.push_back(qvr1::testing::TruncatedCompressedFile());
     rig_.OpenArchive(0, "event.afs", entries);
     for (uint32_t i = 0; i < 4; ++i) rex::Store<int32_t>(kEventSceneMode0FilesAddress + 4 * i, kMode0Files[i]);
     for (uint32_t i = 0; i < 3; ++i) rex::Store<int32_t>(kEventSceneMode5FilesAddress + 4 * i, kMode5Files[i]);
@@ -292,6 +296,61 @@ TEST_F(EventScenesTest, ALoadedBankThatCannotStartIsReleased) {
   EXPECT_EQ(gLoader->handles.taken, 0);
 }
 
+TEST_F(EventScenesTest, ASceneThatCannotStartIsToldToTheFlowOnceTheFlowHasStartedIt) {
+  struct Case {
+    const char* what;
+    int32_t file;
+    bool started_first;  // the flow starts the scene before its load is over
+    void (*before)();
+    const char* line;
+  };
+  const auto no_context = [] {
+    ScriptContextAlloc(-1);
+    ScriptContextAlloc(-1);
+  };
+  const auto no_request = [] {
+    while (LoaderRequest(1, 0, 1) != kLoaderNoRecord) {
+    }
+  };
+  const Case cases[] = {
+      {"a short bank", kShortBankFile, true, nullptr, "is shorter than a bank's header"},
+      {"a short bank, started after its load", kShortBankFile, false, nullptr, "is shorter than a bank's header"},
+      {"a failed load", kFailingBankFile, false, nullptr, "failed to load; the scene is not started"},
+      {"no free context", 2, true, no_context, "no script context is free"},
+      {"no request", 3, false, no_request, "the loader took no request for bank file 0x3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    EventSceneReset();
+    ScriptContextsInit();
+    LoaderCloseAll(1);
+    *gFlowSceneRefusal = FlowSceneRefusal{};
+    if (c.before != nullptr) c.before();
+    EventSceneStart(c.file);
+    if (c.started_first) EventSceneSwapSlot();
+    LoadScene();
+    EXPECT_TRUE(LogHas(log, c.line));
+    if (!c.started_first) {
+      EXPECT_EQ(gFlowSceneRefusal->refused, 0) << "the flow has not started the scene yet";
+      EventSceneSwapSlot();
+    }
+    EXPECT_EQ(gFlowSceneRefusal->refused, 1);
+    EXPECT_EQ(gFlowSceneRefusal->file, c.file);
+    EXPECT_EQ((*gEventSceneRefusals)[0].refused, 0) << "told once";
+  }
+  // A scene that starts tells the flow nothing.
+  EventSceneReset();
+  LoaderCloseAll(1);
+  ScriptContextsInit();
+  *gFlowSceneRefusal = FlowSceneRefusal{};
+  EventSceneStart(2);
+  EventSceneSwapSlot();
+  LoadScene();
+  EXPECT_TRUE(Running(0));
+  EXPECT_EQ(gFlowSceneRefusal->refused, 0);
+}
+
 TEST_F(EventScenesTest, TheSceneHooksKeepTheThreadsRequestsAndTheVolumes) {
   const int32_t slot = Start(
       qvr1::testing::MakeScriptBank(qvr1::testing::ScriptAssembler().Op("ScriptOpWait", {qvr1::testing::I16(30000)})));
@@ -304,6 +363,13 @@ TEST_F(EventScenesTest, TheSceneHooksKeepTheThreadsRequestsAndTheVolumes) {
   EXPECT_EQ(work.second_request, 0u);
   EXPECT_EQ(work.motion_step, 1.0f);
   EXPECT_EQ(rex::Load<uint32_t>(Thread(slot, 0).v[kRegThreadBlock]), 0xABCDu) << "the restarted thread's stack top";
+  {
+    LogCapture log;
+    ScriptThreadAt(ScriptWorkAt(restarted).thread).v[kRegStack] = 0xFFFFFFFE;  // the script's to set
+    EXPECT_EQ(EventSceneHookEnd(task + kScriptTaskWorkOffset, ScriptWorkAt(restarted).thread), 0u);
+    EXPECT_EQ(rex::Load<uint32_t>(Thread(slot, 0).v[kRegThreadBlock]), 0u) << "a stack top outside guest memory";
+    EXPECT_TRUE(LogHas(log, "stack top 0xFFFFFFFE is outside guest memory"));
+  }
 
   work.second_request = LoaderRequest(1, 0, 1);
   work.pending_request = LoaderRequest(2, 0, 1);

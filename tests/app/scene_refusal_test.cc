@@ -1,0 +1,85 @@
+// The program itself (build/src/qvr1) on the test game data with a mod in the
+// mods folder, started past the launcher under an Xvfb server of its own: the
+// mod replaces the demo event's script bank (entry 7 of us/data_us.afs) by an
+// empty file. The bank is refused, and the start-up chain goes on as though the
+// demo event had ended: the start screen comes, and the refusal is the only
+// error on the way.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/app/program_run.h"
+#include "tests/support/event_scene_files.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/xvfb_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The start screen comes about 5 s after the start on an idle machine; the
+// frames are drawn by the software rasteriser, so a machine busy with other
+// tests can hold the game to a tenth of its pace.
+constexpr auto kRunLimit = 600s;
+constexpr auto kEndLimit = 30s;
+
+constexpr const char* kStartScreenUp = "start screen: SceneAIntroState";
+constexpr const char* kRefused =
+    "EventSceneLoadTask: the bank of archive id 0x7 (0 bytes) is shorter than a bank's header; the scene is not "
+    "started";
+
+// The lines of the log that were logged as errors.
+std::vector<std::string> ErrorLines(const std::string& log) {
+  std::vector<std::string> errors;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("] [error] ") != std::string::npos) errors.push_back(line);
+  }
+  return errors;
+}
+
+TEST(ProgramSceneRefusalTest, ADemoEventWhoseBankIsRefusedLeadsOnToTheStartScreen) {
+  qvr1::testing::ScopedTempDir folder;
+  const fs::path game = folder.path() / "game";
+  qvr1::testing::BuildTestGameData(game);
+  const fs::path bank = game / "mods" / "empty_event" / "us" / "data_us.afs" /
+                        std::to_string(qvr1::testing::kDemoEventBankFile) / "bank.bin";
+  fs::create_directories(bank.parent_path());
+  std::ofstream{bank, std::ios::binary};
+
+  qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
+  ASSERT_TRUE(display.ok()) << display.error();
+  const fs::path log_file = folder.path() / "run.log";
+  qvr1::testing::ProgramRun run(QVR1_PROGRAM,
+                                {"--qvr1_skip_launcher=true", "--log_file=" + log_file.string(), game.string()},
+                                display.display(), folder.path());
+  const bool came = run.WaitForOutput(kStartScreenUp, kRunLimit);
+  run.Signal(SIGTERM);
+  EXPECT_TRUE(run.WaitForExit(kEndLimit).has_value()) << "still running after SIGTERM";
+  ASSERT_TRUE(came) << "the start screen did not come within the limit\n" << run.output();
+
+  const std::string log = qvr1::testing::ReadTextFile(log_file);
+  size_t at = 0;
+  for (const std::string_view line :
+       {kRefused,
+        "scene flow: FlowDemoEventEnd goes on as though the scene had covered the screen: the scene of archive id 0x7 "
+        "cannot start",
+        "scene flow: switch to scene 3", kStartScreenUp}) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << log;
+  }
+  const std::vector<std::string> errors = ErrorLines(log);
+  ASSERT_EQ(errors.size(), 1u) << "the refusal is the only error:\n" << log;
+  EXPECT_TRUE(errors[0].ends_with(kRefused)) << errors[0];
+}
+
+}  // namespace
