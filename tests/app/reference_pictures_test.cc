@@ -1,10 +1,11 @@
-// The whole program's pictures at five moments of a walk by keys on the test
+// The whole program's pictures at seven moments of a walk by keys on the test
 // game data, compared with the references kept in tests/app/reference_pictures:
 // the start screen waiting for START, the top menu's menu, game mode 1's
-// opening event scene with its title card, a frame a second into the fight of
-// the mode's preset battle against the computer, both fighters and the HUD in
-// view (the README's picture), and, the fight left, the tournament's first
-// match announcement. The walk runs
+// opening event scene with its title card, the mode's preset battle against
+// the computer halfway through its intro, a second into its fight, both
+// fighters and the HUD in view (the README's picture), and early in the result
+// of the round the computer wins, and the tournament's first match
+// announcement. The walk runs
 // inside the test's process, and each picture is the frame the game presented
 // a fixed number of frames after the moment's log line, the game's thread held
 // in its present until the frame was read back. The game steps once a frame,
@@ -215,7 +216,16 @@ struct Moment {
 
 std::vector<Moment> Moments() {
   const std::vector<WalkStep> to_top_menu = qvr1::testing::WalkToTheTopMenu();
-  std::vector<WalkStep> to_announcement = qvr1::testing::WalkQuitThePausedFight();
+  // The lost battle ends, screen G shows the player's fighter and its dialog's
+  // answer returns to the top menu, whose ring leads to the tournament.
+  std::vector<WalkStep> to_announcement = {
+      {"START ends the battle", {"start"}, "battle: round phase exit", 60s},
+      {"the lost battle leads to screen G", {}, "scene flow: FlowM1ScreenGWait", 120s},
+      {"screen G's opening reveals the player's fighter", {}, "screen G: the opening ends; image 10 is revealed", 120s},
+      {"the reveal ends in the dialog", {}, "screen G: the reveal ends; the dialog asks", 60s},
+      {"A answers the dialog, and screen G returns to the top menu", {"a"}, "scene flow: FlowScreenKWait", 120s},
+      {"the top menu takes the keys again", {}, "screen K: ScreenKMenuState", 120s},
+  };
   const std::vector<WalkStep> to_bracket = qvr1::testing::WalkIntoTheBracket();
   to_announcement.insert(to_announcement.end(), to_bracket.begin(), to_bracket.end());
   const std::vector<WalkStep> bracket = {
@@ -230,13 +240,19 @@ std::vector<Moment> Moments() {
       {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
       // Game mode 1's opening event scene, its title card up.
       {"event_scene", {{"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s}}, 20},
-      {"battle",
+      // Halfway through the battle's intro: the camera's orbit looks up past
+      // the first fighter at the sky.
+      {"battle_intro",
        {
            {"the follow-up's first scene is the flow's screen", {}, "scene flow: FlowM1FlowScreenWait", 120s},
            {"the flow's screen hands over to screen P", {}, "scene flow: FlowM1ScreenPWait", 120s},
            {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
            {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
            {"the battle's intro", {}, "battle: round phase intro", 240s},
+       },
+       150},
+      {"battle",
+       {
            {"the intro plays to its end", {}, "battle: round phase ready", 600s},
            {"the ready phase runs its time", {}, "battle: round phase fight", 600s},
        },
@@ -244,9 +260,18 @@ std::vector<Moment> Moments() {
        // computer's first moves drawn from the random numbers. The
        // README's picture.
        60},
-      // The fight left for the top menu, and the tournament's first match
-      // announced: the two fighters either side of the "VS" plate while they
-      // are named (the names take longer than these frames), under sparks.
+      // The player stands still and is knocked out: early in the round's
+      // result, its call over the result camera's view of the loser, the
+      // knock-out's call gone.
+      {"battle_result",
+       {
+           {"the computer knocks the player out", {}, "battle: round phase decided", 900s},
+           {"the round's result shows the loser", {}, "battle: round phase result", 120s},
+       },
+       10},
+      // The tournament's first match announced: the two fighters either side
+      // of the "VS" plate while they are named (the names take longer than
+      // these frames), under sparks.
       {"match_announcement", to_announcement, 30},
   };
 }
@@ -385,7 +410,8 @@ void Check(const std::string& name, const rex::ui::FrameImage& shot) {
                 << "; scripts/refresh_pictures.sh makes new references";
 }
 
-TEST(ReferencePicturesTest, TheStartScreenTheTopMenuAnEventABattleAndAMatchAnnouncementLookAsTheirReferences) {
+TEST(ReferencePicturesTest,
+     TheStartScreenTheTopMenuAnEventABattlesIntroFightAndResultAndAMatchAnnouncementLookAsTheirReferences) {
   qvr1::testing::ScopedTempDir temp;
   const fs::path root = temp.path() / "game";
   qvr1::testing::BuildTestGameData(root);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include "game/script/engine/constants.h"
@@ -133,7 +134,7 @@ std::vector<uint8_t> EventSceneBankFile(EventCard card, std::span<const QueuedSc
 
 std::vector<uint8_t> DemoEventBankFile() { return EventSceneBankFile(EventCard::kDemo, {}); }
 
-std::vector<ImageWord> DemoEventImageWords() {
+std::vector<ImageWord> EventFlowCommandWords() {
   return {{kScriptExtTablesAddress, kEventSetGroups},
           {kEventSetGroups, kEventGroup0},
           {kEventGroup0 + 4 * kFlowSignalCommand, kStopAllAudioNextEntry},
@@ -142,13 +143,19 @@ std::vector<ImageWord> DemoEventImageWords() {
           {kEventGroup0 + 4 * kSceneQueuePushCommand, kSceneQueuePushEntry},
           {kEventGroup0 + 4 * kCounterApplyCommand, kCounterApplyEntry},
           {kEventGroup0 + 4 * kUnlockSetCommand, kUnlockSetEntry},
-          {kEventGroup0 + 4 * kLoadPictureCommand, kLoadPictureEntry},
-          {kEventGroup0 + 4 * kPictureImageCommand, kPictureImageEntry},
-          {kEventGroup0 + 4 * kPictureFlagsCommand, kPictureFlagsEntry},
-          {kEventGroup0 + 4 * kPictureObjectCommand, kPictureObjectEntry},
-          {kEventGroup0 + 4 * kUncoverCommand, kUncoverEntry},
-          {kEventGroup0 + 4 * kPicturePlaceCommand, kPicturePlaceEntry},
           {kEventSceneMode0FilesAddress, static_cast<uint32_t>(kDemoEventBankFile)}};
+}
+
+std::vector<ImageWord> DemoEventImageWords() {
+  std::vector<ImageWord> words = EventFlowCommandWords();
+  const ImageWord card_words[] = {{kEventGroup0 + 4 * kLoadPictureCommand, kLoadPictureEntry},
+                                  {kEventGroup0 + 4 * kPictureImageCommand, kPictureImageEntry},
+                                  {kEventGroup0 + 4 * kPictureFlagsCommand, kPictureFlagsEntry},
+                                  {kEventGroup0 + 4 * kPictureObjectCommand, kPictureObjectEntry},
+                                  {kEventGroup0 + 4 * kUncoverCommand, kUncoverEntry},
+                                  {kEventGroup0 + 4 * kPicturePlaceCommand, kPicturePlaceEntry}};
+  words.insert(words.end(), std::begin(card_words), std::end(card_words));
+  return words;
 }
 
 void PutDemoEventFiles(std::vector<std::vector<uint8_t>>& entries) {

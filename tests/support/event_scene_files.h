@@ -56,6 +56,11 @@ std::vector<uint8_t> EventSceneBankFile(EventCard card, std::span<const QueuedSc
 // The demo event's bank: an event scene that queues nothing.
 std::vector<uint8_t> DemoEventBankFile();
 
+// The image words that lead the demo event to its bank and give extension set
+// 0 the flow's commands (the signal, the cover, the scene's wait, the scene
+// queue, the counter and the unlock); and those words with the commands that
+// show and place the title cards and uncover the screen.
+std::vector<ImageWord> EventFlowCommandWords();
 std::vector<ImageWord> DemoEventImageWords();
 
 // Puts the bank at its entry (the vector grows as needed).
