@@ -5,8 +5,6 @@
 // size forms and find every entry's bytes, the mod's or the archive's own, where
 // the table's sizes put it; anything else traps.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/fuzz_scratch_folder.h"
+#include "bench/memory_file.h"
 #include "media/file_handle/afs_toc.h"
 #include "rex/filesystem/device.h"
 #include "rex/logging/log_sinks.h"
@@ -40,26 +40,6 @@ std::vector<uint8_t> ReplacementBytes(const Replacement& r) {
 }
 // Each replacement's bytes, made at start.
 std::vector<uint8_t> gReplacementBytes[std::size(kReplacements)];
-
-class MemoryFile final : public File {
- public:
-  explicit MemoryFile(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  std::optional<uint32_t> Read(uint64_t offset, void* buffer, uint32_t size) override {
-    if (offset >= bytes_.size() || size == 0) return 0u;  // an empty read may name no buffer
-    const auto count = static_cast<uint32_t>(std::min<uint64_t>(size, bytes_.size() - offset));
-    std::memcpy(buffer, bytes_.data() + offset, count);
-    return count;
-  }
-  std::optional<uint32_t> Write(uint64_t, const void*, uint32_t) override { return std::nullopt; }
-  std::optional<uint64_t> Length() override { return bytes_.size(); }
-  bool SetLength(uint64_t) override { return false; }
-  bool Flush() override { return true; }
-  bool SetWriteTime(uint64_t) override { return false; }
-  std::optional<rex::filesystem::EntryInfo> Info() override { return std::nullopt; }
-
- private:
-  std::span<const uint8_t> bytes_;
-};
 
 uint32_t Little32(std::span<const uint8_t> bytes, size_t at) {
   return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
@@ -99,13 +79,7 @@ std::vector<uint8_t> ReadTable(std::span<const uint8_t> served, uint32_t count, 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rex::log::SetLevel(spdlog::level::off);
-  // The script makes the folder and removes it, also after a crash.
-  const char* folder = std::getenv("QVR1_FUZZ_MODS");
-  if (folder == nullptr) {
-    std::fputs("QVR1_FUZZ_MODS names no mods folder to make\n", stderr);
-    std::abort();
-  }
-  const fs::path mods = folder;
+  const fs::path mods = qvr1::fuzz::FuzzScratchFolder("QVR1_FUZZ_MODS");
   for (size_t i = 0; i < std::size(kReplacements); ++i) {
     const Replacement& r = kReplacements[i];
     gReplacementBytes[i] = ReplacementBytes(r);
@@ -122,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> archive(data, size);
   rex::filesystem::AfsResetModCache();  // a new input is a new archive of possibly the same length
   std::unique_ptr<File> served_file =
-      rex::filesystem::ServeAfsModView("game:\\us\\fuzz.afs", std::make_unique<MemoryFile>(archive));
+      rex::filesystem::ServeAfsModView("game:\\us\\fuzz.afs", std::make_unique<qvr1::fuzz::MemoryFile>(archive));
   const uint64_t length = *served_file->Length();
   std::vector<uint8_t> served(length);
   Check(served_file->Read(0, served.data(), static_cast<uint32_t>(length)) == length);

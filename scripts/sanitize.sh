@@ -40,6 +40,11 @@ cc -shared -fPIC -O2 -o "$keep_loaded" "$suppressions/keep_libraries_loaded.c"
 # size, so none is scanned through it: the leak check reaches them as blocks the
 # dynamic loader allocated.
 export LD_PRELOAD="$keep_loaded"
+# The tests run without a D-Bus session bus. Where none is named, libdbus (which
+# SDL asks for one) tries to start one and keeps the address it read until
+# dbus_shutdown, which SDL never calls: an address of no transport it knows
+# makes it give up at once, as it finds a desktop's bus at once.
+export DBUS_SESSION_BUS_ADDRESS="disabled:"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allow_user_segv_handler=1:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_stack_use_after_return=0:verify_asan_link_order=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$suppressions/ubsan.supp:print_stacktrace=1:halt_on_error=1"

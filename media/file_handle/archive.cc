@@ -27,6 +27,17 @@ AfsSizeForm FormOf(const MediaFsArchive& record) {
   return record.size_form == 1 ? AfsSizeForm::kBytes32 : AfsSizeForm::kSectors16;
 }
 
+// Why the last archive open failed, as it was reported.
+std::string& ArchiveOpenFault() {
+  static std::string fault;
+  return fault;
+}
+
+void ReportOpenFault(const std::string& fault) {
+  ArchiveOpenFault() = fault;
+  media::PlayerError("media archive: " + fault);
+}
+
 void EndRead() {
   MediaFsArchiveOpenState& state = OpenState();
   if (const uint32_t handle = state.reading_handle; handle != 0) MediaFsCloseCore(handle);
@@ -36,7 +47,7 @@ void EndRead() {
 }
 
 int32_t Fail(const std::string& fault) {
-  media::PlayerError("media archive: " + fault);
+  ReportOpenFault(fault);
   OpenState().status = kMediaArchiveFailed;
   EndRead();
   return kMediaArchiveFailed;
@@ -85,6 +96,7 @@ int32_t Step() {
   if (handle == 0) return state.status;
   const int32_t handle_status = rex::GuestPtr<MediaFsHandle>(handle)->status;
   if (handle_status == kMediaFsStatusError) {
+    ArchiveOpenFault() = "the archive file cannot be opened or read";  // the handle reported it
     state.status = kMediaArchiveFailed;
     EndRead();
     return kMediaArchiveFailed;
@@ -102,7 +114,13 @@ void StoreWord(uint32_t address, int32_t value) {
 
 }  // namespace
 
+std::string MediaFsArchiveOpenFault() {
+  media::PlayerLockScope hold;
+  return ArchiveOpenFault();
+}
+
 void MediaFsArchivesReset() {
+  ArchiveOpenFault().clear();
   for (auto& record : gMediaFsArchives->records) record = 0;
   MediaFsArchiveOpenState& state = OpenState();
   std::memset(static_cast<void*>(&state), 0, sizeof(state));
@@ -125,7 +143,7 @@ int32_t MediaFsCheckArchiveArgs(int32_t archive_id, uint32_t record) {
 namespace {
 
 int32_t RefuseStart(int32_t result, const std::string& fault) {
-  media::PlayerError("media archive: " + fault);
+  ReportOpenFault(fault);
   OpenState().status = kMediaArchiveFailed;
   return result;
 }
@@ -175,10 +193,11 @@ int64_t StartEntryOpen(const MediaFsArchiveOpenArgs& args, uint32_t record) {
 int32_t MediaFsArchiveOpenCore(const MediaFsArchiveOpenArgs& args) {
   MediaFsArchiveOpenState& state = OpenState();
   if (state.status == kMediaArchiveReading) {
-    media::PlayerError("media archive: another archive is being opened");
+    ReportOpenFault("another archive is being opened");
     return -1;
   }
   EndRead();
+  ArchiveOpenFault().clear();
   state.archive_id = -1;
   state.status = kMediaArchiveIdle;
   if (args.buffer == 0) return RefuseStart(-3, "null table buffer");
@@ -189,6 +208,7 @@ int32_t MediaFsArchiveOpenCore(const MediaFsArchiveOpenArgs& args) {
     return RefuseStart(-3, "a negative base sector or a sector limit below 1");
   }
   if (MediaFsCheckArchiveArgs(args.archive_id, args.record) != 0) {  // reported there
+    ArchiveOpenFault() = "an archive id outside 0..255 or a null record";
     state.status = kMediaArchiveFailed;
     return -3;
   }
@@ -216,7 +236,7 @@ int32_t MediaFsArchiveOpen(int32_t archive_id, uint32_t path, uint32_t mode, uin
   if (path == 0) {
     // A caller's mistake rather than a request for the archive inside entry 0 of archive 0;
     // refused without touching an open in progress.
-    media::PlayerError("media archive: null path");
+    ReportOpenFault("null path");
     return -3;
   }
   return MediaFsArchiveOpenCore({.archive_id = archive_id,
@@ -236,7 +256,7 @@ int32_t MediaFsArchiveOpen(int32_t archive_id, uint32_t path, uint32_t mode, uin
 int32_t MediaFsArchiveStatus(int32_t archive_id) {
   media::PlayerLockScope hold;
   if (archive_id != OpenState().archive_id) {
-    media::PlayerError("media archive: poll for an archive that is not being opened");
+    ReportOpenFault("poll for an archive that is not being opened");
     return -3;
   }
   return Step();

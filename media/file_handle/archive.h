@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "media/file_handle/afs_toc.h"
 #include "rex/base/byte_order.h"
@@ -82,6 +83,10 @@ int32_t MediaFsArchiveOpenCore(const MediaFsArchiveOpenArgs& args);
 // `record_bytes` bytes (at least 284), with the 16-bit size form; 0, or -1 / -3 on failure.
 int32_t MediaFsArchiveOpen(int32_t archive_id, uint32_t path, uint32_t mode, uint32_t record, uint32_t record_bytes);
 int32_t MediaFsArchiveStatus(int32_t archive_id);
+// Why the last archive open (or its start, or a poll) that failed did, as it was
+// reported ("an entry is larger than 65,535 sectors"); empty when none has failed
+// since the last open began. Host side.
+std::string MediaFsArchiveOpenFault();
 uint32_t MediaFsOpenEntry(int32_t archive_id, int32_t entry);
 int32_t MediaFsArchiveGetEntry(int32_t archive_id, int32_t entry, uint32_t name, uint32_t mode_out, uint32_t start_out,
                                uint32_t sectors_out);

@@ -5,9 +5,12 @@
 #include <charconv>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "rex/logging/log.h"
 
@@ -16,12 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using EntryKey = std::tuple<std::string, std::string, uint32_t>;  // region, archive, index
+using ArchiveKey = std::pair<std::string, std::string>;  // region, archive, both in lower case
 
 std::string Lowercase(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return result;
+}
+
+void WarnNotUsed(const fs::path& path, std::string_view why) {
+  log::Core().warn("mods: {} is not used: {}", path.string(), why);
 }
 
 bool IsDisabled(const fs::path& mod_folder) {
@@ -42,21 +49,54 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
   return folder_end == folder.end() && path_it != path.end();
 }
 
-// The replacement file an entry path names: the path itself when it is a file, else
-// the one regular file in that folder.
-std::optional<fs::path> ReplacementFile(const fs::path& entry_path) {
+// The folder's entries; a listing that fails (at its start or part way) is logged.
+std::vector<fs::directory_entry> ListFolder(const fs::path& folder) {
+  std::vector<fs::directory_entry> entries;
   std::error_code error;
-  if (fs::is_regular_file(entry_path, error)) return entry_path;
-  if (!fs::is_directory(entry_path, error)) return std::nullopt;
+  for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+    entries.push_back(*it);
+  }
+  if (error) log::Core().warn("mods: {} cannot be read: {}", folder.string(), error.message());
+  return entries;
+}
+
+// The entry's type with links followed; nothing, logged, when it cannot be told
+// (a link loop, a link to nothing).
+std::optional<fs::file_type> TypeOf(const fs::directory_entry& entry) {
+  std::error_code error;
+  const fs::file_status status = entry.status(error);
+  if (error) {
+    WarnNotUsed(entry.path(), error.message());
+    return std::nullopt;
+  }
+  return status.type();
+}
+
+// The replacement file an entry names: the entry itself when it is a file, else
+// the one file in that folder; nothing, logged, otherwise.
+std::optional<fs::path> ReplacementFile(const fs::directory_entry& entry) {
+  const std::optional<fs::file_type> type = TypeOf(entry);
+  if (!type) return std::nullopt;
+  if (*type == fs::file_type::regular) return entry.path();
+  if (*type != fs::file_type::directory) {
+    WarnNotUsed(entry.path(), "it is neither a file nor a folder");
+    return std::nullopt;
+  }
   std::optional<fs::path> found;
-  for (const fs::directory_entry& file : fs::directory_iterator(entry_path, error)) {
-    if (!file.is_regular_file(error)) continue;
+  for (const fs::directory_entry& file : ListFolder(entry.path())) {
+    const std::optional<fs::file_type> file_type = TypeOf(file);
+    if (!file_type) continue;
+    if (*file_type != fs::file_type::regular) {
+      WarnNotUsed(file.path(), "it is not a file (an entry's folder is read for its one file)");
+      continue;
+    }
     if (found) {
-      log::Core().warn("mods: {} holds more than one file; the entry is not replaced", entry_path.string());
+      log::Core().warn("mods: {} holds more than one file; the entry is not replaced", entry.path().string());
       return std::nullopt;
     }
     found = file.path();
   }
+  if (!found) WarnNotUsed(entry.path(), "the entry's folder holds no file");
   return found;
 }
 
@@ -87,11 +127,11 @@ class ModCache {
     return generation_;
   }
 
-  std::optional<fs::path> Find(std::string_view region, std::string_view archive, uint32_t index) {
+  AfsReplacements Find(std::string_view region, std::string_view archive) {
     std::lock_guard lock(mutex_);
     if (!loaded_) Load();
-    auto it = replacements_.find(EntryKey{Lowercase(region), Lowercase(archive), index});
-    if (it == replacements_.end()) return std::nullopt;
+    auto it = replacements_.find(ArchiveKey{Lowercase(region), Lowercase(archive)});
+    if (it == replacements_.end()) return {};
     return it->second;
   }
 
@@ -102,8 +142,9 @@ class ModCache {
     std::error_code error;
     if (root_.empty() || !fs::is_directory(root_, error)) return;
     std::vector<fs::path> mods;
-    for (const fs::directory_entry& entry : fs::directory_iterator(root_, error)) {
-      if (entry.is_directory(error) && !IsDisabled(entry.path())) mods.push_back(entry.path());
+    for (const fs::directory_entry& entry : ListFolder(root_)) {
+      const std::optional<fs::file_type> type = TypeOf(entry);
+      if (type == fs::file_type::directory && !IsDisabled(entry.path())) mods.push_back(entry.path());
     }
     std::sort(mods.begin(), mods.end());
     const fs::path real_root = fs::canonical(root_, error);
@@ -112,7 +153,7 @@ class ModCache {
       return;
     }
     for (const fs::path& mod : mods) AddMod(real_root, mod);
-    log::Core().info("mods: {} archive entries replaced by the mods in {}", replacements_.size(), root_.string());
+    log::Core().info("mods: {} enabled mods in {}", mods.size(), root_.string());
   }
 
   // Every resolved path of a replacement lies inside the mods folder and its mod's
@@ -124,34 +165,43 @@ class ModCache {
       log::Core().warn("mods: refused {}: it leads outside the mods folder {}", mod.string(), real_root.string());
       return;
     }
-    for (const fs::directory_entry& region : fs::directory_iterator(mod, error)) {
-      if (!region.is_directory(error)) continue;
-      for (const fs::directory_entry& archive : fs::directory_iterator(region.path(), error)) {
-        if (!archive.is_directory(error) || !Lowercase(archive.path().filename().string()).ends_with(".afs")) continue;
-        for (const fs::directory_entry& entry : fs::directory_iterator(archive.path(), error)) {
+    for (const fs::directory_entry& region : ListFolder(mod)) {
+      if (TypeOf(region) != fs::file_type::directory) continue;
+      for (const fs::directory_entry& archive : ListFolder(region.path())) {
+        if (TypeOf(archive) != fs::file_type::directory ||
+            !Lowercase(archive.path().filename().string()).ends_with(".afs")) {
+          continue;
+        }
+        for (const fs::directory_entry& entry : ListFolder(archive.path())) {
           const std::optional<uint32_t> index = EntryIndex(entry.path().filename().string());
-          if (index)
-            AddEntry(real_mod, region.path().filename().string(), archive.path().filename().string(), *index,
-                     entry.path());
+          if (!index) {
+            WarnNotUsed(entry.path(), "its name is no entry index (0 to 4294967295)");
+            continue;
+          }
+          AddEntry(real_mod, region.path().filename().string(), archive.path().filename().string(), *index, entry);
         }
       }
     }
   }
 
   void AddEntry(const fs::path& real_mod, const std::string& region, const std::string& archive, uint32_t index,
-                const fs::path& entry_path) {
-    const std::optional<fs::path> file = ReplacementFile(entry_path);
+                const fs::directory_entry& entry) {
+    const std::optional<fs::path> file = ReplacementFile(entry);
     if (!file) return;
     std::error_code error;
     const fs::path real_file = fs::canonical(*file, error);
-    if (error || !IsInside(real_file, real_mod)) {
+    if (error) {
+      WarnNotUsed(*file, error.message());
+      return;
+    }
+    if (!IsInside(real_file, real_mod)) {
       log::Core().warn("mods: refused {}: it leads outside its mod's folder {}", file->string(), real_mod.string());
       return;
     }
-    const auto [it, inserted] =
-        replacements_.emplace(EntryKey{Lowercase(region), Lowercase(archive), index}, real_file);
+    AfsReplacements& replacements = replacements_[ArchiveKey{Lowercase(region), Lowercase(archive)}];
+    const auto [it, inserted] = replacements.emplace(index, real_file);
     if (!inserted) {
-      log::Core().warn("mods: {} entry {} is replaced by two mods; {} is kept", archive, index, it->second.string());
+      WarnNotUsed(real_file, fmt::format("{} replaces entry {} of {} already", it->second.string(), index, archive));
     }
   }
 
@@ -159,7 +209,7 @@ class ModCache {
   fs::path root_;
   bool loaded_ = false;
   uint64_t generation_ = 0;
-  std::map<EntryKey, fs::path> replacements_;
+  std::map<ArchiveKey, AfsReplacements> replacements_;
 };
 
 }  // namespace
@@ -176,9 +226,8 @@ std::filesystem::path AfsModsRoot() { return ModCache::Instance().Root(); }
 void AfsResetModCache() { ModCache::Instance().Reset(); }
 uint64_t AfsModCacheGeneration() { return ModCache::Instance().Generation(); }
 
-std::optional<std::filesystem::path> AfsFindModReplacement(std::string_view region, std::string_view archive_name,
-                                                           uint32_t index) {
-  return ModCache::Instance().Find(region, archive_name, index);
+AfsReplacements AfsFindModReplacements(std::string_view region, std::string_view archive_name) {
+  return ModCache::Instance().Find(region, archive_name);
 }
 
 }  // namespace rex::filesystem

@@ -8,7 +8,12 @@
 // named ".disabled". When two enabled mods replace one entry, the mod whose folder
 // name sorts first wins. A replacement whose real location (links followed) is
 // outside its mod's folder, or a mod folder that leads outside the mods folder, is
-// refused. Archive and region names match in any case.
+// refused. Archive and region names match in any case. Whatever an archive's
+// folder holds that replaces no entry is logged as a warning with its path and
+// why: a name that is no entry index (0 to 4294967295), a file that is neither a
+// file nor a folder (a FIFO), a link that cannot be followed (a loop), an entry
+// folder without exactly one file, a second mod's file for one entry; so is a
+// folder of the mods folder that cannot be read.
 //
 // The mods folder is read once, at the first lookup after a reset; the shell resets
 // the cache before each launch so that mods enabled in the launcher take effect.
@@ -16,7 +21,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <map>
 #include <string_view>
 
 namespace rex::filesystem {
@@ -35,9 +40,9 @@ void AfsResetModCache();
 // replacements under another count is out of date.
 uint64_t AfsModCacheGeneration();
 
-// The host file that replaces entry `index` of `archive_name` (a file name such as
-// "data_us.afs") in the region folder `region`, or nothing.
-std::optional<std::filesystem::path> AfsFindModReplacement(std::string_view region, std::string_view archive_name,
-                                                           uint32_t index);
+// The host files that replace entries of `archive_name` (a file name such as
+// "data_us.afs") in the region folder `region`, by entry index; empty when none does.
+using AfsReplacements = std::map<uint32_t, std::filesystem::path>;
+AfsReplacements AfsFindModReplacements(std::string_view region, std::string_view archive_name);
 
 }  // namespace rex::filesystem

@@ -196,28 +196,40 @@ std::pair<std::string_view, std::string_view> FolderAndName(std::string_view gue
   return {folder, guest_path.substr(split + 1)};
 }
 
-// The served form of an archive with the mods in force; nothing when it is served as it is.
+// The served form of an archive with the mods in force; nothing when it is served
+// as it is. A replacement the game's table reader could not take (one past the
+// archive's entries, or larger than an entry can be) is logged and not used.
 std::shared_ptr<const ServedArchive> ServeArchive(std::string_view guest_path, File& archive, uint64_t archive_length) {
   const auto [region, name] = FolderAndName(guest_path);
+  const AfsReplacements replacements = AfsFindModReplacements(region, name);
+  if (replacements.empty()) return nullptr;
   const std::optional<std::vector<AfsEntry>> entries = ReadAfsTable(archive, guest_path);
-  if (!entries || entries->empty()) return nullptr;
+  if (!entries) return nullptr;
 
   std::vector<ServedEntry> served_entries;
+  for (const AfsEntry& entry : *entries) served_entries.push_back({entry.offset, entry.size, std::nullopt});
   std::vector<std::filesystem::path> files;
-  for (uint32_t index = 0; index < entries->size(); ++index) {
-    ServedEntry entry{(*entries)[index].offset, (*entries)[index].size, std::nullopt};
-    if (const std::optional<std::filesystem::path> file = AfsFindModReplacement(region, name, index)) {
-      std::error_code error;
-      const uint64_t size = std::filesystem::file_size(*file, error);
-      if (error) {
-        log::Core().error("mods: {} cannot replace entry {} of {}: {}", file->string(), index, guest_path,
-                          error.message());
-      } else {
-        entry = {0, size, static_cast<uint32_t>(files.size())};
-        files.push_back(*file);
-      }
+  for (const auto& [index, file] : replacements) {
+    if (index >= entries->size()) {
+      log::Core().warn("mods: {} is not used: {} holds {} entries", file.string(), guest_path, entries->size());
+      continue;
     }
-    served_entries.push_back(entry);
+    std::error_code error;
+    const uint64_t size = std::filesystem::file_size(file, error);
+    if (error) {
+      log::Core().error("mods: {} cannot replace entry {} of {}: {}", file.string(), index, guest_path,
+                        error.message());
+      continue;
+    }
+    if (size > kAfsMaxEntryBytes) {
+      log::Core().warn(
+          "mods: {} is not used: its {} bytes are more than the {} ({} sectors) an entry of {} can hold; entry {} "
+          "keeps its own",
+          file.string(), size, kAfsMaxEntryBytes, kAfsMaxEntryBytes / kAfsAlignment, guest_path, index);
+      continue;
+    }
+    served_entries[index] = {0, size, static_cast<uint32_t>(files.size())};
+    files.push_back(file);
   }
   if (files.empty()) return nullptr;
   const size_t replaced = files.size();

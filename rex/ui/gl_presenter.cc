@@ -51,8 +51,12 @@ class SharedSdlContext final : public GuestGlContext {
   SharedSdlContext(SDL_Window* window, SDL_GLContext context)
       : window_(window), context_(context), description_("SDL context sharing the window's") {}
   ~SharedSdlContext() override {
-    if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(window_, nullptr);
+    const bool current_here = SDL_GL_GetCurrentContext() == context_;
+    if (current_here) SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
+    // What SDL keeps for a thread (its current window and context) it frees by
+    // itself only for the threads it made: the guest's thread lets go of it here.
+    if (current_here) SDL_TLSCleanup();
   }
   bool MakeCurrent() override {
     if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "game/framework/crt_startup.h"
-#include "rex/cvar/runtime_flags.h"
 #include "rex/filesystem/executable_folder.h"
 #include "rex/kernel/sync_objects.h"
 #include "rex/kernel/wait.h"
@@ -64,10 +63,9 @@ void Qvr1App::OnConfigurePaths(rex::PathConfig& paths) {
   const std::filesystem::path root = qvr1::FindGameDataRoot(executable_folder, GetPositionalOption("game_directory"));
   rex::log::Core().info("OnConfigurePaths - game_dir final: {}", root.string());
   paths.game_data_root = root;
-  // Beside the executable unless the command line names the folders (a test
-  // gives each run its own, so that no save outlives it).
-  if (FLAGS_user_data_root_storage_().empty()) paths.user_data_root = executable_folder / "user_data" / "qvr1";
-  if (FLAGS_cache_root_storage_().empty()) paths.cache_root = paths.user_data_root / "cache";
+  // The program's own folders, whatever the root flags say.
+  paths.user_data_root = executable_folder / "user_data" / "qvr1";
+  paths.cache_root = paths.user_data_root / "cache";
   rex::log::Core().info("OnConfigurePaths - user data: {}", paths.user_data_root.string());
   paths.metadata_root = executable_folder / "metadata";
   rex::log::Core().info("OnConfigurePaths - game_data_root set to: {}", root.string());

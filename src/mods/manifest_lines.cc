@@ -21,4 +21,12 @@ std::optional<KeyValue> SplitKeyValue(std::string_view line) {
   return KeyValue{TrimLeadingBlanks(line.substr(0, equals)), TrimLeadingBlanks(line.substr(equals + 1))};
 }
 
+std::ifstream OpenManifest(const std::filesystem::path& file) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(file, error)) return std::ifstream(file);
+  std::ifstream none;
+  none.setstate(std::ios::failbit);
+  return none;
+}
+
 }  // namespace qvr1::manifest

@@ -1,7 +1,6 @@
 // Listing the mods folder: one record per mod folder with its manifest values,
 // enabled state, file count and, without a manifest type, the type its files show.
 #include <algorithm>
-#include <fstream>
 
 #include "rex/logging/log.h"
 #include "src/mods/manifest_lines.h"
@@ -34,7 +33,7 @@ std::string* ManifestField(ModInfo& mod, std::string_view key) {
 }
 
 void ReadManifest(const fs::path& folder, ModInfo& mod) {
-  std::ifstream in(folder / "manifest.txt");
+  std::ifstream in = manifest::OpenManifest(folder / "manifest.txt");
   for (std::string line; std::getline(in, line);) {
     const std::string_view trimmed = manifest::TrimLineEnd(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;

@@ -26,11 +26,11 @@ void WarnRefusedName(const std::string& name) {
   rex::log::Core().warn("qvr1: mod name '{}' refused: not a plain folder name", name);
 }
 
-// Reads the manifest's lines; false when it exists but cannot be read.
+// Reads the manifest's lines; false when it exists but cannot be read (or is no regular file).
 bool ReadLines(const fs::path& file, std::vector<std::string>* lines) {
   std::error_code error;
   if (!fs::exists(file, error)) return !error;
-  std::ifstream in(file);
+  std::ifstream in = manifest::OpenManifest(file);
   if (!in) return false;
   for (std::string line; std::getline(in, line);) lines->push_back(line);
   return !in.bad();
@@ -101,7 +101,7 @@ std::string ReadModManifestValue(const std::string& name, const std::string& key
 
 std::string ReadModManifestValue(const fs::path& root, const std::string& name, const std::string& key) {
   if (!IsPlainModName(name)) return {};
-  std::ifstream in(ModFolderPath(root, name) / kManifestFile);
+  std::ifstream in = manifest::OpenManifest(ModFolderPath(root, name) / kManifestFile);
   for (std::string line; std::getline(in, line);) {
     const std::optional<manifest::KeyValue> pair = manifest::SplitKeyValue(manifest::TrimLineEnd(line));
     if (pair && pair->key == key) return std::string(pair->value);

@@ -11,6 +11,7 @@
 
 #include "tests/app/walk_binds.h"
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/program_link.h"
 
 namespace qvr1::testing {
 namespace {
@@ -26,14 +27,21 @@ constexpr const char* kFlowPrefix = "scene flow: ";
 
 // The program's arguments: past the launcher, the keyboard as pad 0 with every
 // bind given (so that no saved setting moves a key), frames not tied to a
-// display's refresh, and the user's data (the saves) in the walk's own folder,
-// so that every walk starts without a save and leaves none behind.
-std::vector<std::string> Arguments(const fs::path& log_file, const fs::path& game, const fs::path& user_data) {
+// display's refresh.
+std::vector<std::string> Arguments(const fs::path& log_file, const fs::path& game) {
   std::vector<std::string> arguments = {"--qvr1_skip_launcher=true", "--qvr1_mnk_mode=true", "--qvr1_vsync=false",
-                                        "--log_file=" + log_file.string(), "--user_data_root=" + user_data.string()};
+                                        "--log_file=" + log_file.string()};
   for (const ButtonBind& bind : kButtonBinds) arguments.push_back(std::string("--") + bind.flag + "=" + bind.key);
   arguments.push_back(game.string());
   return arguments;
+}
+
+// The program linked into the walk's folder: the user data it keeps beside
+// itself (the saves) is the walk's, so every walk starts without a save and
+// leaves none behind.
+fs::path WalkProgram(const fs::path& folder) {
+  fs::create_directories(folder / "program");
+  return LinkProgramInto(QVR1_PROGRAM, folder / "program");
 }
 
 bool IsErrorLine(const std::string& line) {
@@ -58,7 +66,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 KeyWalk::KeyWalk(const std::function<void(const fs::path& game)>& adjust)
-    : game_(folder_.path() / "game"), log_file_(folder_.path() / "run.log") {
+    : program_(WalkProgram(folder_.path())), game_(folder_.path() / "game"), log_file_(folder_.path() / "run.log") {
   BuildTestGameData(game_);
   if (adjust) adjust(game_);
   if (!display_.ok()) ADD_FAILURE() << display_.error();
@@ -66,8 +74,7 @@ KeyWalk::KeyWalk(const std::function<void(const fs::path& game)>& adjust)
 }
 
 void KeyWalk::Start() {
-  run_ = std::make_unique<ProgramRun>(QVR1_PROGRAM, Arguments(log_file_, game_, folder_.path() / "user_data"),
-                                      display_.display(), folder_.path());
+  run_ = std::make_unique<ProgramRun>(program_, Arguments(log_file_, game_), display_.display(), folder_.path());
   at_ = 0;
   pressed_at_ = 0;
   errors_seen_ = 0;

@@ -1,7 +1,8 @@
 // A walk through the whole program by keys, as a player makes it: the program
-// (build/src/qvr1) on the test game data, under an Xvfb server of its own, past
-// the launcher, with the keyboard standing in for pad 0 and the user's data
-// (the saves) in the walk's own folder. A walk is a table of
+// (build/src/qvr1, run from a link in the walk's own folder, beside which it
+// keeps the user's data with the saves) on the test game data, under an Xvfb
+// server of its own, past the launcher, with the keyboard standing in for pad 0.
+// A walk is a table of
 // steps; each presses pad buttons in turn, named by their binds ("start", "a",
 // "down"), and then waits for a log line. A button counts as pressed once the
 // game's pad read logged its press, and the key is released once the read
@@ -71,6 +72,7 @@ class KeyWalk {
   std::string LastFlowState();
 
   ScopedTempDir folder_;
+  std::filesystem::path program_;
   std::filesystem::path game_;
   std::filesystem::path log_file_;
   XvfbDisplay display_{XvfbDisplay::Use::kPrivateServer};

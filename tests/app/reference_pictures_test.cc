@@ -39,7 +39,7 @@
 
 #include "game/services/save/save_services.h"
 #include "rex/cvar/registry.h"
-#include "rex/cvar/runtime_flags.h"
+#include "rex/filesystem/executable_folder.h"
 #include "rex/ui/frame_image.h"
 #include "rex/ui/windowed_app_context.h"
 #include "src/launcher/settings/user_flags.h"
@@ -417,7 +417,10 @@ TEST(ReferencePicturesTest,
   qvr1::testing::BuildTestGameData(root);
   qvr1::testing::LogCapture log;
   FLAGS_qvr1_skip_launcher_storage_() = false;
-  FLAGS_user_data_root_storage_() = (temp.path() / "user_data").string();
+  // The program keeps the user's data beside itself, in this suite's own folder:
+  // the walk starts without a save and leaves none behind.
+  const fs::path user_data = rex::filesystem::GetExecutableFolder() / "user_data";
+  fs::remove_all(user_data);
   std::vector<std::pair<const Moment*, rex::ui::FrameImage>> shots;
   const std::vector<Moment> moments = Moments();
   {
@@ -450,7 +453,7 @@ TEST(ReferencePicturesTest,
     app->OnDestroy();
   }
   SetSaveTickSource(nullptr);
-  FLAGS_user_data_root_storage_().clear();
+  fs::remove_all(user_data);
   const fs::path settings = qvr1::settings::UserSettingsPath();
   fs::remove(settings);
   fs::remove(settings.string() + ".bak");

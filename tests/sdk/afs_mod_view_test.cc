@@ -2,10 +2,12 @@
 // file calls on the runtime's file system and reads an entry through the table;
 // enabled mods' replacements are served, everything else is the archive's own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/runtime/afs_mod_view.h"
@@ -177,6 +179,47 @@ TEST_F(AfsModViewTest, AReplacementThatLeadsOutOfItsModFolderIsRefused) {
   EXPECT_EQ(ReadEntry(2), ToBytes("inside")) << "a link that stays inside the mod is fine";
   EXPECT_EQ(ReadEntry(3), original_[3]) << "a mod folder leading outside the mods folder";
   EXPECT_EQ(ReadEntry(4), ToBytes("kept in the mods folder")) << "a mod folder linked within the mods folder";
+}
+
+// What the archive folders of the mods hold but cannot use is logged, each by its
+// path and why, and the entries keep their own bytes.
+TEST_F(AfsModViewTest, WhatAModHoldsButCannotUseIsLoggedByItsPath) {
+  const fs::path archive = mods_ / "odd" / "us" / "data_us.afs";
+  fs::create_directories(archive / "2");  // an entry folder holding no file
+  ASSERT_EQ(mkfifo((archive / "0").c_str(), 0600), 0);
+  fs::create_symlink("1", archive / "1");  // a link to itself
+  fs::create_symlink("3b", archive / "3");
+  fs::create_symlink("3", archive / "3b");
+  WriteText(archive / "99999999999", "not an index");
+  WriteText(archive / "18446744073709551616", "not an index");
+  WriteText(archive / "4x", "not an index");
+  fs::create_directories(archive / "5");
+  WriteText(archive / "5" / "entry.bin", "five");
+  ASSERT_EQ(mkfifo((archive / "5" / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("loop", mods_ / "odd" / "loop");  // a looping region folder
+  const std::string loop = std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+  const struct {
+    fs::path path;
+    std::string why;
+  } cases[] = {
+      {archive / "0", "it is neither a file nor a folder"},
+      {archive / "1", loop},
+      {archive / "2", "the entry's folder holds no file"},
+      {archive / "3", loop},
+      {archive / "3b", "its name is no entry index (0 to 4294967295)"},
+      {archive / "4x", "its name is no entry index (0 to 4294967295)"},
+      {archive / "99999999999", "its name is no entry index (0 to 4294967295)"},
+      {archive / "18446744073709551616", "its name is no entry index (0 to 4294967295)"},
+      {archive / "5" / "pipe", "it is not a file (an entry's folder is read for its one file)"},
+      {mods_ / "odd" / "loop", loop},
+  };
+  qvr1::testing::LogCapture log;
+  rex::filesystem::AfsResetModCache();
+  for (uint32_t entry = 0; entry < 5; ++entry) EXPECT_EQ(ReadEntry(entry), original_[entry]) << entry;
+  EXPECT_EQ(ReadEntry(5), ToBytes("five"));
+  for (const auto& c : cases) {
+    EXPECT_EQ(log.Count("mods: " + c.path.string() + " is not used: " + c.why), 1u) << c.path;
+  }
 }
 
 TEST_F(AfsModViewTest, DamagedArchivesAndOtherFilesAreServedAsTheyAre) {

@@ -3,6 +3,7 @@
 #include "src/mods/mods_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -123,6 +124,19 @@ TEST_F(ModsFolderTest, ManifestOfAModDisabledByItsSuffixIsEditedInPlace) {
   EXPECT_FALSE(fs::exists(root_ / "m")) << "no second mod is made";
   EXPECT_EQ(Read("m.disabled/manifest.txt"), "author=a\nversion=2\n");
   ASSERT_EQ(qvr1::ScanMods(root_).size(), 1u);
+}
+
+// A manifest that is no regular file is not opened: a FIFO would hold the listing,
+// and every read or edit of the manifest, until something wrote to it.
+TEST_F(ModsFolderTest, AManifestThatIsAFifoReadsAsNone) {
+  fs::create_directories(root_ / "m");
+  ASSERT_EQ(mkfifo((root_ / "m/manifest.txt").c_str(), 0600), 0);
+  const std::vector<qvr1::ModInfo> mods = qvr1::ScanMods(root_);
+  ASSERT_EQ(mods.size(), 1u);
+  EXPECT_EQ(mods[0].type, "other") << "no manifest type";
+  EXPECT_EQ(qvr1::ReadModManifestValue(root_, "m", "type"), "");
+  EXPECT_FALSE(qvr1::SetModManifestValue(root_, "m", "type", "data"));
+  EXPECT_TRUE(fs::is_fifo(root_ / "m/manifest.txt"));
 }
 
 TEST_F(ModsFolderTest, HostileNamesReachNothingOutsideTheModsFolder) {

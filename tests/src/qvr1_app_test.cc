@@ -191,15 +191,23 @@ TEST_F(Qvr1AppTest, StartLaunchRelaunchAndEndRunInOrder) {
   EXPECT_GT(relaunched_end, positions[expected.size() - 2]) << "the relaunched guest ended after its launch";
 }
 
-TEST_F(Qvr1AppTest, AUserDataFolderNamedOnTheCommandLineIsKept) {
+TEST_F(Qvr1AppTest, TheRootFlagsLeaveTheProgramsOwnFolders) {
   qvr1::testing::BuildTestGameData(root_, kAppEntryPoint);
-  const fs::path user_data = temp_.path() / "user";
-  FLAGS_user_data_root_storage_() = user_data.string();
+  FLAGS_game_data_root_storage_() = (temp_.path() / "elsewhere").string();
+  FLAGS_user_data_root_storage_() = (temp_.path() / "user").string();
+  FLAGS_cache_root_storage_() = (temp_.path() / "cache").string();
   qvr1::testing::LogCapture log;
   EXPECT_EQ(RunApp({root_.string()}), 0);
+  FLAGS_game_data_root_storage_().clear();
   FLAGS_user_data_root_storage_().clear();
-  EXPECT_NE(Positions(log.messages(), {"OnConfigurePaths - user data: " + user_data.string()})[0], -1)
-      << "the folder named is kept, not the one beside the executable";
+  FLAGS_cache_root_storage_().clear();
+  EXPECT_EQ(messages_, std::vector<std::string>{}) << "the game data is the folder given, not the flag's";
+  const std::vector<int> positions = Positions(
+      log.messages(),
+      {"OnConfigurePaths - game_dir final: " + root_.string(),
+       "OnConfigurePaths - user data: " + (rex::filesystem::GetExecutableFolder() / "user_data" / "qvr1").string()});
+  EXPECT_NE(positions[0], -1);
+  EXPECT_NE(positions[1], -1) << "the user data stays beside the executable";
 }
 
 TEST_F(Qvr1AppTest, WithoutGameDataTheUserIsToldAndTheExitCodeIsOne) {
@@ -274,7 +282,8 @@ TEST_F(Qvr1AppTest, TheLauncherAndTheArchiveModsShareTheModsFolderOfTheGameData)
     const std::vector<qvr1::ModInfo> listed = qvr1::ScanMods();
     ASSERT_EQ(listed.size(), 1u) << qvr1::FindModsRoot();
     EXPECT_EQ(listed[0].folder, "hero");
-    EXPECT_EQ(rex::filesystem::AfsFindModReplacement("us", "data_us.afs", 1), mod_file);
+    EXPECT_EQ(rex::filesystem::AfsFindModReplacements("us", "data_us.afs"),
+              (rex::filesystem::AfsReplacements{{1, mod_file}}));
     app->OnDestroy();
   }
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_link.h"
 #include "tests/support/scoped_temp_dir.h"
 
 extern char** environ;
@@ -25,16 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kOwnFolderMark = "QVR1_TEST_IN_OWN_FOLDER=1";
 
-// The test program linked into `folder` (copied where a link cannot be made).
-fs::path LinkProgramInto(const fs::path& folder) {
-  const fs::path program = fs::read_symlink("/proc/self/exe");
-  const fs::path own = folder / program.filename();
-  std::error_code error;
-  fs::create_hard_link(program, own, error);
-  if (error) fs::copy_file(program, own);
-  return own;
-}
-
 }  // namespace
 
 bool InOwnFolder() { return std::getenv("QVR1_TEST_IN_OWN_FOLDER") != nullptr; }
@@ -43,7 +34,7 @@ void RunCurrentTestInOwnFolder() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   ScopedTempDir folder;
   fs::create_directories(folder.path() / "program");
-  const fs::path program = LinkProgramInto(folder.path() / "program");
+  const fs::path program = LinkProgramInto(fs::read_symlink("/proc/self/exe"), folder.path() / "program");
   const fs::path report = folder.path() / "report.xml";
   std::vector<std::string> arguments{program.string(),
                                      std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name(),

@@ -50,12 +50,20 @@ void HubSceneLights(uint32_t direction, uint32_t colour, const Vec4& ambient) {
   *gSceneLightVector = Vec4{ambient.x, ambient.y, ambient.z, 0.0f};
 }
 
-void HubModelPassBegin(uint32_t placement, uint32_t data, uint32_t param) {
+void HubModelPassPlace(uint32_t placement) {
   MatrixPush(0);
   MatrixPreMultiply(placement);
+}
+
+void HubModelPassSettings(uint32_t data, uint32_t param) {
   *gModelDrawMode = 0u;
   TaskSetCurrentData(data, param);
   DrawSetFogEnable(0);
+}
+
+void HubModelPassBegin(uint32_t placement, uint32_t data, uint32_t param) {
+  HubModelPassPlace(placement);
+  HubModelPassSettings(data, param);
 }
 
 float HubMotionFrames(uint32_t instance, int32_t clip) {

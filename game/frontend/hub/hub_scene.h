@@ -22,5 +22,9 @@ void HubSceneLights(uint32_t direction, uint32_t colour, const Vec4& ambient);
 // Pushes the current matrix and multiplies `placement` in, draws in mode 0,
 // makes `data` and `param` current and turns fog off.
 void HubModelPassBegin(uint32_t placement, uint32_t data, uint32_t param);
+// The two halves of HubModelPassBegin, for a pass that moves the model between
+// them: the matrix pushed with `placement` multiplied in, then the draw settings.
+void HubModelPassPlace(uint32_t placement);
+void HubModelPassSettings(uint32_t data, uint32_t param);
 // The frame count of clip `clip` of the motion bound to slot 0 of the instance, 0 without one.
 float HubMotionFrames(uint32_t instance, int32_t clip = 0);

@@ -83,7 +83,6 @@ void PanelSpriteDescInit(uint32_t desc, int32_t set, int32_t image) {
 }
 
 void PanelWidgetCreate(uint32_t sheet0, uint32_t data0, uint32_t sheet1, uint32_t data1, uint32_t base_priority) {
-  if (std::ranges::any_of(*gPanelItems, [](uint32_t task) { return task != 0; })) PanelWidgetEnd();
   (*gPanelSheets)[0] = sheet0;
   (*gPanelSheets)[1] = sheet1;
   (*gPanelDataBlocks)[0] = data0;

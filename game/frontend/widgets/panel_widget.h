@@ -80,7 +80,8 @@ REX_CHECK_SIZE(PanelMainWork, 36);
 // Builds the 27 tasks, all idle (StubNoOp), over the two sprite sets and their
 // data blocks at base priority P: main task P, item tasks P + 1 + i, sprite and
 // plain slot tasks P + 17 + i. Both colours (1, 1, 1, 0), mode 0, both answers
-// -1. A panel still there is ended first.
+// -1. A panel still there is not ended: its tasks run on beside the new
+// panel's until PanelWidgetEnd ends both.
 void PanelWidgetCreate(uint32_t sheet0, uint32_t data0, uint32_t sheet1, uint32_t data1, uint32_t base_priority);
 // Ends every task of group 2 and class 0x200000, forgets them, and closes or
 // releases the card's file.

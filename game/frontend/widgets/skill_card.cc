@@ -1,6 +1,5 @@
 #include "game/frontend/widgets/skill_card.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "game/battle/fighter_core/fighter_skills.h"
@@ -98,7 +97,6 @@ void SkillCardSpriteAnimTask(uint32_t task) {
 
 void SkillCardCreate(uint32_t record, uint32_t sprite_set, uint32_t sheet_a, uint32_t sheet_b, uint32_t base_priority,
                      int32_t with_effect) {
-  if (std::ranges::any_of(gSkillCard->tasks, [](uint32_t task) { return task != 0; })) SkillCardEnd();
   SkillCard& card = *gSkillCard;
   card.sheet_a = sheet_a;
   card.sheet_b = sheet_b;

@@ -71,7 +71,8 @@ REX_CHECK_OFFSET(SkillCardOverlay, centre, 32);
 REX_CHECK_SIZE(SkillCardOverlay, 64);
 
 // Builds the card for the record, invisible (scale 0.0) until SkillCardShow;
-// with_effect 0 builds no effect element. A card still there is ended first.
+// with_effect 0 builds no effect element. A card still there is not ended:
+// its tasks run on beside the new card's until SkillCardEnd ends both.
 void SkillCardCreate(uint32_t record, uint32_t sprite_set, uint32_t sheet_a, uint32_t sheet_b, uint32_t base_priority,
                      int32_t with_effect);
 // Zooms the card in; the effect element starts when the zoom-in completes.

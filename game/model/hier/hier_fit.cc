@@ -49,7 +49,9 @@ void EndMeasure(uint32_t fit) {
 
 uint32_t BoxOf(uint32_t fit) { return fit + offsetof(FitView, box); }
 
-// The scale of one axis: (extent - margin) over the box's size, 1.0 for a box without size.
+// The view's scale of one axis: (extent - margin) over the box's size, 1.0
+// for a box without a positive finite size (a single point, an empty set whose
+// size is negative, a NaN), which would flatten or mirror the view.
 float AxisScale(float size, float extent_less_margin) {
   return size > 0.0f && std::isfinite(size) ? extent_less_margin * (1.0f / size) : 1.0f;
 }
@@ -114,8 +116,9 @@ void FitViewFromBounds(uint32_t fit) {
   f.fitted.m[13] = f.fitted.m[13] - (min_y + max_y) * 0.5f;
   const float virtual_width = *gFrameWidth;
   const float virtual_height = *gFrameHeight;
-  f.fit_scale_x = AxisScale(width, virtual_width);
-  f.fit_scale_y = AxisScale(height, virtual_height);
+  // The fit scales are the plain quotients: infinite for a box without width or height.
+  f.fit_scale_x = virtual_width * (1.0f / width);
+  f.fit_scale_y = virtual_height * (1.0f / height);
   const float sx = AxisScale(width, virtual_width - 2.0f);
   const float sy = AxisScale(height, virtual_height - 2.0f);
   for (int row = 0; row < 4; ++row) {

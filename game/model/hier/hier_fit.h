@@ -57,7 +57,8 @@ void FitSetDistance(float distance);
 // matrix's origin; a zero direction (or one without a length) looks along -z.
 void FitViewFromDirection(uint32_t out, uint32_t direction);
 // `fitted`, the scales and the screen size from the fit's box; a box without
-// width (or height) leaves that axis unscaled, with a scale of 1.0.
+// width (or height) leaves that axis of `fitted` unscaled, and its fit scale
+// is the quotient as it falls (infinite for a size of 0).
 void FitViewFromBounds(uint32_t fit);
 
 // The bounds walkers of one sibling chain, widening the box at `box` (a FitBox).

@@ -117,10 +117,9 @@ void MessageImage(uint32_t set, int32_t index, int32_t width, int32_t height, fl
 }
 
 uint16_t MessagePadInput(uint32_t player_mask, PadWords words) {
-  const uint32_t mask = player_mask != 0 ? player_mask : (1u << kPadCount) - 1;
   uint16_t input = 0;
   for (uint32_t player = 0; player < kPadCount; ++player) {
-    if ((mask & (1u << player)) == 0) continue;
+    if ((player_mask & (1u << player)) == 0) continue;
     const PadRecord& pad = PadRecordOfPlayer(player);
     input |= words == PadWords::kNewlyPressed
                  ? static_cast<uint16_t>(pad.pressed)

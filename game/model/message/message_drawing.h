@@ -19,8 +19,8 @@ void MessageFrame(float left, float top, float width, float height, const Vec4& 
 // higher and one unit lower with kMessageTint alpha and the depth one and two
 // lower. The set's entry is not written: the sizes go to a copy of it.
 void MessageImage(uint32_t set, int32_t index, int32_t width, int32_t height, float centre_x, float centre_y, float z);
-// The OR of the chosen words of the pads of the players in the mask (every
-// player's for a mask of 0).
+// The OR of the chosen words of the pads of the players in the mask (none for
+// a mask of 0: such a window stays open until its caller resets it).
 enum class PadWords { kNewlyPressed, kRepeatPresses };
 uint16_t MessagePadInput(uint32_t player_mask, PadWords words);
 

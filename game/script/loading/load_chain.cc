@@ -10,6 +10,7 @@
 #include "game/script/loading/load_waits.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/logging/log.h"
 
 namespace {
 
@@ -50,17 +51,23 @@ uint32_t EventLoadRequest(uint32_t work, uint32_t thread, EventLoadKind kind, bo
 uint32_t EventLoadWait(uint32_t work, uint32_t thread, EventLoadKind kind) {
   ScriptTaskWork& held = ScriptWorkAt(work);
   LoadRequest& request = LoadRequestAt(held.pending_request);
-  if (request.state != kLoadDone) return kScriptWaitResume;
+  if (!LoadRequestOver(request)) return kScriptWaitResume;
   held.pre_hook_b = 0;
-  const uint32_t handle = request.handle.address();
-  EventResourceSetupCall(kind, {.context = CommandContextSlot(work),
-                                .slot = static_cast<int32_t>(static_cast<uint32_t>(ScriptThreadAt(thread).v[0])),
-                                .entry = EventLoadKindHasEntry(kind) ? CommandWord(thread, 0) : 0,
-                                .handle = handle,
-                                .data = LoadedDataAt(handle).data,
-                                .size = static_cast<uint32_t>(request.total_bytes.Get()),
-                                .work = work});
-  request.handle = 0;  // the record now holds the handle's reference
+  const int32_t slot = static_cast<int32_t>(static_cast<uint32_t>(ScriptThreadAt(thread).v[0]));
+  if (request.state == kLoadFailed) {
+    rex::log::Get("script").error("{}: its file did not load; slot {} stays as it was and the script goes on",
+                                  kCommandNames[static_cast<int>(kind)], slot);
+  } else {
+    const uint32_t handle = request.handle.address();
+    EventResourceSetupCall(kind, {.context = CommandContextSlot(work),
+                                  .slot = slot,
+                                  .entry = EventLoadKindHasEntry(kind) ? CommandWord(thread, 0) : 0,
+                                  .handle = handle,
+                                  .data = LoadedDataAt(handle).data,
+                                  .size = static_cast<uint32_t>(request.total_bytes.Get()),
+                                  .work = work});
+    request.handle = 0;  // the record now holds the handle's reference
+  }
   LoaderClose(held.pending_request, 0);
   if (held.second_request != 0) LoaderClose(held.second_request, 0);
   held.second_request = 0;

@@ -45,11 +45,15 @@ REX_FUNC_AT(EventCmdLoadPackage, 0x821566A8);
 uint32_t EventWaitPackage(uint32_t work, uint32_t thread) {
   ScriptTaskWork& held = ScriptWorkAt(work);
   LoadRequest& request = LoadRequestAt(held.pending_request);
-  if (request.state != kLoadDone) return kScriptWaitResume;
+  if (!LoadRequestOver(request)) return kScriptWaitResume;
+  const bool failed = request.state == kLoadFailed;
+  if (failed) {
+    rex::log::Get("script").error("EventWaitPackage: the package did not load; the script goes on without it");
+  }
   const uint32_t handle = request.handle.address();
-  LoadedData& loaded = LoadedDataAt(handle);
-  const int32_t count = EventPackageRead(loaded.data, PackageSize(handle)).count;
+  const int32_t count = failed ? 0 : EventPackageRead(LoadedDataAt(handle).data, PackageSize(handle)).count;
   if (count > 0) {
+    LoadedData& loaded = LoadedDataAt(handle);
     loaded.count = loaded.count + (count - 1);  // one reference for each entry's record
     request.handle = 0;                         // closing the request keeps the data
     held.package = handle;

@@ -40,7 +40,7 @@ bool StartScene(int32_t slot) {
 void EventSceneLoadTask(uint32_t task) {
   const uint32_t request = *gEventSceneRequest;
   const LoadRequest& loaded = LoadRequestAt(request);
-  if (loaded.state != kLoadDone && loaded.state != kLoadFailed) return;
+  if (!LoadRequestOver(loaded)) return;
   const int32_t slot = static_cast<int32_t>(rex::GuestPtr<TaskRecord>(task)->work[0].Get());
   const int32_t file = loaded.file_id;
   const bool kept = EventSceneBankKeep(slot, request);

@@ -42,7 +42,7 @@ uint32_t EventWaitScriptStart(uint32_t work_address, uint32_t thread_address) {
     return kScriptContinue;
   }
   LoadRequest& request = LoadRequestAt(request_address);
-  if (request.state != kLoadDone) {
+  if (!LoadRequestOver(request)) {
     work.pre_hook_b = rex::GuestAddressOfFunction<&EventWaitScriptStart>();
     return kScriptWaitResume;
   }

@@ -29,11 +29,7 @@ bool FileWordIsRequest(uint32_t word) { return FileWordInPool(gLoader->requests,
 
 bool FileWordIsHandle(uint32_t word) { return FileWordInPool(gLoader->handles, sizeof(LoadedData), word); }
 
-bool FileWordLoading(uint32_t word) {
-  if (!FileWordIsRequest(word)) return false;
-  const uint32_t state = LoadRequestAt(word).state;
-  return state != kLoadDone && state != kLoadFailed;
-}
+bool FileWordLoading(uint32_t word) { return FileWordIsRequest(word) && !LoadRequestOver(LoadRequestAt(word)); }
 
 bool FileWordFailed(uint32_t word) { return FileWordIsRequest(word) && LoadRequestAt(word).state == kLoadFailed; }
 

@@ -110,7 +110,8 @@ bool LoaderArchiveStartOpen(uint32_t address) {
   entry.flags = (entry.flags & ~(kArchiveOpen | kArchiveOpening)) | kArchiveOpening;
   if (MediaFsArchiveOpen(request.file_id, address + offsetof(LoadRequest, path), 0, entry.directory,
                          DirectoryBytes(request.file_id)) != 0) {
-    qvr1::loader::Log().error("the archive \"{}\" does not open", FieldText(request.path));
+    qvr1::loader::Log().error("the archive \"{}\" does not open: {}", FieldText(request.path),
+                              MediaFsArchiveOpenFault());
     ForgetOpening(entry);
     request.state = kLoadFailed;
     LoaderUnlink(address);
@@ -132,8 +133,8 @@ std::string LoaderArchiveFailOpen(uint32_t address) {
   LoadRequest& request = LoadRequestAt(address);
   ForgetOpening(ArchiveSlotAt(request.file_id));
   const int32_t room = static_cast<int32_t>(DirectoryBytes(request.file_id) / 2) - kArchiveDirectoryFixedEntries;
-  return fmt::format("the archive does not open in slot {}, whose directory holds at most {} entries",
-                     request.file_id.Get(), room);
+  return fmt::format("the archive does not open in slot {}: {} (the slot's directory holds at most {} entries)",
+                     request.file_id.Get(), MediaFsArchiveOpenFault(), room);
 }
 
 REX_FUNC(LoaderOpenArchive);

@@ -27,7 +27,7 @@ bool LoaderArchiveStartOpen(uint32_t request);
 // Completion of an archive-open request whose open reported `status` 3.
 void LoaderArchiveFinishOpen(uint32_t request);
 // An archive-open request whose open failed: the slot forgets the archive (its
-// state becomes -2); the reason to log.
+// state becomes -2); the line to log, with the reason the archive reader gave.
 std::string LoaderArchiveFailOpen(uint32_t request);
 
 // A slot's directory holds its entry limit and this many more entries' room.

@@ -54,6 +54,12 @@ REX_CHECK_OFFSET(LoadRequest, handle, 192);
 REX_CHECK_OFFSET(LoadRequest, data, 212);
 REX_CHECK_SIZE(LoadRequest, 228);
 
+// A request is over once its transfer is done or has failed: a caller waiting
+// on a file goes on either way, without the file when it failed.
+inline bool LoadRequestOver(const LoadRequest& request) {
+  return request.state == kLoadDone || request.state == kLoadFailed;
+}
+
 struct LoadedData {
   uint8_t type;
   uint8_t owns_buffer;

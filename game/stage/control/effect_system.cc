@@ -214,7 +214,7 @@ void EffectStageSixFlagSet() {
 int32_t EffectStageRequestState() {
   const uint32_t request = gEffectWork->pending.last_request;
   if (request == 0) return -1;
-  return LoadRequestAt(request).state == kLoadDone ? 1 : 0;
+  return LoadRequestOver(LoadRequestAt(request)) ? 1 : 0;
 }
 
 void EffectTaskListReset() { EffectTaskInit(); }

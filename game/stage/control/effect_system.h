@@ -48,7 +48,7 @@ void EffectKillBattleKinds();
 void EffectFighterSlotSet(int16_t count, uint32_t ids, int32_t player);
 // On stage 6, raises the request word that stage's object kind reads.
 void EffectStageSixFlagSet();
-// -1 with no stage request pending, else 1 once its last request finished and 0 before.
+// -1 with no stage request pending, else 1 once its last request is over (done or failed) and 0 before.
 int32_t EffectStageRequestState();
 // Empties the effect task list and spawns the stage objects again.
 void StageObjectsRespawn();

@@ -190,8 +190,7 @@ void EffectStageRequest(int32_t stage) {
 int32_t EffectStageLoadCheck() {
   const EffectWork& work = *gEffectWork;
   if (work.pending.handles[0] != 0 || work.pending.last_request == 0) return 1;
-  const uint32_t state = LoadRequestAt(work.pending.last_request).state;
-  return state == kLoadDone || state == kLoadFailed ? 1 : 0;
+  return LoadRequestOver(LoadRequestAt(work.pending.last_request)) ? 1 : 0;
 }
 
 void EffectStageInstall() {
@@ -219,8 +218,7 @@ void StageLoadPollTask(uint32_t task) {
     TaskKill(task);
     return;
   }
-  const uint32_t state = LoadRequestAt(request).state;
-  if (state != kLoadDone && state != kLoadFailed) return;
+  if (!LoadRequestOver(LoadRequestAt(request))) return;
   StageDataPrepare();
   TaskKill(task);
 }

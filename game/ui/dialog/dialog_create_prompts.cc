@@ -103,7 +103,8 @@ void DialogStateAskOverwrite(uint32_t /*task*/) {
     DialogHideWindow(StateAddress<&DialogStateSelectDevice>());
     return;
   }
-  Cancel();  // kinds 8, 9 and 10: the save is refused
+  // Kinds 8, 9 and 10: the prompt stays, and only the first choice leaves it.
+  DialogPlaySound(kDialogSoundCancel);
 }
 
 void DialogStateAskStart(uint32_t /*task*/) {

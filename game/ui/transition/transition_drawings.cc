@@ -1,9 +1,10 @@
 #include "game/ui/transition/transition_drawings.h"
 
 #include "game/core/math/math_types.h"
-#include "game/model/draw/screen_quads.h"
 #include "game/render/batch/prim_batch.h"
+#include "game/render/batch/prim_vertex.h"
 #include "game/render/state/draw_state.h"
+#include "game/render/view/render_settings.h"
 #include "game/ui/transition/screen_split.h"
 #include "game/ui/transition/star_wipe.h"
 #include "rex/cpu/guest_stack.h"
@@ -14,14 +15,20 @@ REX_GLOBAL(TransitionDrawTableType, gTransitionDrawTable);
 namespace {
 
 constexpr uint32_t kFadeModeWord = 0x30000;
+constexpr uint32_t kFadeDrawFlags = 0x900;
 constexpr uint32_t kFadeStateB = 0x44;
-constexpr float kFadeDepth = 0.0f;
 
+// One untextured rectangle over the whole screen in the fade's colour, the
+// progress as its alpha, drawn with the first draw-mode word at 0x30000.
 void DrawFade(float level, float progress) {
   const uint32_t old = DrawSwapModeWord(0, kFadeModeWord);
   rex::GuestLocal<Vec4> colour;
+  rex::GuestLocal<Vec4> corners[2];
   *colour = Vec4{level, level, level, progress};
-  ScreenFillQuad(0, colour.address(), 0, kFadeStateB, 0, kFadeDepth);
+  *corners[0] = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  *corners[1] = Vec4{*gFrameWidth, *gFrameHeight, 0.0f, 1.0f};
+  PrimBeginKind4(kFadeDrawFlags, colour.address(), kNoTextureIndex, kFadeStateB, 0);
+  PrimVertex2(corners[0].address(), corners[1].address());
   PrimFlush();
   DrawSwapModeWord(0, old);
 }

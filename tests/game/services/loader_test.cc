@@ -3,7 +3,9 @@
 // handles, failures that end only their own request, and path mapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "tests/support/drive_until.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/lzx_file.h"
 
 namespace {
@@ -194,16 +197,39 @@ TEST_F(LoaderTest, ACorruptEntryFailsOnlyItsRequest) {
   EXPECT_EQ(gLoader->requests.taken, 0);
 }
 
-TEST_F(LoaderTest, AnArchiveOfMoreEntriesThanItsSlotHoldsIsRefused) {
+// An archive whose table of contents the media library refuses: the loader's
+// line gives the library's reason, and the slot still opens an archive that fits.
+TEST_F(LoaderTest, AnArchiveTheTableReaderRefusesFailsWithTheReadersReason) {
+  // One entry of 65,536 sectors, which the loader's 16-bit sector counts cannot hold.
+  std::vector<uint8_t> oversized = {'A', 'F', 'S', 0, 1, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 8};
+  oversized.resize(4096);
+  std::ofstream(rig_.folder() / "oversized.afs", std::ios::binary)
+      .write(reinterpret_cast<const char*>(oversized.data()), static_cast<std::streamsize>(oversized.size()));
   // The slots hold 64 entries each (the rig's limit); a mod's archive of 100 does not fit.
   qvr1::testing::WriteAfsArchive(rig_.folder() / "many.afs", std::vector<std::vector<uint8_t>>(100, Pattern(4, 1)));
-  const uint32_t request = LoaderOpenArchive(0, GuestBuffer("dvd:many.afs"), 0);
-  ASSERT_NE(request, kLoaderNoRecord);
-  FramesUntilOut(request);
-  EXPECT_EQ(LoadRequestAt(request).state, kLoadFailed);
-  EXPECT_EQ(LoaderArchiveState(0, 0), -2);
-  LoaderClose(request, 0);
-  OpenArchive(0, "data.afs", {Pattern(10, 1)});  // the slot still opens an archive that fits
+  const struct {
+    const char* archive;
+    const char* reason;
+  } cases[] = {
+      {"many.afs", "the size table does not fit in the archive record"},
+      {"oversized.afs", "an entry is larger than 65,535 sectors"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    qvr1::testing::LogCapture log;
+    const uint32_t request = LoaderOpenArchive(0, GuestBuffer(std::string("dvd:") + c.archive), 0);
+    ASSERT_NE(request, kLoaderNoRecord);
+    FramesUntilOut(request);
+    EXPECT_EQ(LoadRequestAt(request).state, kLoadFailed);
+    EXPECT_EQ(LoaderArchiveState(0, 0), -2);
+    const std::string line = std::string("the archive does not open in slot 0: ") + c.reason +
+                             " (the slot's directory holds at most 64 entries)";
+    const std::vector<std::string> errors = log.errors();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.ends_with(line); }))
+        << ::testing::PrintToString(errors);
+    LoaderClose(request, 0);
+  }
+  OpenArchive(0, "data.afs", {Pattern(10, 1)});
   const uint32_t loaded = LoaderRequest(0, 0, 1);
   FramesUntilOut(loaded);
   EXPECT_EQ(DataOf(loaded, 10), Pattern(10, 1));

@@ -4,8 +4,7 @@
 // pressed in every frame: for each kind, the messages shown, the sounds
 // played and the outcome the caller reads. Also the prompts' input rules and
 // the mends: a timer of 0 expires, kind 6 keeps to its record area, an
-// exhausted pool and a record that fails its check are refused, and cancel on
-// the overwrite question of kinds 8 to 10 cancels.
+// exhausted pool and a record that fails its check are refused.
 #include "game/ui/dialog/dialog.h"
 
 #include <gtest/gtest.h>
@@ -212,7 +211,8 @@ TEST_F(DialogTest, PromptsTakeCancelBeforeConfirmAndMoveOnlyOnOneDirection) {
        A<&DialogStateSelectDevice>(),
        0},
       {"Y alone in the device question", 2, A<&DialogStateAskRetryDevice>(), 1, 0x1000, 0, 0, 1, {}, 0, 0},
-      {"cancel on the overwrite question of kind 8 refuses the save",
+      // Kinds 8, 9 and 10 leave the overwrite question only by its first answer.
+      {"cancel on the overwrite question of kind 8 only sounds",
        8,
        A<&DialogStateAskOverwrite>(),
        1,
@@ -221,20 +221,10 @@ TEST_F(DialogTest, PromptsTakeCancelBeforeConfirmAndMoveOnlyOnOneDirection) {
        0,
        1,
        {5},
-       A<&DialogFinish>(),
-       2},
-      {"A on the second answer of kind 9's overwrite question too",
-       9,
-       A<&DialogStateAskOverwrite>(),
-       1,
-       0x4000,
        0,
-       0,
-       1,
-       {5},
-       A<&DialogFinish>(),
-       2},
-      {"and Y in kind 10's", 10, A<&DialogStateAskOverwrite>(), 0, 0x1000, 0, 0, 0, {5}, A<&DialogFinish>(), 2},
+       0},
+      {"A on the second answer of kind 9's too", 9, A<&DialogStateAskOverwrite>(), 1, 0x4000, 0, 0, 1, {5}, 0, 0},
+      {"and Y in kind 10's", 10, A<&DialogStateAskOverwrite>(), 0, 0x1000, 0, 0, 0, {5}, 0, 0},
   };
   const StepWatchScope scope(recorder_);
   for (const Case& c : cases) {

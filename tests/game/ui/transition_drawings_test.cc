@@ -1,6 +1,6 @@
-// The star wipe and the screen split over a real renderer: what reaches the
-// device at the edges of the progress, per type and layout, and the 2D offset
-// they leave as they found it.
+// The fades, the star wipe and the screen split over a real renderer: what
+// reaches the device at the edges of the progress, per type and layout, and
+// the 2D offset they leave as they found it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,6 +12,7 @@
 #include "game/ui/transition/screen_split.h"
 #include "game/ui/transition/star_wipe.h"
 #include "game/ui/transition/transition.h"
+#include "game/ui/transition/transition_drawings.h"
 #include "rex/base/byte_order.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -64,6 +65,24 @@ class TransitionDrawingsTest : public qvr1::testing::BatchTest {
                                    : rex::GuestAddressOfFunction<&TransitionUncoverState>();
   }
 };
+
+TEST_F(TransitionDrawingsTest, AFadeIsOneRectangleOverTheScreenInItsColourWithNoStencilTest) {
+  struct Case {
+    void (*drawing)(float);
+    uint32_t colour;
+  };
+  for (const Case c : {Case{&TransitionDrawFadeBlack, kOpaqueBlack}, Case{&TransitionDrawFadeWhite, kOpaqueWhite}}) {
+    const std::vector<DrawnBatch> batches = Draw(c.drawing, 1.0f);
+    ASSERT_EQ(batches.size(), 1u);
+    ASSERT_EQ(batches[0].vertices.size(), 6u);
+    for (const DrawnVertex& v : batches[0].vertices) EXPECT_EQ(v.colour, c.colour);
+    EXPECT_EQ(batches[0].vertices[5].x - batches[0].vertices[0].x, kFrameWidth);
+    EXPECT_EQ(batches[0].vertices[5].y - batches[0].vertices[0].y, kFrameHeight);
+    // The screen quads' stencil mode is not the fade's.
+    EXPECT_EQ(device().states[sdk::gpu::kStateStencilEnable], 0u);
+    ExpectOffsetKept();
+  }
+}
 
 TEST_F(TransitionDrawingsTest, TheStarWipeTurnsAtEveryCallAndDrawsNothingAtZero) {
   gTransition->type = 3;

@@ -5,6 +5,7 @@
 // the mod's bytes or its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/runtime/afs_mod_view.h"
 #include "tests/media/media_library_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -181,6 +183,52 @@ TEST_F(ModdedArchives, AnEntryReplacedByItsOwnBytesLeavesTheArchiveAsItIs) {
     EXPECT_EQ(ServedBytes("hdd:\\us\\" + archive), folder_.Read("us/" + archive));
     EXPECT_EQ(OpenArchive("us\\" + archive), kMediaArchiveOpen);
   }
+}
+
+// A replacement the game's table reader could not take is not used, logged with
+// its file and why: one larger than 65,535 sectors, and those of entries past the
+// table. The archive opens with those entries its own, and the largest entry the
+// reader takes is served. The large files are sparse.
+TEST_F(ModdedArchives, AReplacementTheTableReaderCannotTakeIsNotUsed) {
+  const std::vector<std::string> contents = {EntryBytes(100, 0), EntryBytes(3000, 1), EntryBytes(10, 2)};
+  for (size_t entry = 0; entry < contents.size(); ++entry) folder_.Write(std::to_string(entry), contents[entry]);
+  Pack("us/limits.afs", {"0", "1", "2"});
+  const uint64_t largest = rex::filesystem::kAfsMaxEntryBytes;
+  const struct {
+    const char* entry;
+    uint64_t size;
+    std::string why;  // empty when the file is used
+  } files[] = {
+      {"0", largest, ""},
+      {"1", largest + 1,
+       "its 134215681 bytes are more than the 134215680 (65535 sectors) an entry of hdd:\\us\\limits.afs can "
+       "hold; entry 1 keeps its own"},
+      {"3", 5, "hdd:\\us\\limits.afs holds 3 entries"},
+      {"4294967295", 5, "hdd:\\us\\limits.afs holds 3 entries"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& file : files) {
+    const std::filesystem::path path = mods_.Write(std::string("mod/us/limits.afs/") + file.entry, "");
+    std::filesystem::resize_file(path, file.size);
+    if (!file.why.empty()) {
+      expected.push_back("mods: " + std::filesystem::canonical(path).string() + " is not used: " + file.why);
+    }
+  }
+  expected.push_back("mods: hdd:\\us\\limits.afs is served with 1 of its entries replaced");
+  qvr1::testing::LogCapture log;
+  rex::filesystem::AfsResetModCache();
+
+  ASSERT_EQ(OpenArchive("us\\limits.afs"), kMediaArchiveOpen) << ::testing::PrintToString(TakeReports());
+  GuestBuffer words(12);
+  ASSERT_EQ(MediaFsArchiveGetEntry(kArchiveId, 0, 0, words, words + 4, words + 8), 0);
+  EXPECT_EQ(rex::Load<int32_t>(words + 8), 65535);
+  EXPECT_EQ(ReadEntry(1).substr(0, contents[1].size()), contents[1]);
+  EXPECT_EQ(ReadEntry(2).substr(0, contents[2].size()), contents[2]);
+  std::vector<std::string> mods_lines = log.messages();
+  std::erase_if(mods_lines, [](const std::string& m) {
+    return !m.starts_with("mods: hdd") && m.find(" is not used: ") == std::string::npos;
+  });
+  EXPECT_EQ(mods_lines, expected);
 }
 
 }  // namespace

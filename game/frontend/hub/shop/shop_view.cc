@@ -102,11 +102,12 @@ void ScreenEPanelModelDraw(uint32_t task) {
 void ScreenETurnedModelDraw(uint32_t task) {
   const ScreenEHolderWork& h = ScreenEWorkOf<ScreenEHolderWork>(task);
   if (h.track_state == 0) return;
-  HubModelPassBegin(ScreenEPanel(), h.data, h.param);
+  HubModelPassPlace(ScreenEPanel());
   MatrixTranslateXYZ(0.0f, 0.0f, shop::kCardDepth);
   MatrixRotateX(shop::kCardTurnX);
   MatrixRotateZ(shop::kCardTurnZ);
   MatrixRotateY(shop::kCardTurnY);
+  HubModelPassSettings(h.data, h.param);
   HierDrawB(static_cast<uint32_t>(h.track_state));
   MatrixPop(1);
   ModelQueueFlush();

@@ -5,6 +5,7 @@
 #include "game/core/math/vec4.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/model/draw/part_queue.h"
+#include "game/model/hier/hier_attach.h"
 #include "game/model/hier/hier_draw.h"
 #include "game/model/light/scene_lights.h"
 #include "game/render/state/draw_state.h"
@@ -56,6 +57,7 @@ void SceneSlotDraw(uint32_t slot_address) {
   SceneLightsEvaluate(set.address(), target.address(), kSlotLightMask);
   SceneApplyCameraSet(set.address());
   LightSelectMode(kObjectLightMode);
+  HierUpdateAttachments(slot.instance);
   MatrixPush(0);
   PlaceSlot(slot);
   HierDrawC(slot.instance);

@@ -1,7 +1,7 @@
 // The panel widget's tasks and interface: the 27 idle tasks a creation makes
 // in their priority blocks over the sheets' sprites, the answers it resets, a
-// second creation, the end that takes every task of its group and class, the
-// reset, the idle state and item 15's one-shot sprite.
+// second creation beside the first, the end that takes every task of its group
+// and class (both panels'), the reset, the idle state and item 15's one-shot sprite.
 #include "game/frontend/widgets/panel_widget.h"
 
 #include <gtest/gtest.h>
@@ -87,11 +87,11 @@ TEST_F(PanelWidgetTest, CreationMakesTwentySevenIdleTasksInTheirPriorityBlocks) 
   EXPECT_EQ(gDrawList->count, 0) << "nothing is drawn";
 }
 
-TEST_F(PanelWidgetTest, EndTakesEveryTaskOfTheGroupAndASecondCreationEndsTheFirst) {
+TEST_F(PanelWidgetTest, EndTakesEveryTaskOfTheGroupAndBothPanelsOfASecondCreation) {
   Create();
   Create();
   TaskRunAll();
-  EXPECT_EQ(Live(), kPanelTasks) << "the first panel was ended";
+  EXPECT_EQ(Live(), 2 * kPanelTasks) << "a second creation leaves the first panel's tasks running";
   const uint32_t other = Task<&StubNoOp>(0x9000);  // group 2, class 0x200000, as screen P's
   const uint32_t unrelated = TaskCreateNamed(rex::GuestAddressOfFunction<&StubNoOp>(), 0, 0x9000, 2, 0x800000, "card");
   PanelWidgetEnd();

@@ -110,6 +110,7 @@ TEST_F(SkillCardTest, RecordsChooseTheElementsOfEachFace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    SkillCardEnd();
     Create(c.kind, c.variant_bits, c.card_bits, 0);
     EXPECT_TRUE(FrameDrawn().sprites.empty() == false) << "requests are made at no size";
     EXPECT_EQ(gSkillCard->scale_x, 0.0f);
@@ -135,7 +136,19 @@ TEST_F(SkillCardTest, RecordsChooseTheElementsOfEachFace) {
       EXPECT_EQ(back.overlays, (std::set<uint32_t>{3, 4}));
     }
   }
-  EXPECT_EQ(gTaskList->live_count, live_before_ + 26 - 2) << "the second creation ended the first";
+  EXPECT_EQ(gTaskList->live_count, live_before_ + 26 - 2) << "the last card's tasks, without the effect's two";
+}
+
+TEST_F(SkillCardTest, ASecondCreationLeavesTheFirstCardsTasksUntilTheEnd) {
+  Create(0, 0xF8, 0x1C, 0);
+  const uint32_t first_controller = gSkillCard->tasks[0];
+  Create(1, 3, 0x28, 0);
+  TaskRunAll();
+  EXPECT_EQ(gTaskList->live_count, live_before_ + 2 * (26 - 2)) << "the first card's tasks run on";
+  EXPECT_NE(gSkillCard->tasks[0], first_controller) << "the globals hold the second card";
+  SkillCardEnd();
+  TaskRunAll();
+  EXPECT_EQ(gTaskList->live_count, live_before_) << "the end takes both cards' tasks";
 }
 
 TEST_F(SkillCardTest, AFlipTurnsTheFaceAtNoWidthAndAZoomScalesBothWays) {

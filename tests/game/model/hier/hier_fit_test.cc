@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -147,16 +148,16 @@ TEST_F(HierFitTest, DegenerateDirectionsAndBoxesGiveADefinedFit) {
   HierFitA(fit_, direction_, WriteNodeTree(*file_, {{.mesh = Sphere(0.0f)}}), 0);
   EXPECT_EQ(Elements(Fit().view), kViewAlongMinusZ);
   EXPECT_TRUE(log.ContainsPrefix("camera fit: the direction"));
-  // A box of one point: recentred, unscaled, with scales of 1.0.
+  // A box of one point: recentred and unscaled; its fit scales are infinite.
   EXPECT_EQ(Elements(Fit().fitted), kViewAlongMinusZ);
-  EXPECT_EQ(Fit().fit_scale_x, 1.0f);
-  EXPECT_EQ(Fit().fit_scale_y, 1.0f);
+  EXPECT_EQ(Fit().fit_scale_x, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(Fit().fit_scale_y, std::numeric_limits<float>::infinity());
   // A set without a measured mesh keeps its empty box and the view unscaled.
   HierFitA(fit_, direction_, WriteNodeTree(*file_, {{.mesh = MeshPlan{}}}), 0);
   EXPECT_EQ(BoxNow(), (Box{model::kFitBoundsInitMin, model::kFitBoundsInitMin, model::kFitBoundsInitMax,
                            model::kFitBoundsInitMax}));
   EXPECT_EQ(Elements(Fit().fitted), kViewAlongMinusZ);
-  EXPECT_EQ(Fit().fit_scale_x, 1.0f);
+  EXPECT_EQ(Fit().fit_scale_x, 0.0f) << "the width of the empty box is -infinity";
 }
 
 }  // namespace

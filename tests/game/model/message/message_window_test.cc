@@ -219,6 +219,13 @@ TEST_F(MessageWindowTest, ChoiceLabelsAreAsWideAsTheConsoleLanguageNeeds) {
 }
 
 TEST_F(MessageWindowTest, ResetHidesAtOnceAndASecondOpenRestarts) {
+  // A window of mask 0 reads no pad: only its caller's reset closes it.
+  OpenFully(0x2, 0);
+  for (uint32_t player = 0; player < 4; ++player) {
+    Frame(kConfirm, player);
+    EXPECT_EQ(Record().state, kMessageOpen) << player;
+  }
+  MessageRecordReset(record_);
   OpenFully(0x2, 0x1);
   MessageRecordInit(record_, set_, 0, 0x1234);
   Record().choice = 1;
@@ -245,10 +252,6 @@ TEST_F(MessageWindowTest, MendedCases) {
     EXPECT_EQ(Record().state, kMessageIdle);
     EXPECT_TRUE(log.ContainsPrefix("MessageRecordSet: a message window without an image"));
   }
-  // A mask of 0 reads every player's pad, so the window can close.
-  OpenFully(0x2, 0);
-  Frame(kConfirm, 3);
-  EXPECT_EQ(Record().state, kMessageClosing);
   // The image is drawn at its own size; the loaded set's entry keeps its sizes.
   OpenFully(0x2, 0x1);
   const std::vector<DrawnBatch> drawn = Frame();

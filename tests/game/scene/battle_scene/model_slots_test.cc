@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/model/data/model_file.h"
+#include "game/model/hier/hier_attach.h"
 #include "game/model/instance/model_instance.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/work/system_work.h"
@@ -18,8 +19,31 @@
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/services/loader/loader_records.h"
 #include "game/sound/sound_commands.h"
+#include "rex/cpu/operation_table.h"
+#include "rex/cpu/registration.h"
 #include "tests/game/scene/battle_scene/sub_module_fixture.h"
 #include "tests/support/sound_driver_rig.h"
+
+namespace {
+
+// What the slots' attached object hears: its operations, and the member's x.
+std::vector<std::string>& AttachedHeard() {
+  static std::vector<std::string> heard;
+  return heard;
+}
+
+}  // namespace
+
+void SlotAttachedBegin(uint32_t) { AttachedHeard().push_back("Begin"); }
+void SlotAttachedEnd(uint32_t) { AttachedHeard().push_back("End"); }
+void SlotAttachedMember(uint32_t, uint32_t, uint32_t member, uint32_t position, uint32_t, uint32_t, uint32_t) {
+  AttachedHeard().push_back("Member " + std::to_string(member) + " at x " +
+                            std::to_string(static_cast<int>(rex::GuestPtr<Vec4>(position)->x)));
+}
+REX_FUNC(SlotAttachedBegin);
+REX_FUNC(SlotAttachedEnd);
+REX_FUNC(SlotAttachedMember);
+REX_GLOBAL(rex::OperationTable<6>, gSlotAttachedTable);
 
 namespace {
 
@@ -45,10 +69,10 @@ class ModelSlotsTest : public qvr1::testing::SubModuleTest {
             {.name = "NLF", .parent = 0, .translation = {2, 0, 0}}};
   }
   // Model and motion requests for slot n (a motion of one track of `frames` frames).
-  void GiveFiles(int32_t n, int32_t frames = 4) {
+  void GiveFiles(int32_t n, int32_t frames = 4, const std::vector<NodePlan>& nodes = Nodes()) {
     SceneModelSlot& slot = (*gSceneSlots)[n];
     GuestFile& file = *files_.emplace_back(std::make_unique<GuestFile>(0x2000));
-    const uint32_t model = qvr1::testing::WriteModelFile(file, Nodes(), {{.alternatives = {Nodes()[0]}}}, 1);
+    const uint32_t model = qvr1::testing::WriteModelFile(file, nodes, {{.alternatives = {nodes[0]}}}, 1);
     const uint32_t motion = qvr1::testing::WriteMotionSet(
         file, {{"Hips"}, {{.frames = frames, .tracks = {qvr1::testing::TrackPlan{.rotation = {{0, 0, 0, 0}}}}}}});
     slot.handles[kSlotModelFile] = LoadedRequest(model);
@@ -233,6 +257,26 @@ TEST_F(ModelSlotsTest, TheDrawTaskRendersTheSilhouettesOfTheModelsItHasAndThenTh
   EXPECT_EQ(region_during_pass, 0);
   EXPECT_EQ(*gDrawEffectParamA, 0.0f);
   EXPECT_EQ(SystemWorkAt(*gSystemWork).switches.region_enable_global, 0);
+}
+
+TEST_F(ModelSlotsTest, ADrawnModelFirstHandsItsAttachedObjectItsNodes) {
+  GuestFile& objects = *files_.emplace_back(std::make_unique<GuestFile>(0x100));
+  const uint32_t object = objects.Take(16);
+  rex::Store<uint32_t>(object, rex::FillOperationTable(gSlotAttachedTable,
+                                                       {rex::Operation<&SlotAttachedBegin>(kAttachedBegin),
+                                                        rex::Operation<&SlotAttachedEnd>(kAttachedEnd),
+                                                        rex::Operation<&SlotAttachedMember>(kAttachedUpdateMember)}));
+  std::vector<NodePlan> nodes = Nodes();
+  nodes[2].mesh = qvr1::testing::MeshPlan{.id = 7, .members = {7}, .attached_object = object};
+  for (int32_t n = 0; n < kSceneSlotCount; ++n) Slot(n).index = static_cast<int16_t>(n);
+  GiveFiles(0, 4, nodes);
+  SceneSlotBind(SlotAddress(0));
+  BattleSceneCameraBind();
+  SceneSlotsStart();
+  AttachedHeard().clear();
+  SceneSlotDraw(SlotAddress(0));
+  // The member node NLF, in the model's own space (the slot's place is not applied).
+  EXPECT_EQ(AttachedHeard(), (std::vector<std::string>{"Begin", "Member 0 at x 2", "End"}));
 }
 
 TEST_F(ModelSlotsTest, ReleaseFreesTheInstanceOnlyWithTheModelFileAndReleasesEveryHandle) {

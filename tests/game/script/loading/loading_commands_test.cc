@@ -3,8 +3,9 @@
 // the right word and parks the thread on its kind's wait function; the wait
 // completes in the poll that finds the file in, continuing the script in that
 // frame; loaded files fill their records with one reference each, which the
-// release commands drop; refused paths and loader refusals park nothing, and
-// held requests are closed before they are replaced.
+// release commands drop; a file that fails to load ends the wait with its slot
+// left as it was; refused paths and loader refusals park nothing, and held
+// requests are closed before they are replaced.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -221,6 +222,31 @@ TEST_F(LoadingScriptTest, AFileAlreadyInCompletesInTheFirstPollAndTheScriptGoesO
   EXPECT_EQ(work.second_request, 0u);
   EXPECT_EQ(RequestsTaken(), 0) << "both requests are closed";
   EXPECT_NE((*gEventDataSlots)[slot_][3].handle, 0u);
+}
+
+TEST_F(LoadingCommandsTest, AFileThatFailsToLoadEndsEachKindsWaitLeavingItsSlotAndTheScriptGoesOn) {
+  PutPath(kPathOffset, "event\\missing.bin");
+  for (const CommandCase& c : kCommandCases) {
+    if (!c.by_name) continue;
+    LogCapture log;
+    if (c.motion) {
+      SetWords({5, static_cast<int32_t>(kPathOffset), 1});
+    } else {
+      SetWords({static_cast<int32_t>(kPathOffset), 1});
+    }
+    ASSERT_EQ(Run(c.command), kScriptWaitResume) << c.name;
+    const uint32_t request = Work().pending_request;
+    LoadUntilOver(request);
+    ASSERT_EQ(LoadRequestAt(request).state, kLoadFailed) << c.name;
+    EXPECT_EQ(Poll(), kScriptContinue) << c.name << ": the wait ends with the failed load";
+    EXPECT_EQ(Work().pre_hook_b, 0u) << c.name;
+    EXPECT_EQ(Work().pending_request, 0u) << c.name;
+    EXPECT_EQ(RequestsTaken(), 0) << c.name << ": the failed request is closed";
+    EXPECT_EQ(HandlesTaken(), 0) << c.name << ": no record took a handle";
+    EXPECT_TRUE(LogHas(log, "its file did not load; slot 1 stays as it was")) << c.name;
+  }
+  EXPECT_EQ((*gEventDataSlots)[slot_][1].handle, 0u);
+  EXPECT_EQ((*gPictureRecords)[slot_][1].handle, 0u);
 }
 
 TEST_F(LoadingCommandsTest, RefusedLoadsParkNothingAndTheScriptGoesOn) {

@@ -54,6 +54,10 @@ void LoadingTest::LoadUntilIn(uint32_t request) {
   DriveUntil([] { LoaderRig::Frame(); }, [&] { return LoadRequestAt(request).state == kLoadDone; }, "the loader");
 }
 
+void LoadingTest::LoadUntilOver(uint32_t request) {
+  DriveUntil([] { LoaderRig::Frame(); }, [&] { return LoadRequestOver(LoadRequestAt(request)); }, "the loader");
+}
+
 uint32_t LoadingTest::LoadAndPoll() {
   LoadUntilIn(Work().pending_request);
   return Poll();

@@ -39,6 +39,8 @@ class LoadingTest : public ScriptTest {
   uint32_t Poll();
   // Runs loader frames until the request's file is in (state 3).
   static void LoadUntilIn(uint32_t request);
+  // Runs loader frames until the request is over: its file in, or its transfer failed.
+  static void LoadUntilOver(uint32_t request);
   // Runs loader frames until the pending request is in, then polls once; the poll's result.
   uint32_t LoadAndPoll();
   ScriptTaskWork& Work() { return ScriptWorkAt(work_); }

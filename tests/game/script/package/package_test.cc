@@ -254,6 +254,22 @@ TEST_F(PackageTest, APackageThatKeepsNoEntryIsDroppedAndNothingIsRegistered) {
   }
 }
 
+TEST_F(PackageTest, APackageThatFailsToLoadEndsTheWaitAndTheScriptGoesOn) {
+  LogCapture log;
+  PutPath(kPathOffset, "event\\missing.bin");
+  SetWords({kPathOffset});
+  ASSERT_EQ(Run(EventCmdLoadPackageNamed), kScriptWaitResume);
+  const uint32_t request = Work().pending_request;
+  LoadUntilOver(request);
+  ASSERT_EQ(LoadRequestAt(request).state, kLoadFailed);
+  EXPECT_EQ(Poll(), kScriptContinue);
+  EXPECT_EQ(Work().pre_hook_b, 0u);
+  EXPECT_EQ(Work().pending_request, 0u);
+  EXPECT_EQ(RequestsTaken(), 0);
+  EXPECT_EQ(HandlesTaken(), 0);
+  EXPECT_TRUE(LogHas(log, "EventWaitPackage: the package did not load; the script goes on without it"));
+}
+
 TEST_F(PackageTest, ARefusedPathParksNothing) {
   LogCapture log;
   PutPath(kPathOffset, "..\\pack.bin");

@@ -21,6 +21,8 @@
 #include "game/script/scenes/script_start_wait.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
+#include "rex/memory/guest_access.h"
 #include "tests/game/script/scenes/scene_bank_files.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/services/loader_rig.h"
@@ -446,6 +448,24 @@ TEST_F(ScriptStartWaitTest, TheLoadedBankStartsInASecondContextWithTheCallersHoo
   EXPECT_EQ(started.context_end_hook, caller.context_end_hook);
   EXPECT_EQ(started.end_hook, caller.end_hook);
   EXPECT_EQ(started.thread_exit_hook, caller.thread_exit_hook);
+}
+
+TEST_F(ScriptStartWaitTest, ABankThatFailsToLoadStartsNothingAndTheWaitEnds) {
+  LogCapture log;
+  rex::GuestLocal<char[32]> path;
+  rex::WriteGuestString(path.address(), "dvd:\\none.bin", 32);
+  const uint32_t request = LoaderRequestByName(path.address(), 0, 1);
+  ScriptWorkAt(work_).pending_request = request;
+  qvr1::testing::LoaderRig::FramesUntilOut(request);
+  ASSERT_EQ(LoadRequestAt(request).state, kLoadFailed);
+  EXPECT_EQ(EventWaitScriptStart(work_, thread_), 1u) << "the failed load ends the wait";
+  EXPECT_TRUE(LogHas(log, "failed to load; no script is started"));
+  EXPECT_EQ(ScriptWorkAt(work_).pre_hook_b, 0u);
+  EXPECT_EQ(ScriptWorkAt(work_).pending_request, 0u);
+  EXPECT_EQ(Thread(caller_, 0).v[0], 0u);
+  EXPECT_FALSE(Running(1));
+  EXPECT_EQ(gLoader->requests.taken, 0);
+  EXPECT_EQ(gLoader->handles.taken, 0);
 }
 
 TEST_F(ScriptStartWaitTest, WithNoFreeContextOrNoRequestNothingStartsAndNothingLeaks) {

@@ -231,6 +231,17 @@ TEST_F(StageLoadingTest, ARefusedFileALeavesTheStageUninstalledAndLetsItsFilesGo
   EXPECT_EQ(RequestsTaken(), 0);
 }
 
+TEST_F(StageLoadingTest, ALastFileThatFailsToLoadEndsTheScriptsWaitOnTheRequest) {
+  (*gStageInfo)[kStageWithoutFileD].files[3] = 99;  // an entry past the archive's end
+  LogCapture log;
+  EffectStageRequest(kStageWithoutFileD);
+  LoadUntilChecked();
+  ASSERT_EQ(LoadRequestAt(gEffectWork->pending.last_request).state, kLoadFailed);
+  EXPECT_EQ(EffectStageRequestState(), 1) << "a script waiting for the stage's files goes on";
+  EffectStageRelease();
+  EXPECT_EQ(RequestsTaken(), 0);
+}
+
 TEST_F(StageLoadingTest, StopRestartReleaseAndShutdownLeaveTheirFields) {
   struct Case {
     const char* name;
