@@ -13,7 +13,9 @@
 namespace {
 constexpr uint32_t kVectorA = 0x82010000;
 constexpr uint32_t kVectorB = 0x82010010;
-// Read through a volatile so that neither call is folded at compile time.
+// Read through a volatile so that neither call is folded at compile time
+// (not DoNotOptimize on the argument: its "+m,r" constraint miscompiled an
+// argument with this GCC).
 volatile uint32_t g_vector_a = kVectorA;
 }  // namespace
 

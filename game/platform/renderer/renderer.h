@@ -20,6 +20,7 @@
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 #include "sdk/gpu/gpu_presentation.h"
+#include "sdk/sys/threads.h"
 
 struct RenderFrameArena {
   rex::be<uint32_t> base;
@@ -87,13 +88,15 @@ REX_CHECK_OFFSET(Renderer, world, 216);
 REX_CHECK_OFFSET(Renderer, res_table, 408);
 
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gVblankEvent);
-// How long a texture bind waits for the texture's load before it gives up with a logged error;
-// the renderer's construction sets it to kTextureLoadWaitMs.
+// How long a texture bind waits for the texture's load. The renderer's construction sets
+// kTextureLoadWaitMs, no time-out: a bind blocks the main thread until its texture is decoded. A
+// harness whose texture workers never run sets a bound, after which the bind gives up with a
+// logged error and leaves the sampler empty.
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gTextureLoadWaitMs);
 
 inline constexpr uint32_t kFrameArenaBytes = 0x100000;
 inline constexpr uint32_t kFrameArenaAlignment = 128;
-inline constexpr uint32_t kTextureLoadWaitMs = 10000;
+inline constexpr uint32_t kTextureLoadWaitMs = sdk::sys::kWaitForever;
 // The draw value of a new renderer: the one the model drawing leaves between its parts.
 inline constexpr int32_t kDrawValueInitial = 30;
 

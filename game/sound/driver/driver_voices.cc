@@ -24,10 +24,12 @@ void ForSlotVoices(SoundDriver& driver, int32_t slot, int32_t sound, Action acti
   }
 }
 
+// The walk stops at the first free entry: an alive voice behind it does not block a repeat.
 bool RepeatsWithinFilter(const SoundDriver& driver, int32_t slot, int32_t sound) {
   for (const auto& voice : driver.voices) {
-    if (voice.in_use && voice.slot == slot && voice.sound == sound &&
-        driver.frame_counter <= voice.start_frame + kRepeatFrames && Alive(voice)) {
+    if (!voice.in_use) return false;
+    if (voice.slot == slot && voice.sound == sound && driver.frame_counter <= voice.start_frame + kRepeatFrames &&
+        Alive(voice)) {
       return true;
     }
   }

@@ -124,6 +124,16 @@ TEST_F(RenderResourcesTest, SixSubmitsRotateOverTheFiveWorkersAnUnfinishedLoadTi
   EXPECT_EQ(GuestVectorCount(pool() + offsetof(TextureWorkerPool, pending), sizeof(TextureJob)), 4u);
 }
 
+// The bind of a texture whose load is running waits for the load, with no time-out, and collects it.
+TEST_F(RenderResourcesTest, ABindWaitsWithoutATimeOutUntilItsTextureIsDecoded) {
+  EXPECT_EQ(uint32_t{*gTextureLoadWaitMs}, sdk::sys::kWaitForever);
+  TextureWorkerPoolStart(pool(), renderer_);
+  const uint32_t texture = Submit(MemAlloc(16), 16);
+  rex::GuestVirtualCall(renderer_, kRenderSlotSetTexture, texture, 0u);
+  EXPECT_EQ(rex::GuestPtr<RenderTexture>(texture)->load_state, kTextureLoadReady);
+  EXPECT_EQ(GuestVectorCount(pool() + offsetof(TextureWorkerPool, pending), sizeof(TextureJob)), 0u);
+}
+
 TEST_F(RenderResourcesTest, AWorkerCompletesEvenAnUndecodableImageAndPollCollectsIt) {
   TextureWorkerPoolStart(pool(), renderer_);
   const uint32_t image = MemAlloc(16);

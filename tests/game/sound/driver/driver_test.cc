@@ -230,14 +230,17 @@ TEST_F(DriverTest, ASoundStartsAtMostOnceInFourFrames) {
     SoundDriverTick();
   }
   EXPECT_EQ(InUse(), 2);
-  // An alive voice behind a free entry still blocks a repeat.
+  // The filter stops at the first free entry: an alive voice behind it does not block a repeat, which takes
+  // that entry.
   Driver().voices[0].in_use = 0;
+  const uint32_t behind = Driver().voices[1].instance_id;
   SoundCommandPlay(1, 0, 0, 0);
-  EXPECT_EQ(InUse(), 1);
+  EXPECT_EQ(InUse(), 2);
+  EXPECT_NE(Driver().voices[0].instance_id, behind);
   // Slots outside 0..15 are refused.
   SoundCommandPlay(16, 0, 0, 0);
   SoundCommandKillBank(99);
-  EXPECT_EQ(InUse(), 1);
+  EXPECT_EQ(InUse(), 2);
 }
 
 TEST_F(DriverTest, AFullVoiceTableRefusesANewSound) {
