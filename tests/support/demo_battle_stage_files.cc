@@ -204,7 +204,9 @@ std::vector<ImageWord> DemoStageFogWords() {
 }
 
 StageSceneryFiles DemoStageScenery() {
-  const TextureImage textures[kStageTextureCount] = {FloorTiles(), Backdrop(), Stone(), Wood(), Grass(), Sky()};
+  // Each with its levels, as textures seen from afar and at grazing angles have them.
+  TextureImage textures[kStageTextureCount] = {FloorTiles(), Backdrop(), Stone(), Wood(), Grass(), Sky()};
+  for (TextureImage& texture : textures) texture.levels = true;
   return {{Floor(), Grassland(), BackdropWalls(), SkyLid(), Pillars(), Crates()},
           TexturePackageFile(std::span<const TextureImage>(textures))};
 }
