@@ -1,8 +1,8 @@
-// The framework's debug overlay (F3): frame rate, the GPU back end's draw time and
-// draw count for the last frame, the presenter's time and a graph of recent frame times.
+// The framework's debug overlay (F3): the game's frame rate (its presents, as
+// the frame counters show it, rex/ui/guest_frame_rate.h) beside the window's
+// repaint rate, the GPU back end's draw time and draw count for the last
+// frame, the presenter's time and a graph of the game's recent frame times.
 #pragma once
-
-#include <array>
 
 #include "rex/ui/imgui_dialog.h"
 
@@ -19,10 +19,7 @@ class DebugOverlayDialog : public ImGuiDialog {
   void OnDraw(ImGuiIO& io) override;
 
  private:
-  static constexpr int kHistory = 120;
   const GLPresenter* presenter_;
-  std::array<float, kHistory> frame_ms_{};
-  int next_ = 0;
 };
 
 }  // namespace rex::ui

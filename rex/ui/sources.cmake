@@ -29,6 +29,7 @@ qvr1_area_sources(rex
   gl_presenter.cc
   graphics_failure.cc
   guest_draw_stats.cc
+  guest_frame_rate.cc
   headless_gl_context.cc
   imgui_dialog.cc
   imgui_drawer.cc

@@ -10,6 +10,7 @@
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "rex/runtime/runtime.h"
+#include "rex/ui/guest_frame_rate.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_device_internal.h"
 #include "sdk/gpu/gpu_texture.h"
@@ -99,6 +100,7 @@ void GpuPresent(uint32_t device) {
   // The presentation interval is one: the picture changes on the next vertical blank.
   if (vblank != nullptr) vblank->WaitForNext();
   d.presents += 1;
+  rex::ui::NoteGuestFramePresented();
   RecordCommand(device, {.kind = GpuCommand::Kind::kPresent});
   backend.ShowFrame(device);
   KeepPresentedCommands(device, GpuTakeFrameCommands(device));

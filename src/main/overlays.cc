@@ -3,17 +3,20 @@
 #include <algorithm>
 
 #include "rex/cvar/runtime_flags.h"
+#include "rex/ui/guest_frame_rate.h"
 #include "src/launcher/settings/user_flags.h"
 
 bool DebugOverlayDialog::WantsContinuousFrames() const { return FLAGS_qvr1_show_fps_storage_(); }
 
-void DebugOverlayDialog::OnDraw(ImGuiIO& io) {
+void DebugOverlayDialog::OnDraw(ImGuiIO&) {
+  drawn_text_.clear();
   if (!FLAGS_qvr1_show_fps_storage_()) return;
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver, ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(220, 60), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.5f);
   if (ImGui::Begin("Debug##overlay", nullptr, ImGuiWindowFlags_NoCollapse)) {
-    ImGui::Text("%.1f FPS (%.2f ms)", io.Framerate, 1000.0f / io.Framerate);
+    drawn_text_ = rex::ui::FrameRateText(rex::ui::GuestFramesPerSecond(), "ms");
+    ImGui::TextUnformatted(drawn_text_.c_str());
   }
   ImGui::End();
 }
@@ -24,7 +27,8 @@ void InGameMenu::OnDraw(ImGuiIO& io) {
   ImGui::SetNextWindowSize(ImVec2(420, 0), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.65f);
   if (ImGui::Begin("qvr1##ingame", nullptr, ImGuiWindowFlags_NoCollapse)) {
-    ImGui::Text("%.1f FPS (%.2f ms/frame)", io.Framerate, 1000.0f / io.Framerate);
+    ImGui::TextUnformatted(rex::ui::FrameRateText(rex::ui::GuestFramesPerSecond(), "ms/frame").c_str());
+    ImGui::TextDisabled("The window repaints %.1f times a second.", io.Framerate);
     ImGui::Separator();
     ImGui::Checkbox("Dev mode", &FLAGS_qvr1_dev_mode_storage_());
     ImGui::TextDisabled("Dev mode exposes hot test switches used for debugging.");

@@ -1,18 +1,27 @@
 // The shell's two overlays over the game: the FPS corner window, drawn while
 // qvr1_show_fps is on, and the in-game menu that F10 shows and hides once the
-// game runs, with the developer switches when dev mode is on.
+// game runs, with the developer switches when dev mode is on. Both count the
+// game's frames (rex/ui/guest_frame_rate.h); the menu shows the window's
+// repaint rate beside them.
 #pragma once
+
+#include <string>
 
 #include "rex/ui/imgui_dialog.h"
 
 class DebugOverlayDialog : public rex::ui::ImGuiDialog {
  public:
   using ImGuiDialog::ImGuiDialog;
-  // While the counter shows, every paced frame is painted, so it counts the display's rate.
+  // While the counter shows, every paced frame is painted, so its figure follows the game's frames as they come.
   bool WantsContinuousFrames() const override;
+  // The counter's text as last drawn; empty while the counter is off.
+  const std::string& drawn_text() const { return drawn_text_; }
 
  protected:
   void OnDraw(ImGuiIO& io) override;
+
+ private:
+  std::string drawn_text_;
 };
 
 namespace qvr1::ingame {

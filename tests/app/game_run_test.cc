@@ -2,10 +2,12 @@
 // point the runtime binds to the game layer's C runtime start-up; the game's
 // main function starts every system and runs its frame loop until the window
 // closes. The log shows the start-up, the scene flow entering its start-up
-// states, and no error.
+// states, and no error. The FPS corner counts the game's frames, not the
+// window's repaints.
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +20,7 @@
 #include "rex/ui/windowed_app_context.h"
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
+#include "src/main/overlays.h"
 #include "src/main/qvr1_app.h"
 #include "tests/app/launcher_play.h"
 #include "tests/support/game_data_fixture.h"
@@ -83,6 +86,19 @@ std::unordered_set<uint32_t> SeedsFromFrame(int first_frame, int frame_count) {
   return seeds;
 }
 
+void RemoveUserSettings() {
+  const std::filesystem::path settings = qvr1::settings::UserSettingsPath();
+  std::filesystem::remove(settings);
+  std::filesystem::remove(settings.string() + ".bak");
+}
+
+// Steps the UI loop until the game has run kFrames frames (or kStepLimit steps went by); false if it did not.
+bool StepUntilTheGameRanItsFrames(Qvr1App& app) {
+  const std::unordered_set<uint32_t> done = SeedsFromFrame(kFrames, kStepLimit);
+  for (int steps = 0; steps < kStepLimit && !done.contains(*gRandomSeed); ++steps) app.StepFrame();
+  return done.contains(*gRandomSeed);
+}
+
 // The frame loop never ends by itself; closing ends the title, and the guest
 // main thread leaves at its next present.
 TEST(GameRunTest, PlayStartsTheGameWhoseFrameLoopRunsUntilTheWindowCloses) {
@@ -98,24 +114,54 @@ TEST(GameRunTest, PlayStartsTheGameWhoseFrameLoopRunsUntilTheWindowCloses) {
     app->SetPositionalArguments({root.string()});
     ASSERT_TRUE(app->OnInitialize());
     qvr1::testing::PressPlay();
-    const std::unordered_set<uint32_t> done = SeedsFromFrame(kFrames, kStepLimit);
-    int steps = 0;
-    while (steps < kStepLimit && !done.contains(*gRandomSeed)) {
-      app->StepFrame();
-      ++steps;
-    }
-    EXPECT_TRUE(done.contains(*gRandomSeed)) << "the game ran fewer than " << kFrames << " frames";
+    EXPECT_TRUE(StepUntilTheGameRanItsFrames(*app)) << "the game ran fewer than " << kFrames << " frames";
     app->OnDestroy();
   }
-  const std::filesystem::path settings = qvr1::settings::UserSettingsPath();
-  std::filesystem::remove(settings);
-  std::filesystem::remove(settings.string() + ".bak");
+  RemoveUserSettings();
   EXPECT_TRUE(log.Contains("C runtime start-up: global initialisers, then the game's main function"));
   EXPECT_TRUE(log.Contains("game start-up complete; entering the frame loop"));
   for (const char* state : {"FlowStateIdle", "FlowBootWait", "FlowScreenJWait"}) {
     EXPECT_TRUE(log.Contains(std::string("scene flow: ") + state)) << state;
   }
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+// The corner showed ImGui's rate of drawn frames: the window's repaints, paced
+// to 60 a second (here to a cap of 240) whatever the game makes. It counts the
+// game's presents: none on the launcher, and in the game no more than the 60
+// a second the vertical blank lets through.
+TEST(GameRunTest, TheFpsCornerCountsTheGamesFramesNotTheWindowsRepaints) {
+  constexpr int kLauncherPaints = 30;
+  qvr1::testing::ScopedTempDir temp;
+  const std::filesystem::path root = temp.path() / "game";
+  qvr1::testing::BuildTestGameData(root);
+  FLAGS_qvr1_skip_launcher_storage_() = false;
+  FLAGS_qvr1_show_fps_storage_() = true;
+  FLAGS_qvr1_frame_cap_storage_() = 240;
+  {
+    rex::ui::WindowedAppContext context;
+    ASSERT_TRUE(context.ok()) << context.error();
+    auto app = std::make_unique<Qvr1App>(context);
+    app->SetPositionalArguments({root.string()});
+    ASSERT_TRUE(app->OnInitialize());
+    const DebugOverlayDialog* corner = nullptr;
+    for (const rex::ui::ImGuiDialog* dialog : static_cast<rex::ReXApp&>(*app).imgui_drawer()->dialogs()) {
+      if (const auto* overlay = dynamic_cast<const DebugOverlayDialog*>(dialog)) corner = overlay;
+    }
+    ASSERT_NE(corner, nullptr);
+    for (int paint = 0; paint < kLauncherPaints; ++paint) app->StepFrame();
+    EXPECT_GE(app->presenter()->shown_frames(), kLauncherPaints);
+    EXPECT_EQ(corner->drawn_text(), "0.0 FPS (no game frames)") << "on the launcher, which the window repaints";
+    qvr1::testing::PressPlay();
+    EXPECT_TRUE(StepUntilTheGameRanItsFrames(*app)) << "the game ran fewer than " << kFrames << " frames";
+    app->StepFrame();
+    double shown = 0;
+    EXPECT_EQ(std::sscanf(corner->drawn_text().c_str(), "%lf FPS", &shown), 1) << corner->drawn_text();
+    EXPECT_GT(shown, 0.0) << corner->drawn_text();
+    EXPECT_LE(shown, 60.0 * 1.1) << corner->drawn_text() << ": the game makes a frame a vertical blank at most";
+    app->OnDestroy();
+  }
+  RemoveUserSettings();
 }
 
 }  // namespace

@@ -112,9 +112,12 @@ bool KeyWalk::Walk(std::span<const WalkStep> steps) {
 }
 
 bool KeyWalk::Press(const WalkStep& step, const std::string& button, Clock::time_point deadline) {
-  const ButtonBind* bind = FindButtonBind(button);
+  // "held+pressed": the first button is held down while the second is pressed and released.
+  const size_t plus = button.find('+');
+  const std::string held = plus == std::string::npos ? button : button.substr(0, plus);
+  const ButtonBind* bind = FindButtonBind(held);
   if (bind == nullptr) {
-    ADD_FAILURE() << "step \"" << step.what << "\": no pad button is named \"" << button << "\"";
+    ADD_FAILURE() << "step \"" << step.what << "\": no pad button is named \"" << held << "\"";
     return false;
   }
   if (!focused_) {
@@ -134,6 +137,7 @@ bool KeyWalk::Press(const WalkStep& step, const std::string& button, Clock::time
   }
   if (!KeyEvent("keydown", bind->x_key) || !WaitFor(step, PadEdge("presses", bind->game_bit), deadline)) return false;
   pressed_at_ = at_;
+  if (plus != std::string::npos && !Press(step, button.substr(plus + 1), deadline)) return false;
   return KeyEvent("keyup", bind->x_key) && WaitFor(step, PadEdge("releases", bind->game_bit), deadline);
 }
 

@@ -30,10 +30,11 @@
 namespace qvr1::testing {
 
 struct WalkStep {
-  std::string what;                  // names the step in a failure
-  std::vector<std::string> buttons;  // pressed and released one after another
-  std::string line;                  // a log message waited for, after the previous step's; none when empty
-  std::chrono::seconds deadline;     // for the presses and the line together
+  std::string what;  // names the step in a failure
+  // Pressed and released one after another; "y+right" holds Y down while Right is pressed and released.
+  std::vector<std::string> buttons;
+  std::string line;               // a log message waited for, after the previous step's; none when empty
+  std::chrono::seconds deadline;  // for the presses and the line together
 };
 
 class KeyWalk {

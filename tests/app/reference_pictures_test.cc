@@ -66,6 +66,7 @@ std::vector<std::pair<std::string, std::string>> PictureSettings() {
       {"qvr1_resolution_scale", "1"},      {"qvr1_msaa_2x", "false"},
       {"qvr1_present_effect", "bilinear"}, {"qvr1_gamma", "1"},
       {"qvr1_show_fps", "false"},          {"qvr1_mnk_mode", "true"},
+      {"qvr1_anisotropic", "0"},
   };
   for (const qvr1::testing::ButtonBind& bind : qvr1::testing::kButtonBinds) settings.emplace_back(bind.flag, bind.key);
   return settings;

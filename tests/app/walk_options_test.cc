@@ -1,11 +1,17 @@
-// The walk through the large menu and a save: a new save made from the start
-// screen's first item, the top menu's ring turned to the large menu, the music
-// volume turned down a step on its sound page and the change saved on leaving
-// the menu; at the program's next start on the same folder the save is loaded
-// from the start screen's second item with the volume as it was left.
+// The walks through the large menu and a save: a new save made from the start
+// screen's first item, the top menu's ring turned to the large menu, a setting
+// changed on one of its pages and the change saved on leaving the menu; at the
+// program's next start on the same folder the save is loaded from the start
+// screen's second item with the setting as it was left. On the sound page the
+// music volume goes a step down; on the controller page the control type and
+// a held button's assignment change, the reset question is left with no, the
+// vibration is switched off, and START leaves the page.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/app/key_walk.h"
+#include "tests/app/walk_routes.h"
 
 namespace {
 
@@ -39,16 +45,51 @@ TEST(WalkOptionsTest, AVolumeChangedOnTheSoundPageIsSavedAndLoadedAtTheNextStart
       {"the save dialog writes the change", {}, "save data: writing the save ended with result 1", 120s},
       {"back in the top menu", {}, "screen K: ScreenKMenuState", 120s},
   };
-  const WalkStep second_run[] = {
-      {"the start screen waits for START again", {}, "start screen: SceneAPressStartState", 300s},
-      {"START opens the title menu again", {"start"}, "start screen: SceneAMenuState", 120s},
-      {"A on the second item loads the save", {"a"}, "save data: reading the save ended with result 1", 120s},
+  std::vector<WalkStep> second_run = qvr1::testing::WalkToTheSavesLoad();
+  second_run.push_back(
       {"the loaded settings applied",
        {},
        "loaded settings applied: music volume 0.9, effect volume 1.0, stream volume 1.0, output mode 1, display level "
-       "51",
-       60s},
+       "51, controller types 0 and 0, vibration 1 and 1",
+       60s});
+  qvr1::testing::KeyWalk walk;
+  if (!walk.Walk(first_run)) return;
+  walk.Restart();
+  walk.Walk(second_run);
+}
+
+// The page logged five errors and showed no assignments: its controller model
+// files were blocks of zeros and its sheet held no rows; its Y and B did
+// nothing, as START alone leaves it, and nothing said so. Its files load now,
+// its side shows the rows and the keys, and the rows change.
+TEST(WalkOptionsTest, TheControllerPagesRowsChangeAndTheChangeIsSavedAndLoaded) {
+  std::vector<WalkStep> first_run = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> controller_page = {
+      {"left turns the ring back to the large menu's item", {"left"}, "screen K: ScreenKMenuState", 60s},
+      {"A opens the large menu", {"a"}, "large menu: BigMenuTopMenu", 120s},
+      {"the controller page, the third item, runs player 1's side",
+       {"down", "down", "a"},
+       "large menu: PadSideRunA",
+       120s},
+      {"right twice steps the control type from A to C", {"right", "right"}, "", 60s},
+      {"Y held edits its assignment, which right steps", {"y+right"}, "large menu: PadAssignEdit", 60s},
+      {"letting Y go ends the edit", {}, "large menu: PadSideRunA", 60s},
+      {"BACK on type C asks whether to reset its buttons", {"back"}, "large menu: BigMenuStateQuestionAnswer", 60s},
+      {"no (down from yes) keeps them", {"down", "a"}, "large menu: PadSideRunA", 60s},
+      {"the vibration row, switched off", {"down", "left"}, "", 60s},
+      {"START leaves the page for the top menu", {"start"}, "large menu: BigMenuTopMenu", 120s},
+      {"leaving with a change offers the save", {"y"}, "large menu: BigMenuStateDialogWait", 60s},
+      {"the save dialog writes the change", {}, "save data: writing the save ended with result 1", 120s},
+      {"back in the top menu", {}, "screen K: ScreenKMenuState", 120s},
   };
+  first_run.insert(first_run.end(), controller_page.begin(), controller_page.end());
+  std::vector<WalkStep> second_run = qvr1::testing::WalkToTheSavesLoad();
+  second_run.push_back(
+      {"the loaded settings applied: player 1's control type C and vibration off",
+       {},
+       "loaded settings applied: music volume 1.0, effect volume 1.0, stream volume 1.0, output mode 1, display level "
+       "51, controller types 2 and 0, vibration 0 and 1",
+       60s});
   qvr1::testing::KeyWalk walk;
   if (!walk.Walk(first_run)) return;
   walk.Restart();

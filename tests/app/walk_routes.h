@@ -30,6 +30,17 @@ inline std::vector<WalkStep> WalkToTheTopMenu() {
   };
 }
 
+// At the program's next start on a folder with a save: the start screen's
+// title menu, whose second item loads the save.
+inline std::vector<WalkStep> WalkToTheSavesLoad() {
+  using namespace std::chrono_literals;
+  return {
+      {"the start screen waits for START again", {}, "start screen: SceneAPressStartState", 300s},
+      {"START opens the title menu again", {"start"}, "start screen: SceneAMenuState", 120s},
+      {"A on the second item loads the save", {"a"}, "save data: reading the save ended with result 1", 120s},
+  };
+}
+
 // The top menu's ring turned right from item `from` to item `to`.
 inline std::vector<WalkStep> WalkTheRing(int from, int to) {
   using namespace std::chrono_literals;

@@ -136,6 +136,14 @@ TEST_F(LauncherInputTest, EveryTabOpensOnAClickAndShowsItsOwnPage) {
   EXPECT_TRUE(LauncherOpen());
 }
 
+// The Mods tab said it found no mod in "the 'mods' folder next to the
+// executable"; it reads the folder of the game data, which it names.
+TEST_F(LauncherInputTest, TheModsTabNamesTheFolderItFoundNoModIn) {
+  Click("Mods");
+  const fs::path mods = temp_.path() / "game" / "mods";
+  EXPECT_TRUE(launcher_->drawn_rect("No mods found in the mods folder " + mods.string()).has_value());
+}
+
 TEST_F(LauncherInputTest, AValueChangedWithTheMouseIsWrittenBySaveSettings) {
   Click("VSync");
   EXPECT_FALSE(FLAGS_qvr1_vsync_storage_()) << "the click turned VSync off";

@@ -14,20 +14,16 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_command_files.h"
 #include "tests/support/fighter_model_plan.h"
+#include "tests/support/motion_bank_file.h"
 #include "tests/support/solid_model_file.h"
 #include "tests/support/texture_package_file.h"
 
 namespace qvr1::testing {
 namespace {
 
-constexpr uint32_t kNameBytes = 32;
 // Every end of a limb the ground contact bends lies four joints below the
 // root or deeper: the thighs hang from the root through three leg joints.
 constexpr int32_t kLegJoints = 3;
-
-void PutName(FileBytes& file, uint32_t at, std::string_view name) {
-  for (size_t i = 0; i < name.size() && i + 1 < kNameBytes; ++i) file.Byte(at + static_cast<uint32_t>(i), name[i]);
-}
 
 // The body's shades of the scheme's colour: its own (the torso and the upper
 // arms), darker limbs, the darkest hips and feet, and the skin of the head,
@@ -122,11 +118,6 @@ struct BankClip {
   float root_advance;  // how far the root moves forward over the clip
 };
 constexpr BankClip kBankClips[] = {{60, 512, 0.0f}, {30, 4096, 8.0f}};
-// A clip's kind: rotation and translation tracks, two offsets a track.
-constexpr uint32_t kBankClipKind = 0x9;
-constexpr uint32_t kTrackHeaderBytes = 12;
-constexpr uint32_t kRotationKeyBytes = 8;
-constexpr uint32_t kVectorKeyBytes = 16;
 // The root's height above the ground in every clip, and the chest's above the waist.
 constexpr float kRootHeight = kBodyScale * kBodyHipsHeight;
 constexpr float kChestHeight = kBodyScale * kBodyChestAboveWaist;
@@ -218,47 +209,15 @@ std::vector<uint8_t> DemoFighterTextures(uint32_t scheme) {
 std::vector<uint8_t> DemoFighterMotionBank() { return DemoFighterMotionBank({0.0f, 0.0f, 0.0f}); }
 
 std::vector<uint8_t> DemoFighterMotionBank(const std::array<float, 3>& root_shift) {
-  constexpr uint32_t kClipTable = 32;
-  constexpr auto kTracks = static_cast<uint32_t>(std::size(kBankTracks));
-  constexpr auto kClips = static_cast<uint32_t>(std::size(kBankClips));
-  constexpr uint32_t kNames = kClipTable + 16 * kClips;
-  constexpr uint32_t kTrackTables = kNames + kNameBytes * kTracks;
-  // Each clip: its track table (rotation and translation offsets of each
-  // track), then per track a two-key rotation track and a two-key translation track.
-  constexpr uint32_t kRotationTrack = kTrackHeaderBytes + 2 * kRotationKeyBytes;
-  constexpr uint32_t kTranslationTrack = kTrackHeaderBytes + 2 * kVectorKeyBytes;
-  constexpr uint32_t kClipBytes = 8 * kTracks + kTracks * (kRotationTrack + kTranslationTrack);
-  FileBytes file(kTrackTables + kClipBytes * kClips, "ENR");
-  file.Word(16, kClips).Word(20, kClipTable).Word(24, kTracks).Word(28, kNames);
-  for (uint32_t t = 0; t < kTracks; ++t) PutName(file, kNames + kNameBytes * t, kBankTracks[t]);
-  for (uint32_t c = 0; c < kClips; ++c) {
-    const BankClip& clip = kBankClips[c];
-    const uint32_t table = kTrackTables + kClipBytes * c;
-    file.Word(kClipTable + 16 * c, kBankClipKind).Word(kClipTable + 16 * c + 4, kNoOverlay);
-    file.Word(kClipTable + 16 * c + 8, static_cast<uint32_t>(clip.frames)).Word(kClipTable + 16 * c + 12, table);
-    const auto last = static_cast<uint16_t>(clip.frames - 1);
-    uint32_t at = table + 8 * kTracks;
-    for (uint32_t t = 0; t < kTracks; ++t) {
-      const bool chest = t == 1;
-      file.Word(table + 8 * t, at).Word(at + 8, 2);
-      file.Word(at + kTrackHeaderBytes + kRotationKeyBytes, uint32_t{last} << 16);
-      file.Word(at + kTrackHeaderBytes + kRotationKeyBytes + 4,
-                chest ? uint32_t{static_cast<uint16_t>(clip.chest_turn)} << 16 : 0u);
-      at += kRotationTrack;
-      file.Word(table + 8 * t + 4, at).Word(at + 8, 2);
-      // Each key's frame, then x, y and z; the root's first key at rest, its last advanced.
-      file.Word(at + kTrackHeaderBytes + kVectorKeyBytes, last);
-      const std::array<float, 3> shift = chest ? std::array<float, 3>{} : root_shift;
-      const float height = chest ? kChestHeight : kRootHeight;
-      const float advance = chest ? 0.0f : clip.root_advance;
-      for (const auto& [key, forward] :
-           {std::pair{at + kTrackHeaderBytes, 0.0f}, std::pair{at + kTrackHeaderBytes + kVectorKeyBytes, advance}}) {
-        file.Float(key + 4, shift[0]).Float(key + 8, height + shift[1]).Float(key + 12, forward + shift[2]);
-      }
-      at += kTranslationTrack;
-    }
+  std::vector<BankClipPlan> clips;
+  for (const BankClip& clip : kBankClips) {
+    // The root at its height, shifted, moving forward by the clip's advance; the chest above the waist, turning.
+    const std::array<float, 3> root = {root_shift[0], kRootHeight + root_shift[1], root_shift[2]};
+    const std::array<float, 3> advanced = {root[0], root[1], root[2] + clip.root_advance};
+    const std::array<float, 3> chest = {0.0f, kChestHeight, 0.0f};
+    clips.push_back({clip.frames, {{0, root, advanced}, {clip.chest_turn, chest, chest}}});
   }
-  return file.bytes();
+  return MotionBankFile(kBankTracks, clips);
 }
 
 std::vector<uint8_t> DemoFighterMotionTable() {

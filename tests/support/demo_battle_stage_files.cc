@@ -156,7 +156,9 @@ std::vector<ImageWord> DemoStageFogWords() {
 }
 
 StageSceneryFiles DemoStageScenery() {
-  const TextureImage textures[kStageTextureCount] = {FloorTiles(), Backdrop(), Stone(), Wood()};
+  // Each with its levels, as textures seen from afar and at grazing angles have them.
+  TextureImage textures[kStageTextureCount] = {FloorTiles(), Backdrop(), Stone(), Wood()};
+  for (TextureImage& texture : textures) texture.levels = true;
   return {{Floor(), BackdropWalls(), Pillars(), Crates()}, TexturePackageFile(std::span<const TextureImage>(textures))};
 }
 

@@ -4,7 +4,8 @@
 // reads as its first character's textures) and the controller picture's
 // texture packages, drawn by code (tests/support/options_pictures.h), the
 // display page's package (a texture), the preview sound (a short silent wave),
-// and the controller page's model files (zero blocks, read only on that page).
+// and the controller page's model (a body and its eight buttons in boxes) and
+// its motions (one a button, pressing it).
 // The files it shares with other screens (the save dialog's, its music) are
 // shared_screen_files.h's.
 #pragma once

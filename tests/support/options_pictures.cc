@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "game/frontend/options/constants.h"
@@ -176,7 +177,38 @@ enum OptionsArtPicture : int32_t {
   kOptionsArtSaveNote,
   kOptionsArtLoadNote,
   kOptionsArtTestPicture,
+  // The controller page's: the sides' caption with the page's keys, the custom type's marker, the box of each
+  // assignment row (its button's name on the left), and each action's icon (drawn on the box's right half).
+  kOptionsArtPadCaption,
+  kOptionsArtPadMarker,
+  kOptionsArtPadFirstRow,
+  kOptionsArtPadFirstIcon = kOptionsArtPadFirstRow + 8,
 };
+
+// The controller page's assignment rows: the button each row d shows (the page shows button r in row 1, 3, 0, 2, 6,
+// 4, 5, 7), and where its box stands from the side's panel centre: the shoulders and triggers left and right of the
+// controller picture's top, the face buttons down its right; the page shifts each row by its index (the side B's A
+// row 8 higher), which its anchor takes back.
+struct OptionsArtPadRow {
+  const char* button;
+  float x, y;              // the box's centre from the panel's centre
+  float shift_x, shift_y;  // the page's shift of the row
+};
+constexpr OptionsArtPadRow kOptionsArtPadRows[8] = {
+    {"LB", -122.0f, -115.0f, -options::kPadShiftXB, -options::kPadShiftYB},
+    {"LT", -122.0f, -135.0f, -options::kPadShiftXB, -options::kPadShiftYB},
+    {"RB", 122.0f, -115.0f, 0.0f, -options::kPadShiftYB},
+    {"RT", 122.0f, -135.0f, 0.0f, -options::kPadShiftYB},
+    {"B", 122.0f, -75.0f, 0.0f, options::kPadShiftYB},
+    {"A", 122.0f, -29.0f, 0.0f, options::kPadShiftYB},
+    {"Y", 122.0f, -95.0f, -options::kPadShiftXA, options::kPadShiftYA},
+    {"X", 122.0f, -55.0f, -options::kPadShiftXA, options::kPadShiftYA},
+};
+constexpr int kOptionsArtPadBoxWidth = 64, kOptionsArtPadBoxHeight = 18;
+// The icons of the action values, images 56 to 65 (the page's icon of a value: 1 56, 2 57, 4 58, 8 59, 3 60, 5 61,
+// 6 62, 7 63, 15 64, any other 65): the command buttons the value holds, one bit each.
+constexpr std::array<const char*, 10> kOptionsArtPadIcons = {"1",   "2",   "3",     "4",   "1+2",
+                                                             "1+3", "2+3", "1+2+3", "ALL", "-"};
 
 Canvas OptionsArtPanel(int width, int height) {
   Canvas panel(width, height);
@@ -278,6 +310,24 @@ std::vector<PackageTexture> OptionsArtPictures() {
   pictures.push_back(
       PictureTexture(OptionsArtNote("Load the records and settings", "from the signed-in player's save")));
   pictures.push_back(PictureTexture(OptionsArtTestPicture()));
+  Canvas pad_caption(220, 18, Rgba{10, 16, 40, 200});
+  pad_caption.Frame(0, 0, 220, 18, 1, kArtGold).Text("START: back to the options", 110.0f, 9.0f, 11, kArtWhite);
+  pictures.push_back(PictureTexture(pad_caption));
+  Canvas marker(40, 18, Rgba{250, 200, 70, 230});
+  marker.Text("EDIT", 20.0f, 9.0f, 11, Rgba{20, 24, 60, 255});
+  pictures.push_back(PictureTexture(marker));
+  for (const OptionsArtPadRow& row : kOptionsArtPadRows) {
+    Canvas box(kOptionsArtPadBoxWidth, kOptionsArtPadBoxHeight, Rgba{14, 20, 52, 230});
+    box.Frame(0, 0, kOptionsArtPadBoxWidth, kOptionsArtPadBoxHeight, 1, kArtGold)
+        .Gradient(kOptionsArtPadBoxWidth / 2, 3, 1, kOptionsArtPadBoxHeight - 6, kArtGold, kArtGold)
+        .Text(row.button, kOptionsArtPadBoxWidth / 4.0f, kOptionsArtPadBoxHeight / 2.0f, 10, kArtWhite);
+    pictures.push_back(PictureTexture(box));
+  }
+  for (const char* icon : kOptionsArtPadIcons) {
+    Canvas picture(kOptionsArtPadBoxWidth, kOptionsArtPadBoxHeight);
+    picture.Text(icon, kOptionsArtPadBoxWidth * 0.75f, kOptionsArtPadBoxHeight / 2.0f, 10, kArtGold);
+    pictures.push_back(PictureTexture(picture));
+  }
   return pictures;
 }
 
@@ -295,12 +345,13 @@ constexpr std::array<const char*, 24> kOptionsArtHelpLines = {{
     "The time each round lasts",
     "Save the records and settings now",
     "Load the records and settings saved",
-    "Choose the control type",
-    "Press the button to assign",
-    "Test the vibration",
-    "Player 1's controller",
-    "Player 2's controller",
-    "Every controller",
+    // 12-14: the controller page's control types, 15 its vibration; each side plays them in its band.
+    "Type A: the standard buttons\nLEFT/RIGHT: the type   START: done",
+    "Type B: the second set of buttons\nLEFT/RIGHT: the type   START: done",
+    "Type C: hold a button, LEFT/RIGHT\nchanges what it does; BACK resets",
+    "Vibration: on tests it at once\nLEFT/RIGHT: on or off   START: done",
+    "",
+    "",
     "Set the brightness with left and right",
     "Move the picture with the stick",
     "Show the fight's replays",
@@ -471,7 +522,9 @@ void OptionsArtDataAndDisplayPages(OptionsArtSheet& sheet) {
   sheet.Picture(144, kOptionsArtLevelKnob, 0.0f, 0.0f, kOptionsArtMarkDepth, 0.4f);
 }
 
-// The controller page: a panel per side, each with its two rows relative to it.
+// The controller page: a panel per side, each with its two rows relative to it, the arrows beside their values,
+// the custom type's marker, the caption with the page's keys and the eight assignment rows around the controller
+// picture (a row's label is its box, its icon the action drawn on the box).
 void OptionsArtControllerPage(OptionsArtSheet& sheet) {
   // Each panel reaches from under the heading's band (y 88) to the layout's foot, its top part around the side's
   // controller picture.
@@ -484,7 +537,23 @@ void OptionsArtControllerPage(OptionsArtSheet& sheet) {
     const float y = item == 0 ? 42.0f : 118.0f;
     sheet.Anchor(120 + item, -120.0f, y);
     sheet.Anchor(138 + item, 0.0f, y + 38.0f);
+    // An arrow's anchor is its held look too: the page shows an arrow and then holds its anchor's image.
+    sheet.Picture(14 + item, kOptionsArtLeftArrow, -82.0f, y + 38.0f, kOptionsArtMarkDepth);
+    sheet.Picture(21 + item, kOptionsArtRightArrow, 82.0f, y + 38.0f, kOptionsArtMarkDepth);
   }
+  sheet.Picture(122, kOptionsArtPadCaption, 0.0f, -158.0f, kOptionsArtMarkDepth);
+  sheet.Picture(123, kOptionsArtPadMarker, 128.0f, 80.0f, kOptionsArtMarkDepth);
+  // A row's label takes its anchor image's part (the box) and the look 45 (shown), 46 (edited or after an edit) or
+  // 47 (leaving), tinted by the page: half bright, or full while its button is held.
+  sheet.Look(45, kOptionsArtPlateDepth);
+  sheet.Look(46, kOptionsArtPlateDepth, kOptionsArtLit);
+  sheet.Look(47, kOptionsArtPlateDepth, kOptionsArtFaded);
+  for (int32_t d = 0; d < 8; ++d) {
+    const OptionsArtPadRow& row = kOptionsArtPadRows[static_cast<size_t>(d)];
+    sheet.Picture(48 + d, kOptionsArtPadFirstRow + d, row.x - row.shift_x, row.y - row.shift_y, kOptionsArtPlateDepth);
+  }
+  for (int32_t icon = 0; icon < static_cast<int32_t>(kOptionsArtPadIcons.size()); ++icon)
+    sheet.Picture(56 + icon, kOptionsArtPadFirstIcon + icon, 0.0f, 0.0f, kOptionsArtOverlayDepth);
 }
 
 // A filled ellipse, row by row, drawn over what was there.
@@ -516,9 +585,16 @@ std::vector<uint8_t> OptionsCaptionPackage() { return TexturePackageFile(Options
 
 std::vector<uint8_t> OptionsHelpPackage() {
   std::vector<PackageTexture> lines;
-  for (const char* line : kOptionsArtHelpLines) {
+  for (const std::string_view line : kOptionsArtHelpLines) {
     Canvas picture(600, 40);
-    picture.Text(line, 300.0f, 20.0f, 20, Rgba{20, 24, 60, 255});
+    // A help of two lines (split at its newline) is written smaller.
+    const size_t split = line.find('\n');
+    if (split == std::string_view::npos) {
+      picture.Text(line, 300.0f, 20.0f, 20, Rgba{20, 24, 60, 255});
+    } else {
+      picture.Text(line.substr(0, split), 300.0f, 11.0f, 13, Rgba{20, 24, 60, 255})
+          .Text(line.substr(split + 1), 300.0f, 29.0f, 13, Rgba{20, 24, 60, 255});
+    }
     lines.push_back(PictureTexture(picture));
   }
   return TexturePackageFile(lines);

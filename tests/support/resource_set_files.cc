@@ -11,6 +11,7 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/resource_set_pictures.h"
+#include "tests/support/solid_model_file.h"
 #include "tests/support/sound_bank_builder.h"
 #include "tests/support/texture_package_file.h"
 
@@ -51,28 +52,6 @@ std::vector<uint8_t> KeyMap() {
   text.append(kBankSounds, '0');
   text += '\n';
   return {text.begin(), text.end()};
-}
-
-uint32_t WordAt(const std::vector<uint8_t>& bytes, uint32_t at) {
-  uint32_t value = 0;
-  for (uint32_t i = 0; i < 4; ++i) value = value << 8 | bytes[at + i];
-  return value;
-}
-
-// The model file with the table of its switch nodes' names (+36), by which a binding matches the tracks of a
-// motion: the names of the nested model data's nodes, which the switch nodes show one for one.
-std::vector<uint8_t> WithSwitchNodeNames(std::vector<uint8_t> file) {
-  constexpr uint32_t kNameBytes = 32;
-  const uint32_t count = WordAt(file, 16);
-  const uint32_t data = WordAt(file, WordAt(file, 28));
-  const uint32_t names = data + WordAt(file, data + 28);
-  const std::vector<uint8_t> table(file.begin() + names, file.begin() + names + kNameBytes * count);
-  const auto table_at = static_cast<uint32_t>((file.size() + 3) / 4 * 4);
-  file.resize(table_at);
-  file.insert(file.end(), table.begin(), table.end());
-  FileBytes patched(std::move(file));
-  patched.Word(36, table_at);
-  return patched.bytes();
 }
 
 std::vector<uint8_t> ChainFile(resource_set::ColumnKind kind) {

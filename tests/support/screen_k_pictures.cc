@@ -37,6 +37,24 @@ constexpr float kTopMenuBackdropZ = 2.0f * (sk::kDepthOffset + sk::kStartRadius)
 
 constexpr int kTopMenuPlateWidth = 96, kTopMenuPlateHeight = 64;
 
+// What each item opens (the scene of screen_k::kItemScenes), in the README's
+// words: its name on the ring, its description (at most 38 letters fit its
+// panel) and what A does in its preview.
+struct TopMenuItemWords {
+  const char* name;
+  const char* description;
+  const char* confirm;
+};
+constexpr TopMenuItemWords kTopMenuItemWords[sk::kMaxItems] = {
+    {"MODE 1", "Plays game mode 1 of the test game data", "start game mode 1"},
+    {"MODE 2", "Plays game mode 2 of the test game data", "start game mode 2"},
+    {"MODE 3", "Plays game mode 3, the tournament", "start game mode 3"},
+    {"MODE 4", "Plays game mode 4 of the test game data", "start game mode 4"},
+    {"HUB", "The hub: skills, loadout and shop", "open the hub"},
+    {"OPTIONS", "The options: rules, controls, sound", "open the options"},
+    {"MODE 5", "Plays game mode 5, screen M's series", "start game mode 5"},
+};
+
 // A plate of the template's size, for the ring's items (their numbers on it) and the centre (a disc on it).
 Canvas TopMenuPlatePicture() {
   Canvas plate(kTopMenuPlateWidth, kTopMenuPlateHeight);
@@ -59,7 +77,7 @@ std::vector<PackageTexture> TopMenuPictures() {
   pictures.push_back(PictureTexture(heading));
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
     Canvas name(260, 44);
-    name.Text("MODE " + std::to_string(item + 1), 130.0f, 22.0f, 34, kArtWhite);
+    name.Text(kTopMenuItemWords[item].name, 130.0f, 22.0f, 34, kArtWhite);
     pictures.push_back(PictureTexture(name));
   }
   Canvas panel(460, 70, Rgba{0, 0, 0, 160});
@@ -67,8 +85,7 @@ std::vector<PackageTexture> TopMenuPictures() {
   pictures.push_back(PictureTexture(panel));
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
     Canvas description(440, 30);
-    description.Text("Plays game mode " + std::to_string(item + 1) + " of the test game data", 220.0f, 15.0f, 18,
-                     kArtWhite);
+    description.Text(kTopMenuItemWords[item].description, 220.0f, 15.0f, 18, kArtWhite);
     pictures.push_back(PictureTexture(description));
   }
   Canvas plate = TopMenuPlatePicture();
@@ -123,7 +140,8 @@ std::vector<uint8_t> ScreenKPreviewPackage() {
   std::vector<PackageTexture> previews;
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
     Canvas preview(kCaptionBandWidth - 40, kCaptionBandHeight - 10);
-    preview.Text("A: start game mode " + std::to_string(item + 1) + "      B: back to the start screen",
+    // Y is the top menu's back key (screen_k::kBackButton).
+    preview.Text(std::string("A: ") + kTopMenuItemWords[item].confirm + "      Y: back to the start screen",
                  preview.width() / 2.0f, preview.height() / 2.0f, 16, kArtGold);
     previews.push_back(PictureTexture(preview));
   }

@@ -177,4 +177,22 @@ std::vector<uint8_t> SolidModelFile(const std::vector<NodePlan>& nodes, const st
   return file.Nest(data_at, data).bytes();
 }
 
+std::vector<uint8_t> WithSwitchNodeNames(std::vector<uint8_t> file) {
+  const auto word_at = [&file](uint32_t at) {
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < 4; ++i) value = value << 8 | file[at + i];
+    return value;
+  };
+  const uint32_t count = word_at(16);
+  const uint32_t data = word_at(word_at(28));
+  const uint32_t names = data + word_at(data + 28);
+  const std::vector<uint8_t> table(file.begin() + names, file.begin() + names + kSolidNameBytes * count);
+  const auto table_at = static_cast<uint32_t>((file.size() + 3) / 4 * 4);
+  file.resize(table_at);
+  file.insert(file.end(), table.begin(), table.end());
+  FileBytes patched(std::move(file));
+  patched.Word(36, table_at);
+  return patched.bytes();
+}
+
 }  // namespace qvr1::testing

@@ -33,4 +33,8 @@ struct SolidMaterial {
 std::vector<uint8_t> SolidModelFile(const std::vector<NodePlan>& nodes, const std::vector<SolidBox>& boxes,
                                     const SolidMaterial& material = {});
 
+// A solid model file with the table of its switch nodes' names (+36), by which a motion binding matches the tracks
+// of a motion: the names of the nested model data's nodes, which the switch nodes show one for one.
+std::vector<uint8_t> WithSwitchNodeNames(std::vector<uint8_t> file);
+
 }  // namespace qvr1::testing

@@ -41,9 +41,10 @@ std::vector<uint8_t> TexturePackageFile(int32_t count, TextureImageSize size,
 std::vector<uint8_t> TexturePackageFile(std::span<const TextureImage> images) {
   std::vector<PackageTexture> textures;
   for (const TextureImage& image : images) {
+    const auto width = static_cast<uint32_t>(image.width), height = static_cast<uint32_t>(image.height);
     textures.push_back(
         {{image.width, image.height},
-         ColourDds(static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height), image.pixels)});
+         image.levels ? LevelledColourDds(width, height, image.pixels) : ColourDds(width, height, image.pixels)});
   }
   return TexturePackageFile(textures);
 }

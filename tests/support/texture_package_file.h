@@ -24,11 +24,14 @@ struct PackageTexture {
 // The textures, indexes from 0, each entry carrying its size and its own image.
 std::vector<uint8_t> TexturePackageFile(std::span<const PackageTexture> textures);
 
-// An image of its own pixels (0xAARRGGBB words), row by row from the top.
+// An image of its own pixels (0xAARRGGBB words), row by row from the top,
+// and, when `levels` is set, its levels below it down to 1 x 1, each the box
+// average of the one above (tests/support/dds_file.h).
 struct TextureImage {
   int16_t width;
   int16_t height;
   std::vector<uint32_t> pixels;
+  bool levels = false;
 };
 
 // The textures, indexes from 0, each entry of its image's size.

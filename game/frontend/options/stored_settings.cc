@@ -121,9 +121,10 @@ void SettingsApplyLoaded() {
   SettingsClampLoaded(s);
   SettingsLog().info(
       "loaded settings applied: music volume {:.1f}, effect volume {:.1f}, stream volume {:.1f}, output mode {}, "
-      "display level {}",
+      "display level {}, controller types {} and {}, vibration {} and {}",
       s.volumes[options::kMusicVolume].Get(), s.volumes[options::kEffectVolume].Get(),
-      s.volumes[options::kStreamVolume].Get(), s.output_mode.Get(), s.byte_setting.Get());
+      s.volumes[options::kStreamVolume].Get(), s.output_mode.Get(), s.byte_setting.Get(), s.pad_maps[0][kPadConfigType],
+      s.pad_maps[1][kPadConfigType], s.pad_maps[0][kPadConfigVibration], s.pad_maps[1][kPadConfigVibration]);
   QVR1_STEP(RenderSetScaledParam, static_cast<float>(255 - s.byte_setting) * options::kLevelFraction);
   QVR1_STEP(RenderSetPlatformPair, static_cast<uint32_t>(s.words[options::kScreenOffsetX].Get()),
             static_cast<uint32_t>(s.words[options::kScreenOffsetY].Get()));

@@ -400,7 +400,8 @@ void GlBackend::BindStages(const GpuDevice& d) {
   for (uint32_t k = 0; k < kStages; ++k) {
     state_->BindTexture(k, resources_->SampledTexture(d.textures[k]));
     const auto& words = d.fetch_constants[k];
-    state_->BindSampler(k, resources_->Sampler(SamplerKeyOf(words[0], words[3], words[4], clip_control_)));
+    state_->BindSampler(k, resources_->Sampler(SamplerKeyOf(words[0], words[3], words[4], clip_control_),
+                                               resources_->SampledLevels(d.textures[k])));
   }
 }
 

@@ -209,6 +209,15 @@ GlSamplerKey SamplerKeyOf(uint32_t word0, uint32_t word3, uint32_t word4, bool m
   return key;
 }
 
+GlSamplerKey WithVideoAnisotropy(GlSamplerKey key, uint32_t levels) {
+  const bool linear = key.min_filter == GL_LINEAR || key.min_filter == GL_LINEAR_MIPMAP_NEAREST ||
+                      key.min_filter == GL_LINEAR_MIPMAP_LINEAR;
+  if (levels < 2 || !linear) return key;
+  key.min_filter = GL_LINEAR_MIPMAP_LINEAR;
+  key.anisotropic = true;
+  return key;
+}
+
 std::optional<GlTextureFormat> TextureFormatOf(uint32_t format) {
   GlTextureFormat f;
   switch (format) {

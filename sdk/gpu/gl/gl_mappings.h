@@ -64,6 +64,16 @@ struct GlSamplerKey {
 // `mirror_once` false (the 3.3 path) reads mirror-once as clamp-to-edge.
 GlSamplerKey SamplerKeyOf(uint32_t word0, uint32_t word3, uint32_t word4, bool mirror_once);
 
+// The sampler a stage takes while the video setting gives anisotropy, for a
+// texture of `levels` levels: one that minifies linearly a texture of several
+// levels filters it anisotropically between its levels, the level picked by
+// the footprint's short axis (the game's own draws filter linearly, level 0
+// only, and never ask for anisotropy: the setting reaches them this way). A
+// texture of one level has no chain to pick from and keeps the sampler as it
+// is (the render targets, the screen copies and most pictures), as does a
+// sampler that minifies nearest.
+GlSamplerKey WithVideoAnisotropy(GlSamplerKey key, uint32_t levels);
+
 // The most anisotropy an anisotropic sampler takes for the video setting (-1
 // auto: the driver's most; 0 off; 1-5: 1x, 2x, 4x, 8x, 16x), never above the
 // driver's most (1 when the driver has no anisotropic filtering).

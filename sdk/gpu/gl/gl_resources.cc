@@ -170,15 +170,24 @@ bool GlResources::Upload(GlTexture& entry, const GpuTexture& texture) {
   return true;
 }
 
+uint32_t GlResources::SampledRecord(uint32_t texture) {
+  if (texture == 0 || GpuIsLiveObject(texture, GpuKind::kTexture)) return texture;
+  // A header over a live texture's memory shares that texture's host object.
+  const auto* header = rex::GuestPtr<GpuTextureHeader>(texture);
+  return header->kind == GpuKind::kTexture ? GpuFindObjectByData(GpuKind::kTexture, header->data) : 0;
+}
+
+uint32_t GlResources::SampledLevels(uint32_t texture) {
+  const auto found = textures_.find(SampledRecord(texture));
+  if (found == textures_.end()) return 1;
+  // Only levels uploaded from the guest's pixels hold a picture; a resolve writes level 0 alone.
+  const GlTexture& entry = found->second;
+  return entry.uploaded && !entry.gpu_owned && !entry.depth ? entry.levels : 1;
+}
+
 GLuint GlResources::SampledTexture(uint32_t texture) {
-  if (texture == 0) return black_;
-  uint32_t record = texture;
-  if (!GpuIsLiveObject(texture, GpuKind::kTexture)) {
-    // A header over a live texture's memory shares that texture's host object.
-    const auto* header = rex::GuestPtr<GpuTextureHeader>(texture);
-    record = header->kind == GpuKind::kTexture ? GpuFindObjectByData(GpuKind::kTexture, header->data) : 0;
-    if (record == 0) return black_;
-  }
+  const uint32_t record = SampledRecord(texture);
+  if (record == 0) return black_;
   const auto* t = rex::GuestPtr<GpuTexture>(record);
   GlTexture& entry = textures_[record];
   const uint32_t flushes = t->flushes;
@@ -339,7 +348,8 @@ void GlResources::CopySamples(GlTexture& texture, bool into_texels) {
   (into_texels ? texture.samples_newer : texture.texels_newer) = false;
 }
 
-GLuint GlResources::Sampler(const GlSamplerKey& key) {
+GLuint GlResources::Sampler(GlSamplerKey key, uint32_t levels) {
+  if (max_anisotropy_ > 1.0f) key = WithVideoAnisotropy(key, levels);
   for (const auto& [known, sampler] : samplers_) {
     if (known == key) return sampler;
   }

@@ -62,7 +62,7 @@ struct GlTarget {
 
 class GlResources {
  public:
-  // Anisotropic samplers take `max_anisotropy` (1: plain linear filtering).
+  // Anisotropic samplers take `max_anisotropy` (1: the game's own filtering).
   // Surfaces, and the textures resolves write, are `draw_scale` times their
   // guest size in each direction (the internal resolution scale). The frame's
   // surfaces draw with `frame_samples` samples (1: no multisampling).
@@ -73,6 +73,9 @@ class GlResources {
   // The host texture a stage samples for a bound texture record (or a header
   // over one); the 1x1 opaque black texture when there is none.
   GLuint SampledTexture(uint32_t texture);
+  // The levels a stage samples from for a bound texture record (or a header over one), after SampledTexture:
+  // those of a texture uploaded from the guest's pixels; 1 for none, a depth texture or one a resolve wrote.
+  uint32_t SampledLevels(uint32_t texture);
   // The host texture a resolve writes into, made when missing; null for one it cannot take.
   GlTexture* ResolveDestination(uint32_t texture);
   // The host texture of a surface; a depth surface and the colour views at its
@@ -88,7 +91,9 @@ class GlResources {
   void Drawing(const GlTarget& target);
   // Resolves a surface's samples into its texels when drawn since; every reader of the texels calls it.
   void ResolveSamples(GlTexture& texture);
-  GLuint Sampler(const GlSamplerKey& key);
+  // The sampler of the key for a texture of `levels` levels, under the video setting's anisotropy
+  // (WithVideoAnisotropy when it gives more than 1).
+  GLuint Sampler(GlSamplerKey key, uint32_t levels);
   // The vertex array reading the ring with `layout`, `stride` bytes apart.
   GLuint VertexArray(uint32_t declaration, uint32_t stride, const GlVertexLayout& layout);
   // Copies host-order vertices into the ring; returns the first vertex's index there.
@@ -106,6 +111,8 @@ class GlResources {
   void Forget(uint32_t object);
 
  private:
+  // The texture record a stage samples for a bound record or a header over one; 0 for none.
+  static uint32_t SampledRecord(uint32_t texture);
   // Uploads every level of a texture record.
   bool Upload(GlTexture& entry, const GpuTexture& texture);
   std::vector<uint8_t> ReadDepthAsGrey(const GlTexture& texture);

@@ -1,5 +1,6 @@
 // The Mods tab: the mod manager over the mods folder, the manifest editor and
 // the model pipeline section (archive paths, catalog, port and swap, output).
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -101,7 +102,10 @@ void LauncherDialog::DrawModManager() {
   // Changes made below ask for a rescan; the list itself changes at the next frame.
   const std::vector<ModInfo>& mods = mod_list_.Current();
   if (mods.empty()) {
-    ImGui::TextDisabled("No mods found in the 'mods' folder next to the executable.");
+    // The folder the list reads: beside the game data's "assets" folder, or inside the game data folder.
+    const std::string notice = fmt::format("No mods found in the mods folder {}", mods_root_.string());
+    ImGui::TextDisabled("%s", notice.c_str());
+    NoteDrawnItem(notice.c_str());
     return;
   }
   const int enabled =

@@ -162,6 +162,31 @@ TEST(GlSamplerKey, FetchConstantWordsChooseWrapFiltersLevelsAndAnisotropy) {
   }
 }
 
+// While the video setting gives anisotropy, a texture of several levels minified linearly is filtered
+// anisotropically between its levels; one of a single level, or minified nearest, keeps its sampler.
+TEST(GlSamplerKey, TheVideoAnisotropyFiltersALinearTextureOfSeveralLevelsBetweenThem) {
+  const auto key = [](GLint min_filter, bool anisotropic = false) {
+    return GlSamplerKey{GL_CLAMP_TO_EDGE, GL_REPEAT, GL_REPEAT, min_filter, GL_LINEAR, anisotropic};
+  };
+  struct Case {
+    GLint min_filter;
+    uint32_t levels;
+    GlSamplerKey taken;
+  };
+  const Case cases[] = {
+      {GL_LINEAR, 1, key(GL_LINEAR)},
+      {GL_LINEAR, 9, key(GL_LINEAR_MIPMAP_LINEAR, true)},
+      {GL_LINEAR_MIPMAP_NEAREST, 2, key(GL_LINEAR_MIPMAP_LINEAR, true)},
+      {GL_LINEAR_MIPMAP_LINEAR, 5, key(GL_LINEAR_MIPMAP_LINEAR, true)},
+      {GL_NEAREST, 9, key(GL_NEAREST)},
+      {GL_NEAREST_MIPMAP_LINEAR, 9, key(GL_NEAREST_MIPMAP_LINEAR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.min_filter << std::dec << ", " << c.levels << " levels");
+    EXPECT_EQ(WithVideoAnisotropy(key(c.min_filter), c.levels), c.taken);
+  }
+}
+
 TEST(GlSamplerKey, TheAnisotropySettingDoublesPerStepWithinTheDriversMost) {
   struct Case {
     int32_t setting;

@@ -201,7 +201,7 @@ TEST_F(OptionsSettingsTest, ApplyLoadedBringsAHostileRecordInsideTheGamesRanges)
   EXPECT_TRUE(log.ContainsPrefix("loaded settings: player 0's button 7 has the unknown action 16"));
   EXPECT_TRUE(
       log.Contains("loaded settings applied: music volume 1.0, effect volume 0.0, stream volume 1.0, "
-                   "output mode 0, display level 255"))
+                   "output mode 0, display level 255, controller types 0 and 0, vibration 1 and 1"))
       << "the values as applied, after the mends";
 }
 

@@ -45,14 +45,7 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
 using qvr1::testing::Box;
 using Vertex = qvr1::testing::BoxVertex;
-
-gpu::GpuVertexElement Element(uint16_t offset, uint32_t type, uint8_t usage) {
-  gpu::GpuVertexElement e{};
-  e.offset = offset;
-  e.type = type;
-  e.usage = usage;
-  return e;
-}
+using qvr1::testing::VertexElement;
 
 class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -103,24 +96,18 @@ class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing:
   // The screen pass's copy (vertex 0, pixel 0) of the texture onto the target's top-left `size` x `size`
   // pixels, sampled nearest, over a clear target; the boxes' programs and the viewport are back after it.
   void CopyOnto(uint32_t texture, uint32_t size) {
-    const uint32_t records = sdk::sys::SysMemAllocDefault(16, 0);
-    rex::Store<uint32_t>(records, 'V' << 24);
-    rex::Store<uint32_t>(records + 4, 0);
-    rex::Store<uint32_t>(records + 8, 'P' << 24);
-    rex::Store<uint32_t>(records + 12, 0);
-    const uint32_t copy_vertex = gpu::GpuCreateVertexShader(records);
-    const uint32_t copy_pixel = gpu::GpuCreatePixelShader(records + 8);
+    const qvr1::testing::HostShaders copy(0, 0);
     rex::GuestLocal<gpu::GpuVertexElement[3]> elements;
-    (*elements)[0] = Element(0, kFloat2, 0);
-    (*elements)[1] = Element(8, kFloat2, 5);
-    (*elements)[2] = Element(0, 0xFFFFFFFF, 0);
+    (*elements)[0] = VertexElement(0, kFloat2, 0);
+    (*elements)[1] = VertexElement(8, kFloat2, 5);
+    (*elements)[2] = VertexElement(0, 0xFFFFFFFF, 0);
     (*elements)[2].stream = gpu::kDeclarationEndStream;
     const uint32_t declaration = gpu::GpuCreateVertexDeclaration(elements.address());
     rex::GuestLocal<rex::be<uint32_t>[6]> strides;
     (*strides)[0] = sizeof(gpu::ScreenVertex);
-    gpu::GpuBindVertexShader(copy_vertex, 0, declaration, strides.address(), copy_pixel);
-    gpu::GpuSetVertexShader(device_, copy_vertex);
-    gpu::GpuSetPixelShader(device_, copy_pixel);
+    gpu::GpuBindVertexShader(copy.vertex(), 0, declaration, strides.address(), copy.pixel());
+    gpu::GpuSetVertexShader(device_, copy.vertex());
+    gpu::GpuSetPixelShader(device_, copy.pixel());
     gpu::GpuSetViewportEnable(device_, 0);
     gpu::GpuSetTexture(device_, 0, texture, 0);
     const auto far = static_cast<float>(size);
@@ -133,8 +120,7 @@ class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing:
     gpu::GpuSetTexture(device_, 0, 0, 0);
     gpu::GpuSetViewportEnable(device_, 1);
     boxes_->Bind();
-    for (const uint32_t object : {copy_vertex, copy_pixel, declaration}) gpu::GpuRelease(object);
-    sdk::sys::SysMemFreeDefault(records, 0);
+    gpu::GpuRelease(declaration);
   }
 
   uint32_t target_ = 0, depth_ = 0;

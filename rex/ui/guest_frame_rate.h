@@ -1,0 +1,49 @@
+// The game's own frame rate, for the frame counters (the FPS corner, the
+// framework's debug overlay and the in-game menu): the guest's presents are
+// noted as the device shows them, whatever the back end. The window repaints
+// at its own paced rate while a counter shows, so ImGui's rate of drawn frames
+// tells the window's rate, not the game's.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace rex::ui {
+
+// Frames a second from the times of the last presents.
+class FrameRateMeter {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // The span the rate is taken over, and the presents kept (more than a
+  // second's worth at the 60 a second the vertical blank allows).
+  static constexpr Clock::duration kWindow = std::chrono::seconds(1);
+  static constexpr size_t kKept = 128;
+
+  void Note(Clock::time_point presented);
+  // The rate of the kept presents of the last kWindow before `now`: their
+  // intervals over their span; once the wait since the last present is longer
+  // than their mean interval, that wait counts as one more interval, so a
+  // stalled game's rate falls as it waits. 0 with no present in the window.
+  double Rate(Clock::time_point now) const;
+  // The intervals between the kept presents, oldest first, in milliseconds.
+  std::vector<float> IntervalsMs() const;
+
+ private:
+  std::array<Clock::time_point, kKept> presents_{};
+  size_t noted_ = 0;  // presents noted so far; the last kKept of them are kept
+};
+
+// Notes a present of the guest's frame (the device's present, on the guest's thread).
+void NoteGuestFramePresented();
+// The game's frames a second now, and the intervals of its last frames (ms). Any thread.
+double GuestFramesPerSecond();
+std::vector<float> GuestFrameIntervalsMs();
+
+// A counter's text: "10.0 FPS (100.00 ms)" with the unit after the frame
+// time ("ms", "ms/frame"), or "0.0 FPS (no game frames)" when none came.
+std::string FrameRateText(double frames_per_second, const char* frame_time_unit);
+
+}  // namespace rex::ui
