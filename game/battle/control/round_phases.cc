@@ -14,6 +14,7 @@
 #include "game/battle/control/constants.h"
 #include "game/battle/control/round_flow.h"
 #include "game/battle/control/round_judges.h"
+#include "game/battle/fighter/hits/fighter_score.h"
 #include "game/battle/fighter/round/fighter_round.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
 #include "game/battle/state/battle_events.h"

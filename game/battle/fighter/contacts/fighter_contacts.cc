@@ -7,7 +7,7 @@
 #include "game/battle/com/com_ai_questions.h"
 #include "game/battle/command/pad_sampling.h"
 #include "game/battle/command/small_effects.h"
-#include "game/battle/effect/fx_model_effect.h"
+#include "game/battle/fighter/motion/fighter_action_services.h"
 #include "game/battle/fighter/states/fighter_states.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
@@ -36,11 +36,8 @@ constexpr int32_t kTouchKind4 = 2;
 constexpr uint32_t kClashDrawFlag = 0x1;
 constexpr int32_t kPressBiasZone = 50;
 constexpr int32_t kPressCountZone = 10;
-// The clash's spark burst: its count, the models' frame word, blend and flags.
+// The clash's spark burst.
 constexpr int32_t kClashSparks = 32;
-constexpr uint32_t kClashSparkFrame = 2;
-constexpr int16_t kClashSparkBlend = 1;
-constexpr uint16_t kClashSparkFlags = 4;
 
 FighterWork& ClashFighter(uint32_t fighter) { return *rex::GuestPtr<FighterWork>(fighter); }
 uint32_t VecAt(const Vec4& v) { return rex::GuestAddressOf(&v); }
@@ -60,31 +57,6 @@ void ClashCameraCut(FighterWork& f, const FighterWork& o) {
   FighterCameraRequest(kClashCameraCut, VecAt(f.camera_point), d.address(), 0u, 0u);
   FighterPlaySound(0u, kClashCutSound);
 }
-
-}  // namespace
-
-void FighterClashSparks(const Vec4& at, int32_t count) {
-  rex::GuestLocal<FxModelParams> p;
-  *p = FxModelParams{};
-  p->position = at;
-  p->direction = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
-  p->lifetime = ImageFloat(fc::kClashSparkLifetime);
-  p->spin_speed = ImageFloat(fc::kClashSparkSpin);
-  p->scale = Vec4{ImageFloat(fc::kClashSparkScale[0]), ImageFloat(fc::kClashSparkScale[1]),
-                  ImageFloat(fc::kClashSparkScale[2]), 1.0f};
-  p->scale_speed = Vec4{ImageFloat(fc::kClashSparkGrowth[0]), ImageFloat(fc::kClashSparkGrowth[1]),
-                        ImageFloat(fc::kClashSparkGrowth[0]), 1.0f};
-  p->colour_a = Vec4{ImageFloat(fc::kClashSparkColourA[0]), ImageFloat(fc::kClashSparkColourA[1]), 1.0f, 1.0f};
-  p->colour_b = Vec4{ImageFloat(fc::kClashSparkColourB[0]), ImageFloat(fc::kClashSparkColourB[1]), 1.0f, 1.0f};
-  p->life = ImageFloat(fc::kClashSparkLife);
-  p->life_rate = ImageFloat(fc::kClashSparkLifeRate);
-  p->frame = kClashSparkFrame;
-  p->blend = kClashSparkBlend;
-  p->flags = kClashSparkFlags;
-  FxSpawnD(count, p.address(), 0);
-}
-
-namespace {
 
 // Both fighters and the camera re-centred on the clash, both in state 24, with the clash's effects.
 void ClashSetUp(BattleWork& work, uint32_t fighter, FighterWork& f, FighterWork& o) {

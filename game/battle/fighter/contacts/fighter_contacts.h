@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "game/core/math/math_types.h"
-
 // Moves the fighter's open attach points with its bones.
 void FighterUpdateAttachPoints(uint32_t fighter);
 // The opponent's kind-2 (kind-1) attach points against the fighter's reference
@@ -22,8 +20,5 @@ int32_t FighterCheckKind1Hits(uint32_t fighter);
 int32_t FighterCheckKind4Contacts(uint32_t fighter);
 // The clash step of the fighter.
 void FighterClashStep(uint32_t fighter);
-// A burst of `count` spinning spark models at `at` (a guest value): the
-// clash's start and each of its exchanges.
-void FighterClashSparks(const Vec4& at, int32_t count);
 // The press contest's order: non-zero when fighter 1 goes first.
 int32_t FighterComparePressCounts();

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "game/battle/battle_by_value.h"
-#include "game/battle/fighter/round/fighter_round.h"
+#include "game/battle/fighter/hits/fighter_score.h"
 #include "game/battle/fighter/tracks/motion_tracks.h"
 #include "game/battle/fighter_core/fighter_energy.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
@@ -122,6 +122,12 @@ int32_t FighterNoteReactionSet(uint32_t fighter) {
   return found;
 }
 
+void FighterClearFlagPair(uint32_t fighter) {
+  FighterWork& f = HelperFighter(fighter);
+  f.reaction_ring_read = 0;
+  f.reaction_ring_write = 0;
+}
+
 void FighterRaiseBaseCountEvent(uint32_t fighter) {
   FighterWork& f = HelperFighter(fighter);
   FighterWork& opponent = HelperOpponent(f);
@@ -168,5 +174,6 @@ REX_FUNC(FighterCameraCheckMark);
 REX_FUNC(BattleEndFocus);
 REX_FUNC(FighterKind1Open);
 REX_FUNC(FighterNoteReactionSet);
+REX_FUNC(FighterClearFlagPair);
 REX_FUNC(FighterRaiseBaseCountEvent);
 REX_FUNC(FighterSettleHitCount);

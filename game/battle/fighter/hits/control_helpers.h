@@ -23,6 +23,8 @@ int32_t FighterKind1Open(uint32_t fighter);
 // Records the reaction set of this frame's hit in the ring of the last 31; 1
 // when it was there already.
 int32_t FighterNoteReactionSet(uint32_t fighter);
+// Empties the ring of the reaction sets.
+void FighterClearFlagPair(uint32_t fighter);
 // Counts a hit on the fighter: raises event 18 with the running count, gives
 // the opponent energy and moves score from the fighter to the opponent.
 void FighterRaiseBaseCountEvent(uint32_t fighter);

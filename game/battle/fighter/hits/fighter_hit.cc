@@ -5,7 +5,7 @@
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_tasks.h"
 #include "game/battle/fighter/hits/control_helpers.h"
-#include "game/battle/fighter/round/fighter_round.h"
+#include "game/battle/fighter/hits/fighter_score.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_energy.h"
 #include "game/battle/fighter_core/fighter_skills.h"

@@ -4,10 +4,10 @@
 #include "game/battle/aura/aura_trails.h"
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
-#include "game/battle/fighter/model/fighter_load.h"
 #include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/battle/state/battle_files.h"
 #include "game/battle/state/battle_work.h"
+#include "game/render/resources/pool.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -20,6 +20,13 @@ void FighterResetAll() {
     }
   }
   FighterObjectPoolsReset();
+}
+
+void FighterModelSlotRelease(FighterWork& f, int32_t slot) {
+  for (auto* block : {&f.slot_instances[slot], &f.model_loaded[slot]}) {
+    if (*block != 0u) PoolFree(*block);
+    *block = 0u;
+  }
 }
 
 void FighterTerm() {

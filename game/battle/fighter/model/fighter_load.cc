@@ -8,10 +8,10 @@
 #include "game/battle/command/command_nodes.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/fighter/forms/fighter_forms.h"
+#include "game/battle/fighter/hits/control_helpers.h"
+#include "game/battle/fighter/life/fighter_life.h"
 #include "game/battle/fighter/motion/motion_step.h"
-#include "game/battle/fighter/round/fighter_round.h"
 #include "game/battle/fighter/states/fighter_states.h"
-#include "game/battle/fighter/tasks/fighter_tasks.h"
 #include "game/battle/fighter/tracks/motion_tracks.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
@@ -306,10 +306,21 @@ void FighterPrepare(uint32_t fighter, int32_t round_start) {
   work->player_records[f.player_index & 1].count_shown = limit >= kEvalLimitShown ? int16_t{limit} : int16_t{-1};
 }
 
-void FighterModelSlotRelease(FighterWork& f, int32_t slot) {
-  for (auto* block : {&f.slot_instances[slot], &f.model_loaded[slot]}) {
-    if (*block != 0u) PoolFree(*block);
-    *block = 0u;
+void FighterSelectModel(uint32_t fighter) {
+  FighterWork& f = LoadFighter(fighter);
+  const int32_t slot = f.model_slot;
+  if (slot < 0 || slot >= kFighterModelSlots) {
+    BattleLog().error("battle: fighter model slot {} is out of range; the model stays", slot);
+  } else if (const uint32_t model = f.slot_instances[slot]; model != f.model_instance) {
+    if (f.model_instance != 0u && model != 0u) ModelCopyPoseByName(model, f.model_instance);
+    f.bone_source = rex::GuestAddressOf(&f.bone_tables[slot][0]);
+    f.model_instance = model;
+  }
+  const int32_t bank = f.model_set;
+  if (bank < 0 || bank >= kFighterMotionBanks) {
+    BattleLog().error("battle: fighter motion bank {} is out of range; the bank stays", bank);
+  } else if (f.motion_banks[bank] != f.motion_bank) {
+    f.motion_bank = f.motion_banks[bank];
   }
 }
 
@@ -380,12 +391,6 @@ void FighterInitVoiceCue(uint32_t fighter) {
   f.voice_cue.sound = 0u;
 }
 
-void FighterClearFlagPair(uint32_t fighter) {
-  FighterWork& f = LoadFighter(fighter);
-  f.reaction_ring_read = 0;
-  f.reaction_ring_write = 0;
-}
-
 void FighterClearActionLog(uint32_t fighter) {
   FighterWork& f = LoadFighter(fighter);
   f.action_log_start = 0;
@@ -395,8 +400,8 @@ void FighterClearActionLog(uint32_t fighter) {
 REX_FUNC_AT(FighterLoadFinish, 0x820E4790);
 REX_FUNC(FighterPrepareRound);
 REX_FUNC(FighterPrepare);
+REX_FUNC(FighterSelectModel);
 REX_FUNC(FighterAdjustBones);
 REX_FUNC(FighterCountSkills);
 REX_FUNC(FighterInitVoiceCue);
-REX_FUNC(FighterClearFlagPair);
 REX_FUNC(FighterClearActionLog);

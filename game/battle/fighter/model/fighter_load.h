@@ -29,15 +29,14 @@ void FighterPrepareRound();
 // Places the fighter, restores its gauges and clears its per-round state;
 // `round_start` 0 after loading, 1 before a round.
 void FighterPrepare(uint32_t fighter, int32_t round_start);
-// Frees the instance and track state of model `slot` and empties the slot.
-void FighterModelSlotRelease(FighterWork& f, int32_t slot);
+// Makes the fighter's chosen model and motion bank the active ones; a model
+// change carries the pose over by node name.
+void FighterSelectModel(uint32_t fighter);
 // Moves the bones of reference points 12 and 13 of every model once.
 void FighterAdjustBones(uint32_t fighter);
 // Counts the fighter's skills by kind and the forms they make available.
 void FighterCountSkills(uint32_t fighter);
 // The fighter's voice cue in its bank, with its first request word.
 void FighterInitVoiceCue(uint32_t fighter);
-// Empties the fighter's reaction history.
-void FighterClearFlagPair(uint32_t fighter);
 // Empties the fighter's action log.
 void FighterClearActionLog(uint32_t fighter);

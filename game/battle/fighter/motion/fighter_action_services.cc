@@ -2,13 +2,16 @@
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/camera/camera_request.h"
+#include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
+#include "game/core/math/vec4.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
@@ -25,6 +28,10 @@ struct ActionSoundWork {
 REX_CHECK_SIZE(ActionSoundWork, 16);
 
 constexpr int32_t kActionSound = 18;
+// The clash's spark models: their frame word, blend and flags.
+constexpr uint32_t kClashSparkFrame = 2;
+constexpr int16_t kClashSparkBlend = 1;
+constexpr uint16_t kClashSparkFlags = 4;
 constexpr int32_t kCameraMomentMode = 13;
 constexpr int32_t kCameraMomentBank = 2;
 constexpr uint32_t kCameraMomentRequest = 0x12000;
@@ -122,6 +129,31 @@ void FighterClashReaction(uint32_t fighter) {
   if (f.camera_value >= 0) {
     f.clash_outcome = ServiceFighter(f.opponent).press_deficit <= -2 ? kClashOutcomeFar : kClashOutcomeNear;
   }
+}
+
+void FighterClashSparks(const Vec4& at, int32_t count) {
+  rex::GuestLocal<FxModelParams> p;
+  *p = FxModelParams{};
+  p->position = at;
+  p->direction = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  p->lifetime = qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkLifetime);
+  p->spin_speed = qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkSpin);
+  p->scale = Vec4{qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkScale[0]),
+                  qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkScale[1]),
+                  qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkScale[2]), 1.0f};
+  p->scale_speed = Vec4{qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkGrowth[0]),
+                        qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkGrowth[1]),
+                        qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkGrowth[0]), 1.0f};
+  p->colour_a = Vec4{qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkColourA[0]),
+                     qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkColourA[1]), 1.0f, 1.0f};
+  p->colour_b = Vec4{qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkColourB[0]),
+                     qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkColourB[1]), 1.0f, 1.0f};
+  p->life = qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkLife);
+  p->life_rate = qvr1::fighter::ImageFloat(qvr1::fighter::kClashSparkLifeRate);
+  p->frame = kClashSparkFrame;
+  p->blend = kClashSparkBlend;
+  p->flags = kClashSparkFlags;
+  FxSpawnD(count, p.address(), 0);
 }
 
 void StoreZeroWord(uint32_t address) { rex::Store<uint32_t>(address, 0u); }

@@ -14,9 +14,10 @@
 #include "game/battle/effect/fx_manager.h"
 #include "game/battle/fighter/hits/control_helpers.h"
 #include "game/battle/fighter/hits/fighter_hit.h"
+#include "game/battle/fighter/hits/fighter_score.h"
 #include "game/battle/fighter/life/fighter_life.h"
 #include "game/battle/fighter/reactions/fighter_control_step.h"
-#include "game/battle/fighter/round/fighter_round.h"
+#include "game/battle/fighter/scripts/fighter_scripts.h"
 #include "game/battle/fighter/states/fighter_launch.h"
 #include "game/battle/fighter/states/fighter_states.h"
 #include "game/battle/fighter/tracks/motion_tracks.h"
@@ -44,14 +45,13 @@ using qvr1::fighter::ImageFloat;
 
 // The image's constants of the reactions.
 constexpr uint32_t kReactFacingWindow = 0x8201C9BC;
-// The camera effects of a hit, by reaction kind, the turn of a state that does
-// not react, and the per-player camera task a fighter script starts.
+// The camera effects of a hit, by reaction kind, and the turn of a state that
+// does not react.
 constexpr int32_t kReactCameraHit = 0;
 constexpr int32_t kReactCameraKnockBack = 1;
 constexpr int32_t kReactCameraLaunch = 2;
 constexpr int32_t kReactCameraClash = 3;
 constexpr int32_t kReactCameraTurn = 10;
-constexpr int32_t kReactScriptCameraMode = 13;
 constexpr uint32_t kReactDefaultB = 0x82000A00;
 constexpr uint32_t kReactRandomScale = 0x8201CD50;
 constexpr uint32_t kReactDefaultDuration = 0x8201B244;
@@ -64,12 +64,6 @@ constexpr uint32_t kReactEscapeLimit = 0x8201B6D4;
 constexpr uint32_t kReactEscapeLabel = 0x82023F9C;
 constexpr uint32_t kReactThrowCaughtLabel = 0x82023F94;
 constexpr uint32_t kReactThrowLabel = 0x82023F8C;
-// The fighter scripts' context handle and the hooks' guest addresses.
-constexpr int32_t kFighterScriptHandle = 0x3500;
-constexpr uint32_t kFighterScriptStartAddress = 0x820DF988;
-constexpr uint32_t kFighterScriptEndAddress = 0x820DFA88;
-constexpr uint32_t kScriptBankLengthWord = 28;
-constexpr uint32_t kScriptBankOwnerWord = 12;
 constexpr int16_t kEvalScriptFrames = 90;
 // Control states the step enters.
 constexpr int32_t kReactStateHeld = 13;
@@ -451,74 +445,6 @@ int32_t FighterTryThrowEscape(uint32_t fighter) {
   return chosen < ImageFloat(kReactEscapeLimit) ? 1 : 0;
 }
 
-bool FighterStartScript(uint32_t owner, uint32_t other, int32_t entry) {
-  return FighterStartScriptOf(owner, other, ReactFighter(owner).script_bank, entry);
-}
-
-bool FighterStartScriptOf(uint32_t owner, uint32_t other, uint32_t bank, int32_t entry) {
-  BattleWork& work = *BattleWorkGet();
-  const int32_t slot = ScriptContextAlloc(kFighterScriptHandle);
-  work.script_context = static_cast<int16_t>(slot);
-  if (slot < 0) {
-    work.script_active = 0;
-    return false;
-  }
-  const FighterWork& o = ReactFighter(owner);
-  work.script_active = 1;
-  work.sequence_player = static_cast<int16_t>(o.player_index & 0xFFFF);
-  work.sequence_fighter = owner;
-  work.sequence_opponent = other;
-  ScriptContextBind(slot, bank, rex::Load<uint32_t>(bank + kScriptBankLengthWord),
-                    rex::Load<int32_t>(bank + kScriptBankOwnerWord));
-  ScriptContextSetParam44(slot, 1);
-  ScriptContextSetStartHook(slot, kFighterScriptStartAddress);
-  ScriptContextSetParam52(slot, kFighterScriptEndAddress);
-  ScriptContextSetEndHook(slot, 0);
-  ScriptContextSetParam60(slot, 0);
-  ScriptStart(slot, entry);
-  return true;
-}
-
-uint32_t FighterScriptStartHook(uint32_t /*context*/) {
-  BattleWork* work = BattleWorkGet();
-  if (work == nullptr) return 0;
-  work->round_clock = 0.0f;
-  BattleEndFocus(0);
-  work->clock_stopped = 1;
-  FighterResetAll();
-  CallSceneModule(kModuleEffectStageVectorGet, rex::GuestAddressOf(&work->reference_point),
-                  uint32_t{work->sequence_fighter});
-  for (FighterWork& f : work->fighters) {
-    if (f.round_state != kFighterRoundDown) f.round_state = 0;
-  }
-  // Each player's camera task takes its first command.
-  for (uint32_t player = 0; player < kBattlePlayers; ++player)
-    FighterCameraRequest(kReactScriptCameraMode, player, 0u, 0u, 0u);
-  for (uint32_t player = 0; player < kBattlePlayers; ++player) FighterExtraStop(int32_t(player), 1u);
-  return 0;
-}
-
-uint32_t FighterScriptEndHook(uint32_t /*context*/, uint32_t /*unused*/) {
-  BattleWork* work = BattleWorkGet();
-  if (work == nullptr) return 0;
-  work->script_active = 0;
-  work->clock_stopped = 0;
-  for (FighterWork& f : work->fighters) {
-    if (static_cast<int8_t>(f.round_state) >= 0) f.round_state = 2;
-    f.contact_lift = 0.0f;
-    f.hide_byte = 0;
-    f.launch_contact_part = -1;
-    f.motion_hold_mode = 0;
-    FighterExtraSetMode(f.player_index, kAuraModeShowAll);
-    if (f.recovery > 0) work->clock_stopped = 1;
-  }
-  BattleSetStreamVolumes();
-  BattleFxStart(0, uint64_t{2} << 16 | 2, 0, 0);
-  return 0;
-}
-
 REX_FUNC(FighterControlStep);
 REX_FUNC(FighterHitFeedback);
 REX_FUNC(FighterTryThrowEscape);
-REX_FUNC_AT(FighterScriptStartHook, 0x820DF988);
-REX_FUNC_AT(FighterScriptEndHook, 0x820DFA88);

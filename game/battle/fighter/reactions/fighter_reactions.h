@@ -1,8 +1,7 @@
 // How a fighter answers the hit of the frame: the reaction class of its control
 // state, the reaction record of the attack's set for that class, and the five
 // reaction kinds (hit, knock-back, launch, throw as a fighter script unless it
-// is escaped, energy clash) with their sounds, voices, effects and camera; and
-// the fighter scripts that evaluations and throws start, with their hooks.
+// is escaped, energy clash) with their sounds, voices, effects and camera.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +27,3 @@ int32_t FighterReactionClass(int32_t control_state);
 void FighterHitFeedback(uint32_t fighter, int32_t reaction_class);
 // 1 when the thrown fighter escapes the opponent's queued throw.
 int32_t FighterTryThrowEscape(uint32_t fighter);
-// Starts script `entry` of `owner`'s script bank on a fighter script context,
-// `owner` first in the battle's fighter table; false when no context is free.
-bool FighterStartScript(uint32_t owner, uint32_t other, int32_t entry);
-// The same with the script record `bank` (its words +28 and +12 bind the context).
-bool FighterStartScriptOf(uint32_t owner, uint32_t other, uint32_t bank, int32_t entry);
-// The hooks of a fighter script's context: its start and its end.
-uint32_t FighterScriptStartHook(uint32_t context);
-uint32_t FighterScriptEndHook(uint32_t context, uint32_t unused);

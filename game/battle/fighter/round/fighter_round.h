@@ -1,6 +1,5 @@
-// The fighter services the round flow calls: the round states, the round and
-// result poses of both fighters with the scene started again for a result,
-// and the score with its log of labelled awards.
+// The fighter services the round flow calls: the round states, and the round
+// and result poses of both fighters with the scene started again for a result.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +17,9 @@ constexpr uint32_t FighterRoundPair(int16_t a, int16_t b = 0) {
   return static_cast<uint32_t>(static_cast<uint16_t>(a)) << 16 | static_cast<uint16_t>(b);
 }
 
-inline constexpr int32_t kScoreLabelSize = 16;
-
 // `mode` any other value does nothing.
 void FighterRoundReset(uint32_t mode, uint32_t pair);
 // Starts the scene again for a result pose: both fighters at the stage's base
 // point with their input, voices and pose reset, the stage objects, camera and
 // battle effects restarted, the fighters' small tasks ended (the argument is not used).
 void FighterSceneReset(uint32_t fighter);
-// Adds `points` to the fighter's score during the fight phase (never below 0)
-// and, with a label (guest address of a string, 0 for none), logs the award.
-void FighterAddScore(uint32_t fighter, int32_t points, uint32_t label);
-// Counts one more event for the fighter and announces it (event 18) with its
-// opponent's player index and the fighter's two counts summed.
-void FighterRaiseCountEvent(uint32_t fighter);

@@ -4,7 +4,7 @@
 
 #include "game/battle/fighter/hits/fighter_hit.h"
 #include "game/battle/fighter/motion/action_motion.h"
-#include "game/battle/fighter/reactions/fighter_reactions.h"
+#include "game/battle/fighter/scripts/fighter_scripts.h"
 #include "game/battle/fighter/states/fighter_states.h"
 #include "game/battle/fighter_core/angle_window.h"
 #include "game/battle/fighter_core/constants.h"

@@ -12,6 +12,7 @@
 #include "game/battle/fighter/contacts/fighter_contacts.h"
 #include "game/battle/fighter/contacts/slot_contacts.h"
 #include "game/battle/fighter/model/fighter_draw.h"
+#include "game/battle/fighter/model/fighter_load.h"
 #include "game/battle/fighter/pose/fighter_pose.h"
 #include "game/battle/fighter/reactions/fighter_control_step.h"
 #include "game/battle/fighter_core/battle_slot_list.h"
@@ -148,24 +149,6 @@ void FighterUpdateTask(uint32_t /*task*/) {
   }
 }
 
-void FighterSelectModel(uint32_t fighter) {
-  FighterWork& f = FighterTaskFighter(fighter);
-  const int32_t slot = f.model_slot;
-  if (slot < 0 || slot >= kFighterModelSlots) {
-    BattleLog().error("battle: fighter model slot {} is out of range; the model stays", slot);
-  } else if (const uint32_t model = f.slot_instances[slot]; model != f.model_instance) {
-    if (f.model_instance != 0u && model != 0u) ModelCopyPoseByName(model, f.model_instance);
-    f.bone_source = rex::GuestAddressOf(&f.bone_tables[slot][0]);
-    f.model_instance = model;
-  }
-  const int32_t bank = f.model_set;
-  if (bank < 0 || bank >= kFighterMotionBanks) {
-    BattleLog().error("battle: fighter motion bank {} is out of range; the bank stays", bank);
-  } else if (f.motion_banks[bank] != f.motion_bank) {
-    f.motion_bank = f.motion_banks[bank];
-  }
-}
-
 void FighterKeepAttachPoints(uint32_t fighter) {
   for (uint32_t node = FighterTaskFighter(fighter).motion.attach_head; node != 0u;) {
     AttachPoint& point = *rex::GuestPtr<AttachPoint>(node);
@@ -176,5 +159,4 @@ void FighterKeepAttachPoints(uint32_t fighter) {
 
 REX_FUNC_AT(FighterUpdateTask, 0x820E9BB8);
 REX_FUNC(FighterStartTasks);
-REX_FUNC(FighterSelectModel);
 REX_FUNC(FighterKeepAttachPoints);

@@ -12,9 +12,6 @@
 void FighterStartTasks();
 // The per-frame update of both fighters (task update function).
 void FighterUpdateTask(uint32_t task);
-// Makes the fighter's chosen model and motion bank the active ones; a model
-// change carries the pose over by node name.
-void FighterSelectModel(uint32_t fighter);
 // Every open attach point remembers its position as the previous one.
 void FighterKeepAttachPoints(uint32_t fighter);
 

@@ -26,7 +26,7 @@ import sys
 import numpy as np
 
 sys.dont_write_bytecode = True  # importing the generator leaves no cache in the source folder
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "core"))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "core"))
 from make_math_reference import quat_from_euler, quat_to_matrix  # noqa: E402
 
 BEND = -1.4

@@ -16,6 +16,7 @@
 #include "game/battle/fighter/contacts/fighter_contacts.h"
 #include "game/battle/fighter/reactions/fighter_control_step.h"
 #include "game/battle/fighter/reactions/fighter_reactions.h"
+#include "game/battle/fighter/scripts/fighter_scripts.h"
 #include "game/battle/fighter/tracks/motion_tracks.h"
 #include "game/battle/fighter_core/action_data.h"
 #include "game/battle/fighter_core/constants.h"

@@ -15,6 +15,7 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/fighter/forms/fighter_forms.h"
+#include "game/battle/fighter/hits/fighter_score.h"
 #include "game/battle/fighter/round/fighter_round.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
 #include "game/battle/state/battle_work.h"

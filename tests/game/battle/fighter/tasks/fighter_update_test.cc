@@ -19,6 +19,7 @@
 #include "game/battle/command/command_nodes.h"
 #include "game/battle/fighter/contacts/fighter_contacts.h"
 #include "game/battle/fighter/life/fighter_life.h"
+#include "game/battle/fighter/model/fighter_load.h"
 #include "game/battle/fighter/tasks/fighter_tasks.h"
 #include "game/battle/fighter/tracks/motion_tracks.h"
 #include "game/battle/fighter_core/action_data.h"
