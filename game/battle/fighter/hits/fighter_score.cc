@@ -39,7 +39,8 @@ void FighterAddScore(uint32_t fighter, int32_t points, uint32_t label) {
 void FighterRaiseCountEvent(uint32_t fighter) {
   FighterWork& f = *rex::GuestPtr<FighterWork>(fighter);
   f.event_count_b = f.event_count_b + 1;
-  const uint32_t opponent = f.opponent == 0u ? 0u : static_cast<uint32_t>(int32_t{rex::GuestPtr<FighterWork>(f.opponent)->player_index});
+  const uint32_t opponent =
+      f.opponent == 0u ? 0u : static_cast<uint32_t>(int32_t{rex::GuestPtr<FighterWork>(f.opponent)->player_index});
   BattleRaiseEvent(kFighterCountEvent, ByValueWords(opponent, static_cast<uint32_t>(f.event_count_b + f.event_count_a)),
                    0);
 }
