@@ -28,7 +28,6 @@
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/model/pose/world_walk.h"
-#include "game/render/resources/pool.h"
 #include "game/render/shapes/proc_mesh.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/services/input/pads.h"
