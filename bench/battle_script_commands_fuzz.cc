@@ -39,7 +39,7 @@
 #include "game/battle/effect_script/fx_object_hooks.h"
 #include "game/battle/events/backdrop_tasks.h"
 #include "game/battle/events/status_banners.h"
-#include "game/battle/fighter/round_clock_commands.h"
+#include "game/battle/fighter/round/round_clock_commands.h"
 #include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "bench/guarded_pool_file.h"
-#include "game/battle/fighter/action_motion.h"
-#include "game/battle/fighter/fighter_contacts.h"
-#include "game/battle/fighter/fighter_control_step.h"
-#include "game/battle/fighter/motion_step.h"
-#include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter/contacts/fighter_contacts.h"
+#include "game/battle/fighter/motion/action_motion.h"
+#include "game/battle/fighter/motion/motion_step.h"
+#include "game/battle/fighter/reactions/fighter_control_step.h"
+#include "game/battle/fighter/tracks/motion_tracks.h"
 #include "game/battle/fighter_core/action_data.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skills.h"

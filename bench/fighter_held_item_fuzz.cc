@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "bench/guarded_pool_file.h"
-#include "game/battle/fighter/fighter_draw.h"
+#include "game/battle/fighter/model/fighter_draw.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"

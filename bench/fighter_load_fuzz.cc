@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "bench/guest_fuzz.h"
-#include "game/battle/fighter/fighter_life.h"
-#include "game/battle/fighter/fighter_load.h"
+#include "game/battle/fighter/life/fighter_life.h"
+#include "game/battle/fighter/model/fighter_load.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/model/light/scene_lights.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench/guest_fuzz.h"
-#include "game/battle/fighter/limb_solvers.h"
+#include "game/battle/fighter/pose/limb_solvers.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/model/create/instance_create.h"
 #include "game/model/instance/model_instance.h"

@@ -6,7 +6,7 @@
 #include "game/battle/control/battle_setup.h"
 #include "game/battle/control/constants.h"
 #include "game/battle/control/round_flow.h"
-#include "game/battle/fighter/fighter_round.h"
+#include "game/battle/fighter/round/fighter_round.h"
 #include "game/battle/state/battle_events.h"
 #include "game/battle/state/battle_interface.h"
 #include "game/battle/state/battle_sound.h"

@@ -1,7 +1,7 @@
 #include "game/battle/control/round_judges.h"
 
 #include "game/battle/battle_log.h"
-#include "game/battle/fighter/fighter_evaluate.h"
+#include "game/battle/fighter/round/fighter_evaluate.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
 #include "rex/cpu/guest_call.h"

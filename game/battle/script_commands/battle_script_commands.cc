@@ -6,7 +6,7 @@
 #include "game/battle/effect_script/fx_object_hooks.h"
 #include "game/battle/effect_script/fx_script_commands.h"
 #include "game/battle/effect_script/fx_shot_commands.h"
-#include "game/battle/fighter/round_clock_commands.h"
+#include "game/battle/fighter/round/round_clock_commands.h"
 #include "game/battle/script_commands/constants.h"
 #include "game/battle/script_commands/fighter_script_commands.h"
 #include "game/battle/script_commands/status_commands.h"

@@ -1,7 +1,7 @@
 // The fighter script commands that place, turn, launch and attach a fighter.
 #include "game/battle/battle_log.h"
-#include "game/battle/fighter/fighter_states.h"
-#include "game/battle/fighter/state_constants.h"
+#include "game/battle/fighter/states/fighter_states.h"
+#include "game/battle/fighter/states/state_constants.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "game/battle/fighter_points/fighter_points.h"

@@ -3,7 +3,7 @@
 #include "game/battle/battle_by_value.h"
 #include "game/battle/battle_camera/battle_fx_request.h"
 #include "game/battle/battle_log.h"
-#include "game/battle/fighter/motion_step.h"
+#include "game/battle/fighter/motion/motion_step.h"
 #include "game/battle/fighter_core/fighter_sounds.h"
 #include "game/battle/script_commands/fighter_script_commands.h"
 #include "game/battle/script_commands/script_command_support.h"

@@ -4,7 +4,7 @@
 
 #include "game/battle/control/battle_start.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/fighter/fighter_hit.h"
+#include "game/battle/fighter/hits/fighter_hit.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/vec4.h"

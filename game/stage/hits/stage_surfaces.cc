@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "game/battle/fighter/ground_contact.h"
+#include "game/battle/fighter/pose/ground_contact.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/stage/objects/effect_id_spawn.h"
 #include "game/stage/records/constants.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter/tracks/motion_tracks.h"
 #include "game/battle/fighter_core/action_data.h"
 #include "game/battle/state/fighter_work.h"
 #include "rex/memory/guest_access.h"

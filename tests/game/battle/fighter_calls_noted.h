@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/battle/camera/camera_core.h"
-#include "game/battle/fighter/fighter_states.h"
+#include "game/battle/fighter/states/fighter_states.h"
 
 namespace qvr1::testing {
 

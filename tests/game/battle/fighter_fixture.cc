@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/battle/fighter/fighter_load.h"
+#include "game/battle/fighter/model/fighter_load.h"
 #include "game/battle/state/character_table.h"
 #include "game/core/tasks/task_manager.h"
 #include "sdk/crt/allocation.h"

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "game/battle/fighter/control_helpers.h"
-#include "game/battle/fighter/motion_tracks.h"
+#include "game/battle/fighter/hits/control_helpers.h"
+#include "game/battle/fighter/tracks/motion_tracks.h"
 #include "game/battle/fighter_core/action_data.h"
 #include "game/battle/fighter_core/angle_window.h"
 #include "game/model/instance/model_instance.h"

@@ -19,7 +19,7 @@
 #include "game/battle/command/command_step.h"
 #include "game/battle/command/node_tests.h"
 #include "game/battle/command/pad_sampling.h"
-#include "game/battle/fighter/fighter_draw.h"
+#include "game/battle/fighter/model/fighter_draw.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_energy.h"
 #include "game/battle/fighter_core/fighter_skills.h"

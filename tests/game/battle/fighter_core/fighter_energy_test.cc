@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "game/battle/fighter/fighter_load.h"
+#include "game/battle/fighter/model/fighter_load.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_energy.h"
 #include "game/battle/fighter_core/fighter_skills.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/fighter_life.h"
+#include "game/battle/fighter/life/fighter_life.h"
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "rex/memory/guest_access.h"

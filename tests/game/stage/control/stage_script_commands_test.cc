@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/fighter/fighter_hit.h"
+#include "game/battle/fighter/hits/fighter_hit.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
