@@ -43,6 +43,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"
 #include "tests/game/battle/fighter_fixture.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -98,6 +99,7 @@ class FighterFrameStage : public qvr1::testing::FighterCoreTest {
       // Loading stops the streams, which the bench has none of.
       qvr1::testing::StepRecorder loading;
       const StepWatchScope watch(loading);
+      const qvr1::testing::SoundCallsNoted sound_calls(loading);
       if (!LoadFighters(loading, plans[0], plans[1])) FighterBenchDie("the fighters were refused");
       FighterStartTasks();
     }

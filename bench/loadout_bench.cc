@@ -51,6 +51,8 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/ui/test_sheets.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -123,6 +125,8 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
     {
       LoadoutBenchSetupSink sink;
       const StepWatchScope watch(sink);
+      const qvr1::testing::SoundCallsNoted sound_calls(sink);
+      const qvr1::testing::ScreenCallsNoted screen_calls(sink);
       TaskRunAll();
     }
     if ((*ScreenBTasks)[loadout::kTaskLoader] == 0) LoadoutBenchDie("the set-up did not run");
@@ -142,6 +146,8 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
 
   void Frame() {
     const StepWatchScope watch(model_passes_);
+    const qvr1::testing::SoundCallsNoted sound_calls(model_passes_);
+    const qvr1::testing::ScreenCallsNoted screen_calls(model_passes_);
     render().frame_arena[render().frame_index & 1] = arena_;
     gDrawScratch->cursor = gDrawScratch->start;
     TaskRunAll();

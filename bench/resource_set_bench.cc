@@ -51,6 +51,8 @@
 #include "tests/game/frontend/resource_set/resource_set_draw_models.h"
 #include "tests/game/model/draw/draw_fixture.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -80,6 +82,8 @@ class ResourceSetFrameStage : public qvr1::testing::ModelDrawTest {
     DrawListClear();
     steps_.stand_ins["SoundCommandStopSound"] = qvr1::testing::Gives(StepValue{});
     watch_.emplace(steps_);
+    sound_calls_.emplace(steps_);
+    screen_calls_.emplace(steps_);
     WriteSheet();
     FrontResourceSet& set = *gFrontResourceSet;
     set = FrontResourceSet{};
@@ -113,6 +117,8 @@ class ResourceSetFrameStage : public qvr1::testing::ModelDrawTest {
     for (int frame = 0; frame < 8; ++frame) Frame();  // the elements' openings under way
   }
   void Stop() {
+    sound_calls_.reset();
+    screen_calls_.reset();
     watch_.reset();
     files_.clear();
     TearDown();
@@ -165,6 +171,8 @@ class ResourceSetFrameStage : public qvr1::testing::ModelDrawTest {
   std::deque<GuestFile> files_;  // the files stay where they are made
   qvr1::testing::StepRecorder steps_;
   std::optional<StepWatchScope> watch_;
+  std::optional<qvr1::testing::SoundCallsNoted> sound_calls_;
+  std::optional<qvr1::testing::ScreenCallsNoted> screen_calls_;
   size_t drawn_ = 0;
 };
 

@@ -62,8 +62,10 @@ namespace step_watch {
 // The installed watcher, or nullptr.
 extern StepWatcher* installed;
 
-// What the watcher says about a step; empty, without asking it, inside a step.
+// What the installed watcher says about a step; empty, without asking it, inside a step.
 std::optional<StepValue> Hear(std::string_view name, std::span<const StepValue> arguments);
+// The same for the given watcher.
+std::optional<StepValue> Hear(StepWatcher& watcher, std::string_view name, std::span<const StepValue> arguments);
 
 // Marks a step as running, so that the calls it makes are not heard.
 class Running {
@@ -112,8 +114,14 @@ struct StepOf<Function> {
   static R Run(std::string_view name, P... arguments) {
     if (installed == nullptr) [[likely]]
       return Function(arguments...);
+    return RunHeardBy(*installed, name, arguments...);
+  }
+
+  // Runs the function as a step that `watcher` hears, installed or not (a
+  // test's double of a service notes its calls in a watcher's log this way).
+  static R RunHeardBy(StepWatcher& watcher, std::string_view name, P... arguments) {
     const std::array<StepValue, sizeof...(P)> values{ToValue(arguments)...};
-    if (const std::optional<StepValue> result = Hear(name, values)) return TakenOver<R>(name, *result);
+    if (const std::optional<StepValue> result = Hear(watcher, name, values)) return TakenOver<R>(name, *result);
     const Running running;
     return Function(arguments...);
   }

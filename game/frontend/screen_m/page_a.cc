@@ -3,7 +3,6 @@
 // scene request 26; backing out from the title posts scene request 5.
 #include <array>
 
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/options/big_menu_files.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/constants.h"
@@ -17,6 +16,7 @@
 #include "game/script/audio/constants.h"
 #include "game/script/flow/event_resources.h"
 #include "game/services/input/pads.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
@@ -89,7 +89,7 @@ void ScreenMPageAStateFadeIn(uint32_t task) {
   n = n - 1;
   if (n > 0) return;
   n = 0;
-  QVR1_STEP(TransitionStartUncover, -1, 0u, 0u);
+  ScreenCalls().TransitionStartUncover(-1, 0u, 0u);
   ScreenMSwitchTo<&ScreenMPageAStateShow>(task);
 }
 
@@ -127,7 +127,7 @@ void ScreenMPageAStateTitle(uint32_t task) {
   if ((pressed & PadBtnTop) != 0) {
     MenuSoundPlay(sm::kSoundBack);
     SceneRequest(sm::kSceneFront, 0);
-    QVR1_STEP(FlowTransitionCover, sm::kCoverBack, 0u);
+    ScreenCalls().FlowTransitionCover(sm::kCoverBack, 0u);
     ScreenMSwitch(task, kTaskIdle);
   }
 }
@@ -157,7 +157,7 @@ void ScreenMPageAStateMenu(uint32_t task) {
     MenuSoundPlay(sm::kSoundConfirm);
     gGameState->screen_m_item = s;
     SceneRequest(sm::kSceneSeries, 0);
-    QVR1_STEP(FlowTransitionCover, sm::kCoverPage, 0u);
+    ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
     return ScreenMSwitch(task, kTaskIdle);
   }
   if ((pressed & PadBtnTop) != 0) {
