@@ -19,6 +19,12 @@
 namespace qvr1::testing {
 
 class ScreenCallsNoted final : public ScreenService {
+  // Defined before its uses, which deduce its result.
+  template <auto Function, typename... A>
+  auto Noted(std::string_view name, A... arguments) {
+    return step_watch::StepOf<Function>::RunHeardBy(log_, name, arguments...);
+  }
+
  public:
   explicit ScreenCallsNoted(StepWatcher& log) : log_(log), scope_(*this) {}
 
@@ -46,11 +52,6 @@ class ScreenCallsNoted final : public ScreenService {
   void DialogClose() override { Noted<&::DialogClose>("DialogClose"); }
 
  private:
-  template <auto Function, typename... A>
-  auto Noted(std::string_view name, A... arguments) {
-    return step_watch::StepOf<Function>::RunHeardBy(log_, name, arguments...);
-  }
-
   StepWatcher& log_;
   ScreenServiceScope scope_;
 };

@@ -18,6 +18,12 @@
 namespace qvr1::testing {
 
 class SoundCallsNoted final : public SoundService {
+  // Defined before its uses, which deduce its result.
+  template <auto Function, typename... A>
+  auto Noted(std::string_view name, A... arguments) {
+    return step_watch::StepOf<Function>::RunHeardBy(log_, name, arguments...);
+  }
+
  public:
   explicit SoundCallsNoted(StepWatcher& log) : log_(log), scope_(*this) {}
 
@@ -52,11 +58,6 @@ class SoundCallsNoted final : public SoundService {
   }
 
  private:
-  template <auto Function, typename... A>
-  auto Noted(std::string_view name, A... arguments) {
-    return step_watch::StepOf<Function>::RunHeardBy(log_, name, arguments...);
-  }
-
   StepWatcher& log_;
   SoundServiceScope scope_;
 };

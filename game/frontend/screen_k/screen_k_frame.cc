@@ -22,6 +22,7 @@
 #include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/function_table.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(ScreenKRequestWords, gScreenKRequests);

@@ -14,6 +14,7 @@
 #include "game/script/scenes/event_scenes.h"
 #include "game/services/input/pads.h"
 #include "game/ui/screen_service.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {

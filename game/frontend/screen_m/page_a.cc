@@ -19,6 +19,7 @@
 #include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL_AT(rex::be<int32_t>, gScreenMPageASel, 0x823DF7D8);

@@ -10,6 +10,7 @@
 #include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/screen_service.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {

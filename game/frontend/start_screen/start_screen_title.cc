@@ -13,6 +13,7 @@
 #include "game/sound/stream_channels.h"
 #include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/sprite_sheet.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 

@@ -21,6 +21,7 @@
 #include "game/sound/stream_channels.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {
