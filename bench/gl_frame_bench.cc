@@ -1,5 +1,11 @@
 // The GL back end on the test game data's demo battle, in the whole program
-// under an Xvfb server of its own, on llvmpipe:
+// under an Xvfb server of its own, on llvmpipe. Until the fight's 60th frame
+// every frame waits for the work it started on the game's other threads
+// (tests/app/background_work.h), so that the files load, the streams start
+// and the random numbers step in the same frames in every run; that frame's
+// picture is read back and compared with the bench's reference picture of it
+// (bench/picture_check.h), and then the frames that follow are measured with
+// no wait:
 // - the whole frame: for 600 frames of the fight, the guest thread's time from
 //   the end of one present to the next frame's end, its present pass included,
 //   with its GPU work done (glFinish), against the 16.7 ms of a 60 Hz frame;
@@ -14,9 +20,14 @@
 //   vertices in host order ready, the same programs, textures and constants,
 //   the two in turns which goes first; the issuing thread's CPU time of the two
 //   is compared (goal: at most 1.3x) as the ratio of the sums, and as the
-//   median and spread (10th to 90th percentile) of the frames' paired ratios.
+//   median and spread (10th to 90th percentile) of the frames' paired ratios;
+// - the heap allocations of the guest thread in the timed frames, counted by
+//   the program's own operator new, and those made inside the back end's calls.
 // The figures are printed with the load average before and after; the program
-// ends with 0 whatever they are (1 when the run could not measure them).
+// ends with 0 whatever they are, and with 1 when the run could not measure
+// them, when the checked picture differs from its reference, or when the
+// program logged an error (bench/error_lines.h): the set-up's fail it before
+// the timing, the timed frames' after it, before any figure is printed.
 //
 // llvmpipe draws with as many threads as it would on a player's machine (one a
 // core) unless LP_NUM_THREADS is set. The launcher's settings are its defaults
@@ -51,6 +62,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -58,6 +70,8 @@
 #include <vector>
 
 #include "bench/decode_turns.h"
+#include "bench/error_lines.h"
+#include "bench/picture_check.h"
 #include "bench/plain_gl_loop.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/guest_runtime.h"
@@ -74,6 +88,7 @@
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
+#include "tests/app/background_work.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -88,12 +103,23 @@ constexpr int kProfiledFrames = 120;
 constexpr int kRecordedFrames = 600;
 constexpr int kStepLimit = 20000;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr int kCheckedFightFrame = 60;
+constexpr const char* kFightLine = "battle: round phase fight";
+// How long a frame before the timing waits for the work of other threads: far longer than a chunk read, a
+// decompression or a stream's start take on a loaded machine.
+constexpr std::chrono::milliseconds kBackgroundWorkLimit{10000};
 
+// kWaiting: up to the checked frame of the fight, each frame settled; kDone also when the check failed.
 enum class Phase { kWaiting, kTiming, kProfiling, kRecording, kDone };
+
+// The heap allocations the thread made, counted by the operator new below.
+thread_local uint64_t t_allocations = 0;
 
 struct Figures {
   std::vector<double> frame_ms;
   double frame_backend_ms = 0;               // the back end's own CPU time in the timed frames
+  uint64_t frame_allocations = 0;            // the guest thread's in the timed frames
+  uint64_t backend_allocations = 0;          // of those, made inside the back end's calls
   std::vector<double> backend_ms, plain_ms;  // per recorded frame
   int recorded_frames = 0;
   size_t draws = 0, plain_draws = 0;
@@ -105,6 +131,10 @@ struct Figures {
 
 std::atomic<Phase> g_phase{Phase::kWaiting};
 Figures g_figures;  // written on the guest's thread until g_phase is kDone
+// Set before the program starts: its log, and the error lines it writes.
+const qvr1::testing::LogCapture* g_log = nullptr;
+qvr1::bench::ErrorLines* g_errors = nullptr;
+std::atomic<bool> g_check_failed{false};
 // The GL back end, timed and recorded around.
 class ObservingBackend final : public gpu::GpuBackend {
  public:
@@ -152,9 +182,16 @@ class ObservingBackend final : public gpu::GpuBackend {
       g_figures.frame_backend_ms += inner_->LastFrameStats().cpu_ms;
       if (g_figures.frame_ms.size() == kTimedFrames) g_phase = Phase::kProfiling;
     }
+    if (g_phase == Phase::kWaiting) Settle(device);
   }
   bool ShowFrame(uint32_t device) override {
+    const uint64_t before = t_allocations;
     const bool shown = inner_->ShowFrame(device);
+    if (g_phase == Phase::kTiming) g_figures.backend_allocations += t_allocations - before;
+    // A frame's allocations run from one hand-over to the next, the present's own included.
+    if (counting_frame_) g_figures.frame_allocations += t_allocations - frame_allocations_start_;
+    counting_frame_ = g_phase == Phase::kTiming;
+    frame_allocations_start_ = t_allocations;
     frame_start_ = std::chrono::steady_clock::now();
     return shown;
   }
@@ -163,9 +200,43 @@ class ObservingBackend final : public gpu::GpuBackend {
   gpu::GpuBackendFrameStats LastFrameStats() const override { return inner_->LastFrameStats(); }
 
  private:
-  // While profiling, the call's time with its GPU work done, added to its kind.
+  // At the end of a frame before the timing: waits for the work the frame started on other threads; at the checked
+  // frame of the fight checks its picture and the set-up's error lines, and the timing starts or, when either
+  // fails, the run ends.
+  void Settle(uint32_t device) {
+    const std::string running = qvr1::testing::WaitForBackgroundWork(kBackgroundWorkLimit);
+    if (!running.empty()) {
+      std::fprintf(stderr, "%s was still under way %lld ms after a frame ended\n", running.c_str(),
+                   static_cast<long long>(kBackgroundWorkLimit.count()));
+      Fail();
+      return;
+    }
+    if (fight_frames_ == 0 && !g_log->Contains(kFightLine)) return;
+    if (++fight_frames_ < kCheckedFightFrame) return;
+    const bool matches = qvr1::bench::PictureMatches("gl frame bench", QVR1_BENCH_PICTURES_DIR, QVR1_BENCH_OUTPUT_DIR,
+                                                     "gl_frame_fight", inner_->LastFrame(device));
+    const bool logged = g_errors->Report("the set-up", "nothing is timed");
+    if (!matches || logged) {
+      Fail();
+      return;
+    }
+    g_phase = Phase::kTiming;
+  }
+  static void Fail() {
+    g_check_failed = true;
+    g_phase = Phase::kDone;
+  }
+
+  // While timing, the heap allocations the call makes are counted; while
+  // profiling, the call's time with its GPU work done is added to its kind.
   template <typename Call>
-  void Profiled(const std::string& kind, Call call) {
+  void Profiled(std::string_view kind, Call call) {
+    if (g_phase == Phase::kTiming) {
+      const uint64_t before = t_allocations;
+      call();
+      g_figures.backend_allocations += t_allocations - before;
+      return;
+    }
     if (g_phase != Phase::kProfiling) {
       call();
       return;
@@ -174,9 +245,10 @@ class ObservingBackend final : public gpu::GpuBackend {
     const auto start = std::chrono::steady_clock::now();
     call();
     glFinish();
-    g_figures.profile_ms[kind] +=
+    const std::string name(kind);
+    g_figures.profile_ms[name] +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    g_figures.profile_calls[kind] += 1;
+    g_figures.profile_calls[name] += 1;
   }
   static std::string DrawKind(uint32_t device) {
     if (g_phase != Phase::kProfiling) return {};
@@ -231,6 +303,9 @@ class ObservingBackend final : public gpu::GpuBackend {
   std::vector<qvr1::bench::RecordedDraw> recorded_;
   std::vector<qvr1::bench::PlainDraw> plain_draws_;
   std::chrono::steady_clock::time_point frame_start_ = std::chrono::steady_clock::now();
+  int fight_frames_ = 0;  // the fight's frames ended before the timing
+  bool counting_frame_ = false;
+  uint64_t frame_allocations_start_ = 0;
 };
 
 std::unique_ptr<gpu::GpuBackend> MakeObservedBackend() {
@@ -267,9 +342,20 @@ std::string LlvmpipeThreads() {
 
 }  // namespace
 
+// None is inlined: the compiler then sees each pair as the replaced operators it is, not as malloc() and delete.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  t_allocations += 1;
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
 int main(int argc, char** argv) {
   const bool multisampled = !(argc > 1 && std::string_view(argv[1]) == "--no-msaa");
   rex::InitializeGuestRuntime();
+  qvr1::bench::ErrorLines errors;
+  g_errors = &errors;
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
   if (!display.ok()) {
@@ -288,6 +374,7 @@ int main(int argc, char** argv) {
   gpu::GpuSetBackendFactory(&MakeObservedBackend);
   const std::string load_before = LoadAverage();
   qvr1::testing::LogCapture log;
+  g_log = &log;
   {
     rex::ui::WindowedAppContext context;
     if (!context.ok()) {
@@ -303,15 +390,14 @@ int main(int argc, char** argv) {
     enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
     enter.key.keysym.sym = SDLK_RETURN;
     SDL_PushEvent(&enter);  // Play
-    for (int step = 0; step < kStepLimit && g_phase != Phase::kDone; ++step) {
-      if (g_phase == Phase::kWaiting && log.Contains("battle: round phase fight")) g_phase = Phase::kTiming;
-      app->StepFrame();
-    }
+    for (int step = 0; step < kStepLimit && g_phase != Phase::kDone; ++step) app->StepFrame();
     const Phase reached = g_phase.exchange(Phase::kDone);
+    const bool timed_logged = !g_check_failed && errors.Report("the timed frames", "their times are not what they say");
     app->OnDestroy();
     const std::filesystem::path settings = qvr1::settings::UserSettingsPath();
     std::filesystem::remove(settings);
     std::filesystem::remove(settings.string() + ".bak");
+    if (g_check_failed || timed_logged || errors.Report("the program's end", "its run did not end cleanly")) return 1;
     if (reached != Phase::kDone) {
       std::fprintf(stderr, "the demo battle ended before the frames were measured (%zu timed, %d recorded)\n",
                    g_figures.frame_ms.size(), g_figures.recorded_frames);
@@ -330,6 +416,9 @@ int main(int argc, char** argv) {
       LlvmpipeThreads().c_str(), times.size(), qvr1::bench::Sum(times) / count, qvr1::bench::Percentile(times, 0.5),
       g_figures.frame_backend_ms / count, qvr1::bench::Percentile(times, 0.99), qvr1::bench::Percentile(times, 1.0),
       over, kFrameBudgetMs);
+  std::printf("heap allocations of the guest thread a fight frame: %.1f, %.1f of them in the back end's calls\n",
+              static_cast<double>(g_figures.frame_allocations) / count,
+              static_cast<double>(g_figures.backend_allocations) / count);
   const double profiled = g_figures.profiled_frames;
   std::vector<std::pair<double, std::string>> kinds;
   double accounted = 0;

@@ -5,19 +5,14 @@
 // each state in order; each demo battle fights its 1,900 frames and ends, and
 // nothing on the way logs an error.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/app/program_run.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/scoped_temp_dir.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/app/test_game_program.h"
 
 namespace {
 
@@ -31,7 +26,6 @@ using namespace std::chrono_literals;
 // as the whole suite's other programs keep it, the game can run at a tenth of
 // its pace).
 constexpr auto kStepLimit = 600s;
-constexpr auto kEndLimit = 30s;
 constexpr int kLoops = 2;
 
 constexpr const char* kFlowPrefix = "scene flow: ";
@@ -73,17 +67,11 @@ struct LogUpTo {
 LogUpTo ReadLogUpTo(const fs::path& file, size_t flow_lines) {
   LogUpTo log;
   size_t flow_seen = 0;
-  std::istringstream lines(qvr1::testing::ReadTextFile(file));
-  for (std::string line; flow_seen < flow_lines && std::getline(lines, line);) {
-    if (line.find("] [error] ") != std::string::npos) log.errors.push_back(line);
-    size_t message = 0;
-    for (int field = 0; field < 3 && message != std::string::npos; ++field) {
-      message = line.find("] ", message);
-      if (message != std::string::npos) message += 2;
-    }
-    if (message == std::string::npos) continue;
-    log.messages.push_back(line.substr(message));
-    if (log.messages.back().starts_with(kFlowPrefix)) ++flow_seen;
+  for (const qvr1::testing::LogLine& line : qvr1::testing::ReadLogLines(file)) {
+    if (flow_seen == flow_lines) break;
+    if (line.level == "error") log.errors.push_back(line.message);
+    log.messages.push_back(line.message);
+    if (line.message.starts_with(kFlowPrefix)) ++flow_seen;
   }
   return log;
 }
@@ -108,29 +96,21 @@ int BattlesFought(const std::vector<std::string>& messages) {
 }
 
 TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainAndTwoDemoLoopsWithoutAnError) {
-  qvr1::testing::ScopedTempDir folder;
-  const fs::path game = folder.path() / "game";
-  qvr1::testing::BuildTestGameData(game);
-  qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
-  ASSERT_TRUE(display.ok()) << display.error();
-  const fs::path log_file = folder.path() / "run.log";
-  qvr1::testing::ProgramRun run(QVR1_PROGRAM,
-                                {"--qvr1_skip_launcher=true", "--log_file=" + log_file.string(), game.string()},
-                                display.display(), folder.path());
+  qvr1::testing::TestGameProgram program;
+  ASSERT_TRUE(program.Start());
   const std::vector<std::string> chain = Chain();
   size_t reached = 0;  // the states followed so far
   for (size_t at = 0; reached < chain.size(); ++reached) {
-    const std::optional<size_t> next = run.WaitForOutputAfter(at, chain[reached], kStepLimit);
+    const std::optional<size_t> next = program.run().WaitForOutputAfter(at, chain[reached], kStepLimit);
     if (!next) break;
     at = *next;
   }
-  run.Signal(SIGTERM);
-  EXPECT_TRUE(run.WaitForExit(kEndLimit).has_value()) << "still running after SIGTERM";
+  program.End();
   ASSERT_EQ(reached, chain.size()) << "the chain stalled after state " << reached << " of " << chain.size()
                                    << ", waiting for \"" << chain[reached] << "\"\n"
-                                   << run.output();
+                                   << program.run().output();
 
-  const LogUpTo log = ReadLogUpTo(log_file, chain.size());
+  const LogUpTo log = ReadLogUpTo(program.log_file(), chain.size());
   std::vector<std::string> flow;
   for (const std::string& message : log.messages) {
     if (message.starts_with(kFlowPrefix)) flow.push_back(message);

@@ -25,16 +25,14 @@ constexpr QueuedScene kSecondFollowQueue[] = {{kScreenAScene, 0}};
 // The flow screen's own strip sheet and picture set (its other two files are the top menu's).
 constexpr int32_t kFlowScreenStrips = 2370;
 constexpr int32_t kFlowScreenPictures = 2371;
-// Screen P's own sheet and textures and its music (its skill card, model and
-// skill picture are files other screens show too: shared_screen_files.h).
+// Screen P's own sheet and textures (its skill card, model and skill picture
+// are files other screens show too: shared_screen_files.h).
 constexpr int32_t kScreenPSheet = 2327;
 constexpr int32_t kScreenPTextures = 2328;
-constexpr int32_t kScreenPMusic = 1186;
 // Screen H's sheet and element textures, and its music.
 constexpr int32_t kScreenHSheet = 919;
 constexpr int32_t kScreenHTextures = 920;
 constexpr int32_t kScreenHMusic = 1258;
-constexpr double kMusicSeconds = 3.0;
 
 }  // namespace
 
@@ -48,10 +46,11 @@ std::vector<ImageWord> Mode1ChainImageWords() {
 }
 
 void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
-  PutArchiveEntry(entries, kMode1OpeningBankFile, DemoEventBankFile());
-  PutArchiveEntry(entries, kMode1FollowBankFile,
-                  EventSceneBankFile(kFollowQueue, EventAward{kMode1AwardPoints, kMode1AwardFighter}));
-  PutArchiveEntry(entries, kMode1SecondFollowBankFile, EventSceneBankFile(kSecondFollowQueue));
+  PutArchiveEntry(entries, kMode1OpeningBankFile, EventSceneBankFile(EventCard::kMode1Opening, {}));
+  PutArchiveEntry(
+      entries, kMode1FollowBankFile,
+      EventSceneBankFile(EventCard::kMode1Chapter, kFollowQueue, EventAward{kMode1AwardPoints, kMode1AwardFighter}));
+  PutArchiveEntry(entries, kMode1SecondFollowBankFile, EventSceneBankFile(EventCard::kMode1Show, kSecondFollowQueue));
   PutArchiveEntry(entries, kFlowScreenStrips, FlowScreenStripSheet());
   PutArchiveEntry(entries, kFlowScreenPictures, FlowScreenPicturePackage());
   PutArchiveEntry(entries, kScreenPSheet, ScreenPPictureSheet());
@@ -61,8 +60,8 @@ void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutMode1ChainStreams(std::vector<std::vector<uint8_t>>& entries) {
-  PutArchiveEntry(entries, kScreenPMusic, StreamTuneWaveFile(kScreenPMusic, kMusicSeconds));
-  PutArchiveEntry(entries, kScreenHMusic, StreamTuneWaveFile(kScreenHMusic, kMusicSeconds));
+  PutArchiveEntry(entries, kScreenPMusic, StreamTuneLoopFile(kScreenPMusic));
+  PutArchiveEntry(entries, kScreenHMusic, StreamTuneLoopFile(kScreenHMusic));
 }
 
 }  // namespace qvr1::testing

@@ -3,8 +3,8 @@
 
 #include "game/core/tasks/task_create_named.h"
 #include "game/render/batch/screen_offset.h"
+#include "game/render/resources/loader_records.h"
 #include "game/render/work/system_work_address.h"
-#include "game/services/loader/loader_records.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/transition/constants.h"
