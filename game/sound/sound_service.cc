@@ -15,7 +15,15 @@ class GameSoundService final : public SoundService {
   int32_t StreamPlay(int32_t channel, uint32_t entry_id, int32_t policy) override {
     return ::StreamPlay(channel, entry_id, policy);
   }
+  int32_t StreamPlayFileByName(int32_t channel, uint32_t name, int32_t policy) override {
+    return ::StreamPlayFileByName(channel, name, policy);
+  }
+  int32_t StreamPlayMemory(int32_t channel, uint32_t data, int32_t policy) override {
+    return ::StreamPlayMemory(channel, data, policy);
+  }
   void StreamStop(int32_t channel) override { ::StreamStop(channel); }
+  int32_t StreamRefreshStatus(int32_t channel) override { return ::StreamRefreshStatus(channel); }
+  int32_t StreamFailed(int32_t channel) override { return ::StreamFailed(channel); }
   int32_t StreamIsStopped(int32_t channel) override { return ::StreamIsStopped(channel); }
   int32_t StreamIsPlaying(int32_t channel) override { return ::StreamIsPlaying(channel); }
   void StreamPause(int32_t channel, int32_t flag) override { ::StreamPause(channel, flag); }

@@ -1,5 +1,5 @@
 // The sound service: the streamed channels' plays, stops, pauses, volumes and
-// status, and the sound commands that load, stop and kill banks, set the
+// status (failure included), and the sound commands that load, stop and kill banks, set the
 // master volume, the output mode and the master effect. The game calls them
 // through SoundCalls(), whose default service calls the functions
 // (stream_channels.h, sound_commands.h, game/services/audio/audio_engine.h);
@@ -14,7 +14,11 @@ class SoundService {
   virtual ~SoundService() = default;
 
   virtual int32_t StreamPlay(int32_t channel, uint32_t entry_id, int32_t policy) = 0;
+  virtual int32_t StreamPlayFileByName(int32_t channel, uint32_t name, int32_t policy) = 0;
+  virtual int32_t StreamPlayMemory(int32_t channel, uint32_t data, int32_t policy) = 0;
   virtual void StreamStop(int32_t channel) = 0;
+  virtual int32_t StreamRefreshStatus(int32_t channel) = 0;
+  virtual int32_t StreamFailed(int32_t channel) = 0;
   virtual int32_t StreamIsStopped(int32_t channel) = 0;
   virtual int32_t StreamIsPlaying(int32_t channel) = 0;
   virtual void StreamPause(int32_t channel, int32_t flag) = 0;

@@ -30,7 +30,17 @@ class SoundCallsNoted final : public SoundService {
   int32_t StreamPlay(int32_t channel, uint32_t entry_id, int32_t policy) override {
     return Noted<&::StreamPlay>("StreamPlay", channel, entry_id, policy);
   }
+  int32_t StreamPlayFileByName(int32_t channel, uint32_t name, int32_t policy) override {
+    return Noted<&::StreamPlayFileByName>("StreamPlayFileByName", channel, name, policy);
+  }
+  int32_t StreamPlayMemory(int32_t channel, uint32_t data, int32_t policy) override {
+    return Noted<&::StreamPlayMemory>("StreamPlayMemory", channel, data, policy);
+  }
   void StreamStop(int32_t channel) override { Noted<&::StreamStop>("StreamStop", channel); }
+  int32_t StreamRefreshStatus(int32_t channel) override {
+    return Noted<&::StreamRefreshStatus>("StreamRefreshStatus", channel);
+  }
+  int32_t StreamFailed(int32_t channel) override { return Noted<&::StreamFailed>("StreamFailed", channel); }
   int32_t StreamIsStopped(int32_t channel) override { return Noted<&::StreamIsStopped>("StreamIsStopped", channel); }
   int32_t StreamIsPlaying(int32_t channel) override { return Noted<&::StreamIsPlaying>("StreamIsPlaying", channel); }
   void StreamPause(int32_t channel, int32_t flag) override { Noted<&::StreamPause>("StreamPause", channel, flag); }

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
@@ -106,7 +105,7 @@ void ScreenAWaitFiles(uint32_t task) {
 
 void ScreenAWaitMusic(uint32_t task) {
   // Music that cannot play (StreamFailed logs it) does not hold the show.
-  if (SoundCalls().StreamIsPlaying(0) == 0 && QVR1_STEP(StreamFailed, 0) == 0) return;
+  if (SoundCalls().StreamIsPlaying(0) == 0 && SoundCalls().StreamFailed(0) == 0) return;
   FlowRequestAfterScreen();
   ScreenCalls().TransitionStartUncoverFull(sa::kTransitionType, 0u);
   SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[0].Get());

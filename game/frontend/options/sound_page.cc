@@ -4,7 +4,6 @@
 
 #include "game/core/math/guest_float.h"
 #include "game/core/math/math_types.h"
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/options/big_menu_elements.h"
 #include "game/frontend/options/big_menu_top.h"
 #include "game/frontend/options/big_menu_work.h"
@@ -276,7 +275,7 @@ void BigMenuSoundRowEffect(int32_t selected) {
       },
       [](float v) {
         SoundCalls().StreamSetVolume(1, v);
-        QVR1_STEP(StreamPlayMemory, 1, gBigMenuWork->preview_sound.Get(), 0);
+        SoundCalls().StreamPlayMemory(1, gBigMenuWork->preview_sound.Get(), 0);
         SoundCalls().StreamPause(1, 0);
       });
   BigMenuGaugeKnobUpdate(2);

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/audio/constants.h"
 #include "game/script/command_helpers/command_arguments.h"
@@ -52,7 +51,7 @@ int32_t StartStream(uint32_t thread, StreamSource source, std::string_view comma
     return kStreamNoChannel;
   }
   const uint32_t address = record.v[kRegDataStart] + static_cast<uint32_t>(word);
-  return QVR1_STEP(StreamPlayFileByName, channel, address, kStreamRestartPolicy);
+  return SoundCalls().StreamPlayFileByName(channel, address, kStreamRestartPolicy);
 }
 
 uint32_t Play(uint32_t thread, StreamSource source, std::string_view command) {

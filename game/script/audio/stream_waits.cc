@@ -2,7 +2,6 @@
 // once it plays, and the waits until a stream is over.
 #include <bit>
 
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/audio/constants.h"
 #include "game/script/audio/stream_commands.h"
@@ -11,6 +10,7 @@
 #include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "media/player/player_handle.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -58,7 +58,7 @@ uint32_t PlayThenWait(uint32_t work, uint32_t thread, uint32_t (*play)(uint32_t,
 // A stream is over when its channel is idle or at its play end, or when its player failed.
 bool StreamOver(int32_t channel) {
   if (SoundCalls().StreamIsStopped(channel) != 0) return true;
-  return channel >= 0 && QVR1_STEP(StreamRefreshStatus, channel) == kMediaPlayerError;
+  return channel >= 0 && SoundCalls().StreamRefreshStatus(channel) == kMediaPlayerError;
 }
 
 }  // namespace
