@@ -63,6 +63,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ class DeviceStepSink : public StepWatcher {
 };
 
 struct Harness {
-  Harness() : watch(sink) {
+  Harness() : watch(sink), sound_calls(sink) {
     rex::Store<float>(qvr1::core::kImageZeroAddress, 0.0f);
     rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);
     for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
@@ -172,6 +173,7 @@ struct Harness {
   uint32_t camera = 0;
   DeviceStepSink sink;
   StepWatchScope watch;
+  qvr1::testing::SoundCallsNoted sound_calls;
 };
 
 // Every list linked both ways and counted, and no more nodes than the pool has.

@@ -20,6 +20,7 @@
 #include "game/script/resources/slot_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size > kRecordBytes * kMaxRecords) return 0;
   Harness& harness = *GuestFuzzHarness<Harness>();
   StepWatchScope watch(harness.take_over);
+  qvr1::testing::SoundCallsNoted sound_calls(harness.take_over);
   EventModelViewsReset(gEventModelViews.address());
   const auto [task, work, thread] = SpawnFuzzScriptThread(harness.context);
   ScriptThread& record = ScriptThreadAt(thread);

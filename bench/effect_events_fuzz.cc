@@ -28,6 +28,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class EffectEventsStage : public qvr1::testing::BatchTest {
 };
 
 struct Harness {
-  Harness() : watch(sink) {
+  Harness() : watch(sink), sound_calls(sink) {
     TaskSystemInit(256, 64);
     *gBattleWork = gBattleWorkBlock.address();
     rex::Store<float>(qvr1::fx::kImageOne, 1.0f);
@@ -60,6 +61,7 @@ struct Harness {
   EffectEventsStage stage;
   EffectEventsStepSink sink;
   StepWatchScope watch;
+  qvr1::testing::SoundCallsNoted sound_calls;
 };
 
 void EffectEventsCheck() {

@@ -52,6 +52,7 @@
 #include "tests/support/event_scene_files.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/script_image_tables.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size > kMaxBank) return 0;
   Harness& harness = *GuestFuzzHarness<Harness>();
   StepWatchScope watch(harness.steps);
+  qvr1::testing::SoundCallsNoted sound_calls(harness.steps);
   harness.Reset();
   std::memcpy(rex::GuestPtr<uint8_t>(harness.bank), input, size);
   const uint32_t address = qvr1::testing::LoaderPools::Finished(harness.bank);

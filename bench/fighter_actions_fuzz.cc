@@ -48,6 +48,7 @@
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ struct Harness : PoolFileHarness {
   Harness()
       : skills(rex::memory::GuestMemory::Instance().Allocate(rex::memory::Arena::kHeap,
                                                              kSkillTableEntries * sizeof(SkillRecord), 0x1000)),
-        watch(sink) {
+        watch(sink),
+        sound_calls(sink) {
     *gSystemWork = system_work.address();
   }
   // A system work block whose sound driver was never started: the stream command's voice cue stop finds its
@@ -113,6 +115,7 @@ struct Harness : PoolFileHarness {
   uint32_t skills;  // the skill table, filled from each input
   FuzzStepSink sink;
   StepWatchScope watch;
+  qvr1::testing::SoundCallsNoted sound_calls;
 };
 
 // Adds the block's address to each pointer word of a form-B table that lies in the file, unchecked.

@@ -63,6 +63,7 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/demo_battle_sound_stage_files.h"
 #include "tests/support/demo_battle_stage_files.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/stage_image_tables.h"
 #include "tests/support/step_recorder.h"
 
@@ -112,6 +113,7 @@ class FighterFrameStage : public qvr1::testing::FighterCoreTest {
       // Loading stops the streams, which the bench has none of.
       qvr1::testing::StepRecorder loading;
       const StepWatchScope watch(loading);
+      const qvr1::testing::SoundCallsNoted sound_calls(loading);
       if (!LoadFighters(loading, plans[0], plans[1])) FighterBenchDie("the fighters were refused");
       FighterStartTasks();
     }

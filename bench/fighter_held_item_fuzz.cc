@@ -20,6 +20,7 @@
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -48,11 +49,12 @@ class HeldItemStepSink : public StepWatcher {
 };
 
 struct Harness : PoolFileHarness {
-  Harness() : model(MakeHeldItemModel()), watch(sink) {}
+  Harness() : model(MakeHeldItemModel()), watch(sink), sound_calls(sink) {}
   qvr1::testing::LoaderPools loader;
   uint32_t model;
   HeldItemStepSink sink;
   StepWatchScope watch;
+  qvr1::testing::SoundCallsNoted sound_calls;
 };
 
 }  // namespace

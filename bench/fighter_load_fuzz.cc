@@ -37,6 +37,7 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/demo_battle_fighter_files.h"
 #include "tests/support/fighter_model_plan.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -162,6 +163,7 @@ class FighterLoadFuzzStage : public qvr1::testing::FighterCoreTest {
   std::vector<uint8_t> own_[kFighterFuzzParts];
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::unique_ptr<qvr1::testing::SyntheticFighter> builder_;
 };
 

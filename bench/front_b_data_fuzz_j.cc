@@ -35,7 +35,9 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/screen_calls_noted.h"
 #include "tests/support/screen_j_files.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -64,6 +66,8 @@ class ScreenJFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Bat
     gSystem->resource_holder.object = registry_;
     *gTextureLoadWaitMs = 0;
     scope_.emplace(steps_);
+    sound_calls_.emplace(steps_);
+    screen_calls_.emplace(steps_);
   }
   void TestBody() override {}
 
@@ -138,6 +142,8 @@ class ScreenJFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testing::Bat
   uint32_t registry_ = 0;
   qvr1::testing::StepRecorder steps_;
   std::optional<StepWatchScope> scope_;
+  std::optional<qvr1::testing::SoundCallsNoted> sound_calls_;
+  std::optional<qvr1::testing::ScreenCallsNoted> screen_calls_;
   const uint8_t* control_ = nullptr;
   const uint8_t* file_ = nullptr;
   size_t file_size_ = 0;

@@ -69,6 +69,8 @@
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/ui/test_sheets.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -123,6 +125,8 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
     };
     steps_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     scope_.emplace(steps_);
+    sound_calls_.emplace(steps_);
+    screen_calls_.emplace(steps_);
   }
   void TestBody() override {}
   qvr1::testing::StepRecorder& steps() { return steps_; }
@@ -325,6 +329,8 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
   std::unique_ptr<qvr1::testing::LoaderPools> pools_;
   qvr1::testing::StepRecorder steps_;
   std::optional<StepWatchScope> scope_;
+  std::optional<qvr1::testing::SoundCallsNoted> sound_calls_;
+  std::optional<qvr1::testing::ScreenCallsNoted> screen_calls_;
   const uint8_t* file_ = nullptr;
   size_t file_size_ = 0;
   int32_t file_id_ = 0;

@@ -47,6 +47,8 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -113,7 +115,7 @@ void WritePackage(GuestFile& file, int32_t count) {
 // area, a system work block and the hub's record 0.
 class HubFilesFuzzStage : public qvr1::testing::ModelTest {
  public:
-  HubFilesFuzzStage() : watch_(sink_) {
+  HubFilesFuzzStage() : watch_(sink_), sound_calls_(sink_), screen_calls_(sink_) {
     SetUp();
     TaskSystemInit(64, 64);
     if (*gSystemWork == 0) *gSystemWork = PoolAlloc(sizeof(SystemWork), 0, 0, 0);
@@ -228,6 +230,8 @@ class HubFilesFuzzStage : public qvr1::testing::ModelTest {
 
   HubFilesStepSink sink_;
   StepWatchScope watch_;
+  qvr1::testing::SoundCallsNoted sound_calls_;
+  qvr1::testing::ScreenCallsNoted screen_calls_;
   std::optional<GuestFile> input_;
   std::optional<GuestFile> known_;
   uint32_t known_model_ = 0;

@@ -30,6 +30,8 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -65,6 +67,8 @@ class PagesFuzzStage : public qvr1::testing::GuestTest {
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.otherwise = qvr1::testing::kSkip;
     scope_.emplace(recorder_);
+    sound_calls_.emplace(recorder_);
+    screen_calls_.emplace(recorder_);
   }
   void TestBody() override {}
 
@@ -148,6 +152,8 @@ class PagesFuzzStage : public qvr1::testing::GuestTest {
   std::optional<qvr1::testing::LoaderPools> pools_;
   qvr1::testing::StepRecorder recorder_;
   std::optional<StepWatchScope> scope_;
+  std::optional<qvr1::testing::SoundCallsNoted> sound_calls_;
+  std::optional<qvr1::testing::ScreenCallsNoted> screen_calls_;
   FileBytes files_[3];
 };
 

@@ -59,7 +59,9 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/hub_files.h"
+#include "tests/support/screen_calls_noted.h"
 #include "tests/support/shared_screen_files.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -123,6 +125,8 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
     gDialog->kind = kDialogNone;
     SkillsAndRecord();
     const StepWatchScope watch(files_);
+    const qvr1::testing::SoundCallsNoted sound_calls(files_);
+    const qvr1::testing::ScreenCallsNoted screen_calls(files_);
     ScreenBLoad();
     ScreenBStart();
     Frame();

@@ -57,6 +57,8 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/live_tasks.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -91,6 +93,8 @@ class RecordFuzzStage : public qvr1::testing::BatchTest {
     recorder_.otherwise = qvr1::testing::kSkip;
     recorder_.keeps_heard = false;
     scope_.emplace(recorder_);
+    sound_calls_.emplace(recorder_);
+    screen_calls_.emplace(recorder_);
     // A skill table with costs 1 to 7, groups with allowances and prerequisites.
     for (int32_t s = 0; s < kSkillTableEntries; ++s) {
       SkillRecord& r = rex::GuestPtr<SkillRecord>(skills_.address())[s];
@@ -240,6 +244,8 @@ class RecordFuzzStage : public qvr1::testing::BatchTest {
   std::optional<qvr1::testing::LoaderPools> pools_;
   qvr1::testing::StepRecorder recorder_;
   std::optional<StepWatchScope> scope_;
+  std::optional<qvr1::testing::SoundCallsNoted> sound_calls_;
+  std::optional<qvr1::testing::ScreenCallsNoted> screen_calls_;
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/script/flow/record_commands.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size > kRecordBytes * kMaxRecords) return 0;
   Harness& harness = *GuestFuzzHarness<Harness>();
   StepWatchScope watch(harness.take_over);
+  qvr1::testing::SoundCallsNoted sound_calls(harness.take_over);
   *gSceneParams = SceneParams{};
   const auto [task, work, thread] = SpawnFuzzScriptThread(harness.context);
   ScriptThread& record = ScriptThreadAt(thread);

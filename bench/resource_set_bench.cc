@@ -49,6 +49,8 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/resource_set_files.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 
 namespace {
@@ -109,6 +111,8 @@ class ResourceSetFrameStage : public qvr1::testing::BatchTest {
     *gFrontResourceSet = FrontResourceSet{};
     *gFrontSetLastVariant = kResourceSetVariant;
     const StepWatchScope watch(files_);
+    const qvr1::testing::SoundCallsNoted sound_calls(files_);
+    const qvr1::testing::ScreenCallsNoted screen_calls(files_);
     FrontResourceSetLoad();
     ResourceSetScreenStart();
     const uint32_t select = rex::GuestAddressOfFunction<&FrontSetStateSelect>();

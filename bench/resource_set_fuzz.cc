@@ -34,6 +34,8 @@
 #include "tests/game/platform/renderer_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -65,6 +67,8 @@ class ResourceSetFuzzStage : public qvr1::testing::RendererTest {
       recorder_.stand_ins[step] = qvr1::testing::Gives(StepValue{});
     }
     scope_.emplace(recorder_);
+    sound_calls_.emplace(recorder_);
+    screen_calls_.emplace(recorder_);
   }
   void TestBody() override {}
 
@@ -142,6 +146,8 @@ class ResourceSetFuzzStage : public qvr1::testing::RendererTest {
   std::optional<qvr1::testing::LoaderPools> pools_;
   qvr1::testing::StepRecorder recorder_;
   std::optional<StepWatchScope> scope_;
+  std::optional<qvr1::testing::SoundCallsNoted> sound_calls_;
+  std::optional<qvr1::testing::ScreenCallsNoted> screen_calls_;
   const uint8_t* file_ = nullptr;
   size_t file_size_ = 0;
 };

@@ -23,6 +23,8 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/sys/memory.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -93,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     SaveRecordFuzzSteps steps;
     const StepWatchScope watch(steps);
+    const qvr1::testing::SoundCallsNoted sound_calls(steps);
+    const qvr1::testing::ScreenCallsNoted screen_calls(steps);
     SettingsApplyLoaded();
     PadAssignApply(0);
     PadAssignApply(1);

@@ -42,6 +42,8 @@
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
 #include "tests/game/services/loader_counts.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -81,6 +83,8 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
       return std::monostate{};
     };
     scope_.emplace(steps_);
+    sound_calls_.emplace(steps_);
+    screen_calls_.emplace(steps_);
   }
   void TestBody() override {}
 
@@ -166,6 +170,8 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
   }
 
   std::optional<StepWatchScope> scope_;
+  std::optional<qvr1::testing::SoundCallsNoted> sound_calls_;
+  std::optional<qvr1::testing::ScreenCallsNoted> screen_calls_;
   const uint8_t* control_ = nullptr;
   const uint8_t* file_ = nullptr;
   size_t file_size_ = 0;

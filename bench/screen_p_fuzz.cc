@@ -31,6 +31,8 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -59,6 +61,8 @@ class ScreenPFuzzStage : public qvr1::testing::GuestTest {
       return dialog_result_;
     };
     scope_.emplace(recorder_);
+    sound_calls_.emplace(recorder_);
+    screen_calls_.emplace(recorder_);
   }
   void TestBody() override {}
 
@@ -138,6 +142,8 @@ class ScreenPFuzzStage : public qvr1::testing::GuestTest {
   std::optional<qvr1::testing::LoaderPools> pools_;
   qvr1::testing::StepRecorder recorder_;
   std::optional<StepWatchScope> scope_;
+  std::optional<qvr1::testing::SoundCallsNoted> sound_calls_;
+  std::optional<qvr1::testing::ScreenCallsNoted> screen_calls_;
   const uint8_t* file_ = nullptr;
   size_t file_size_ = 0;
   int32_t dialog_result_ = 0;

@@ -23,6 +23,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   harness.check.data_start = harness.data;
   harness.check.data_end = harness.data + length;
   StepWatchScope watch(harness.check);
+  qvr1::testing::SoundCallsNoted sound_calls(harness.check);
   ScriptPushWord(record, offset);
   EventCmdFileRequest(harness.work, thread);
   ScriptPopWord(record);

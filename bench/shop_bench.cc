@@ -44,6 +44,8 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/live_tasks.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -76,6 +78,8 @@ class ShopFrameStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batch
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.otherwise = qvr1::testing::kSkip;
     watch_.emplace(recorder_);
+    sound_calls_.emplace(recorder_);
+    screen_calls_.emplace(recorder_);
     ScreenELoad();
     ScreenEStart();
     for (int f = 0; f < 60; ++f) Frame(0, 0);
@@ -90,6 +94,8 @@ class ShopFrameStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batch
   }
   void Stop() {
     ScreenERelease();
+    sound_calls_.reset();
+    screen_calls_.reset();
     watch_.reset();
     pools_.reset();
     TearDown();
@@ -135,6 +141,8 @@ class ShopFrameStage : public qvr1::testing::OptionsFixture<qvr1::testing::Batch
   qvr1::testing::GuestRegion record_{kSaveRecordSize};
   qvr1::testing::StepRecorder recorder_;
   std::optional<StepWatchScope> watch_;
+  std::optional<qvr1::testing::SoundCallsNoted> sound_calls_;
+  std::optional<qvr1::testing::ScreenCallsNoted> screen_calls_;
   uint32_t counter_ = 0;
   size_t drawn_ = 0;
 };

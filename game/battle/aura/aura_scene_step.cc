@@ -6,10 +6,10 @@
 #include "game/battle/state/battle_files.h"
 #include "game/battle/state/battle_sound.h"
 #include "game/battle/state/battle_work.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/battle_scene/battle_scene_tasks.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -40,7 +40,7 @@ static_assert(offsetof(SoundBankSetView, files) == offsetof(BattleSceneFileEntry
 
 void BattleSceneStep() {
   BattleSoundStopBanks();
-  QVR1_STEP(StreamStop, kEveryChannel);
+  SoundCalls().StreamStop(kEveryChannel);
   const uint32_t sets = gBattleSceneWork->files.address();
   if (sets == 0u) {
     BattleLog().error("battle scene: no sound-bank sets to take; its banks stay unloaded");

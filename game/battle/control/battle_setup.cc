@@ -23,6 +23,7 @@
 #include "game/script/engine/script_context.h"
 #include "game/services/input/pads.h"
 #include "game/services/input/vibration.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
 
@@ -94,7 +95,7 @@ void BattleTeardown() {
   QVR1_STEP(PadClearInput, 1u);
   FreeSceneLight(work->scene_light0);
   FreeSceneLight(work->scene_light1);
-  QVR1_STEP(StreamStop, kEveryChannel);
+  SoundCalls().StreamStop(kEveryChannel);
   BattleFileDrop(work->data_file);
   work->data_file_data = 0u;
   // Words the start had not adopted yet: the banks' requests and the last request of the set-up.

@@ -45,6 +45,7 @@
 #include "game/services/loader/file_words.h"
 #include "game/services/loader/loader.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -133,7 +134,7 @@ void StartMusic(BattleWork& work) {
   }
   if (work.params.music_number < 0) return;
   const int32_t entry = BattleMusicEntry(work.params.music_number);
-  if (entry >= 0) QVR1_STEP(StreamPlay, 0, static_cast<uint32_t>(entry), 0);
+  if (entry >= 0) SoundCalls().StreamPlay(0, static_cast<uint32_t>(entry), 0);
 }
 
 // The four frame tasks; false when one could not be created.
@@ -236,7 +237,7 @@ void BattleStartLoadBanks(uint32_t task) {
   if (set < record.work[kStartSetCount]) {
     SoundBankSet& bank = work->sound_bank_sets[set];
     if (record.work[kStartStep] == 0u) {
-      QVR1_STEP(SoundCommandLoadBank, rex::GuestAddressOf(&bank.cue));
+      SoundCalls().SoundCommandLoadBank(rex::GuestAddressOf(&bank.cue));
       record.work[kStartStep] = 1u;
     } else {
       // The second half: the bank service of the third file's cue does nothing, so this frame only passes.

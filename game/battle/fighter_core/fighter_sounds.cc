@@ -3,9 +3,9 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -47,7 +47,7 @@ bool VoiceRoll(int32_t chance) {
   return r - 100 * (r / 100) + 1 <= chance;
 }
 
-void VoiceStopStream(const FighterWork& f) { QVR1_STEP(StreamStop, f.player_index == 0 ? 1 : 2); }
+void VoiceStopStream(const FighterWork& f) { SoundCalls().StreamStop(f.player_index == 0 ? 1 : 2); }
 
 }  // namespace
 

@@ -9,8 +9,8 @@
 #include "game/battle/script_commands/script_command_support.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/character_table.h"
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
@@ -182,8 +182,8 @@ uint32_t StreamCmdPlay(uint32_t, uint32_t thread) {
   }
   const int32_t entry = StreamEntry(row, index);
   if (entry < 0) return kScriptContinue;
-  QVR1_STEP(StreamPause, channel, 1);
-  QVR1_STEP(StreamPlay, channel, static_cast<uint32_t>(entry), 0);
+  SoundCalls().StreamPause(channel, 1);
+  SoundCalls().StreamPlay(channel, static_cast<uint32_t>(entry), 0);
   battle->stream_pause_marks[channel] = kStreamHeld;
   battle->stream_pause_entries[channel] = static_cast<int16_t>(index);
   battle->stream_pause_rows[channel] = static_cast<int16_t>(row);
@@ -194,13 +194,13 @@ uint32_t StreamCmdPlay(uint32_t, uint32_t thread) {
 uint32_t StreamCmdResume(uint32_t, uint32_t thread) {
   const int32_t channel = CommandWord(thread, 0);
   if (!BattleStreamChannel(channel, "stream resume")) return kScriptContinue;
-  QVR1_STEP(StreamPause, channel, 0);
+  SoundCalls().StreamPause(channel, 0);
   if (BattleWork* battle = BattleWorkGet()) battle->stream_pause_marks[channel] = kStreamReleased;
   return kScriptContinue;
 }
 
 uint32_t StreamCmdStop(uint32_t, uint32_t thread) {
-  QVR1_STEP(StreamStop, CommandWord(thread, 0));
+  SoundCalls().StreamStop(CommandWord(thread, 0));
   return kScriptContinue;
 }
 
@@ -211,7 +211,7 @@ uint32_t StreamCmdSetVolume(uint32_t, uint32_t thread) {
   if (channel == 0) factor = volumes[0];
   if (channel == 1 || channel == 2) factor = volumes[2];
   if (channel == kScriptStreamChannel) factor = volumes[1];
-  QVR1_STEP(StreamSetVolume, channel, CommandFloat(thread, 0) * factor);
+  SoundCalls().StreamSetVolume(channel, CommandFloat(thread, 0) * factor);
   return kScriptContinue;
 }
 

@@ -5,9 +5,9 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/constants.h"
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
 #include "sdk/crt/runtime.h"
@@ -34,9 +34,9 @@ void NoBattle(const char* caller) { BattleLog().error("battle: {} without a batt
 }  // namespace
 
 void BattleSoundStopBanks() {
-  for (int32_t bank = 0; bank < kBattleSoundBanks; ++bank) QVR1_STEP(SoundCommandStopSound, bank, kEverySound, 1);
-  QVR1_STEP(SoundCommandKillBank, kKillEveryBank);
-  QVR1_STEP(SoundCommandStopBank, kEveryBank);
+  for (int32_t bank = 0; bank < kBattleSoundBanks; ++bank) SoundCalls().SoundCommandStopSound(bank, kEverySound, 1);
+  SoundCalls().SoundCommandKillBank(kKillEveryBank);
+  SoundCalls().SoundCommandStopBank(kEveryBank);
 }
 
 void BattleStopVoiceStreams() {

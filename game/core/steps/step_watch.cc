@@ -12,8 +12,12 @@ int running_steps = 0;
 }  // namespace
 
 std::optional<StepValue> Hear(std::string_view name, std::span<const StepValue> arguments) {
+  return Hear(*installed, name, arguments);
+}
+
+std::optional<StepValue> Hear(StepWatcher& watcher, std::string_view name, std::span<const StepValue> arguments) {
   if (running_steps > 0) return std::nullopt;
-  return installed->Hear(StepCall{name, arguments});
+  return watcher.Hear(StepCall{name, arguments});
 }
 
 Running::Running() { ++running_steps; }

@@ -10,7 +10,11 @@
 //   QVR1_STEP_THROUGH(EventSceneReset, word);
 //
 // calls the function at `word` (none while the word is 0). A step starts, runs or stops a system or a
-// platform service. Building records, the framework's own globals, and what a
+// platform service; a plain query is never one. The streams, the sound
+// commands, the transitions' starts and the dialog are not steps either: the
+// game calls them through the sound and screen services
+// (game/sound/sound_service.h, game/ui/screen_service.h), whose test doubles
+// note each call in the watcher's log as a step is heard. Building records, the framework's own globals, and what a
 // release gives back (heap and pool blocks, loader references and requests,
 // scene lights, the tasks and draw-flag overrides it owns) are plain calls: a
 // test reads their effect from the counts. Calls made while a step runs are
@@ -62,8 +66,10 @@ namespace step_watch {
 // The installed watcher, or nullptr.
 extern StepWatcher* installed;
 
-// What the watcher says about a step; empty, without asking it, inside a step.
+// What the installed watcher says about a step; empty, without asking it, inside a step.
 std::optional<StepValue> Hear(std::string_view name, std::span<const StepValue> arguments);
+// The same for the given watcher.
+std::optional<StepValue> Hear(StepWatcher& watcher, std::string_view name, std::span<const StepValue> arguments);
 
 // Marks a step as running, so that the calls it makes are not heard.
 class Running {
@@ -112,8 +118,14 @@ struct StepOf<Function> {
   static R Run(std::string_view name, P... arguments) {
     if (installed == nullptr) [[likely]]
       return Function(arguments...);
+    return RunHeardBy(*installed, name, arguments...);
+  }
+
+  // Runs the function as a step that `watcher` hears, installed or not (a
+  // test's double of a service notes its calls in a watcher's log this way).
+  static R RunHeardBy(StepWatcher& watcher, std::string_view name, P... arguments) {
     const std::array<StepValue, sizeof...(P)> values{ToValue(arguments)...};
-    if (const std::optional<StepValue> result = Hear(name, values)) return TakenOver<R>(name, *result);
+    if (const std::optional<StepValue> result = Hear(watcher, name, values)) return TakenOver<R>(name, *result);
     const Running running;
     return Function(arguments...);
   }

@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/core/steps/step_watch.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/record_seal.h"
 #include "game/scene/flow/records/save_record.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/screen_service.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
@@ -47,8 +47,8 @@ bool HubSaveOpen(const HubSaveRequest& request) {
   FlowRandomRecordC(block);
   FlowFlagClear();
   const int32_t opened =
-      QVR1_STEP(DialogOpen, kHubSaveDialogKind, request.sheet_a, request.sheet_b, request.user, block, 0u, 0u, 0u,
-                request.record + static_cast<uint32_t>(offsetof(SaveRecord, identity)), request.message);
+      ScreenCalls().DialogOpen(kHubSaveDialogKind, request.sheet_a, request.sheet_b, request.user, block, 0u, 0u, 0u,
+                               request.record + static_cast<uint32_t>(offsetof(SaveRecord, identity)), request.message);
   if (opened > 0) return true;
   HubSaveLog().error("menu hub: the save dialog did not open ({}); nothing is saved", opened);
   FlowFlagSet();
@@ -73,7 +73,7 @@ HubSaveEnd HubSavePoll(uint32_t buffer_word, uint32_t record, HubSaveCommits com
     }
   }
   FlowFlagSet();
-  QVR1_STEP(DialogClose);
+  ScreenCalls().DialogClose();
   HubSaveFree(buffer_word);
   return end;
 }

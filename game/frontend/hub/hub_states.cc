@@ -22,10 +22,12 @@
 #include "game/script/audio/constants.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/stage/control/effect_system.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -81,8 +83,8 @@ int32_t HubRecordIndex() {
 
 void HubRecordsOpen() {
   *HubPlayerIndex = HubRecordIndex();
-  QVR1_STEP(DialogOpen, hub::kSetupDialogKind, 0u, 0u, HubPlayerIndex->Get(), 0u, 0u, 0u, 0u, 0u,
-            hub::kSetupDialogMessage);
+  ScreenCalls().DialogOpen(hub::kSetupDialogKind, 0u, 0u, HubPlayerIndex->Get(), 0u, 0u, 0u, 0u, 0u,
+                           hub::kSetupDialogMessage);
   (*HubPlayerRecords)[0] = DialogRecordAddress(0);
   (*HubPlayerRecords)[1] = DialogRecordAddress(1);
   gDialog->flags_a = gDialog->flags_a | hub::kRecordLoadedBit;
@@ -113,9 +115,9 @@ void HubSubScreensLoad(int32_t entry) {
 void HubMusicPlay() { HubMusicStart(); }
 
 void HubStreamStart(int32_t channel, int32_t stream, uint32_t volume_setting) {
-  QVR1_STEP(StreamPause, channel, 0);
-  QVR1_STEP(StreamSetVolume, channel, gGameState->settings.volumes[volume_setting].Get());
-  QVR1_STEP(StreamPlay, channel, stream, 0);
+  SoundCalls().StreamPause(channel, 0);
+  SoundCalls().StreamSetVolume(channel, gGameState->settings.volumes[volume_setting].Get());
+  SoundCalls().StreamPlay(channel, stream, 0);
 }
 
 void HubSuspend() {
@@ -151,7 +153,7 @@ void HubStateSetup(uint32_t task) {
   *HubTint = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
   HubFilesTake();
   FlowSignal();
-  QVR1_STEP(StreamStop, -1);
+  SoundCalls().StreamStop(-1);
   SoundCommandKillBank(15);
   SoundCommandStopSound(0, -1, 1);
   SoundCommandStopBank(-1);
@@ -295,7 +297,7 @@ void HubStateReturn(uint32_t task) {
 void HubLeave(uint32_t task) {
   MenuSoundPlay(hub::kSoundLeave);
   *HubStartEntry = 0;
-  QVR1_STEP(DialogClose);
+  ScreenCalls().DialogClose();
   SceneRequest(hub::kLeaveScene, 0);
   FlowTransitionCover(hub::kTransitionType, 0u);
   HubSwitchTo<&StubNoOp>(task);

@@ -21,6 +21,7 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "game/ui/draw_list/draw_list_task.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -130,7 +131,7 @@ void FrontMenuStart() {
   }
   DrawListClear();
   menu.draw_task = SpriteDrawListTaskCreate(front_menu::kGroupPriority);
-  QVR1_STEP(DialogOpen, front_menu::kDialogKind, 0u, 0u, 0, 0u, 0u, 0u, 0u, 0u, front_menu::kDialogMessage);
+  ScreenCalls().DialogOpen(front_menu::kDialogKind, 0u, 0u, 0, 0u, 0u, 0u, 0u, 0u, front_menu::kDialogMessage);
   menu.dialog_open = 1;
   gGameState->variants[0] = -1;
   gGameState->variants[1] = -1;
@@ -158,7 +159,7 @@ void FrontMenuRelease() {
   TaskKillWord(menu.draw_task);
   for (rex::be<uint32_t>& task : menu.cell_task) TaskKillWord(task);
   if (menu.dialog_open != 0) {
-    QVR1_STEP(DialogClose);
+    ScreenCalls().DialogClose();
     menu.dialog_open = 0;
   }
 }

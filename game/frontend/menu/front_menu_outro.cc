@@ -18,7 +18,9 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "game/scene/flow/signals/flow_signals.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "rex/cpu/guest_call.h"
@@ -186,9 +188,9 @@ void FrontMenuFinishSingle(uint32_t task) {
   GameState& state = *gGameState;
   // The chooser is side 0 or side 1: any other parameter counts as side 1.
   const int32_t q = state.screen_param == 0 ? 0 : 1;
-  QVR1_STEP(StreamSetVolume, kSingleStreamChannel, state.settings.volumes[2].Get());
-  QVR1_STEP(StreamPlay, kSingleStreamChannel, front_menu::kSingleStream, 0);
-  QVR1_STEP(StreamPause, kSingleStreamChannel, 0);
+  SoundCalls().StreamSetVolume(kSingleStreamChannel, state.settings.volumes[2].Get());
+  SoundCalls().StreamPlay(kSingleStreamChannel, front_menu::kSingleStream, 0);
+  SoundCalls().StreamPause(kSingleStreamChannel, 0);
   BracketWork& bracket = *gBracketWork;
   bracket.size_index = static_cast<uint8_t>(state.text_menu_cursor.Get());
   bracket.player_character = static_cast<int8_t>(state.fighters[q].Get());
@@ -208,7 +210,7 @@ void FrontMenuHandOverSceneC(uint32_t task) {
   menu.image_data = 0u;
   menu.sheet_data = 0u;
   SceneRequest(kSceneCScene, 0);
-  QVR1_STEP(FlowTransitionCover, 0, rex::GuestAddressOfFunction<&SceneScreenCFadeDraw>());
+  ScreenCalls().FlowTransitionCover(0, rex::GuestAddressOfFunction<&SceneScreenCFadeDraw>());
   FrontMenuInstall(task, kTaskIdle);
 }
 

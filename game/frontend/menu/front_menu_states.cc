@@ -4,7 +4,6 @@
 
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
@@ -16,6 +15,7 @@
 #include "game/render/shapes/shape_data.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
@@ -63,10 +63,10 @@ void FrontMenuWaitFiles(uint32_t task) {
   menu.sheet_data = FileWordTakeData(menu.sheet_request, kFrontMenuStateFileOwner);
   if (menu.sheet_data != 0) ShapeDataRelocate(menu.sheet_data);
   FrontMenuDropUnprepared(menu.sheet_data, front_menu::kSheetFile);
-  QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCalls().StreamStop(-1);
+  SoundCalls().SoundCommandKillBank(15);
+  SoundCalls().SoundCommandStopSound(0, -1, 1);
+  SoundCalls().SoundCommandStopBank(-1);
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&FrontMenuBuild>());
 }
 

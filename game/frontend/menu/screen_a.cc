@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
@@ -25,9 +24,11 @@
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -50,10 +51,10 @@ rex::be<uint32_t>& MainCounter(uint32_t task) { return MainWord(task, 0); }
 
 // Stops every stream and sound.
 void ScreenASilence() {
-  QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCalls().StreamStop(-1);
+  SoundCalls().SoundCommandKillBank(15);
+  SoundCalls().SoundCommandStopSound(0, -1, 1);
+  SoundCalls().SoundCommandStopBank(-1);
 }
 
 // The sheet in slot 13 shows its images at one size: each image entry of its offset table is patched. Entries are
@@ -96,19 +97,19 @@ void ScreenAWaitFiles(uint32_t task) {
   }
   ScreenAPatchSheet(a.table_buffers[sa::kPatchedSheetSlot]);
   ScreenASilence();
-  QVR1_STEP(StreamPause, 0, 1);
-  QVR1_STEP(StreamPlay, 0, sa::kMusicEntry, 0);
+  SoundCalls().StreamPause(0, 1);
+  SoundCalls().StreamPlay(0, sa::kMusicEntry, 0);
   FlowSignal();
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenAWaitMusic>());
 }
 
 void ScreenAWaitMusic(uint32_t task) {
   // Music that cannot play (StreamFailed logs it) does not hold the show.
-  if (QVR1_STEP(StreamIsPlaying, 0) == 0 && QVR1_STEP(StreamFailed, 0) == 0) return;
+  if (SoundCalls().StreamIsPlaying(0) == 0 && SoundCalls().StreamFailed(0) == 0) return;
   FlowRequestAfterScreen();
-  QVR1_STEP(TransitionStartUncoverFull, sa::kTransitionType, 0u);
-  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get());
-  QVR1_STEP(StreamPause, 0, 0);
+  ScreenCalls().TransitionStartUncoverFull(sa::kTransitionType, 0u);
+  SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[0].Get());
+  SoundCalls().StreamPause(0, 0);
   ScreenALayersSpawn();
   ScreenAPicturesSpawn();
   ScreenALinesSpawn();
@@ -129,7 +130,7 @@ void ScreenARun(uint32_t task) {
   }
   ScreenABlinkStep();
   if (MainWord(task, 1) == 0) return;
-  QVR1_STEP(TransitionStartCover, sa::kTransitionType, 0u, 0u);
+  ScreenCalls().TransitionStartCover(sa::kTransitionType, 0u, 0u);
   MainCounter(task) = static_cast<uint32_t>(sa::kFadeOutFrames);
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenAFadeOut>());
 }
@@ -137,7 +138,7 @@ void ScreenARun(uint32_t task) {
 void ScreenAFadeOut(uint32_t task) {
   const int32_t counter = static_cast<int32_t>(MainCounter(task).Get()) - 1;
   MainCounter(task) = static_cast<uint32_t>(counter);
-  QVR1_STEP(SoundCommandSetVolume, 0, static_cast<float>(counter) * sa::kRamp100);
+  SoundCalls().SoundCommandSetVolume(0, static_cast<float>(counter) * sa::kRamp100);
   if (counter > 0) return;
   ScreenASilence();
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenAEndObjects>());
@@ -158,8 +159,8 @@ void ScreenAOpenDialog(uint32_t task) {
     if (counter - 1 > 0) return;
   }
   if (FileWordLoading(a.fixed_requests[kClosing1278]) || FileWordLoading(a.fixed_requests[kClosing2572])) return;
-  QVR1_STEP(TransitionStartUncoverFull, sa::kTransitionType, 0u);
-  QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
+  ScreenCalls().TransitionStartUncoverFull(sa::kTransitionType, 0u);
+  SoundCalls().SoundCommandSetVolume(0, 1.0f);
   GameState& state = *gGameState;
   if (state.game_mode == 1) {
     FlowRestoreSavedBlock(0);
@@ -172,9 +173,9 @@ void ScreenAOpenDialog(uint32_t task) {
   a.fixed_buffers[2] = FileWordTakeData(a.fixed_requests[kClosing1277], kScreenAFileOwner, &a.fixed_sizes[0]);
   a.fixed_buffers[3] = FileWordTakeData(a.fixed_requests[kClosing1278], kScreenAFileOwner, &a.fixed_sizes[1]);
   FlowFlagClear();
-  const int32_t opened =
-      QVR1_STEP(DialogOpen, sa::kDialogKind, a.fixed_buffers[0].Get(), a.fixed_buffers[1].Get(), 0, 0u, 0u, 0u, 0u,
-                gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), sa::kDialogMessage);
+  const int32_t opened = ScreenCalls().DialogOpen(
+      sa::kDialogKind, a.fixed_buffers[0].Get(), a.fixed_buffers[1].Get(), 0, 0u, 0u, 0u, 0u,
+      gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), sa::kDialogMessage);
   if (opened > 0) {
     FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenAWaitDialog>());
     return;
@@ -186,12 +187,12 @@ void ScreenAOpenDialog(uint32_t task) {
 void ScreenAWaitDialog(uint32_t task) {
   if (gDialog->outcome == 0) return;
   FlowFlagSet();
-  QVR1_STEP(DialogClose);
+  ScreenCalls().DialogClose();
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&ScreenALeave>());
 }
 
 void ScreenALeave(uint32_t task) {
-  QVR1_STEP(FlowTransitionCover, -1, 0u);
+  ScreenCalls().FlowTransitionCover(-1, 0u);
   FrontMenuInstall(task, kTaskIdle);
 }
 

@@ -2,7 +2,6 @@
 
 #include "game/core/data/run_once.h"
 #include "game/core/math/math_types.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/options/big_menu_elements.h"
@@ -18,14 +17,17 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/draw_list/draw_list_task.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -161,10 +163,10 @@ void BigMenuStateLoadWait(uint32_t task) {
   for (uint32_t data : {w.texture_package.Get(), w.anim_data.Get(), w.message_data.Get()})
     if (data != 0) RunOnce(data);
   if (w.layout_sheet != 0) SpriteSheetRelocate(w.layout_sheet);
-  QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCalls().StreamStop(-1);
+  SoundCalls().SoundCommandKillBank(15);
+  SoundCalls().SoundCommandStopSound(0, -1, 1);
+  SoundCalls().SoundCommandStopBank(-1);
   FlowSignal();
   BigMenuCounter(task) = options::kFadeInFrames;
   BigMenuSwitch(task, FrameState<&BigMenuStateFadeIn>());
@@ -174,7 +176,7 @@ void BigMenuStateFadeIn(uint32_t task) {
   rex::be<int32_t>& counter = BigMenuCounter(task);
   counter = counter - 1;
   if (counter >= 1) return;
-  QVR1_STEP(TransitionStartUncover, -1, 0u, 0u);
+  ScreenCalls().TransitionStartUncover(-1, 0u, 0u);
   BigMenuSwitch(task, FrameState<&BigMenuStateBuild>());
 }
 
@@ -195,9 +197,9 @@ void BigMenuStateShowTop(uint32_t task) {
   BigMenuTitleShow();
   for (int32_t item = 0; item < options::kTopItems; ++item) BigMenuItemShow(item);
   BigMenuAnimSpritePlayCursor();
-  QVR1_STEP(StreamPause, 0, 0);
-  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[options::kMusicVolume].Get());
-  QVR1_STEP(StreamPlay, 0, static_cast<uint32_t>(options::kMusicEntry), 0);
+  SoundCalls().StreamPause(0, 0);
+  SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[options::kMusicVolume].Get());
+  SoundCalls().StreamPlay(0, static_cast<uint32_t>(options::kMusicEntry), 0);
   BigMenuSwitch(task, FrameState<&BigMenuStateIntroWait>());
 }
 
@@ -227,8 +229,8 @@ void BigMenuStateSaveDialog(uint32_t task) {
   if (!BigMenuSaveDialogFilesInstall()) return;
   BigMenuWork& w = *gBigMenuWork;
   FlowFlagClear();
-  const int32_t opened = QVR1_STEP(
-      DialogOpen, options::kLeaveDialogKind, w.dialog_sheet_a.Get(), w.dialog_sheet_b.Get(), 0, 0u, 0u, 0u, 0u,
+  const int32_t opened = ScreenCalls().DialogOpen(
+      options::kLeaveDialogKind, w.dialog_sheet_a.Get(), w.dialog_sheet_b.Get(), 0, 0u, 0u, 0u, 0u,
       gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), options::kDialogQuestion);
   if (opened < 1) {
     FlowFlagSet();
@@ -246,7 +248,7 @@ void BigMenuStateDialogWait(uint32_t task) {
 
 void BigMenuStateExit(uint32_t task) {
   SceneRequest(5, 0);
-  QVR1_STEP(FlowTransitionCover, -1, 0u);
+  ScreenCalls().FlowTransitionCover(-1, 0u);
   BigMenuSwitch(task, kTaskIdle);
 }
 

@@ -1,6 +1,5 @@
 #include "game/frontend/options/data_page.h"
 
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/options/big_menu_elements.h"
 #include "game/frontend/options/big_menu_frame.h"
 #include "game/frontend/options/big_menu_top.h"
@@ -14,9 +13,11 @@
 #include "game/scene/flow/records/save_record.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/save/save_services.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -77,8 +78,9 @@ void DataFreeRecord() {
 
 int32_t DataDialog(int32_t kind, uint32_t record, uint32_t target) {
   const BigMenuWork& w = *gBigMenuWork;
-  return QVR1_STEP(DialogOpen, kind, w.dialog_sheet_a.Get(), w.dialog_sheet_b.Get(), SaveGetActiveUser(), record,
-                   w.data_1277.Get(), w.data_1278.Get(), w.size_1278.Get(), target, options::kDialogQuestion);
+  return ScreenCalls().DialogOpen(kind, w.dialog_sheet_a.Get(), w.dialog_sheet_b.Get(), SaveGetActiveUser(), record,
+                                  w.data_1277.Get(), w.data_1278.Get(), w.size_1278.Get(), target,
+                                  options::kDialogQuestion);
 }
 
 void DataSave(uint32_t task) {
@@ -196,7 +198,7 @@ void BigMenuDataPageLoadWait(uint32_t task) {
   if (gDialog->outcome == 0) return;
   DataDialogEnd();
   BigMenuDataInfoShow(kDataLoadRow);
-  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[options::kMusicVolume].Get());
+  SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[options::kMusicVolume].Get());
   BigMenuSwitch(task, rex::GuestAddressOfFunction<&BigMenuDataPageUpdate>());
 }
 

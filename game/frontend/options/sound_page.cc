@@ -4,7 +4,6 @@
 
 #include "game/core/math/guest_float.h"
 #include "game/core/math/math_types.h"
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/options/big_menu_elements.h"
 #include "game/frontend/options/big_menu_top.h"
 #include "game/frontend/options/big_menu_work.h"
@@ -14,6 +13,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/audio/audio_engine.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
@@ -48,8 +48,8 @@ int32_t SoundModeIndex() { return SoundSettings().output_mode != 0 ? 1 : 0; }
 // The driver takes a new output mode at once; the master effect runs in mode 0.
 void SoundModeStore(int32_t index) {
   SoundSettings().output_mode = index;
-  QVR1_STEP(SoundCommandSetOutputMode, index);
-  QVR1_STEP(SoundMasterEffectEnable, static_cast<uint8_t>(index == 0 ? 1 : 0));
+  SoundCalls().SoundCommandSetOutputMode(index);
+  SoundCalls().SoundMasterEffectEnable(static_cast<uint8_t>(index == 0 ? 1 : 0));
 }
 int32_t SoundModeText(int32_t index) { return index == 0 ? 43 : 42; }
 
@@ -246,8 +246,8 @@ void BigMenuSoundPageReset(uint32_t answer) {
     }
   }
   for (auto& volume : s.volumes) volume = 1.0f;
-  QVR1_STEP(StreamSetVolume, 0, 1.0f);
-  QVR1_STEP(StreamSetVolume, 1, s.volumes[options::kStreamVolume].Get());
+  SoundCalls().StreamSetVolume(0, 1.0f);
+  SoundCalls().StreamSetVolume(1, s.volumes[options::kStreamVolume].Get());
   BigMenuGaugeKnobUpdate(1);
   BigMenuGaugeKnobUpdate(2);
   gBigMenuWork->unsaved = 1;
@@ -260,7 +260,7 @@ void BigMenuSoundRowMusic(int32_t selected) {
   GameSettings& s = SoundSettings();
   SoundVolumeStep(
       s.volumes[options::kMusicVolume], [&](float v) { s.volumes[options::kMusicVolume] = v; },
-      [](float v) { QVR1_STEP(StreamSetVolume, 0, v); });
+      [](float v) { SoundCalls().StreamSetVolume(0, v); });
   BigMenuGaugeKnobUpdate(1);
 }
 
@@ -274,9 +274,9 @@ void BigMenuSoundRowEffect(int32_t selected) {
         s.volumes[options::kStreamVolume] = v;
       },
       [](float v) {
-        QVR1_STEP(StreamSetVolume, 1, v);
-        QVR1_STEP(StreamPlayMemory, 1, gBigMenuWork->preview_sound.Get(), 0);
-        QVR1_STEP(StreamPause, 1, 0);
+        SoundCalls().StreamSetVolume(1, v);
+        SoundCalls().StreamPlayMemory(1, gBigMenuWork->preview_sound.Get(), 0);
+        SoundCalls().StreamPause(1, 0);
       });
   BigMenuGaugeKnobUpdate(2);
 }

@@ -12,6 +12,7 @@
 #include "game/services/audio/audio_engine.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -99,8 +100,8 @@ void SettingsApply(uint32_t block) {
   for (uint32_t i = 2; i < std::size(s.words); ++i) s.words[i] = 0;  // layout positions B, C and D
   s.rules_switch = 0;
   if (block != gGameState.address()) std::ranges::fill(gGameState->settings.volumes, kDefaultVolume);
-  QVR1_STEP(StreamSetVolume, 0, kDefaultVolume);
-  QVR1_STEP(StreamSetVolume, 1, kDefaultVolume);
+  SoundCalls().StreamSetVolume(0, kDefaultVolume);
+  SoundCalls().StreamSetVolume(1, kDefaultVolume);
   for (uint32_t player = 0; player < 2; ++player) {
     SettingsWriteDefaultPadConfig(s.pad_maps[player]);
     PadSetFlags(player, kPadFlagVibrationOff, 0u);
@@ -112,8 +113,8 @@ void SettingsApply(uint32_t block) {
   s.words[options::kScreenOffsetY] = 0;
   QVR1_STEP(RenderSetPlatformPair, 0u, 0u);
   s.output_mode = 1;
-  QVR1_STEP(SoundMasterEffectEnable, static_cast<uint8_t>(0));
-  QVR1_STEP(SoundCommandSetOutputMode, 1);
+  SoundCalls().SoundMasterEffectEnable(static_cast<uint8_t>(0));
+  SoundCalls().SoundCommandSetOutputMode(1);
 }
 
 void SettingsApplyLoaded() {
@@ -128,8 +129,8 @@ void SettingsApplyLoaded() {
   QVR1_STEP(RenderSetScaledParam, static_cast<float>(255 - s.byte_setting) * options::kLevelFraction);
   QVR1_STEP(RenderSetPlatformPair, static_cast<uint32_t>(s.words[options::kScreenOffsetX].Get()),
             static_cast<uint32_t>(s.words[options::kScreenOffsetY].Get()));
-  QVR1_STEP(SoundMasterEffectEnable, static_cast<uint8_t>(s.output_mode == 0 ? 1 : 0));
-  QVR1_STEP(SoundCommandSetOutputMode, s.output_mode != 0 ? 1 : 0);
+  SoundCalls().SoundMasterEffectEnable(static_cast<uint8_t>(s.output_mode == 0 ? 1 : 0));
+  SoundCalls().SoundCommandSetOutputMode(s.output_mode != 0 ? 1 : 0);
   FrontMenuStateReset();
   BigMenuPadConfigApply();
 }

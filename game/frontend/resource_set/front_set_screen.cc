@@ -6,7 +6,6 @@
 #include "game/core/data/run_once.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/records/front_menu_block.h"
@@ -29,6 +28,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/loader.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/ui/draw_list/draw_list_task.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
@@ -120,7 +120,7 @@ void FrontSetStateLoadBank(uint32_t task) {
   cue->bank_size = bank.size;
   cue->key_map_or_sound = key_map.data;
   cue->bank_address = bank.data;
-  QVR1_STEP(SoundCommandLoadBank, cue.address());
+  SoundCalls().SoundCommandLoadBank(cue.address());
   FrontSetInstall(task, rex::GuestAddressOfFunction<&FrontSetStateExtraBank>());
 }
 

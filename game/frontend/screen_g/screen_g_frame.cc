@@ -10,7 +10,6 @@
 #include "game/core/data/run_once.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_g/constants.h"
@@ -24,6 +23,7 @@
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -182,10 +182,10 @@ void ScreenGStateWaitFiles(uint32_t task) {
   (*gScreenGSpriteSets)[0] = ScreenGTakeFile(screen_g::kSheetRequest, &ShapeDataRelocate);
   FlowSignal();
   FlowSaveSceneParams();
-  QVR1_STEP(StreamStop, kScreenGEverything);
-  QVR1_STEP(SoundCommandKillBank, kScreenGKilledBank);
-  QVR1_STEP(SoundCommandStopSound, 0, kScreenGEverything, 0);
-  QVR1_STEP(SoundCommandStopBank, kScreenGEverything);
+  SoundCalls().StreamStop(kScreenGEverything);
+  SoundCalls().SoundCommandKillBank(kScreenGKilledBank);
+  SoundCalls().SoundCommandStopSound(0, kScreenGEverything, 0);
+  SoundCalls().SoundCommandStopBank(kScreenGEverything);
   int32_t length = 0;
   for (int32_t k = 0; k < screen_g::kOpeningSprites; ++k) {
     const int32_t image = screen_g::kFirstOpeningImage + k;

@@ -22,6 +22,7 @@
 #include "game/sound/sound_commands.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -122,14 +123,14 @@ void ScreenGReportDone(uint32_t task) {
 
 void ScreenGStatePlay(uint32_t task) {
   ScreenGWork& work = ScreenGWorkOf(task);
-  if (work.timer == work.mark) QVR1_STEP(TransitionStartUncoverFull, -1, 0u);
+  if (work.timer == work.mark) ScreenCalls().TransitionStartUncoverFull(-1, 0u);
   work.timer = work.timer - 1;
   // An opening of no frames ends on its first frame instead of counting on past zero.
   if (work.timer > 0) return;
   if (*gScreenGExtraImage < 0) {
     ScreenGLog().info("screen G: the opening ends; scene {} follows", screen_g::kEndingScene);
     SceneRequest(screen_g::kEndingScene, 0);
-    QVR1_STEP(FlowTransitionCover, screen_g::kEndingCoverType, 0u);
+    ScreenCalls().FlowTransitionCover(screen_g::kEndingCoverType, 0u);
     ScreenGGoTo<&StubNoOp>(task);
     return;
   }
@@ -150,10 +151,10 @@ void ScreenGStateReveal(uint32_t task) {
     return;
   }
   FlowFlagClear();
-  const int32_t opened =
-      QVR1_STEP(DialogOpen, screen_g::kDialogKind, (*gScreenGData)[screen_g::kDialogDataSlotA].Get(),
-                (*gScreenGData)[screen_g::kDialogDataSlotB].Get(), 0, 0u, 0u, 0u, 0u,
-                gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), screen_g::kDialogQuestion);
+  const int32_t opened = ScreenCalls().DialogOpen(
+      screen_g::kDialogKind, (*gScreenGData)[screen_g::kDialogDataSlotA].Get(),
+      (*gScreenGData)[screen_g::kDialogDataSlotB].Get(), 0, 0u, 0u, 0u, 0u,
+      gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), screen_g::kDialogQuestion);
   if (opened > 0) {
     ScreenGLog().info("screen G: the reveal ends; the dialog asks");
     ScreenGGoTo<&ScreenGStateDialogWait>(task);
@@ -165,7 +166,7 @@ void ScreenGStateReveal(uint32_t task) {
 void ScreenGStateDialogWait(uint32_t task) {
   if (gDialog->outcome == 0) return;
   FlowFlagSet();
-  QVR1_STEP(DialogClose);
+  ScreenCalls().DialogClose();
   FlowSetTransitionDone();
   ScreenGGoTo<&StubNoOp>(task);
 }

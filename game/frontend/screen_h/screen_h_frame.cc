@@ -24,11 +24,13 @@
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/stage/control/effect_system.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/draw_list/draw_list.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -208,17 +210,17 @@ void ScreenHOpenState(uint32_t task) {
   (*gScreenHDialogData)[1] = ScreenHTakeData(screen_h::kDialogRequestB);
   *gScreenHSheet = ScreenHTakeSheet();
   FlowSignal();
-  QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
-  QVR1_STEP(TransitionStartCoverSound, screen_h::kCoverType, 0u);
+  SoundCalls().StreamStop(-1);
+  SoundCalls().SoundCommandKillBank(15);
+  SoundCalls().SoundCommandStopSound(0, -1, 1);
+  SoundCalls().SoundCommandStopBank(-1);
+  ScreenCalls().TransitionStartCoverSound(screen_h::kCoverType, 0u);
   if (*gScreenHSheet == 0 || *gScreenHTextures == 0) {
     // Without its sheet or its element data the screen has nothing to show: it leaves for scene 5 at once.
     ScreenHLog().error("screen H: a file is missing; the screen leaves at once");
     SceneRequest(screen_h::kBackScene, 0);
     FlowFlagSet();
-    QVR1_STEP(FlowTransitionCover, -1, 0u);
+    ScreenCalls().FlowTransitionCover(-1, 0u);
     TaskKill(task);
     return;
   }
@@ -249,7 +251,7 @@ void ScreenHCoverTask(uint32_t task) {
   rex::be<int32_t>& timer = ScreenHWorkOf(task).timer;
   timer = timer - 1;
   if (timer != 0) return;
-  QVR1_STEP(FlowTransitionCover, -1, 0u);
+  ScreenCalls().FlowTransitionCover(-1, 0u);
   TaskKill(task);
 }
 
@@ -258,7 +260,7 @@ void ScreenHDialogWaitTask(uint32_t task) {
   *gScreenHChanged = 0u;
   FlowFlagSet();
   DialogClose();
-  QVR1_STEP(FlowTransitionCover, -1, 0u);
+  ScreenCalls().FlowTransitionCover(-1, 0u);
   TaskKill(task);
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "game/core/math/math_types.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_h/constants.h"
 #include "game/frontend/screen_h/screen_h.h"
@@ -17,6 +16,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/ui/dialog/dialog.h"
+#include "game/ui/screen_service.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -42,7 +42,7 @@ void ScreenHBack(uint32_t task) {
     *gScreenHChanged = 0u;
   }
   FlowFlagSet();
-  QVR1_STEP(FlowTransitionCover, -1, 0u);
+  ScreenCalls().FlowTransitionCover(-1, 0u);
   TaskKill(task);
 }
 

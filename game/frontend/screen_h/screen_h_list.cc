@@ -7,7 +7,6 @@
 
 #include "game/core/math/math_types.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_h/constants.h"
@@ -16,7 +15,9 @@
 #include "game/frontend/widgets/sprite_draw_tasks.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -188,9 +189,9 @@ void ScreenHDetailFadeOutStart() {
 void ScreenHIntroState(uint32_t task) {
   ScreenHWork& work = ScreenHWorkOf(task);
   if (work.timer == screen_h::kUncoverAt) {
-    QVR1_STEP(TransitionStartUncover, -1, 0u, 0u);
-    QVR1_STEP(StreamSetVolume, screen_h::kMusicChannel, gGameState->settings.volumes[0].Get());
-    QVR1_STEP(StreamPlay, screen_h::kMusicChannel, screen_h::kMusicStream, 0);
+    ScreenCalls().TransitionStartUncover(-1, 0u, 0u);
+    SoundCalls().StreamSetVolume(screen_h::kMusicChannel, gGameState->settings.volumes[0].Get());
+    SoundCalls().StreamPlay(screen_h::kMusicChannel, screen_h::kMusicStream, 0);
   }
   work.timer = work.timer - 1;
   if (work.timer != 0) return;

@@ -4,7 +4,6 @@
 
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_i/constants.h"
@@ -16,6 +15,7 @@
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/services/loader/file_words.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
@@ -137,7 +137,7 @@ void ScreenIStateUncover(uint32_t task) {
   rex::be<int32_t>& timer = ScreenITimer(task);
   timer = timer - 1;
   if (timer > 0) return;
-  QVR1_STEP(TransitionStartUncover, -1, 0u, 0u);
+  ScreenCalls().TransitionStartUncover(-1, 0u, 0u);
   ScreenIGoTo<&ScreenIStateSetUp>(task);
 }
 

@@ -11,6 +11,7 @@
 #include "game/frontend/widgets/menu_sound.h"
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
@@ -73,9 +74,9 @@ void ScreenIStateSetUp(uint32_t task) {
                   StreamQueueStart(screen_i::kQueueChannel, screen_i::kStreamQueuePriority));
   QVR1_STEP(SceneScreenCLoad);
   const float music = gGameState->settings.volumes[0];
-  QVR1_STEP(StreamSetVolume, screen_i::kMusicChannel, music);
-  QVR1_STEP(StreamPlay, screen_i::kMusicChannel, screen_i::kMusicStream, 0);
-  QVR1_STEP(StreamPause, screen_i::kMusicChannel, 0);
+  SoundCalls().StreamSetVolume(screen_i::kMusicChannel, music);
+  SoundCalls().StreamPlay(screen_i::kMusicChannel, screen_i::kMusicStream, 0);
+  SoundCalls().StreamPause(screen_i::kMusicChannel, 0);
   ScreenITimer(task) = 0;
   ScreenIGoTo<&ScreenIStateIntro>(task);
 }

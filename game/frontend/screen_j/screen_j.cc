@@ -24,7 +24,9 @@
 #include "game/services/loader/loader.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/sound_driver.h"
+#include "game/sound/sound_service.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -109,7 +111,7 @@ void ScreenJLoadBank() {
   }
   rex::GuestLocal<SoundCue> cue;
   *cue = SoundCue{screen_j::kBankSequenceSlot, key_map.size, bank.size, key_map.data, bank.data};
-  QVR1_STEP(SoundCommandLoadBank, cue.address());
+  SoundCalls().SoundCommandLoadBank(cue.address());
 }
 
 // File 2042, the skill table, is loaded into a block of its own and copied
@@ -223,8 +225,8 @@ void ScreenJStateTakeData(uint32_t task) {
   gScreenJ->main_task = task;
   ScreenJLog().info("screen J: the start-up data is in; scene 1 requested");
   SceneRequest(1, 0);
-  QVR1_STEP(TransitionStartCoverSound, screen_j::kTransitionType, 0u);
-  QVR1_STEP(TransitionStartUncover, screen_j::kKeepType, 0u, 0u);
+  ScreenCalls().TransitionStartCoverSound(screen_j::kTransitionType, 0u);
+  ScreenCalls().TransitionStartUncover(screen_j::kKeepType, 0u, 0u);
   if (ScreenJPagesShown()) {
     rex::Store<int32_t>(task + kScreenJTimerWord, screen_j::kPageFrames);
     ScreenJSetUpdate(task, rex::GuestAddressOfFunction<&ScreenJPageAState>());
@@ -234,9 +236,9 @@ void ScreenJStateTakeData(uint32_t task) {
 }
 
 void ScreenJStateSkipPages(uint32_t task) {
-  QVR1_STEP(TransitionStartCoverSound, screen_j::kTransitionType, 0u);
-  QVR1_STEP(TransitionStartUncover, screen_j::kKeepType, 0u, 0u);
-  QVR1_STEP(FlowTransitionCover, screen_j::kTransitionType, 0u);
+  ScreenCalls().TransitionStartCoverSound(screen_j::kTransitionType, 0u);
+  ScreenCalls().TransitionStartUncover(screen_j::kKeepType, 0u, 0u);
+  ScreenCalls().FlowTransitionCover(screen_j::kTransitionType, 0u);
   ScreenJSetUpdate(task, rex::GuestAddressOfFunction<&StubNoOp>());
 }
 

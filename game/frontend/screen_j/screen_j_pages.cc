@@ -2,7 +2,6 @@
 // D from file 54. Each page lasts 220 frames or until START; a type 10 cover
 // separates them, and page D ends with the scene flow's cover.
 #include "game/core/math/math_types.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/front_draw.h"
@@ -16,6 +15,7 @@
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/services/input/pads.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
@@ -105,7 +105,7 @@ void ScreenJPageState(uint32_t task) {
   Draw(task);
   const bool time_up = ScreenJPageTimeUp(task);
   if (!time_up && !ScreenJSkipPressed()) return;
-  QVR1_STEP(TransitionStartCover, screen_j::kTransitionType, rex::GuestAddressOfFunction<NextStart>(), 0u);
+  ScreenCalls().TransitionStartCover(screen_j::kTransitionType, rex::GuestAddressOfFunction<NextStart>(), 0u);
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<Draw>();
 }
 
@@ -117,7 +117,7 @@ void ScreenJPageStart() {
                                         screen_j::kGroupBits, screen_j::kClassBits, screen_j::kTaskName);
   gScreenJ->main_task = task;
   if (task != 0) rex::Store<int32_t>(task + kScreenJTimerWord, screen_j::kPageFrames);
-  QVR1_STEP(TransitionStartUncover, screen_j::kKeepType, 0u, 0u);
+  ScreenCalls().TransitionStartUncover(screen_j::kKeepType, 0u, 0u);
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ void ScreenJPageDState(uint32_t task) {
   ScreenJPageDDraw(task);
   const bool time_up = ScreenJPageTimeUp(task);
   if (!time_up && !(ScreenJPagesShown() && ScreenJSkipPressed())) return;
-  QVR1_STEP(FlowTransitionCover, screen_j::kTransitionType, 0u);
+  ScreenCalls().FlowTransitionCover(screen_j::kTransitionType, 0u);
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&ScreenJPageDDraw>();
 }
 

@@ -3,7 +3,6 @@
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/screen_k/screen_k.h"
@@ -16,11 +15,14 @@
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/positioned_draw.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/function_table.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL(ScreenKRequestWords, gScreenKRequests);
@@ -260,11 +262,11 @@ void ScreenKFirstState(uint32_t task) {
     if (sheet != 0) SpriteSheetRelocate(sheet);
   }
   FlowSignal();
-  QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 0);
-  QVR1_STEP(SoundCommandStopBank, -1);
-  QVR1_STEP(TransitionStartCoverSound, screen_k::kCoverType, 0u);
+  SoundCalls().StreamStop(-1);
+  SoundCalls().SoundCommandKillBank(15);
+  SoundCalls().SoundCommandStopSound(0, -1, 0);
+  SoundCalls().SoundCommandStopBank(-1);
+  ScreenCalls().TransitionStartCoverSound(screen_k::kCoverType, 0u);
 
   const int32_t extra = gGameState->ring_extra_item;
   if (extra != 0 && extra != 1) {

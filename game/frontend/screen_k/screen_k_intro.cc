@@ -7,13 +7,15 @@
 
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/screen_k/screen_k.h"
 #include "game/frontend/screen_k/screen_k_parts.h"
 #include "game/frontend/widgets/menu_sound.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {
@@ -162,9 +164,9 @@ void ScreenKIntroState(uint32_t task) {
   if (countdown != 0) {
     main.counter = countdown - 1;
     if (countdown == 1) {
-      QVR1_STEP(TransitionStartUncoverFull, -1, 0u);
-      QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get());
-      QVR1_STEP(StreamPlay, 0, kIntroStream, 0);
+      ScreenCalls().TransitionStartUncoverFull(-1, 0u);
+      SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[0].Get());
+      SoundCalls().StreamPlay(0, kIntroStream, 0);
     }
   }
   const float position = main.timeline_position + 1.0f;

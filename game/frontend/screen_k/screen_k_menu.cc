@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/frontend/screen_k/screen_k.h"
 #include "game/frontend/screen_k/screen_k_parts.h"
@@ -14,6 +13,8 @@
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/scenes/event_scenes.h"
 #include "game/services/input/pads.h"
+#include "game/ui/screen_service.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {
@@ -143,7 +144,7 @@ void ScreenKMenuState(uint32_t task) {
   if ((pad.pressed & kBackButton) != 0) {
     gGameState->screen_k_item = selection;
     SceneRequest(kBackScene, 0);
-    QVR1_STEP(FlowTransitionCover, kCoverType, 0u);
+    ScreenCalls().FlowTransitionCover(kCoverType, 0u);
     TaskKill(task);
     return;
   }
@@ -174,7 +175,7 @@ void ScreenKExitWait(uint32_t task) {
   const int32_t left = main.counter;
   main.counter = left - 1;
   if (left > 0) return;
-  QVR1_STEP(FlowTransitionCover, main.selection + 1, 0u);
+  ScreenCalls().FlowTransitionCover(main.selection + 1, 0u);
   TaskKill(task);
 }
 

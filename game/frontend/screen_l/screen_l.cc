@@ -22,7 +22,9 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/loader/file_words.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/transition/transition.h"
@@ -95,10 +97,10 @@ void ScreenLUncover(uint32_t task, uint32_t next_state) {
   rex::be<int32_t>& counter = ScreenLWorkOf(task).counter;
   counter = counter - 1;
   if (counter > 0) return;
-  QVR1_STEP(TransitionStartUncover, -1, 0u, 0u);
-  QVR1_STEP(StreamSetVolume, screen_l::kMusicChannel, gGameState->settings.volumes[0].Get());
-  QVR1_STEP(StreamPlay, screen_l::kMusicChannel, screen_l::kMusicStream, 0);
-  QVR1_STEP(StreamPause, screen_l::kMusicChannel, 0);
+  ScreenCalls().TransitionStartUncover(-1, 0u, 0u);
+  SoundCalls().StreamSetVolume(screen_l::kMusicChannel, gGameState->settings.volumes[0].Get());
+  SoundCalls().StreamPlay(screen_l::kMusicChannel, screen_l::kMusicStream, 0);
+  SoundCalls().StreamPause(screen_l::kMusicChannel, 0);
   FrontMenuInstall(task, next_state);
 }
 

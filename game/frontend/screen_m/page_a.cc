@@ -3,7 +3,6 @@
 // scene request 26; backing out from the title posts scene request 5.
 #include <array>
 
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/options/big_menu_files.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/constants.h"
@@ -17,8 +16,10 @@
 #include "game/script/audio/constants.h"
 #include "game/script/flow/event_resources.h"
 #include "game/services/input/pads.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 REX_GLOBAL_AT(rex::be<int32_t>, gScreenMPageASel, 0x823DF7D8);
@@ -89,7 +90,7 @@ void ScreenMPageAStateFadeIn(uint32_t task) {
   n = n - 1;
   if (n > 0) return;
   n = 0;
-  QVR1_STEP(TransitionStartUncover, -1, 0u, 0u);
+  ScreenCalls().TransitionStartUncover(-1, 0u, 0u);
   ScreenMSwitchTo<&ScreenMPageAStateShow>(task);
 }
 
@@ -127,7 +128,7 @@ void ScreenMPageAStateTitle(uint32_t task) {
   if ((pressed & PadBtnTop) != 0) {
     MenuSoundPlay(sm::kSoundBack);
     SceneRequest(sm::kSceneFront, 0);
-    QVR1_STEP(FlowTransitionCover, sm::kCoverBack, 0u);
+    ScreenCalls().FlowTransitionCover(sm::kCoverBack, 0u);
     ScreenMSwitch(task, kTaskIdle);
   }
 }
@@ -157,7 +158,7 @@ void ScreenMPageAStateMenu(uint32_t task) {
     MenuSoundPlay(sm::kSoundConfirm);
     gGameState->screen_m_item = s;
     SceneRequest(sm::kSceneSeries, 0);
-    QVR1_STEP(FlowTransitionCover, sm::kCoverPage, 0u);
+    ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
     return ScreenMSwitch(task, kTaskIdle);
   }
   if ((pressed & PadBtnTop) != 0) {

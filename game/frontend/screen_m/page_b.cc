@@ -14,6 +14,7 @@
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/audio/constants.h"
 #include "game/stage/control/effect_system.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "game/ui/transition/transition.h"
@@ -55,7 +56,7 @@ void ScreenMPageBStateLoad(uint32_t task) {
   if (!ScreenMFilesOver(head, 3)) return;
   ScreenMTakeHead(head, true);
   ScreenMSilence();
-  QVR1_STEP(TransitionStartUncoverFull, -1, 0u);
+  ScreenCalls().TransitionStartUncoverFull(-1, 0u);
   ScreenMGroupBuild(head, sm::kGroupParam, sm::kTallySlots, sm::kPageBElementPriority);
   ScreenMFullQuad(sm::ImageFloat(sm::kQuadDepth), 0.0f, 0.0f);
   ScreenMCounter(task) = 0;
@@ -129,7 +130,7 @@ void ScreenMPageBStateResult(uint32_t task) {
   n = n - 1;
   if (n > 0 && !PageBGo()) return;
   n = 0;
-  QVR1_STEP(TransitionStartCover, sm::kCoverTally, 0u, 0u);
+  ScreenCalls().TransitionStartCover(sm::kCoverTally, 0u, 0u);
   ScreenMSwitchTo<&ScreenMPageBStateWait>(task);
 }
 
@@ -145,7 +146,7 @@ void ScreenMPageBStateWait(uint32_t task) {
 
 void ScreenMPageBStateLeave(uint32_t task) {
   SceneRequest(sm::kSceneAfterTally, 0);
-  QVR1_STEP(FlowTransitionCover, sm::kCoverTally, 0u);
+  ScreenCalls().FlowTransitionCover(sm::kCoverTally, 0u);
   ScreenMSwitch(task, kTaskIdle);
 }
 

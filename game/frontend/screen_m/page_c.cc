@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "game/core/math/math_types.h"
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/options/big_menu_files.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/constants.h"
@@ -23,9 +22,11 @@
 #include "game/script/audio/constants.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/draw_list/draw_list.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -152,13 +153,13 @@ void ScreenMPageCStateOpen(uint32_t task) {
   n = n - 1;
   if (n > 0) return;
   const int32_t p = gGameState->win_counter;
-  QVR1_STEP(TransitionStartUncoverFull, -1, 0u);
+  ScreenCalls().TransitionStartUncoverFull(-1, 0u);
   if (!PageCPositionValid(p)) {
     // The page's tables have rows for positions 1 to 10 only: the flow gets its
     // request and cover, and the page shows nothing of the position.
     rex::log::Get("frontend").error("screen M: series position {} is not one of 1..10; page C only moves on", p);
     SceneRequest(sm::kScenePosition, p);
-    QVR1_STEP(FlowTransitionCover, sm::kCoverPage, 0u);
+    ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
     return ScreenMSwitch(task, kTaskIdle);
   }
   ScreenMWord(task, kPageCPositionWord) = p;
@@ -314,7 +315,7 @@ void ScreenMPageCStateWaitInput(uint32_t task) {
   PageCPulse(n % kPageCPulseFrames);
   PageCPostPair();
   if (!PageCGo()) return;
-  QVR1_STEP(FlowTransitionCover, sm::kCoverPage, 0u);
+  ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
   ScreenMSwitchTo<&ScreenMPageCStateIdle>(task);
 }
 

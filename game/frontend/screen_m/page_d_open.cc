@@ -4,7 +4,6 @@
 #include "game/core/math/math_types.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/vec4.h"
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/constants.h"
 #include "game/frontend/screen_m/screen_m_draws.h"
@@ -19,8 +18,10 @@
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/audio/constants.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 
@@ -96,7 +97,7 @@ void ScreenMPageDStateOpen(uint32_t task) {
   if (n > 0) return;
   ViewSetMatrix(gMatrixIdentity.address());
   SceneRequest(sm::kSceneOpening, 0);
-  QVR1_STEP(TransitionStartUncoverFull, -1, 0u);
+  ScreenCalls().TransitionStartUncoverFull(-1, 0u);
   n = 0;
   ScreenMWord(task, kPageDSkipWord) = 0;
   ScreenMStreamStart(0, sm::kPageDOpenStream, kMusicVolumeSetting);
@@ -123,7 +124,7 @@ void ScreenMPageDStateIntroHold(uint32_t task) {
 
 void ScreenMPageDStateIntroEnd(uint32_t task) {
   PageDPanelDraw(task);
-  QVR1_STEP(TransitionStartCover, sm::kCoverPage, rex::GuestAddressOfFunction<&ScreenMPageDCoverDone>(), 0u);
+  ScreenCalls().TransitionStartCover(sm::kCoverPage, rex::GuestAddressOfFunction<&ScreenMPageDCoverDone>(), 0u);
   ScreenMSwitchTo<&ScreenMPageDStateIntroCover>(task);
 }
 
@@ -149,7 +150,7 @@ void ScreenMPageDStateUncover(uint32_t task) {
   rex::be<int32_t>& n = ScreenMCounter(task);
   n = n - 1;
   if (n > 0) return;
-  QVR1_STEP(TransitionStartUncoverFull, -1, 0u);
+  ScreenCalls().TransitionStartUncoverFull(-1, 0u);
   ScreenMSwitchTo<&ScreenMPageDStateStepsBegin>(task);
 }
 

@@ -3,7 +3,6 @@
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/core/math/math_types.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/frontend/options/big_menu_files.h"
 #include "game/frontend/screen_m/constants.h"
@@ -12,6 +11,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/draw_list_task.h"
 #include "game/ui/sprite/sprite_elements.h"
@@ -37,16 +37,16 @@ uint16_t ScreenMFlowPressed() {
 uint16_t ScreenMPlayer0Pressed() { return PadRecordOfPlayer(0).pressed; }
 
 void ScreenMStreamStart(int32_t channel, uint32_t stream, uint32_t volume_setting) {
-  QVR1_STEP(StreamSetVolume, channel, gGameState->settings.volumes[volume_setting].Get());
-  QVR1_STEP(StreamPlay, channel, stream, 0);
-  QVR1_STEP(StreamPause, channel, 0);
+  SoundCalls().StreamSetVolume(channel, gGameState->settings.volumes[volume_setting].Get());
+  SoundCalls().StreamPlay(channel, stream, 0);
+  SoundCalls().StreamPause(channel, 0);
 }
 
 void ScreenMSilence() {
-  QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCalls().StreamStop(-1);
+  SoundCalls().SoundCommandKillBank(15);
+  SoundCalls().SoundCommandStopSound(0, -1, 1);
+  SoundCalls().SoundCommandStopBank(-1);
 }
 
 bool ScreenMFilesOver(const ScreenMResHead& head, int32_t count) {

@@ -27,10 +27,12 @@
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -135,7 +137,7 @@ void ScreenPLeave(uint32_t task) {
   if (ScreenPCardShown()) SkillCardHide();
   ScreenPSpriteShow((*gScreenPTasks)[1], kScreenPLeaveSprite);
   const bool mode_1 = gGameState->game_mode == 1;
-  QVR1_STEP(FlowTransitionCover, mode_1 ? kScreenPCoverInMode1 : kScreenPCoverOtherwise, 0u);
+  ScreenCalls().FlowTransitionCover(mode_1 ? kScreenPCoverInMode1 : kScreenPCoverOtherwise, 0u);
   ScreenPSwitchTo<&StubNoOp>(task);
 }
 
@@ -161,10 +163,10 @@ void ScreenPStateLoad(uint32_t task) {
     if (*gScreenPModelHandle == 0) ScreenPStatesLog().error("screen P: the model could not be set up; it is not drawn");
   }
   FlowSignal();
-  QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCalls().StreamStop(-1);
+  SoundCalls().SoundCommandKillBank(15);
+  SoundCalls().SoundCommandStopSound(0, -1, 1);
+  SoundCalls().SoundCommandStopBank(-1);
   const auto& a = kScreenPHookArgs;
   rex::GuestCall<uint32_t>(rex::GuestAddressOfFunction<&StubReturnZero>(), a[0], a[1], a[2], a[3], a[4]);
   ScreenPCounter(task) = kScreenPSetupFrames;
@@ -174,9 +176,9 @@ void ScreenPStateLoad(uint32_t task) {
 void ScreenPStateSetup(uint32_t task) {
   if (!ScreenPCountDown(task)) return;
   *gScreenPDepthOffset = rex::Load<float>(kScreenPSpriteDepthOffset);
-  QVR1_STEP(StreamPlay, 0, kScreenPMusicStream, 0);
-  QVR1_STEP(StreamPause, 0, 0);
-  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get());
+  SoundCalls().StreamPlay(0, kScreenPMusicStream, 0);
+  SoundCalls().StreamPause(0, 0);
+  SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[0].Get());
   SceneParams& progress = ScreenPProgress();
   if (ScreenPHasSkill()) {
     uint8_t& count = progress.progress[*gScreenPSkill];
@@ -197,7 +199,7 @@ void ScreenPStateSetup(uint32_t task) {
 }
 
 void ScreenPStateUncover(uint32_t task) {
-  if (ScreenPCounter(task) == kScreenPUncoverStartsAt) QVR1_STEP(TransitionStartUncoverFull, -1, 0u);
+  if (ScreenPCounter(task) == kScreenPUncoverStartsAt) ScreenCalls().TransitionStartUncoverFull(-1, 0u);
   if (!ScreenPCountDown(task)) return;
   if (gGameState->game_mode == 1) {
     SceneQueuePop();

@@ -1,4 +1,3 @@
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/start_screen/constants.h"
 #include "game/frontend/start_screen/start_screen_elements.h"
 #include "game/frontend/start_screen/start_screen_quads.h"
@@ -8,7 +7,10 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
+#include "game/ui/screen_service.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {
@@ -30,10 +32,10 @@ void SceneAIntroState(uint32_t task) {
   const int32_t delay = main.music_delay;
   main.music_delay = delay - 1;
   if (delay == 0) {
-    QVR1_STEP(SoundCommandSetVolume, 0, 1.0f);
-    QVR1_STEP(StreamSetVolume, ss::kMusicChannel, gGameState->settings.volumes[0].Get());
-    QVR1_STEP(StreamPause, ss::kMusicChannel, 0);
-    QVR1_STEP(StreamPlay, ss::kMusicChannel, ss::kIntroMusic, 0);
+    SoundCalls().SoundCommandSetVolume(0, 1.0f);
+    SoundCalls().StreamSetVolume(ss::kMusicChannel, gGameState->settings.volumes[0].Get());
+    SoundCalls().StreamPause(ss::kMusicChannel, 0);
+    SoundCalls().StreamPlay(ss::kMusicChannel, ss::kIntroMusic, 0);
   }
   if (!SceneACountReadZero(task)) return;
   main.partner = SceneAElementCreate(ss::kIntroSet, kSceneALogoImage, ss::kIntroDrawPriority, 1, 0, 0);
@@ -62,7 +64,7 @@ void SceneAPressStartState(uint32_t task) {
     return;
   }
   if (!SceneACountToZero(task)) return;
-  QVR1_STEP(FlowTransitionCover, -1, 0u);
+  ScreenCalls().FlowTransitionCover(-1, 0u);
   // The flow follows the attract request posted at the set-up; the other tasks run until it releases the screen.
   gSceneAWork->tasks[kSceneAMainSlot] = 0u;
   TaskKill(task);

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/hub_caption.h"
 #include "game/frontend/start_screen/constants.h"
 #include "game/frontend/start_screen/start_screen_elements.h"
@@ -12,6 +11,7 @@
 #include "game/services/save/save_services.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
 
@@ -75,7 +75,7 @@ void SceneACaptionFadeOut() {
 bool SceneADialogAccepted(uint32_t task) {
   const int32_t result = gDialog->outcome;
   if (result == 0) return false;
-  QVR1_STEP(DialogClose);
+  ScreenCalls().DialogClose();
   if (result == 1) return true;
   SceneADialogDeclined(task);
   return false;
@@ -108,13 +108,14 @@ void SceneAMenuState(uint32_t task) {
     PadAssignPort(0, static_cast<uint32_t>(pad));
     SceneAPlaySound(ss::kSoundConfirm);
     if (cursor == kSceneAStartItem) {
-      QVR1_STEP(TransitionStartCover, -1, 0u, 0u);
+      ScreenCalls().TransitionStartCover(-1, 0u, 0u);
       main.counter = ss::kExitFrames;
       SceneASwitchTo<&SceneAExitCountdownState>(task);
       return;
     }
-    QVR1_STEP(DialogOpen, cursor, w.data_blocks[ss::kDialogBlock].Get(), w.data_blocks[ss::kTextBlock].Get(), pad, 0u,
-              w.large_files[0].Get(), w.large_files[1].Get(), w.large_file_sizes[1].Get(), 0u, ss::kDialogQuestion);
+    ScreenCalls().DialogOpen(cursor, w.data_blocks[ss::kDialogBlock].Get(), w.data_blocks[ss::kTextBlock].Get(), pad,
+                             0u, w.large_files[0].Get(), w.large_files[1].Get(), w.large_file_sizes[1].Get(), 0u,
+                             ss::kDialogQuestion);
     if (cursor == 0)
       SceneASwitchTo<&SceneADialogWaitState>(task);
     else

@@ -1,10 +1,10 @@
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/hub_caption.h"
 #include "game/frontend/start_screen/constants.h"
 #include "game/frontend/start_screen/start_screen_elements.h"
 #include "game/frontend/start_screen/start_screen_states.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
 
@@ -39,7 +39,7 @@ void SceneACursorSettleState(uint32_t task) {
 
 void SceneADialogOneWaitState(uint32_t task) {
   if (!SceneADialogAccepted(task)) return;
-  QVR1_STEP(TransitionStartCover, -1, 0u, 0u);
+  ScreenCalls().TransitionStartCover(-1, 0u, 0u);
   SceneAMain(task).counter = ss::kExitFrames;
   GameState& state = *gGameState;
   state.screen_k_item = 0;

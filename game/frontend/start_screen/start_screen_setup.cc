@@ -2,7 +2,6 @@
 
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/frontend/start_screen/constants.h"
 #include "game/frontend/start_screen/start_screen_elements.h"
@@ -21,8 +20,10 @@
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -153,16 +154,16 @@ void SceneASetupState(uint32_t task) {
   }
   SceneASetIntroPartStates(w.sheets[ss::kIntroSet]);
   FlowSignal();
-  QVR1_STEP(StreamStop, -1);
-  QVR1_STEP(SoundCommandKillBank, 15);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, -1);
+  SoundCalls().StreamStop(-1);
+  SoundCalls().SoundCommandKillBank(15);
+  SoundCalls().SoundCommandStopSound(0, -1, 1);
+  SoundCalls().SoundCommandStopBank(-1);
   GameState& state = *gGameState;
   SceneRequest(state.after_reset == 0 ? ss::kAttractEvent : ss::kAttractBattle, 0);
   state.after_reset = state.after_reset ^ 1;
   SceneAMainWork& main = SceneAMain(task);
   const bool full = main.path == 0;
-  if (full) QVR1_STEP(SoundCommandSetVolume, 0, 0.0f);
+  if (full) SoundCalls().SoundCommandSetVolume(0, 0.0f);
   int32_t longest = 0;
   const uint32_t sheet = w.sheets[ss::kIntroSet];
   const int32_t images = sheet == 0 ? 0 : rex::GuestPtr<SpriteSheet>(sheet)->image_count.Get();

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/hub_caption.h"
 #include "game/frontend/start_screen/constants.h"
 #include "game/frontend/start_screen/start_screen_elements.h"
@@ -10,8 +9,11 @@
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/save/save_services.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {
@@ -42,13 +44,14 @@ void SceneATitleBuildState(uint32_t task) {
   const GameState& state = *gGameState;
   const float music = state.settings.volumes[0];
   if (main.path == 0) {
-    QVR1_STEP(StreamSetVolume, ss::kMusicChannel, music * static_cast<float>(main.counter.Get()) * ss::kMusicFadeStep);
+    SoundCalls().StreamSetVolume(ss::kMusicChannel,
+                                 music * static_cast<float>(main.counter.Get()) * ss::kMusicFadeStep);
   }
   if (!SceneACountReadZero(task)) return;
-  if (main.path != 0) QVR1_STEP(TransitionStartUncover, -1, 0u, 0u);
-  QVR1_STEP(StreamSetVolume, ss::kMusicChannel, music);
-  QVR1_STEP(StreamPause, ss::kMusicChannel, 0);
-  QVR1_STEP(StreamPlay, ss::kMusicChannel, ss::kTitleMusic, 0);
+  if (main.path != 0) ScreenCalls().TransitionStartUncover(-1, 0u, 0u);
+  SoundCalls().StreamSetVolume(ss::kMusicChannel, music);
+  SoundCalls().StreamPause(ss::kMusicChannel, 0);
+  SoundCalls().StreamPlay(ss::kMusicChannel, ss::kTitleMusic, 0);
   int32_t longest = 0;
   uint32_t k = 0;
   for (const SceneASlotImage& label : kSceneALabelOpenings) {
@@ -70,8 +73,8 @@ void SceneATitleBuildState(uint32_t task) {
     *gSceneASavedUser = SaveGetActiveUser();
     SceneAElementSetOffset(slide, Vec4{0.0f, 0.0f, 0.0f, 1.0f});
   }
-  QVR1_STEP(StreamPause, ss::kVoiceChannel, 1);
-  QVR1_STEP(StreamPlay, ss::kVoiceChannel, ss::kMenuVoice, 0);
+  SoundCalls().StreamPause(ss::kVoiceChannel, 1);
+  SoundCalls().StreamPlay(ss::kVoiceChannel, ss::kMenuVoice, 0);
   SceneASwitchTo<&SceneAMenuOpenState>(task);
 }
 
@@ -79,8 +82,8 @@ void SceneAMenuOpenState(uint32_t task) {
   SceneAMainWork& main = SceneAMain(task);
   const GameState& state = *gGameState;
   if (main.counter == main.music_delay) {
-    QVR1_STEP(StreamSetVolume, ss::kVoiceChannel, state.settings.volumes[2].Get());
-    QVR1_STEP(StreamPause, ss::kVoiceChannel, 0);
+    SoundCalls().StreamSetVolume(ss::kVoiceChannel, state.settings.volumes[2].Get());
+    SoundCalls().StreamPause(ss::kVoiceChannel, 0);
   }
   SceneAWork& w = *gSceneAWork;
   if (!SceneACountReadZero(task)) return;

@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string_view>
 
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/tournament/bracket_task.h"
@@ -19,6 +18,7 @@
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/draw_list_task.h"
 #include "game/ui/sprite/sprite_elements.h"
@@ -90,7 +90,7 @@ void AnnounceLoadState(uint32_t task) {
   if (FileWordLoading(w.data_request) || FileWordLoading(w.sheet_request)) return;
   BracketTakeFile(w.data_request, w.data, false, tn::kAnnounceDataFile, kAnnounceOwner);
   BracketTakeFile(w.sheet_request, w.sheet, true, tn::kAnnounceSheetFile, kAnnounceOwner);
-  QVR1_STEP(StreamStop, -1);
+  SoundCalls().StreamStop(-1);
   SoundCommandKillBank(15);
   SoundCommandStopSound(0, -1, 1);
   SoundCommandStopBank(-1);
@@ -109,7 +109,7 @@ void AnnounceOpenState(uint32_t task) {
   w.draw_list_task = SpriteDrawListTaskCreate(tn::kDrawListPriority);
   w.voice_queue = StreamQueueStart(tn::kVoiceChannel, tn::kAnnounceQueuePriority);
   TransitionStartUncoverFull(0, rex::GuestAddressOfFunction<&TransitionDrawFadeBlack>());
-  QVR1_STEP(StreamSetMasterVolume, 1.0f);
+  SoundCalls().StreamSetMasterVolume(1.0f);
   BracketSwitch(task, rex::GuestAddressOfFunction<&AnnounceVoiceState>());
 }
 

@@ -15,8 +15,10 @@
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow_screen/unlock_check.h"
 #include "game/services/loader/file_words.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/dialog/dialog.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -68,8 +70,9 @@ bool BracketOpenSaveDialog(uint32_t task, bool* opened) {
   FlowFlagClear();
   int32_t r = 0;
   if (files.dialog_data != 0 && files.text_data != 0) {
-    r = QVR1_STEP(DialogOpen, tn::kSaveDialogKind, files.dialog_data.Get(), files.text_data.Get(), 0, 0u, 0u, 0u, 0u,
-                  gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)), tn::kSaveDialogQuestion);
+    r = ScreenCalls().DialogOpen(tn::kSaveDialogKind, files.dialog_data.Get(), files.text_data.Get(), 0, 0u, 0u, 0u, 0u,
+                                 gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity)),
+                                 tn::kSaveDialogQuestion);
   } else {
     rex::log::Get("frontend").error("bracket screen: the save dialog's files did not come; no dialog is offered");
   }
@@ -85,7 +88,7 @@ bool BracketOpenSaveDialog(uint32_t task, bool* opened) {
 bool BracketDialogOver() {
   if (DialogOutcome() == 0) return false;
   FlowFlagSet();
-  QVR1_STEP(DialogClose);
+  ScreenCalls().DialogClose();
   return true;
 }
 
@@ -155,7 +158,7 @@ void AwardStateDialogFade(uint32_t task) {
   rex::be<float>& level = BracketFloatWord(task, 0);
   const float next = level - tn::kDialogMusicFadeStep;
   level = next > 0.0f ? next : 0.0f;
-  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get() * level.Get());
+  SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[0].Get() * level.Get());
   if (BracketDialogOver()) BracketSwitch(task, rex::GuestAddressOfFunction<&AwardStateLeave>());
 }
 

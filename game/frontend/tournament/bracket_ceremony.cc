@@ -21,6 +21,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "game/services/loader/file_words.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/stage/control/effect_system.h"
 #include "game/stage/control/stage_loading.h"
@@ -61,9 +62,9 @@ void BracketStageLoadState(uint32_t task) {
   }
   w.stage_pass_task = TaskCreateNamed(rex::GuestAddressOfFunction<&BracketStagePassState>(), 0, tn::kStagePassPriority,
                                       tn::kGroupBits, tn::kStagePassClass, "bracket stage");
-  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get());
-  QVR1_STEP(StreamPlay, 0, tn::kCeremonyMusic, 0);
-  QVR1_STEP(StreamPause, 0, 0);
+  SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[0].Get());
+  SoundCalls().StreamPlay(0, tn::kCeremonyMusic, 0);
+  SoundCalls().StreamPause(0, 0);
   MatrixPush(0);
   MatrixIdentity(0);
   MatrixSetTranslationXYZ(1.0f, 1.0f, tn::kCeremonyFirstZ);

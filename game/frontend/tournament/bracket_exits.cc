@@ -16,6 +16,7 @@
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -39,7 +40,7 @@ void BracketExitToMatch() {
   QVR1_STEP(SceneFileSetTakeData);
   BracketFilesRelease();
   *gDrawAuxFlag = 1u;
-  QVR1_STEP(StreamStop, -1);
+  SoundCalls().StreamStop(-1);
   SoundCommandKillBank(15);
   SoundCommandStopSound(0, -1, 1);
   SoundCommandStopBank(-1);

@@ -23,6 +23,7 @@
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/stage/control/effect_system.h"
 #include "game/ui/sprite/sprite_group.h"
@@ -39,7 +40,7 @@ namespace tn = tournament;
 constexpr std::string_view kBracketLoadOwner = "bracket screen";
 
 void BracketStopSound() {
-  QVR1_STEP(StreamSetMasterVolume, 0.0f);
+  SoundCalls().StreamSetMasterVolume(0.0f);
   SoundCommandSetVolume(0, 1.0f);
 }
 
@@ -54,7 +55,7 @@ void SceneVoiceScreenStart() {
   w.voice_queue = StreamQueueStart(tn::kVoiceChannel, tn::kVoiceQueuePriority);
   FlowSignal();
   if (w.rounds_played == 0) return;
-  QVR1_STEP(StreamStop, -1);
+  SoundCalls().StreamStop(-1);
   BracketStopSound();
 }
 
@@ -84,7 +85,7 @@ void BracketLoadState(uint32_t task) {
   } else {
     QVR1_STEP(SceneScreenCSideRelease);
     BracketStopSound();
-    QVR1_STEP(StreamStop, -1);
+    SoundCalls().StreamStop(-1);
     rex::GuestPtr<TaskRecord>(task)->work[0] = static_cast<uint32_t>(tn::kLaterRoundCounter);
     BracketSwitch(task, rex::GuestAddressOfFunction<&BracketRoundOpenState>());
   }

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/tournament/bracket_build.h"
@@ -16,6 +15,7 @@
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "game/ui/draw_list/draw_list_task.h"
@@ -214,10 +214,10 @@ void BracketRoundOpenState(uint32_t task) {
   if (w.match_result < 0 && played <= rounds - 1)
     BracketCreateRoundBanner(played == rounds - 1 ? tn::kFinalBannerImage : 3 * played + kRoundBannerImage);
   counter = 0;
-  QVR1_STEP(StreamSetMasterVolume, 1.0f);
-  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get());
-  QVR1_STEP(StreamPlay, 0, tn::kScreenMusic, 0);
-  QVR1_STEP(StreamPause, 0, 0);
+  SoundCalls().StreamSetMasterVolume(1.0f);
+  SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[0].Get());
+  SoundCalls().StreamPlay(0, tn::kScreenMusic, 0);
+  SoundCalls().StreamPause(0, 0);
   BracketSwitch(task, rex::GuestAddressOfFunction<&BracketRoundSlideState>());
 }
 

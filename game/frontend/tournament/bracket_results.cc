@@ -13,6 +13,7 @@
 #include "game/frontend/widgets/stream_queue.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "game/services/loader/file_words.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/stage/control/stage_loading.h"
 #include "game/ui/sprite/sprite_elements.h"
@@ -142,9 +143,9 @@ void BracketCurtainState(uint32_t task) {
   SpriteSetDepth(3, tn::kCurtainHeaderDepth);
   SpriteSetDepth(4, tn::kCurtainBannerHeaderDepth);
   SpriteSetDepth(5, tn::kCurtainHeaderDepth);
-  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get());
-  QVR1_STEP(StreamPlay, 0, tn::kClosingMusic, 0);
-  QVR1_STEP(StreamPause, 0, 0);
+  SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[0].Get());
+  SoundCalls().StreamPlay(0, tn::kClosingMusic, 0);
+  SoundCalls().StreamPause(0, 0);
   if (static_cast<int8_t>(w.round_count) < gGameState->short_list_word + 1) {
     BracketDialogFiles& dialog = *gBracketDialogFiles;
     dialog.dialog_request = FileWordRequest(tn::kDialogFile, 0, kBracketOwner);

@@ -24,6 +24,7 @@
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/scene/flow/signals/transition_state.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -148,10 +149,10 @@ void BattleSceneStart() {
                         kBattleSceneViewName);
   BattleSceneCreateTask(rex::GuestAddressOfFunction<&BattleSceneModelFlushTask>(), kBattleSceneModelFlushPriority,
                         kBattleSceneModelFlushName);
-  QVR1_STEP(StreamPause, kMusicChannel, 1);
-  QVR1_STEP(StreamPlay, kMusicChannel, static_cast<uint32_t>(kMusicStream), 0);
-  QVR1_STEP(StreamSetVolume, kMusicChannel, static_cast<float>(gGameState->settings.volumes[0]));
-  QVR1_STEP(StreamPause, kMusicChannel, 0);
+  SoundCalls().StreamPause(kMusicChannel, 1);
+  SoundCalls().StreamPlay(kMusicChannel, static_cast<uint32_t>(kMusicStream), 0);
+  SoundCalls().StreamSetVolume(kMusicChannel, static_cast<float>(gGameState->settings.volumes[0]));
+  SoundCalls().StreamPause(kMusicChannel, 0);
   work.cue.bank = kCueBank;
   work.cue.tag = kFirstCueTag;
   work.cue.bank_size = 0;
@@ -176,7 +177,7 @@ void BattleSceneStop() {
   CallBattleScene(kCallScenePlayersReset);
   BattleSceneKillAnimTasks();
   TaskKillGroup(kBattleSceneGroupBits, kBattleSceneClassAll, kKillAllClassBits);
-  QVR1_STEP(StreamStop, kMusicChannel);
+  SoundCalls().StreamStop(kMusicChannel);
 }
 
 REX_FUNC(BattleSceneBegin);

@@ -17,6 +17,7 @@
 #include "game/scene/battle_scene/camera/scene_camera.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -81,7 +82,7 @@ void BattleSceneSoundBankTask(uint32_t task) {
       record.work[0] = kBankLoad;
       return;
     case kBankLoad:
-      QVR1_STEP(SoundCommandLoadBank, gBattleSceneFiles.address() + entry * sizeof(BattleSceneFileEntry));
+      SoundCalls().SoundCommandLoadBank(gBattleSceneFiles.address() + entry * sizeof(BattleSceneFileEntry));
       next_entry(kBankSettle);
       return;
     case kBankSettle:

@@ -26,6 +26,7 @@
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/services/loader/loader.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -84,10 +85,10 @@ void Teardown() {
   CallSceneModule(kModuleEventResourcesReset);
   CallSceneModule(kModuleEventSceneBlockReset);
   CallSceneModule(kModuleScreenMReset);
-  QVR1_STEP(StreamStop, kEveryChannel);
-  QVR1_STEP(SoundCommandKillBank, kSceneEndKilledBank);
-  QVR1_STEP(SoundCommandStopSound, 0, kEverySound, kStopSoundMode);
-  QVR1_STEP(SoundCommandStopBank, kEveryBank);
+  SoundCalls().StreamStop(kEveryChannel);
+  SoundCalls().SoundCommandKillBank(kSceneEndKilledBank);
+  SoundCalls().SoundCommandStopSound(0, kEverySound, kStopSoundMode);
+  SoundCalls().SoundCommandStopBank(kEveryBank);
   QVR1_STEP(StreamChannelsReset);
   LoaderCloseAll(0);
   LoaderReset(0);

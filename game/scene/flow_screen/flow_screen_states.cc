@@ -2,7 +2,6 @@
 #include <array>
 
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/render/resources/loader_records.h"
 #include "game/scene/flow/constants.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
@@ -15,6 +14,7 @@
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -44,10 +44,10 @@ void Bind() {
   }
   FlowScreenKeepFiles();
   FlowSignal();
-  QVR1_STEP(StreamStop, kEveryChannel);
-  QVR1_STEP(SoundCommandKillBank, kSceneEndKilledBank);
-  QVR1_STEP(SoundCommandStopSound, 0, -1, 1);
-  QVR1_STEP(SoundCommandStopBank, kEveryBank);
+  SoundCalls().StreamStop(kEveryChannel);
+  SoundCalls().SoundCommandKillBank(kSceneEndKilledBank);
+  SoundCalls().SoundCommandStopSound(0, -1, 1);
+  SoundCalls().SoundCommandStopBank(kEveryBank);
   if (gGameState->variants_enabled == 0) gSceneParams->save_index = gFlowScreen->argument;
   FlowSaveSceneParams();
 }

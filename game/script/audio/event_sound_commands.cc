@@ -7,6 +7,7 @@
 #include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "rex/cpu/registration.h"
 
 namespace {
@@ -34,19 +35,19 @@ uint32_t EventCmdSoundReplay(uint32_t, uint32_t thread) {
 REX_FUNC_AT(EventCmdSoundReplay, 0x82150788);
 
 uint32_t EventCmdSoundStopBank(uint32_t, uint32_t thread) {
-  QVR1_STEP(SoundCommandStopBank, CommandWord(thread, 0));
+  SoundCalls().SoundCommandStopBank(CommandWord(thread, 0));
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdSoundStopBank, 0x821507E0);
 
 uint32_t EventCmdSoundStopVoices(uint32_t, uint32_t thread) {
-  QVR1_STEP(SoundCommandStopSound, CommandWord(thread, 0), kEverySound, 0);
+  SoundCalls().SoundCommandStopSound(CommandWord(thread, 0), kEverySound, 0);
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdSoundStopVoices, 0x821508E0);
 
 uint32_t EventCmdSoundSetMasterVolume(uint32_t, uint32_t thread) {
-  QVR1_STEP(SoundCommandSetVolume, CommandWord(thread, 1), CommandFloat(thread, 0));
+  SoundCalls().SoundCommandSetVolume(CommandWord(thread, 1), CommandFloat(thread, 0));
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdSoundSetMasterVolume, 0x82150810);
@@ -65,7 +66,7 @@ uint32_t EventCmdSequenceStart(uint32_t, uint32_t) {
 REX_FUNC_AT(EventCmdSequenceStart, 0x82150878);
 
 uint32_t EventCmdSequenceKill(uint32_t, uint32_t) {
-  QVR1_STEP(SoundCommandKillBank, kEventSequenceSlot);
+  SoundCalls().SoundCommandKillBank(kEventSequenceSlot);
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdSequenceKill, 0x821508B8);

@@ -8,6 +8,7 @@
 #include "game/script/engine/script_stack.h"
 #include "game/script/resources/slot_tables.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -44,7 +45,7 @@ uint32_t EventCmdBankLoad(uint32_t work, uint32_t thread) {
   cue->bank_size = record->c.size;
   cue->key_map_or_sound = record->b.data;
   cue->bank_address = record->c.data;
-  QVR1_STEP(SoundCommandLoadBank, cue.address());
+  SoundCalls().SoundCommandLoadBank(cue.address());
   return Done(work);
 }
 REX_FUNC_AT(EventCmdBankLoad, 0x8214FBD8);

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/audio/constants.h"
 #include "game/script/command_helpers/command_arguments.h"
 #include "game/script/command_helpers/script_load_queue.h"
 #include "game/script/engine/constants.h"
 #include "game/script/engine/script_data_text.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -27,7 +27,7 @@ enum class StreamSource { kFile, kEntry };
 // Channel 0 takes its own volume setting; every other value (-1 too) the streams' setting.
 void SetConfiguredVolume(int32_t channel) {
   const uint32_t setting = channel == kMusicChannel ? kMusicVolumeSetting : kStreamVolumeSetting;
-  QVR1_STEP(StreamSetVolume, channel, static_cast<float>(gGameState->settings.volumes[setting]));
+  SoundCalls().StreamSetVolume(channel, static_cast<float>(gGameState->settings.volumes[setting]));
 }
 
 // Starts the stream of word 0 on the channel of word 1; the channel used, or
@@ -37,7 +37,7 @@ int32_t StartStream(uint32_t thread, StreamSource source, std::string_view comma
   const int32_t channel = CommandWord(thread, 1);
   const int32_t word = CommandWord(thread, 0);
   if (source == StreamSource::kEntry) {
-    return QVR1_STEP(StreamPlay, channel, static_cast<uint32_t>(word), kStreamRestartPolicy);
+    return SoundCalls().StreamPlay(channel, static_cast<uint32_t>(word), kStreamRestartPolicy);
   }
   const ScriptThread& record = ScriptThreadAt(thread);
   const std::optional<std::string> name = ScriptDataText(record, word);
@@ -51,7 +51,7 @@ int32_t StartStream(uint32_t thread, StreamSource source, std::string_view comma
     return kStreamNoChannel;
   }
   const uint32_t address = record.v[kRegDataStart] + static_cast<uint32_t>(word);
-  return QVR1_STEP(StreamPlayFileByName, channel, address, kStreamRestartPolicy);
+  return SoundCalls().StreamPlayFileByName(channel, address, kStreamRestartPolicy);
 }
 
 uint32_t Play(uint32_t thread, StreamSource source, std::string_view command) {
@@ -67,7 +67,7 @@ uint32_t Prepare(uint32_t thread, StreamSource source, std::string_view command)
   if (channel < 0) {
     rex::log::Get("script").error("{}: the start gave {}, no channel; nothing is paused", command, channel);
   } else {
-    QVR1_STEP(StreamPause, channel, 1);
+    SoundCalls().StreamPause(channel, 1);
   }
   return kScriptContinue;
 }
@@ -100,14 +100,14 @@ uint32_t EventCmdStreamResume(uint32_t, uint32_t thread) {
   if (channel < 0) {
     rex::log::Get("script").error("EventCmdStreamResume: {} is no channel; nothing is resumed", channel);
   } else {
-    QVR1_STEP(StreamPause, channel, 0);
+    SoundCalls().StreamPause(channel, 0);
   }
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdStreamResume, 0x82150078);
 
 uint32_t EventCmdStreamSetVolume(uint32_t, uint32_t thread) {
-  QVR1_STEP(StreamSetVolume, CommandWord(thread, 1), CommandFloat(thread, 0));
+  SoundCalls().StreamSetVolume(CommandWord(thread, 1), CommandFloat(thread, 0));
   return kScriptContinue;
 }
 REX_FUNC_AT(EventCmdStreamSetVolume, 0x821501A0);

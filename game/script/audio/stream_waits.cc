@@ -2,14 +2,15 @@
 // once it plays, and the waits until a stream is over.
 #include <bit>
 
-#include "game/core/steps/step_watch.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/audio/constants.h"
 #include "game/script/audio/stream_commands.h"
 #include "game/script/command_helpers/command_arguments.h"
 #include "game/script/engine/constants.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "media/player/player_handle.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -56,8 +57,8 @@ uint32_t PlayThenWait(uint32_t work, uint32_t thread, uint32_t (*play)(uint32_t,
 
 // A stream is over when its channel is idle or at its play end, or when its player failed.
 bool StreamOver(int32_t channel) {
-  if (QVR1_STEP(StreamIsStopped, channel) != 0) return true;
-  return channel >= 0 && QVR1_STEP(StreamRefreshStatus, channel) == kMediaPlayerError;
+  if (SoundCalls().StreamIsStopped(channel) != 0) return true;
+  return channel >= 0 && SoundCalls().StreamRefreshStatus(channel) == kMediaPlayerError;
 }
 
 }  // namespace
@@ -69,9 +70,9 @@ uint32_t EventHookStreamStart(uint32_t work, uint32_t thread) {
     rex::log::Get("script").error("EventCmdStreamStartWhenPlaying: {} is no channel; nothing is released", channel);
     return Release(work);
   }
-  if (QVR1_STEP(StreamIsPlaying, channel) == 0) return kScriptWaitResume;
-  QVR1_STEP(StreamSetVolume, channel, ReleaseVolume(work, channel));
-  QVR1_STEP(StreamPause, channel, 0);
+  if (SoundCalls().StreamIsPlaying(channel) == 0) return kScriptWaitResume;
+  SoundCalls().StreamSetVolume(channel, ReleaseVolume(work, channel));
+  SoundCalls().StreamPause(channel, 0);
   return Release(work);
 }
 REX_FUNC_AT(EventHookStreamStart, 0x821500D8);
@@ -105,7 +106,7 @@ uint32_t EventCmdStreamWait(uint32_t work, uint32_t thread) {
     rex::log::Get("script").error("EventCmdStreamWait: {} is no channel; nothing is waited for", channel);
     return kScriptContinue;
   }
-  if (QVR1_STEP(StreamIsStopped, channel) != 0) return kScriptContinue;
+  if (SoundCalls().StreamIsStopped(channel) != 0) return kScriptContinue;
   return WaitOn(work, channel);
 }
 REX_FUNC_AT(EventCmdStreamWait, 0x82153DD0);

@@ -1,6 +1,5 @@
 #include "game/script/flow/flow_commands.h"
 
-#include "game/core/steps/step_watch.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/signals/flow_signals.h"
@@ -8,8 +7,10 @@
 #include "game/script/engine/constants.h"
 #include "game/script/scenes/event_scenes.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {
@@ -20,9 +21,9 @@ constexpr int32_t kEventCutBank = 15;
 constexpr uint32_t kNoCallback = 0;
 
 void StopBanksAndStreams() {
-  QVR1_STEP(SoundCommandStopBank, kEveryBank);
-  QVR1_STEP(SoundCommandKillBank, kEventCutBank);
-  QVR1_STEP(StreamStop, kEveryStream);
+  SoundCalls().SoundCommandStopBank(kEveryBank);
+  SoundCalls().SoundCommandKillBank(kEventCutBank);
+  SoundCalls().StreamStop(kEveryStream);
 }
 
 // A transition start with the type word 0 and null callbacks.

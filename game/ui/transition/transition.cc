@@ -1,6 +1,6 @@
 #include "game/ui/transition/transition.h"
+#include "game/sound/sound_service.h"
 
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/render/batch/screen_offset.h"
 #include "game/render/resources/loader_records.h"
@@ -128,7 +128,7 @@ void TransitionCoverState(uint32_t task) {
   const float progress = old + static_cast<float>(t.step);
   t.progress = progress;
   if (!(progress < 1.0f)) {
-    if (old < 1.0f && SoundFollows()) QVR1_STEP(StreamStop, kEveryChannel);
+    if (old < 1.0f && SoundFollows()) SoundCalls().StreamStop(kEveryChannel);
     t.progress = 1.0f;
     SetState<&TransitionHold>();
     Complete();

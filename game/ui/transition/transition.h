@@ -5,8 +5,8 @@
 // screen: both master volumes follow one minus the progress while it covers,
 // streamed sound stops when the cover completes, and the volumes return to
 // full when an uncover starts. While the screen stays covered with loads
-// pending, the loading indicator appears from the 180th frame on. The sound
-// commands and the loading indicator are steps (game/core/steps/step_watch.h).
+// pending, the loading indicator appears from the 180th frame on. The streams'
+// stop goes through the sound service (game/sound/sound_service.h).
 #pragma once
 
 #include <cstdint>

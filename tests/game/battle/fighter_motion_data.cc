@@ -135,11 +135,13 @@ void FighterMotionTest::SetUp() {
   *gSystemWork = system_work_->address();
   recorder_.otherwise = kSkip;
   watch_.emplace(recorder_);
+  sound_calls_.emplace(recorder_);
   noted_.emplace();
 }
 
 void FighterMotionTest::TearDown() {
   noted_.reset();
+  sound_calls_.reset();
   watch_.reset();
   *gBattleWork = 0;
   *gSystemWork = 0;

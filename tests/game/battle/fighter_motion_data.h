@@ -17,6 +17,7 @@
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -99,6 +100,7 @@ class FighterMotionTest : public GuestTest {
   std::optional<GuestRegion> system_work_;
   StepRecorder recorder_;
   std::optional<StepWatchScope> watch_;
+  std::optional<SoundCallsNoted> sound_calls_;
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

@@ -50,6 +50,8 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -236,6 +238,8 @@ class GameMainTest : public qvr1::testing::GuestTest {
   static constexpr uint32_t kComponentSlots = 11;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
+  qvr1::testing::ScreenCallsNoted screen_calls_{recorder_};
   uint32_t work_ = 0;
   uint32_t component_ = 0;
   int frames_to_run_ = 0;

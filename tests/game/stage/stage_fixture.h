@@ -16,6 +16,7 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/live_tasks.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/stage_data_writer.h"
 #include "tests/support/step_recorder.h"
 
@@ -46,6 +47,7 @@ class StageTest : public BatchTest {
   uint32_t registry_ = 0;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  SoundCallsNoted sound_calls_{recorder_};
 };
 
 }  // namespace qvr1::testing

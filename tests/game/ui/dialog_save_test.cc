@@ -30,6 +30,7 @@
 #include "sdk/sys/users.h"
 #include "tests/game/services/save_fixture.h"
 #include "tests/game/ui/dialog_fixture.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -73,6 +74,7 @@ class DialogSaveTest : public qvr1::testing::DialogFixture, protected qvr1::test
   std::vector<int32_t> Frames(
       const std::function<bool()>& stop = [] { return false; }, int limit = 400) {
     const StepWatchScope scope(recorder_);
+    const qvr1::testing::SoundCallsNoted sound_calls(recorder_);
     std::vector<int32_t> messages;
     for (int frame = 0; frame < limit && gDialog->kind != kDialogNone && !stop(); ++frame) {
       Press();

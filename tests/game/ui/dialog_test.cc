@@ -27,6 +27,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/ui/dialog_fixture.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -55,6 +56,7 @@ class DialogTest : public qvr1::testing::DialogFixture {
   // Frames with A pressed until the dialog closes or stays, or shows `until` (at most `limit`).
   void Run(std::deque<int32_t> results, std::optional<int32_t> until = std::nullopt, int limit = 200) {
     const StepWatchScope scope(recorder_);
+    const qvr1::testing::SoundCallsNoted sound_calls(recorder_);
     for (int frame = 0; frame < limit && gDialog->kind != kDialogNone; ++frame) {
       gPadBlock->records[0].pressed = 0x4000;
       TaskRunAll();
@@ -227,6 +229,7 @@ TEST_F(DialogTest, PromptsTakeCancelBeforeConfirmAndMoveOnlyOnOneDirection) {
       {"and Y in kind 10's", 10, A<&DialogStateAskOverwrite>(), 0, 0x1000, 0, 0, 0, {5}, 0, 0},
   };
   const StepWatchScope scope(recorder_);
+  const qvr1::testing::SoundCallsNoted sound_calls(recorder_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TaskRecord& task = OpenIn(c.kind, c.prompt);
@@ -269,6 +272,7 @@ TEST_F(DialogTest, PlayingOnWithoutSavingTakesTheNewRecordWithNoSlotAndNoDevice)
   gPadBlock->records[0].pressed = 0x4000;
   {
     const StepWatchScope scope(recorder_);
+    const qvr1::testing::SoundCallsNoted sound_calls(recorder_);
     DialogStateAskPlayUnsaved(gDialog->task);
   }
   EXPECT_EQ(Sounds(), std::vector<int32_t>{3});
@@ -484,6 +488,7 @@ TEST_F(DialogTest, NoticesAcknowledgeOnNewPressesOfTheirButtons) {
        A<&DialogStateAskReselect>(), 3, 117},
   };
   const StepWatchScope scope(recorder_);
+  const qvr1::testing::SoundCallsNoted sound_calls(recorder_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TaskRecord& task = OpenIn(c.kind, c.notice);

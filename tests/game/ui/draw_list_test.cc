@@ -19,6 +19,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -138,6 +139,7 @@ TEST_F(DrawListTest, TheDrawListTaskDrawsEveryFrameAtItsScreensPriority) {
     return std::monostate{};
   };
   StepWatchScope watch(recorder);
+  qvr1::testing::SoundCallsNoted sound_calls(recorder);
   TaskRunAll();
   EXPECT_EQ(Drawn(), (std::vector<uint32_t>{4}));
   EXPECT_EQ(recorder.Names(), (qvr1::testing::Steps{"ModelQueueFlush"}));

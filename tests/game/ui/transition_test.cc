@@ -29,6 +29,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -147,6 +148,7 @@ class TransitionTest : public qvr1::testing::GuestTest {
   std::optional<qvr1::testing::SoundDriverRig> sound_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
 };
 
 TEST_F(TransitionTest, ACoverReportsDoneOnceInItsLastFrameWhileTheVolumesFollowIt) {

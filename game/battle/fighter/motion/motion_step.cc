@@ -18,7 +18,6 @@
 #include "game/battle/state/character_table.h"
 #include "game/battle/state/fighter_work.h"
 #include "game/core/math/guest_float.h"
-#include "game/core/steps/step_watch.h"
 #include "game/model/constants.h"
 #include "game/model/data/model_file.h"
 #include "game/model/instance/model_instance.h"
@@ -27,6 +26,7 @@
 #include "game/model/pose/world_walk.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -247,7 +247,7 @@ void FighterStreamCommand(uint32_t fighter, int32_t code) {
   const uint32_t cue = rex::GuestAddressOf(&f.voice_cue);
   if (code >= kStreamCodeResume && code < kStreamCodeStart) {
     SoundCommandStopCue(cue);
-    QVR1_STEP(StreamPause, channel, 0);
+    SoundCalls().StreamPause(channel, 0);
     return;
   }
   const int16_t row = f.character == kStreamSharedCharacter && f.variant == kStreamSharedVariant ? kStreamSharedRow
@@ -262,12 +262,12 @@ void FighterStreamCommand(uint32_t fighter, int32_t code) {
   }
   const auto entry = static_cast<uint32_t>(rex::Load<int16_t>(entries + 2u * static_cast<uint32_t>(index)));
   if (code >= kStreamCodeStart) {
-    QVR1_STEP(StreamPause, channel, 1);
+    SoundCalls().StreamPause(channel, 1);
   } else {
-    QVR1_STEP(StreamStop, channel);
+    SoundCalls().StreamStop(channel);
     SoundCommandStopCue(cue);
   }
-  QVR1_STEP(StreamPlay, channel, entry, 0);
+  SoundCalls().StreamPlay(channel, entry, 0);
 }
 
 int32_t ModelHasMotion(uint32_t instance, uint32_t id) {

@@ -1,7 +1,6 @@
 #include "game/frontend/hub/catalogue/catalogue_browse.h"
 
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
 #include "game/frontend/hub/catalogue/catalogue_frame.h"
@@ -14,9 +13,11 @@
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
 #include "game/scene/flow/records/game_state.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/sprite_sheet.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -162,8 +163,8 @@ void CatalogueRebuild(uint32_t task) {
   CatalogueBuild(catalogue::kPanelReturnPage);
   TransitionStartCoverSound(catalogue::kCoverReturn, 0u);
   TransitionStartUncover(catalogue::kKeepType, 0u, 0u);
-  QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[kCatalogueMusicVolume].Get());
-  QVR1_STEP(StreamPlay, 0, catalogue::kHubMusic, 0);
+  SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[kCatalogueMusicVolume].Get());
+  SoundCalls().StreamPlay(0, catalogue::kHubMusic, 0);
   ScreenDWorkOf(task).frames = catalogue::kReturnFrames;
   *ScreenDSelection = catalogue::kSelectionNone;
   ScreenDTaskSwitchTo<&ScreenDStateOpen>(task);

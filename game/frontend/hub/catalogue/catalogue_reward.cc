@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/catalogue/catalogue_browse.h"
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
 #include "game/frontend/hub/catalogue/catalogue_frame.h"
@@ -18,9 +17,11 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "game/services/input/pads.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/transition/transition.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
 namespace {
@@ -93,7 +94,7 @@ int32_t ScreenDRewardPick(uint32_t record, int16_t ids[3]) {
 void ScreenDStateDrawScript(uint32_t task) {
   if (!ScreenDFramesDone(task)) return;
   if (!ScreenDFileOver(catalogue::kSceneBankSlot)) return;
-  QVR1_STEP(StreamStop, kRewardEveryChannel);
+  SoundCalls().StreamStop(kRewardEveryChannel);
   for (int32_t slot = catalogue::kFirstDrawSlot; slot <= catalogue::kSceneBankSlot; ++slot) ScreenDFileTake(slot);
   if (!ScreenDScriptRun(catalogue::kSceneBankSlot)) {
     MenuSoundPlay(catalogue::kSoundRefused);
@@ -163,8 +164,8 @@ void ScreenDStateRewardShow(uint32_t task) {
     ScreenDWorkOf(cursor).cursor = 0;
     ScreenDWorkOf(cursor).count = count;
   }
-  QVR1_STEP(StreamPause, kRewardVoiceChannel, kRewardPause);
-  QVR1_STEP(StreamPlay, kRewardVoiceChannel, catalogue::kRewardVoice, 0);
+  SoundCalls().StreamPause(kRewardVoiceChannel, kRewardPause);
+  SoundCalls().StreamPlay(kRewardVoiceChannel, catalogue::kRewardVoice, 0);
   ScreenDTaskSwitchTo<&ScreenDStateRewardChoose>(task);
 }
 
@@ -194,8 +195,8 @@ void ScreenDStateRewardChoose(uint32_t task) {
 
 void ScreenDStateRewardConfirm(uint32_t task) {
   if (!ScreenDFramesOver(task)) return;
-  QVR1_STEP(StreamPause, kRewardVoiceChannel, kRewardResume);
-  QVR1_STEP(StreamSetVolume, kRewardVoiceChannel, gGameState->settings.volumes[kRewardStreamVolume].Get());
+  SoundCalls().StreamPause(kRewardVoiceChannel, kRewardResume);
+  SoundCalls().StreamSetVolume(kRewardVoiceChannel, gGameState->settings.volumes[kRewardStreamVolume].Get());
   ScreenDWorkOf(task).frames = catalogue::kWriteFrames;
   ScreenDTaskSwitchTo<&ScreenDStateRecordWrite>(task);
 }

@@ -1,7 +1,6 @@
 #include "game/frontend/hub/loadout/loadout_browse.h"
 
 #include "game/battle/fighter_core/fighter_skills.h"
-#include "game/core/steps/step_watch.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_edit.h"
 #include "game/frontend/hub/loadout/loadout_frame.h"
@@ -16,6 +15,7 @@
 #include "game/services/input/pads.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/screen_service.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -104,8 +104,9 @@ void BrowseEditEnter(uint32_t task) {
 
 void BrowseExitAsk(uint32_t task) {
   MenuSoundPlay(loadout::kSoundAsk);
-  QVR1_STEP(DialogOpen, kBrowseExitDialogKind, (*ScreenBDataPtr)[loadout::kPtrSheetB],
-            (*ScreenBDataPtr)[loadout::kPtrDialogFile], HubPlayerIndex->Get(), 0u, 0u, 0u, 0u, 0u, kBrowseExitMessage);
+  ScreenCalls().DialogOpen(kBrowseExitDialogKind, (*ScreenBDataPtr)[loadout::kPtrSheetB],
+                           (*ScreenBDataPtr)[loadout::kPtrDialogFile], HubPlayerIndex->Get(), 0u, 0u, 0u, 0u, 0u,
+                           kBrowseExitMessage);
   ScreenBTaskSwitchTo<&ScreenBStateExitAsk>(task);
 }
 

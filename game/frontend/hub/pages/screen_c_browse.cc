@@ -1,7 +1,6 @@
 #include "game/frontend/hub/pages/screen_c_browse.h"
 
 #include "game/core/data/run_once.h"
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/constants.h"
@@ -16,6 +15,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/ui/dialog/dialog.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -53,7 +53,7 @@ void ScreenCLeave(uint32_t task) {
       gGameState->progress_committed = 1;
     }
     HubRecordsOpen();
-    QVR1_STEP(DialogClose);
+    ScreenCalls().DialogClose();
     HubResume(hub::kEntryCatalogue);
   }
   TransitionStartCover(pages::kCoverType, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());

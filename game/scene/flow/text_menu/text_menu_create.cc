@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/constants.h"
@@ -14,6 +13,7 @@
 #include "game/scene/flow/text_menu/text_menu_choices.h"
 #include "game/scene/flow/text_menu/text_menu_texts.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -37,9 +37,9 @@ uint32_t CreateTextTask(uint32_t update, std::string_view name) {
 void ComeUp() {
   FlowSignal();
   CallSceneModule(kModuleTransitionStartUncover, kTransitionKeepType, 0u, 0u);
-  QVR1_STEP(SoundCommandStopBank, kEveryBank);
-  QVR1_STEP(SoundCommandKillBank, kSceneEndKilledBank);
-  QVR1_STEP(StreamStop, kEveryChannel);
+  SoundCalls().SoundCommandStopBank(kEveryBank);
+  SoundCalls().SoundCommandKillBank(kSceneEndKilledBank);
+  SoundCalls().StreamStop(kEveryChannel);
 }
 
 // A fresh choice clears the fighters and the stage.

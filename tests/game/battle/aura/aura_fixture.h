@@ -18,6 +18,7 @@
 #include "rex/cpu/guest_call.h"
 #include "tests/game/battle/camera_fx_fixture.h"
 #include "tests/game/model/support/model_builder.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -60,6 +61,7 @@ class AuraTest : public CameraFxTest {
   std::optional<GuestFile> model_;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  SoundCallsNoted sound_calls_{recorder_};
 };
 
 }  // namespace qvr1::testing

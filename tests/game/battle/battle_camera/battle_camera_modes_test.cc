@@ -33,6 +33,7 @@
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/test_image.h"
 
@@ -103,6 +104,7 @@ class BattleCameraModesTest : public qvr1::testing::SceneTest {
   qvr1::testing::GuestRegion hits_{96 * 8};
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

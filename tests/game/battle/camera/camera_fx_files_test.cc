@@ -19,6 +19,7 @@
 #include "tests/game/battle/camera_fx_fixture.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/services/loader_counts.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -62,6 +63,7 @@ class CameraFxFilesTest : public qvr1::testing::CameraFxTest {
   std::optional<qvr1::testing::GuestFile> model_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
 };
 
 TEST_F(CameraFxFilesTest, RequestsEachFileOnceAndSlotOneOnlyForCharacterFifteen) {

@@ -33,6 +33,7 @@
 #include "tests/game/model/support/model_builder.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -126,6 +127,7 @@ class CommandInputTest : public qvr1::testing::FighterCoreTest {
   qvr1::testing::GuestRegion skills_{kSkillTableEntries * sizeof(SkillRecord)};
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
 };
 
 TEST_F(CommandInputTest, ButtonTimersTakeTheLatestPress) {

@@ -30,6 +30,7 @@
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/test_image.h"
 
@@ -71,6 +72,7 @@ class BattleFrameTasksTest : public qvr1::testing::SceneTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

@@ -23,6 +23,7 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/stream_channels_rig.h"
 
@@ -94,6 +95,7 @@ class BattlePauseTest : public qvr1::testing::GuestTest {
   std::optional<StreamChannelsRig> streams_;  // every channel plays
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

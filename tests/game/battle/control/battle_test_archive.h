@@ -17,6 +17,7 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -54,6 +55,7 @@ class BattleArchiveTest : public GuestTest {
   uint32_t renderer_ = 0;  // the system's renderer record: its own table, no device
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

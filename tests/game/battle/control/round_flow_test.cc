@@ -35,6 +35,7 @@
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/stream_channels_rig.h"
 
@@ -136,6 +137,7 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   std::optional<qvr1::testing::FighterCallsNoted> entries_;
   std::optional<qvr1::testing::FighterSoundRig> sound_;

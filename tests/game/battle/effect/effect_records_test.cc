@@ -24,6 +24,7 @@
 #include "tests/game/model/support/drawn_models.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -127,6 +128,7 @@ TEST_F(EffectRecordsTest, TheDrawReachesTheModelWithItsColourAlphaAndSize) {
 TEST_F(EffectRecordsTest, AViewFacingPlacementIsBuiltByTheStageAtTheRecordsOwnTranslation) {
   qvr1::testing::StepRecorder recorder;
   StepWatchScope watch(recorder);
+  qvr1::testing::SoundCallsNoted sound_calls(recorder);
   const qvr1::testing::ModuleCallsNoted noted;
   std::optional<Vec4> position;
   recorder.stand_ins["EffectMatrixSetup"] = [&](StepArguments a) -> std::optional<StepValue> {

@@ -20,6 +20,7 @@
 #include "tests/game/battle/com_ai_levels_given.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/game/model/support/drawn_models.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -43,6 +44,7 @@ class EffectSequenceTest : public qvr1::testing::EffectTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
 };
 
 TEST_F(EffectSequenceTest, ASlotMovesAndPostsOneHitRecordAFrameWhileItsRadiusIsAboveZero) {

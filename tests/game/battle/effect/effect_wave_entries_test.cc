@@ -29,6 +29,7 @@
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/game/model/support/drawn_models.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -73,6 +74,7 @@ class WaveEntriesTest : public qvr1::testing::EffectTest {
   qvr1::testing::GuestRegion ring_data_{0x100};
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
 };
 
 TEST_F(WaveEntriesTest, AThrowStartsAGrowingWaveAndARingWhereItWasThrown) {

@@ -34,6 +34,7 @@
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/game/battle/fighter_sound_banks.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -122,6 +123,7 @@ class OneShotBurstTest : public qvr1::testing::EffectTest {
   size_t sounds_noted_ = 0;  // the started sounds already noted in heard_
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
 };
 
 TEST_F(OneShotBurstTest, EachBurstHandsItsSpawnersTheBlocksOfItsTables) {

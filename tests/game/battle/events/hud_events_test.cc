@@ -16,6 +16,7 @@
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/hud_fixture.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -37,6 +38,7 @@ class HudEventsTest : public HudTest {
   std::optional<qvr1::testing::SoundDriverRig> sound_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
 };
 
 TEST_F(HudEventsTest, EveryIdReachesAHandler) {

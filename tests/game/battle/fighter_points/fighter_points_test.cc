@@ -39,6 +39,7 @@
 #include "tests/game/battle/fx_live_nodes.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 struct SlotCallHeard {
@@ -210,6 +211,7 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
   std::optional<qvr1::testing::FighterCallsNoted> calls_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

@@ -38,6 +38,7 @@
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -163,6 +164,7 @@ class BattleMenuTest : public qvr1::testing::BannerTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   std::optional<qvr1::testing::SoundDriverRig> sound_;
   qvr1::testing::GuestRegion request_{sizeof(BattleMenuRequest)};

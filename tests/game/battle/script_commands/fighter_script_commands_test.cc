@@ -47,6 +47,7 @@
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 // The recorder that hears the commands' steps; the entry routine notes the states entered in it.
@@ -159,6 +160,7 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
   std::optional<qvr1::testing::FighterSoundRig> sound_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   FighterStateTable entries_{};
 };

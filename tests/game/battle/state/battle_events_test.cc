@@ -18,6 +18,7 @@
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -109,6 +110,7 @@ class SceneWordsTest : public BattleEventsTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

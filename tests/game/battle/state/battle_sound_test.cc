@@ -18,6 +18,7 @@
 #include "sdk/crt/runtime.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/stream_channels_rig.h"
 
@@ -56,6 +57,7 @@ class BattleSoundTest : public qvr1::testing::GuestTest {
   std::optional<StreamChannelsRig> streams_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
 };
 
 TEST_F(BattleSoundTest, PauseAndResumeTouchOnlyWhatThePausePaused) {

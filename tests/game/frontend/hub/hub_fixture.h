@@ -39,6 +39,8 @@
 #include "tests/support/drive_until.h"
 #include "tests/support/lzx_file.h"
 #include "tests/support/played_sounds.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -97,9 +99,13 @@ class HubTest : public WidgetFixture<BatchTest> {
     sound_.emplace(std::initializer_list<int32_t>{0, 1});
     frame_sounds_.emplace(*sound_);
     watch_.emplace(recorder_);
+    sound_calls_.emplace(recorder_);
+    screen_calls_.emplace(recorder_);
   }
   void TearDown() override {
     HubScreenRelease();
+    sound_calls_.reset();
+    screen_calls_.reset();
     watch_.reset();
     frame_sounds_.reset();
     sound_.reset();
@@ -218,6 +224,8 @@ class HubTest : public WidgetFixture<BatchTest> {
   // press's sound is read; static, as the frames are.
   static inline std::optional<PlayedSounds> frame_sounds_;
   std::optional<StepWatchScope> watch_;
+  std::optional<SoundCallsNoted> sound_calls_;
+  std::optional<ScreenCallsNoted> screen_calls_;
 };
 
 }  // namespace qvr1::testing

@@ -16,6 +16,8 @@
 #include "tests/game/frontend/parked_transition.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
 #include "tests/sdk/guest_text.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -44,6 +46,8 @@ class HubSaveTest : public SaveDialogFixture {
   // One frame; an open dialog gets its first answer on every prompt and A on every notice.
   void Frame() {
     const StepWatchScope watch(steps_);
+    const SoundCallsNoted sound_calls(steps_);
+    const ScreenCallsNoted screen_calls(steps_);
     gPadBlock->records[0].pressed = gDialog->kind != kDialogNone && gDialog->task != 0 ? PadBtnBottom : 0;
     SaveDialogFrame();
   }

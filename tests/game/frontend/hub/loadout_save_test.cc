@@ -33,6 +33,8 @@
 #include "tests/game/frontend/hub/hub_save_fixture.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -72,6 +74,8 @@ class LoadoutSaveTest : public qvr1::testing::HubSaveTest {
     gPadBlock->records[0].pressed = PadBtnTop;
     {
       const StepWatchScope watch(steps_);
+      const qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      const qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       TaskRunAll();
     }
     EXPECT_EQ(gDialog->kind, 11) << "the exit question";
@@ -86,6 +90,8 @@ class LoadoutSaveTest : public qvr1::testing::HubSaveTest {
   }
   bool Open() {
     const StepWatchScope watch(steps_);
+    const qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    const qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     return ScreenBSaveOpen(main_);
   }
 

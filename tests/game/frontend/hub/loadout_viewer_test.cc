@@ -28,6 +28,8 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/frontend/resource_set/resource_set_draw_models.h"
 #include "tests/game/model/draw/draw_fixture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -79,6 +81,8 @@ class LoadoutViewerTest : public qvr1::testing::ModelDrawTest {
   // The display mode is the renderer's answer: the only step these tests take over.
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
+  qvr1::testing::ScreenCallsNoted screen_calls_{recorder_};
 };
 
 TEST_F(LoadoutViewerTest, TheDisplayModeSetsTheViewsCentre) {

@@ -40,6 +40,8 @@
 #include "tests/game/frontend/parked_transition.h"
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -71,6 +73,8 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
     transition_.emplace();
     sound_.emplace(std::initializer_list<int32_t>{0});
     watch_.emplace(recorder_);
+    sound_calls_.emplace(recorder_);
+    screen_calls_.emplace(recorder_);
     ScreenELoad();
     main_ = TaskCreateNamed(State<&ScreenEStateSetup>(), 0, shop::kMainPriority, shop::kGroupBits, shop::kClassBits,
                             shop::kMainName);
@@ -78,6 +82,8 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
   void TearDown() override {
     ScreenERelease();
     std::fill(std::begin(*HubData), std::end(*HubData), 0u);
+    sound_calls_.reset();
+    screen_calls_.reset();
     watch_.reset();
     sound_.reset();
     transition_.reset();
@@ -102,6 +108,8 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
   std::optional<qvr1::testing::ParkedTransition> transition_;
   std::optional<qvr1::testing::SoundDriverRig> sound_;
   std::optional<StepWatchScope> watch_;
+  std::optional<qvr1::testing::SoundCallsNoted> sound_calls_;
+  std::optional<qvr1::testing::ScreenCallsNoted> screen_calls_;
   uint32_t main_ = 0;
 };
 

@@ -35,6 +35,8 @@
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -79,6 +81,8 @@ class ShopTest : public qvr1::testing::ShopDrawTest {
     };
     {
       StepWatchScope scope(recorder);
+      qvr1::testing::SoundCallsNoted sound_calls(recorder);
+      qvr1::testing::ScreenCallsNoted screen_calls(recorder);
       ScreenELoad();
     }
     std::vector<int32_t> files;

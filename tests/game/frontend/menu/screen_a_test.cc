@@ -30,6 +30,8 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/screen_a_show.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -76,11 +78,15 @@ class ScreenATest : public OptionsFixture<BatchTest> {
     steps_.stand_ins["StreamFailed"] = [this](StepArguments) -> std::optional<StepValue> { return failed_; };
     steps_.stand_ins["DialogOpen"] = [this](StepArguments) -> std::optional<StepValue> { return dialog_; };
     scope_.emplace(steps_);
+    sound_calls_.emplace(steps_);
+    screen_calls_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
     DrawSetGlobalColor(1.0f, 1.0f, 1.0f, 1.0f);  // as every frame starts
   }
   void TearDown() override {
     ScreenAResourcesRelease();
+    sound_calls_.reset();
+    screen_calls_.reset();
     scope_.reset();
     pools_.reset();
     OptionsFixture<BatchTest>::TearDown();
@@ -132,6 +138,8 @@ class ScreenATest : public OptionsFixture<BatchTest> {
  private:
   std::optional<LoaderPools> pools_;
   std::optional<StepWatchScope> scope_;
+  std::optional<SoundCallsNoted> sound_calls_;
+  std::optional<ScreenCallsNoted> screen_calls_;
   RenderFrameArena arena_{};
 };
 

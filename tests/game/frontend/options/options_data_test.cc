@@ -31,6 +31,8 @@
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -80,6 +82,8 @@ class OptionsDataTest : public qvr1::testing::SaveDialogFixture {
   }
   void Frames(int count, uint16_t pressed = 0, uint16_t repeat = 0) {
     const StepWatchScope watch(steps_);
+    const qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    const qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     for (int frame = 0; frame < count; ++frame) {
       Input(frame == 0 ? pressed : 0, frame == 0 ? repeat : 0);
       SaveDialogFrame();

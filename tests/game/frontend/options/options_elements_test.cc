@@ -20,6 +20,8 @@
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -145,6 +147,8 @@ TEST_F(OptionsElementsTest, QuestionAnswersOnceBeforeTheWindowClosesThenResumes)
     EXPECT_EQ(Message().choice_notify, rex::GuestAddressOfFunction<&BigMenuPlayCursorSound>());
     StepRecorder steps;
     StepWatchScope watch(steps);
+    qvr1::testing::SoundCallsNoted sound_calls(steps);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps);
     TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
     const auto frame = [&] { rex::GuestCall(record.update, task); };
     frame();  // still opening

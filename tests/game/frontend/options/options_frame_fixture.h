@@ -27,6 +27,8 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/played_sounds.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -74,6 +76,8 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
   // Loads and starts the module and runs it to its top menu.
   void RunToTopMenu() {
     StepWatchScope watch(steps_);
+    SoundCallsNoted sound_calls(steps_);
+    ScreenCallsNoted screen_calls(steps_);
     BigMenuLoad();
     BigMenuStart();
     for (int frame = 0; frame < 200 && Main().update != rex::GuestAddressOfFunction<&BigMenuTopMenu>(); ++frame)
@@ -94,6 +98,8 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
     pad.pressed = pressed;
     pad.repeat = repeat;
     StepWatchScope watch(steps_);
+    SoundCallsNoted sound_calls(steps_);
+    ScreenCallsNoted screen_calls(steps_);
     Frame();
     pad.pressed = 0;
     pad.repeat = 0;
@@ -106,6 +112,8 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
   }
   void RunUntil(uint32_t state, int frames = 100) {
     StepWatchScope watch(steps_);
+    SoundCallsNoted sound_calls(steps_);
+    ScreenCallsNoted screen_calls(steps_);
     for (int frame = 0; frame < frames && Main().update != state; ++frame) Frame();
     ASSERT_EQ(Main().update, state);
   }

@@ -19,6 +19,8 @@
 #include "tests/game/frontend/options/options_frame_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -37,6 +39,8 @@ TEST_F(OptionsFrameTest, LoadQueuesItsFifteenFilesAndKeepsARefusalAsEmpty) {
   };
   LogCapture log;
   StepWatchScope watch(steps_);
+  qvr1::testing::SoundCallsNoted sound_calls(steps_);
+  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
   BigMenuLoad();
   EXPECT_EQ(requested_, kOptionsFrameFiles);
   EXPECT_EQ(gBigMenuWork->request_1699, 0u);

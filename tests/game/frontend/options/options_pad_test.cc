@@ -25,6 +25,8 @@
 #include "tests/game/frontend/options/options_frame_fixture.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -61,6 +63,8 @@ class OptionsPadTest : public qvr1::testing::OptionsFrameFixture {
     pad.repeat = repeat;
     pad.held = held;
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     Frame();
     pad.pressed = 0;
     pad.repeat = 0;
@@ -228,6 +232,8 @@ TEST_F(OptionsPadTest, TheControllerModelsBindingTakesOnlyAMotionTheChecksAccept
     LogCapture log;
     Enter();
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     for (int frame = 0; frame < 100 && gBigMenuWork->pad_files_ready == 0; ++frame) Frame();
     ASSERT_EQ(gBigMenuWork->pad_files_ready, 1);
     ASSERT_NE(gBigMenuWork->model_handle, 0u) << "the controller model is made";

@@ -21,6 +21,8 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -59,6 +61,8 @@ TEST_F(OptionsSettingsTest, ApplyOnAClearedGameStateWritesTheDefaultsAndAppliesT
   for (uint32_t p = 0; p < 2; ++p) gPadBlock->records[p].flags = kPadFlagVibrationOff | kOtherPadFlag;
   {
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     SettingsApply(gGameState.address());
   }
   const GameState& s = *gGameState;
@@ -93,6 +97,8 @@ TEST_F(OptionsSettingsTest, ApplyOnAnotherRecordLeavesGameStateButItsVolumesAndA
   gGameState->default_pad_maps[1][0] = 2;
   other->settings.byte_setting = 9;
   StepWatchScope watch(steps_);
+  qvr1::testing::SoundCallsNoted sound_calls(steps_);
+  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
   SettingsApply(other.address());
   EXPECT_EQ(gGameState->settings.volumes[0], 1.0f);
   EXPECT_EQ(gGameState->settings.values[0], 7) << "gGameState's own rules stay";
@@ -126,6 +132,8 @@ TEST_F(OptionsSettingsTest, PadConfigApplyDerivesTheActiveRecordsByType) {
     std::ranges::fill(gGameState->default_pad_maps[1], uint8_t{0xEE});
     gPadBlock->records[1].flags = kOtherPadFlag | (c.mode == 0 ? kPadFlagVibrationOff : 0u);
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     BigMenuPadConfigApply();
     EXPECT_EQ(Bytes(gGameState->default_pad_maps[1]), c.active);
     EXPECT_EQ(PadFlags(1), kOtherPadFlag | (c.mode == 1 ? kPadFlagVibrationOff : 0u));
@@ -154,6 +162,8 @@ TEST_F(OptionsSettingsTest, ApplyLoadedHandsTheStoredValuesOn) {
     *gScreenISelection = 2;
     gFrontMenu->unlock_mask = 5u;
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     SettingsApplyLoaded();
     const std::vector<std::string> heard = Heard();
     ASSERT_GE(heard.size(), 4u);
@@ -181,6 +191,8 @@ TEST_F(OptionsSettingsTest, ApplyLoadedBringsAHostileRecordInsideTheGamesRanges)
   std::ranges::copy(kDefaultPad, s.pad_maps[1]);
   LogCapture log;
   StepWatchScope watch(steps_);
+  qvr1::testing::SoundCallsNoted sound_calls(steps_);
+  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
   SettingsApplyLoaded();
   EXPECT_EQ(s.byte_setting, 255);
   EXPECT_EQ(Heard().at(0), "RenderSetScaledParam(0.000000)");

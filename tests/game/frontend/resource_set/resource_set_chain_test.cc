@@ -17,6 +17,8 @@
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -53,6 +55,8 @@ class FrontSetChainTest : public qvr1::testing::ResourceSetTest {
     qvr1::testing::StepRecorder recorder;
     {
       StepWatchScope scope(recorder);
+      qvr1::testing::SoundCallsNoted sound_calls(recorder);
+      qvr1::testing::ScreenCallsNoted screen_calls(recorder);
       qvr1::testing::DriveUntil(
           Frame, [] { return In<&FrontSetStateVariantStart>(); }, "the variant's start");
     }

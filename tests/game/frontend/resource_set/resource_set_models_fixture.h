@@ -28,6 +28,8 @@
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 
 namespace qvr1::testing {
@@ -51,8 +53,12 @@ class FrontSetModelsTest : public WidgetFixture<BatchTest>, public StepWatcher {
     for (int32_t element : {3, 4}) SpriteCreate(element, element, 0, 0);
     sound_.emplace(std::initializer_list<int32_t>{kVariantBank, kMenuBank});
     watch_.emplace(*this);
+    sound_calls_.emplace(*this);
+    screen_calls_.emplace(*this);
   }
   void TearDown() override {
+    sound_calls_.reset();
+    screen_calls_.reset();
     watch_.reset();
     FrontResourceSetRelease();
     sound_.reset();
@@ -101,6 +107,8 @@ class FrontSetModelsTest : public WidgetFixture<BatchTest>, public StepWatcher {
 
   std::optional<ModelFilePool> files_;
   std::optional<StepWatchScope> watch_;
+  std::optional<SoundCallsNoted> sound_calls_;
+  std::optional<ScreenCallsNoted> screen_calls_;
 };
 
 }  // namespace qvr1::testing

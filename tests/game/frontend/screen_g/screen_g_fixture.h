@@ -34,6 +34,8 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -70,8 +72,12 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
     }
     sound_.emplace(std::initializer_list<int32_t>{screen_g::kSoundBank});
     scope_.emplace(steps_);
+    sound_calls_.emplace(steps_);
+    screen_calls_.emplace(steps_);
   }
   void TearDown() override {
+    sound_calls_.reset();
+    screen_calls_.reset();
     scope_.reset();
     sound_.reset();
     ScreenGRelease();
@@ -215,6 +221,8 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
   std::array<std::array<int32_t, 2>, kImages> lengths_{};
   std::optional<LoaderPools> pools_;
   std::optional<StepWatchScope> scope_;
+  std::optional<SoundCallsNoted> sound_calls_;
+  std::optional<ScreenCallsNoted> screen_calls_;
 };
 
 }  // namespace qvr1::testing

@@ -25,6 +25,8 @@
 #include "tests/game/core/live_tasks.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -77,6 +79,8 @@ class ScreenHTest : public SaveDialogFixture {
     gGameState->save_index = entry;
     {
       StepWatchScope watch(steps_);
+      SoundCallsNoted sound_calls(steps_);
+      ScreenCallsNoted screen_calls(steps_);
       ScreenHRelease();
     }
     main_ = ScreenHStart();
@@ -92,6 +96,8 @@ class ScreenHTest : public SaveDialogFixture {
     gDrawScratch->cursor = gDrawScratch->start;
     {
       StepWatchScope watch(steps_);
+      SoundCallsNoted sound_calls(steps_);
+      ScreenCallsNoted screen_calls(steps_);
       TaskRunAll();
     }
     std::vector<DrawnBatch> drawn = TakeDrawnBatches();

@@ -25,6 +25,8 @@
 #include "tests/game/frontend/screen_h/screen_h_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace qvr1::testing {
 namespace {
@@ -106,6 +108,8 @@ TEST_F(ScreenHTest, TheOpeningWaitsForTheDialogFilesOnlyAndAFileRefusedIsNeither
   const int32_t blocks = gPoolState->live_blocks;
   {
     StepWatchScope watch(steps_);
+    SoundCallsNoted sound_calls(steps_);
+    ScreenCallsNoted screen_calls(steps_);
     ScreenHRelease();
     ScreenHRelease();
   }
@@ -354,6 +358,8 @@ TEST_F(ScreenHTest, TheDispatcherEndsTheHubsTasksBeforeScreenHStartsSoItsCloseEn
   };
   {
     StepWatchScope watch(steps_);
+    SoundCallsNoted sound_calls(steps_);
+    ScreenCallsNoted screen_calls(steps_);
     SceneDispatch(6);
   }
   EXPECT_FALSE(hub_alive_at_start);

@@ -41,7 +41,9 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
 #include "tests/support/screen_j_files.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 // The suite's stand-in for the package preparation: it keeps the images' sizes and gives them no texture.
@@ -123,6 +125,8 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
   }
   void LoadAndStart() {
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     ScreenJLoad();
     ScreenJStart();
   }
@@ -131,6 +135,8 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
     record.pressed = pressed;
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       auto& arena = render().frame_arena[render().frame_index & 1];
       arena.top = arena.base;
       DrawListClear();
@@ -202,6 +208,8 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
     const uint32_t done = cover_done_;
     cover_done_ = 0;
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     rex::GuestCall(done);
   }
 

@@ -43,7 +43,9 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/screen_calls_noted.h"
 #include "tests/support/screen_k_files.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -86,12 +88,16 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
     }
     steps_.stand_ins["StreamPlay"] = Gives(0);
     scope_.emplace(steps_);
+    sound_calls_.emplace(steps_);
+    screen_calls_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
     sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
     ScreenKRelease();
     sound_.reset();
+    sound_calls_.reset();
+    screen_calls_.reset();
     scope_.reset();
     pools_.reset();
     gSystem->resource_holder.object = 0u;
@@ -224,6 +230,8 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
   }
   std::optional<LoaderPools> pools_;
   std::optional<StepWatchScope> scope_;
+  std::optional<SoundCallsNoted> sound_calls_;
+  std::optional<ScreenCallsNoted> screen_calls_;
   std::optional<SoundDriverRig> sound_;
   uint32_t registry_ = 0;
   RenderFrameArena arena_{};

@@ -24,6 +24,8 @@
 #include "tests/game/render/game_pool.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/test_image.h"
 
@@ -74,6 +76,8 @@ class ScreenMFilesTest : public qvr1::testing::GuestTest {
   std::optional<LoaderPools> loader_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
+  qvr1::testing::ScreenCallsNoted screen_calls_{recorder_};
   std::vector<int32_t> requested_;
   int32_t refused_ = -1;
 };

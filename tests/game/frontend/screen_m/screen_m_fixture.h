@@ -29,6 +29,8 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -83,6 +85,8 @@ class ScreenMFixture : public OptionsFixture<BatchTest> {
   // Runs frames until the task is in `state`; false when it does not get there.
   bool RunUntil(uint32_t task, uint32_t state, int frames = 400) {
     StepWatchScope watch(steps_);
+    SoundCallsNoted sound_calls(steps_);
+    ScreenCallsNoted screen_calls(steps_);
     for (int frame = 0; frame < frames && Update(task) != state; ++frame) Frame();
     return Update(task) == state;
   }
@@ -92,6 +96,8 @@ class ScreenMFixture : public OptionsFixture<BatchTest> {
     PadRecord& pad = gPadBlock->records[gPadBlock->player_map[0]];
     pad.pressed = pressed;
     StepWatchScope watch(steps_);
+    SoundCallsNoted sound_calls(steps_);
+    ScreenCallsNoted screen_calls(steps_);
     Frame();
     pad.pressed = 0;
   }

@@ -18,6 +18,8 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ class ScreenMPageDTest : public qvr1::testing::ScreenMFixture {
   uint32_t RunToSteps() {
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       EventResourcesRequestB();
       ScreenMPageDStart();
     }
@@ -37,6 +41,8 @@ class ScreenMPageDTest : public qvr1::testing::ScreenMFixture {
     EXPECT_EQ(Heard("StreamPlay"), std::vector<std::string>{"StreamPlay(0,79,0)"}) << "skipped before stream 1271";
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       ScreenMPageDCoverDone();
     }
     EXPECT_TRUE(RunUntil(task, rex::GuestAddressOfFunction<&ScreenMPageDWait1>()));
@@ -66,6 +72,8 @@ TEST_F(ScreenMPageDTest, TheStepsRunTheirFramesStreamsAndHoldersAndCoverOnce) {
         Press(PadBtnStart);
       else {
         StepWatchScope watch(steps_);
+        qvr1::testing::SoundCallsNoted sound_calls(steps_);
+        qvr1::testing::ScreenCallsNoted screen_calls(steps_);
         Frame();
       }
       ++frames;
@@ -79,6 +87,8 @@ TEST_F(ScreenMPageDTest, TheStepsRunTheirFramesStreamsAndHoldersAndCoverOnce) {
                                         "StreamPlay(1,1278,0)"}));
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       Frame();
     }
     EXPECT_EQ(Update(task), kTaskIdle);
@@ -94,6 +104,8 @@ TEST_F(ScreenMPageDTest, TheStepsRunTheirFramesStreamsAndHoldersAndCoverOnce) {
     EXPECT_EQ(rex::Load<uint16_t>(holder + 62), 6);
     EXPECT_EQ(rex::Load<uint16_t>(block.holders[10] + 52), 0x6800 + 160);
     StepWatchScope release(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     ScreenM3Release();
     EXPECT_EQ(Update(holder), kTaskDead);
     EventResourcesClearB();
@@ -108,6 +120,8 @@ TEST_F(ScreenMPageDTest, AShowStepWhosePictureTheFileLacksPlacesNoPicture) {
   int frames = 0;
   for (; Update(task) != end && frames < 3000; ++frames) {
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     Frame();
   }
   EXPECT_EQ(frames, 1950) << "the steps run on";
@@ -118,6 +132,8 @@ TEST_F(ScreenMPageDTest, AShowStepWhosePictureTheFileLacksPlacesNoPicture) {
     EXPECT_EQ(rex::GuestPtr<SpriteTask>(shown)->width, 0.0f) << "not sized by a picture";
   }
   StepWatchScope release(steps_);
+  qvr1::testing::SoundCallsNoted sound_calls(steps_);
+  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
   ScreenM3Release();
   EventResourcesClearB();
 }
@@ -125,6 +141,8 @@ TEST_F(ScreenMPageDTest, AShowStepWhosePictureTheFileLacksPlacesNoPicture) {
 TEST_F(ScreenMPageDTest, PageAMovesItsHighlightWithWrapKeepsItAndConfirmsTheItem) {
   {
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     EventResourcesRequest();
     ScreenMPageAStart();
   }
@@ -171,6 +189,8 @@ TEST_F(ScreenMPageDTest, PageAMovesItsHighlightWithWrapKeepsItAndConfirmsTheItem
   EXPECT_EQ(SceneRequests(), std::vector<std::string>{"26,0"});
   EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
   StepWatchScope release(steps_);
+  qvr1::testing::SoundCallsNoted sound_calls(steps_);
+  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
   EventResourcesRelease();
 }
 

@@ -25,6 +25,8 @@
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 
 namespace {
@@ -48,6 +50,8 @@ class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
     ClearSceneRequests();
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       EventResourcesRequestB();
       ScreenMPageDStart();
     }
@@ -59,6 +63,8 @@ class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
     rex::Store<int32_t>(*gScreenMPoints, pending);
     rex::Store<int32_t>(*gScreenMPoints + 4, total);
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     SceneDispatch(4);
     EXPECT_EQ(Update(page_d), kTaskDead);
     EXPECT_EQ(ScreenM2Block().head.page_task, 0u) << "the dispatcher's reset forgets the page";
@@ -90,6 +96,8 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
     PageDThenBattle(c.pending, c.total);
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       ScreenM2Load();
       ScreenMPageBStart();
     }
@@ -106,6 +114,8 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
     }
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       while (Update(page_b) == rex::GuestAddressOfFunction<&ScreenMPageBStateTally>() && totals.size() < 100) {
         Frame();
         sound.Tick(1);  // the driver's tick of the frame, as the main loop runs it
@@ -122,6 +132,8 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
       EXPECT_EQ(totals[0], std::min(999999, c.total + std::min(33, c.pending)));
     }
     StepWatchScope release(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     ScreenM2Release();
     ScreenM3Release();
   }
@@ -143,6 +155,8 @@ TEST_F(ScreenMPagesTest, PageCBuildsTheRowForEveryPositionAndStartsItsSecondStre
     gScreenMScore->pending = 30 + p;
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       ScreenMLoad();
       ScreenMPageCStart();
     }
@@ -172,6 +186,8 @@ TEST_F(ScreenMPagesTest, PageCBuildsTheRowForEveryPositionAndStartsItsSecondStre
     int32_t frames = 0;
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       while (Heard("StreamPlay").empty() && frames < 1000) {
         Frame();
         ++frames;
@@ -183,6 +199,8 @@ TEST_F(ScreenMPagesTest, PageCBuildsTheRowForEveryPositionAndStartsItsSecondStre
     EXPECT_EQ(Update(page_c), rex::GuestAddressOfFunction<&ScreenMPageCStateIdle>());
     EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
     StepWatchScope release(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     ScreenMRelease();
     ScreenMReset();
   }
@@ -196,6 +214,8 @@ TEST_F(ScreenMPagesTest, PageCRefusesAPositionOutsideItsTablesButStillMovesTheFl
     gGameState->win_counter = p;
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       ScreenMLoad();
       ScreenMPageCStart();
     }
@@ -204,6 +224,8 @@ TEST_F(ScreenMPagesTest, PageCRefusesAPositionOutsideItsTablesButStillMovesTheFl
     EXPECT_EQ(SceneRequests(), std::vector<std::string>{"28," + std::to_string(p)});
     EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
     StepWatchScope release(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     ScreenMRelease();
     ScreenMReset();
   }
@@ -258,6 +280,8 @@ TEST_F(ScreenMTestGameDataTest, PageCShowsItsWholeRowAtTheLastPosition) {
   *gScreenMScore = ScreenMScore{};
   {
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     ScreenMLoad();
     ScreenMPageCStart();
   }
@@ -272,6 +296,8 @@ TEST_F(ScreenMTestGameDataTest, PageCShowsItsWholeRowAtTheLastPosition) {
   EXPECT_EQ(ImageOf(group, 27), 60 + kLast) << "the next fight";
   EXPECT_EQ(ImageOf(group, 28), 49 + kLast) << "its glow";
   StepWatchScope release(steps_);
+  qvr1::testing::SoundCallsNoted sound_calls(steps_);
+  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
   ScreenMRelease();
   ScreenMReset();
 }

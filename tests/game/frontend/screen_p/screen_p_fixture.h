@@ -25,6 +25,8 @@
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -83,6 +85,8 @@ class ScreenPTest : public GuestTest {
     };
     {
       StepWatchScope scope(recorder);
+      SoundCallsNoted sound_calls(recorder);
+      ScreenCallsNoted screen_calls(recorder);
       ScreenPLoad(argument);
     }
     std::vector<int32_t> files;

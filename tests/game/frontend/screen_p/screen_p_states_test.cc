@@ -21,6 +21,8 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/screen_p/screen_p_fixture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 
 namespace {
@@ -62,6 +64,8 @@ class ScreenPStatesTest : public qvr1::testing::ScreenPTest {
   void Frame(uint16_t pressed = 0) {
     gPadBlock->records[PadGetPort(0)].pressed = pressed;
     StepWatchScope scope(recorder_);
+    qvr1::testing::SoundCallsNoted sound_calls(recorder_);
+    qvr1::testing::ScreenCallsNoted screen_calls(recorder_);
     rex::GuestCall<uint32_t>(Update(), task_);
     gPadBlock->records[PadGetPort(0)].pressed = 0;
   }

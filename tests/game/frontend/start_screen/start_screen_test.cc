@@ -49,6 +49,8 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/lzx_file.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/start_screen_files.h"
 #include "tests/support/step_recorder.h"
@@ -120,6 +122,8 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     OpenArchive();
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       const qvr1::testing::ModuleCallsNoted noted;
       SceneFilesLoadA();
     }
@@ -163,6 +167,8 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     record.repeat = repeat;
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       const qvr1::testing::ModuleCallsNoted noted;
       auto& arena = render().frame_arena[render().frame_index & 1];
       arena.top = arena.base;
@@ -181,6 +187,8 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   void DispatchStart() {
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       const qvr1::testing::ModuleCallsNoted noted;
       steps_.heard.clear();
       SceneDispatch(3);
@@ -192,6 +200,8 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     LoadFiles();
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       const qvr1::testing::ModuleCallsNoted noted;
       SceneScreenAStart();
     }
@@ -404,6 +414,8 @@ TEST_F(StartScreenTest, TheTwinStartShowsTheMenuAtOnceAndTheReleaseFreesEverythi
   LoadFiles();
   {
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     const qvr1::testing::ModuleCallsNoted noted;
     SceneScreenAStartTwin();
   }
@@ -416,6 +428,8 @@ TEST_F(StartScreenTest, TheTwinStartShowsTheMenuAtOnceAndTheReleaseFreesEverythi
   EXPECT_EQ(SceneAMain(Main()).item_count, 3) << "from another scene the menu has three items";
   {
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     const qvr1::testing::ModuleCallsNoted noted;
     SceneScreenARelease();
   }

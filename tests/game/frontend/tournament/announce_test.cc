@@ -27,6 +27,8 @@
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/live_tasks.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -170,6 +172,8 @@ TEST_F(AnnounceTest, TheNextSceneIsTheMatchWhileTheTournamentGoesOnElseTheFlow) 
     ForgetSceneRequests();
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       AnnounceNextSceneState(task);
     }
     EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{c.request}));
@@ -191,6 +195,8 @@ TEST_F(AnnounceTest, TheEmitterStopsAtSixtyFourSparksAndASparkEndsBelowHeightZer
   const size_t before = qvr1::testing::LiveTaskRecords().size();
   for (int32_t f = 0; f < 20; ++f) {
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     AnnounceSparkEmitterState(0);
   }
   EXPECT_EQ(qvr1::testing::LiveTaskRecords().size(), before) << "no spark over the cap";

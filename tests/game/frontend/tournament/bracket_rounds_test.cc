@@ -37,6 +37,8 @@
 #include "tests/support/guest_region.h"
 #include "tests/support/live_tasks.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -75,6 +77,8 @@ class BracketRoundsTest : public BracketScreenTest {
     ASSERT_TRUE(In<&BracketStateBrowse>());
     BracketMarkPlayerMatch(kBracketChosen);
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     BracketExitToMatch();
   }
   static std::vector<uint32_t> Lines() {
@@ -229,6 +233,8 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
   ForgetHeard();
   {
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     SceneScreenBRelease();
   }
   EXPECT_EQ(Heard("EffectSystemRelease").size(), 1u) << "no stage is left installed";
@@ -321,6 +327,8 @@ TEST_F(BracketRoundsTest, ALostOrBothOutMatchQueuesItsLinesAndGoesToTheClosing) 
     EXPECT_NE(SpriteGetStateIn(gBracketWork->screen_group, 32), kSpriteNone);
     EXPECT_EQ(Lines().back(), 1455u);
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     SceneScreenBRelease();
   }
   // Lost in the final: the closing goes on towards the points with the dialog files requested.
@@ -386,6 +394,8 @@ TEST_F(BracketRoundsTest, TheLargerBracketsPanOverTheBracketAndAPressSkipsEachPa
     EXPECT_TRUE(In<&BracketResultWaitState>());
     EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 150) << "after a pan the wait counts from 0";
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     SceneScreenBRelease();
   }
 }
@@ -471,6 +481,8 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     EXPECT_EQ(FramesUntilIdle(), 95);
     EXPECT_EQ(Heard("PointsPopupRelease").size(), 1u) << "the pop-up goes when the cover is over";
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     SceneScreenBRelease();
     EXPECT_EQ(gBracketDialogFiles->dialog_data, 0u);
   }
@@ -549,6 +561,8 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
       EXPECT_EQ(gGameState->flow_flag, 1) << "no dialog: the flow flag is set again";
     }
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     SceneScreenBRelease();
   }
 }

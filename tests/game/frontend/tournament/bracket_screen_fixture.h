@@ -42,6 +42,8 @@
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/drive_until.h"
 #include "tests/support/lzx_file.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -96,6 +98,8 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   void TearDown() override {
     {
       StepWatchScope watch(steps_);
+      SoundCallsNoted sound_calls(steps_);
+      ScreenCallsNoted screen_calls(steps_);
       SceneScreenBRelease();
     }
     NoteDepthClearsIn(nullptr);
@@ -142,6 +146,8 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     OpenArchive();
     gGameState->short_list_word = rounds;
     StepWatchScope watch(steps_);
+    SoundCallsNoted sound_calls(steps_);
+    ScreenCallsNoted screen_calls(steps_);
     SceneFilesLoadB(argument);
     SceneVoiceScreenStart();
   }
@@ -149,6 +155,8 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   void Frame() {
     {
       StepWatchScope watch(steps_);
+      SoundCallsNoted sound_calls(steps_);
+      ScreenCallsNoted screen_calls(steps_);
       auto& arena = render().frame_arena[render().frame_index & 1];
       arena.top = arena.base;
       gDrawScratch->cursor = gDrawScratch->start;

@@ -17,6 +17,8 @@
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/live_tasks.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -64,6 +66,8 @@ TEST_F(BracketScreenTest, TheLoadRequestsTheFilesOfTheVisitAndTheMatchFileSetOnl
     EXPECT_EQ(w.line_alpha, 1.0f);
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       SceneScreenBRelease();
     }
     EXPECT_EQ(qvr1::testing::RequestsTaken(), 0) << "the release closes the requests still loading";
@@ -115,6 +119,8 @@ TEST_F(BracketScreenTest, TheLoadStepTakesTheFilesOverIntoTheGroupsAndOpensTheFi
       EXPECT_EQ(Heard("StreamStop").size(), 2u) << "at the start and again once the files are in";
     }
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     SceneScreenBRelease();
   }
 }
@@ -154,6 +160,8 @@ TEST_F(BracketScreenTest, TheReleaseEndsEveryTaskAndFileAndReleasesTheModelsOnce
     gBracketDialogFiles->text_request = FileWordRequest(2, 0, "test");
     {
       StepWatchScope watch(steps_);
+      qvr1::testing::SoundCallsNoted sound_calls(steps_);
+      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
       SceneScreenBRelease();
       SceneScreenBRelease();
     }
@@ -197,6 +205,8 @@ TEST_F(BracketScreenTest, TheDrawTasksDrawTheModelsAndTheCeremonysPassesUnderIts
   EXPECT_EQ(*gMatrixStackDepth, depth) << "one push and one pop";
   EXPECT_EQ(gMatrixCurrent->m[0], current.m[0]) << "the current matrix as it was";
   StepWatchScope watch(steps_);
+  qvr1::testing::SoundCallsNoted sound_calls(steps_);
+  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
   SceneScreenBRelease();
   EXPECT_EQ(Heard("EffectSystemRelease").size(), 1u);
   EXPECT_EQ(Heard("PointsPopupRelease").size(), 1u) << "the release takes the points pop-up too";

@@ -39,6 +39,8 @@
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/live_tasks.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -201,6 +203,8 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   // The cover's end leaves for the match: nothing of the screen stays.
   {
     StepWatchScope watch(steps_);
+    qvr1::testing::SoundCallsNoted sound_calls(steps_);
+    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
     BracketExitToMatch();
   }
   EXPECT_EQ(Heard("AnnounceStart").size(), 1u);

@@ -21,6 +21,8 @@
 #include "game/sound/sound_commands.h"
 #include "tests/game/frontend/widget_fixture.h"
 #include "tests/game/ui/test_sheets.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -132,6 +134,8 @@ class PanelTest : public WidgetTest {
 
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  SoundCallsNoted sound_calls_{recorder_};
+  ScreenCallsNoted screen_calls_{recorder_};
 
  private:
   std::optional<GuestRegion> skills_;

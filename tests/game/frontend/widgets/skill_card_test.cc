@@ -22,6 +22,8 @@
 #include "tests/game/frontend/widget_fixture.h"
 #include "tests/game/ui/test_sheets.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -93,6 +95,8 @@ class SkillCardTest : public qvr1::testing::WidgetTest {
   std::optional<qvr1::testing::SoundDriverRig> sound_;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
+  qvr1::testing::ScreenCallsNoted screen_calls_{recorder_};
 };
 
 TEST_F(SkillCardTest, RecordsChooseTheElementsOfEachFace) {

@@ -26,6 +26,7 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ class BattleSceneLifeTest : public qvr1::testing::SceneTest {
   uint32_t request_ = 0;  // the last file requested
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

@@ -22,6 +22,7 @@
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ class BattleScenePhasesTest : public qvr1::testing::SceneTest {
   uint32_t cover_done_ = 0;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

@@ -18,6 +18,7 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ class BattleSceneTest : public qvr1::testing::SceneTest {
   std::optional<LoaderPools> loader_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

@@ -23,11 +23,13 @@ void SubModuleTest::SetUp() {
     return handed_.back();
   };
   watch_.emplace(recorder_);
+  sound_calls_.emplace(recorder_);
   noted_.emplace();
 }
 
 void SubModuleTest::TearDown() {
   noted_.reset();
+  sound_calls_.reset();
   watch_.reset();
   sdk::crt::free(gTaskList->records);
   sdk::crt::free(gTaskList->free_ring);

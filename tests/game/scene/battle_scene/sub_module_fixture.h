@@ -12,6 +12,7 @@
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -44,6 +45,7 @@ class SubModuleTest : public ModelTest {
 
  private:
   std::optional<StepWatchScope> watch_;
+  std::optional<SoundCallsNoted> sound_calls_;
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

@@ -16,6 +16,7 @@
 #include "tests/game/platform/renderer_rig.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -56,6 +57,7 @@ class ChainTest : public SceneTest {
   void NoteDraws();
 
   StepWatchScope watch_{recorder_};
+  SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   uint32_t heap_ = 0;
   std::optional<RendererRig> renderer_;

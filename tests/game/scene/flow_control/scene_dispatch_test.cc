@@ -31,6 +31,7 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 
 // A prim object of the work block's group that notes its release and delete.
 std::vector<std::string> g_dispatch_prim_calls;
@@ -123,6 +124,7 @@ class SceneDispatchTest : public qvr1::testing::SceneTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   std::optional<qvr1::testing::GamePool> pool_;  // the pool the teardown resets
 };

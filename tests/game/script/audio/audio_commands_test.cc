@@ -29,6 +29,7 @@
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/script_image_tables.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 
@@ -128,6 +129,7 @@ class AudioCommandsTest : public ScriptTest {
 
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  SoundCallsNoted sound_calls_{recorder_};
   std::optional<rex::GuestLocal<char[kDataBytes]>> data_;  // the script's own data
   int32_t slot_ = 0;
   uint32_t work_ = 0;

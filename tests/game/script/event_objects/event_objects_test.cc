@@ -35,6 +35,7 @@
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 // What the test kind's operations did, in order: "run <word 0>" and "delete <word 0>".
@@ -133,6 +134,7 @@ class EventObjectsTest : public qvr1::testing::ScriptTest {
   qvr1::testing::GuestRegion system_work_{sizeof(SystemWork)};
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   int32_t slot_ = 0;
   uint32_t work_ = 0;
   uint32_t thread_ = 0;

@@ -25,6 +25,7 @@
 #include "sdk/crt/runtime.h"
 #include "tests/game/script/flow/state_command_fixture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 
 namespace {
@@ -183,6 +184,7 @@ class FlowScriptTest : public qvr1::testing::ScriptTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   int32_t slot_ = 0;
   uint32_t work_ = 0;

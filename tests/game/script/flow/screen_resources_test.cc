@@ -19,6 +19,7 @@
 #include "tests/game/render/game_pool.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/test_image.h"
 
@@ -99,6 +100,7 @@ class ScreenResourcesTest : public qvr1::testing::GuestTest {
   std::map<uint32_t, int32_t> requested_;  // the file id of each request handed out
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   int32_t refused_ = -1;
 };
 

@@ -10,6 +10,7 @@
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -35,6 +36,7 @@ class StateCommandTest : public ScriptTest {
 
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  SoundCallsNoted sound_calls_{recorder_};
   std::optional<ModuleCallsNoted> noted_;
   int32_t slot_ = 0;
   uint32_t work_ = 0;

@@ -21,6 +21,7 @@
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -72,6 +73,7 @@ class PortFileCommandsTest : public qvr1::testing::ScriptTest {
 
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<rex::GuestLocal<char[kDataBytes]>> data_;  // the script's own data
   int32_t slot_ = 0;
   uint32_t work_ = 0;

@@ -53,6 +53,7 @@
 #include "tests/support/guest_region.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 // The method tables of the objects deleted, in order.
@@ -134,6 +135,7 @@ class DrawObjectsTest : public qvr1::testing::ModelViewDrawTest {
   qvr1::testing::PassBlockScratch scratch_;
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   std::optional<qvr1::testing::ViewLinksNoted> links_;  // filled once the fixture has set up guest memory
   int32_t slot_ = 0;

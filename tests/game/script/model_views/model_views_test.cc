@@ -32,6 +32,7 @@
 #include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -115,6 +116,7 @@ class ModelViewsTest : public qvr1::testing::ModelViewDrawTest {
   Target target_during_{};
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ViewLinksNoted> links_;  // filled once the fixture has set up guest memory
 };
 

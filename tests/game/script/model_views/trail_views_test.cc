@@ -57,6 +57,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/script_image_tables.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -272,6 +273,7 @@ class TrailViewsTest : public ModelViewDrawTest {
 
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   std::optional<qvr1::testing::ViewLinksNoted> links_;  // filled once the fixture has set up guest memory
   std::vector<Moving> moving_;

@@ -23,6 +23,7 @@
 #include "tests/game/script/operand_words.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -195,6 +196,7 @@ TEST_F(NodeWordTest, RefusesNamesThatFindNoEntryAndKeepsTheTable) {
 TEST_F(NodeWordTest, EmptySlotRestartsTheContextBehindACover) {
   StepRecorder recorder;
   StepWatchScope watch{recorder};
+  qvr1::testing::SoundCallsNoted sound_calls{recorder};
   const qvr1::testing::ModuleCallsNoted noted;
   Slot(2).track_states = table_;
   EXPECT_EQ(Run(EventCmdModelSetNodeWord, {0x55, 0x10, 2}), kScriptRestartContext);

@@ -23,6 +23,7 @@
 #include "tests/support/event_scene_files.h"
 #include "tests/support/mode1_chain_files.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -74,6 +75,7 @@ class DemoEventTest : public qvr1::testing::ScriptTest {
   qvr1::testing::LoaderRig rig_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

@@ -29,6 +29,7 @@
 #include "tests/support/drive_until.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/lzx_file.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/sound_driver_rig.h"
 #include "tests/support/step_recorder.h"
 #include "tests/support/stream_channels_rig.h"
@@ -388,6 +389,7 @@ TEST_F(EventScenesTest, TheSceneHooksKeepTheThreadsRequestsAndTheVolumes) {
   qvr1::testing::StepRecorder recorder;
   recorder.otherwise = qvr1::testing::kSkip;
   StepWatchScope watch(recorder);
+  qvr1::testing::SoundCallsNoted sound_calls(recorder);
   EXPECT_EQ(EventSceneHookContextEnd(ScriptContextAddress(slot), 0), 0u);
   EXPECT_EQ(sound.Volume(kEventSoundSlot), 0.5f) << "the event bank at the effect volume";
   EXPECT_EQ(streams.Volumes(), (std::vector<float>(4, 0.75f))) << "every stream at the stream volume";

@@ -44,6 +44,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
 #include "tests/support/script_image_tables.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace qvr1::testing {
@@ -309,6 +310,7 @@ TEST_F(ScreenObjectsTest, DepthRangeStoresProjectedDepthsOnceUntilTheHookChanges
 TEST_F(ScreenObjectsTest, StageEffectsLoadHoldsAFrameAndMarksTheContextOnceIn) {
   StepRecorder recorder;
   StepWatchScope watch{recorder};
+  SoundCallsNoted sound_calls{recorder};
   const qvr1::testing::ModuleCallsNoted noted;
   int32_t loaded = 0;
   recorder.stand_ins["EffectStageLoadCheck"] = [&](StepArguments) -> std::optional<StepValue> { return loaded; };
@@ -334,6 +336,7 @@ TEST_F(ScreenObjectsTest, StageEffectsLoadHoldsAFrameAndMarksTheContextOnceIn) {
 TEST_F(ScreenObjectsTest, StageEffectKindsDrawEachFrameAndFreezeTheUpdateWhilePaused) {
   StepRecorder recorder;
   StepWatchScope watch{recorder};
+  SoundCallsNoted sound_calls{recorder};
   const qvr1::testing::ModuleCallsNoted noted;
   const auto effect_steps = [&] {
     Steps names;

@@ -33,6 +33,7 @@
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -126,6 +127,7 @@ class ResourceSetupTest : public qvr1::testing::ScriptTest {
 
   StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::LoaderPools> loader_;
   qvr1::testing::GuestRegion blocks_{kHandles * kBlockBytes};
   uint32_t loads_ = 0;

@@ -39,6 +39,7 @@
 #include "tests/support/fighter_model_plan.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -95,6 +96,7 @@ class FighterLoadTest : public qvr1::testing::FighterCoreTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

@@ -29,6 +29,7 @@
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/fighter_sound_banks.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -65,6 +66,7 @@ class FighterServicesTest : public qvr1::testing::FighterCoreTest {
   std::optional<qvr1::testing::FighterSoundRig> sound_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
 };
 
 TEST_F(FighterServicesTest, TheActionSoundRepeatsWithTheFightersTime) {

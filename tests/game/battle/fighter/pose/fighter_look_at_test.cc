@@ -17,6 +17,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/fighter_pose_image.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -53,6 +54,7 @@ class FighterLookAtTest : public qvr1::testing::FighterCoreTest {
   Vec4 joint_{};
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
 };
 
 TEST_F(FighterLookAtTest, TheSecondBoneTurnsAndTiltsAsTheReferenceSays) {

@@ -23,6 +23,7 @@
 #include "tests/game/battle/fighter_pose_image.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -65,6 +66,7 @@ class FighterPlacementTest : public qvr1::testing::FighterCoreTest {
   std::unique_ptr<qvr1::testing::GuestFile> params_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

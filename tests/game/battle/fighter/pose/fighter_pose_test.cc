@@ -35,6 +35,7 @@
 #include "tests/game/battle/fighter_pose_image.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 // The per-state routines of the pose test, by the table and state they stand
@@ -267,6 +268,7 @@ class FighterPoseTest : public FighterCoreTest {
   std::unique_ptr<qvr1::testing::GuestFile> rows_;  // the fighters' character rows with their body radii
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::FighterCallsNoted> noted_;  // after the load, which fills the state tables
   std::optional<qvr1::testing::ModuleCallsNoted> modules_;
 };

@@ -30,6 +30,7 @@
 #include "tests/support/guest_region.h"
 #include "tests/support/guest_test.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -118,6 +119,7 @@ class FighterRoundTest : public qvr1::testing::GuestTest {
   qvr1::testing::GuestRegion bone_table_{kFighterRefPointCount * sizeof(int16_t)};
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::FighterSoundRig> sound_;
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
   // The fighters' state entries, noted and not played (they have no motion tables).

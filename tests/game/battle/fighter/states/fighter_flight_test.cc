@@ -22,6 +22,7 @@
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/sparse_motion_table.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -97,6 +98,7 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
   std::optional<qvr1::testing::FighterCallsNoted> calls_;
   qvr1::testing::InputResetRecorder recorder_{0};
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::ModuleCallsNoted> noted_;
 };
 

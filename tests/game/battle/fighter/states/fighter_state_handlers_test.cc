@@ -33,6 +33,7 @@
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -79,6 +80,7 @@ class FighterStateHandlersTest : public qvr1::testing::FighterCoreTest {
     {
       qvr1::testing::StepRecorder load;
       const StepWatchScope watch(load);
+      const qvr1::testing::SoundCallsNoted sound_calls(load);
       ASSERT_TRUE(LoadFighters(load, PlanPlayingEveryAction(), PlanPlayingEveryAction()));
     }
     const struct {

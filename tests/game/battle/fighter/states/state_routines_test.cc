@@ -27,6 +27,7 @@
 #include "tests/game/battle/sparse_motion_table.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 struct StateRoutineHeard {
@@ -98,6 +99,7 @@ class StateRoutinesTest : public qvr1::testing::FighterCoreTest {
   std::unique_ptr<qvr1::testing::GuestFile> file_;
   qvr1::testing::InputResetRecorder recorder_{0};
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
 };
 
 TEST_F(StateRoutinesTest, ThePoseTaskReadsTheStateBeforeEachCall) {

@@ -29,6 +29,7 @@
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/fx_live_nodes.h"
 #include "tests/support/module_calls_noted.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 namespace {
@@ -103,6 +104,7 @@ class StateUpdatesTest : public qvr1::testing::FighterCoreTest {
   std::optional<qvr1::testing::ModuleCallsNoted> modules_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<qvr1::testing::FighterCallsNoted> calls_;
   std::optional<qvr1::testing::ComAiLevelsGiven> computer_;
 };

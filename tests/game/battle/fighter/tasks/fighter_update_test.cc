@@ -33,6 +33,7 @@
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/fighter_motion_data.h"
 #include "tests/support/guest_region.h"
+#include "tests/support/sound_calls_noted.h"
 #include "tests/support/step_recorder.h"
 
 // The slots the update test puts in the battle slot list, as their callbacks
@@ -270,6 +271,7 @@ class FighterUpdateTest : public qvr1::testing::FighterCoreTest {
 
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
+  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
   std::optional<FighterCallsNoted> noted_;  // after the load, which fills the state tables
   std::optional<qvr1::testing::TestMotionTable> blocks_;
   qvr1::testing::GuestRegion keys_{16 * sizeof(AttachPointDesc)};
