@@ -26,6 +26,7 @@
 #include "game/frontend/screen_k/constants.h"
 #include "game/frontend/start_screen/constants.h"
 #include "rex/audio/audio_system.h"
+#include "tests/app/hung_test_deadline.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
 #include "tests/support/demo_battle_sound_stage_files.h"
@@ -207,7 +208,7 @@ TEST(SoundOutputTest, EachSceneIsHeardWithItsStreamsAndTheFightersTones) {
     marks.emplace(step.line, RecordedFrames(recording));
   }
   const size_t end = marks.at(qvr1::testing::WalkToTheTopMenu().back().line) + kLastSceneFrames;
-  for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+  for (const auto deadline = qvr1::testing::HungTestDeadline();
        RecordedFrames(recording) < end && std::chrono::steady_clock::now() < deadline;) {
     std::this_thread::sleep_for(50ms);  // the driver writes a buffer every few milliseconds
   }
