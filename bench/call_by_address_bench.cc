@@ -1,5 +1,8 @@
 // A call by guest address against a direct call of the same function,
-// reported as a ratio (the goal is within 2x).
+// reported as a ratio (the goal is within 2x). The function is kept out of
+// line and opaque to the optimiser (noipa), so that the direct call is a call
+// instruction into the same body the guest call reaches, not the body inlined
+// or folded into the loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,7 +23,7 @@ volatile uint32_t g_vector_a = kVectorA;
 }  // namespace
 
 // A typical small game routine: the dot product of two guest vectors.
-float BenchVectorDot(uint32_t a, uint32_t b) {
+[[gnu::noipa]] float BenchVectorDot(uint32_t a, uint32_t b) {
   float sum = 0.0f;
   for (uint32_t i = 0; i < 4; ++i) sum += rex::Load<float>(a + i * 4) * rex::Load<float>(b + i * 4);
   return sum;
@@ -53,11 +56,20 @@ int main(int argc, char** argv) {
     rex::Store(kVectorA + i * 4, 1.0f + i);
     rex::Store(kVectorB + i * 4, 0.5f * i);
   }
+  // Both calls must give the dot product, 1 x 0 + 2 x 0.5 + 3 x 1 + 4 x 1.5.
+  const float direct = BenchVectorDot(kVectorA, kVectorB);
+  const float by_address = rex::GuestCall<float>(rex::GuestAddressOfFunction<&BenchVectorDot>(), kVectorA, kVectorB);
+  if (direct != 10.0f || by_address != 10.0f) {
+    std::fprintf(stderr, "call bench: the dot product is %g directly and %g by address, not 10\n", direct, by_address);
+    return 1;
+  }
   benchmark::Initialize(&argc, argv);
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("call by guest address / direct call: %.2fx (goal: within 2x)\n",
-              reporter.Time("CallByGuestAddress") / reporter.Time("DirectCall"));
+  if (reporter.Has("CallByGuestAddress") && reporter.Has("DirectCall")) {
+    std::printf("call by guest address / direct call: %.2fx (goal: within 2x)\n",
+                reporter.Time("CallByGuestAddress") / reporter.Time("DirectCall"));
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -1,30 +1,39 @@
-// Matrix product, point transform and quaternion interpolation on guest
-// records against glm's equivalents on host values, in the same run, printed
-// as ratios (the goal is within 1.5x while staying exact to the bit).
+// Matrix product, point transform and quaternion blend on guest records
+// against glm's equivalents on host values of the same inputs, in the same
+// run, printed as ratios (the goal is within 1.5x while staying exact to the
+// bit). Before the timing the bench checks what it times and stops on any
+// difference: the three guest routines on the timed inputs against the scalar
+// definitions, and the point transform and the blend on the edge table of
+// tests/game/core/record_kernel_references.h to the bit. glm runs twice: inlined
+// into the timing loop, as a plain program computes it, and called as a
+// routine of the guest routines' form (inputs and output by address), the same
+// call the guest routines are; the second ratio is the arithmetic's and the
+// records' cost, the call set aside.
 //
-// Measured on an 8-core AMD EPYC guest with AVX-512, AVX2 and FMA (the AVX2/FMA
-// build of the record kernels runs), pinned to one core, median of nine
-// randomly interleaved repetitions, three runs each, ours / glm, while other
-// builds shared the machine:
-//   before the AVX2/FMA build: product 1.56x, 1.64x, 1.55x; point transform
-//     5.17x, 5.15x, 5.26x; blend 2.72x, 2.74x, 2.67x
-//   with it: product 1.04x, 0.96x, 1.00x; point transform 5.07x, 5.05x, 4.83x;
-//     blend 2.83x, 2.80x, 2.78x
-// In a quieter period (five repetitions, not interleaved): product 1.40x ->
-// 0.81x, point transform 4.6x-4.7x -> 4.1x-4.2x, blend 2.1x both.
-// The point transform and the blend cannot reach 1.5x. Every fused step must
-// widen its operands to double and round its sum to single before the next
-// step (a single-precision hardware fused multiply-add rounds differently
-// near ties, see record_lanes.h), and on this host a conversion between four
-// singles and four doubles costs about 0.23 ns on the same pipes as the byte
-// shuffles (0.15 ns each) that guest records need. The point transform needs
-// 10 such conversions, 6 byte shuffles and 3 lane broadcasts (29 instructions,
-// about 3.6 ns of those pipes against 3.8 ns measured), while glm's takes 15
-// instructions with no conversion (0.9 ns); the blend needs 12 conversions (7
-// of them in the dot product's chain of three rounded sums), 3 byte shuffles
-// and 5 other shuffles, about 3.4 ns against 4.0 ns measured and glm's 1.9 ns.
+// Measured on a 15-core AMD EPYC (Zen 3, AVX2 and FMA: the AVX2/FMA build of
+// the record kernels runs), pinned to one core, medians of nine randomly
+// interleaved repetitions, load 40 to 93 from other builds, ours / glm
+// inlined (ours / glm called):
+//   before (a test of the build at every call, the blend's dot product always
+//     by the exact chain): product 0.97x to 1.04x, point transform 4.9x to
+//     5.1x, blend 2.6x to 2.7x
+//   after: product 0.84x to 0.88x (0.6x), point transform 4.6x to 4.9x (2.1x to
+//     2.4x), blend 2.0x to 2.2x (1.2x to 1.4x)
+// On this host a call and its return alone take about 1.7 ns, more than glm's
+// whole inlined point transform (1.2 ns), so no routine reaches 1.5x of it.
+// The point transform's three fused steps each widen their operands to double
+// and round the sum to single before the next step (a single-precision fused
+// multiply-add rounds differently near ties, see record_lanes.h): ten
+// conversions between singles and doubles, which this host runs on one pipe
+// at about one per 1.2 cycles, are most of its 5.8 ns. Checking a
+// single-precision fused step's result instead (its exact residual against
+// half a unit, with the tiny results set aside) takes some forty operations
+// and measured slower (6.5 to 6.8 ns). The blend decides the sign of its dot
+// product from a plain single-precision sum where that sum is far from zero
+// (record_lanes.h SureDotSign), and its one fused step keeps the widening.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cstdio>
 #include <string>
 
@@ -38,29 +47,69 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
+#include "tests/game/core/record_kernel_references.h"
 
 namespace {
+
+namespace cases = qvr1::testing::kernel_cases;
 
 constexpr uint32_t kA = 0x82600000;
 constexpr uint32_t kB = 0x82600040;
 constexpr uint32_t kOut = 0x82600080;
 constexpr uint32_t kVecIn = 0x826000C0;
 constexpr uint32_t kVecOut = 0x826000D0;
+constexpr uint32_t kQuatInA = 0x826000E0;
+constexpr uint32_t kQuatInB = 0x826000F0;
+constexpr uint32_t kImageOne = 0x820007A4;
+constexpr uint32_t kImageZero = 0x820007CC;
+
+// The timed inputs: a turn with a translation, a second matrix, a point and
+// two unit quaternions, with full mantissas.
+constexpr cases::Floats kMatrixA = {0.8660254f, 0.35355338f, -0.35355338f, 0, -0.5f,  0.61237246f, -0.61237246f, 0,
+                                    0,          0.70710677f, 0.70710677f,  0, 12.37f, -3.1f,       7.7f,         1};
+constexpr cases::Floats kMatrixB = {0.9f,  -0.1f, 0.42f, 0, 0.13f, 0.97f, -0.2f, 0,
+                                    -0.4f, 0.21f, 0.89f, 0, -1.5f, 2.25f, 0.3f,  1};
+constexpr cases::Floats kPoint = {1.2345f, -2.71828f, 0.577f, 1};
+constexpr cases::Floats kQuatA = {0.10482848f, 0.20965697f, 0.31448544f, 0.9434564f};
+constexpr cases::Floats kQuatB = {-0.5f, 0.1f, 0.7f, 0.5f};
+constexpr float kBlendT = 0.375f;
 
 // Read through a volatile so that no call is folded at compile time. The glm
 // side likewise passes every input through DoNotOptimize, so that it reads its
 // matrices and quaternions each time as the guest routines do instead of
 // folding constants into the loop.
 volatile uint32_t g_a = kA;
-volatile float g_t = 0.375f;
+volatile float g_t = kBlendT;
+
+glm::mat4 GlmMatrix(const cases::Floats& m) {
+  glm::mat4 out;
+  for (int i = 0; i < 16; ++i) out[i / 4][i % 4] = m[i];
+  return out;
+}
+glm::vec4 GlmVec(const cases::Floats& v) { return {v[0], v[1], v[2], v[3]}; }
+glm::quat GlmQuat(const cases::Floats& q) { return {q[3], q[0], q[1], q[2]}; }
+
+// glm's forms of the three, called as routines. Its operators are inlined into
+// the routines and into the loops that time them inline (flatten): the
+// compiler would otherwise call them from both. noipa keeps the routines as written: taking their arguments by address.
+[[gnu::noipa, gnu::flatten]] void GlmMultiplyRoutine(const glm::mat4& a, const glm::mat4& b, glm::mat4& out) {
+  out = b * a;
+}
+[[gnu::noipa, gnu::flatten]] void GlmTransformRoutine(const glm::mat4& m, const glm::vec4& p, glm::vec4& out) {
+  out = m * p;
+}
+[[gnu::noipa, gnu::flatten]] void GlmBlendRoutine(const glm::quat& a, const glm::quat& b, float t, glm::quat& out) {
+  const glm::quat target = glm::dot(a, b) < 0.0f ? -b : b;
+  out = a * (1.0f - t) + target * t;
+}
 
 void GuestMatrixMultiply(benchmark::State& state) {
   for (auto _ : state) MatrixMultiply(g_a, kB, kOut);
 }
 BENCHMARK(GuestMatrixMultiply);
 
-void GlmMatrixMultiply(benchmark::State& state) {
-  glm::mat4 a(1.5f), b(0.25f);
+[[gnu::flatten]] void GlmMatrixMultiply(benchmark::State& state) {
+  glm::mat4 a = GlmMatrix(kMatrixA), b = GlmMatrix(kMatrixB);
   for (auto _ : state) {
     benchmark::DoNotOptimize(a);
     benchmark::DoNotOptimize(b);
@@ -70,14 +119,24 @@ void GlmMatrixMultiply(benchmark::State& state) {
 }
 BENCHMARK(GlmMatrixMultiply);
 
+void GlmMatrixMultiplyCalled(benchmark::State& state) {
+  glm::mat4 a = GlmMatrix(kMatrixA), b = GlmMatrix(kMatrixB), out;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a);
+    GlmMultiplyRoutine(a, b, out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(GlmMatrixMultiplyCalled);
+
 void GuestPointTransform(benchmark::State& state) {
-  for (auto _ : state) MatrixTransformPoint(kVecOut, g_a + 0xC0);
+  for (auto _ : state) MatrixTransformPoint(kVecOut, g_a + (kVecIn - kA));
 }
 BENCHMARK(GuestPointTransform);
 
-void GlmPointTransform(benchmark::State& state) {
-  glm::mat4 m(1.5f);
-  glm::vec4 p(1, 2, 3, 1);
+[[gnu::flatten]] void GlmPointTransform(benchmark::State& state) {
+  glm::mat4 m = GlmMatrix(kMatrixA);
+  glm::vec4 p = GlmVec(kPoint);
   for (auto _ : state) {
     benchmark::DoNotOptimize(m);
     benchmark::DoNotOptimize(p);
@@ -87,13 +146,24 @@ void GlmPointTransform(benchmark::State& state) {
 }
 BENCHMARK(GlmPointTransform);
 
+void GlmPointTransformCalled(benchmark::State& state) {
+  glm::mat4 m = GlmMatrix(kMatrixA);
+  glm::vec4 p = GlmVec(kPoint), out;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(p);
+    GlmTransformRoutine(m, p, out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(GlmPointTransformCalled);
+
 void GuestQuatNlerp(benchmark::State& state) {
-  for (auto _ : state) QuatNlerp(kVecOut, g_a + 0xC0, kB, g_t);
+  for (auto _ : state) QuatNlerp(kVecOut, g_a + (kQuatInA - kA), kQuatInB, g_t);
 }
 BENCHMARK(GuestQuatNlerp);
 
-void GlmQuatNlerp(benchmark::State& state) {
-  glm::quat a(0.9f, 0.1f, 0.2f, 0.3f), b(0.5f, -0.5f, 0.1f, 0.7f);
+[[gnu::flatten]] void GlmQuatNlerp(benchmark::State& state) {
+  glm::quat a = GlmQuat(kQuatA), b = GlmQuat(kQuatB);
   for (auto _ : state) {
     benchmark::DoNotOptimize(a);
     benchmark::DoNotOptimize(b);
@@ -105,23 +175,85 @@ void GlmQuatNlerp(benchmark::State& state) {
 }
 BENCHMARK(GlmQuatNlerp);
 
+void GlmQuatNlerpCalled(benchmark::State& state) {
+  glm::quat a = GlmQuat(kQuatA), b = GlmQuat(kQuatB), out;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a);
+    GlmBlendRoutine(a, b, g_t, out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(GlmQuatNlerpCalled);
+
 void PrintRatios(const qvr1::bench::TimesReporter& reporter) {
   for (const char* name : {"MatrixMultiply", "PointTransform", "QuatNlerp"}) {
-    const std::string guest = std::string("Guest") + name, glm = std::string("Glm") + name;
+    const std::string guest = std::string("Guest") + name, glm = std::string("Glm") + name, called = glm + "Called";
     if (!reporter.Has(guest) || !reporter.Has(glm)) continue;
-    std::printf("%s: ours / glm = %.2fx (goal: within 1.5x)\n", name, reporter.Time(guest) / reporter.Time(glm));
+    std::printf("%s: ours / glm = %.2fx", name, reporter.Time(guest) / reporter.Time(glm));
+    if (reporter.Has(called)) std::printf(", ours / glm called = %.2fx", reporter.Time(guest) / reporter.Time(called));
+    std::printf(" (goal: within 1.5x)\n");
   }
 }
 
-void FillRecords() {
-  for (uint32_t i = 0; i < 16; ++i) {
-    rex::Store(kA + 4 * i, 0.5f + static_cast<float>(i));
-    rex::Store(kB + 4 * i, 1.0f - 0.125f * static_cast<float>(i));
+void StoreFloats(uint32_t address, const float* values, int count) {
+  for (int i = 0; i < count; ++i) rex::Store(address + 4 * static_cast<uint32_t>(i), values[i]);
+}
+
+// Whether the record at address holds the bits, printing the differences.
+bool SameBits(const char* what, const char* name, uint32_t address, const uint32_t* expected, int count) {
+  bool same = true;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t bits = rex::Load<uint32_t>(address + 4 * static_cast<uint32_t>(i));
+    if (bits == expected[i]) continue;
+    std::fprintf(stderr, "core math bench: %s, %s: element %d is %08X, not %08X\n", what, name, i, bits, expected[i]);
+    same = false;
   }
-  for (uint32_t i = 0; i < 4; ++i) rex::Store(kVecIn + 4 * i, 0.25f * static_cast<float>(i + 1));
-  rex::Store(0x820007A4u, 1.0f);
-  rex::Store(0x820007CCu, 0.0f);
+  return same;
+}
+
+bool SameAsDefinition(const char* what, uint32_t address, const cases::Floats& expected, int count) {
+  uint32_t bits[16];
+  for (int i = 0; i < count; ++i) bits[i] = std::bit_cast<uint32_t>(expected[i]);
+  return SameBits(what, "the timed inputs", address, bits, count);
+}
+
+// The image's 0 and 1, the timed records and the current matrix.
+void FillRecords() {
+  rex::Store(kImageOne, 1.0f);
+  rex::Store(kImageZero, 0.0f);
+  StoreFloats(kA, kMatrixA.data(), 16);
+  StoreFloats(kB, kMatrixB.data(), 16);
+  StoreFloats(kVecIn, kPoint.data(), 4);
+  StoreFloats(kQuatInA, kQuatA.data(), 4);
+  StoreFloats(kQuatInB, kQuatB.data(), 4);
   MatrixSetCurrent(kA);
+}
+
+// The timed routines on the timed inputs against the scalar definitions, then
+// the edge table through the guest routines; the records are filled again after.
+bool ResultsExact() {
+  FillRecords();
+  MatrixMultiply(kA, kB, kOut);
+  bool exact = SameAsDefinition("the matrix product", kOut, cases::ReferenceMultiply(kMatrixA, kMatrixB), 16);
+  MatrixTransformPoint(kVecOut, kVecIn);
+  exact &= SameAsDefinition("the point transform", kVecOut, cases::ReferenceTransformPoint(kMatrixA, kPoint), 4);
+  QuatNlerp(kVecOut, kQuatInA, kQuatInB, kBlendT);
+  exact &= SameAsDefinition("the blend", kVecOut, cases::ReferenceNlerp(kQuatA, kQuatB, kBlendT), 4);
+  for (const auto& c : cases::kPointTransformCases) {
+    StoreFloats(kA, c.matrix, 16);
+    StoreFloats(kVecIn, c.point, 4);
+    MatrixSetCurrent(kA);
+    MatrixTransformPoint(kVecOut, kVecIn);
+    exact &= SameBits("the point transform", c.name, kVecOut, c.expected, 4);
+  }
+  for (const auto& c : cases::kBlendCases) {
+    StoreFloats(kVecIn, c.a, 4);
+    StoreFloats(kB, c.b, 4);
+    QuatNlerp(kVecOut, kVecIn, kB, c.t);
+    exact &= SameBits("the blend", c.name, kVecOut, c.expected, 4);
+  }
+  FillRecords();
+  return exact;
 }
 
 }  // namespace
@@ -129,7 +261,7 @@ void FillRecords() {
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
-  FillRecords();
+  if (!ResultsExact()) return 1;
   benchmark::Initialize(&argc, argv);
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

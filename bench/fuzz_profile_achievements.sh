@@ -12,7 +12,7 @@ corpus="$build_dir/profile_achievements_corpus"
 mkdir -p "$corpus"
 printf '1\n2\n7\n40\n' > "$corpus/seed_list"
 printf '' > "$corpus/seed_empty"
-printf '3\n-1\n4294967295\n4294967296\nx\n9\n' > "$corpus/seed_damaged"
+printf '3\n-1\n4294967295\n4294967296\nx\n9 12abc\t+5\r\n007\n' > "$corpus/seed_damaged"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 QVR1_FUZZ_SCRATCH="$scratch" "$build_dir/bench/qvr1_fuzz_profile_achievements" -max_total_time="$seconds" -max_len=4096 \

@@ -1,5 +1,11 @@
 // The GL back end on the test game data's demo battle, in the whole program
-// under an Xvfb server of its own, on llvmpipe:
+// under an Xvfb server of its own, on llvmpipe. Until the fight's 60th frame
+// every frame waits for the work it started on the game's other threads
+// (tests/app/background_work.h), so that the files load, the streams start
+// and the random numbers step in the same frames in every run; that frame's
+// picture is read back and compared with the bench's reference picture of it
+// (bench/picture_check.h), and then the frames that follow are measured with
+// no wait:
 // - the whole frame: for 600 frames of the fight, the guest thread's time from
 //   the end of one present to the next frame's end, its present pass included,
 //   with its GPU work done (glFinish), against the 16.7 ms of a 60 Hz frame;
@@ -16,7 +22,10 @@
 //   is compared (goal: at most 1.3x) as the ratio of the sums, and as the
 //   median and spread (10th to 90th percentile) of the frames' paired ratios.
 // The figures are printed with the load average before and after; the program
-// ends with 0 whatever they are (1 when the run could not measure them).
+// ends with 0 whatever they are, and with 1 when the run could not measure
+// them, when the checked picture differs from its reference, or when the
+// program logged an error (bench/error_lines.h): the set-up's fail it before
+// the timing, the timed frames' after it, before any figure is printed.
 //
 // llvmpipe draws with as many threads as it would on a player's machine (one a
 // core) unless LP_NUM_THREADS is set. The launcher's settings are its defaults
@@ -58,6 +67,8 @@
 #include <vector>
 
 #include "bench/decode_turns.h"
+#include "bench/error_lines.h"
+#include "bench/picture_check.h"
 #include "bench/plain_gl_loop.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/guest_runtime.h"
@@ -74,6 +85,7 @@
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
+#include "tests/app/background_work.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -88,7 +100,13 @@ constexpr int kProfiledFrames = 120;
 constexpr int kRecordedFrames = 600;
 constexpr int kStepLimit = 20000;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr int kCheckedFightFrame = 60;
+constexpr const char* kFightLine = "battle: round phase fight";
+// How long a frame before the timing waits for the work of other threads: far longer than a chunk read, a
+// decompression or a stream's start take on a loaded machine.
+constexpr std::chrono::milliseconds kBackgroundWorkLimit{10000};
 
+// kWaiting: up to the checked frame of the fight, each frame settled; kDone also when the check failed.
 enum class Phase { kWaiting, kTiming, kProfiling, kRecording, kDone };
 
 struct Figures {
@@ -105,6 +123,10 @@ struct Figures {
 
 std::atomic<Phase> g_phase{Phase::kWaiting};
 Figures g_figures;  // written on the guest's thread until g_phase is kDone
+// Set before the program starts: its log, and the error lines it writes.
+const qvr1::testing::LogCapture* g_log = nullptr;
+qvr1::bench::ErrorLines* g_errors = nullptr;
+std::atomic<bool> g_check_failed{false};
 // The GL back end, timed and recorded around.
 class ObservingBackend final : public gpu::GpuBackend {
  public:
@@ -152,6 +174,7 @@ class ObservingBackend final : public gpu::GpuBackend {
       g_figures.frame_backend_ms += inner_->LastFrameStats().cpu_ms;
       if (g_figures.frame_ms.size() == kTimedFrames) g_phase = Phase::kProfiling;
     }
+    if (g_phase == Phase::kWaiting) Settle(device);
   }
   bool ShowFrame(uint32_t device) override {
     const bool shown = inner_->ShowFrame(device);
@@ -163,6 +186,33 @@ class ObservingBackend final : public gpu::GpuBackend {
   gpu::GpuBackendFrameStats LastFrameStats() const override { return inner_->LastFrameStats(); }
 
  private:
+  // At the end of a frame before the timing: waits for the work the frame started on other threads; at the checked
+  // frame of the fight checks its picture and the set-up's error lines, and the timing starts or, when either
+  // fails, the run ends.
+  void Settle(uint32_t device) {
+    const std::string running = qvr1::testing::WaitForBackgroundWork(kBackgroundWorkLimit);
+    if (!running.empty()) {
+      std::fprintf(stderr, "%s was still under way %lld ms after a frame ended\n", running.c_str(),
+                   static_cast<long long>(kBackgroundWorkLimit.count()));
+      Fail();
+      return;
+    }
+    if (fight_frames_ == 0 && !g_log->Contains(kFightLine)) return;
+    if (++fight_frames_ < kCheckedFightFrame) return;
+    const bool matches = qvr1::bench::PictureMatches("gl frame bench", QVR1_BENCH_PICTURES_DIR, QVR1_BENCH_OUTPUT_DIR,
+                                                     "gl_frame_fight", inner_->LastFrame(device));
+    const bool logged = g_errors->Report("the set-up", "nothing is timed");
+    if (!matches || logged) {
+      Fail();
+      return;
+    }
+    g_phase = Phase::kTiming;
+  }
+  static void Fail() {
+    g_check_failed = true;
+    g_phase = Phase::kDone;
+  }
+
   // While profiling, the call's time with its GPU work done, added to its kind.
   template <typename Call>
   void Profiled(const std::string& kind, Call call) {
@@ -231,6 +281,7 @@ class ObservingBackend final : public gpu::GpuBackend {
   std::vector<qvr1::bench::RecordedDraw> recorded_;
   std::vector<qvr1::bench::PlainDraw> plain_draws_;
   std::chrono::steady_clock::time_point frame_start_ = std::chrono::steady_clock::now();
+  int fight_frames_ = 0;  // the fight's frames ended before the timing
 };
 
 std::unique_ptr<gpu::GpuBackend> MakeObservedBackend() {
@@ -270,6 +321,8 @@ std::string LlvmpipeThreads() {
 int main(int argc, char** argv) {
   const bool multisampled = !(argc > 1 && std::string_view(argv[1]) == "--no-msaa");
   rex::InitializeGuestRuntime();
+  qvr1::bench::ErrorLines errors;
+  g_errors = &errors;
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
   if (!display.ok()) {
@@ -288,6 +341,7 @@ int main(int argc, char** argv) {
   gpu::GpuSetBackendFactory(&MakeObservedBackend);
   const std::string load_before = LoadAverage();
   qvr1::testing::LogCapture log;
+  g_log = &log;
   {
     rex::ui::WindowedAppContext context;
     if (!context.ok()) {
@@ -303,15 +357,14 @@ int main(int argc, char** argv) {
     enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
     enter.key.keysym.sym = SDLK_RETURN;
     SDL_PushEvent(&enter);  // Play
-    for (int step = 0; step < kStepLimit && g_phase != Phase::kDone; ++step) {
-      if (g_phase == Phase::kWaiting && log.Contains("battle: round phase fight")) g_phase = Phase::kTiming;
-      app->StepFrame();
-    }
+    for (int step = 0; step < kStepLimit && g_phase != Phase::kDone; ++step) app->StepFrame();
     const Phase reached = g_phase.exchange(Phase::kDone);
+    const bool timed_logged = !g_check_failed && errors.Report("the timed frames", "their times are not what they say");
     app->OnDestroy();
     const std::filesystem::path settings = qvr1::settings::UserSettingsPath();
     std::filesystem::remove(settings);
     std::filesystem::remove(settings.string() + ".bak");
+    if (g_check_failed || timed_logged || errors.Report("the program's end", "its run did not end cleanly")) return 1;
     if (reached != Phase::kDone) {
       std::fprintf(stderr, "the demo battle ended before the frames were measured (%zu timed, %d recorded)\n",
                    g_figures.frame_ms.size(), g_figures.recorded_frames);

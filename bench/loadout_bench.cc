@@ -1,30 +1,35 @@
 // One frame of sub-screen B, the loadout editor, as the player sees it after
-// the opening: the task pass over every task its set-up made from its 39-row
-// element table (element and animation tasks, the character image and the
+// the opening, on the test game data's files (B's sheets and packages, the
+// character's model, package and motion, and the skill table), handed over as
+// the loader leaves them: the task pass over every task its set-up made from
+// its element table (element and animation tasks, the character image and the
 // information panel), the slot panel of seven filled slots with the cursor on
-// one, the capacity gauge, the model viewer animating and posing a 16-node
-// character, the scene set-up, both draw-list passes and the fade, drawn into
-// the recording renderer of the render tests. The model's view pass and
-// hierarchy draw run (its nodes have no meshes, so they draw no batches); the
-// part queue's flush is heard, not run. B's files
-// are handed to its set-up as finished loads (one sprite sheet of 40 images
-// for its four sets, one package of 70 images of 32 x 16 for every package and
-// picture).
+// one, the capacity gauge, the model viewer animating, posing and drawing the
+// character (its view pass, the silhouette pass and the part queue's flush),
+// the scene set-up, both draw-list passes and the fade, drawn into the
+// recording renderer of the render tests. The packages' images are made
+// textures by the renderer's texture workers.
 // The time of a frame is printed as its share of a 60 Hz frame (goal: under 3 %).
+// Before the timing the first frames are checked: each draws the character's
+// parts and B's batches, and their commands have the digest they were
+// verified with.
 //
 // Measured on an 8-core machine shared with other builds (load about 50),
-// pinned to one core: 341 us, 2.05 % of a frame, 79 tasks drawing 37 batches;
-// on the same machine at the same time the frame without the model's two
-// passes took 65 us.
+// pinned to one core, before the editor had its files: 341 us, 2.05 % of a
+// frame, 79 tasks drawing 37 batches; on the same machine at the same time the
+// frame without the model's two passes took 65 us. With the files, about four
+// fifths of the frame's processor time is the stand-in device's clear of the
+// silhouette pass's target and its resolve (copies of the whole target in
+// memory, which the GL back end leaves to the GPU).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "bench/batch_frame_check.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/battle/fighter_core/fighter_skills.h"
@@ -39,72 +44,75 @@
 #include "game/frontend/hub/loadout/loadout_viewer.h"
 #include "game/frontend/hub_screens.h"
 #include "game/frontend/records/hub_records.h"
+#include "game/platform/renderer/texture_pool.h"
+#include "game/platform/resources/shared_registry.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
+#include "game/render/resources/relocators.h"
 #include "game/render/state/draw_setup.h"
 #include "game/scene/flow/records/save_record.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/frontend/hub/hub_fixture.h"
-#include "tests/game/model/support/model_builder.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/game/ui/test_sheets.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/hub_files.h"
+#include "tests/support/shared_screen_files.h"
 
 namespace {
 
-using qvr1::testing::ClipPlan;
 using qvr1::testing::LoaderPools;
-using qvr1::testing::MotionPlan;
-using qvr1::testing::NodePlan;
-using qvr1::testing::TrackPlan;
 
 constexpr double kLoadoutGoalShare = 0.03;
-constexpr int32_t kLoadoutSheetImages = 40;
-constexpr int32_t kLoadoutNodes = 16;
-constexpr int32_t kLoadoutClipFrames = 60;
 constexpr int32_t kLoadoutWarmFrames = 8;
-constexpr uint32_t kLoadoutPoolBytes = 0x400000;
-constexpr uint32_t kLoadoutFileBytes = 0x10000;
+constexpr uint32_t kLoadoutPoolBytes = 0x2000000;
 constexpr uint32_t kLoadoutScratchBytes = 128 * 112;
 constexpr uint32_t kLoadoutArenaBytes = 0x40000;
+constexpr int32_t kLoadoutSetUpFrameLimit = 600;
+// The frames checked before the timing, and the digest of their commands.
+constexpr int32_t kLoadoutCheckedFrames = 4;
+constexpr uint64_t kLoadoutFramesDigest = 0x087CBD600CCB7949ull;
 
 [[noreturn]] void LoadoutBenchDie(const char* why) {
   std::fprintf(stderr, "loadout bench: %s\n", why);
   std::exit(1);
 }
 
-// B's set-up asks the loader for its character's files, which this bench
-// hands over itself; the screen transitions are not part of B's frame.
-class LoadoutBenchSetupSink : public StepWatcher {
+// B's files come from the test game data's archive, handed over as the
+// loader leaves them; the screen transitions of the set-up are not part of B's
+// frame.
+class LoadoutBenchFiles : public StepWatcher {
  public:
+  explicit LoadoutBenchFiles(const std::vector<std::vector<uint8_t>>& entries) : entries_(entries) {}
   std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name == "LoaderRequest") return StepValue{kLoaderNoRecord};
+    if (step.name == "LoaderRequest") {
+      return StepValue{LoaderPools::FinishedEntry(entries_, std::get<int32_t>(step.arguments[0]),
+                                                  std::get<int32_t>(step.arguments[2]))};
+    }
     if (!step.name.starts_with("Transition")) return std::nullopt;
     return StepValue{};
   }
-};
 
-// The part queue's flush, heard and not run: the model's nodes have no meshes, so it would flush nothing.
-class LoadoutBenchModelPassSink : public StepWatcher {
- public:
-  std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name == "ModelQueueFlush") return StepValue{};
-    return std::nullopt;
-  }
+ private:
+  const std::vector<std::vector<uint8_t>>& entries_;
 };
 
 // The render tests' fixture with a game pool, the loader's pools and B set up
-// on them once for the whole run.
+// on them once for the whole run over the test game data's files.
 class LoadoutFrameStage : public qvr1::testing::BatchTest {
  public:
   void Start() {
     SetUp();
     PoolCreate(kLoadoutPoolBytes);
-    loader_.emplace();
-    file_.emplace(kLoadoutFileBytes);
+    loader_.emplace(64, 64);
     TaskSystemInit(128, 64);
+    // The packages' render resources join the renderer's registry.
+    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
+    gSystem->resource_holder.object = registry_;
+    RunOnceTableFill();
+    TextureWorkerPoolStart(pool(), renderer_);  // the packages' images become textures
     // A frame's scratch area and vertex arena as large as a whole frame of B needs.
     const uint32_t scratch = MemAlloc(kLoadoutScratchBytes);
     *gDrawScratch = {scratch, scratch + kLoadoutScratchBytes, scratch, scratch + kLoadoutScratchBytes};
@@ -114,39 +122,39 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
     for (int i = 0; i < 16; ++i) gMatrixIdentity->m[i] = i % 5 == 0 ? 1.0f : 0.0f;  // the image's identity
     gDialog->kind = kDialogNone;
     SkillsAndRecord();
-    sheet_ = Sheet();
-    package_ = Package();
-    for (const int32_t slot : loadout::kSheetFileSlots) (*ScreenBFiles)[slot] = LoaderPools::Finished(sheet_);
-    for (const int32_t slot : loadout::kPackageFileSlots) (*ScreenBFiles)[slot] = LoaderPools::Finished(package_);
-    (*ScreenBFiles)[loadout::kDialogFileSlot] = LoaderPools::Finished(package_);
+    const StepWatchScope watch(files_);
+    ScreenBLoad();
     ScreenBStart();
-    {
-      LoadoutBenchSetupSink sink;
-      const StepWatchScope watch(sink);
-      TaskRunAll();
-    }
+    Frame();
     if ((*ScreenBTasks)[loadout::kTaskLoader] == 0) LoadoutBenchDie("the set-up did not run");
-    CharacterFiles();
-    for (int f = 0; f < kLoadoutWarmFrames; ++f) Frame();
+    for (int32_t f = 0; f < kLoadoutSetUpFrameLimit && *ScreenBModelInstance == 0; ++f) Frame();
     if (*ScreenBModelInstance == 0) LoadoutBenchDie("the character was not built");
+    for (int f = 0; f < kLoadoutWarmFrames; ++f) Frame();
     *ScreenBSlotCursor = 2;
     tasks_ = gTaskList->live_count;
   }
   void Stop() {
     ScreenBRelease();
-    file_.reset();
     loader_.reset();
+    gSystem->resource_holder.object = 0u;
+    SharedRegistryDestroy(registry_, 1);
     TearDown();
   }
   void TestBody() override {}
 
+  // The first frames: the character's parts and B's batches drawn, and the frames' commands as they were verified.
+  void Check() {
+    qvr1::bench::CheckBatchFrames("loadout bench", "the checked frames' commands", device_, kLoadoutCheckedFrames,
+                                  qvr1::bench::ModelParts::kDrawn, kLoadoutFramesDigest, [this] { Frame(); });
+  }
+  // A frame of B's tasks on a new frame's vertex arena and draw scratch.
   void Frame() {
-    const StepWatchScope watch(model_passes_);
     render().frame_arena[render().frame_index & 1] = arena_;
     gDrawScratch->cursor = gDrawScratch->start;
     TaskRunAll();
-    drawn_ = TakeDrawnBatches().size();
   }
+  // The frame's batches counted.
+  void Count() { drawn_ = TakeDrawnBatches().size(); }
   size_t drawn() const { return drawn_; }
   uint32_t tasks() const { return tasks_; }
 
@@ -157,75 +165,37 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
     std::memset(rex::GuestPtr<uint8_t>(block), 0, size);
     return block;
   }
-  // Skills 0 to 6 of cost 1 with icons 0 to 4, in character 0's seven slots.
+  // The test game data's skill table, as screen J leaves it, and a record whose character 0 has seven of its
+  // skills in its slots.
   void SkillsAndRecord() {
-    const uint32_t skills = Block(kSkillTableEntries * sizeof(SkillRecord));
-    for (int32_t s = 0; s < kSkillTableEntries; ++s) {
-      SkillRecord& r = rex::GuestPtr<SkillRecord>(skills)[s];
-      r.variant_bits = 1;
-      r.card_kind = static_cast<uint8_t>(s % 5);
-    }
+    const std::vector<uint8_t>& table = entries_[qvr1::testing::kSkillTableFile];
+    const uint32_t skills = Block(static_cast<uint32_t>(table.size()));
+    std::memcpy(rex::GuestPtr<uint8_t>(skills), table.data(), table.size());
     *gSkillTable = skills;
     const uint32_t record = Block(kSaveRecordSize);
-    for (int32_t k = 0; k < kLoadoutSlots; ++k) PlayerLoadoutsOf(record).loadouts[0][k] = static_cast<int16_t>(k);
+    for (int32_t k = 0; k < kLoadoutSlots; ++k) {
+      PlayerLoadoutsOf(record).loadouts[0][k] = static_cast<int16_t>(qvr1::testing::kHubFirstSkill + k);
+    }
     *HubPlayerIndex = 0;
     (*HubPlayerRecords)[0] = record;
   }
-  uint32_t Sheet() {
-    const std::vector<uint8_t> bytes = qvr1::testing::HubTest::StoredSheet(kLoadoutSheetImages);
-    const uint32_t sheet = Block(static_cast<uint32_t>(bytes.size()));
-    std::memcpy(rex::GuestPtr<uint8_t>(sheet), bytes.data(), bytes.size());
-    LoaderPools::Handle(0, sheet, static_cast<uint32_t>(bytes.size()));
-    return sheet;
-  }
-  static uint32_t Package() {
-    std::vector<qvr1::testing::SheetImage> images;
-    for (int32_t i = 0; i < 70; ++i) images.push_back({i, 32, 16});
-    const uint32_t package = qvr1::testing::PoolSheet(images);
-    LoaderPools::Handle(0, package, PoolBlockSize(package));
-    return package;
-  }
-  // The character's model file, package and motion, and a picture for each slot, as finished loads.
-  void CharacterFiles() {
-    std::vector<NodePlan> nodes;
-    for (int32_t i = 0; i < kLoadoutNodes; ++i) {
-      nodes.push_back(
-          {.name = "n" + std::to_string(i), .parent = i - 1, .translation = {0.0f, 0.1f, i == 0 ? -40.0f : 0.0f}});
-    }
-    const NodePlan hand{.name = "hand"};
-    const uint32_t model = qvr1::testing::WriteModelFile(*file_, nodes, {{.parent = 3, .alternatives = {hand}}}, 1);
-    MotionPlan motion;
-    ClipPlan clip;
-    clip.flags = 0x1;
-    clip.frames = kLoadoutClipFrames;
-    for (int32_t i = 0; i < kLoadoutNodes; ++i) {
-      motion.track_names.push_back("n" + std::to_string(i));
-      clip.tracks.push_back(TrackPlan{.rotation = {{0, 0, 0, 0}, {kLoadoutClipFrames - 1, 4096, 0, 0}}});
-    }
-    motion.clips.push_back(clip);
-    const uint32_t motion_file = qvr1::testing::WriteMotionSet(*file_, motion);
-    (*ScreenBFiles)[loadout::kModelSlot] = LoaderPools::Finished(model);
-    (*ScreenBFiles)[loadout::kPackageSlot] = LoaderPools::Finished(package_);
-    (*ScreenBFiles)[loadout::kMotionSlot] = LoaderPools::Finished(motion_file);
-    for (int32_t k = 0; k < kLoadoutSlots; ++k) {
-      (*ScreenBFiles)[loadout::kFirstPictureSlot + k] = LoaderPools::Finished(package_);
-    }
-  }
 
+  const std::vector<std::vector<uint8_t>> entries_ = qvr1::testing::TestArchiveEntries("us");
+  LoadoutBenchFiles files_{entries_};
   std::optional<LoaderPools> loader_;
-  std::optional<qvr1::testing::GuestFile> file_;
-  LoadoutBenchModelPassSink model_passes_;
   RenderFrameArena arena_{};
-  uint32_t sheet_ = 0;    // every sprite set's sheet
-  uint32_t package_ = 0;  // every texture package and picture
   size_t drawn_ = 0;
   uint32_t tasks_ = 0;
+  uint32_t registry_ = 0;
 };
 
 LoadoutFrameStage* g_loadout_stage = nullptr;
 
 void BM_LoadoutFrame(benchmark::State& state) {
-  for (auto _ : state) g_loadout_stage->Frame();
+  for (auto _ : state) {
+    g_loadout_stage->Frame();
+    g_loadout_stage->Count();
+  }
   state.counters["parts_drawn"] = static_cast<double>(g_loadout_stage->drawn());
   state.counters["tasks"] = static_cast<double>(g_loadout_stage->tasks());
   state.counters["list_entries"] = static_cast<double>(gDrawList->count);
@@ -237,10 +207,11 @@ BENCHMARK(BM_LoadoutFrame)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   LoadoutFrameStage stage;
   stage.Start();
+  stage.Check();
   g_loadout_stage = &stage;
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double share = qvr1::bench::FrameShare(reporter, "BM_LoadoutFrame");
   if (share >= 0.0) {

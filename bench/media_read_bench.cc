@@ -1,5 +1,6 @@
-// Reading a 256 MB archive entry through the file-read handles against `cat`
-// of the same archive in the same run, printed as a throughput ratio.
+// Reading a 256 MB archive entry through the file-read handles against a
+// plain program's read of the same entry, in the same run, printed as a
+// throughput ratio.
 //
 // The archive is written to a temporary folder at start and removed at the
 // end. The media library runs as the resource loader starts it (server
@@ -7,15 +8,21 @@
 // the loader does, with the handles' device reads of 512 sectors: the shipped
 // pace. "Unpaced" lifts the pace for benchmarks only: the handle's stream asks
 // for the whole transfer in one device read and the poll runs passes back to
-// back. The goal: the unpaced media path adds less than 10% over `cat`.
+// back; that read's 128 KiB chunks are taken in order by the worker and two
+// helper threads started for it (fewer on a host of fewer processors).
 //
-// `cat` reads into one small buffer that stays in the cache, while the media
-// path puts 256 MB into the destination, and that memory is written past the
-// caches: "PlainReads", 128 KiB reads of the archive straight into the same
-// destination on one thread, take 1.3-1.75 times cat's time, and the summary
-// prints the media path against them too. The unpaced media path gets past
-// them because its one large device read is shared by the worker and two
-// helper threads, each copying its own chunks.
+// The peer, "PlainReads", does that work as a plain program would: 128 KiB
+// preads of the archive straight into the same 256 MB destination, the chunks
+// taken in order by the calling thread and as many helper threads started for
+// the read. The goal: the unpaced media path adds less than 10% over it.
+// "Cat", of the archive to /dev/null, is kept for reference: it reads into one
+// small buffer that stays in the cache, while the others write 256 MB past the
+// caches.
+//
+// Measured on a 15-core machine at load 55 to 80, the media path on three
+// pinned cores, three runs: the unpaced media path took 1.12x, 1.36x and 1.63x
+// the plain reads' time (0.56x to 0.81x cat's throughput), so it misses the
+// goal against the fair peer at that load.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +38,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/times_reporter.h"
@@ -176,7 +185,40 @@ void ReadEntry(benchmark::State& state, bool paced) {
 void MediaPaced(benchmark::State& state) { ReadEntry(state, true); }
 void MediaUnpaced(benchmark::State& state) { ReadEntry(state, false); }
 
-// The floor: the entry read with 128 KiB reads straight into the destination on the calling thread.
+// The takers of the plain reads' chunks: the calling thread and up to two
+// helpers, as many as the media path's shared read starts on this host.
+int32_t PlainReadTakers() {
+  return 1 + std::clamp<int32_t>(static_cast<int32_t>(std::thread::hardware_concurrency()) - 1, 0, 2);
+}
+
+// One read of the entry into the destination by 128 KiB preads, the chunks
+// taken in order by the takers; false when a read failed or came short.
+bool PlainReadOnce(int file, char* destination) {
+  constexpr uint32_t kChunks = kEntryBytes / kPlainReadBytes;
+  std::atomic<uint32_t> next{0};
+  std::atomic<bool> failed{false};
+  const auto take = [&] {
+    for (uint32_t chunk; !failed.load(std::memory_order_relaxed) && (chunk = next.fetch_add(1)) < kChunks;) {
+      const uint32_t offset = chunk * kPlainReadBytes;
+      for (uint32_t done = 0; done < kPlainReadBytes;) {
+        const ssize_t read =
+            pread(file, destination + offset + done, kPlainReadBytes - done, off_t{kSectorBytes} + offset + done);
+        if (read <= 0) {
+          failed.store(true);
+          return;
+        }
+        done += static_cast<uint32_t>(read);
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int32_t i = 1; i < PlainReadTakers(); ++i) helpers.emplace_back(take);
+  take();
+  for (std::thread& helper : helpers) helper.join();
+  return !failed.load();
+}
+
+// The peer: the entry read plainly into the same destination by the same number of threads.
 void PlainReads(benchmark::State& state) {
   const std::string archive = (g_fixture->folder.path() / kArchiveName).string();
   const int file = open(archive.c_str(), O_RDONLY);
@@ -186,14 +228,9 @@ void PlainReads(benchmark::State& state) {
   }
   char* destination = rex::GuestPtr<char>(g_fixture->destination);
   for (auto _ : state) {
-    for (uint32_t done = 0; done < kEntryBytes;) {
-      const ssize_t read =
-          pread(file, destination + done, std::min<uint32_t>(kPlainReadBytes, kEntryBytes - done), kSectorBytes + done);
-      if (read <= 0) {
-        state.SkipWithError("a read of the archive failed");
-        break;
-      }
-      done += static_cast<uint32_t>(read);
+    if (!PlainReadOnce(file, destination)) {
+      state.SkipWithError("a read of the archive failed");
+      break;
     }
     if (!EntryArrived()) state.SkipWithError("the entry did not arrive whole");
   }
@@ -225,21 +262,19 @@ BENCHMARK(MediaUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2
 BENCHMARK(MediaPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void PrintSummary(const qvr1::bench::TimesReporter& reporter) {
+  const double plain = reporter.TimeWithOptions("PlainReads");
   const double cat = reporter.TimeWithOptions("Cat");
-  if (cat == 0) return;
   for (const char* name : {"MediaUnpaced", "MediaPaced"}) {
     const double media = reporter.TimeWithOptions(name);
     if (media == 0) continue;
-    std::printf("%s / cat throughput: %.3f (the media path adds %+.1f%% to cat's time)\n", name, cat / media,
-                (media / cat - 1.0) * 100.0);
+    if (plain > 0) {
+      std::printf("%s / plain reads throughput: %.3f (the media path adds %+.1f%% to the plain reads' time)\n", name,
+                  plain / media, (media / plain - 1.0) * 100.0);
+    }
+    if (cat > 0) std::printf("%s / cat throughput: %.3f (for reference)\n", name, cat / media);
   }
-  const double plain = reporter.TimeWithOptions("PlainReads");
-  const double unpaced = reporter.TimeWithOptions("MediaUnpaced");
-  if (plain > 0 && unpaced > 0) {
-    std::printf("PlainReads / cat throughput: %.3f; MediaUnpaced adds %+.1f%% to the plain reads' time\n", cat / plain,
-                (unpaced / plain - 1.0) * 100.0);
-  }
-  std::printf("goal: the unpaced media path adds less than 10%% over cat\n");
+  std::printf("goal: the unpaced media path adds less than 10%% over the plain reads with %d threads\n",
+              PlainReadTakers());
 }
 
 }  // namespace
@@ -257,7 +292,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "media bench: the archive did not open\n");
     return 1;
   }
-  // Touch every page now, so that first-touch page faults are not timed (cat reuses one small buffer).
+  // Touch every page now, so that first-touch page faults are not timed.
   std::memset(rex::GuestPtr(fixture.destination), 0, kEntryBytes);
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

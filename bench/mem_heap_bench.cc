@@ -2,9 +2,28 @@
 // each step frees a random live block and allocates a new one in its place
 // (50% frees), so the number of live blocks stays where the set-up put it.
 // Reported: nanoseconds per operation and the heap / malloc ratio (the goal is
-// 1.0 or below), at 1k live blocks of 16 B to 64 KB, and the heap's time per
-// operation at 1k, 100k and 1M live blocks of 16 B to 4 KB to show that it
-// does not grow with the number of blocks.
+// 1.0 or below) on each trace: 1k live blocks of 16 B to 64 KB, and 1k, 100k
+// and 1M live blocks of 16 B to 4 KB, which also show that the heap's time does
+// not grow with the number of blocks.
+//
+// Before the timing the heap runs every trace once with each block's words
+// stamped, and the bench stops unless every allocation is 16-byte aligned,
+// inside the region, of the size asked (its header's requested size, its block
+// large enough), clear of every other live block, and its stamps are intact
+// when it is freed; the heap's count of allocations must end at the live
+// blocks'.
+//
+// On the 16 B - 4 KB traces the heap trails malloc (15-core Zen 3, pinned,
+// load 60 to 80: 1.1x to 1.8x at 1k live blocks, 1.7x at 100k, 1.0x at 1M).
+// At 1k live blocks a third of the heap's time is its lock: entering and
+// leaving are one locked instruction each, and the leave's exchange waits for
+// every store of the operation, where small requests reach malloc's
+// per-thread cache, which takes no lock. At 100k blocks (some 70 MB) the
+// operations miss the caches: a release merges with its physical neighbours
+// and every link touches the blocks beside it in its list, three to five
+// blocks an operation, where malloc's cache touches the block alone. Both
+// follow from the heap's placement (which block each request gets, the model
+// of mem_heap_trace_test.cc), which a cache in front of the heap would change.
 #include <benchmark/benchmark.h>
 
 #include "bench/times_reporter.h"
@@ -16,6 +35,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,6 +94,85 @@ struct HostMalloc {
   static void Free(void* pointer) { std::free(pointer); }
 };
 
+// A block's stamp: its first, middle and last words hold these, from its slot and step.
+uint32_t Stamp(uint32_t slot, uint32_t step, uint32_t word) { return (slot * 0x9E3779B1u) ^ (step << 8) ^ word; }
+
+uint32_t StampedWord(uint32_t pointer, uint32_t size, uint32_t word) {
+  const uint32_t offsets[3] = {0, (size / 2) & ~3u, (size - 4) & ~3u};
+  return pointer + offsets[word];
+}
+
+// Runs the trace on the heap as the benchmark does, checking each block; false
+// (with the reason printed) at the first fault.
+bool HeapKeepsBlocks(const char* name, uint32_t live, uint32_t max_size, uint32_t region_size) {
+  const Trace trace = MakeTrace(live, max_size, kSteps);
+  GuestHeapUnderTest heap(region_size);
+  struct Live {
+    uint32_t pointer, size, step;
+  };
+  std::vector<Live> blocks(live);
+  std::map<uint32_t, uint32_t> extents;  // live blocks: the pointer and its end
+  const auto fail = [&](const char* why, uint32_t pointer, uint32_t size) {
+    std::fprintf(stderr, "heap bench, %s trace: %s (the block at %08X of %u bytes)\n", name, why, pointer, size);
+    return false;
+  };
+  const auto take = [&](uint32_t slot, uint32_t size, uint32_t step) {
+    const uint32_t pointer = GuestHeapUnderTest::Allocate(size);
+    if (pointer == 0) return fail("an allocation failed", pointer, size);
+    if (pointer % 16 != 0) return fail("a block is not 16-byte aligned", pointer, size);
+    if (pointer < heap.region || pointer - heap.region > region_size - size) {
+      return fail("a block lies outside the region", pointer, size);
+    }
+    const auto& header = *rex::GuestPtr<MemAllocationHeader>(pointer - sizeof(MemAllocationHeader));
+    if (MemBlockRequestedSize(pointer) != size || header.block_size < size + sizeof(MemAllocationHeader)) {
+      return fail("a block's header does not hold its size", pointer, size);
+    }
+    const auto after = extents.lower_bound(pointer);
+    if ((after != extents.end() && after->first < pointer + size) ||
+        (after != extents.begin() && std::prev(after)->second > pointer)) {
+      return fail("a block overlaps a live block", pointer, size);
+    }
+    extents.emplace(pointer, pointer + size);
+    for (uint32_t word = 0; word < 3; ++word) rex::Store(StampedWord(pointer, size, word), Stamp(slot, step, word));
+    blocks[slot] = {pointer, size, step};
+    return true;
+  };
+  const auto give_back = [&](uint32_t slot) {
+    const Live& block = blocks[slot];
+    for (uint32_t word = 0; word < 3; ++word) {
+      if (rex::Load<uint32_t>(StampedWord(block.pointer, block.size, word)) != Stamp(slot, block.step, word)) {
+        return fail("a live block's contents changed", block.pointer, block.size);
+      }
+    }
+    extents.erase(block.pointer);
+    GuestHeapUnderTest::Free(block.pointer);
+    return true;
+  };
+  for (uint32_t slot = 0; slot < live; ++slot) {
+    if (!take(slot, trace.initial_sizes[slot], 0)) return false;
+  }
+  for (uint32_t step = 0; step < kSteps; ++step) {
+    if (!give_back(trace.slots[step]) || !take(trace.slots[step], trace.sizes[step], step + 1)) return false;
+  }
+  if (gGlobalHeap->allocation_count != live) return fail("the heap's allocation count is not the live blocks'", 0, 0);
+  for (uint32_t slot = 0; slot < live; ++slot) {
+    if (!give_back(slot)) return false;
+  }
+  return gGlobalHeap->allocation_count == 0 || fail("freed blocks are still counted", 0, 0);
+}
+
+constexpr uint32_t kMixedRegion = 0x10000000;
+constexpr uint32_t kLiveRegion = 0x40000000;
+constexpr uint32_t kLiveCounts[] = {1000, 100000, 1000000};
+
+bool HeapKeepsBlocksOnEveryTrace() {
+  if (!HeapKeepsBlocks("16 B - 64 KB", 1000, 65536, kMixedRegion)) return false;
+  for (uint32_t live : kLiveCounts) {
+    if (!HeapKeepsBlocks(("16 B - 4 KB at " + std::to_string(live)).c_str(), live, 4096, kLiveRegion)) return false;
+  }
+  return true;
+}
+
 template <typename Allocator>
 void RunTrace(benchmark::State& state, uint32_t live, uint32_t max_size, uint32_t region_size) {
   const Trace trace = MakeTrace(live, max_size, kSteps);
@@ -92,10 +192,10 @@ void RunTrace(benchmark::State& state, uint32_t live, uint32_t max_size, uint32_
       benchmark::Counter(2.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void HeapMixed(benchmark::State& state) { RunTrace<GuestHeapUnderTest>(state, 1000, 65536, 0x10000000); }
+void HeapMixed(benchmark::State& state) { RunTrace<GuestHeapUnderTest>(state, 1000, 65536, kMixedRegion); }
 void MallocMixed(benchmark::State& state) { RunTrace<HostMalloc>(state, 1000, 65536, 0); }
 void HeapLive(benchmark::State& state) {
-  RunTrace<GuestHeapUnderTest>(state, static_cast<uint32_t>(state.range(0)), 4096, 0x40000000);
+  RunTrace<GuestHeapUnderTest>(state, static_cast<uint32_t>(state.range(0)), 4096, kLiveRegion);
 }
 void MallocLive(benchmark::State& state) {
   RunTrace<HostMalloc>(state, static_cast<uint32_t>(state.range(0)), 4096, 0);
@@ -103,15 +203,21 @@ void MallocLive(benchmark::State& state) {
 
 BENCHMARK(HeapMixed);
 BENCHMARK(MallocMixed);
-BENCHMARK(HeapLive)->Arg(1000)->Arg(100000)->Arg(1000000);
-BENCHMARK(MallocLive)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(HeapLive)->Arg(kLiveCounts[0])->Arg(kLiveCounts[1])->Arg(kLiveCounts[2]);
+BENCHMARK(MallocLive)->Arg(kLiveCounts[0])->Arg(kLiveCounts[1])->Arg(kLiveCounts[2]);
 
 // Each iteration of the trace benchmarks runs two operations (a free and an allocation).
 void PrintSummary(const qvr1::bench::TimesReporter& reporter) {
   for (const auto& [name, ns] : reporter.times()) std::printf("%-22s %8.1f ns per operation\n", name.c_str(), ns / 2.0);
-  if (reporter.Has("HeapMixed") && reporter.Has("MallocMixed")) {
-    std::printf("heap / malloc on the 16 B - 64 KB trace: %.2fx (goal: 1.0x or below)\n",
-                reporter.Time("HeapMixed") / reporter.Time("MallocMixed"));
+  const auto ratio = [&](const std::string& heap, const std::string& malloc, const std::string& trace) {
+    if (!reporter.Has(heap) || !reporter.Has(malloc)) return;
+    std::printf("heap / malloc on the %s trace: %.2fx (goal: 1.0x or below)\n", trace.c_str(),
+                reporter.Time(heap) / reporter.Time(malloc));
+  };
+  ratio("HeapMixed", "MallocMixed", "16 B - 64 KB");
+  for (uint32_t live : kLiveCounts) {
+    const std::string arg = "/" + std::to_string(live);
+    ratio("HeapLive" + arg, "MallocLive" + arg, "16 B - 4 KB, " + std::to_string(live) + " live,");
   }
 }
 
@@ -120,6 +226,7 @@ void PrintSummary(const qvr1::bench::TimesReporter& reporter) {
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
+  if (!HeapKeepsBlocksOnEveryTrace()) return 1;
   benchmark::Initialize(&argc, argv);
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -19,6 +19,12 @@
 // thread's processor time (the rasteriser's threads work beside it): 11.2 %
 // (median of five, pinned to one core, load average 18) against 3.0 % for the
 // recording renderer in the same run, about 2.8 us of GL work per part.
+//
+// Before the timing the first frames are checked: on the recording renderer
+// every node is drawn and the parts drawn (their batches, world matrices and
+// draw state) have the digest they were verified with; through the GL back
+// end every part reaches GL as a draw. (Its triangles carry no colour: the
+// target stays as clear as it began, so there is no picture to read back.)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_digest.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/core/math/matrix_stack.h"
@@ -65,6 +72,9 @@ constexpr uint32_t kHostWidth = 1280, kHostHeight = 720;
 // The mesh of every batch on GL: a triangle of three vertices past the batch's base (3), read with the
 // test meshes' stride of 32 from a buffer long enough for the last one's 44 bytes of declaration 5.
 constexpr uint32_t kHostVertices = 6, kHostStride = 32, kHostBufferBytes = 5 * kHostStride + 44;
+// The frames checked before the timing, and the digest of their parts on the recording renderer.
+constexpr int kCheckedFrames = 4;
+constexpr uint64_t kModelFramesDigest = 0x98D58B8478744499ull;
 
 [[noreturn]] void Die(const char* why) {
   std::fprintf(stderr, "model bench: %s\n", why);
@@ -145,6 +155,27 @@ class ModelFrameStage : public qvr1::testing::ModelDrawTest {
     rex::Store<uint32_t>(rex::Load<uint32_t>(geometry() + offsetof(ModelGeometry, index_buffer)) + 4, indices);
   }
 
+  // The first frames: every node of both models drawn each frame, through GL each as a draw of its own, and on the
+  // recording renderer the parts as they were verified.
+  void Check() {
+    qvr1::bench::Digest digest;
+    for (int frame = 0; frame < kCheckedFrames; ++frame) {
+      frame_->Pose();
+      frame_->Draw();
+      if (host_) {
+        sdk::gpu::GpuActiveBackend().FinishFrame(render().device);
+        if (sdk::gpu::GpuActiveBackend().LastFrameStats().draws != kInstances * kNodes) {
+          Die("a part did not reach GL as a draw");
+        }
+        continue;
+      }
+      const std::vector<qvr1::testing::DrawnPart> parts = TakeDrawn();
+      if (parts.size() != kInstances * kNodes) Die("a node was not drawn");
+      qvr1::bench::AddDrawnParts(digest, parts);
+    }
+    if (host_) return;
+    qvr1::bench::CheckDigest("model bench", "the checked frames' parts", digest.value(), kModelFramesDigest);
+  }
   void Pose() { frame_->Pose(); }
   void Draw() {
     frame_->Draw();
@@ -215,6 +246,7 @@ void BM_TwoModelsPosedAndDrawnOnGl(benchmark::State& state) {
   if (g_stage != &on_gl) {
     g_stage->Stop();
     on_gl.Start(true);
+    on_gl.Check();
     g_stage = &on_gl;
   }
   for (auto _ : state) {
@@ -230,10 +262,11 @@ BENCHMARK(BM_TwoModelsPosedAndDrawnOnGl)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   ModelFrameStage stage;
   stage.Start(false);
+  stage.Check();
   g_stage = &stage;
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (const double share = qvr1::bench::FrameShare(reporter, "BM_TwoModelsPosedAndDrawn"); share >= 0.0) {
     std::printf("two 256-node models posed and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", share * 100.0,

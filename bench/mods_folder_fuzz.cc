@@ -3,8 +3,9 @@
 // the four parts apart by NUL bytes. The tree is made in a scratch folder whose
 // "mods" folder is the mods root and holds the mod "mod", whose manifest, unless the
 // tree made one, is the input's. The mods are listed (the manifests and the walk of
-// every mod's files), the key is read, then set to the value; once set, reading the
-// key gives the value as a manifest line keeps it. Anything else traps.
+// every mod's files), the key is read, the mod is disabled and enabled again, then the
+// key is set to the value; once set, reading the key gives the value as a manifest line
+// keeps it. Anything else traps.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<qvr1::ModInfo> mods = qvr1::ScanMods(root, &warned);
   for (size_t i = 1; i < mods.size(); ++i) Check(mods[i - 1].enabled >= mods[i].enabled);
   qvr1::ReadModManifestValue(root, "mod", key);
+  qvr1::SetModEnabled(root, "mod", false);
+  qvr1::SetModEnabled(root, "mod", true);
   if (!qvr1::SetModManifestValue(root, "mod", key, value)) return 0;
   // A key with leading blanks is written as given, and read as the key without them.
   if (key.starts_with(' ') || key.starts_with('\t')) return 0;

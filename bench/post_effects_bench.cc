@@ -52,18 +52,25 @@
 // figures move with the machine: four earlier runs of 200 turns each (load 20
 // to 31) gave sums of 1.05 to 1.63 and paired medians of 0.99 to 1.31. In the
 // same run the battle's chain took 183 % of a 60 Hz frame (issuing thread 31 %).
+//
+// Before the battle's chain and all five kinds are timed, each runs once over
+// a frame that holds a scene's picture, and the screen target it leaves is
+// read back and compared with the bench's reference picture of it
+// (bench/picture_check.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bench/decode_turns.h"
 #include "bench/model_frame.h"
+#include "bench/picture_check.h"
 #include "bench/plain_gl_loop.h"
 #include "bench/times_reporter.h"
 #include "game/core/memory/mem_heap.h"
@@ -93,6 +100,7 @@
 namespace {
 
 constexpr uint32_t kPictureSize = 64;
+constexpr uint32_t kSceneWidth = 1280, kSceneHeight = 720;
 constexpr int kIssuingTurns = 600;
 constexpr uint32_t kLayerKind = 0, kDepthKind = 1, kGlowKind = 2, kSelectiveGlowKind = 3, kColourFilterKind = 4;
 
@@ -190,16 +198,8 @@ class PostEffectsStage : public qvr1::testing::RenderDeviceTest {
     if (InitDevice("1280x720", 3) != 1u) Die("the device refused 1280x720");
     if (!resources_.Build(renderer_made_)) Die("the render resources were refused");
     g_renderer = renderer_made_;
-    picture_ = MemAlloc(sizeof(SharedRef));
-    *rex::GuestPtr<SharedRef>(picture_) = {};
-    RenderCreateTexture(picture_, renderer_made_, 0, kPictureSize, kPictureSize, 0, 0);
-    const auto* texels = rex::GuestPtr<sdk::gpu::GpuTexture>(target(picture_).texture);
-    for (uint32_t y = 0; y < kPictureSize; ++y) {
-      for (uint32_t x = 0; x < kPictureSize; ++x) {
-        rex::Store<uint32_t>(texels->header.data + y * texels->pitch + x * 4,
-                             0xFF000000u | (x * 4) << 16 | (y * 4) << 8 | ((x ^ y) * 4 & 0xFF));
-      }
-    }
+    picture_ = Picture(kPictureSize, kPictureSize, 4);
+    scene_ = Picture(kSceneWidth, kSceneHeight, 32);
     g_picture = rex::GuestPtr<SharedRef>(picture_)->object;
     gViewCurrent->near_depth = 0.2f;
     const PrimGroup& group = Group();
@@ -207,7 +207,7 @@ class PostEffectsStage : public qvr1::testing::RenderDeviceTest {
   }
   void Stop() {
     DestroyAll();
-    StdSharedRelease(rex::GuestPtr<SharedRef>(picture_)->control);
+    for (const uint32_t picture : {picture_, scene_}) StdSharedRelease(rex::GuestPtr<SharedRef>(picture)->control);
     resources_.Release();
     TearDown();
     sdk::gpu::GpuChooseBackend(sdk::gpu::GpuBackendChoice::kNull);
@@ -236,6 +236,15 @@ class PostEffectsStage : public qvr1::testing::RenderDeviceTest {
     PrimGroupRun(group());
     finish_();
     sdk::gpu::GpuClearFrameCommands(render().device);
+  }
+  // The chain over a frame whose screen target holds the scene's picture (the scene is drawn before the chain, as
+  // the game draws its frame), the screen target then read back.
+  rex::ui::FrameImage ChainOverScene() {
+    const uint32_t frame = RenderFrameSlot(renderer_made_);
+    RenderSetTarget(renderer_made_, frame, depth_slot(), 0);
+    RenderBlitTexture(renderer_made_, rex::GuestPtr<SharedRef>(scene_)->object, kFilterNearest, 0, 0);
+    RunChain();
+    return sdk::gpu::GpuActiveBackend().ReadBack(target(frame).surface);
   }
   // The draws of one chain, in a frame of its own (the frame's end, the present pass, is not timed).
   uint32_t CountDraws() {
@@ -306,30 +315,54 @@ class PostEffectsStage : public qvr1::testing::RenderDeviceTest {
     return static_cast<uint16_t>(rex::GuestPtr<TextureDescription>(RenderTextureGetDesc(texture))->height);
   }
 
+  // A texture of `width` x `height` texels (a shared reference's address): red and green gradients over x and y,
+  // and in blue a checkerboard of squares of `step` texels, whose edges every filter of the chain moves.
+  uint32_t Picture(uint32_t width, uint32_t height, uint32_t step) {
+    const uint32_t picture = MemAlloc(sizeof(SharedRef));
+    *rex::GuestPtr<SharedRef>(picture) = {};
+    RenderCreateTexture(picture, renderer_made_, 0, width, height, 0, 0);
+    const auto* texels = rex::GuestPtr<sdk::gpu::GpuTexture>(target(picture).texture);
+    for (uint32_t y = 0; y < height; ++y) {
+      for (uint32_t x = 0; x < width; ++x) {
+        const uint32_t r = x * 255 / width, g = y * 255 / height, b = ((x / step) ^ (y / step)) % 2 * 255;
+        rex::Store<uint32_t>(texels->header.data + y * texels->pitch + x * 4, 0xFF000000u | r << 16 | g << 8 | b);
+      }
+    }
+    return picture;
+  }
+
   std::shared_ptr<rex::ui::GuestGlContext> context_;
   RecordingBackend* backend_ = nullptr;  // the active back end, made by the factory
   void (*finish_)() = nullptr;
   qvr1::testing::EffectResourcesRig resources_;
-  uint32_t picture_ = 0;
+  uint32_t picture_ = 0;  // the layer's and the selective glow's picture
+  uint32_t scene_ = 0;    // the scene's picture, which the checked chains run over
 };
 
 PostEffectsStage* g_stage = nullptr;
 
-void RunKinds(benchmark::State& state, const std::vector<uint32_t>& kinds) {
+// `picture`: the name of the reference picture the chain's screen target is checked against before its first timing,
+// or none.
+void RunKinds(benchmark::State& state, const std::vector<uint32_t>& kinds, const char* picture = nullptr) {
   g_stage->Enable(kinds);
   const uint32_t draws = g_stage->CountDraws();  // programs linked and targets made before the timing
+  static std::set<std::string> checked;
+  if (picture != nullptr && checked.insert(picture).second) {
+    qvr1::bench::CheckPicture("post effects bench", QVR1_BENCH_PICTURES_DIR, QVR1_BENCH_OUTPUT_DIR, picture,
+                              g_stage->ChainOverScene());
+  }
   for (auto _ : state) g_stage->RunChain();
   state.counters["draws"] = static_cast<double>(draws);
 }
 
-void BM_BattleChain(benchmark::State& state) { RunKinds(state, {kLayerKind, kDepthKind}); }
+void BM_BattleChain(benchmark::State& state) { RunKinds(state, {kLayerKind, kDepthKind}, "post_effects_battle"); }
 void BM_Layer(benchmark::State& state) { RunKinds(state, {kLayerKind}); }
 void BM_DepthPass(benchmark::State& state) { RunKinds(state, {kDepthKind}); }
 void BM_Glow(benchmark::State& state) { RunKinds(state, {kGlowKind}); }
 void BM_SelectiveGlow(benchmark::State& state) { RunKinds(state, {kSelectiveGlowKind}); }
 void BM_ColourFilter(benchmark::State& state) { RunKinds(state, {kColourFilterKind}); }
 void BM_AllKinds(benchmark::State& state) {
-  RunKinds(state, {kLayerKind, kDepthKind, kGlowKind, kSelectiveGlowKind, kColourFilterKind});
+  RunKinds(state, {kLayerKind, kDepthKind, kGlowKind, kSelectiveGlowKind, kColourFilterKind}, "post_effects_all_kinds");
 }
 BENCHMARK(BM_BattleChain)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Layer)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -344,10 +377,10 @@ BENCHMARK(BM_AllKinds)->Unit(benchmark::kMicrosecond)->UseRealTime();
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   PostEffectsStage stage;
   stage.Start();
   g_stage = &stage;
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("llvmpipe threads: %s\n", threads != nullptr ? threads : "its own count (one a core)");

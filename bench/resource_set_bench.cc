@@ -1,178 +1,183 @@
-// One frame of the resource-set screen on its selection with variant 3's
-// three animated models: the task pass (the selection reading the pads, the
-// model task moving, posing and posting the models, the twenty elements'
-// tasks animating and posting their draws) and the models' draw from the draw
-// list into the recording renderer of the model drawing tests (a constructed
-// renderer over the stand-in's graphics device whose indexed draw only
-// records the batch). That renderer has no primitive batches, so the
-// elements' draw requests are made but not drawn: the group's draw-list task
-// is ended and the list emptied after the models' draw.
-// Each model is a 32-node tree (a root and its children) drawn through its
-// switch tree, one switch a node whose alternative carries a one-batch mesh, and a 60-frame
-// clip that turns, moves and scales every node. The time of a frame is
-// printed as its share of a 60 Hz frame (goal: under 5 %).
+// One frame of the front-end resource-set screen on its selection with variant
+// 3's three animated models, on the test game data's files: the set's six
+// files and the variant's models, motions and packages (the synthetic
+// fighter's) handed over as the loader leaves them, prepared by this program's
+// own preparers, the packages' images decoded by the renderer's texture
+// workers, the set's sound bank loaded into a started sound driver. The
+// screen runs as the game runs it, from its load and start through its bank,
+// its sprites, entries and view to the selection, the model chain bringing the
+// variant's models in. A frame is the task pass: the selection reading the
+// pads, the model task moving, posing and posting the models, the twenty
+// elements' tasks animating and posting their draws, and the draw list's pass
+// drawing the elements and the models, into the recording renderer of the
+// batch tests. The time of a frame is printed as its share of a 60 Hz frame
+// (goal: under 5 %). Before the timing the first frames are checked: the
+// models' parts and the elements' batches drawn, and the frames' commands as
+// they were verified.
 //
 // Measured on an 8-core machine shared with other builds (load about 22),
-// median of five repetitions: 76 us, 0.46 % of a frame (68 us of processor
-// time), 96 parts drawn a frame; 267 us (1.60 %) in a busier moment.
+// median of five repetitions, before the screen ran on the test game data:
+// 76 us, 0.46 % of a frame (68 us of processor time), 96 parts drawn a frame;
+// 267 us (1.60 %) in a busier moment.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "bench/batch_frame_check.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
-#include "game/core/tasks/task_create_named.h"
+#include "game/core/memory/mem_heap.h"
+#include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/resource_set/constants.h"
 #include "game/frontend/resource_set/front_resource_set.h"
 #include "game/frontend/resource_set/front_set_model_draw.h"
 #include "game/frontend/resource_set/front_set_screen.h"
 #include "game/frontend/resource_set/front_set_select.h"
-#include "game/frontend/resource_set/front_set_states.h"
-#include "game/frontend/resource_set/front_set_variants.h"
-#include "game/frontend/widgets/sprite_desc.h"
-#include "game/model/hier/hier_draw.h"
-#include "game/model/instance/model_instance.h"
-#include "game/model/motion/motion_playback.h"
+#include "game/platform/renderer/texture_pool.h"
+#include "game/platform/resources/shared_registry.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
-#include "game/render/shapes/shape_data.h"
-#include "game/render/state/draw_setup.h"
-#include "game/scene/flow_screen/sprite_sheet_records.h"
-#include "game/ui/draw_list/draw_list.h"
-#include "game/ui/sprite/sprite_elements.h"
-#include "game/ui/sprite/sprite_records.h"
+#include "game/render/resources/relocators.h"
+#include "game/scene/flow/records/game_state.h"
+#include "game/services/loader/loader.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
-#include "tests/game/frontend/resource_set/resource_set_draw_models.h"
-#include "tests/game/model/draw/draw_fixture.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/step_recorder.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/game/services/loader_pools.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/resource_set_files.h"
+#include "tests/support/sound_driver_rig.h"
 
 namespace {
 
-using qvr1::testing::GuestFile;
+using qvr1::testing::LoaderPools;
 
-constexpr int kNodes = 32;
-constexpr int kClipFrames = 60;
-constexpr int kVariant = 3;  // the variant with three models
-constexpr int32_t kImages = 64;
-constexpr uint32_t kModelFileBytes = 0x20000;
-constexpr uint32_t kSheetTable = 64;
+constexpr int32_t kResourceSetVariant = 3;  // the variant with three models
 constexpr double kGoalShare = 0.05;
+constexpr uint32_t kResourceSetPoolBytes = 0x2000000;
+constexpr uint32_t kResourceSetArenaBytes = 0x40000;
+constexpr int32_t kResourceSetSetUpFrameLimit = 600;
+constexpr int32_t kResourceSetWarmFrames = 8;  // the elements' openings under way
+// The frames checked before the timing, and the digest of their commands.
+constexpr int32_t kResourceSetCheckedFrames = 4;
+constexpr uint64_t kResourceSetFramesDigest = 0x7AC69827C45AA801ull;
 
 [[noreturn]] void Die(const char* why) {
   std::fprintf(stderr, "resource set bench: %s\n", why);
   std::exit(1);
 }
 
-// The drawing tests' fixture with the screen on its selection, set up once for the whole run.
-class ResourceSetFrameStage : public qvr1::testing::ModelDrawTest {
+// The screen's files come from the test game data's archive, handed over as the loader leaves them.
+class ResourceSetBenchFiles : public StepWatcher {
+ public:
+  explicit ResourceSetBenchFiles(const std::vector<std::vector<uint8_t>>& entries) : entries_(entries) {}
+  std::optional<StepValue> Hear(const StepCall& step) override {
+    if (step.name != "LoaderRequest") return std::nullopt;
+    return StepValue{LoaderPools::FinishedEntry(entries_, std::get<int32_t>(step.arguments[0]),
+                                                std::get<int32_t>(step.arguments[2]))};
+  }
+
+ private:
+  const std::vector<std::vector<uint8_t>>& entries_;
+};
+
+// The render tests' fixture with a game pool, the loader's pools and a sound driver, the screen run to its
+// selection once for the whole run.
+class ResourceSetFrameStage : public qvr1::testing::BatchTest {
  public:
   void Start() {
     SetUp();
-    HierDrawDataInit();
-    TaskSystemInit(64, 64);
-    DrawListClear();
-    steps_.stand_ins["SoundCommandStopSound"] = qvr1::testing::Gives(StepValue{});
-    watch_.emplace(steps_);
-    WriteSheet();
-    FrontResourceSet& set = *gFrontResourceSet;
-    set = FrontResourceSet{};
-    set.level = kFrontSetMaxLevel;
-    set.variant = kVariant;
-    set.buffers[2] = sheet_.address();
-    const uint32_t screen =
-        TaskCreateNamed(rex::GuestAddressOfFunction<&FrontSetStateSprites>(), 0, 0x6000, 8, 8, "resource set");
-    set.tasks[kFrontSetScreenTask] = screen;
-    FrontSetStateSprites(screen);
-    TaskKill(set.tasks[kFrontSetDrawListTask]);
-    set.tasks[kFrontSetDrawListTask] = 0u;
-    *rex::GuestPtr<rex::be<int32_t>>(screen + kSpriteTaskWorkOffset) = resource_set::kEntriesFrame - 1;
-    FrontSetStateEntries(screen);
-    FrontSetStateView(screen);
-    for (const resource_set::ElementImage& e :
-         {resource_set::kCursor, resource_set::kRightMarkerOpen, resource_set::kLeftMarkerOpen}) {
-      FrontSetCreateElement(e);
+    PoolCreate(kResourceSetPoolBytes);
+    loader_.emplace(64, 64);
+    TaskSystemInit(128, 64);
+    // The packages' render resources join the renderer's registry.
+    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
+    gSystem->resource_holder.object = registry_;
+    RunOnceTableFill();
+    TextureWorkerPoolStart(pool(), renderer_);  // the packages' images become textures
+    sound_.emplace(std::initializer_list<int32_t>{0});
+    for (const qvr1::testing::ImageWord& word : qvr1::testing::ResourceSetImageWords()) {
+      rex::Store<uint32_t>(word.address, word.value);
     }
-    rex::GuestPtr<TaskRecord>(screen)->update = rex::GuestAddressOfFunction<&FrontSetStateSelect>();
-    for (FrontSetModelSlot& slot : set.slots) {
-      if (!qvr1::testing::MakeFrontSetModel(files_.emplace_back(kModelFileBytes), slot, geometry(), package_.address(),
-                                            kNodes, kClipFrames, 0)) {
-        Die("a bench model was refused");
-      }
+    const uint32_t arena = MemAlloc(kResourceSetArenaBytes);
+    arena_ = {arena, kResourceSetArenaBytes, arena};
+    // Every variant listed, variant 3 the last one confirmed.
+    gGameState->stage_count = kFrontSetMaxLevel;
+    *gFrontResourceSet = FrontResourceSet{};
+    *gFrontSetLastVariant = kResourceSetVariant;
+    const StepWatchScope watch(files_);
+    FrontResourceSetLoad();
+    ResourceSetScreenStart();
+    const uint32_t select = rex::GuestAddressOfFunction<&FrontSetStateSelect>();
+    const uint32_t models = rex::GuestAddressOfFunction<&FrontSetStateModels>();
+    const auto in = [](int32_t task, uint32_t state) {
+      const uint32_t record = gFrontResourceSet->tasks[task];
+      return record != 0 && rex::GuestPtr<TaskRecord>(record)->update == state;
+    };
+    for (int32_t f = 0; f < kResourceSetSetUpFrameLimit; ++f) {
+      if (in(kFrontSetScreenTask, select) && in(kFrontSetModelTask, models)) break;
+      Frame();
+      sound_->Tick(1);
+      Count();
     }
-    const uint32_t models =
-        TaskCreateNamed(rex::GuestAddressOfFunction<&FrontSetStateModels>(), 0, 0x6000, 8, 2, "front set models");
-    set.tasks[kFrontSetModelTask] = models;
-    FrontSetVariantStart3(rex::GuestAddressOf(&set.models_requested), models + kSpriteTaskWorkOffset);
-    for (int frame = 0; frame < 8; ++frame) Frame();  // the elements' openings under way
+    if (!in(kFrontSetScreenTask, select)) Die("the screen did not reach its selection");
+    if (!in(kFrontSetModelTask, models)) Die("the variant's models did not start");
+    for (int32_t f = 0; f < kResourceSetWarmFrames; ++f) {
+      Frame();
+      Count();
+    }
   }
   void Stop() {
-    watch_.reset();
-    files_.clear();
+    FrontResourceSetRelease();
+    sound_.reset();
+    loader_.reset();
+    gSystem->resource_holder.object = 0u;
+    SharedRegistryDestroy(registry_, 1);
     TearDown();
   }
   void TestBody() override {}
 
-  void Frame() {
-    DrawFrameReset();
-    TaskRunAll();
-    const DrawList& list = *gDrawList;
-    const uint32_t models_draw = rex::GuestAddressOfFunction<&FrontSetModelsDraw>();
-    for (int32_t i = 0; i < list.count; ++i) {
-      if (list.entries[i].callback == models_draw) FrontSetModelsDraw(list.entries[i].arg_a, list.entries[i].arg_b);
+  // The first frames: the variant's three models built, their parts and the elements' batches drawn, and the
+  // frames' commands as they were verified.
+  void Check() {
+    for (const FrontSetModelSlot& slot : gFrontResourceSet->slots) {
+      if (slot.model == 0) Die("a model of the variant was not built");
     }
-    DrawListClear();
-    drawn_ = TakeDrawn().size();
+    qvr1::bench::CheckBatchFrames("resource set bench", "the checked frames' commands", device_,
+                                  kResourceSetCheckedFrames, qvr1::bench::ModelParts::kDrawn, kResourceSetFramesDigest,
+                                  [this] { Frame(); });
   }
+  // A frame of the screen's tasks on a new frame's vertex arena.
+  void Frame() {
+    render().frame_arena[render().frame_index & 1] = arena_;
+    TaskRunAll();
+  }
+  // The frame's batches counted.
+  void Count() { drawn_ = TakeDrawnBatches().size(); }
   size_t drawn() const { return drawn_; }
 
  private:
-  // A relocated sheet of 64 images whose first channel runs x with the time.
-  void WriteSheet() {
-    const uint32_t base = sheet_.address();
-    SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(base);
-    header.marker = kSpriteSheetRelocated;
-    header.image_count = kImages;
-    header.image_table = base + kSheetTable;
-    const uint32_t frames = base + kSheetTable + kImages * sizeof(ShapeEntry);
-    const uint32_t parts = frames + kImages * 2 * sizeof(ShapeFrameKey);
-    for (int32_t i = 0; i < kImages; ++i) {
-      ShapeEntry& entry = rex::GuestPtr<ShapeEntry>(header.image_table)[i];
-      entry.corner0 = Vec4{-8.0f, -4.0f, 0.0f, 1.0f};
-      entry.corner1 = Vec4{8.0f, 4.0f, 0.0f, 1.0f};
-      entry.frame_key_count = 2;
-      entry.frame_keys = frames + static_cast<uint32_t>(i) * 2 * sizeof(ShapeFrameKey);
-      entry.part_key_count = 1;
-      entry.part_keys = parts + static_cast<uint32_t>(i) * sizeof(ShapePartKey);
-      entry.frame_period = 30;
-      entry.part_period = 30;
-      auto* keys = rex::GuestPtr<ShapeFrameKey>(entry.frame_keys);
-      keys[0] = ShapeFrameKey{0, 1.0f, 1.0f, 0.0f, Vec4{0.0f, 10.0f, 5.0f, 1.0f}};
-      keys[1] = ShapeFrameKey{100, 1.0f, 1.0f, 0.0f, Vec4{100.0f, 10.0f, 5.0f, 1.0f}};
-      *rex::GuestPtr<ShapePartKey>(entry.part_keys) =
-          ShapePartKey{0, 0, 0, Vec4{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 16.0f, 8.0f}};
-    }
-  }
-
-  qvr1::testing::GuestRegion sheet_{0x8000};
-  qvr1::testing::GuestRegion package_{64};
-  std::deque<GuestFile> files_;  // the files stay where they are made
-  qvr1::testing::StepRecorder steps_;
-  std::optional<StepWatchScope> watch_;
+  const std::vector<std::vector<uint8_t>> entries_ = qvr1::testing::TestArchiveEntries("us");
+  ResourceSetBenchFiles files_{entries_};
+  std::optional<LoaderPools> loader_;
+  std::optional<qvr1::testing::SoundDriverRig> sound_;
+  RenderFrameArena arena_{};
+  uint32_t registry_ = 0;
   size_t drawn_ = 0;
 };
 
 ResourceSetFrameStage* g_stage = nullptr;
 
 void BM_ResourceSetScreenFrame(benchmark::State& state) {
-  for (auto _ : state) g_stage->Frame();
-  state.counters["parts_drawn"] = static_cast<double>(g_stage->drawn());
+  for (auto _ : state) {
+    g_stage->Frame();
+    g_stage->Count();
+  }
+  state.counters["batches"] = static_cast<double>(g_stage->drawn());
+  state.counters["tasks"] = static_cast<double>(gTaskList->live_count);
 }
 BENCHMARK(BM_ResourceSetScreenFrame)->Unit(benchmark::kMicrosecond);
 
@@ -181,10 +186,11 @@ BENCHMARK(BM_ResourceSetScreenFrame)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   ResourceSetFrameStage stage;
   stage.Start();
+  stage.Check();
   g_stage = &stage;
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (const double share = qvr1::bench::FrameShare(reporter, "BM_ResourceSetScreenFrame"); share >= 0.0) {
     std::printf("the resource-set screen with three models: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n",

@@ -8,7 +8,9 @@
 // are handed to it as finished loads (the screen tests' fixture), and the
 // intro is run through before the frames are timed. The time of a frame is
 // printed as its share of a 60 Hz frame (goal: under 2 %); the counters give
-// the batches drawn and the live tasks of the last frame.
+// the batches drawn and the live tasks of the last frame. Before the timing
+// the first frames are checked: a turn starts, and the frames' commands have
+// the digest they were verified with.
 //
 // Measured on a 15-core machine shared with other builds (load 6-13), pinned to
 // one core, median of five repetitions: 18.6-23.7 us, 0.11-0.14 % of a frame,
@@ -16,7 +18,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
+#include "bench/batch_frame_check.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/core/memory/mem_heap.h"
@@ -27,6 +32,15 @@ namespace {
 
 constexpr double kScreenKGoalShare = 0.02;
 constexpr uint32_t kScreenKArenaBytes = 0x40000;
+// The frames checked before the timing (a whole turn of 16 frames and the next one's start), and the digest of their
+// commands.
+constexpr int32_t kScreenKCheckedFrames = 17;
+constexpr uint64_t kScreenKFramesDigest = 0x6538A797F1172C55ull;
+
+[[noreturn]] void ScreenKBenchDie(const char* why) {
+  std::fprintf(stderr, "screen K bench: %s\n", why);
+  std::exit(1);
+}
 
 class ScreenKFrameStage : public qvr1::testing::ScreenKTest {
  public:
@@ -40,14 +54,22 @@ class ScreenKFrameStage : public qvr1::testing::ScreenKTest {
   void Stop() { TearDown(); }
   void TestBody() override {}
 
+  // The first frames: every one draws, the ring turns, and the frames' commands are as they were verified.
+  void Check() {
+    const int32_t selection = Main(main_).selection;
+    qvr1::bench::CheckBatchFrames("screen K bench", "the checked frames' commands", device_, kScreenKCheckedFrames,
+                                  qvr1::bench::ModelParts::kNone, kScreenKFramesDigest, [this] { Frame(); });
+    if (Main(main_).selection == selection) ScreenKBenchDie("the ring did not turn");
+  }
   // Player 0 holds the next-item direction: the menu turns whenever the last turn is over.
-  void Timed() {
+  void Frame() {
     render().frame_arena[render().frame_index & 1] = arena_;
     gDrawScratch->cursor = gDrawScratch->start;
     gPadBlock->records[0].repeat = screen_k::kNextDirection;
     TaskRunAll();
-    drawn_ = TakeDrawnBatches().size();
   }
+  // The frame's batches counted.
+  void Count() { drawn_ = TakeDrawnBatches().size(); }
   size_t drawn() const { return drawn_; }
 
  private:
@@ -57,7 +79,10 @@ class ScreenKFrameStage : public qvr1::testing::ScreenKTest {
 ScreenKFrameStage* g_screen_k_stage = nullptr;
 
 void BM_ScreenKFrame(benchmark::State& state) {
-  for (auto _ : state) g_screen_k_stage->Timed();
+  for (auto _ : state) {
+    g_screen_k_stage->Frame();
+    g_screen_k_stage->Count();
+  }
   state.counters["batches"] = static_cast<double>(g_screen_k_stage->drawn());
   state.counters["tasks"] = static_cast<double>(gTaskList->live_count);
 }
@@ -68,10 +93,11 @@ BENCHMARK(BM_ScreenKFrame)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   ScreenKFrameStage stage;
   stage.Start();
+  stage.Check();
   g_screen_k_stage = &stage;
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double share = qvr1::bench::FrameShare(reporter, "BM_ScreenKFrame");
   if (share >= 0.0) {

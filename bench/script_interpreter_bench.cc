@@ -5,14 +5,22 @@
 // that one frame of both contexts costs (printed with the unit "s": 0.0275 is
 // 2.75 %).
 //
+// Before the timing the first frames are checked: every thread of both
+// contexts ran its loop (its registers moved, and are those of every other
+// thread), and the threads' registers have the digest they were verified with.
+//
 // Measured on the 8-core development machine while other builds shared it:
 // about 460 us a frame, 10 million opcodes per second, 2.8 % of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "bench/frame_digest.h"
+#include "bench/times_reporter.h"
 #include "game/core/constants.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/script/engine/constants.h"
@@ -29,6 +37,13 @@ namespace {
 
 constexpr int kThreadsPerContext = 128;
 constexpr int kOpcodesPerFrame = 18;
+constexpr int kScriptCheckedFrames = 4;
+constexpr uint64_t kScriptThreadsDigest = 0x2B5C21658EACF325ull;
+
+[[noreturn]] void ScriptBenchDie(const char* why) {
+  std::fprintf(stderr, "script interpreter bench: %s\n", why);
+  std::exit(1);
+}
 
 uint8_t Opcode(std::string_view name) {
   for (const ScriptOpcode& opcode : kScriptOpcodes) {
@@ -75,8 +90,47 @@ void SetUpScripts() {
   }
 }
 
+// Every thread of both contexts, in order.
+template <typename Each>
+void ForEachThread(Each each) {
+  for (int32_t slot = 0; slot < kScriptContextCount; ++slot) {
+    const ScriptContext& context = *rex::GuestPtr<ScriptContext>(ScriptContextAddress(slot));
+    if (context.thread_count != kThreadsPerContext) ScriptBenchDie("a context does not run all its threads");
+    for (int32_t t = 0; t < kThreadsPerContext; ++t) each(rex::GuestPtr<ScriptThread>(context.threads)[t]);
+  }
+}
+
+// The working registers of a thread as it keeps them: the integer registers below its system words, and the float
+// registers.
+std::vector<uint8_t> Registers(const ScriptThread& thread) {
+  const auto* v = reinterpret_cast<const uint8_t*>(thread.v);
+  const auto* f = reinterpret_cast<const uint8_t*>(thread.f);
+  std::vector<uint8_t> registers(v, v + kRegDataStart * sizeof(thread.v[0]));
+  registers.insert(registers.end(), f, f + sizeof(thread.f));
+  return registers;
+}
+
+// The first frames: every thread's registers move, each thread's are those of the first, and all of them have the
+// digest they were verified with.
+void CheckScripts() {
+  std::vector<uint8_t> before;
+  ForEachThread([&before](const ScriptThread& thread) {
+    if (before.empty()) before = Registers(thread);
+  });
+  for (int frame = 0; frame < kScriptCheckedFrames; ++frame) TaskRunAll();
+  std::vector<uint8_t> first;
+  qvr1::bench::Digest digest;
+  ForEachThread([&](const ScriptThread& thread) {
+    const std::vector<uint8_t> registers = Registers(thread);
+    if (first.empty()) first = registers;
+    if (registers == before) ScriptBenchDie("a thread's registers did not move");
+    if (registers != first) ScriptBenchDie("a thread's registers differ from the first thread's");
+    digest.Bytes(registers.data(), registers.size());
+  });
+  qvr1::bench::CheckDigest("script interpreter bench", "the threads' registers", digest.value(), kScriptThreadsDigest);
+}
+
 void ScriptFrameOfBothContexts(benchmark::State& state) {
-  SetUpScripts();
   for (auto _ : state) TaskRunAll();
   const double opcodes = 2.0 * kThreadsPerContext * kOpcodesPerFrame;
   state.counters["opcodes/s"] = benchmark::Counter(opcodes, benchmark::Counter::kIsIterationInvariantRate);
@@ -92,7 +146,10 @@ int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  qvr1::bench::TimesReporter reporter;
+  SetUpScripts();
+  CheckScripts();
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -6,13 +6,18 @@
 // 192 instances of a mono sound in category 1, each with a reverb send; the
 // engine's output stays full, so the voices stay queued and every update
 // computes and applies every voice's level, send, pitch, matrix and filters.
+// Before the timing the first updates are checked: every instance plays at a
+// volume and through an output matrix it computed, and the instance table has
+// the digest it was verified with.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "bench/frame_digest.h"
 #include "bench/idle_audio_output.h"
 #include "bench/times_reporter.h"
 #include "game/sound/library/core/sound_lib.h"
@@ -32,6 +37,13 @@
 namespace {
 
 constexpr double kFrameMicroseconds = 1e6 / 60.0;
+constexpr int32_t kSoundCheckedUpdates = 4;
+constexpr uint64_t kSoundInstancesDigest = 0xDCCF1AB395D6D55Eull;
+
+[[noreturn]] void SoundBenchDie(const char* why) {
+  std::fprintf(stderr, "sound update bench: %s\n", why);
+  std::exit(1);
+}
 
 struct Library {
   Library() {
@@ -59,9 +71,22 @@ struct Library {
   std::unique_ptr<qvr1::testing::GuestBlob> settings, bank;
 };
 
+// The first updates: every instance plays at a volume and through an output matrix it computed, and the instance
+// table is as it was verified.
+void CheckUpdates() {
+  for (int32_t update = 0; update < kSoundCheckedUpdates; ++update) SoundLibUpdate(16);
+  const SoundLibInstanceTable& table = *SoundLibManager()->instance_table;
+  for (const SoundLibInstance& instance : table.instances) {
+    if (instance.state != kSoundInstancePlaying) SoundBenchDie("an instance does not play");
+    if (!(instance.current_volume > 0.0f)) SoundBenchDie("an instance plays at no volume");
+    if (instance.matrix[0] == 1.0f) SoundBenchDie("an instance's output matrix was not computed");
+  }
+  qvr1::bench::Digest digest;
+  digest.Bytes(&table, sizeof(table));
+  qvr1::bench::CheckDigest("sound update bench", "the instance table", digest.value(), kSoundInstancesDigest);
+}
+
 void BM_SoundLibUpdate192Voices(benchmark::State& state) {
-  Library library;
-  SoundLibUpdate(16);
   int32_t playing = 0;
   for (const SoundLibInstance& instance : SoundLibManager()->instance_table->instances) {
     playing += instance.state == kSoundInstancePlaying ? 1 : 0;
@@ -77,10 +102,14 @@ int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   IdleOutput full;
   sdk::audio::SetAudioOutputOverride(&full);
-  qvr1::bench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  {
+    Library library;
+    CheckUpdates();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  }
   if (reporter.Has("BM_SoundLibUpdate192Voices")) {
     std::printf("one library update with 192 playing voices costs %.2f%% of a 60 Hz frame\n",
                 reporter.CpuTime("BM_SoundLibUpdate192Voices") / kFrameMicroseconds * 100.0);

@@ -2,10 +2,11 @@
 // recording renderer of the batch tests: one frame spawns the spray command's
 // 130 parameter-block triangles, group C's 48 records (seven list ids and the
 // own id on the columns: a model and five drift particles each) and a
-// contact's 88 effect-id records of group B (the same eight ids on a member
-// with a model and ten particles), of which the 256-record list takes the
-// first 78; then 60 frames run the effect list's update pass and its five
-// draw passes as the effects age and end. The model records draw no meshes
+// contact's 77 effect-id records of group B (six of the ids and the own id on
+// a member with a model and ten particles), which fill the 256-record list
+// but for one record: every record asked for is made; then 60 frames run the
+// effect list's update pass and its five draw passes as the effects age and
+// end. The model records draw no meshes
 // (the bench's stage has an empty model slot), everything else draws. The
 // spawn frame and the 61 frames together are timed; each is printed as a
 // share of a 60 Hz frame.
@@ -48,6 +49,8 @@ constexpr int16_t kGroupBId = 2;
 constexpr int32_t kGroupCPoint = 13;
 constexpr int16_t kGroupCListId = 18;
 constexpr int16_t kGroupCOwnId = 5;
+// The contact's list ids: the most whose records (eleven an id) the list still holds beside the others.
+constexpr int16_t kGroupBListIds = kFighterEffectIds - 1;
 
 [[noreturn]] void StageEffectsBenchDie(const char* why) {
   std::fprintf(stderr, "stage effects bench: %s\n", why);
@@ -115,7 +118,6 @@ class StageEffectsStage : public qvr1::testing::BatchTest {
     gEffectWork->no_manager_tasks = 1;
     gEffectWork->time_step = 1.0f;
     gEffectWork->flags = 0x01;  // the draw passes on
-    gEffectWork->fighter_effect_count[1] = kFighterEffectIds;
     // The contact: fighter 1's point under the spawn record, its triangle's normal along +x.
     gBattleWorkBlock->fighters[0].player_index = 1;
     inputs_ = MemAlloc(sizeof(Inputs));
@@ -134,7 +136,7 @@ class StageEffectsStage : public qvr1::testing::BatchTest {
     rex::Store<uint32_t>(rex::GuestAddressOf(&gEffectWork->last_hit_event[32]), inputs_ + offsetof(Inputs, aim_word));
     Spawn();
     spawned_ = gEffectTaskList->live_count;
-    if (spawned_ != kEffectTaskCapacity) StageEffectsBenchDie("the requests did not fill the effect list");
+    if (spawned_ != kEffectTaskCapacity - 1) StageEffectsBenchDie("the requests did not fill the effect list");
   }
   void Stop() {
     EffectTaskInit();
@@ -150,10 +152,12 @@ class StageEffectsStage : public qvr1::testing::BatchTest {
     const uint32_t ref = inputs_ + offsetof(Inputs, ref);
     EffectCmdSprayCAtHit(0, 0);
     for (auto& id : gEffectWork->fighter_effect_ids[1]) id = kGroupCListId;
+    gEffectWork->fighter_effect_count[1] = kFighterEffectIds;
     in.spawn.point = kGroupCPoint;
     in.spawn.own_id = kGroupCOwnId;
     EffectIdSpawnGroupC(spawn, ref);
     for (auto& id : gEffectWork->fighter_effect_ids[1]) id = kGroupBId;
+    gEffectWork->fighter_effect_count[1] = kGroupBListIds;
     in.spawn.point = 0;
     in.spawn.own_id = kGroupBId;
     EffectIdSpawnGroupB(spawn, ref);

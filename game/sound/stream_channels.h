@@ -79,6 +79,9 @@ inline constexpr int32_t kEveryChannel = -1;
 void StreamStop(int32_t channel);
 // Reads the player's status into the channel and returns it (255 for a channel that does not exist).
 int32_t StreamRefreshStatus(int32_t channel);
+// 1 when the channel's player failed on its stream (the stream did not start, or broke off): what waits on the
+// stream goes on without it. The first call of a play that finds the failure logs the stream by its entry.
+int32_t StreamFailed(int32_t channel);
 // 1 when the channel is idle or at play end (-1: every channel is).
 int32_t StreamIsStopped(int32_t channel);
 // 1 when the channel plays (-1: every channel does).

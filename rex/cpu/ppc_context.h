@@ -50,14 +50,27 @@ inline constexpr int kIntegerArgumentCount = 8;  // r3-r10
 inline constexpr int kFirstFloatArgument = 1;
 inline constexpr int kFloatArgumentCount = 13;  // f1-f13
 
+namespace detail {
+// The running host thread's guest context, and the id of a host thread that runs no guest code (0 until asked).
+extern constinit thread_local PPCContext* t_current_context;
+extern constinit thread_local uint32_t t_host_thread_id;
+uint32_t FirstHostThreadId();
+}  // namespace detail
+
 // The context of the guest thread running on this host thread, or null on a
 // host thread that runs no guest code.
-PPCContext* CurrentContext();
+inline PPCContext* CurrentContext() { return detail::t_current_context; }
 void SetCurrentContext(PPCContext* context);
 
 // Thread ids are unique in the process, never 0: guest threads keep theirs in
-// their context, and any other host thread gets one on first asking.
+// their context, and any other host thread gets one on first asking. Inline:
+// every critical section asks for it on entering and on leaving.
 uint32_t NewThreadId();
-uint32_t CurrentThreadId();
+inline uint32_t CurrentThreadId() {
+  if (detail::t_current_context != nullptr) [[likely]]
+    return detail::t_current_context->thread_id;
+  const uint32_t host = detail::t_host_thread_id;
+  return host != 0 ? host : detail::FirstHostThreadId();
+}
 
 }  // namespace rex

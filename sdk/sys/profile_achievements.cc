@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 #include "rex/cvar/runtime_flags.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr char kProfilesFolder[] = "profiles";
 constexpr char kAchievementsFile[] = "achievements";
 constexpr char kTemporarySuffix[] = ".tmp";
+constexpr size_t kQuotedWordBytes = 40;  // of a word that is no id, the log quotes this much
 
 struct Storage {
   std::mutex mutex;  // one writer at a time, and no read of a half-replaced list
@@ -37,10 +40,27 @@ std::filesystem::path ListPath(const std::filesystem::path& root, uint64_t xuid)
   return root / fmt::format("{:016X}", xuid) / kAchievementsFile;
 }
 
+// The list's ids: each word (the text between blanks and line breaks) that is a decimal id of 32 bits, as the list
+// is written. Any other word ("x", "-1", "4294967296") is skipped, logged, and the ids after it are kept.
 std::set<uint32_t> ReadList(const std::filesystem::path& path) {
   std::set<uint32_t> earned;
   std::ifstream in(path);
-  for (uint32_t id; in >> id;) earned.insert(id);
+  size_t skipped = 0;
+  std::string first_skipped;
+  for (std::string word; in >> word;) {
+    uint32_t id = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, id);
+    if (error == std::errc{} && stop == end) {
+      earned.insert(id);
+    } else if (skipped++ == 0) {
+      first_skipped = word.substr(0, kQuotedWordBytes);
+    }
+  }
+  if (skipped > 0) {
+    rex::log::Core().warn("the achievement list {}: {} words are no achievement id and are skipped (the first is {:?})",
+                          path.string(), skipped, first_skipped);
+  }
   return earned;
 }
 

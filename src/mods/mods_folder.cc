@@ -22,6 +22,13 @@ bool Exists(const fs::path& path) {
   return fs::exists(path, error);
 }
 
+// Something is at the path and it is no regular file (links followed).
+bool IsNoRegularFile(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  return fs::exists(status) && !fs::is_regular_file(status);
+}
+
 void WarnRefusedName(const std::string& name) {
   rex::log::Core().warn("qvr1: mod name '{}' refused: not a plain folder name", name);
 }
@@ -90,6 +97,11 @@ void SetModEnabled(const fs::path& root, const std::string& name, bool enabled) 
     if (!Exists(folder) && Exists(suffixed)) fs::rename(suffixed, folder, ignored);
   } else {
     fs::create_directories(folder, ignored);
+    if (IsNoRegularFile(marker)) {
+      // A FIFO would hold the open until something read it; the marker there disables the mod as it is.
+      rex::log::Core().warn("qvr1: mod '{}': {} is no regular file; it is not written", name, marker.string());
+      return;
+    }
     std::ofstream(marker, std::ios::trunc) << "disabled\n";
   }
   rex::log::Core().info("qvr1: mod '{}' {}", name, enabled ? "enabled" : "disabled");

@@ -60,6 +60,9 @@ using WarnedFolders = std::set<std::filesystem::path>;
 std::vector<ModInfo> ScanMods();
 std::vector<ModInfo> ScanMods(const std::filesystem::path& root, WarnedFolders* warned = nullptr);
 
+// Enabling removes the mod's ".disabled" marker and suffix; disabling writes the
+// marker, unless something that is no regular file (a FIFO) stands there already:
+// that one is left as it is, with a warning, and disables the mod as it is.
 void SetModEnabled(const std::string& name, bool enabled);
 void SetModEnabled(const std::filesystem::path& root, const std::string& name, bool enabled);
 

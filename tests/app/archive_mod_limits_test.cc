@@ -6,20 +6,15 @@
 // archive opens with its own entries and the start-up chain goes on through the
 // first screen and the demo event to the start screen, with no error logged.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/app/program_run.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/scoped_temp_dir.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/app/test_game_program.h"
 
 namespace {
 
@@ -30,15 +25,12 @@ using namespace std::chrono_literals;
 // limit leaves room for a loaded one, where the software rasteriser holds the
 // game to a tenth of its pace.
 constexpr auto kStartScreenLimit = 600s;
-constexpr auto kExitLimit = 30s;
 constexpr const char* kStartScreen = "scene flow: switch to scene 3";
 constexpr uint64_t kOneTooMany = uint64_t{65535} * 2048 + 1;
 
 TEST(ProgramArchiveModLimitsTest, AModTheArchiveCannotHoldIsLoggedAndTheGameGoesOn) {
-  qvr1::testing::ScopedTempDir folder;
-  const fs::path game = folder.path() / "game";
-  qvr1::testing::BuildTestGameData(game);
-  const fs::path archive = game / "mods" / "huge" / "us" / "data_us.afs";
+  qvr1::testing::TestGameProgram program;
+  const fs::path archive = program.game() / "mods" / "huge" / "us" / "data_us.afs";
   fs::create_directories(archive);
   const struct {
     const char* entry;
@@ -49,16 +41,10 @@ TEST(ProgramArchiveModLimitsTest, AModTheArchiveCannotHoldIsLoggedAndTheGameGoes
     fs::resize_file(archive / file.entry, file.size);  // sparse
   }
 
-  qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
-  ASSERT_TRUE(display.ok()) << display.error();
-  const fs::path log_file = folder.path() / "run.log";
-  qvr1::testing::ProgramRun run(QVR1_PROGRAM,
-                                {"--qvr1_skip_launcher=true", "--log_file=" + log_file.string(), game.string()},
-                                display.display(), folder.path());
-  const bool started = run.WaitForOutput(kStartScreen, kStartScreenLimit);
-  run.Signal(SIGTERM);
-  EXPECT_TRUE(run.WaitForExit(kExitLimit).has_value()) << "still running after SIGTERM";
-  ASSERT_TRUE(started) << "the start screen did not come within the limit\n" << run.output();
+  ASSERT_TRUE(program.Start());
+  const bool started = program.run().WaitForOutput(kStartScreen, kStartScreenLimit);
+  program.End();
+  ASSERT_TRUE(started) << "the start screen did not come within the limit\n" << program.run().output();
 
   // Each file's line: "mods: <file> is not used: " and why, which names the archive by its guest path.
   const std::string real = fs::canonical(archive).string();
@@ -73,12 +59,10 @@ TEST(ProgramArchiveModLimitsTest, AModTheArchiveCannotHoldIsLoggedAndTheGameGoes
       {real + "/4294967295 is not used: ", "\\us\\data_us.afs holds 2993 entries"},
   };
   std::vector<std::string> errors, not_used;
-  std::istringstream lines(qvr1::testing::ReadTextFile(log_file));
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("] [error] ") != std::string::npos) errors.push_back(line);
-    const size_t message = line.find("] mods: ");
-    if (message != std::string::npos && line.find(" is not used: ") != std::string::npos) {
-      not_used.push_back(line.substr(message + 8));
+  for (const qvr1::testing::LogLine& line : qvr1::testing::ReadLogLines(program.log_file())) {
+    if (line.level == "error") errors.push_back(line.message);
+    if (line.message.starts_with("mods: ") && line.message.find(" is not used: ") != std::string::npos) {
+      not_used.push_back(line.message.substr(6));
     }
   }
   ASSERT_EQ(not_used.size(), std::size(expected)) << ::testing::PrintToString(not_used);

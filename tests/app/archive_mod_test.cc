@@ -6,21 +6,16 @@
 // running (the command it calls), and the start-up chain going on into the demo
 // battle, whose files lie after the grown entry, without any other error.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/app/program_run.h"
+#include "tests/app/test_game_program.h"
 #include "tests/support/event_scene_files.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/scoped_temp_dir.h"
 #include "tests/support/script_assembler.h"
-#include "tests/support/xvfb_display.h"
 
 namespace {
 
@@ -34,7 +29,6 @@ using qvr1::testing::I8;
 // software rasteriser drawing the frames held the game to 2.3 frames a second
 // (every test at once beside other builds): about 650 s from start to fight.
 constexpr auto kRunLimit = 900s;
-constexpr auto kEndLimit = 30s;
 
 constexpr const char* kFightBegins = "battle: round phase fight";
 constexpr int16_t kModCommand = 0x2A;  // in no extension set's tables
@@ -52,58 +46,27 @@ std::vector<uint8_t> ModBank() {
   return qvr1::testing::ScriptBankBytes(code, {0});
 }
 
-struct LogLine {
-  std::string level;
-  std::string message;
-};
-
-// The log's lines as level and message (what follows the time, category and level).
-std::vector<LogLine> ReadLog(const fs::path& file) {
-  std::vector<LogLine> log;
-  std::istringstream lines(qvr1::testing::ReadTextFile(file));
-  for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> fields;
-    size_t at = 0;
-    while (fields.size() < 3 && line.compare(at, 1, "[") == 0) {
-      const size_t end = line.find("] ", at);
-      if (end == std::string::npos) break;
-      fields.push_back(line.substr(at + 1, end - at - 1));
-      at = end + 2;
-    }
-    if (fields.size() == 3) log.push_back({fields[2], line.substr(at)});
-  }
-  return log;
-}
-
 TEST(ProgramArchiveModTest, TheGameRunsTheModsScriptBankAndReadsTheEntriesItMoved) {
-  qvr1::testing::ScopedTempDir folder;
-  const fs::path game = folder.path() / "game";
-  qvr1::testing::BuildTestGameData(game);
-  const fs::path bank = game / "mods" / "event_mod" / "us" / "data_us.afs" /
+  qvr1::testing::TestGameProgram program;
+  const fs::path bank = program.game() / "mods" / "event_mod" / "us" / "data_us.afs" /
                         std::to_string(qvr1::testing::kDemoEventBankFile) / "bank.bin";
   fs::create_directories(bank.parent_path());
   const std::vector<uint8_t> bytes = ModBank();
   std::ofstream(bank, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
-  qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
-  ASSERT_TRUE(display.ok()) << display.error();
-  const fs::path log_file = folder.path() / "run.log";
-  qvr1::testing::ProgramRun run(QVR1_PROGRAM,
-                                {"--qvr1_skip_launcher=true", "--log_file=" + log_file.string(), game.string()},
-                                display.display(), folder.path());
-  const bool fought = run.WaitForOutput(kFightBegins, kRunLimit);
-  run.Signal(SIGTERM);
-  EXPECT_TRUE(run.WaitForExit(kEndLimit).has_value()) << "still running after SIGTERM";
-  ASSERT_TRUE(fought) << "the demo battle did not begin within the limit\n" << run.output();
+  ASSERT_TRUE(program.Start());
+  const bool fought = program.run().WaitForOutput(kFightBegins, kRunLimit);
+  program.End();
+  ASSERT_TRUE(fought) << "the demo battle did not begin within the limit\n" << program.run().output();
 
   std::vector<std::string> errors;
   int served = 0;
-  for (const LogLine& line : ReadLog(log_file)) {
+  for (const qvr1::testing::LogLine& line : qvr1::testing::ReadLogLines(program.log_file())) {
     if (line.level == "error") errors.push_back(line.message);
     served += line.message.ends_with("data_us.afs is served with 1 of its entries replaced");
   }
   const std::string mod_command = "command 0x2A of extension set 0 has no handler; the thread ends";
-  ASSERT_EQ(errors.size(), 1u) << "only the mod's own command fails:\n" << run.output();
+  ASSERT_EQ(errors.size(), 1u) << "only the mod's own command fails:\n" << program.run().output();
   EXPECT_TRUE(errors[0].ends_with(mod_command)) << errors[0];
   EXPECT_EQ(served, 1) << "the served archive is logged once";
 }

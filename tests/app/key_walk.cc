@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "tests/app/hung_test_deadline.h"
 #include "tests/app/walk_binds.h"
@@ -46,19 +47,6 @@ std::vector<std::string> Arguments(const fs::path& log_file, const fs::path& gam
 fs::path WalkProgram(const fs::path& folder) {
   fs::create_directories(folder / "program");
   return LinkProgramInto(QVR1_PROGRAM, folder / "program");
-}
-
-bool IsErrorLine(const std::string& line) {
-  return line.find("] [error] ") != std::string::npos || line.find("] [critical] ") != std::string::npos;
-}
-
-std::vector<std::string> ErrorLines(const std::string& text) {
-  std::vector<std::string> errors;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (IsErrorLine(line)) errors.push_back(line);
-  }
-  return errors;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -184,6 +172,24 @@ bool KeyWalk::NoErrorDuring(const WalkStep& step) {
                 << Joined({errors.begin() + static_cast<ptrdiff_t>(errors_seen_), errors.end()});
   errors_seen_ = errors.size();
   return false;
+}
+
+std::vector<std::string> KeyWalk::ErrorLines(const std::string& text) const {
+  std::vector<std::string> errors;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    size_t message = std::string::npos;
+    for (const char* level : {"] [error] ", "] [critical] "}) {
+      if (const size_t at = line.find(level); at != std::string::npos) message = at + std::string_view(level).size();
+    }
+    if (message == std::string::npos) continue;
+    const std::string_view text_of_line = std::string_view(line).substr(message);
+    if (std::none_of(allowed_errors_.begin(), allowed_errors_.end(),
+                     [&](const std::string& allowed) { return text_of_line.starts_with(allowed); })) {
+      errors.push_back(line);
+    }
+  }
+  return errors;
 }
 
 std::string KeyWalk::LastFlowState() {

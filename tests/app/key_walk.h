@@ -57,6 +57,9 @@ class KeyWalk {
   bool Walk(std::span<const WalkStep> steps);
   // Ends the program by SIGTERM and expects a clean exit and no error line in the log file.
   void End();
+  // A line logged as an error whose message starts with the text fails neither a
+  // step nor the end: the line a broken file of the walk's own game data is meant to give.
+  void AllowError(std::string message) { allowed_errors_.push_back(std::move(message)); }
   // Ends the program (as End does) and starts it again on the same game data
   // and user data, as a player starting it a second time; its log goes to a
   // file of its own (run_2.log, ...), and the next steps walk the new run.
@@ -76,6 +79,7 @@ class KeyWalk {
   bool WaitFor(const WalkStep& step, const std::string& message, std::chrono::steady_clock::time_point deadline);
   bool NoErrorDuring(const WalkStep& step);
   std::string LastFlowState();
+  std::vector<std::string> ErrorLines(const std::string& text) const;
 
   ScopedTempDir folder_;
   std::filesystem::path program_;
@@ -83,6 +87,7 @@ class KeyWalk {
   std::filesystem::path log_file_;
   XvfbDisplay display_{XvfbDisplay::Use::kPrivateServer};
   std::unique_ptr<ProgramRun> run_;
+  std::vector<std::string> allowed_errors_;
   std::chrono::steady_clock::time_point step_start_;
   size_t at_ = 0;           // the output read so far: each wait looks past it
   size_t pressed_at_ = 0;   // the output read when the last press was seen

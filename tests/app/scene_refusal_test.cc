@@ -5,21 +5,16 @@
 // demo event had ended: the start screen comes, and the refusal is the only
 // error on the way.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tests/app/program_run.h"
+#include "tests/app/test_game_program.h"
 #include "tests/support/event_scene_files.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/scoped_temp_dir.h"
-#include "tests/support/xvfb_display.h"
 
 namespace {
 
@@ -30,44 +25,25 @@ using namespace std::chrono_literals;
 // frames are drawn by the software rasteriser, so a machine busy with other
 // tests can hold the game to a tenth of its pace.
 constexpr auto kRunLimit = 600s;
-constexpr auto kEndLimit = 30s;
 
 constexpr const char* kStartScreenUp = "start screen: SceneAIntroState";
 constexpr const char* kRefused =
     "EventSceneLoadTask: the bank of archive id 0x7 (0 bytes) is shorter than a bank's header; the scene is not "
     "started";
 
-// The lines of the log that were logged as errors.
-std::vector<std::string> ErrorLines(const std::string& log) {
-  std::vector<std::string> errors;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("] [error] ") != std::string::npos) errors.push_back(line);
-  }
-  return errors;
-}
-
 TEST(ProgramSceneRefusalTest, ADemoEventWhoseBankIsRefusedLeadsOnToTheStartScreen) {
-  qvr1::testing::ScopedTempDir folder;
-  const fs::path game = folder.path() / "game";
-  qvr1::testing::BuildTestGameData(game);
-  const fs::path bank = game / "mods" / "empty_event" / "us" / "data_us.afs" /
+  qvr1::testing::TestGameProgram program;
+  const fs::path bank = program.game() / "mods" / "empty_event" / "us" / "data_us.afs" /
                         std::to_string(qvr1::testing::kDemoEventBankFile) / "bank.bin";
   fs::create_directories(bank.parent_path());
   std::ofstream{bank, std::ios::binary};
 
-  qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
-  ASSERT_TRUE(display.ok()) << display.error();
-  const fs::path log_file = folder.path() / "run.log";
-  qvr1::testing::ProgramRun run(QVR1_PROGRAM,
-                                {"--qvr1_skip_launcher=true", "--log_file=" + log_file.string(), game.string()},
-                                display.display(), folder.path());
-  const bool came = run.WaitForOutput(kStartScreenUp, kRunLimit);
-  run.Signal(SIGTERM);
-  EXPECT_TRUE(run.WaitForExit(kEndLimit).has_value()) << "still running after SIGTERM";
-  ASSERT_TRUE(came) << "the start screen did not come within the limit\n" << run.output();
+  ASSERT_TRUE(program.Start());
+  const bool came = program.run().WaitForOutput(kStartScreenUp, kRunLimit);
+  program.End();
+  ASSERT_TRUE(came) << "the start screen did not come within the limit\n" << program.run().output();
 
-  const std::string log = qvr1::testing::ReadTextFile(log_file);
+  const std::string log = qvr1::testing::ReadTextFile(program.log_file());
   size_t at = 0;
   for (const std::string_view line :
        {kRefused,
@@ -77,7 +53,10 @@ TEST(ProgramSceneRefusalTest, ADemoEventWhoseBankIsRefusedLeadsOnToTheStartScree
     at = log.find(line, at);
     ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << log;
   }
-  const std::vector<std::string> errors = ErrorLines(log);
+  std::vector<std::string> errors;
+  for (const qvr1::testing::LogLine& line : qvr1::testing::ReadLogLines(program.log_file())) {
+    if (line.level == "error") errors.push_back(line.message);
+  }
   ASSERT_EQ(errors.size(), 1u) << "the refusal is the only error:\n" << log;
   EXPECT_TRUE(errors[0].ends_with(kRefused)) << errors[0];
 }

@@ -5,31 +5,24 @@
 // each state in order; each demo battle fights its 1,900 frames and ends, and
 // nothing on the way logs an error.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/app/hung_test_deadline.h"
-#include "tests/app/program_run.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/scoped_temp_dir.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/app/test_game_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 // Each visit of the start screen waits 900 paced frames (15 s) for its prompt
 // and each demo battle 1,900 (32 s); the two loops take about 135 s on an idle
 // machine. A state that does not follow the one before has stalled only when
 // the test's own limit ends the wait (hung_test_deadline.h): a loaded machine
 // runs the game's frames at any pace.
-constexpr auto kEndLimit = 30s;
 constexpr int kLoops = 2;
 
 constexpr const char* kFlowPrefix = "scene flow: ";
@@ -71,17 +64,11 @@ struct LogUpTo {
 LogUpTo ReadLogUpTo(const fs::path& file, size_t flow_lines) {
   LogUpTo log;
   size_t flow_seen = 0;
-  std::istringstream lines(qvr1::testing::ReadTextFile(file));
-  for (std::string line; flow_seen < flow_lines && std::getline(lines, line);) {
-    if (line.find("] [error] ") != std::string::npos) log.errors.push_back(line);
-    size_t message = 0;
-    for (int field = 0; field < 3 && message != std::string::npos; ++field) {
-      message = line.find("] ", message);
-      if (message != std::string::npos) message += 2;
-    }
-    if (message == std::string::npos) continue;
-    log.messages.push_back(line.substr(message));
-    if (log.messages.back().starts_with(kFlowPrefix)) ++flow_seen;
+  for (const qvr1::testing::LogLine& line : qvr1::testing::ReadLogLines(file)) {
+    if (flow_seen == flow_lines) break;
+    if (line.level == "error") log.errors.push_back(line.message);
+    log.messages.push_back(line.message);
+    if (line.message.starts_with(kFlowPrefix)) ++flow_seen;
   }
   return log;
 }
@@ -106,30 +93,22 @@ int BattlesFought(const std::vector<std::string>& messages) {
 }
 
 TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainAndTwoDemoLoopsWithoutAnError) {
-  qvr1::testing::ScopedTempDir folder;
-  const fs::path game = folder.path() / "game";
-  qvr1::testing::BuildTestGameData(game);
-  qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
-  ASSERT_TRUE(display.ok()) << display.error();
-  const fs::path log_file = folder.path() / "run.log";
-  qvr1::testing::ProgramRun run(QVR1_PROGRAM,
-                                {"--qvr1_skip_launcher=true", "--log_file=" + log_file.string(), game.string()},
-                                display.display(), folder.path());
+  qvr1::testing::TestGameProgram program;
+  ASSERT_TRUE(program.Start());
   const std::vector<std::string> chain = Chain();
   size_t reached = 0;  // the states followed so far
   for (size_t at = 0; reached < chain.size(); ++reached) {
-    const std::optional<size_t> next =
-        run.WaitForOutputAfter(at, chain[reached], qvr1::testing::SecondsLeftUntil(qvr1::testing::HungTestDeadline()));
+    const std::optional<size_t> next = program.run().WaitForOutputAfter(
+        at, chain[reached], qvr1::testing::SecondsLeftUntil(qvr1::testing::HungTestDeadline()));
     if (!next) break;
     at = *next;
   }
-  run.Signal(SIGTERM);
-  EXPECT_TRUE(run.WaitForExit(kEndLimit).has_value()) << "still running after SIGTERM";
+  program.End();
   ASSERT_EQ(reached, chain.size()) << "the chain stalled after state " << reached << " of " << chain.size()
                                    << ", waiting for \"" << chain[reached] << "\"\n"
-                                   << run.output();
+                                   << program.run().output();
 
-  const LogUpTo log = ReadLogUpTo(log_file, chain.size());
+  const LogUpTo log = ReadLogUpTo(program.log_file(), chain.size());
   std::vector<std::string> flow;
   for (const std::string& message : log.messages) {
     if (message.starts_with(kFlowPrefix)) flow.push_back(message);

@@ -5,9 +5,14 @@
 // with the player last and lets the player browse; confirming zooms into the
 // match announcement, which leads to the battle against the computer. The
 // fight is left through the pause menu's last item, confirmed twice, which
-// returns to the top menu.
+// returns to the top menu. A match lost ends the tournament, also when the
+// announcer's lines cannot play.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "tests/app/key_walk.h"
@@ -15,6 +20,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using qvr1::testing::WalkStep;
 
@@ -61,16 +67,14 @@ TEST(WalkBracketTest, TheTournamentsBracketLeadsToAMatchAgainstTheComputerWhoseQ
 // the player out. The bracket's later visit slides the whole bracket in, the
 // announcer says the player is out, and, the match lost before the final, the
 // curtain falls on the result banner and its last line before the screen
-// leaves for the top menu.
-TEST(WalkBracketTest, AMatchLostToTheComputerEndsTheTournamentAndReturnsToTheTopMenu) {
+// leaves for the top menu. `announcement`: steps of the match's announcement.
+std::vector<WalkStep> WalkALostTournament(const std::vector<WalkStep>& announcement) {
   std::vector<WalkStep> steps = WalkIntoTheBracket();
-  const std::vector<WalkStep> tournament = {
-      {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 180s},
-      {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
-      {"the announcement leads to the battle", {}, "scene flow: FlowM3BattleWait", 180s},
-      {"the battle's intro", {}, "battle: round phase intro", 180s},
-  };
-  steps.insert(steps.end(), tournament.begin(), tournament.end());
+  steps.push_back({"the player browses the bracket", {}, "bracket: BracketStateBrowse", 180s});
+  steps.push_back({"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s});
+  steps.insert(steps.end(), announcement.begin(), announcement.end());
+  steps.push_back({"the announcement leads to the battle", {}, "scene flow: FlowM3BattleWait", 180s});
+  steps.push_back({"the battle's intro", {}, "battle: round phase intro", 180s});
   const std::vector<WalkStep> lost = qvr1::testing::WalkLoseTheFightByKnockout();
   steps.insert(steps.end(), lost.begin(), lost.end());
   const std::vector<WalkStep> tournament_end = {
@@ -85,8 +89,34 @@ TEST(WalkBracketTest, AMatchLostToTheComputerEndsTheTournamentAndReturnsToTheTop
       {"the top menu takes the keys again", {}, kRingTakesKeys, 120s},
   };
   steps.insert(steps.end(), tournament_end.begin(), tournament_end.end());
+  return steps;
+}
+
+TEST(WalkBracketTest, AMatchLostToTheComputerEndsTheTournamentAndReturnsToTheTopMenu) {
   qvr1::testing::KeyWalk walk;
-  walk.Walk(steps);
+  walk.Walk(WalkALostTournament({}));
+}
+
+// A mod replaces the announcer's lines of the match's announcement and of the
+// player's loss by empty files: each line's stream fails, which is logged by its
+// entry, and counts as said, so that the announcement and the result go on
+// without a press.
+TEST(WalkBracketTest, AnnouncerLinesThatCannotPlayCountAsSaid) {
+  constexpr const char* kFailed =
+      "StreamFailed: entry {} of the stream archive, on channel 1, failed; "
+      "what waits on it goes on without it";
+  qvr1::testing::KeyWalk walk([](const fs::path& game) {
+    const fs::path archive = game / "mods" / "silent" / "us" / "adx_en.afs";
+    fs::create_directories(archive);
+    for (const char* line : {"1394", "1374", "1375", "1376", "1450", "1451", "1452"}) {
+      std::ofstream{archive / line, std::ios::binary};
+    }
+  });
+  walk.AllowError("media player: the stream ends before its header is complete: ");
+  ASSERT_TRUE(walk.Walk(WalkALostTournament({
+      {"the closing line's failure is logged", {}, fmt::format(kFailed, 1394), 120s},
+  })));
+  EXPECT_NE(walk.output().find(fmt::format(kFailed, 1376)), std::string::npos) << "the last line's failure is logged";
 }
 
 }  // namespace

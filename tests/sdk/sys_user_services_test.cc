@@ -16,6 +16,7 @@
 #include "sdk/sys/users.h"
 #include "sdk/sys/xam.h"
 #include "tests/support/guest_test.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -144,6 +145,24 @@ TEST_F(SysUserServices, AnAchievementWriteIsStoredWithTheProfileAndShownInTheOve
   EXPECT_EQ(SysXamMessageCallB(kXamMessageStart), 0u);
   EXPECT_EQ(NextNotification().first, kNotifySigninChanged);
   EXPECT_EQ(rex::ui::ListAchievements().size(), 2u);
+}
+
+// A damaged list: each word that is no decimal id of 32 bits is skipped, with a warning, and the ids after it are
+// read and kept when the next id is recorded.
+TEST_F(SysUserServices, AWordOfTheAchievementListThatIsNoIdIsSkippedAndTheIdsAfterItAreKept) {
+  const uint64_t xuid = OfflineXuid("Tester");
+  const auto list = folder_.path() / fmt::format("{:016X}", xuid) / "achievements";
+  std::filesystem::create_directories(list.parent_path());
+  std::ofstream(list) << "3\n-1\nx\n4294967296\n9 12abc\t+5\r\n4294967295\n";
+  qvr1::testing::LogCapture log;
+  EXPECT_EQ(EarnedAchievements(xuid), (std::set<uint32_t>{3, 9, 4294967295}));
+  EXPECT_TRUE(log.Contains(fmt::format(
+      "the achievement list {}: 5 words are no achievement id and are skipped (the first is \"-1\")", list.string())))
+      << ::testing::PrintToString(log.messages());
+
+  ASSERT_TRUE(RecordAchievement(xuid, 5));
+  std::ifstream written(list);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "3\n5\n9\n4294967295\n");
 }
 
 TEST_F(SysUserServices, AWriteThatCannotStartOrCannotBeStoredIsReported) {

@@ -4,6 +4,7 @@
 #include "src/launcher/mod_pipeline/mod_pipeline.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -189,6 +190,24 @@ TEST_F(ModPipelineTest, CatalogLinesFillTheTwoLists) {
   EXPECT_FALSE(pipeline_.LoadCatalog());
   EXPECT_FALSE(pipeline_.loaded);
   EXPECT_TRUE(pipeline_.k1_characters.empty());
+}
+
+// A catalog that is no regular file is not opened: a FIFO would hold the launcher until something wrote to it.
+TEST_F(ModPipelineTest, ACatalogThatIsNoRegularFileReadsAsNone) {
+  const struct {
+    const char* what;
+    void (*make)(const fs::path& file);
+  } cases[] = {
+      {"a FIFO", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+      {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(pipeline_.CatalogPath());
+    c.make(pipeline_.CatalogPath());
+    EXPECT_FALSE(pipeline_.LoadCatalog());
+    EXPECT_FALSE(pipeline_.loaded);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "tests/support/log_capture.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace {
@@ -137,6 +138,21 @@ TEST_F(ModsFolderTest, AManifestThatIsAFifoReadsAsNone) {
   EXPECT_EQ(qvr1::ReadModManifestValue(root_, "m", "type"), "");
   EXPECT_FALSE(qvr1::SetModManifestValue(root_, "m", "type", "data"));
   EXPECT_TRUE(fs::is_fifo(root_ / "m/manifest.txt"));
+}
+
+// A ".disabled" marker that is a FIFO is not written: the open would not end until something read it.
+TEST_F(ModsFolderTest, ADisabledMarkerThatIsAFifoIsLeftAsItIs) {
+  const fs::path marker = root_ / "m/.disabled";
+  fs::create_directories(marker.parent_path());
+  ASSERT_EQ(mkfifo(marker.c_str(), 0600), 0);
+  qvr1::testing::LogCapture log;
+  qvr1::SetModEnabled(root_, "m", false);
+  EXPECT_TRUE(log.Contains("qvr1: mod 'm': " + marker.string() + " is no regular file; it is not written"))
+      << ::testing::PrintToString(log.messages());
+  EXPECT_TRUE(fs::is_fifo(marker));
+  EXPECT_FALSE(qvr1::ScanMods(root_).at(0).enabled) << "the FIFO disables the mod as a marker does";
+  qvr1::SetModEnabled(root_, "m", true);
+  EXPECT_TRUE(qvr1::ScanMods(root_).at(0).enabled);
 }
 
 TEST_F(ModsFolderTest, HostileNamesReachNothingOutsideTheModsFolder) {

@@ -211,12 +211,23 @@ TestArchiveListing WriteTestArchive(const std::filesystem::path& folder, const s
   return listing;
 }
 
+std::span<const ArchiveWriter> SharedArchiveWriters(std::string_view archive) {
+  return archive == kTestStreamArchive ? std::span<const ArchiveWriter>(kStreamWriters) : kCommonWriters;
+}
+
 }  // namespace
 
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region) {
   const std::string archive = std::string(region) + "/data_" + std::string(region) + ".afs";
   ArchiveEntries entries = TextEntries(3, archive);
   RunWriters(kRegionWriters, archive, entries, nullptr);
+  return entries;
+}
+
+std::vector<std::vector<uint8_t>> TestSharedArchiveEntries(std::string_view archive) {
+  const std::string name = "us/" + std::string(archive);
+  ArchiveEntries entries = TextEntries(1, name);
+  RunWriters(SharedArchiveWriters(archive), name, entries, nullptr);
   return entries;
 }
 
@@ -228,9 +239,7 @@ TestGameDataListing BuildTestGameData(const std::filesystem::path& folder, uint3
         WriteTestArchive(folder / region, "data_" + std::string(region) + ".afs", 3, kRegionWriters));
   }
   for (std::string_view archive : kTestSharedArchives) {
-    const std::span<const ArchiveWriter> writers =
-        archive == kTestStreamArchive ? std::span<const ArchiveWriter>(kStreamWriters) : kCommonWriters;
-    listing.archives.push_back(WriteTestArchive(folder / "us", std::string(archive), 1, writers));
+    listing.archives.push_back(WriteTestArchive(folder / "us", std::string(archive), 1, SharedArchiveWriters(archive)));
   }
   return listing;
 }

@@ -48,6 +48,8 @@ inline constexpr std::string_view kTestSharedArchives[] = {kTestStreamArchive, "
 // the front-end menu's (tests/support/front_menu_files.h), the bracket screen's
 // (tests/support/bracket_screen_files.h) and the large menu module's (tests/support/options_files.h).
 std::vector<std::vector<uint8_t>> TestArchiveEntries(std::string_view region);
+// The entries of a shared archive (one of kTestSharedArchives) as BuildTestGameData writes it.
+std::vector<std::vector<uint8_t>> TestSharedArchiveEntries(std::string_view archive);
 
 // One entry of a written test archive: its index, its size and the writer of tests/support that placed it (an entry
 // has one writer: BuildTestGameData and TestArchiveEntries throw, naming the entries and writers, where two write

@@ -20,11 +20,13 @@ class StreamChannelsRig {
   // The archive entries the rig's archive 1 holds unless a suite asks for fewer; the loader rig must be started
   // with at least as many.
   static constexpr int32_t kEntries = 1024;
+  // The channels the game makes.
+  static constexpr int32_t kChannels = 4;
 
   // Makes `channels` channels of two-channel players and opens archive 1 with `entries` entries through the
   // started loader rig, unless it is open (a suite may make the channels again) or `entries` is 0 (a suite that
   // plays no stream).
-  explicit StreamChannelsRig(LoaderRig& loader, int32_t channels = 4, int32_t entries = kEntries);
+  explicit StreamChannelsRig(LoaderRig& loader, int32_t channels = kChannels, int32_t entries = kEntries);
   ~StreamChannelsRig();
   StreamChannelsRig(const StreamChannelsRig&) = delete;
   StreamChannelsRig& operator=(const StreamChannelsRig&) = delete;

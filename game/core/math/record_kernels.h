@@ -1,8 +1,8 @@
 // The hot guest-record routines, built three times: for every x86-64 host,
 // for hosts with AVX (the one-instruction byte shuffle, four double lanes)
 // and for hosts with AVX2 and FMA (two matrix rows per register, the fused
-// double-precision step). All builds give identical bits; record_kernel_calls.h picks the
-// widest build the host runs. Arguments are host addresses of guest records.
+// double-precision step). All builds give identical bits; record_kernel_calls.h calls
+// the widest build the host runs. Arguments are host addresses of guest records.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +35,26 @@ bool WalkProductRecords(const uint8_t* const* rotations, const uint8_t* const* o
 template <KernelIsa>
 bool WalkProductRecordsWithChild(const uint8_t* const* rotations, const uint8_t* const* offsets, int count,
                                  uint8_t* out, uint8_t* child_out);
+
+// One build's kernels. A call through the host's table is one indirect jump:
+// a test of the build at every call costs a taken branch more, a good part of
+// a kernel as short as the point transform.
+struct RecordKernelTable {
+  decltype(&MultiplyMatrixRecords<KernelIsa::kBaseline>) multiply;
+  decltype(&TransformPointRecord<KernelIsa::kBaseline>) transform_point;
+  decltype(&NlerpQuatRecords<KernelIsa::kBaseline>) nlerp;
+  decltype(&WalkProductRecords<KernelIsa::kBaseline>) walk;
+  decltype(&WalkProductRecordsWithChild<KernelIsa::kBaseline>) walk_with_child;
+};
+
+template <KernelIsa isa>
+inline constexpr RecordKernelTable kRecordKernels = {&MultiplyMatrixRecords<isa>, &TransformPointRecord<isa>,
+                                                     &NlerpQuatRecords<isa>, &WalkProductRecords<isa>,
+                                                     &WalkProductRecordsWithChild<isa>};
+
+// Defined in record_kernels_baseline.cc: the kernels of g_host_kernel_isa's
+// build (the baseline build's until static initialisation has asked the
+// processor).
+extern constinit RecordKernelTable g_host_kernels;
 
 }  // namespace qvr1::core

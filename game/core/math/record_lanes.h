@@ -406,11 +406,43 @@ inline __m128 TransformPoint(__m128 p, const Rows& m) {
 #endif
 }
 
+// Whether the dot product of b and a as FusedDot rounds it is below a zero of
+// either sign, decided from a plain single-precision sum where that sum is far
+// enough from zero: -1 below, +1 above, 0 when too near to tell. The sum of the
+// products rounded to single, (x + z) + (y + w), and FusedDot's chain each lie
+// within 4 units in the last place of the sum of the products' magnitudes of
+// the exact dot product (plus a few times the smallest subnormal where products
+// underflow), so together within 7 such units; a sum beyond 16 of them (2^-20
+// of the computed magnitudes, which are within 3 units of the exact ones) and
+// beyond 2^-120 has the chain's sign, and the chain is not zero. Infinite and
+// NaN products give an infinite or NaN margin or sum, and 0.
+inline int SureDotSign(__m128 b, __m128 a) {
+  const __m128 sign_bit = _mm_set1_ps(-0.0f);
+  const __m128 products = _mm_mul_ps(b, a);
+  const __m128 magnitudes = _mm_andnot_ps(sign_bit, products);
+  // Lanes 0 and 1: the products' sum and the magnitudes' sum.
+  __m128 sums = _mm_add_ps(_mm_unpacklo_ps(products, magnitudes), _mm_unpackhi_ps(products, magnitudes));
+  sums = _mm_add_ps(sums, _mm_movehl_ps(sums, sums));
+  const __m128 margin =
+      _mm_add_ss(_mm_mul_ss(_mm_shuffle_ps(sums, sums, 1), _mm_set_ss(0x1p-20f)), _mm_set_ss(0x1p-120f));
+  if (!_mm_comigt_ss(_mm_andnot_ps(sign_bit, sums), margin)) return 0;
+  return (_mm_movemask_ps(sums) & 1) != 0 ? -1 : 1;
+}
+
+// Whether the dot product of b and a, as FusedDot rounds it, is below zero.
+inline bool FusedDotBelow(__m128 b, __m128 a, float zero) {
+  if (zero == 0.0f) {
+    const int sign = SureDotSign(b, a);
+    if (sign != 0) return sign < 0;
+  }
+  return FusedDot(b, a) < zero;
+}
+
 // The blend (1 - t) * a + t * b', where b' is b negated when the dot product
 // of b and a (z product first, then w, y and x fused in) is below zero; each
 // component is u * a + (b' * t) with u = one - t, a fused step.
 inline __m128 NlerpBlend(__m128 a, __m128 b, float t, float zero, float one) {
-  if (FusedDot(b, a) < zero) b = _mm_xor_ps(b, _mm_set1_ps(-0.0f));
+  if (FusedDotBelow(b, a, zero)) b = _mm_xor_ps(b, _mm_set1_ps(-0.0f));
   const __m128 times = _mm_set1_ps(t);
   return Fused(_mm_set1_ps(one - t), a, _mm_mul_ps(b, times));
 }

@@ -103,7 +103,8 @@ void ScreenAWaitFiles(uint32_t task) {
 }
 
 void ScreenAWaitMusic(uint32_t task) {
-  if (QVR1_STEP(StreamIsPlaying, 0) == 0) return;
+  // Music that cannot play (StreamFailed logs it) does not hold the show.
+  if (QVR1_STEP(StreamIsPlaying, 0) == 0 && QVR1_STEP(StreamFailed, 0) == 0) return;
   FlowRequestAfterScreen();
   QVR1_STEP(TransitionStartUncoverFull, sa::kTransitionType, 0u);
   QVR1_STEP(StreamSetVolume, 0, gGameState->settings.volumes[0].Get());

@@ -176,7 +176,8 @@ void AnnounceWaitVoicesState(uint32_t task) {
   const uint32_t queue = gAnnounceWork->voice_queue;
   if (queue != 0) {
     const int32_t status = StreamQueueState(queue);
-    if (StreamQueueCount(queue) != 0 || (status != tn::kQueueFinished && status != kQueueIdle)) return;
+    const bool over = status == tn::kQueueFinished || status == kQueueIdle || StreamQueueFailed(queue) != 0;
+    if (StreamQueueCount(queue) != 0 || !over) return;
   }
   SpriteCreate(0, 1, -1, 0);
   BracketSwitch(task, rex::GuestAddressOfFunction<&AnnounceCloseState>());

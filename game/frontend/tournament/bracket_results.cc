@@ -66,7 +66,9 @@ void BracketQueueVoice(uint32_t queue, uint32_t line) {
 void BracketVoice(uint32_t line) { BracketQueueVoice(gBracketWork->voice_queue, line); }
 
 bool BracketVoicesDone(uint32_t queue) {
-  return queue == 0 || (StreamQueueCount(queue) == 0 && StreamQueueState(queue) == tn::kQueueFinished);
+  if (queue == 0) return true;
+  return StreamQueueCount(queue) == 0 &&
+         (StreamQueueState(queue) == tn::kQueueFinished || StreamQueueFailed(queue) != 0);
 }
 
 uint32_t BracketNameVoice(int32_t character, bool side_b) {

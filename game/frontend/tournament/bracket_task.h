@@ -53,7 +53,8 @@ inline int32_t BracketEntrantCount() { return tournament::kEntrantCounts[Bracket
 // not be made) nothing is said (logged). BracketVoice uses the bracket screen's.
 void BracketQueueVoice(uint32_t queue, uint32_t line);
 void BracketVoice(uint32_t line);
-// Whether the announcer's queue `queue` has said all its lines (true with no queue).
+// Whether the announcer's queue `queue` has said all its lines (true with no queue); a line whose stream failed
+// counts as said.
 bool BracketVoicesDone(uint32_t queue);
 // The voice naming `character` as side A or side B of a match; 0 (logged) for an unknown character.
 uint32_t BracketNameVoice(int32_t character, bool side_b);

@@ -20,7 +20,11 @@ StreamQueueWork& StreamQueueWorkOf(uint32_t task) {
   return *rex::GuestPtr<StreamQueueWork>(task + kSpriteTaskWorkOffset);
 }
 
-bool StreamQueueChannelFree(int32_t status) { return status == kMediaPlayerIdle || status == kMediaPlayerPlayEnd; }
+// The channel is idle or at its play end, or its stream failed (logged), which the queue goes on from as from an end.
+bool StreamQueueChannelFree(int32_t channel) {
+  const int32_t status = StreamRefreshStatus(channel);
+  return status == kMediaPlayerIdle || status == kMediaPlayerPlayEnd || StreamFailed(channel) != 0;
+}
 
 }  // namespace
 
@@ -52,6 +56,8 @@ int32_t StreamQueueCount(uint32_t task) { return StreamQueueWorkOf(task).count; 
 
 int32_t StreamQueueState(uint32_t task) { return StreamRefreshStatus(StreamQueueWorkOf(task).channel); }
 
+int32_t StreamQueueFailed(uint32_t task) { return StreamFailed(StreamQueueWorkOf(task).channel); }
+
 void StreamQueueStop(uint32_t task) {
   StreamQueueWork& w = StreamQueueWorkOf(task);
   StreamStop(w.channel);
@@ -62,7 +68,7 @@ void StreamQueueStop(uint32_t task) {
 void StreamQueueStateFeed(uint32_t task) {
   StreamQueueWork& w = StreamQueueWorkOf(task);
   const int32_t channel = w.channel;
-  if (!StreamQueueChannelFree(StreamRefreshStatus(channel))) return;
+  if (!StreamQueueChannelFree(channel)) return;
   w.wait = static_cast<int16_t>(std::max(w.wait - 1, 0));
   if (w.wait > 0 || w.count == 0) return;
   const GameSettings& settings = gGameState->settings;
@@ -79,5 +85,6 @@ REX_FUNC(StreamQueueStart);
 REX_FUNC(StreamQueuePush);
 REX_FUNC(StreamQueueCount);
 REX_FUNC(StreamQueueState);
+REX_FUNC(StreamQueueFailed);
 REX_FUNC(StreamQueueStop);
 REX_FUNC(StreamQueueStateFeed);

@@ -2,7 +2,8 @@
 // after another on one stream channel. It starts the oldest queued entry when
 // the channel is idle or has played to its end and ten frames with that status
 // have passed since the previous start, at the game state's volume for the
-// channel (music for channel 0, voice for the others).
+// channel (music for channel 0, voice for the others). A stream whose player
+// failed counts as played to its end (StreamFailed logs it).
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,10 @@ uint32_t StreamQueueStart(int32_t channel, uint32_t priority);
 void StreamQueuePush(uint32_t task, uint32_t entry);
 // The number of queued entries.
 int32_t StreamQueueCount(uint32_t task);
-// The channel's stream status (0 idle, 5 played to its end, others while a stream starts or plays).
+// The channel's stream status (0 idle, 5 played to its end, 6 failed, others while a stream starts or plays).
 int32_t StreamQueueState(uint32_t task);
+// 1 when the channel's player failed on its stream (StreamFailed, which logs it): the stream counts as played.
+int32_t StreamQueueFailed(uint32_t task);
 // Stops the channel and empties the queue; the next entry pushed starts without a wait.
 void StreamQueueStop(uint32_t task);
 // The task state.

@@ -56,8 +56,9 @@ int32_t StreamPlay(int32_t channel, uint32_t entry_id, int32_t policy) {
   const int32_t c = ChooseChannel(channel, policy, "StreamPlay");
   if (c == kStreamNoChannel) return kStreamNoChannel;
   if (LoaderArchiveState(kStreamArchive, 0) < 0) return kStreamArchiveClosed;
-  MediaPlayerStartArchiveEntry(stream::ChannelAt(c).player, kStreamArchive,
-                               static_cast<int32_t>(entry_id & kArchiveEntryMask));
+  const auto entry = static_cast<int32_t>(entry_id & kArchiveEntryMask);
+  MediaPlayerStartArchiveEntry(stream::ChannelAt(c).player, kStreamArchive, entry);
+  stream::NotePlay(c, entry);
   StreamMarkUsed(c);
   return c;
 }
@@ -70,6 +71,7 @@ int32_t StreamPlayFileByName(int32_t channel, uint32_t name, int32_t policy) {
   rex::GuestStackAllocation buffer(kMediaNameBufferBytes);
   rex::WriteGuestString(buffer.address(), *path, kMediaNameBufferBytes);
   MediaPlayerStartFile(stream::ChannelAt(c).player, buffer.address());
+  stream::NotePlay(c, stream::kNoEntry);
   StreamMarkUsed(c);
   return c;
 }
@@ -78,6 +80,7 @@ int32_t StreamPlayMemory(int32_t channel, uint32_t data, int32_t policy) {
   const int32_t c = ChooseChannel(channel, policy, "StreamPlayMemory");
   if (c == kStreamNoChannel) return kStreamNoChannel;
   MediaPlayerStartMemory(stream::ChannelAt(c).player, data);
+  stream::NotePlay(c, stream::kNoEntry);
   StreamMarkUsed(c);
   return c;
 }
@@ -99,6 +102,21 @@ int32_t StreamRefreshStatus(int32_t channel) {
   StreamChannel& record = stream::ChannelAt(channel);
   record.status = static_cast<int32_t>(MediaPlayerGetStatus(record.player));
   return record.status;
+}
+
+int32_t StreamFailed(int32_t channel) {
+  if (StreamRefreshStatus(channel) != kMediaPlayerError) return 0;
+  StreamChannelPlay& play = stream::PlayAt(channel);
+  if (play.failure_logged != 0) return 1;
+  play.failure_logged = 1;
+  rex::log::Logger& log = rex::log::Get("sound");
+  if (play.entry == stream::kNoEntry) {
+    log.warn("StreamFailed: the stream on channel {} failed; what waits on it goes on without it", channel);
+  } else {
+    log.warn("StreamFailed: entry {} of the stream archive, on channel {}, failed; what waits on it goes on without it",
+             play.entry.Get(), channel);
+  }
+  return 1;
 }
 
 namespace {
@@ -147,6 +165,7 @@ REX_FUNC(StreamStop);
 REX_FUNC(StreamRefreshStatus);
 REX_FUNC(StreamIsStopped);
 REX_FUNC(StreamIsPlaying);
+REX_FUNC(StreamFailed);
 REX_FUNC(StreamPause);
 REX_FUNC(StreamFindFreeChannel);
 REX_FUNC(StreamMarkUsed);

@@ -15,6 +15,7 @@ REX_GLOBAL(rex::be<float>, gStreamMasterVolume);
 REX_GLOBAL(rex::be<uint32_t>, gStreamUseOrder);
 REX_GLOBAL(rex::be<uint32_t>, gStreamPoolFlags);
 REX_GLOBAL(rex::be<uint32_t>, gStreamWorkAreas);
+REX_GLOBAL(StreamChannelPlays, gStreamChannelPlays);
 
 namespace {
 

@@ -10,6 +10,10 @@ int32_t ChannelCount() { return *gStreamChannelCountByte; }
 
 StreamChannel& ChannelAt(int32_t channel) { return rex::GuestPtr<StreamChannel>(*gStreamChannels)[channel]; }
 
+StreamChannelPlay& PlayAt(int32_t channel) { return gStreamChannelPlays->channels[channel]; }
+
+void NotePlay(int32_t channel, int32_t entry) { PlayAt(channel) = StreamChannelPlay{entry, 0}; }
+
 uint8_t* UseOrder() { return rex::GuestPtr<uint8_t>(*gStreamUseOrder); }
 uint8_t* PoolFlags() { return rex::GuestPtr<uint8_t>(*gStreamPoolFlags); }
 

@@ -45,7 +45,9 @@ void SourcePlayback::Render(std::span<float> block, uint32_t output_rate) {
   const uint32_t ahead = static_cast<uint32_t>((start + (kBlockFrames - 1) * step) >> 32) + 1;  // frames past the base
   frames_.resize(size_t{ahead + 1} * c);
   std::copy_n(base_.data(), c, frames_.data());
-  queue_.Read(frames_.data() + c, ahead);
+  if (has_next_) std::copy_n(next_.data(), c, frames_.data() + c);
+  const uint32_t carried = has_next_ ? 1 : 0;
+  queue_.Read(frames_.data() + size_t{1 + carried} * c, ahead - carried);
   if (step == (uint64_t{1} << 32) && start == 0) {
     std::copy_n(frames_.data(), size_t{kBlockFrames} * c, block.data());
   } else if (c == 1) {
@@ -58,6 +60,10 @@ void SourcePlayback::Render(std::span<float> block, uint32_t output_rate) {
   const uint64_t end = start + kBlockFrames * step;
   const uint32_t advance = static_cast<uint32_t>(end >> 32);
   fraction_ = static_cast<uint32_t>(end);
+  // The block's last position lies before frame `ahead`, so advance is at
+  // least ahead - 1; when it is that, frame `ahead`, read already, follows the next base.
+  has_next_ = advance + 1 == ahead;
+  if (has_next_) std::copy_n(frames_.data() + size_t{ahead} * c, c, next_.data());
   if (advance <= ahead) {
     std::copy_n(frames_.data() + size_t{advance} * c, c, base_.data());
   } else {

@@ -55,7 +55,11 @@ class SourcePlayback {
   bool primed_ = false;
   uint32_t fraction_ = 0;                   // position between the base frame and the next, of 2^32
   std::array<float, kMaxChannels> base_{};  // the frame at position 0
-  std::vector<float> frames_;               // the base frame and the frames read for a block
+  // The frame after the base when a block read it from the queue but ended
+  // before it: the next block starts from it, not from the queue.
+  std::array<float, kMaxChannels> next_{};
+  bool has_next_ = false;
+  std::vector<float> frames_;  // the base frame and the frames read for a block
 };
 
 }  // namespace sdk::audio::mix

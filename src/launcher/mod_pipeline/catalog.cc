@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <system_error>
 
 namespace qvr1::launcher {
 namespace {
@@ -62,6 +63,9 @@ std::optional<CatalogEntry> ParseCatalogLine(std::string_view line) {
 }
 
 std::optional<Catalog> ReadCatalog(const std::filesystem::path& file) {
+  // A FIFO or a device is never opened, where the open or the reading would not end.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
   std::ifstream in(file);
   if (!in) return std::nullopt;
   Catalog catalog;

@@ -34,7 +34,7 @@ struct Catalog {
   std::vector<CatalogEntry> k1_characters;
   std::vector<CatalogEntry> k3_characters;
 };
-// None when the file cannot be opened.
+// None when the file is no regular file (links followed) or cannot be opened.
 std::optional<Catalog> ReadCatalog(const std::filesystem::path& file);
 
 // The name, followed by " (" detail ")" when there is a detail.

@@ -23,14 +23,18 @@
 #include "game/core/math/guest_float.h"
 #include "game/core/math/record_kernels.h"
 #include "rex/base/byte_order.h"
+#include "tests/game/core/record_kernel_references.h"
 
 namespace {
 
 using qvr1::core::KernelIsa;
 using qvr1::gf::Fma;
+using qvr1::testing::kernel_cases::ReferenceMultiply;
+using qvr1::testing::kernel_cases::ReferenceNlerp;
+using qvr1::testing::kernel_cases::ReferenceTransformPoint;
 using Record4 = std::array<uint8_t, 16>;
 using Record16 = std::array<uint8_t, 64>;
-using Floats = std::array<float, 16>;
+using Floats = qvr1::testing::kernel_cases::Floats;
 
 constexpr int kCases = 100000;
 
@@ -80,39 +84,6 @@ std::string Hex(const float* values, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += fmt::format("{:08X} ", std::bit_cast<uint32_t>(values[i]));
   return text;
-}
-
-// The scalar definitions. Matrix product: each element starts at +0 and adds
-// a[i][k] * b[k][j] for k = 0..3 in single precision.
-Floats ReferenceMultiply(const Floats& a, const Floats& b) {
-  Floats out{};
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum = sum + a[4 * i + k] * b[4 * k + j];
-      out[4 * i + j] = sum;
-    }
-  }
-  return out;
-}
-
-// Point transform: row 3, then x, y and z fused in.
-Floats ReferenceTransformPoint(const Floats& m, const Floats& p) {
-  Floats out{};
-  for (int j = 0; j < 4; ++j) out[j] = Fma(p[2], m[8 + j], Fma(p[1], m[4 + j], Fma(p[0], m[j], m[12 + j])));
-  return out;
-}
-
-// Blend: b negated when the dot (z product, then w, y, x fused in) is below 0.
-Floats ReferenceNlerp(const Floats& a, Floats b, float t) {
-  const float d = Fma(b[0], a[0], Fma(b[1], a[1], Fma(b[3], a[3], b[2] * a[2])));
-  if (d < 0.0f) {
-    for (int i = 0; i < 4; ++i) b[i] = -b[i];
-  }
-  const float u = 1.0f - t;
-  Floats out{};
-  for (int i = 0; i < 4; ++i) out[i] = Fma(u, a[i], b[i] * t);
-  return out;
 }
 
 // Runs kCases random cases: fill(a, b, t) draws inputs, kernel computes the
@@ -208,12 +179,19 @@ TEST_P(RecordKernelsTest, PointTransformMatchesTheScalarDefinition) {
       [](const Floats& m, const Floats& p, float) { return ReferenceTransformPoint(m, p); });
 }
 
+// A quarter of the cases nearly cancel the dot product, whose sign the kernel
+// then takes from the exact chain rather than from a single-precision sum.
 TEST_P(RecordKernelsTest, QuaternionBlendMatchesTheScalarDefinition) {
   const KernelIsa isa = GetParam();
+  int drawn = 0;
   ExpectAllMatch(
       4,
       [&](Floats& a, Floats& b, float& t) {
         for (int i = 0; i < 4; ++i) a[i] = random_.Next(), b[i] = random_.Next();
+        if (++drawn % 4 == 0 && a[0] != 0.0f) {
+          const double rest = double{b[1]} * a[1] + double{b[2]} * a[2] + double{b[3]} * a[3];
+          b[0] = static_cast<float>(-rest / a[0]);
+        }
         t = random_.Next();
       },
       [&](const Floats& a, const Floats& b, float t, float* out) {
@@ -430,6 +408,32 @@ TEST_P(RecordKernelsTest, FusedStepsRoundToDoubleBeforeSingle) {
     qvr1::core::NlerpQuatRecords<build.value>(ra.data(), rb.data(), t, 0.0f, 1.0f, blend.data());
     Decode<4>(blend, out);
     for (float component : out) EXPECT_EQ(std::bit_cast<uint32_t>(component), 0xBF800000u);
+  });
+}
+
+// The edge table's results to the bit, a NaN's payload too: every build gives
+// the bits the kernels have always given.
+TEST_P(RecordKernelsTest, PointTransformAndBlendKeepTheirBitsOnTheEdgeTable) {
+  const auto expect_bits = [](const char* name, const Record4& result, const uint32_t(&expected)[4]) {
+    for (int i = 0; i < 4; ++i) {
+      const uint32_t bits = rex::LoadBigEndian<uint32_t>(result.data() + 4 * i);
+      EXPECT_EQ(bits, expected[i]) << name << ", component " << i << fmt::format(": {:08X}", bits);
+    }
+  };
+  WithBuild(GetParam(), [&](auto build) {
+    for (const auto& c : qvr1::testing::kernel_cases::kPointTransformCases) {
+      const Record16 matrix = Encode<16>(c.matrix);
+      const Record4 point = Encode<4>(c.point);
+      Record4 moved{};
+      qvr1::core::TransformPointRecord<build.value>(matrix.data(), point.data(), moved.data());
+      expect_bits(c.name, moved, c.expected);
+    }
+    for (const auto& c : qvr1::testing::kernel_cases::kBlendCases) {
+      const Record4 a = Encode<4>(c.a), b = Encode<4>(c.b);
+      Record4 blend{};
+      qvr1::core::NlerpQuatRecords<build.value>(a.data(), b.data(), c.t, 0.0f, 1.0f, blend.data());
+      expect_bits(c.name, blend, c.expected);
+    }
   });
 }
 

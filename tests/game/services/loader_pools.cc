@@ -1,7 +1,9 @@
 #include "tests/game/services/loader_pools.h"
 
+#include <algorithm>
 #include <string>
 
+#include "game/render/resources/pool.h"
 #include "rex/base/fatal.h"
 #include "rex/memory/guest_access.h"
 
@@ -84,6 +86,24 @@ uint32_t LoaderPools::FinishedOwning(uint32_t block) {
   record.state = kLoadDone;
   record.data = block;
   rex::WriteGuestString(rex::GuestAddressOf(record.path), "test file " + std::to_string(request), kLoaderPathField);
+  return request;
+}
+
+uint32_t LoaderPools::FinishedEntry(const std::vector<std::vector<uint8_t>>& entries, int32_t id, int32_t want_handle) {
+  if (id < 0 || static_cast<size_t>(id) >= entries.size() || entries[id].empty()) return kLoaderNoRecord;
+  const std::vector<uint8_t>& bytes = entries[id];
+  const auto size = static_cast<uint32_t>(bytes.size());
+  const uint32_t block = PoolAlloc(size, 0, 0, 0);
+  if (block == 0) rex::Fatal("the game pool has no room for file {} ({} bytes)", id, size);
+  std::copy(bytes.begin(), bytes.end(), rex::GuestPtr<uint8_t>(block));
+  uint32_t request = 0;
+  if (want_handle != 0) {
+    request = Finished(block, size, true);
+  } else {
+    request = FinishedOwning(block);
+    LoadRequestAt(request).total_bytes = static_cast<int32_t>(size);
+  }
+  LoadRequestAt(request).file_id = id;
   return request;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/services/loader/loader.h"
 #include "tests/game/services/loader_counts.h"
@@ -42,6 +43,11 @@ class LoaderPools {
   // the request frees the block unless the caller took it (cleared the
   // request's data word).
   static uint32_t FinishedOwning(uint32_t block);
+  // A request for file `id` of an archive's `entries` in the done state, as the loader leaves its load: a copy of
+  // the entry in a new block of the game pool, held by a handle that owns the block when `want_handle` is nonzero,
+  // else owned by the request (its total bytes the file's size); kLoaderNoRecord, as the loader answers, for an id
+  // the archive has no entry of or an empty one. Fatal when the pool has no room.
+  static uint32_t FinishedEntry(const std::vector<std::vector<uint8_t>>& entries, int32_t id, int32_t want_handle);
 
  private:
   GuestRegion records_;

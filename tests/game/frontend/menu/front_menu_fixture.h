@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +28,11 @@
 #include "game/frontend/scene_join.h"
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/screen_l/screen_l.h"
+#include "game/platform/renderer/texture_pool.h"
 #include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
+#include "game/render/resources/relocators.h"
 #include "game/render/resources/system_work_textures.h"
 #include "game/render/view/render_settings.h"
 #include "game/scene/flow/records/game_state.h"
@@ -206,6 +209,17 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
   }
   static void UnlockAll() {
     for (int32_t item = 0; item < front_menu::kItems; ++item) gGameState->params_saved.fighters[item] = 1;
+  }
+
+  // Hands out the test game data's files (the archive's `entries`, which outlive the fixture's use of them) for the
+  // loader's requests as the loader leaves them, to be prepared by this program's own preparers, the packages'
+  // images decoded by the texture workers.
+  void ServeTestGameData(const std::vector<std::vector<uint8_t>>& entries) {
+    RunOnceTableFill();
+    TextureWorkerPoolStart(pool(), renderer_);  // the packages' images become textures
+    steps_.stand_ins["LoaderRequest"] = [&entries](StepArguments arguments) -> std::optional<StepValue> {
+      return LoaderPools::FinishedEntry(entries, std::get<int32_t>(arguments[0]), std::get<int32_t>(arguments[2]));
+    };
   }
 
   // The menu sounds (bank 0) played since the last ForgetHeard, in order; the last of them, -1 for none.

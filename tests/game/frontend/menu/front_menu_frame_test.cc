@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +9,7 @@
 #include "game/frontend/menu/front_fx.h"
 #include "game/frontend/screen_i/constants.h"
 #include "game/frontend/screen_l/constants.h"
-#include "game/platform/renderer/texture_pool.h"
 #include "game/render/resources/pool.h"
-#include "game/render/resources/relocators.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/save_record.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
@@ -66,22 +63,7 @@ TEST_F(FrontMenuTest, LoadAsksForItsFilesAndTheCompanionsAndSetsTheArrangement) 
 // its screen's group and the effects built.
 TEST_F(FrontMenuTest, EachVariantReachesTheSelectionOverTheTestGameDataFiles) {
   const std::vector<std::vector<uint8_t>> entries = TestArchiveEntries("us");
-  RunOnceTableFill();
-  TextureWorkerPoolStart(pool(), renderer_);  // the packages' images become textures
-  steps_.stand_ins["LoaderRequest"] = [&entries](StepArguments arguments) -> std::optional<StepValue> {
-    const auto id = static_cast<size_t>(std::get<int32_t>(arguments[0]));
-    if (id >= entries.size() || entries[id].empty()) return StepValue(kLoaderNoRecord);
-    const auto size = static_cast<uint32_t>(entries[id].size());
-    const uint32_t block = PoolAlloc(size, 0, 0, 0);
-    if (block == 0) {
-      ADD_FAILURE() << "the pool has no room for file " << id << " (" << size << " bytes)";
-      return StepValue(kLoaderNoRecord);
-    }
-    std::copy(entries[id].begin(), entries[id].end(), rex::GuestPtr<uint8_t>(block));
-    const uint32_t request = LoaderPools::FinishedOwning(block);
-    LoadRequestAt(request).total_bytes = static_cast<int32_t>(size);
-    return request;
-  };
+  ServeTestGameData(entries);
   // Screen I's stream queue asks after a channel the fixture does not run, and its step that loads the
   // transition models would reach the loader past the stand-in (the bracket screen's suite loads those).
   constexpr std::string_view kNoStreamChannels = "StreamRefreshStatus: there is no stream channel";

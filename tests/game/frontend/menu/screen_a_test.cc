@@ -1,8 +1,9 @@
 // Screen A over the recording renderer with its show files handed out as
 // finished loads (small pool sheets) and cue scripts laid out in the image:
-// the state chain from the files to the dialog and the cover, the skip and
-// the speed-up, the objects' fades and cross-fades, the lines' whole-pixel
-// centres, the show's damaged inputs, and the show of the test game data.
+// the state chain from the files to the dialog and the cover, music that
+// cannot play, the skip and the speed-up, the objects' fades and cross-fades,
+// the lines' whole-pixel centres, the show's damaged inputs, and the show of
+// the test game data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,7 @@ class ScreenATest : public OptionsFixture<BatchTest> {
     }
     steps_.stand_ins["StreamPlay"] = Gives(0);
     steps_.stand_ins["StreamIsPlaying"] = [this](StepArguments) -> std::optional<StepValue> { return playing_; };
+    steps_.stand_ins["StreamFailed"] = [this](StepArguments) -> std::optional<StepValue> { return failed_; };
     steps_.stand_ins["DialogOpen"] = [this](StepArguments) -> std::optional<StepValue> { return dialog_; };
     scope_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
@@ -124,6 +126,7 @@ class ScreenATest : public OptionsFixture<BatchTest> {
   int32_t requests_ = 0;
   int32_t refused_ = -1;
   int32_t playing_ = 1;
+  int32_t failed_ = 0;
   int32_t dialog_ = 1;
 
  private:
@@ -185,6 +188,19 @@ TEST_F(ScreenATest, TheShowRunsFromItsFilesToTheDialogAndTheCover) {
   EXPECT_EQ(gGameState->flow_flag, 1);
   EXPECT_EQ(steps_.ArgumentsOf("FlowTransitionCover"), (std::vector<StepValue>{-1, 0u}));
   EXPECT_EQ(State(), kTaskIdle);
+}
+
+TEST_F(ScreenATest, MusicWhoseStreamFailsDoesNotHoldTheShow) {
+  ScreenAResourcesRequest();
+  ScreenAStart();
+  playing_ = 0;
+  Run();
+  Run();
+  EXPECT_EQ(State(), rex::GuestAddressOfFunction<&ScreenAWaitMusic>()) << "it waits while the music starts";
+  failed_ = 1;
+  Run();
+  EXPECT_EQ(State(), rex::GuestAddressOfFunction<&ScreenARun>());
+  for (int i = 1; i < kScreenATasks; ++i) EXPECT_NE(gScreenAResources->tasks[i], 0u) << "the objects start";
 }
 
 TEST_F(ScreenATest, APressSkipsTheShowOnceSeenAndSpeedsItUpBefore) {

@@ -1,6 +1,7 @@
 // The match announcement over the real loader: the first round's run from
 // its load to the models' slide and the fighters' names, with the round's
-// voices, the scene requested and the rounds-played word; the round voices
+// voices, the scene requested and the rounds-played word; voices that cannot
+// play; the round voices
 // and the next scene for each size and result (tables); the sparks' cap; a
 // spark drawn at its world point whatever the 2D layout's screen offset; and
 // the release that leaves nothing of the screen behind.
@@ -25,6 +26,7 @@
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/live_tasks.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -119,6 +121,17 @@ TEST_F(AnnounceTest, TheFirstRoundCallsItsVoicesRequestsTheMatchAndSlidesTheMode
   EXPECT_EQ(gAnnounceWork->data, 0u);
   EXPECT_EQ(qvr1::testing::RequestsTaken(), 0);
   qvr1::testing::DriveUntil([this] { Frame(); }, [] { return gAnnounceWork->live_sparks == 0; }, "the sparks to end");
+}
+
+// Voices whose streams fail count as said: the announcement closes, and the closing line's failure is logged.
+TEST_F(AnnounceTest, VoicesWhoseStreamsFailCountAsSaid) {
+  OpenFailingStreams();
+  qvr1::testing::LogCapture log;
+  AnnounceLoad();
+  AnnounceStart();
+  qvr1::testing::DriveUntil([this] { Frame(); }, [] { return At<&AnnounceCloseState>(); }, "the announcement's close");
+  EXPECT_TRUE(log.Contains(
+      "StreamFailed: entry 1394 of the stream archive, on channel 1, failed; what waits on it goes on without it"));
 }
 
 TEST_F(AnnounceTest, TheRoundVoicesNameTheRoundAndTheFinalOfEverySize) {

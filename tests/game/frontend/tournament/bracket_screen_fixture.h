@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,7 +32,9 @@
 #include "game/scene/flow/signals/flow_words.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
+#include "game/sound/stream_channels.h"
 #include "rex/cpu/guest_call.h"
+#include "rex/cpu/guest_stack.h"
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/frontend/parked_transition.h"
 #include "tests/game/render/batch_fixture.h"
@@ -56,7 +59,8 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   static constexpr int32_t kArchiveEntries = 2573;  // up to the save dialog's file 2572
   // The loader's room for an archive: the suite's, or the test game data's, which a test may open instead.
   static constexpr int32_t kArchiveRoom = 4096;
-  static constexpr int32_t kSheetImages = 205;  // the entrants' portraits reach image 204
+  static constexpr int32_t kSheetImages = 205;            // the entrants' portraits reach image 204
+  static constexpr int32_t kStreamArchiveEntries = 1456;  // up to the announcer's line 1455
 
   // Room for the test game data's front-end pictures, which a test over those files loads at once.
   uint32_t PoolBytes() const override { return 0x2000000; }
@@ -97,6 +101,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     NoteDepthClearsIn(nullptr);
     transition_.reset();
     sound_.reset();
+    if (streams_open_) StreamChannelsShutdown();
     rig_.Stop();
     gSystem->resource_holder.object = 0u;
     SharedRegistryDestroy(registry_, 1);
@@ -115,6 +120,15 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
       entries[failed_file_] = TruncatedCompressedFile();
     }
     rig_.OpenArchive(0, "data.afs", entries);
+  }
+  // Stream channels 0 and 1 over a stream archive whose entries up to the
+  // announcer's last line are empty: every stream the screen starts fails.
+  void OpenFailingStreams() {
+    rex::GuestLocal<std::array<StreamChannelFormat, 2>> formats;
+    formats->fill({2, 48000});
+    StreamChannelsInit(2, 4, formats.address());
+    streams_open_ = true;
+    rig_.OpenArchive(1, "voices.afs", std::vector<std::vector<uint8_t>>(kStreamArchiveEntries));
   }
   static std::vector<uint8_t> BlockBytes(uint32_t block) {
     std::vector<uint8_t> bytes(rex::GuestPtr<uint8_t>(block), rex::GuestPtr<uint8_t>(block) + PoolBlockSize(block));
@@ -222,6 +236,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   std::optional<ParkedTransition> transition_;
   std::optional<SoundDriverRig> sound_;
   bool archive_open_ = false;
+  bool streams_open_ = false;
   int32_t failed_file_ = -1;
   uint32_t registry_ = 0;
   std::vector<DrawnBatch> drawn_;  // the last frame's draws

@@ -508,6 +508,17 @@ TEST_F(BracketNodeTest, TheResultsLeavingWritesThePlayersCharacterOnlyIntoABattl
   EXPECT_TRUE(log.Contains("bracket screen: player 2 has no battle side; no character is written"));
 }
 
+TEST_F(BracketNodeTest, TheResultsLeaveWithoutAPressOnceTheAnnouncersLinesFail) {
+  OpenFailingStreams();
+  gGameState->screen_param = 0;
+  ForgetSceneRequests();
+  const uint32_t task = TaskCreateNamed(rex::GuestAddressOfFunction<&ResultStateLeave>(), 0, 0x6200, 8, 2, "leave");
+  for (const uint32_t line : {1400u, 1376u}) StreamQueuePush(gBracketWork->voice_queue, line);
+  qvr1::testing::DriveUntil([this] { Frame(); }, [] { return !SceneRequests().empty(); }, "the results' leaving");
+  EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
+  TaskKill(task);
+}
+
 TEST_F(BracketNodeTest, TheAwardsLeavingPostsScene18AndClearsAndReleasesThePopUpOnItsNinetyFifthFrame) {
   // The pop-up's panel and six digits, in a group over the bracket's own sheet.
   const SpriteGroup& sheet = *rex::GuestPtr<SpriteGroup>(gBracketWork->entrant_group);

@@ -1,11 +1,12 @@
 // The stream queue on the real stream channels: entries of a sound archive
 // written at test time (native audio that ffmpeg makes) start one after
 // another, each in the tenth frame in which the channel reports the previous one
-// over, at the game state's volume for the channel as it is at each start; a
-// stop silences the channel and lets the next entry start at once; a full
-// queue refuses another entry.
+// over, at the game state's volume for the channel as it is at each start; an
+// entry whose stream fails counts as played; a stop silences the channel and
+// lets the next entry start at once; a full queue refuses another entry.
 #include "game/frontend/widgets/stream_queue.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,6 +30,8 @@ namespace {
 
 constexpr int32_t kChannels = 2;
 constexpr int kWait = 10;
+constexpr uint32_t kEmptyEntry = 4;    // no bytes
+constexpr uint32_t kGarbageEntry = 5;  // no stream's format
 
 class StreamQueueTest : public qvr1::testing::GuestTest {
  protected:
@@ -42,7 +45,9 @@ class StreamQueueTest : public qvr1::testing::GuestTest {
     const qvr1::testing::TempFolder tools;
     const std::string audio = qvr1::testing::NativeByFfmpeg(tools, 2, 48000, 0.2).bytes;
     const std::vector<uint8_t> entry(audio.begin(), audio.end());
-    rig_.OpenArchive(1, "sound.afs", {entry, entry, entry, entry});
+    std::vector<uint8_t> garbage(4096);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+    rig_.OpenArchive(1, "sound.afs", {entry, entry, entry, entry, {}, garbage});
     GameSettings& settings = gGameState->settings;
     settings.volumes[0] = 0.75f;  // music
     settings.volumes[2] = 0.5f;   // voice
@@ -56,7 +61,10 @@ class StreamQueueTest : public qvr1::testing::GuestTest {
   }
 
   static const StreamChannel& Channel(int32_t c) { return rex::GuestPtr<StreamChannel>(*gStreamChannels)[c]; }
-  static bool Over(int32_t status) { return status == kMediaPlayerIdle || status == kMediaPlayerPlayEnd; }
+  // Idle, at the play end, or failed, which the queue takes for an end.
+  static bool Over(int32_t status) {
+    return status == kMediaPlayerIdle || status == kMediaPlayerPlayEnd || status == kMediaPlayerError;
+  }
 
   // One frame: the task pass, then the media and the loader; the channel's
   // status as the queue read it in the pass (its refresh is the last one).
@@ -129,6 +137,28 @@ TEST_F(StreamQueueTest, AStopSilencesTheChannelAndTheNextEntryStartsWithoutTheWa
   EXPECT_EQ(StreamQueueCount(queue), 0);
   StreamQueuePush(queue, 3);
   EXPECT_EQ(FramesOverUntilStart(queue, 1), 1) << "no wait after a stop";
+}
+
+// An entry whose stream cannot play (no bytes, or no stream's format) counts as played to its end: the next starts in
+// the tenth frame after its failure, and the failure is logged once, by the entry; the queue's state tells it.
+TEST_F(StreamQueueTest, AnEntryWhoseStreamFailsCountsAsPlayedToItsEnd) {
+  const uint32_t queue = StreamQueueStart(1, 0x6100);
+  for (uint32_t entry : {kEmptyEntry, 0u, kGarbageEntry}) StreamQueuePush(queue, entry);
+  qvr1::testing::LogCapture log;
+  std::vector<int> over;
+  for (int i = 0; i < 3; ++i) over.push_back(FramesOverUntilStart(queue, 1));
+  EXPECT_EQ(over, (std::vector<int>{1, kWait, kWait}));
+  qvr1::testing::DriveUntil([&] { Frame(1); }, [&] { return StreamQueueState(queue) == kMediaPlayerError; },
+                            "the last entry's failure");
+  EXPECT_EQ(StreamQueueFailed(queue), 1);
+  for (int f = 0; f < kWait; ++f) Frame(1);
+  for (const uint32_t entry : {kEmptyEntry, kGarbageEntry}) {
+    EXPECT_EQ(log.Count(fmt::format("StreamFailed: entry {} of the stream archive, on channel 1, failed; what waits on "
+                                    "it goes on without it",
+                                    entry)),
+              1u)
+        << ::testing::PrintToString(log.messages());
+  }
 }
 
 TEST_F(StreamQueueTest, AFullQueueRefusesAnotherEntry) {

@@ -11,12 +11,12 @@ ModelFilePool::ModelFilePool() {
   *gSystemWork = sdk::crt::malloc(sizeof(SystemWork));
   sdk::crt::memset(*gSystemWork, 0, sizeof(SystemWork));
   owns_system_work_ = true;
-  loader_.emplace();
+  loader_.emplace(kLoaderRecords, kLoaderRecords);
 }
 
 ModelFilePool::ModelFilePool(KeepingSystemWork) {
   PoolCreate(kPoolBytes);
-  loader_.emplace();
+  loader_.emplace(kLoaderRecords, kLoaderRecords);
 }
 
 ModelFilePool::~ModelFilePool() {

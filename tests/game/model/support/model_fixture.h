@@ -29,6 +29,8 @@ class ModelFilePool {
   ModelFilePool& operator=(const ModelFilePool&) = delete;
 
   static constexpr uint32_t kPoolBytes = 0x400000;
+  // The loader's requests and handles: room for both fighters' files and a stage's beside them.
+  static constexpr int32_t kLoaderRecords = 32;
 
  private:
   bool owns_system_work_ = false;
