@@ -1,10 +1,7 @@
 #include "media/decoder/native_channel.h"
 
-#include <cmath>
-
 #include "media/base/guest_record.h"
-#include "media/base/saturating.h"
-#include "media/constants.h"
+#include "media/decoder/native_coefficients.h"
 #include "media/decoder/native_kernels.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -98,17 +95,9 @@ void MediaAudioChannelReset(uint32_t channel) {
 }
 
 void MediaAudioCalcCoefficients(uint32_t cutoff, uint32_t rate, uint32_t coefficient1, uint32_t coefficient2) {
-  namespace k = media::constants;
-  const float angle = static_cast<float>(cutoff) * k::kCoefficientAngle;
-  const float ratio = angle / static_cast<float>(rate);
-  const float z = static_cast<float>(std::cos(static_cast<double>(ratio)));
-  const float r = static_cast<float>(std::sqrt(k::kCoefficientRadicand));
-  const float a = r - z;
-  const float b = r - 1.0f;
-  const float root = static_cast<float>(std::sqrt(static_cast<double>((a + b) * (a - b))));
-  const float c = (a - root) / b;
-  rex::Store<int16_t>(coefficient1, static_cast<int16_t>(media::TruncateSaturating(c * k::kCoefficientScale1)));
-  rex::Store<int16_t>(coefficient2, static_cast<int16_t>(media::TruncateSaturating(c * c * k::kCoefficientScale2)));
+  const media::NativeCoefficientPair pair = media::NativeCoefficients(cutoff, rate);
+  rex::Store<int16_t>(coefficient1, pair.first);
+  rex::Store<int16_t>(coefficient2, pair.second);
 }
 
 int32_t MediaAudioRequestMono(uint32_t channel, uint32_t input, int32_t count, uint32_t output0, uint32_t output1) {

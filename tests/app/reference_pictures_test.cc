@@ -226,17 +226,7 @@ std::vector<Moment> Moments() {
   return {
       {"start_screen", {to_top_menu.front()}, 60},
       {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
-      {"battle",
-       {
-           {"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
-           {"the follow-up's first scene is the flow's screen", {}, "scene flow: FlowM1FlowScreenWait", 120s},
-           {"the flow's screen hands over to screen P", {}, "scene flow: FlowM1ScreenPWait", 120s},
-           {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
-           {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
-           {"the battle's intro", {}, "battle: round phase intro", 240s},
-           {"the intro plays to its end", {}, "battle: round phase ready", 600s},
-           {"the ready phase runs its time", {}, "battle: round phase fight", 600s},
-       },
+      {"battle", qvr1::testing::WalkMode1IntoTheFight(),
        // A second into the fight: both fighters and the HUD in view, the
        // computer's first moves drawn from the random numbers. The
        // README's picture.

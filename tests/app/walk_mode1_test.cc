@@ -1,8 +1,8 @@
 // Game mode 1 walked by keys from the top menu. Its first item opens the mode:
 // an opening event scene, then the follow-up event, which queues the flow's
-// own screen, screen P and a preset ladder battle against the computer; the player
-// leaves screen P, skips the battle's intro, and leaves the fight through the
-// pause menu's last item, confirmed twice, which returns to the top menu. The
+// own screen, screen P and a preset battle against the computer; the player
+// leaves screen P, waits through the battle's ready call, and leaves the fight
+// through the pause menu's last item, confirmed twice, which returns to the top menu. The
 // flow's screen left mode word 7, so the first item now opens the mode with
 // the follow-up that leads to screen A's show; its end turns the fighter
 // variants on and returns to the top menu, whose first item then opens screen

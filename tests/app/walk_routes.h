@@ -81,38 +81,151 @@ inline std::vector<WalkStep> WalkLoseTheFightByKnockout() {
   };
 }
 
-// From the top menu's first item through game mode 1's first chapter and back
-// to the top menu: the opening event, the follow-up (which gives its points
-// and fighter), the flow's screen, screen P, and a battle left through the
-// pause menu's last item, confirmed twice.
-inline std::vector<WalkStep> WalkMode1FirstChapter() {
+// From the top menu's first item into the fight of game mode 1's first
+// chapter: the opening event, the follow-up (which gives its points and
+// fighter), the flow's screen, screen P, which A leaves, and the battle, whose
+// ready call (the mode's own battles begin with it) runs its time into the fight.
+inline std::vector<WalkStep> WalkMode1IntoTheFight() {
   using namespace std::chrono_literals;
-  std::vector<WalkStep> steps = {
+  return {
       {"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
-      {"the opening event hands over to its follow-up", {}, "scene flow: FlowM1EventWait", 120s},
       {"the follow-up's first scene is the flow's screen", {}, "scene flow: FlowM1FlowScreenWait", 120s},
       {"the flow's screen hands over to screen P", {}, "scene flow: FlowM1ScreenPWait", 120s},
       {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
       {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
-      {"the battle's intro", {}, "battle: round phase intro", 120s},
-      {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
+      {"the battle's ready call", {}, "battle: round phase ready", 240s},
+      {"the ready call runs into the fight", {}, "battle: round phase fight", 600s},
   };
+}
+
+// From the top menu's first item through game mode 1's first chapter and back
+// to the top menu: into the fight, which the pause menu's last item,
+// confirmed twice, leaves.
+inline std::vector<WalkStep> WalkMode1FirstChapter() {
+  std::vector<WalkStep> steps = WalkMode1IntoTheFight();
   const std::vector<WalkStep> quit = WalkQuitThePausedFight();
   steps.insert(steps.end(), quit.begin(), quit.end());
   return steps;
 }
 
-// The top menu's ring's item 4 opens the hub; its first visit shows the
-// pages, whose leaving opens the hub's menu on the catalogue.
-inline std::vector<WalkStep> WalkIntoTheHub() {
+// From the top menu's first item through game mode 1's first chapter with its
+// battle lost: into the fight, in which the player stands still until the
+// computer knocks the player out; START after the round's result opens the
+// after-battle menu, whose last item, confirmed twice, gives the battle up for
+// screen G, whose opening reveals the player's fighter and whose dialog's
+// answer returns to the top menu.
+inline std::vector<WalkStep> WalkMode1ChapterLost() {
   using namespace std::chrono_literals;
-  std::vector<WalkStep> steps = WalkTheRing(0, 4);
+  std::vector<WalkStep> steps = WalkMode1IntoTheFight();
+  const std::vector<WalkStep> screen_g = {
+      {"the computer knocks the player out", {}, "battle: round phase decided", 600s},
+      {"the round's result shows the loser", {}, "battle: round phase result", 60s},
+      {"START opens the after-battle menu", {"start"}, "battle menu: open with 2 items", 60s},
+      {"its last item asks to confirm", {"down", "a"}, "battle menu: asking to confirm", 60s},
+      {"yes asks again", {"up", "a"}, "battle menu: the message asks again", 60s},
+      {"yes leaves the battle", {"a"}, "battle: round phase exit", 60s},
+      {"the lost battle leads to screen G", {}, "scene flow: FlowM1ScreenGWait", 120s},
+      {"screen G's opening reveals the player's fighter", {}, "screen G: the opening ends; image 10 is revealed", 120s},
+      {"the reveal ends in the dialog", {}, "screen G: the reveal ends; the dialog asks", 60s},
+      {"A answers the dialog, and screen G returns to the top menu", {"a"}, "scene flow: FlowScreenKWait", 120s},
+      {"the top menu takes the keys again", {}, "screen K: ScreenKMenuState", 120s},
+  };
+  steps.insert(steps.end(), screen_g.begin(), screen_g.end());
+  return steps;
+}
+
+// From the top menu through game modes 2 to 4: each mode's item of the top
+// menu leads into its front menu (mode 2 to screen L's side choice, mode 3 to
+// screen I's carousel, mode 4 past screen L to the grid), and each screen's
+// cancel leads back to the top menu, whose ring stands on the item left.
+inline std::vector<WalkStep> WalkTheFrontMenus() {
+  using namespace std::chrono_literals;
+  constexpr const char* kTopMenuReads = "screen K: ScreenKMenuState";
+  constexpr const char* kTopMenuBack = "scene flow: FlowScreenKWait";
+  return {
+      {"right turns the ring to mode 2", {"right"}, kTopMenuReads, 60s},
+      {"A enters mode 2's front menu", {"a"}, "scene flow: FlowM2MenuWait", 60s},
+      {"screen L waits for the side choice", {}, "screen L: ScreenLStateSelect", 120s},
+      {"Y cancels screen L to the top menu", {"y"}, kTopMenuBack, 120s},
+      {"the top menu reads the pad again", {}, kTopMenuReads, 120s},
+      {"right turns the ring to mode 3", {"right"}, kTopMenuReads, 60s},
+      {"A enters mode 3's front menu", {"a"}, "scene flow: FlowM3MenuWait", 60s},
+      {"screen I waits for the choice", {}, "screen I: ScreenIStateSelect", 120s},
+      {"Y cancels screen I to the top menu", {"y"}, kTopMenuBack, 120s},
+      {"the top menu reads the pad a third time", {}, kTopMenuReads, 120s},
+      {"right turns the ring to mode 4", {"right"}, kTopMenuReads, 60s},
+      {"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s},
+      {"the grid waits for the pick after screen L", {}, "front side: FrontMenuInputOnePad", 120s},
+      {"Y leaves the grid for the top menu", {"y"}, kTopMenuBack, 120s},
+  };
+}
+
+// The top menu's ring turned from item `from` to item 4, which opens the hub;
+// its first visit shows the pages, whose leaving opens the hub's menu on the catalogue.
+inline std::vector<WalkStep> WalkIntoTheHub(int from = 0) {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkTheRing(from, 4);
   const std::vector<WalkStep> hub = {
       {"A on the hub's item starts the hub", {"a"}, "scene flow: FlowM6HubWait", 120s},
       {"the first visit shows the pages", {}, "pages: takes input", 300s},
       {"START leaves the pages for the hub's menu", {"start"}, "hub: takes input on catalogue", 120s},
   };
   steps.insert(steps.end(), hub.begin(), hub.end());
+  return steps;
+}
+
+// From the top menu into the hub and its shop, where the points of game mode
+// 1's first chapter buy the flagged prize on the shop's last row, which adds
+// the top menu's ring's extra item; the shop and the hub lead back to the top menu.
+inline std::vector<WalkStep> WalkTheShopsPurchase() {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkIntoTheHub();
+  const std::vector<WalkStep> shop = {
+      {"right moves to the loadout editor", {"right"}, "hub: takes input on loadout", 60s},
+      {"right moves to the shop", {"right"}, "hub: takes input on shop", 60s},
+      {"A opens the shop", {"a"}, "shop: the greeting plays", 120s},
+      {"A cuts the greeting short", {"a"}, "shop: takes input", 120s},
+      {"up moves to the last row, the flagged prize's", {"up"}, "shop: the cursor is on row 4", 60s},
+      {"A on it asks whether to buy it", {"a"}, "shop: asks whether to buy skill 258", 60s},
+      {"up and A answer yes; the purchase is saved",
+       {"up", "a"},
+       "shop: bought skill 258 for 3000 points; 2000 points left",
+       120s},
+      {"the bought card is shown", {}, "shop: shows the bought card; A or Y closes it", 120s},
+      {"A closes the card", {"a"}, "shop: takes input", 120s},
+      {"Y leaves the shop", {"y"}, "hub: takes input on shop", 120s},
+      {"Y leaves the hub for the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s},
+      {"the top menu takes the keys again", {}, "screen K: ScreenKMenuState", 120s},
+  };
+  steps.insert(steps.end(), shop.begin(), shop.end());
+  return steps;
+}
+
+// The ring's extra item opens game mode 5 on screen M's first page (page A):
+// its title waits for START, which opens its menu; Y goes back to the title
+// and START opens the menu again, whose A opens page D. Once page D's opening
+// run has begun, START skips it, and then its steps for the mode's event,
+// which queues page B; its tally leads back to page A, whose Y on the title
+// leads to the top menu.
+inline std::vector<WalkStep> WalkScreenM() {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkTheRing(4, 6);
+  const std::vector<WalkStep> screen_m = {
+      {"A on the extra item opens game mode 5", {"a"}, "scene flow: FlowM5ScreenM1Wait", 120s},
+      {"page A's title waits for START", {}, "screen M: ScreenMPageAStateTitle", 120s},
+      {"START opens page A's menu", {"start"}, "screen M: ScreenMPageAStateMenu", 60s},
+      {"Y goes back to the title", {"y"}, "screen M: ScreenMPageAStateTitle", 60s},
+      {"START opens the menu again", {"start"}, "screen M: ScreenMPageAStateMenu", 60s},
+      {"A on its item opens page D", {"a"}, "screen M: ScreenMPageDStateIntro", 120s},
+      {"page D's opening run begins", {}, "screen M: ScreenMPageDStateIntroHold", 120s},
+      {"START skips page D's opening run", {"start"}, "screen M: ScreenMPageDWait1", 120s},
+      {"START skips page D's steps for the mode's event", {"start"}, "scene flow: FlowM5EventWait", 120s},
+      {"the event queues page B, whose tally runs", {}, "scene flow: FlowM5PageBWait", 120s},
+      {"page B's tally ends and leads back to page A", {}, "screen M: ScreenMPageAStateTitle", 180s},
+      {"Y on the title leaves for the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s},
+      {"the top menu takes the keys once more", {}, "screen K: ScreenKMenuState", 120s},
+  };
+  steps.insert(steps.end(), screen_m.begin(), screen_m.end());
   return steps;
 }
 

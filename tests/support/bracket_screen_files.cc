@@ -33,10 +33,9 @@ void PutBracketScreenStreams(std::vector<std::vector<uint8_t>>& entries) {
                             tn::kBothOutSecondLine, tn::kOutLastLine, tn::kOutLine, tn::kAnnounceClosingLine});
   for (const tn::NameVoices& names : tn::kNameVoices) put(std::vector<uint32_t>{names.side_a, names.side_b});
   // The screen's own music is the front menu's; the tournament's ends have tunes of their own.
-  constexpr double kMusicSeconds = 3.0;
   for (const uint32_t music : {tn::kClosingMusic, tn::kCeremonyMusic}) {
     const auto entry = static_cast<int32_t>(music);
-    PutArchiveEntry(entries, entry, StreamTuneWaveFile(entry, kMusicSeconds));
+    PutArchiveEntry(entries, entry, StreamTuneLoopFile(entry));
   }
 }
 

@@ -34,7 +34,6 @@ constexpr double kStageToneHz = 4000.0;
 constexpr double kWholeTone = 1.122462048309373;
 // The battle's music: its cue jingles and its music tracks.
 constexpr double kCueSeconds = 2.0;
-constexpr double kTrackSeconds = 4.0;
 
 std::vector<uint8_t> ToneBank(const double (&tones)[kDemoBattleBankSounds]) {
   SoundBankBuilder bank;
@@ -135,10 +134,10 @@ void PutDemoBattleStreams(std::vector<std::vector<uint8_t>>& entries) {
       PutArchiveEntry(entries, music.entries[variant], StreamTuneWaveFile(music.entries[0], kCueSeconds));
     }
   }
-  // The music tracks that battles of kinds 1, 2 and 4 play.
+  // The music tracks that the battles of kinds 0, 1, 2 and 4 play, which loop.
   for (int32_t track = 0; track < kMusicTracks; ++track) {
     const int32_t entry = kMusicTrackFirstEntry + track;
-    PutArchiveEntry(entries, entry, StreamTuneWaveFile(entry, kTrackSeconds));
+    PutArchiveEntry(entries, entry, StreamTuneLoopFile(entry));
   }
 }
 

@@ -24,6 +24,9 @@ inline constexpr int32_t kDemoBattleBankSounds = 4;
 // The tones in Hz of a fighter's bank, by sound: above every stream tune's notes, a minor third apart.
 inline constexpr double kDemoFighterToneHz[kDemoBattleBankSounds] = {1320.0, 1584.0, 1900.8, 2280.96};
 
+// The music cue the round's fight plays.
+inline constexpr int32_t kFightMusicCue = 1;
+
 // The file ids of every sound bank set: the bank, the key map, the MIDI file.
 using SoundBankSetFiles = std::array<int32_t, 3>;
 std::vector<SoundBankSetFiles> DemoBattleSoundBankSets();

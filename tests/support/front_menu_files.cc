@@ -37,11 +37,14 @@ void PutFrontMenuFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutFrontMenuStreams(std::vector<std::vector<uint8_t>>& entries) {
-  constexpr double kStreamSeconds = 3.0;
-  for (const uint32_t stream : {screen_l::kMusicStream, screen_i::kMusicStream, screen_i::kIntroStream,
-                                screen_i::kDecisionStream, front_menu::kSingleStream}) {
-    const auto entry = static_cast<int32_t>(stream);
-    PutArchiveEntry(entries, entry, StreamTuneWaveFile(entry, kStreamSeconds));
+  // The screens' music loops; the voices play once, and the voice queue waits for their end.
+  for (const uint32_t music : {screen_l::kMusicStream, screen_i::kMusicStream}) {
+    PutArchiveEntry(entries, static_cast<int32_t>(music), StreamTuneLoopFile(static_cast<int32_t>(music)));
+  }
+  constexpr double kVoiceSeconds = 3.0;
+  for (const uint32_t voice : {screen_i::kIntroStream, screen_i::kDecisionStream, front_menu::kSingleStream}) {
+    PutArchiveEntry(entries, static_cast<int32_t>(voice),
+                    StreamTuneWaveFile(static_cast<int32_t>(voice), kVoiceSeconds));
   }
 }
 

@@ -46,11 +46,10 @@ constexpr int32_t kShopBoardSheetId = 913, kShopBoardPackId = 914;
 constexpr int32_t kShopPointsSheetId = 1103, kShopPointsPackId = 1104;
 // The loadout editor's set 2, drawn by code.
 constexpr int32_t kLoadoutSheetId = 904, kLoadoutPackId = 905;
-// The streams: the hub's music, the shopkeeper's voices, the catalogue's reward voice (the shop's music is the large
-// menu's too).
-constexpr int32_t kStreamIds[] = {hub::kMusicStream,      1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199,
-                                  catalogue::kRewardVoice};
-constexpr double kStreamSeconds = 3.0;
+// The streams: the hub's music, which loops, and the shopkeeper's voices and the catalogue's reward voice (the
+// shop's music is the large menu's too).
+constexpr int32_t kVoiceIds[] = {1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199, catalogue::kRewardVoice};
+constexpr double kVoiceSeconds = 3.0;
 // The shop's model files and motions (its model 369 is screen P's too).
 constexpr int32_t kModelIds[] = {1376, 322, 2043};
 constexpr int32_t kMotionIds[] = {1375, 321};
@@ -122,7 +121,8 @@ void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutHubStreams(std::vector<std::vector<uint8_t>>& entries) {
-  for (int32_t id : kStreamIds) PutArchiveEntry(entries, id, StreamTuneWaveFile(id, kStreamSeconds));
+  PutArchiveEntry(entries, hub::kMusicStream, StreamTuneLoopFile(hub::kMusicStream));
+  for (int32_t id : kVoiceIds) PutArchiveEntry(entries, id, StreamTuneWaveFile(id, kVoiceSeconds));
 }
 
 }  // namespace qvr1::testing

@@ -25,16 +25,14 @@ constexpr QueuedScene kSecondFollowQueue[] = {{kScreenAScene, 0}};
 // The flow screen's own strip sheet and picture set (its other two files are the top menu's).
 constexpr int32_t kFlowScreenStrips = 2370;
 constexpr int32_t kFlowScreenPictures = 2371;
-// Screen P's own sheet and textures and its music (its skill card, model and
-// skill picture are files other screens show too: shared_screen_files.h).
+// Screen P's own sheet and textures (its skill card, model and skill picture
+// are files other screens show too: shared_screen_files.h).
 constexpr int32_t kScreenPSheet = 2327;
 constexpr int32_t kScreenPTextures = 2328;
-constexpr int32_t kScreenPMusic = 1186;
 // Screen H's sheet and element textures, and its music.
 constexpr int32_t kScreenHSheet = 919;
 constexpr int32_t kScreenHTextures = 920;
 constexpr int32_t kScreenHMusic = 1258;
-constexpr double kMusicSeconds = 3.0;
 
 }  // namespace
 
@@ -61,8 +59,8 @@ void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutMode1ChainStreams(std::vector<std::vector<uint8_t>>& entries) {
-  PutArchiveEntry(entries, kScreenPMusic, StreamTuneWaveFile(kScreenPMusic, kMusicSeconds));
-  PutArchiveEntry(entries, kScreenHMusic, StreamTuneWaveFile(kScreenHMusic, kMusicSeconds));
+  PutArchiveEntry(entries, kScreenPMusic, StreamTuneLoopFile(kScreenPMusic));
+  PutArchiveEntry(entries, kScreenHMusic, StreamTuneLoopFile(kScreenHMusic));
 }
 
 }  // namespace qvr1::testing

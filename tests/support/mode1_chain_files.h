@@ -2,8 +2,8 @@
 // item starts the mode's opening event scene, whose follow-up event scene
 // gives the player points and unlocks a fighter, as a story chapter does, and
 // queues the chain's next scenes: the flow's own screen (which makes the mode
-// word 7), screen P with a skill and a preset ladder battle; the battle lost,
-// screen G shows and returns to the top menu. With mode word 7 the top
+// word 7), screen P with a skill and a preset battle; the battle lost and
+// given up, screen G shows and returns to the top menu. With mode word 7 the top
 // menu's first item opens the mode again, now followed by screen A's show,
 // which turns the fighter variants on: from then on the first item leads to
 // screen H. The data: the event scenes' banks, the image words that lead the
@@ -32,11 +32,15 @@ inline constexpr int32_t kMode1SecondFollowBankFile = 524;
 inline constexpr int16_t kMode1FlowScreenArgument = 7;  // the mode word it leaves
 inline constexpr int16_t kMode1Skill = 0;               // the skill screen P presents
 // The battle: the first row of the mode's second preset table (arguments -3
-// and below), a ladder battle, whose loss leads to screen G.
+// and below), a battle of the mode's own kind, whose loss given up in the
+// after-battle menu leads to screen G.
 inline constexpr int16_t kMode1Battle = -3;
 // What the follow-up gives: the flow's screen keeps it (it commits the progress data).
 inline constexpr int16_t kMode1AwardPoints = 5000;
 inline constexpr int16_t kMode1AwardFighter = 21;  // the unlock the shop's flagged prize asks for
+
+// Screen P's music: the stream the screen plays.
+inline constexpr int32_t kScreenPMusic = 1186;
 
 std::vector<ImageWord> Mode1ChainImageWords();
 

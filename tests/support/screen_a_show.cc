@@ -23,7 +23,6 @@ namespace sa = screen_a;
 constexpr uint32_t kShowIdsAddress = 0x82309418;
 constexpr int32_t kFirstShowFile = 1008;
 constexpr int32_t kLastShowFile = 2;
-constexpr double kMusicSeconds = 2.0;  // the show waits until it plays
 
 // The slots the scripts name.
 constexpr int8_t kSceneSlot = 0;
@@ -205,7 +204,7 @@ void PutScreenAShowCommonFiles(std::vector<std::vector<uint8_t>>& entries) {
 
 void PutScreenAShowStreams(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, static_cast<int32_t>(sa::kMusicEntry),
-                  StreamTuneWaveFile(static_cast<int32_t>(sa::kMusicEntry), kMusicSeconds));
+                  StreamTuneLoopFile(static_cast<int32_t>(sa::kMusicEntry)));
 }
 
 }  // namespace qvr1::testing

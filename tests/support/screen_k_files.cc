@@ -28,9 +28,8 @@ void PutScreenKFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutScreenKStreams(std::vector<std::vector<uint8_t>>& entries) {
-  constexpr double kMusicSeconds = 3.0;
   const auto entry = static_cast<int32_t>(screen_k::kIntroStream);
-  PutArchiveEntry(entries, entry, StreamTuneWaveFile(entry, kMusicSeconds));
+  PutArchiveEntry(entries, entry, StreamTuneLoopFile(entry));
 }
 
 }  // namespace qvr1::testing

@@ -5,7 +5,7 @@
 #include "tests/support/archive_entry.h"
 #include "tests/support/event_scene_files.h"
 #include "tests/support/screen_m_pictures.h"
-#include "tests/support/start_screen_files.h"
+#include "tests/support/stream_tunes.h"
 
 namespace qvr1::testing {
 namespace {
@@ -16,19 +16,18 @@ constexpr int32_t kTitleSheetFile = 665, kTitlePackageFile = 666;
 constexpr int32_t kPagesSheetFile = 667, kPagesPackageFile = 668, kPairPackageFile = 669;
 constexpr int32_t kTitleImages = 64;
 constexpr int32_t kScreenMImageFrames = 6;
-constexpr uint32_t kScreenMStreamIds[] = {sm::kPageATitleStream,
-                                          sm::kPageBStream,
-                                          sm::kPageCStream,
-                                          sm::kPageDOpenStream,
-                                          sm::kPageDRunStream,
-                                          sm::kPageDStepsStream,
-                                          sm::kPageDWaitStream,
-                                          sm::kPageDFirstShowStream,
-                                          1275,
-                                          1276,
-                                          1277,
-                                          1278};
-constexpr uint32_t kScreenMStreamFrames = 12000;  // a quarter of a second
+// The pages' music, which loops, and the lines page D plays through its steps.
+constexpr uint32_t kScreenMMusicIds[] = {sm::kPageATitleStream, sm::kPageBStream, sm::kPageCStream,
+                                         sm::kPageDOpenStream};
+constexpr uint32_t kScreenMLineIds[] = {sm::kPageDRunStream,
+                                        sm::kPageDStepsStream,
+                                        sm::kPageDWaitStream,
+                                        sm::kPageDFirstShowStream,
+                                        1275,
+                                        1276,
+                                        1277,
+                                        1278};
+constexpr double kScreenMLineSeconds = 1.6;
 constexpr int16_t kPageBScene = 30;
 constexpr QueuedScene kMode5EventQueue[] = {{kPageBScene, 0}};
 
@@ -48,8 +47,13 @@ void PutScreenMFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutScreenMStreams(std::vector<std::vector<uint8_t>>& entries) {
-  for (const uint32_t id : kScreenMStreamIds)
-    PutArchiveEntry(entries, static_cast<int32_t>(id), SilentWaveFile(kScreenMStreamFrames));
+  for (const uint32_t id : kScreenMMusicIds) {
+    PutArchiveEntry(entries, static_cast<int32_t>(id), StreamTuneLoopFile(static_cast<int32_t>(id)));
+  }
+  for (const uint32_t id : kScreenMLineIds) {
+    PutArchiveEntry(entries, static_cast<int32_t>(id),
+                    StreamTuneWaveFile(static_cast<int32_t>(id), kScreenMLineSeconds));
+  }
 }
 
 }  // namespace qvr1::testing

@@ -1,9 +1,9 @@
 // Screen file M's files (game mode 5's pages) as the test game data holds
 // them: page A's layout sheet (file 665) and its pictures (666), and pages B,
 // C and D's sheet (667), pictures (668) and page C's picture pairs (669), all
-// drawn by code (screen_m_pictures.h); the pages' music and voices, short
-// silent waves; and the mode's event scene 0, which page D prepares: it queues
-// page B, whose tally leads back to page A.
+// drawn by code (screen_m_pictures.h); the pages' music, looping tunes, and
+// page D's lines, short tunes (stream_tunes.h); and the mode's event scene 0,
+// which page D prepares: it queues page B, whose tally leads back to page A.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,7 @@ constexpr int kSeriesBandHeight = 64;
 
 // Images that hold a picture longer than the sheet's frames: read before the
 // next image comes, or played through as they leave.
-constexpr int32_t kSeriesReadFrames = 45;
+constexpr int32_t kSeriesReadFrames = 120;
 constexpr int32_t kSeriesLeaveFrames = 10;
 
 Canvas SeriesBackdrop() {
@@ -158,7 +158,9 @@ std::vector<PicturePlace> TitlePlaces(size_t images) {
 
 std::vector<int32_t> TitleLengths(size_t images) {
   std::vector<int32_t> lengths(images, 0);
-  lengths[3] = kSeriesReadFrames;  // the title is read before the banner comes
+  // The title is read for two seconds before the banner comes: well past the
+  // 50 frames after which page A starts its music, as it starts it only until then.
+  lengths[3] = kSeriesReadFrames;
   lengths[kTitleBannerImage + 1] = kSeriesLeaveFrames;
   lengths[kTitleMenuImage + 1] = kSeriesLeaveFrames;
   for (int32_t item = 0; item < kSeriesItems; ++item) {

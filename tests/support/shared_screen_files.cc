@@ -21,7 +21,6 @@ constexpr int32_t kSharedModelFile = 369;
 constexpr int32_t kSharedModelTextureFile = 370;
 constexpr uint32_t kSharedModelColour = 0xFF808080;
 constexpr int32_t kSharedMusicStream = 1262;
-constexpr double kSharedMusicSeconds = 3.0;
 
 }  // namespace
 
@@ -52,7 +51,7 @@ void PutSharedModelFiles(std::vector<std::vector<uint8_t>>& entries) {
 }
 
 void PutSharedMusic(std::vector<std::vector<uint8_t>>& entries) {
-  PutArchiveEntry(entries, kSharedMusicStream, StreamTuneWaveFile(kSharedMusicStream, kSharedMusicSeconds));
+  PutArchiveEntry(entries, kSharedMusicStream, StreamTuneLoopFile(kSharedMusicStream));
 }
 
 }  // namespace qvr1::testing

@@ -42,11 +42,9 @@ std::vector<uint8_t> SilentWaveFile(uint32_t frames) {
 }
 
 void PutStartScreenStreams(std::vector<std::vector<uint8_t>>& entries) {
-  constexpr double kMusicSeconds = 4.0;
   constexpr double kVoiceSeconds = 1.6;
   for (const uint32_t stream : {start_screen::kIntroMusic, start_screen::kTitleMusic}) {
-    PutArchiveEntry(entries, static_cast<int32_t>(stream),
-                    StreamTuneWaveFile(static_cast<int32_t>(stream), kMusicSeconds));
+    PutArchiveEntry(entries, static_cast<int32_t>(stream), StreamTuneLoopFile(static_cast<int32_t>(stream)));
   }
   PutArchiveEntry(entries, static_cast<int32_t>(start_screen::kMenuVoice),
                   StreamTuneWaveFile(static_cast<int32_t>(start_screen::kMenuVoice), kVoiceSeconds));

@@ -22,6 +22,13 @@ double StreamTuneKeyHz(int32_t entry);
 
 // The tune of stream entry `entry`, `seconds` long (its melody repeated), as a wave file.
 std::vector<uint8_t> StreamTuneWaveFile(int32_t entry, double seconds);
+// The length of a looping tune: eight times its melody, so that its loop ends
+// past what a stream channel's player reads ahead of a file's start before it
+// knows the loop (its input ring, some 270 KB), where a loop would not come round.
+inline constexpr double kStreamTuneLoopSeconds = 12.8;
+// The tune as a stream of the media library's native format, `kStreamTuneLoopSeconds`
+// long, that loops over the whole tune, as music does: it plays until its screen stops it.
+std::vector<uint8_t> StreamTuneLoopFile(int32_t entry);
 
 // A RIFF WAVE file of 16-bit mono samples at `rate`.
 std::vector<uint8_t> MonoWaveFile(std::span<const int16_t> samples, uint32_t rate);

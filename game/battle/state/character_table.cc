@@ -38,7 +38,7 @@ void FillCharacterRows() {
   for (int32_t c = 0; c < kCharacterCount; ++c) FillCharacterRow(table.rows[c], c);
 }
 
-// Preset row r of a table: the defaults with characters r and r + 1 and stage r.
+// Preset row r of a table: the defaults with characters r and r + 1 and stage r, about the origin.
 void FillPresetRows(BattleParams* rows, int32_t count, uint8_t battle_kind) {
   for (int32_t r = 0; r < count; ++r) {
     BattleParams& row = rows[r];
@@ -47,6 +47,7 @@ void FillPresetRows(BattleParams* rows, int32_t count, uint8_t battle_kind) {
     row.fighter_params[1].character = static_cast<uint8_t>((r + 1) % kCharacterCount);
     row.fighter_params[1].controller = kComputerController;
     row.battle_kind = battle_kind;
+    row.base_vector = Vec4{0.0f, 0.0f, 0.0f, 1.0f};  // kinds 0, 6 and 7 place the fighters about it
     row.stage = static_cast<uint8_t>(r % kPresetStages);
     row.time_limit = kPresetTimeLimit;
   }
@@ -86,6 +87,6 @@ BattleParams BattleParamsDefaults() {
     fighter.value_c = 300;
   }
   params.battle_kind = 1;
-  params.music_number = 1;
+  params.music_number = kDefaultMusicNumber;
   return params;
 }

@@ -30,12 +30,17 @@ inline constexpr float kCharacterRefPointRadius = 15.0f;
 // The start positions' x of side 0 and side 1.
 inline constexpr float kStartSideX[2] = {-150.0f, 150.0f};
 
-// The battle kinds and stage count of the preset tables.
+// The battle kinds and stage count of the preset tables. The second table's
+// battles are game mode 1's own kind 0, whose start raises the sound that the
+// scene before it faded (screen P leaves game mode 1 under a fading cover) and
+// whose after-battle menu offers the retry or the mode's return scene.
 inline constexpr uint8_t kPresetKindA = 1;
-inline constexpr uint8_t kPresetKindB = 2;
+inline constexpr uint8_t kPresetKindB = 0;
 inline constexpr uint8_t kPresetKindC = 5;
 inline constexpr int32_t kPresetStages = 15;
 inline constexpr int32_t kPresetTimeLimit = 90 * 60;
+// The music number of the default battle parameters.
+inline constexpr int8_t kDefaultMusicNumber = 1;
 
 // The music cue table: for each battle kind 11 cues, each up to four stream
 // entry ids (variants) played on the cue channel.

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "media/buffer/buffer_calls.h"
@@ -20,6 +23,7 @@
 #include "tests/media/native_stream.h"
 #include "tests/media/player_fixture.h"
 #include "tests/media/tool_audio.h"
+#include "tests/support/stream_tunes.h"
 
 // A platform device whose reads of one file fail after the first one, and
 // which says such a failed read may not be tried again.
@@ -57,6 +61,11 @@ using qvr1::testing::ToolAudio;
 constexpr uint32_t kChannels = 2;
 constexpr uint32_t kRate = 44100;
 constexpr uint32_t kBlockSamples = 32;
+constexpr size_t kWaveHeaderBytes = 44;
+// The largest error of a tune's sample coded in four bits, of its peak of 9,830.
+constexpr int32_t kCoderError = 64;
+// About the input ring of the game's stream channels' players (stereo at 48 kHz).
+constexpr int32_t kGameInputSectors = 136;
 
 class PlayerSources : public qvr1::testing::PlayerTest {
  protected:
@@ -178,6 +187,42 @@ TEST_F(PlayerSources, LoopedStreamsRestartAtTheLoopStart) {
     EXPECT_TRUE(wrong == played.end()) << "first difference at frame " << (wrong - played.begin()) / 2;
     MediaPlayerDestroy(player);
   }
+  EXPECT_TRUE(TakeReports().empty());
+}
+
+// The test game data's music: a tune written as a native stream that loops
+// over the whole tune, played from an archive entry as the game plays it, by a
+// player that reads as far ahead as the game's stream channels, plays on past
+// its end from its start again, the tune within the coder's error.
+TEST_F(PlayerSources, TheTestGameDatasLoopingTunePlaysOnFromItsStartAgain) {
+  constexpr int32_t kEntry = 1261;
+  const std::vector<uint8_t> looped = qvr1::testing::StreamTuneLoopFile(kEntry);
+  folder_.Write("tune.native", std::string(looped.begin(), looped.end()));
+  Pack("tune.afs", {"tune.native"});
+  const std::vector<uint8_t> wave = qvr1::testing::StreamTuneWaveFile(kEntry, qvr1::testing::kStreamTuneLoopSeconds);
+  std::vector<int16_t> tune((wave.size() - kWaveHeaderBytes) / 2);
+  for (size_t i = 0; i < tune.size(); ++i) {
+    tune[i] = static_cast<int16_t>(wave[kWaveHeaderBytes + 2 * i] | wave[kWaveHeaderBytes + 2 * i + 1] << 8);
+  }
+  StartUp(true);
+  ASSERT_EQ(OpenArchive("tune.afs"), kMediaArchiveOpen);
+  const uint32_t player = NewPlayer(1, kGameInputSectors);
+  RecordOutput(player);
+  Recorded().frames.clear();
+  MediaPlayerStartArchiveEntry(player, 3, 0);
+  // The recorder keeps stereo frames: a mono player's samples are their left halves.
+  const size_t passes = 2;
+  DriveUntil([] { MediaServerExec(); }, [&] { return Recorded().frames.size() >= 2 * passes * tune.size(); });
+  EXPECT_EQ(MediaPlayerGetStatus(player), kMediaPlayerPlaying);
+  EXPECT_GE(media::PlayerAt(player).loop_passes, 1);
+  int32_t worst = 0;
+  size_t worst_at = 0;
+  for (size_t i = 0; i < passes * tune.size(); ++i) {
+    const int32_t error = std::abs(Recorded().frames[2 * i] - tune[i % tune.size()]);
+    if (error > worst) std::tie(worst, worst_at) = std::pair(error, i);
+  }
+  EXPECT_LE(worst, kCoderError) << "at sample " << worst_at % tune.size() << " of pass " << worst_at / tune.size();
+  MediaPlayerDestroy(player);
   EXPECT_TRUE(TakeReports().empty());
 }
 
