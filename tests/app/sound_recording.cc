@@ -99,8 +99,7 @@ size_t SoundRecording::Frames() const {
 }
 
 void SoundRecording::WaitFor(size_t frames) const {
-  for (const auto deadline = HungTestDeadline();
-       Frames() < frames && std::chrono::steady_clock::now() < deadline;) {
+  for (const auto deadline = HungTestDeadline(); Frames() < frames && std::chrono::steady_clock::now() < deadline;) {
     std::this_thread::sleep_for(50ms);  // the driver writes a buffer every few milliseconds
   }
 }
