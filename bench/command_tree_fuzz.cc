@@ -18,6 +18,7 @@
 #include "game/battle/command/command_step.h"
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/battle/state/battle_work.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
@@ -82,7 +83,7 @@ void RunCommandTree(const GuardedPoolFile& file, uint32_t file_size, const uint8
   c.view_x = 10.0f;
   c.opponent_view_x = static_cast<float>(data[3]) - 128.0f;
   // The table is installed as the fighter's file takeover installs it: only when its tree is sound.
-  c.command_table = CommandTableAccepted(file.address(), LoaderHandleExtent(handle)) ? file.address() : 0u;
+  c.command_table = CommandTableAccepted(file.address(), FileExtentAround(file.address())) ? file.address() : 0u;
   const uint32_t command = rex::GuestAddressOf(&c);
   CommandStateResetAll(command);
   PadRecord& pad = gPadBlock->records[0];

@@ -20,7 +20,9 @@
 //   vertices in host order ready, the same programs, textures and constants,
 //   the two in turns which goes first; the issuing thread's CPU time of the two
 //   is compared (goal: at most 1.3x) as the ratio of the sums, and as the
-//   median and spread (10th to 90th percentile) of the frames' paired ratios.
+//   median and spread (10th to 90th percentile) of the frames' paired ratios;
+// - the heap allocations of the guest thread in the timed frames, counted by
+//   the program's own operator new, and those made inside the back end's calls.
 // The figures are printed with the load average before and after; the program
 // ends with 0 whatever they are, and with 1 when the run could not measure
 // them, when the checked picture differs from its reference, or when the
@@ -60,6 +62,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -109,9 +112,14 @@ constexpr std::chrono::milliseconds kBackgroundWorkLimit{10000};
 // kWaiting: up to the checked frame of the fight, each frame settled; kDone also when the check failed.
 enum class Phase { kWaiting, kTiming, kProfiling, kRecording, kDone };
 
+// The heap allocations the thread made, counted by the operator new below.
+thread_local uint64_t t_allocations = 0;
+
 struct Figures {
   std::vector<double> frame_ms;
   double frame_backend_ms = 0;               // the back end's own CPU time in the timed frames
+  uint64_t frame_allocations = 0;            // the guest thread's in the timed frames
+  uint64_t backend_allocations = 0;          // of those, made inside the back end's calls
   std::vector<double> backend_ms, plain_ms;  // per recorded frame
   int recorded_frames = 0;
   size_t draws = 0, plain_draws = 0;
@@ -177,7 +185,13 @@ class ObservingBackend final : public gpu::GpuBackend {
     if (g_phase == Phase::kWaiting) Settle(device);
   }
   bool ShowFrame(uint32_t device) override {
+    const uint64_t before = t_allocations;
     const bool shown = inner_->ShowFrame(device);
+    if (g_phase == Phase::kTiming) g_figures.backend_allocations += t_allocations - before;
+    // A frame's allocations run from one hand-over to the next, the present's own included.
+    if (counting_frame_) g_figures.frame_allocations += t_allocations - frame_allocations_start_;
+    counting_frame_ = g_phase == Phase::kTiming;
+    frame_allocations_start_ = t_allocations;
     frame_start_ = std::chrono::steady_clock::now();
     return shown;
   }
@@ -213,9 +227,16 @@ class ObservingBackend final : public gpu::GpuBackend {
     g_phase = Phase::kDone;
   }
 
-  // While profiling, the call's time with its GPU work done, added to its kind.
+  // While timing, the heap allocations the call makes are counted; while
+  // profiling, the call's time with its GPU work done is added to its kind.
   template <typename Call>
-  void Profiled(const std::string& kind, Call call) {
+  void Profiled(std::string_view kind, Call call) {
+    if (g_phase == Phase::kTiming) {
+      const uint64_t before = t_allocations;
+      call();
+      g_figures.backend_allocations += t_allocations - before;
+      return;
+    }
     if (g_phase != Phase::kProfiling) {
       call();
       return;
@@ -224,9 +245,10 @@ class ObservingBackend final : public gpu::GpuBackend {
     const auto start = std::chrono::steady_clock::now();
     call();
     glFinish();
-    g_figures.profile_ms[kind] +=
+    const std::string name(kind);
+    g_figures.profile_ms[name] +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    g_figures.profile_calls[kind] += 1;
+    g_figures.profile_calls[name] += 1;
   }
   static std::string DrawKind(uint32_t device) {
     if (g_phase != Phase::kProfiling) return {};
@@ -282,6 +304,8 @@ class ObservingBackend final : public gpu::GpuBackend {
   std::vector<qvr1::bench::PlainDraw> plain_draws_;
   std::chrono::steady_clock::time_point frame_start_ = std::chrono::steady_clock::now();
   int fight_frames_ = 0;  // the fight's frames ended before the timing
+  bool counting_frame_ = false;
+  uint64_t frame_allocations_start_ = 0;
 };
 
 std::unique_ptr<gpu::GpuBackend> MakeObservedBackend() {
@@ -317,6 +341,15 @@ std::string LlvmpipeThreads() {
 }
 
 }  // namespace
+
+// None is inlined: the compiler then sees each pair as the replaced operators it is, not as malloc() and delete.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  t_allocations += 1;
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 int main(int argc, char** argv) {
   const bool multisampled = !(argc > 1 && std::string_view(argv[1]) == "--no-msaa");
@@ -383,6 +416,9 @@ int main(int argc, char** argv) {
       LlvmpipeThreads().c_str(), times.size(), qvr1::bench::Sum(times) / count, qvr1::bench::Percentile(times, 0.5),
       g_figures.frame_backend_ms / count, qvr1::bench::Percentile(times, 0.99), qvr1::bench::Percentile(times, 1.0),
       over, kFrameBudgetMs);
+  std::printf("heap allocations of the guest thread a fight frame: %.1f, %.1f of them in the back end's calls\n",
+              static_cast<double>(g_figures.frame_allocations) / count,
+              static_cast<double>(g_figures.backend_allocations) / count);
   const double profiled = g_figures.profiled_frames;
   std::vector<std::pair<double, std::string>> kinds;
   double accounted = 0;

@@ -37,6 +37,55 @@ OperationSlot Operation(uint32_t index) {
   return {index, GuestAddressOfFunction<Function>()};
 }
 
+// A slot of an operation table named with the function its owner puts there,
+// so that a reader or a tool follows a call through the slot to that function
+// (imitate the builder's slots in game/platform/renderer/vertex_builder.h). The
+// owner fills the slot with Operation(slot); a call through it (CallOperation)
+// still reads the object's table, which a mod or a test may fill otherwise, and
+// takes the arguments the function takes after the object.
+template <auto Function>
+struct NamedSlot {
+  uint32_t index;
+};
+
+// Slot `slot` holding the function it is named with.
+template <auto Function>
+OperationSlot Operation(NamedSlot<Function> slot) {
+  return Operation<Function>(slot.index);
+}
+
+namespace detail {
+template <typename F>
+struct SlotCall;
+template <typename Result, typename... Params>
+struct SlotCall<Result (*)(uint32_t, Params...)> {
+  static Result Through(uint32_t object, uint32_t index, Params... args) {
+    return GuestVirtualCall<Result>(object, index, args...);
+  }
+  template <auto Function>
+  static Result Expecting(uint32_t object, uint32_t index, Params... args) {
+    return GuestVirtualCallExpecting<Function, Result>(object, index, args...);
+  }
+};
+}  // namespace detail
+
+// Calls operation `slot` of `object`'s table (GuestVirtualCall) with the object first.
+template <auto Function, typename... Args>
+auto CallOperation(uint32_t object, NamedSlot<Function> slot, Args... args) {
+  return detail::SlotCall<decltype(Function)>::Through(object, slot.index, args...);
+}
+// CallOperation that calls the slot's function directly while the slot holds it
+// (GuestVirtualCallExpecting).
+template <auto Function, typename... Args>
+auto CallOperationExpecting(uint32_t object, NamedSlot<Function> slot, Args... args) {
+  return detail::SlotCall<decltype(Function)>::template Expecting<Function>(object, slot.index, args...);
+}
+// Whether slot `slot` of `object`'s table holds the function it is named with.
+template <auto Function>
+bool HoldsOperation(uint32_t object, NamedSlot<Function> slot) {
+  return GuestVirtualFunction(object, slot.index) == GuestAddressOfFunction<Function>();
+}
+
 // Writes the listed slots of `table`; the other slots keep what they hold. A slot
 // past the end of the table is fatal.
 inline void WriteOperationSlots(std::span<be<uint32_t>> table, OperationSlots slots) {

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
@@ -17,13 +19,54 @@
 namespace sdk::gpu {
 namespace {
 
-std::mutex& CommandLock() {
+// A frame's record: its commands, and the user vertices of its draws in one
+// buffer (a recorded command's own `vertices` stay empty until a reader asks
+// for the commands). The buffers keep their room from frame to frame, so that
+// recording allocates nothing once they have held a frame.
+class FrameRecord {
+ public:
+  void Add(const GpuCommand& command, std::span<const uint8_t> vertices) {
+    entries_.push_back({command, vertex_bytes_.size(), vertices.size()});
+    vertex_bytes_.insert(vertex_bytes_.end(), vertices.begin(), vertices.end());
+  }
+  void Clear() {
+    entries_.clear();
+    vertex_bytes_.clear();
+  }
+  // The commands with their vertices.
+  std::vector<GpuCommand> Commands() const {
+    std::vector<GpuCommand> commands;
+    commands.reserve(entries_.size());
+    for (const Entry& entry : entries_) {
+      GpuCommand& command = commands.emplace_back(entry.command);
+      const auto first = vertex_bytes_.begin() + static_cast<std::ptrdiff_t>(entry.vertices_at);
+      command.vertices.assign(first, first + static_cast<std::ptrdiff_t>(entry.vertices_size));
+    }
+    return commands;
+  }
+
+ private:
+  struct Entry {
+    GpuCommand command;
+    size_t vertices_at, vertices_size;
+  };
+  std::vector<Entry> entries_;
+  std::vector<uint8_t> vertex_bytes_;
+};
+
+// A device's records: the frame being recorded and the one last presented,
+// which trade places (and storage) at each present.
+struct DeviceRecords {
+  FrameRecord recording, presented;
+};
+
+std::mutex& RecordLock() {
   static std::mutex lock;
   return lock;
 }
-std::map<uint32_t, std::vector<GpuCommand>>& Commands() {
-  static std::map<uint32_t, std::vector<GpuCommand>> commands;
-  return commands;
+std::map<uint32_t, DeviceRecords>& Records() {
+  static std::map<uint32_t, DeviceRecords> records;
+  return records;
 }
 
 GpuDevice& Device(uint32_t device) { return DeviceRecord(device); }
@@ -50,7 +93,7 @@ void SetConstants(rex::be<float> (*registers)[4], uint32_t start, uint32_t data,
 
 // The bytes of a draw's user vertices; none, with a logged error, when they do
 // not all lie in committed guest memory.
-std::vector<uint8_t> UserVertices(uint32_t data, uint32_t count, uint32_t stride) {
+std::span<const uint8_t> UserVertices(uint32_t data, uint32_t count, uint32_t stride) {
   const uint64_t size = uint64_t{count} * stride;
   if (size == 0) return {};
   if (data == 0 || size > uint64_t{0xFFFFFFFFu} - data ||
@@ -61,23 +104,35 @@ std::vector<uint8_t> UserVertices(uint32_t data, uint32_t count, uint32_t stride
         count, stride, data);
     return {};
   }
-  const uint8_t* bytes = rex::GuestPtr<uint8_t>(data);
-  return {bytes, bytes + size};
+  return {rex::GuestPtr<uint8_t>(data), static_cast<size_t>(size)};
 }
 
 }  // namespace
 
 GpuDevice& DeviceRecord(uint32_t device) { return *rex::GuestPtr<GpuDevice>(device); }
 
-void RecordCommand(uint32_t device, GpuCommand command) {
+void RecordCommand(uint32_t device, GpuCommand command, std::span<const uint8_t> vertices) {
   const GpuDevice& d = DeviceRecord(device);
   command.vertex_shader = d.vertex_shader;
   command.pixel_shader = d.pixel_shader;
   std::copy(std::begin(d.textures), std::end(d.textures), command.textures.begin());
   std::copy(std::begin(d.streams), std::end(d.streams), command.streams.begin());
   if (command.kind != GpuCommand::Kind::kResolve) command.target = d.render_targets[0];
-  std::lock_guard guard(CommandLock());
-  Commands()[device].push_back(std::move(command));
+  std::lock_guard guard(RecordLock());
+  Records()[device].recording.Add(command, vertices);
+}
+
+void EndFrameRecord(uint32_t device) {
+  std::lock_guard guard(RecordLock());
+  DeviceRecords& records = Records()[device];
+  std::swap(records.recording, records.presented);
+  records.recording.Clear();
+}
+
+std::vector<GpuCommand> PresentedFrameCommands(uint32_t device) {
+  std::lock_guard guard(RecordLock());
+  const auto found = Records().find(device);
+  return found == Records().end() ? std::vector<GpuCommand>{} : found->second.presented.Commands();
 }
 
 uint32_t GpuCreateDevice() {
@@ -103,29 +158,28 @@ uint32_t GpuCreateDevice() {
 
 void GpuDestroyDevice(uint32_t device) {
   {
-    std::lock_guard guard(CommandLock());
-    Commands().erase(device);
+    std::lock_guard guard(RecordLock());
+    Records().erase(device);
   }
   sys::SysMemFreeDefault(device, 0);
 }
 
-const std::vector<GpuCommand>& GpuFrameCommands(uint32_t device) {
-  std::lock_guard guard(CommandLock());
-  return Commands()[device];
+std::vector<GpuCommand> GpuFrameCommands(uint32_t device) {
+  std::lock_guard guard(RecordLock());
+  const auto found = Records().find(device);
+  return found == Records().end() ? std::vector<GpuCommand>{} : found->second.recording.Commands();
 }
 
 void GpuClearFrameCommands(uint32_t device) {
-  std::lock_guard guard(CommandLock());
-  Commands()[device].clear();
+  std::lock_guard guard(RecordLock());
+  Records()[device].recording.Clear();
 }
 
 std::vector<GpuCommand> GpuTakeFrameCommands(uint32_t device) {
-  std::lock_guard guard(CommandLock());
-  std::vector<GpuCommand>& recording = Commands()[device];
-  std::vector<GpuCommand> frame = std::exchange(recording, {});
-  // The next frame is recorded into room for as many commands as this one had,
-  // so recording does not grow and move the record command by command.
-  recording.reserve(frame.size());
+  std::lock_guard guard(RecordLock());
+  FrameRecord& recording = Records()[device].recording;
+  std::vector<GpuCommand> frame = recording.Commands();
+  recording.Clear();
   return frame;
 }
 
@@ -249,11 +303,9 @@ void GpuSetDepthStencil(uint32_t device, uint32_t surface) { Device(device).dept
 
 void GpuDrawVerticesUP(uint32_t device, uint32_t primitive, uint32_t vertex_count, uint32_t data, uint32_t stride) {
   GpuActiveBackend().DrawVertices(device, primitive, vertex_count, data, stride);
-  RecordCommand(device, {.kind = GpuCommand::Kind::kDraw,
-                         .primitive = primitive,
-                         .count = vertex_count,
-                         .stride = stride,
-                         .vertices = UserVertices(data, vertex_count, stride)});
+  RecordCommand(device,
+                {.kind = GpuCommand::Kind::kDraw, .primitive = primitive, .count = vertex_count, .stride = stride},
+                UserVertices(data, vertex_count, stride));
 }
 
 void GpuDrawIndexedVertices(uint32_t device, uint32_t primitive, uint32_t start, uint32_t base, uint32_t index_count) {

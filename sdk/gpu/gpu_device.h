@@ -4,8 +4,9 @@
 // shaders, streams, textures and targets, shader constants, the gamma ramp),
 // plus a host-side record of this frame's draws (with the textures and streams
 // bound and a draw's user vertices), clears and resolves that tests and the
-// debug overlay read. Clears and resolves work on the surfaces'
-// real pixel memory; rasterising draws is not done here.
+// debug overlay read; recording a frame allocates nothing once the record has
+// held one. Clears and resolves work on the surfaces' real pixel memory;
+// rasterising draws is not done here.
 #pragma once
 
 #include <array>
@@ -167,7 +168,8 @@ struct GpuCommand {
 // A new device with the default state, or 0 when there is no memory.
 uint32_t GpuCreateDevice();
 void GpuDestroyDevice(uint32_t device);
-const std::vector<GpuCommand>& GpuFrameCommands(uint32_t device);
+// This frame's record so far, as a copy: the commands after it do not change it.
+std::vector<GpuCommand> GpuFrameCommands(uint32_t device);
 void GpuClearFrameCommands(uint32_t device);
 // Hands out this frame's record and starts an empty one.
 std::vector<GpuCommand> GpuTakeFrameCommands(uint32_t device);

@@ -26,7 +26,6 @@ bool TitleIsEnding() {
 
 struct Presentation {
   std::unique_ptr<GpuVblank> vblank;
-  std::vector<GpuCommand> last_commands;
 };
 
 // The lock and the devices live until the process ends: a title's threads may
@@ -39,12 +38,6 @@ std::mutex& PresentationLock() {
 std::map<uint32_t, Presentation>& Presentations() {
   static auto* presentations = new std::map<uint32_t, Presentation>;
   return *presentations;
-}
-
-void KeepPresentedCommands(uint32_t device, std::vector<GpuCommand> commands) {
-  std::lock_guard guard(PresentationLock());
-  auto found = Presentations().find(device);
-  if (found != Presentations().end()) found->second.last_commands = std::move(commands);
 }
 
 }  // namespace
@@ -103,7 +96,7 @@ void GpuPresent(uint32_t device) {
   rex::ui::NoteGuestFramePresented();
   RecordCommand(device, {.kind = GpuCommand::Kind::kPresent});
   backend.ShowFrame(device);
-  KeepPresentedCommands(device, GpuTakeFrameCommands(device));
+  EndFrameRecord(device);
   // The game's frame loop never ends by itself: a title being ended leaves at
   // its next present, a point where the frame is complete and no lock is held.
   if (TitleIsEnding()) rex::kernel::ExitCurrentThread(0);
@@ -142,9 +135,11 @@ rex::ui::FrameImage GpuLastPresentedFrame(uint32_t device) {
 }
 
 std::vector<GpuCommand> GpuLastPresentedCommands(uint32_t device) {
-  std::lock_guard guard(PresentationLock());
-  auto found = Presentations().find(device);
-  return found == Presentations().end() ? std::vector<GpuCommand>{} : found->second.last_commands;
+  {
+    std::lock_guard guard(PresentationLock());
+    if (!Presentations().contains(device)) return {};
+  }
+  return PresentedFrameCommands(device);
 }
 
 }  // namespace sdk::gpu

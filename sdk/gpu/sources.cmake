@@ -6,14 +6,20 @@
 find_path(QVR1_STB_INCLUDE stb/stb_image.h REQUIRED)
 qvr1_area_sources(sdk
   gl/gl_backend.cc
+  gl/gl_clears_resolves.cc
   gl/gl_diagnostic_log.cc
+  gl/gl_draws.cc
+  gl/gl_driver_messages.cc
   gl/gl_frame_handover.cc
+  gl/gl_frames.cc
   gl/gl_functions.cc
+  gl/gl_gamma.cc
   gl/gl_mappings.cc
   gl/gl_programs.cc
   gl/gl_resources.cc
   gl/gl_state.cc
   gl/gl_static_buffers.cc
+  gl/gl_statistics.cc
   gpu_backend.cc
   gpu_backend_null.cc
   gpu_bindings.cc

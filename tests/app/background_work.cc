@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "game/platform/decompress/decompress_worker.h"
-#include "game/services/loader/loader_records.h"
+#include "game/render/resources/loader_records.h"
 #include "game/sound/stream/stream_state.h"
 #include "media/file_handle/fs_handle.h"
 #include "media/os/player_lock.h"

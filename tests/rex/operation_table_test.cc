@@ -13,9 +13,14 @@ uint32_t TableTestSecond(uint32_t) { return 2; }
 REX_FUNC(TableTestSecond);
 uint32_t TableTestThird(uint32_t) { return 3; }
 REX_FUNC(TableTestThird);
+uint32_t TableTestScaled(uint32_t, uint32_t value) { return value * 10; }
+REX_FUNC(TableTestScaled);
+uint32_t TableTestShifted(uint32_t, uint32_t value) { return value + 1000; }
+REX_FUNC(TableTestShifted);
 
 REX_GLOBAL(rex::OperationTable<3>, gTestDenseTable);
 REX_GLOBAL(rex::OperationTable<5>, gTestNamedTable);
+REX_GLOBAL(rex::OperationTable<2>, gTestSlotTable);
 
 namespace {
 
@@ -64,6 +69,23 @@ TEST_F(OperationTableTest, WritingSlotsKeepsTheOthersAndASlotPastTheEndIsFatal) 
 
   EXPECT_DEATH(rex::WriteOperationSlots(gTestNamedTable->slots, {Operation<&TableTestThird>(5)}),
                "operation slot 5 is past the end of a table of 5 slots");
+}
+
+TEST_F(OperationTableTest, ANamedSlotIsFilledWithItsFunctionAndCalledThroughTheTable) {
+  constexpr rex::NamedSlot<&TableTestScaled> kScaled{1};
+  rex::FillOperationTable(gTestSlotTable, {Operation(kScaled)});
+  EXPECT_EQ(gTestSlotTable->slots[1], GuestAddressOfFunction<&TableTestScaled>());
+  rex::GuestLocal<rex::be<uint32_t>> object;
+  *object = gTestSlotTable.address();
+  EXPECT_TRUE(rex::HoldsOperation(object.address(), kScaled));
+  EXPECT_EQ(rex::CallOperation(object.address(), kScaled, 4u), 40u);
+  EXPECT_EQ(rex::CallOperationExpecting(object.address(), kScaled, 4u), 40u);
+
+  // Another function in the slot, as a mod or a test may put there, is the one called.
+  gTestSlotTable->slots[1] = GuestAddressOfFunction<&TableTestShifted>();
+  EXPECT_FALSE(rex::HoldsOperation(object.address(), kScaled));
+  EXPECT_EQ(rex::CallOperation(object.address(), kScaled, 4u), 1004u);
+  EXPECT_EQ(rex::CallOperationExpecting(object.address(), kScaled, 4u), 1004u);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::string TreeFault(uint32_t root, uint32_t start, uint32_t size) {
 
 }  // namespace
 
-bool CommandTableAccepted(uint32_t table, const LoadedExtent& file) {
+bool CommandTableAccepted(uint32_t table, const FileExtent& file) {
   std::string fault;
   if (file.size == 0) {
     fault = "no loaded file holds it";

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/services/loader/loader.h"
+#include "game/render/resources/loaded_file.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_globals.h"
 
@@ -74,6 +74,6 @@ void FighterPairRecordsInit();
 // taken over; a refused table is not installed (logged), so the fighter
 // recognises no command.
 inline constexpr int32_t kCommandTreeDepth = 32;
-bool CommandTableAccepted(uint32_t table, const LoadedExtent& file);
+bool CommandTableAccepted(uint32_t table, const FileExtent& file);
 // The root of an installed command table, or 0 when there is none.
 uint32_t CommandTableRoot(uint32_t table);

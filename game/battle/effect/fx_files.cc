@@ -6,12 +6,13 @@
 #include "game/battle/state/battle_files.h"
 #include "game/core/data/run_once.h"
 #include "game/model/instance/model_instance.h"
+#include "game/render/resources/loaded_file.h"
+#include "game/render/resources/loader_records.h"
 #include "game/render/resources/pool.h"
 #include "game/render/resources/reloc_file.h"
 #include "game/render/work/system_work_address.h"
 #include "game/render/work/system_work_lists.h"
 #include "game/services/loader/loader.h"
-#include "game/services/loader/loader_records.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -57,7 +58,7 @@ void EffectFilePrepare(FxFileTables& t) {
   const uint32_t data = BattleFileTake(t.file);
   if (data == 0u) return;
   const uint32_t handle = t.file;
-  const uint32_t size = LoaderHandleExtent(handle).size;
+  const uint32_t size = FileExtentAround(data).size;
   int32_t count = 0;
   if (!EffectFileAccepted(data, size, count) || count <= 0) {
     BattleFileDrop(t.file);

@@ -28,12 +28,13 @@
 #include "game/model/instance/model_instance.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/model/pose/world_walk.h"
+#include "game/render/resources/loaded_file.h"
+#include "game/render/resources/loader_records.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/proc_mesh.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
-#include "game/services/loader/loader_records.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -75,7 +76,7 @@ uint32_t FighterTableTake(rex::be<uint32_t>& word, int32_t player, const char* w
     BattleLog().error("battle: fighter {} has no {}", player, what);
     return 0;
   }
-  BattleDataPrepareLoaded(word);
+  BattleDataPrepareLoaded(data);
   return data;
 }
 
@@ -123,7 +124,7 @@ bool FighterFilesAdopt(FighterWork& f) {
   }
   f.motion_table = FighterTableTake(f.file_b, player, "motion table");
   const uint32_t commands = FighterTableTake(f.file_a, player, "second table");
-  const bool commands_sound = commands != 0u && CommandTableAccepted(commands, LoaderHandleExtent(f.file_a));
+  const bool commands_sound = commands != 0u && CommandTableAccepted(commands, FileExtentAround(commands));
   f.command.command_table = commands_sound ? commands : 0u;
   f.script_bank = FighterScriptTake(f.file_c, player);
   return f.motion_table != 0u && commands != 0u && f.script_bank != 0u;

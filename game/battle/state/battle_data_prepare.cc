@@ -8,7 +8,7 @@
 #include "game/battle/state/constants.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
-#include "game/services/loader/loader.h"
+#include "game/render/resources/loaded_file.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -156,8 +156,8 @@ int32_t BattleDataPrepare(uint32_t chunk, uint32_t bytes) {
   return static_cast<int32_t>(RunOnceWith("BattleDataPrepare", chunk, HandlerOf(span), bytes));
 }
 
-int32_t BattleDataPrepareLoaded(uint32_t handle) {
-  const LoadedExtent file = LoaderHandleExtent(handle);
+int32_t BattleDataPrepareLoaded(uint32_t data) {
+  const FileExtent file = FileExtentAround(data);
   return BattleDataPrepare(file.start, file.size);
 }
 

@@ -33,8 +33,9 @@ REX_DECLARE_GLOBAL(BattleDataTags, gBattleDataTags);
 // 1 after the chunk's handler ran, 0 when it was prepared already or is refused.
 // `bytes` is the count of bytes of its loaded file from the chunk on.
 int32_t BattleDataPrepare(uint32_t chunk, uint32_t bytes);
-// BattleDataPrepare on the whole file of a loader handle (a handle of no loaded file is refused).
-int32_t BattleDataPrepareLoaded(uint32_t handle);
+// BattleDataPrepare on the whole loaded file that starts at `data` (FileExtentAround; data in no
+// loaded file is refused).
+int32_t BattleDataPrepareLoaded(uint32_t data);
 // The handlers of the two forms, called with the chunk and its byte count; they
 // relocate, and record as prepared, only a chunk that passes its check.
 void BattleDataRelocateA(uint32_t chunk, uint32_t bytes);

@@ -3,16 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/model/model_log.h"
-#include "game/render/resources/pool.h"
-#include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
-
-FileExtent FileExtentAround(uint32_t address) {
-  const LoadedExtent loaded = LoaderDataAround(address);
-  if (loaded.size != 0) return {loaded.start, loaded.size};
-  const PoolExtent block = PoolBlockAround(address);
-  return {block.start, block.size};
-}
 
 FileRange::FileRange(uint32_t address) {
   const FileExtent extent = FileExtentAround(address);

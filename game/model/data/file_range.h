@@ -1,30 +1,21 @@
 // Checks of loaded model and motion files before the model code uses them.
-// Every address a file's records hold must lie inside the file: the bytes the
-// loader loaded, as its handle records them, or, for a file its owner took
-// over from a request without a handle, the pool block the owner holds. A
-// file that fails is refused whole, with a logged error naming it, and nothing
-// of it is used.
+// Every address a file's records hold must lie inside the file that holds it
+// (FileExtentAround: the bytes the loader loaded, as its handle records them,
+// or, for a file its owner took over from a request without a handle, the pool
+// block the owner holds). A file that fails is refused whole, with a logged
+// error naming it, and nothing of it is used.
 #pragma once
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
+#include "game/render/resources/loaded_file.h"
+
 class FileRefused : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// The first byte and byte count of a file.
-struct FileExtent {
-  uint32_t start = 0;
-  uint32_t size = 0;
-};
-// The file that holds `address`: the loaded file a handle of the loader holds
-// (LoaderDataAround), else the pool block in use that holds it (a file taken
-// over from its request is its owner's block, which the loader forgets); empty
-// when neither holds it.
-FileExtent FileExtentAround(uint32_t address);
 
 // The extent of the file that holds an address.
 class FileRange {

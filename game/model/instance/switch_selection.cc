@@ -2,6 +2,7 @@
 #include "game/model/data/model_check.h"
 #include "game/model/instance/model_instance.h"
 #include "game/model/model_log.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/render/resources/pool.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -23,7 +24,7 @@ bool HasNoSwitchTree(uint32_t file) {
 }  // namespace
 
 uint32_t SwitchSelectionCreate(uint32_t file, uint32_t buffer) {
-  if (PoolBlockAround(file).size != 0 && HasNoSwitchTree(file)) return 0;
+  if (FileExtentAround(file).size != 0 && HasNoSwitchTree(file)) return 0;
   if (!ModelFileAccepted(file, "SwitchSelectionCreate")) return 0;
   const int32_t count = rex::GuestPtr<ModelFile>(file)->switch_count;
   const uint32_t size = (static_cast<uint32_t>(count) + 1) * sizeof(SwitchSelectionEntry);

@@ -178,10 +178,11 @@ void RenderDrawUser(uint32_t renderer, uint32_t type, uint32_t count, uint32_t d
   gpu::GpuDrawVerticesUP(Device(renderer), type, tables::VertexCount(type, count), data, stride);
 }
 
-void RenderDrawIndexed(uint32_t renderer, uint32_t type, uint32_t holder, uint32_t a, uint32_t b, uint32_t count) {
+void RenderDrawIndexed(uint32_t renderer, uint32_t type, uint32_t holder, uint32_t start, uint32_t base,
+                       uint32_t count) {
   gpu::GpuSetControlFlag(Device(renderer), 0);
   gpu::GpuSetIndices(Device(renderer), holder == 0 ? 0 : uint32_t{rex::GuestPtr<RenderIndexBuffer>(holder)->buffer});
-  gpu::GpuDrawIndexedVertices(Device(renderer), type, a, b, tables::VertexCount(type, count));
+  gpu::GpuDrawIndexedVertices(Device(renderer), type, start, base, tables::VertexCount(type, count));
 }
 
 float RenderGetGamma(uint32_t renderer) {
@@ -498,10 +499,10 @@ uint32_t RendererTable() {
       Operation<&RenderCreateIndexBuffer>(kRenderSlotCreateIndexBuffer),
       Operation<&RenderCreateMatrixRing>(kRenderSlotCreateMatrixRing),
       Operation<&RenderGetCurrentDepthTarget>(kRenderSlotGetCurrentDepthTarget),
-      Operation<&RenderSetStreamSource>(kRenderSlotSetStreamSource),
-      Operation<&RenderDrawUser>(kRenderSlotDrawUser),
+      rex::Operation(kRenderSetStreamSource),
+      rex::Operation(kRenderDrawUser),
       Operation<&RenderGetGamma>(kRenderSlotGetGamma),
-      Operation<&RenderDrawIndexed>(kRenderSlotDrawIndexed),
+      rex::Operation(kRenderDrawIndexed),
       Operation<&RenderSetCullEnable>(kRenderSlotSetCullEnable),
       Operation<&RenderSetCullMode>(kRenderSlotSetCullMode),
       Operation<&RenderSetZEnable>(kRenderSlotSetZEnable),

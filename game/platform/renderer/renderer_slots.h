@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "rex/cpu/operation_table.h"
+
 enum RenderSlot : uint32_t {
   kRenderSlotDelete = 0,
   kRenderSlotWaitVblank = 1,  // free position
@@ -76,3 +78,14 @@ enum RenderSlot : uint32_t {
   kRenderSlotBindDepthTexture = 69,
   kRenderSlotCount = 70,
 };
+
+// The renderer's draw operations, the hops of a draw between its caller and the
+// graphics device, each slot named with the function the renderer's table holds
+// there (render_ops.cc); callers reach them through the table (rex::CallOperation).
+void RenderSetStreamSource(uint32_t renderer, uint32_t holder, uint32_t stride, uint32_t stream);
+void RenderDrawUser(uint32_t renderer, uint32_t type, uint32_t count, uint32_t data, uint32_t stride, uint32_t format);
+void RenderDrawIndexed(uint32_t renderer, uint32_t type, uint32_t holder, uint32_t start, uint32_t base,
+                       uint32_t count);
+inline constexpr rex::NamedSlot<&RenderSetStreamSource> kRenderSetStreamSource{kRenderSlotSetStreamSource};
+inline constexpr rex::NamedSlot<&RenderDrawUser> kRenderDrawUser{kRenderSlotDrawUser};
+inline constexpr rex::NamedSlot<&RenderDrawIndexed> kRenderDrawIndexed{kRenderSlotDrawIndexed};

@@ -67,15 +67,16 @@ REX_FUNC(VertexBuilderColour);
 REX_FUNC(VertexBuilderTexCoord);
 REX_FUNC(VertexBuilderNormal);
 
-REX_GLOBAL(rex::OperationTable<12>, gVertexBuilderTable);
+REX_GLOBAL(rex::OperationTable<kBuilderSlotCount>, gVertexBuilderTable);
 
 uint32_t VertexBuilderInit(uint32_t builder, uint32_t renderer_ref) {
   std::memset(static_cast<void*>(Builder(builder)), 0, sizeof(VertexBuilder));
-  Builder(builder)->table =
-      rex::FillOperationTable<&VertexBuilderDelete, &VertexBuilderBegin, &VertexBuilderEnd, &VertexBuilderVertexP,
-                              &VertexBuilderVertexPT, &VertexBuilderVertexPC, &VertexBuilderVertexPCT,
-                              &VertexBuilderVertexPNCT, &VertexBuilderPosition, &VertexBuilderColour,
-                              &VertexBuilderTexCoord, &VertexBuilderNormal>(gVertexBuilderTable);
+  Builder(builder)->table = rex::FillOperationTable(
+      gVertexBuilderTable,
+      {rex::Operation(kBuilderDelete), rex::Operation(kBuilderBegin), rex::Operation(kBuilderEnd),
+       rex::Operation(kBuilderVertexP), rex::Operation(kBuilderVertexPT), rex::Operation(kBuilderVertexPC),
+       rex::Operation(kBuilderVertexPCT), rex::Operation(kBuilderVertexPNCT), rex::Operation(kBuilderPosition),
+       rex::Operation(kBuilderColour), rex::Operation(kBuilderTexCoord), rex::Operation(kBuilderNormal)});
   SharedPtrAssign(builder + offsetof(VertexBuilder, renderer), renderer_ref);
   return builder;
 }
@@ -122,9 +123,9 @@ void VertexBuilderEnd(uint32_t builder) {
   const uint32_t type = VertexBuilderPrimitiveType(b->kind, b->shape);
   const int32_t count = VertexBuilderPrimitiveCount(type, b->vertex_count);
   if (count > 0 && b->vertex_data != 0) {
-    rex::GuestVirtualCall(b->renderer.object, kRenderSlotDrawUser, type, static_cast<uint32_t>(count),
-                          static_cast<uint32_t>(b->vertex_data), static_cast<uint32_t>(b->stride),
-                          static_cast<uint32_t>(b->format));
+    rex::CallOperation(b->renderer.object, kRenderDrawUser, type, static_cast<uint32_t>(count),
+                       static_cast<uint32_t>(b->vertex_data), static_cast<uint32_t>(b->stride),
+                       static_cast<uint32_t>(b->format));
   }
   b->vertex_data = 0;
   b->shape = 0;
@@ -149,32 +150,26 @@ void VertexBuilderTexCoord(uint32_t builder, float u, float v) {
 }
 
 void VertexBuilderVertexP(uint32_t builder, uint32_t position) {
-  rex::GuestVirtualCallExpecting<&VertexBuilderPosition>(builder, kBuilderPosition, position);
+  rex::CallOperationExpecting(builder, kBuilderPosition, position);
 }
 
 void VertexBuilderVertexPT(uint32_t builder, uint32_t position, float u, float v) {
-  rex::GuestVirtualCallExpecting<&VertexBuilderPosition>(builder, kBuilderPosition, position);
-  rex::GuestVirtualCallExpecting<&VertexBuilderTexCoord>(builder, kBuilderTexCoord, u, v);
+  rex::CallOperationExpecting(builder, kBuilderPosition, position);
+  rex::CallOperationExpecting(builder, kBuilderTexCoord, u, v);
 }
 
 void VertexBuilderVertexPC(uint32_t builder, uint32_t position, uint32_t colour) {
-  rex::GuestVirtualCallExpecting<&VertexBuilderPosition>(builder, kBuilderPosition, position);
-  rex::GuestVirtualCallExpecting<&VertexBuilderColour>(builder, kBuilderColour, colour);
+  rex::CallOperationExpecting(builder, kBuilderPosition, position);
+  rex::CallOperationExpecting(builder, kBuilderColour, colour);
 }
 
 void VertexBuilderVertexPCT(uint32_t builder, uint32_t position, uint32_t colour, float u, float v) {
-  rex::GuestVirtualCallExpecting<&VertexBuilderPosition>(builder, kBuilderPosition, position);
-  rex::GuestVirtualCallExpecting<&VertexBuilderColour>(builder, kBuilderColour, colour);
-  rex::GuestVirtualCallExpecting<&VertexBuilderTexCoord>(builder, kBuilderTexCoord, u, v);
+  rex::CallOperationExpecting(builder, kBuilderPosition, position);
+  rex::CallOperationExpecting(builder, kBuilderColour, colour);
+  rex::CallOperationExpecting(builder, kBuilderTexCoord, u, v);
 }
 
 namespace {
-
-// Whether slot `index` of the builder's table holds `Function`.
-template <auto Function>
-bool HoldsOwn(uint32_t builder, uint32_t index) {
-  return rex::GuestVirtualFunction(builder, index) == rex::GuestAddressOfFunction<Function>();
-}
 
 // A vertex's position, packed colour and texture coordinate as the arena holds them.
 struct PackedVertexPCT {
@@ -187,11 +182,10 @@ REX_CHECK_SIZE(PackedVertexPCT, 24);
 }  // namespace
 
 bool VertexBuilderAppendHost(uint32_t builder, std::span<const VertexBuilderHostVertex> vertices, bool textured) {
-  const bool own = HoldsOwn<&VertexBuilderPosition>(builder, kBuilderPosition) &&
-                   HoldsOwn<&VertexBuilderColour>(builder, kBuilderColour) &&
-                   (textured ? HoldsOwn<&VertexBuilderVertexPCT>(builder, kBuilderVertexPCT) &&
-                                   HoldsOwn<&VertexBuilderTexCoord>(builder, kBuilderTexCoord)
-                             : HoldsOwn<&VertexBuilderVertexPC>(builder, kBuilderVertexPC));
+  const bool own =
+      rex::HoldsOperation(builder, kBuilderPosition) && rex::HoldsOperation(builder, kBuilderColour) &&
+      (textured ? rex::HoldsOperation(builder, kBuilderVertexPCT) && rex::HoldsOperation(builder, kBuilderTexCoord)
+                : rex::HoldsOperation(builder, kBuilderVertexPC));
   VertexBuilder* b = Builder(builder);
   // A dropped primitive is left to the calls, which keep it dropped.
   if (!own || b->vertex_data == 0) return false;
@@ -221,8 +215,8 @@ bool VertexBuilderAppendHost(uint32_t builder, std::span<const VertexBuilderHost
 }
 
 void VertexBuilderVertexPNCT(uint32_t builder, uint32_t position, uint32_t normal, uint32_t colour, float u, float v) {
-  rex::GuestVirtualCallExpecting<&VertexBuilderPosition>(builder, kBuilderPosition, position);
+  rex::CallOperationExpecting(builder, kBuilderPosition, position);
   VertexBuilderNormal(builder, normal);
-  rex::GuestVirtualCallExpecting<&VertexBuilderColour>(builder, kBuilderColour, colour);
-  rex::GuestVirtualCallExpecting<&VertexBuilderTexCoord>(builder, kBuilderTexCoord, u, v);
+  rex::CallOperationExpecting(builder, kBuilderColour, colour);
+  rex::CallOperationExpecting(builder, kBuilderTexCoord, u, v);
 }

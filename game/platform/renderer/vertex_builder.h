@@ -11,6 +11,7 @@
 
 #include "game/core/resources/shared_ref.h"
 #include "rex/base/byte_order.h"
+#include "rex/cpu/operation_table.h"
 
 struct VertexBuilder {
   rex::be<uint32_t> table;
@@ -36,19 +37,6 @@ inline constexpr uint32_t kAttributeNormal = 0x08;
 inline constexpr uint32_t kAttributeColour = 0x10;
 inline constexpr uint32_t kAttributeTexCoord = 0x20;
 
-// Builder operations by slot.
-inline constexpr uint32_t kBuilderBegin = 1;
-inline constexpr uint32_t kBuilderEnd = 2;
-inline constexpr uint32_t kBuilderVertexP = 3;
-inline constexpr uint32_t kBuilderVertexPT = 4;
-inline constexpr uint32_t kBuilderVertexPC = 5;
-inline constexpr uint32_t kBuilderVertexPCT = 6;
-inline constexpr uint32_t kBuilderVertexPNCT = 7;
-inline constexpr uint32_t kBuilderPosition = 8;
-inline constexpr uint32_t kBuilderColour = 9;
-inline constexpr uint32_t kBuilderTexCoord = 10;
-inline constexpr uint32_t kBuilderNormal = 11;
-
 // `renderer_ref` is the address of a shared reference to the renderer; the builder keeps a use of it.
 uint32_t VertexBuilderInit(uint32_t builder, uint32_t renderer_ref);
 void VertexBuilderDestroy(uint32_t builder);
@@ -65,6 +53,22 @@ void VertexBuilderVertexPT(uint32_t builder, uint32_t position, float u, float v
 void VertexBuilderVertexPC(uint32_t builder, uint32_t position, uint32_t colour);
 void VertexBuilderVertexPCT(uint32_t builder, uint32_t position, uint32_t colour, float u, float v);
 void VertexBuilderVertexPNCT(uint32_t builder, uint32_t position, uint32_t normal, uint32_t colour, float u, float v);
+
+// The builder's operations by slot, each named with the function its table holds
+// there; callers reach them through the table (rex::CallOperation).
+inline constexpr rex::NamedSlot<&VertexBuilderDelete> kBuilderDelete{0};
+inline constexpr rex::NamedSlot<&VertexBuilderBegin> kBuilderBegin{1};
+inline constexpr rex::NamedSlot<&VertexBuilderEnd> kBuilderEnd{2};
+inline constexpr rex::NamedSlot<&VertexBuilderVertexP> kBuilderVertexP{3};
+inline constexpr rex::NamedSlot<&VertexBuilderVertexPT> kBuilderVertexPT{4};
+inline constexpr rex::NamedSlot<&VertexBuilderVertexPC> kBuilderVertexPC{5};
+inline constexpr rex::NamedSlot<&VertexBuilderVertexPCT> kBuilderVertexPCT{6};
+inline constexpr rex::NamedSlot<&VertexBuilderVertexPNCT> kBuilderVertexPNCT{7};
+inline constexpr rex::NamedSlot<&VertexBuilderPosition> kBuilderPosition{8};
+inline constexpr rex::NamedSlot<&VertexBuilderColour> kBuilderColour{9};
+inline constexpr rex::NamedSlot<&VertexBuilderTexCoord> kBuilderTexCoord{10};
+inline constexpr rex::NamedSlot<&VertexBuilderNormal> kBuilderNormal{11};
+inline constexpr uint32_t kBuilderSlotCount = 12;
 
 // A vertex given from the host: position, packed colour and texture coordinate.
 struct VertexBuilderHostVertex {

@@ -37,15 +37,15 @@ void PrimSetConstants(uint32_t device, uint32_t start, uint32_t count, uint32_t 
 
 void PrimDrawScreenQuad() {
   const uint32_t quad = QuadComponent();
-  rex::GuestVirtualCall(quad, kBuilderBegin, kShapeStrip, kKindTriangles);
+  rex::CallOperation(quad, kBuilderBegin, kShapeStrip, kKindTriangles);
   rex::GuestLocal<rex::be<float>[3]> position;
   for (const Corner& corner : kScreenQuad) {
     (*position)[0] = corner.x;
     (*position)[1] = corner.y;
     (*position)[2] = 0.0f;
-    rex::GuestVirtualCall(quad, kBuilderVertexPT, position.address(), corner.u, corner.v);
+    rex::CallOperation(quad, kBuilderVertexPT, position.address(), corner.u, corner.v);
   }
-  rex::GuestVirtualCall(quad, kBuilderEnd);
+  rex::CallOperation(quad, kBuilderEnd);
 }
 
 REX_FUNC(PrimBindShader);

@@ -17,15 +17,15 @@ inline uint32_t PrimBuffer() { return gSystem->component_1.object; }
 // Starts collecting vertices: the begin's first word is the buffer's shape,
 // the second (the texture mode) its kind, so mode 1 collects triangles.
 inline void PrimBufferBegin(uint32_t first, uint32_t mode) {
-  rex::GuestVirtualCall(PrimBuffer(), kBuilderBegin, first, mode);
+  rex::CallOperation(PrimBuffer(), kBuilderBegin, first, mode);
 }
 inline void PrimBufferAddVertex(uint32_t position, uint32_t colour) {
-  rex::GuestVirtualCall(PrimBuffer(), kBuilderVertexPC, position, colour);
+  rex::CallOperation(PrimBuffer(), kBuilderVertexPC, position, colour);
 }
 inline void PrimBufferAddVertexUV(uint32_t position, uint32_t colour, float u, float v) {
-  rex::GuestVirtualCall(PrimBuffer(), kBuilderVertexPCT, position, colour, u, v);
+  rex::CallOperation(PrimBuffer(), kBuilderVertexPCT, position, colour, u, v);
 }
-inline void PrimBufferDraw() { rex::GuestVirtualCall(PrimBuffer(), kBuilderEnd); }
+inline void PrimBufferDraw() { rex::CallOperation(PrimBuffer(), kBuilderEnd); }
 
 // A renderer operation by its slot.
 template <typename Result = void, typename... Args>

@@ -69,7 +69,7 @@ void SetTexture(uint32_t renderer, uint32_t texture, uint32_t stage) {
   rex::GuestVirtualCall(renderer, kRenderSlotSetTexture, texture, stage);
 }
 void SetStream(uint32_t renderer, uint32_t buffer, uint32_t word, uint32_t stream) {
-  rex::GuestVirtualCall(renderer, kRenderSlotSetStreamSource, buffer, word, stream);
+  rex::CallOperation(renderer, kRenderSetStreamSource, buffer, word, stream);
 }
 // The texture object of a shared reference.
 uint32_t TextureOf(const SharedRef& reference) { return reference.object; }
@@ -337,9 +337,9 @@ void ModelDrawPart(uint32_t work, uint32_t mesh_data, uint32_t subset) {
         "not drawn",
         subset, static_cast<uint32_t>(sub->primitive_kind));
   } else {
-    rex::GuestVirtualCall(d.renderer, kRenderSlotDrawIndexed, type, static_cast<uint32_t>(d.geometry->index_buffer),
-                          static_cast<uint32_t>(sub->range_first), static_cast<uint32_t>(sub->range_second),
-                          static_cast<uint32_t>(sub->range_third));
+    rex::CallOperation(d.renderer, kRenderDrawIndexed, type, static_cast<uint32_t>(d.geometry->index_buffer),
+                       static_cast<uint32_t>(sub->range_first), static_cast<uint32_t>(sub->range_second),
+                       static_cast<uint32_t>(sub->range_third));
   }
   Unbind(d);
 }

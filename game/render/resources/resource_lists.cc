@@ -9,8 +9,8 @@
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/render/resources/model_mesh.h"
-#include "game/render/resources/pool.h"
 #include "game/render/resources/relocators.h"
 #include "game/render/resources/system_work_textures.h"
 #include "game/render/work/system_work.h"
@@ -85,13 +85,13 @@ void ForEachAddress(uint32_t array_at, uint32_t count_at, Visit visit) {
 // The model data a model file's nested list names. The files nested in a
 // model file run to the end of the file around them, so preparing one may have
 // written over the model file's list or another's header: every read stays
-// inside the pool block that holds the file, and only a nested block whose
+// inside the loaded file that holds the file, and only a nested block whose
 // geometry word lies inside it is visited.
 template <typename Visit>
 void ForEachNestedData(uint32_t model_file, Visit visit) {
-  const PoolExtent block = PoolBlockAround(model_file);
-  const auto inside = [&block](uint64_t at, uint32_t length) {
-    return at >= block.start && at + length <= uint64_t{block.start} + block.size;
+  const FileExtent file = FileExtentAround(model_file);
+  const auto inside = [&file](uint64_t at, uint32_t length) {
+    return at >= file.start && at + length <= uint64_t{file.start} + file.size;
   };
   if (!inside(model_file + 24, 8) || Load<uint32_t>(model_file + 28) == 0) return;
   const uint32_t list = Load<uint32_t>(model_file + 28);

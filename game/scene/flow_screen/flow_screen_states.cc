@@ -3,6 +3,7 @@
 
 #include "game/core/data/run_once.h"
 #include "game/core/steps/step_watch.h"
+#include "game/render/resources/loader_records.h"
 #include "game/scene/flow/constants.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
@@ -13,7 +14,6 @@
 #include "game/scene/flow_screen/flow_screen.h"
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/services/loader/file_words.h"
-#include "game/services/loader/loader_records.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/guest_call.h"

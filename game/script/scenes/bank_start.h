@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/services/loader/loader_records.h"
+#include "game/render/resources/loader_records.h"
 
 // The words a context is started with (its words +44 to +60).
 struct ScriptContextHooks {

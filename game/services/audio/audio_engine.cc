@@ -1,8 +1,8 @@
 #include "game/services/audio/audio_engine.h"
 
 #include "game/core/memory/mem_heap.h"
+#include "game/render/resources/loader_records.h"
 #include "game/services/audio/mono_effect.h"
-#include "game/services/loader/loader_records.h"
 #include "media/init/media_init.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "game/core/steps/step_watch.h"
+#include "game/render/resources/loader_records.h"
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_log.h"
-#include "game/services/loader/loader_records.h"
 
 uint32_t FileWordRequest(int32_t id, int32_t want_handle, std::string_view owner) {
   const uint32_t request = QVR1_STEP(LoaderRequest, id, 0u, want_handle);

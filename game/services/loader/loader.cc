@@ -19,8 +19,6 @@
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
-REX_GLOBAL(LoaderState, gLoader);
-
 namespace {
 
 constexpr uint32_t kTempBlockLine = 1956;
@@ -362,22 +360,6 @@ uint32_t LoaderTakeHandle(uint32_t request) {
   if (handle != 0) record.handle = 0u;
   LoaderClose(request, 0);
   return handle;
-}
-
-LoadedExtent LoaderHandleExtent(uint32_t handle) {
-  if (handle == 0) return {};
-  const LoadedData& loaded = LoadedDataAt(handle);
-  if (loaded.count <= 0 || loaded.state != kLoadDone || loaded.total_bytes <= 0) return {};
-  return {loaded.data, static_cast<uint32_t>(loaded.total_bytes.Get())};
-}
-
-LoadedExtent LoaderDataAround(uint32_t address) {
-  for (int32_t i = 0; i < gLoader->handles.count; ++i) {
-    const uint32_t handle = gLoader->handles.records + static_cast<uint32_t>(i) * sizeof(LoadedData);
-    const LoadedExtent extent = LoaderHandleExtent(handle);
-    if (extent.size != 0 && address >= extent.start && address - extent.start < extent.size) return extent;
-  }
-  return {};
 }
 
 void LoaderAdvance() {

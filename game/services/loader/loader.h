@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/services/loader/loader_records.h"
+#include "game/render/resources/loader_records.h"
 
 // Returns a LoadRequest, or kLoaderNoRecord when no record is free or the path does not fit.
 uint32_t LoaderRequestByName(uint32_t path, uint32_t destination, int32_t want_handle);
@@ -27,18 +27,6 @@ uint32_t LoaderFindData(uint32_t request);
 // closed all the same, when it holds no loaded data.
 uint32_t LoaderTakeHandle(uint32_t request);
 
-// A file the loader holds whole: its first byte and the byte count it loaded.
-struct LoadedExtent {
-  uint32_t start = 0;
-  uint32_t size = 0;
-};
-// The loaded file of a handle: its data and byte count once its load is done;
-// empty for handle 0, a released handle or a load still running. Every reader of a loaded file
-// bounds its reads by the extent of the handle it was given.
-LoadedExtent LoaderHandleExtent(uint32_t handle);
-// The loaded file that holds `address`: the data of a handle in use whose load
-// is done; empty when no loaded file holds it. Loaded files do not overlap.
-LoadedExtent LoaderDataAround(uint32_t address);
 // Stops the transfer in progress, waits for a running decompression, closes the
 // parked files, frees the buffers the loader owns and empties the pools and the
 // queue; a nonzero argument also empties the archive slots.

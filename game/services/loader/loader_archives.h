@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/services/loader/loader_records.h"
+#include "game/render/resources/loader_records.h"
 
 uint32_t LoaderOpenArchive(int32_t slot, uint32_t path, int32_t auto_close);
 uint32_t LoaderOpenArchiveSlot0(uint32_t path, int32_t auto_close);

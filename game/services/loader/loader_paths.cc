@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/core/data/path_map.h"
+#include "game/render/resources/loader_records.h"
 #include "game/services/loader/loader_log.h"
-#include "game/services/loader/loader_records.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"

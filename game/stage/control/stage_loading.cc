@@ -10,6 +10,7 @@
 #include "game/model/effect/glow_kind2.h"
 #include "game/model/effect/prim_create.h"
 #include "game/render/effect/prim_group.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/render/work/system_work.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/services/loader/loader.h"
@@ -75,7 +76,7 @@ bool StageDataBuild(uint32_t address) {
   }
   for (const uint32_t file : {1u, 2u, 0u}) {
     if (block.files[file] == 0) continue;
-    const uint32_t size = LoaderHandleExtent(block.handles[file]).size;
+    const uint32_t size = FileExtentAround(block.files[file]).size;
     if (EffectDataPrepare(block.files[file], size) == EffectDataOutcome::kRefused) {
       StageLog().error("stage {}: data file {} is refused; the stage is not installed",
                        static_cast<int32_t>(block.stage), static_cast<char>('A' + file));

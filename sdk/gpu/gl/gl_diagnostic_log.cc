@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "rex/cvar/runtime_flags.h"
 #include "rex/filesystem/executable_folder.h"
 #include "rex/logging/log.h"
@@ -35,6 +37,20 @@ void GlDiagnosticLog::Frame(const GlFrameCounters& counters, uint32_t draws, dou
   file_ << fmt::format("frame {}: draws {}, state changes {}, uploads {} ({} bytes), back end {:.3f} ms\n", frame_,
                        draws, counters.state_changes, counters.uploads, counters.upload_bytes, cpu_ms);
   file_.flush();
+}
+
+void GlProblemLog::Log(rex::log::Level level, fmt::string_view format, fmt::format_args args) {
+  fmt::memory_buffer buffer;
+  fmt::vformat_to(std::back_inserter(buffer), format, args);
+  const std::string_view text(buffer.data(), buffer.size());
+  if (logged_.contains(text)) return;
+  logged_.emplace(text);
+  if (level == rex::log::Level::kError) {
+    rex::log::Get("gpu").error("{}", text);
+  } else {
+    rex::log::Get("gpu").warn("{}", text);
+  }
+  diagnostics_.Problem(text);
 }
 
 void GlDiagnosticLog::Problem(std::string_view text) {

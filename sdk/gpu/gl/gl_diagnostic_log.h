@@ -3,13 +3,25 @@
 // (draws, state changes, uploads and the back end's time on the issuing
 // thread) and each of the back end's once-per-run problems as it is logged.
 // The file is started anew by the first frame a back end writes into it.
+//
+// The back end's problems go through its problem log: each text is logged once
+// a run, a fault at the error level and a drawing that only loses quality (it
+// is still drawn right) at the warning level, and written to the diagnostic
+// log. A problem met again costs no heap allocation: its text is formatted on
+// the stack and found among those logged.
 #pragma once
+
+#include <fmt/format.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
+#include <string>
 #include <string_view>
 
+#include "rex/logging/log.h"
 #include "sdk/gpu/gl/gl_state.h"
 
 namespace sdk::gpu {
@@ -32,6 +44,26 @@ class GlDiagnosticLog {
   bool started_ = false;  // the file was started anew by this back end
   bool failed_ = false;   // it could not be opened; logged once
   uint64_t frame_ = 0;
+};
+
+// On the GL thread only.
+class GlProblemLog {
+ public:
+  explicit GlProblemLog(GlDiagnosticLog& diagnostics) : diagnostics_(diagnostics) {}
+  template <typename... Args>
+  void Error(fmt::format_string<Args...> format, Args&&... args) {
+    Log(rex::log::Level::kError, format, fmt::make_format_args(args...));
+  }
+  template <typename... Args>
+  void Warn(fmt::format_string<Args...> format, Args&&... args) {
+    Log(rex::log::Level::kWarn, format, fmt::make_format_args(args...));
+  }
+
+ private:
+  void Log(rex::log::Level level, fmt::string_view format, fmt::format_args args);
+
+  GlDiagnosticLog& diagnostics_;
+  std::set<std::string, std::less<>> logged_;
 };
 
 }  // namespace sdk::gpu

@@ -22,6 +22,19 @@ bool GlFunctions::Load(rex::ui::GuestGlContext& context, std::string* error) {
     QVR1_GL_45_FUNCTIONS(QVR1_GL_LOAD_45)
 #undef QVR1_GL_LOAD_45
   }
+  if (major > 4 || (major == 4 && minor >= 3) || HasExtension("GL_KHR_debug")) {
+    bool complete = true;
+#define QVR1_GL_LOAD_DEBUG(type, name)                            \
+  name = reinterpret_cast<type>(context.ProcAddress("gl" #name)); \
+  complete = complete && name != nullptr;
+    QVR1_GL_DEBUG_FUNCTIONS(QVR1_GL_LOAD_DEBUG)
+#undef QVR1_GL_LOAD_DEBUG
+    if (!complete) {
+#define QVR1_GL_CLEAR_DEBUG(type, name) name = nullptr;
+      QVR1_GL_DEBUG_FUNCTIONS(QVR1_GL_CLEAR_DEBUG)
+#undef QVR1_GL_CLEAR_DEBUG
+    }
+  }
   if (major < 3 || (major == 3 && minor < 3)) {
     *error = "the GL context is version " + std::to_string(major) + "." + std::to_string(minor) + ", 3.3 is needed";
     return false;

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <GL/glcorearb.h>
+#include <fmt/format.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "rex/ui/guest_gl_context.h"
 
@@ -108,10 +111,18 @@ namespace sdk::gpu {
 // Entry points of OpenGL 4.5 only; null on a 3.3 context.
 #define QVR1_GL_45_FUNCTIONS(X) X(PFNGLCLIPCONTROLPROC, ClipControl) X(PFNGLCOPYIMAGESUBDATAPROC, CopyImageSubData)
 
+// The driver's debug output and object labels (GL 4.3 or GL_KHR_debug); all
+// null on a context without them.
+#define QVR1_GL_DEBUG_FUNCTIONS(X)                       \
+  X(PFNGLDEBUGMESSAGECALLBACKPROC, DebugMessageCallback) \
+  X(PFNGLDEBUGMESSAGECONTROLPROC, DebugMessageControl)   \
+  X(PFNGLOBJECTLABELPROC, ObjectLabel)
+
 struct GlFunctions {
 #define QVR1_GL_MEMBER(type, name) type name = nullptr;
   QVR1_GL_CORE_FUNCTIONS(QVR1_GL_MEMBER)
   QVR1_GL_45_FUNCTIONS(QVR1_GL_MEMBER)
+  QVR1_GL_DEBUG_FUNCTIONS(QVR1_GL_MEMBER)
 #undef QVR1_GL_MEMBER
   int major = 0;
   int minor = 0;
@@ -120,6 +131,15 @@ struct GlFunctions {
   // ones named in error.
   bool Load(rex::ui::GuestGlContext& context, std::string* error);
   bool HasExtension(const char* name) const;
+  // Names an object (made, not only named by glGen*) for the tools that show
+  // GL objects and for the driver's messages; nothing without labels.
+  template <typename... Args>
+  void Label(GLenum identifier, GLuint name, fmt::format_string<Args...> format, Args&&... args) const {
+    if (ObjectLabel == nullptr || name == 0) return;
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+    ObjectLabel(identifier, name, static_cast<GLsizei>(text.size()), text.data());
+  }
 };
 
 }  // namespace sdk::gpu

@@ -111,10 +111,10 @@ void SwapIndices(std::span<const uint8_t> guest, std::span<uint8_t> host, bool w
   }
 }
 
-std::vector<uint8_t> ExpandRectangleList(std::span<const uint8_t> vertices, uint32_t stride,
-                                         const GlVertexLayout& layout) {
-  std::vector<uint8_t> out;
-  if (stride == 0) return out;
+void ExpandRectangleList(std::span<const uint8_t> vertices, uint32_t stride, const GlVertexLayout& layout,
+                         std::vector<uint8_t>& out) {
+  out.clear();
+  if (stride == 0) return;
   const size_t rectangles = vertices.size() / stride / 3;
   out.resize(rectangles * 6 * stride);
   for (size_t r = 0; r < rectangles; ++r) {
@@ -140,7 +140,6 @@ std::vector<uint8_t> ExpandRectangleList(std::span<const uint8_t> vertices, uint
       }
     }
   }
-  return out;
 }
 
 std::optional<GLenum> PrimitiveOf(uint32_t primitive) {

@@ -46,8 +46,9 @@ void SwapIndices(std::span<const uint8_t> guest, std::span<uint8_t> host, bool w
 // A rectangle list (host-order vertices, three per rectangle) as triangles:
 // (v0, v1, v2) and (v2, v1, v3) with v3 = v1 + v2 - v0 in every attribute,
 // which keeps the first triangle's winding. A partial last rectangle is dropped.
-std::vector<uint8_t> ExpandRectangleList(std::span<const uint8_t> vertices, uint32_t stride,
-                                         const GlVertexLayout& layout);
+// `out` becomes the triangles' vertices; its storage is kept for the next list.
+void ExpandRectangleList(std::span<const uint8_t> vertices, uint32_t stride, const GlVertexLayout& layout,
+                         std::vector<uint8_t>& out);
 
 // The GL primitive of a device primitive; none for one GL cannot draw as given.
 std::optional<GLenum> PrimitiveOf(uint32_t primitive);

@@ -91,8 +91,12 @@ bool GlPrograms::Init(std::string* error) {
     return false;
   }
   present_ = Link(vertex, pixel, &log);
-  if (present_ == 0) *error = "the present pass does not link: " + log;
-  return present_ != 0;
+  if (present_ == 0) {
+    *error = "the present pass does not link: " + log;
+    return false;
+  }
+  gl_.Label(GL_PROGRAM, present_, "present pass");
+  return true;
 }
 
 std::optional<std::string> GlPrograms::ProgramSource(bool vertex, uint32_t number) {
@@ -152,6 +156,12 @@ GLuint GlPrograms::Get(uint32_t vertex_number, std::optional<uint32_t> pixel_num
   if (program == 0) {
     rex::ui::ReportGraphicsFailure(
         fmt::format("The programs {} do not link ({}); their draws are left out", name, log));
+    return program;
+  }
+  if (pixel_number) {
+    gl_.Label(GL_PROGRAM, program, "program (vertex {}, pixel {})", vertex_number, *pixel_number);
+  } else {
+    gl_.Label(GL_PROGRAM, program, "program (vertex {}, no pixel program)", vertex_number);
   }
   return program;
 }

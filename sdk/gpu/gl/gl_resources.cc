@@ -16,14 +16,13 @@
 namespace sdk::gpu {
 namespace {
 
-// Three frames' arenas of user vertices.
-constexpr uint32_t kRingBytes = 3u << 20;
-
 bool IsDepthFormat(uint32_t format) { return format == kDepthFormat24S8 || format == kDepthFormat24FS8; }
 
-// `rows` rows of `row` bytes, `pitch` apart in guest memory, packed tight; each 32-bit word swapped when asked.
-std::vector<uint8_t> PackedRows(uint32_t data, uint32_t pitch, uint32_t row, uint32_t rows, bool swap_words) {
-  std::vector<uint8_t> packed(static_cast<size_t>(row) * rows);
+// `rows` rows of `row` bytes, `pitch` apart in guest memory, packed tight into
+// `packed` (its storage kept from upload to upload); each 32-bit word swapped when asked.
+const std::vector<uint8_t>& PackedRows(uint32_t data, uint32_t pitch, uint32_t row, uint32_t rows, bool swap_words,
+                                       std::vector<uint8_t>& packed) {
+  packed.resize(static_cast<size_t>(row) * rows);
   for (uint32_t y = 0; y < rows; ++y) {
     const std::span<const uint8_t> source(rex::GuestPtr<uint8_t>(data + y * pitch), row);
     const std::span<uint8_t> target(packed.data() + static_cast<size_t>(y) * row, row);
@@ -44,10 +43,11 @@ bool IsWideColour(uint32_t format) {
 
 }  // namespace
 
-GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once, float max_anisotropy,
-                         uint32_t draw_scale, uint32_t frame_samples)
+GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, GlProblemLog& problems, bool mirror_once,
+                         float max_anisotropy, uint32_t draw_scale, uint32_t frame_samples)
     : gl_(gl),
       state_(state),
+      problems_(problems),
       mirror_once_(mirror_once),
       max_anisotropy_(max_anisotropy),
       draw_scale_(draw_scale),
@@ -58,9 +58,11 @@ GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirro
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gl_.Label(GL_TEXTURE, black_, "opaque black (an empty stage)");
   gl_.GenBuffers(1, &ring_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, ring_);
-  gl_.BufferData(GL_ARRAY_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
+  gl_.BufferData(GL_ARRAY_BUFFER, kStreamRingBytes, nullptr, GL_STREAM_DRAW);
+  gl_.Label(GL_BUFFER, ring_, "user vertex ring");
   gl_.GenFramebuffers(1, &read_framebuffer_);
   gl_.GenFramebuffers(1, &draw_framebuffer_);
 }
@@ -86,18 +88,11 @@ GlResources::~GlResources() {
   gl_.DeleteTextures(1, &black_);
 }
 
-void GlResources::LogOnce(const std::string& text) {
-  if (logged_.insert(text).second) rex::log::Get("gpu").error("{}", text);
-}
-
-void GlResources::WarnOnce(const std::string& text) {
-  if (logged_.insert(text).second) rex::log::Get("gpu").warn("{}", text);
-}
-
-void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels,
-                           uint32_t scale) {
+void GlResources::Allocate(GlTexture& entry, std::string_view what, uint32_t record, uint32_t width, uint32_t height,
+                           uint32_t format, uint32_t levels, uint32_t scale) {
   const std::optional<GlTextureFormat> f = TextureFormatOf(format);
-  if (entry.name == 0) gl_.GenTextures(1, &entry.name);
+  const bool made = entry.name == 0;
+  if (made) gl_.GenTextures(1, &entry.name);
   entry.width = width;
   entry.height = height;
   entry.format = format;
@@ -105,6 +100,7 @@ void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, ui
   entry.scale = scale;
   entry.depth = f && f->depth;
   state_.BindTexture(0, entry.name);
+  if (made) gl_.Label(GL_TEXTURE, entry.name, "{} 0x{:08X}", what, record);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
   const GLint w = static_cast<GLint>(width * scale), h = static_cast<GLint>(height * scale);
   entry.internal_format = f ? f->internal_format : IsWideColour(format) ? GL_RGBA16F : GL_RGBA8;
@@ -126,17 +122,17 @@ void GlResources::Allocate(GlTexture& entry, uint32_t width, uint32_t height, ui
   if (f) gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
 }
 
-bool GlResources::Upload(GlTexture& entry, const GpuTexture& texture) {
+bool GlResources::Upload(GlTexture& entry, uint32_t record, const GpuTexture& texture) {
   const uint32_t format = texture.format, width = texture.width, height = texture.height, levels = texture.levels;
   const std::optional<GlTextureFormat> f = TextureFormatOf(format);
   if (!f || f->depth) {
-    LogOnce(fmt::format("textures of format 0x{:08X} are not drawn", format));
+    problems_.Error("textures of format 0x{:08X} are not drawn", format);
     return false;
   }
   // The CPU's pixels replace a resolve's, at the guest size.
   if (entry.name == 0 || entry.width != width || entry.height != height || entry.format != format ||
       entry.levels != levels || entry.scale != 1) {
-    Allocate(entry, width, height, format, levels);
+    Allocate(entry, "texture", record, width, height, format, levels);
   }
   state_.BindTexture(0, entry.name);
   for (uint32_t level = 0; level < levels; ++level) {
@@ -146,14 +142,14 @@ bool GlResources::Upload(GlTexture& entry, const GpuTexture& texture) {
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (f->compressed) {
       // Rows of 4x4 blocks `pitch` apart, uploaded tight.
-      const std::vector<uint8_t> blocks =
-          PackedRows(data, layout.pitch, GpuRowBytes(format, layout.width), GpuRowCount(format, layout.height), false);
+      const std::vector<uint8_t>& blocks = PackedRows(data, layout.pitch, GpuRowBytes(format, layout.width),
+                                                      GpuRowCount(format, layout.height), false, packed_);
       gl_.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), f->internal_format, w, h, 0,
                                static_cast<GLsizei>(blocks.size()), blocks.data());
       state_.counters().Upload(blocks.size());
     } else if (f->swap_words) {
-      const std::vector<uint8_t> texels =
-          PackedRows(data, layout.pitch, layout.width * f->texel_bytes, layout.height, true);
+      const std::vector<uint8_t>& texels =
+          PackedRows(data, layout.pitch, layout.width * f->texel_bytes, layout.height, true, packed_);
       gl_.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, f->format, f->type, texels.data());
       state_.counters().Upload(texels.size());
     } else {
@@ -192,12 +188,12 @@ GLuint GlResources::SampledTexture(uint32_t texture) {
   GlTexture& entry = textures_[record];
   const uint32_t flushes = t->flushes;
   if (IsDepthFormat(t->format)) {
-    if (entry.name == 0) Allocate(entry, t->width, t->height, t->format);
+    if (entry.name == 0) Allocate(entry, "texture", record, t->width, t->height, t->format);
     return entry.name;
   }
   // A texture a resolve wrote keeps the GPU's pixels until the CPU flushes new ones.
   if (!entry.uploaded || flushes != entry.flushes) {
-    if (!Upload(entry, *t)) return black_;
+    if (!Upload(entry, record, *t)) return black_;
     entry.flushes = flushes;
   }
   return entry.name;
@@ -215,7 +211,7 @@ GlTexture* GlResources::ResolveDestination(uint32_t texture) {
   GlTexture& entry = textures_[record];
   if (entry.name == 0 || entry.width != t->width || entry.height != t->height || entry.format != t->format ||
       entry.levels != t->levels || entry.scale != draw_scale_) {
-    Allocate(entry, t->width, t->height, t->format, t->levels, draw_scale_);
+    Allocate(entry, "texture", record, t->width, t->height, t->format, t->levels, draw_scale_);
   }
   entry.flushes = t->flushes;
   entry.uploaded = true;
@@ -226,6 +222,7 @@ GlTexture* GlResources::ResolveDestination(uint32_t texture) {
 void GlResources::AllocateSamples(GlTexture& entry) {
   gl_.GenRenderbuffers(1, &entry.samples);
   gl_.BindRenderbuffer(GL_RENDERBUFFER, entry.samples);
+  gl_.Label(GL_RENDERBUFFER, entry.samples, "the samples of host texture {}", entry.name);
   gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(frame_samples_), entry.internal_format,
                                      static_cast<GLsizei>(entry.host_width()),
                                      static_cast<GLsizei>(entry.host_height()));
@@ -243,7 +240,8 @@ GlTexture* GlResources::SurfaceTexture(uint32_t surface) {
   const bool depth = IsDepthFormat(format) || format == kAliasColourFormat;
   GlTexture& entry = depth ? depth_by_base_[{s->edram_offset, s->width, s->height}] : surfaces_[surface];
   if (entry.name == 0) {
-    Allocate(entry, s->width, s->height, depth && !IsDepthFormat(format) ? kDepthFormat24S8 : format, 1, draw_scale_);
+    Allocate(entry, depth ? "depth surface" : "surface", surface, s->width, s->height,
+             depth && !IsDepthFormat(format) ? kDepthFormat24S8 : format, 1, draw_scale_);
     if (multisampled) AllocateSamples(entry);
   }
   return &entry;
@@ -269,10 +267,10 @@ GlTarget GlResources::Target(uint32_t colour, uint32_t depth) {
   target.multisampled = some_samples && all_samples;
   if (some_samples && !all_samples) {
     // Handled: both textures are drawn, the samples resolved first and brought up to date at their next draw.
-    WarnOnce(
-        fmt::format("the render target (0x{:08X}, 0x{:08X}) pairs a multisampled surface with a single-sampled "
-                    "one; it draws without multisampling",
-                    colour, depth));
+    problems_.Warn(
+        "the render target (0x{:08X}, 0x{:08X}) pairs a multisampled surface with a single-sampled one; it draws "
+        "without multisampling",
+        colour, depth);
   }
   const auto attach = [&](GLenum attachment, const GlTexture& texture) {
     if (target.multisampled) {
@@ -286,6 +284,7 @@ GlTarget GlResources::Target(uint32_t colour, uint32_t depth) {
   if (framebuffer == 0) {
     gl_.GenFramebuffers(1, &framebuffer);
     state_.BindFramebuffer(framebuffer);
+    gl_.Label(GL_FRAMEBUFFER, framebuffer, "target (0x{:08X}, 0x{:08X})", colour, depth);
     if (colour_texture != nullptr) {
       attach(GL_COLOR_ATTACHMENT0, *colour_texture);
     } else {
@@ -295,8 +294,8 @@ GlTarget GlResources::Target(uint32_t colour, uint32_t depth) {
     if (depth_texture != nullptr) attach(GL_DEPTH_STENCIL_ATTACHMENT, *depth_texture);
     const GLenum status = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-      LogOnce(fmt::format("the render target (0x{:08X}, 0x{:08X}) is not complete for GL (status 0x{:04X})", colour,
-                          depth, status));
+      problems_.Error("the render target (0x{:08X}, 0x{:08X}) is not complete for GL (status 0x{:04X})", colour, depth,
+                      status);
     }
   }
   target.framebuffer = framebuffer;
@@ -355,6 +354,8 @@ GLuint GlResources::Sampler(GlSamplerKey key, uint32_t levels) {
   }
   GLuint sampler = 0;
   gl_.GenSamplers(1, &sampler);
+  gl_.Label(GL_SAMPLER, sampler, "sampler (wrap 0x{:04X} 0x{:04X} 0x{:04X}, filter 0x{:04X} 0x{:04X}{})", key.wrap_s,
+            key.wrap_t, key.wrap_r, key.min_filter, key.mag_filter, key.anisotropic ? ", anisotropic" : "");
   gl_.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, key.wrap_s);
   gl_.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, key.wrap_t);
   gl_.SamplerParameteri(sampler, GL_TEXTURE_WRAP_R, key.wrap_r);
@@ -373,6 +374,8 @@ GLuint GlResources::VertexArray(uint32_t declaration, uint32_t stride, const GlV
   if (vertex_array != 0) return vertex_array;
   gl_.GenVertexArrays(1, &vertex_array);
   state_.BindVertexArray(vertex_array);
+  gl_.Label(GL_VERTEX_ARRAY, vertex_array, "user vertices of declaration 0x{:08X}, {} bytes apart", declaration,
+            stride);
   gl_.BindBuffer(GL_ARRAY_BUFFER, ring_);
   for (const GlAttribute& a : layout.attributes) {
     if (a.stream != 0) continue;
@@ -392,8 +395,9 @@ GLint GlResources::StreamVertices(std::span<const uint8_t> vertices, uint32_t st
   // Each draw starts at a whole vertex of the ring, so the vertex arrays never move.
   uint32_t offset = (ring_offset_ + stride - 1) / stride * stride;
   gl_.BindBuffer(GL_ARRAY_BUFFER, ring_);
-  if (offset + vertices.size() > kRingBytes) {
-    gl_.BufferData(GL_ARRAY_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);  // a fresh store; draws in flight keep theirs
+  if (offset + vertices.size() > kStreamRingBytes) {
+    gl_.BufferData(GL_ARRAY_BUFFER, kStreamRingBytes, nullptr,
+                   GL_STREAM_DRAW);  // a fresh store; draws in flight keep theirs
     offset = 0;
   }
   gl_.BufferSubData(GL_ARRAY_BUFFER, offset, static_cast<GLsizeiptr>(vertices.size()), vertices.data());

@@ -20,17 +20,21 @@
 #include <map>
 #include <set>
 #include <span>
-#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "sdk/gpu/gl/gl_diagnostic_log.h"
 #include "sdk/gpu/gl/gl_functions.h"
 #include "sdk/gpu/gl/gl_mappings.h"
 #include "sdk/gpu/gl/gl_state.h"
 #include "sdk/gpu/gpu_texture.h"
 
 namespace sdk::gpu {
+
+// The streaming ring of user vertices: three frames' arenas. A draw of more is left out.
+inline constexpr uint32_t kStreamRingBytes = 3u << 20;
 
 struct GlTexture {
   GLuint name = 0;
@@ -66,8 +70,8 @@ class GlResources {
   // Surfaces, and the textures resolves write, are `draw_scale` times their
   // guest size in each direction (the internal resolution scale). The frame's
   // surfaces draw with `frame_samples` samples (1: no multisampling).
-  GlResources(const GlFunctions& gl, GlStateShadow& state, bool mirror_once, float max_anisotropy, uint32_t draw_scale,
-              uint32_t frame_samples);
+  GlResources(const GlFunctions& gl, GlStateShadow& state, GlProblemLog& problems, bool mirror_once,
+              float max_anisotropy, uint32_t draw_scale, uint32_t frame_samples);
   ~GlResources();
 
   // The host texture a stage samples for a bound texture record (or a header
@@ -96,7 +100,7 @@ class GlResources {
   GLuint Sampler(GlSamplerKey key, uint32_t levels);
   // The vertex array reading the ring with `layout`, `stride` bytes apart.
   GLuint VertexArray(uint32_t declaration, uint32_t stride, const GlVertexLayout& layout);
-  // Copies host-order vertices into the ring; returns the first vertex's index there.
+  // Copies host-order vertices (at most kStreamRingBytes) into the ring; returns the first vertex's index there.
   GLint StreamVertices(std::span<const uint8_t> vertices, uint32_t stride);
   // Scratch framebuffers for copies.
   GLuint read_framebuffer() const { return read_framebuffer_; }
@@ -114,14 +118,11 @@ class GlResources {
   // The texture record a stage samples for a bound record or a header over one; 0 for none.
   static uint32_t SampledRecord(uint32_t texture);
   // Uploads every level of a texture record.
-  bool Upload(GlTexture& entry, const GpuTexture& texture);
+  bool Upload(GlTexture& entry, uint32_t record, const GpuTexture& texture);
   std::vector<uint8_t> ReadDepthAsGrey(const GlTexture& texture);
-  void Allocate(GlTexture& entry, uint32_t width, uint32_t height, uint32_t format, uint32_t levels = 1,
-                uint32_t scale = 1);
-  // Each text is logged once a run: a fault at the error level, a drawing that
-  // only loses quality (it is still drawn right) at the warning level.
-  void LogOnce(const std::string& text);
-  void WarnOnce(const std::string& text);
+  // Makes the host texture of a record (`what` names it in its label) at its size and format.
+  void Allocate(GlTexture& entry, std::string_view what, uint32_t record, uint32_t width, uint32_t height,
+                uint32_t format, uint32_t levels = 1, uint32_t scale = 1);
   // The 2-sample renderbuffer of a frame surface; its texels hold the pixels until the first draw.
   void AllocateSamples(GlTexture& entry);
   // Copies between a surface's samples and its texels: a resolve, or each texel into both its samples.
@@ -129,6 +130,7 @@ class GlResources {
 
   const GlFunctions& gl_;
   GlStateShadow& state_;
+  GlProblemLog& problems_;
   const bool mirror_once_;
   const float max_anisotropy_;
   const uint32_t draw_scale_;
@@ -146,7 +148,7 @@ class GlResources {
   std::map<std::pair<uint32_t, uint32_t>, GLuint> framebuffers_;
   std::vector<std::pair<GlSamplerKey, GLuint>> samplers_;
   std::map<std::pair<uint32_t, uint32_t>, GLuint> vertex_arrays_;
-  std::set<std::string> logged_;
+  std::vector<uint8_t> packed_;  // a texture level's texels as uploaded, kept from upload to upload
 };
 
 }  // namespace sdk::gpu

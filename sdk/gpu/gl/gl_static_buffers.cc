@@ -1,12 +1,9 @@
 #include "sdk/gpu/gl/gl_static_buffers.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cstring>
 #include <span>
 
-#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_objects.h"
 
@@ -17,10 +14,6 @@ GlStaticBuffers::~GlStaticBuffers() {
   for (auto& [key, vertex_array] : vertex_arrays_) gl_.DeleteVertexArrays(1, &vertex_array);
 }
 
-void GlStaticBuffers::LogOnce(const std::string& text) {
-  if (logged_.insert(text).second) rex::log::Get("gpu").error("{}", text);
-}
-
 GlStaticBuffers::Entry* GlStaticBuffers::Current(uint32_t record, bool indices) {
   if (!GpuIsLiveObject(record, indices ? GpuKind::kIndexBuffer : GpuKind::kBuffer)) return nullptr;
   const auto* b = rex::GuestPtr<GpuBuffer>(record);
@@ -29,34 +22,37 @@ GlStaticBuffers::Entry* GlStaticBuffers::Current(uint32_t record, bool indices) 
   if (entry.uploaded && entry.flushes == flushes) return &entry;
   const uint32_t length = b->length;
   const std::span<const uint8_t> guest(rex::GuestPtr<uint8_t>(b->header.data), length);
-  std::vector<uint8_t> host(length);
+  // The indices stay in their entry; vertices are swapped into storage kept from upload to upload.
+  std::vector<uint8_t>& host = indices ? entry.host : swapped_;
+  host.resize(length);
   if (indices) {
     SwapIndices(guest, host, b->format == kIndexFormat32);
   } else {
     SwapWords(guest, host);
   }
-  if (entry.name == 0) gl_.GenBuffers(1, &entry.name);
+  const bool made = entry.name == 0;
+  if (made) gl_.GenBuffers(1, &entry.name);
   // The copy target leaves the element binding of the vertex array in force alone.
   gl_.BindBuffer(GL_COPY_WRITE_BUFFER, entry.name);
+  if (made) gl_.Label(GL_BUFFER, entry.name, "{} 0x{:08X}", indices ? "index buffer" : "vertex buffer", record);
   gl_.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(host.size()), host.data(), GL_STATIC_DRAW);
   state_.counters().Upload(host.size());
   entry.flushes = flushes;
   entry.uploaded = true;
-  if (indices) entry.host = std::move(host);
   return &entry;
 }
 
 std::optional<GlIndexRange> GlStaticBuffers::Indices(uint32_t record, uint32_t start, uint32_t count) {
   Entry* entry = Current(record, true);
   if (entry == nullptr) {
-    LogOnce("an indexed draw without a live index buffer is left out");
+    problems_.Error("an indexed draw without a live index buffer is left out");
     return std::nullopt;
   }
   const bool wide = rex::GuestPtr<GpuBuffer>(record)->format == kIndexFormat32;
   const uint64_t size = wide ? 4 : 2;
   if ((uint64_t{start} + count) * size > entry->host.size()) {
-    LogOnce(fmt::format("an indexed draw of indices {}-{} reads past the {} bytes of index buffer 0x{:08X}; left out",
-                        start, uint64_t{start} + count, entry->host.size(), record));
+    problems_.Error("an indexed draw of indices {}-{} reads past the {} bytes of index buffer 0x{:08X}; left out",
+                    start, uint64_t{start} + count, entry->host.size(), record);
     return std::nullopt;
   }
   GlIndexRange range{.buffer = entry->name,
@@ -97,6 +93,8 @@ GLuint GlStaticBuffers::VertexArray(uint32_t declaration, const GlVertexLayout& 
   if (vertex_array != 0) return vertex_array;
   gl_.GenVertexArrays(1, &vertex_array);
   state_.BindVertexArray(vertex_array);
+  gl_.Label(GL_VERTEX_ARRAY, vertex_array, "streams 0x{:08X}, 0x{:08X} of declaration 0x{:08X}", streams[0].buffer,
+            streams[1].buffer, declaration);
   for (const GlAttribute& a : layout.attributes) {
     if (a.stream >= streams.size() || entries[a.stream] == nullptr) continue;
     const GlStreamBinding& stream = streams[a.stream];

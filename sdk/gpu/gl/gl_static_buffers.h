@@ -12,11 +12,10 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
-#include <string>
 #include <tuple>
 #include <vector>
 
+#include "sdk/gpu/gl/gl_diagnostic_log.h"
 #include "sdk/gpu/gl/gl_functions.h"
 #include "sdk/gpu/gl/gl_mappings.h"
 #include "sdk/gpu/gl/gl_state.h"
@@ -40,7 +39,8 @@ struct GlIndexRange {
 
 class GlStaticBuffers {
  public:
-  GlStaticBuffers(const GlFunctions& gl, GlStateShadow& state) : gl_(gl), state_(state) {}
+  GlStaticBuffers(const GlFunctions& gl, GlStateShadow& state, GlProblemLog& problems)
+      : gl_(gl), state_(state), problems_(problems) {}
   ~GlStaticBuffers();
 
   // The indices [start, start + count) of an index buffer record, uploaded when
@@ -68,13 +68,13 @@ class GlStaticBuffers {
   using ArrayKey = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
   // The entry of a buffer record of `kind`, its host buffer up to date; null when not live.
   Entry* Current(uint32_t record, bool indices);
-  void LogOnce(const std::string& text);
 
   const GlFunctions& gl_;
   GlStateShadow& state_;
+  GlProblemLog& problems_;
   std::map<uint32_t, Entry> buffers_;
   std::map<ArrayKey, GLuint> vertex_arrays_;
-  std::set<std::string> logged_;
+  std::vector<uint8_t> swapped_;  // a vertex buffer's host-order bytes as uploaded
 };
 
 }  // namespace sdk::gpu

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/render/resources/loader_records.h"
 #include "game/services/audio/mono_effect.h"
 #include "game/services/audio/mono_effect_registration.h"
-#include "game/services/loader/loader_records.h"
 #include "game/services/loader/loader_services.h"
 #include "media/output/sound_output.h"
 #include "rex/cpu/guest_call.h"

@@ -10,10 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "game/render/resources/loaded_file.h"
 #include "game/render/resources/pool.h"
 #include "game/services/loader/loader.h"
 #include "game/services/loader/loader_archives.h"
 #include "game/services/loader/loader_paths.h"
+#include "tests/game/render/game_pool.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/drive_until.h"
@@ -150,12 +152,12 @@ TEST_F(LoaderTest, HandlesAreSharedInEverySlotAndFreedAtZero) {
   EXPECT_EQ(gLoader->handles.taken, 0);
 }
 
-TEST_F(LoaderTest, AHandlesExtentIsTheBytesItWasLoadedWithOnlyWhileItHoldsThemWhole) {
-  const auto extent = [](uint32_t handle) {
-    const LoadedExtent loaded = LoaderHandleExtent(handle);
-    return std::pair{loaded.start, loaded.size};
+TEST_F(LoaderTest, TheFileAroundAnAddressIsTheBytesItWasLoadedWithOnlyWhileItHoldsThemWhole) {
+  const auto extent = [](uint32_t address) {
+    const FileExtent file = FileExtentAround(address);
+    return std::pair{file.start, file.size};
   };
-  EXPECT_EQ(extent(0), std::pair(0u, 0u)) << "no handle";
+  EXPECT_EQ(extent(0), std::pair(0u, 0u)) << "no file";
   const std::vector<uint8_t> payload = Pattern(5000, 9);
   OpenArchive(0, "data.afs", {qvr1::testing::CompressedFile(payload, 0x8000), Pattern(0x80001, 3)});
   const uint32_t packed = LoaderRequest(0, 0, 1);
@@ -163,23 +165,29 @@ TEST_F(LoaderTest, AHandlesExtentIsTheBytesItWasLoadedWithOnlyWhileItHoldsThemWh
   const uint32_t handle = LoadRequestAt(packed).handle;
   const uint32_t data = LoadedDataAt(handle).data;
   ASSERT_GT(PoolBlockSize(data), 5000u) << "the pool block runs past the decompressed bytes";
-  EXPECT_EQ(extent(handle), std::pair(data, 5000u));
+  EXPECT_EQ(extent(data), std::pair(data, 5000u));
+  EXPECT_EQ(extent(data + 4999), std::pair(data, 5000u)) << "an address inside the file";
   LoadRequestAt(packed).handle = 0;
   LoaderClose(packed, 0);
   LoaderReleaseData(handle);
-  EXPECT_EQ(extent(handle), std::pair(0u, 0u)) << "released";
+  EXPECT_EQ(extent(data), std::pair(0u, 0u)) << "released";
 
   // The next file takes the released handle, which still counts the last file's bytes while it loads.
   const uint32_t plain = LoaderRequest(1, 0, 1);
   Frame();
   ASSERT_EQ(LoadRequestAt(plain).state, kLoadIssued);
-  EXPECT_EQ(extent(LoadRequestAt(plain).handle), std::pair(0u, 0u)) << "a file still loading";
+  EXPECT_EQ(extent(LoadRequestAt(plain).data), std::pair(0u, 0u)) << "a file still loading";
   FramesUntilOut(plain);
   const uint32_t plain_handle = LoadRequestAt(plain).handle;
   const uint32_t loaded = LoadedDataAt(plain_handle).data;  // moved out of the temporary block
-  EXPECT_EQ(extent(plain_handle), std::pair(loaded, 0x80800u)) << "whole sectors";
+  EXPECT_EQ(extent(loaded + 0x80000), std::pair(loaded, 0x80800u)) << "whole sectors";
   LoaderClose(plain, 0);
-  EXPECT_EQ(extent(plain_handle), std::pair(0u, 0u)) << "closed with its request";
+  EXPECT_EQ(extent(loaded), std::pair(0u, 0u)) << "closed with its request";
+
+  // A file taken over without a handle is its owner's pool block.
+  const uint32_t owned = qvr1::testing::GamePool::Block(256);
+  EXPECT_EQ(extent(owned + 100), std::pair(owned, 256u));
+  PoolFree(owned);
 }
 
 TEST_F(LoaderTest, ACorruptEntryFailsOnlyItsRequest) {

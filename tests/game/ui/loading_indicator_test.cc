@@ -10,8 +10,8 @@
 
 #include "game/core/tasks/task_manager.h"
 #include "game/render/batch/screen_offset.h"
+#include "game/render/resources/loader_records.h"
 #include "game/services/input/pads.h"
-#include "game/services/loader/loader_records.h"
 #include "game/ui/transition/transition.h"
 #include "rex/base/byte_order.h"
 #include "rex/cpu/guest_call.h"

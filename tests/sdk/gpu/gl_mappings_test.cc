@@ -113,7 +113,8 @@ TEST(GlRectangleList, TheFourthCornerIsV1PlusV2MinusV0AndBothTrianglesWindAsTheF
                             {99, 99, {1, 1, 1, 1}, 9.0f, 9.0f}};  // a partial rectangle: dropped
   std::vector<uint8_t> bytes(sizeof(corners));
   std::memcpy(bytes.data(), corners, sizeof(corners));
-  const std::vector<uint8_t> out = ExpandRectangleList(bytes, sizeof(Corner), layout);
+  std::vector<uint8_t> out(3, 0xAA);  // what a last list left is replaced
+  ExpandRectangleList(bytes, sizeof(Corner), layout, out);
   ASSERT_EQ(out.size(), 6 * sizeof(Corner));
   std::vector<Corner> v(6);
   std::memcpy(v.data(), out.data(), out.size());

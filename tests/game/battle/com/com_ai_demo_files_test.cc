@@ -16,7 +16,9 @@
 #include "game/battle/command/command_nodes.h"
 #include "game/battle/command/command_state.h"
 #include "game/battle/state/battle_data_prepare.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/scene/flow/services/random_bits.h"
+#include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/com/com_ai_fixture.h"
 #include "tests/game/render/game_pool.h"
@@ -44,8 +46,8 @@ class ComAiDemoFilesTest : public qvr1::testing::ComAiTest {
     table_ = qvr1::testing::GamePool::Block(static_cast<uint32_t>(table.size()));
     std::memcpy(rex::GuestPtr<uint8_t>(table_), table.data(), table.size());
     handle_ = qvr1::testing::LoaderPools::Handle(1, table_, static_cast<uint32_t>(table.size()), true);
-    BattleDataPrepareLoaded(handle_);
-    ASSERT_TRUE(CommandTableAccepted(table_, LoaderHandleExtent(handle_)));
+    BattleDataPrepareLoaded(table_);
+    ASSERT_TRUE(CommandTableAccepted(table_, FileExtentAround(table_)));
     root_ = CommandTableRoot(table_);
     CommandState& c = Fighter(0).command;
     c.pad_slot = -1;

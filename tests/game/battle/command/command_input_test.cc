@@ -23,6 +23,7 @@
 #include "game/battle/fighter_core/constants.h"
 #include "game/battle/fighter_core/fighter_energy.h"
 #include "game/battle/fighter_core/fighter_skills.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/render/resources/pool.h"
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
@@ -114,7 +115,7 @@ class CommandInputTest : public qvr1::testing::FighterCoreTest {
     }
     rex::Store<uint32_t>(table + kCommandTableRoot, nodes_[0]);
     if (damage != nullptr) damage(nodes_);
-    const bool accepted = CommandTableAccepted(table, LoaderHandleExtent(file_->handle()));
+    const bool accepted = CommandTableAccepted(table, FileExtentAround(table));
     State().command_table = accepted ? table : 0u;
     CommandStateResetAll(StateAt());
     return table;

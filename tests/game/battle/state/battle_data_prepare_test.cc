@@ -70,16 +70,13 @@ class BattleDataPrepareTest : public qvr1::testing::GuestTest {
     pool_.reset();
     GuestTest::TearDown();
   }
-  struct Placed {
-    uint32_t chunk;
-    uint32_t handle;
-  };
   // The chunk as a loaded file of its own size in a pool block that runs past it.
-  static Placed Place(const ChunkBuilder& chunk) {
+  static uint32_t Place(const ChunkBuilder& chunk) {
     const uint32_t size = static_cast<uint32_t>(chunk.bytes.size());
     const uint32_t at = qvr1::testing::GamePool::Block(size + 64);
     std::memcpy(rex::GuestPtr<uint8_t>(at), chunk.bytes.data(), size);
-    return {at, qvr1::testing::LoaderPools::Handle(1, at, size, true)};
+    qvr1::testing::LoaderPools::Handle(1, at, size, true);
+    return at;
   }
   static uint32_t WordAt(uint32_t chunk, uint32_t at) { return rex::Load<uint32_t>(chunk + at); }
   static std::vector<uint8_t> Bytes(uint32_t chunk, size_t size) {
@@ -92,8 +89,8 @@ class BattleDataPrepareTest : public qvr1::testing::GuestTest {
 };
 
 TEST_F(BattleDataPrepareTest, FormAEntriesBecomeAddressesOnce) {
-  const auto [b, handle] = Place(FormA());
-  ASSERT_EQ(BattleDataPrepareLoaded(handle), 1);
+  const uint32_t b = Place(FormA());
+  ASSERT_EQ(BattleDataPrepareLoaded(b), 1);
   EXPECT_EQ(rex::Load<uint8_t>(b), '!');
   EXPECT_TRUE(PreparedBlockKnown(b));
   EXPECT_EQ(WordAt(b, 8), b + 16);
@@ -102,13 +99,13 @@ TEST_F(BattleDataPrepareTest, FormAEntriesBecomeAddressesOnce) {
   // The entry without offsets is 64 bytes long: the third entry's word is reached.
   EXPECT_EQ(WordAt(b, 216), b + 0x10);
   const std::vector<uint8_t> prepared = Bytes(b, 256);
-  EXPECT_EQ(BattleDataPrepareLoaded(handle), 0);
+  EXPECT_EQ(BattleDataPrepareLoaded(b), 0);
   EXPECT_EQ(Bytes(b, 256), prepared);
 }
 
 TEST_F(BattleDataPrepareTest, FormBLeavesZeroOffsetsZero) {
-  const auto [b, handle] = Place(FormB());
-  ASSERT_EQ(BattleDataPrepareLoaded(handle), 1);
+  const uint32_t b = Place(FormB());
+  ASSERT_EQ(BattleDataPrepareLoaded(b), 1);
   EXPECT_EQ(WordAt(b, 20), b + 32);
   EXPECT_EQ(WordAt(b, 28), b + 200);
   EXPECT_EQ(WordAt(b, 32), b + 48);
@@ -121,8 +118,8 @@ TEST_F(BattleDataPrepareTest, FormBLeavesZeroOffsetsZero) {
   EXPECT_EQ(WordAt(b, 156), 0u);
 
   ChunkBuilder no_further = FormB();
-  const auto [c, c_handle] = Place(no_further.Word(28, 0));
-  ASSERT_EQ(BattleDataPrepareLoaded(c_handle), 1);
+  const uint32_t c = Place(no_further.Word(28, 0));
+  ASSERT_EQ(BattleDataPrepareLoaded(c), 1);
   EXPECT_EQ(WordAt(c, 28), 0u);
 }
 
@@ -147,8 +144,8 @@ TEST_F(BattleDataPrepareTest, RefusesDamagedChunksUntouched) {
       {"form B list naming its own offset word", FormB().Word(16, 2).Word(20, 16)},
   };
   for (const Case& c : cases) {
-    const auto [b, handle] = Place(c.chunk);
-    EXPECT_EQ(BattleDataPrepareLoaded(handle), 0) << c.what;
+    const uint32_t b = Place(c.chunk);
+    EXPECT_EQ(BattleDataPrepareLoaded(b), 0) << c.what;
     EXPECT_EQ(Bytes(b, c.chunk.bytes.size()), c.chunk.bytes) << c.what;
     EXPECT_FALSE(PreparedBlockKnown(b)) << c.what;
   }
@@ -158,9 +155,9 @@ TEST_F(BattleDataPrepareTest, RefusesDamagedChunksUntouched) {
 TEST_F(BattleDataPrepareTest, RefusesAChunkArrivingMarkedPreparedUntouched) {
   for (ChunkBuilder chunk : {FormA(), FormB()}) {
     chunk.bytes[0] = '!';
-    const auto [b, handle] = Place(chunk);
+    const uint32_t b = Place(chunk);
     qvr1::testing::LogCapture log;
-    EXPECT_EQ(BattleDataPrepareLoaded(handle), 0);
+    EXPECT_EQ(BattleDataPrepareLoaded(b), 0);
     EXPECT_EQ(Bytes(b, chunk.bytes.size()), chunk.bytes);
     EXPECT_FALSE(PreparedBlockKnown(b));
     EXPECT_TRUE(log.ContainsPrefix("BattleDataPrepare: the file at")) << "the refusal is logged";
@@ -170,10 +167,10 @@ TEST_F(BattleDataPrepareTest, RefusesAChunkArrivingMarkedPreparedUntouched) {
 TEST_F(BattleDataPrepareTest, ComparesOnlyTheRegisteredTagsLength) {
   ChunkBuilder longer = FormB();
   std::memcpy(&longer.bytes[1], "BDB-12", 6);
-  EXPECT_EQ(BattleDataPrepareLoaded(Place(longer).handle), 1);
+  EXPECT_EQ(BattleDataPrepareLoaded(Place(longer)), 1);
   ChunkBuilder prepared("ZZZ", 64);
   prepared.bytes[0] = '!';
-  EXPECT_EQ(BattleDataPrepareLoaded(Place(prepared).handle), 0);
+  EXPECT_EQ(BattleDataPrepareLoaded(Place(prepared)), 0);
 }
 
 }  // namespace

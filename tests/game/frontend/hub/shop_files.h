@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "game/render/resources/loader_records.h"
 #include "game/render/resources/pool.h"
-#include "game/services/loader/loader_records.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/hub/hub_fixture.h"
 #include "tests/game/services/loader_pools.h"

@@ -10,9 +10,9 @@
 
 #include "game/core/tasks/stub_no_op.h"
 #include "game/frontend/resource_set/front_set_model_chain.h"
+#include "game/render/resources/loader_records.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/services/loader/loader_records.h"
 #include "tests/game/frontend/resource_set/resource_set_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/support/drive_until.h"

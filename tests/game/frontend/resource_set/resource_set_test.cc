@@ -9,9 +9,9 @@
 #include <iterator>
 
 #include "game/frontend/resource_set/front_set_leave.h"
+#include "game/render/resources/loader_records.h"
 #include "game/scene/flow/records/battle_pick.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/services/loader/loader_records.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/resource_set/resource_set_fixture.h"
 #include "tests/game/services/loader_counts.h"

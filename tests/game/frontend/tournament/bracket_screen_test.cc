@@ -11,7 +11,7 @@
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/transition_models/transition_draw.h"
 #include "game/frontend/transition_models/transition_models.h"
-#include "game/services/loader/loader_records.h"
+#include "game/render/resources/loader_records.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
 #include "tests/game/services/loader_counts.h"

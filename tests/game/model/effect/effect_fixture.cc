@@ -183,12 +183,12 @@ void EffectTest::SetUp() {
                             rex::Operation<&EffectTestBindShaderPair>(kRenderSlotBindShaderPair)});
   render().table = table;
 
-  const uint32_t quad_table = MemAlloc((kBuilderNormal + 1) * 4);
-  std::fill_n(rex::GuestPtr(quad_table), (kBuilderNormal + 1) * 4, uint8_t{0});
+  const uint32_t quad_table = MemAlloc(kBuilderSlotCount * 4);
+  std::fill_n(rex::GuestPtr(quad_table), kBuilderSlotCount * 4, uint8_t{0});
   rex::WriteOperationSlots(
-      {rex::GuestPtr<rex::be<uint32_t>>(quad_table), kBuilderNormal + 1},
-      {rex::Operation<&EffectTestQuadBegin>(kBuilderBegin), rex::Operation<&EffectTestQuadEnd>(kBuilderEnd),
-       rex::Operation<&EffectTestQuadVertex>(kBuilderVertexPT)});
+      {rex::GuestPtr<rex::be<uint32_t>>(quad_table), kBuilderSlotCount},
+      {rex::Operation<&EffectTestQuadBegin>(kBuilderBegin.index), rex::Operation<&EffectTestQuadEnd>(kBuilderEnd.index),
+       rex::Operation<&EffectTestQuadVertex>(kBuilderVertexPT.index)});
   const uint32_t quad = MemAlloc(16);
   rex::Store(quad, quad_table);
   gSystem->component_1.object = quad;

@@ -39,9 +39,9 @@ class VertexBuilderTest : public RendererTest {
     render().frame_arena[render().frame_index & 1] = {arena_, bytes, arena_};
   }
   void Strip(uint32_t vertices) {
-    rex::GuestVirtualCall(builder_, kBuilderBegin, kShapeStrip, kKindTriangles);
+    rex::CallOperation(builder_, kBuilderBegin, kShapeStrip, kKindTriangles);
     for (uint32_t k = 0; k < vertices; ++k) {
-      rex::GuestVirtualCall(builder_, kBuilderVertexPT, position_, 0.25f, 0.75f);
+      rex::CallOperation(builder_, kBuilderVertexPT, position_, 0.25f, 0.75f);
     }
   }
   const VertexBuilder& builder() { return *rex::GuestPtr<VertexBuilder>(builder_); }
@@ -65,7 +65,7 @@ TEST_F(VertexBuilderTest, FourVertexStripPacksPositionAndTexCoordsAndDrawsTwoTri
   EXPECT_EQ(rex::Load<float>(last + 12), 0.25f);
   EXPECT_EQ(rex::Load<float>(last + 16), 0.75f);
 
-  rex::GuestVirtualCall(builder_, kBuilderEnd);
+  rex::CallOperation(builder_, kBuilderEnd);
   const auto& commands = gpu::GpuFrameCommands(device_);
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].primitive, 6u);
@@ -94,7 +94,7 @@ TEST_F(VertexBuilderTest, PrimitiveTypesAndCounts) {
 
 TEST_F(VertexBuilderTest, TooFewVerticesDrawNothingButResetTheBuilder) {
   Strip(2);
-  rex::GuestVirtualCall(builder_, kBuilderEnd);
+  rex::CallOperation(builder_, kBuilderEnd);
   EXPECT_TRUE(gpu::GpuFrameCommands(device_).empty());
   EXPECT_EQ(builder().vertex_count, 0u);
   EXPECT_EQ(builder().vertex_data, 0u);
@@ -103,20 +103,20 @@ TEST_F(VertexBuilderTest, TooFewVerticesDrawNothingButResetTheBuilder) {
 TEST_F(VertexBuilderTest, AnExhaustedArenaDropsThePrimitiveWithoutWritingOutsideIt) {
   UseArena(48);  // room for two vertices of 20 bytes, not four
   Strip(4);
-  rex::GuestVirtualCall(builder_, kBuilderEnd);
+  rex::CallOperation(builder_, kBuilderEnd);
   EXPECT_TRUE(gpu::GpuFrameCommands(device_).empty());
   for (uint32_t k = 0; k < kGuard; ++k) ASSERT_EQ(rex::Load<uint8_t>(arena_ + 48 + k), 0xEEu) << k;
 
   UseArena(0x100);  // the next frame's arena has room again
   Strip(3);
-  rex::GuestVirtualCall(builder_, kBuilderEnd);
+  rex::CallOperation(builder_, kBuilderEnd);
   EXPECT_EQ(gpu::GpuFrameCommands(device_).size(), 1u);
 }
 
 TEST_F(VertexBuilderTest, CompositeVertexPacksAttributesInOrder) {
   const uint32_t colour = MemAlloc(4);
   rex::Store<uint32_t>(colour, 0x11223344);
-  rex::GuestVirtualCall(builder_, kBuilderBegin, kShapeList, kKindTriangles);
+  rex::CallOperation(builder_, kBuilderBegin, kShapeList, kKindTriangles);
   VertexBuilderVertexPNCT(builder_, position_, position_, colour, 0.5f, 0.5f);
   EXPECT_EQ(builder().stride, 36u);
   EXPECT_EQ(builder().format, 0x39u);
@@ -140,7 +140,7 @@ TEST_F(VertexBuilderTest, HostVerticesPackAsTheirCallsWould) {
     VertexBuilder state[2];
     for (int pass = 0; pass < 2; ++pass) {
       UseArena(0x100);
-      rex::GuestVirtualCall(builder_, kBuilderBegin, kShapeList, kKindTriangles);
+      rex::CallOperation(builder_, kBuilderBegin, kShapeList, kKindTriangles);
       if (pass == 0) {
         for (const VertexBuilderHostVertex& v : vertices) {
           rex::Store<float>(words, v.x);
@@ -148,9 +148,9 @@ TEST_F(VertexBuilderTest, HostVerticesPackAsTheirCallsWould) {
           rex::Store<float>(words + 8, v.z);
           rex::Store<uint32_t>(words + 12, v.colour);
           if (textured) {
-            rex::GuestVirtualCall(builder_, kBuilderVertexPCT, words, words + 12, v.u, v.v);
+            rex::CallOperation(builder_, kBuilderVertexPCT, words, words + 12, v.u, v.v);
           } else {
-            rex::GuestVirtualCall(builder_, kBuilderVertexPC, words, words + 12);
+            rex::CallOperation(builder_, kBuilderVertexPC, words, words + 12);
           }
         }
       } else {
@@ -159,7 +159,7 @@ TEST_F(VertexBuilderTest, HostVerticesPackAsTheirCallsWould) {
       state[pass] = builder();
       const uint8_t* data = rex::GuestPtr<uint8_t>(builder().vertex_data);
       bytes[pass].assign(data, data + 3 * builder().stride + kGuard);
-      rex::GuestVirtualCall(builder_, kBuilderEnd);
+      rex::CallOperation(builder_, kBuilderEnd);
     }
     EXPECT_EQ(bytes[1], bytes[0]);
     EXPECT_EQ(state[1].stride, state[0].stride);
@@ -176,8 +176,8 @@ TEST_F(VertexBuilderTest, HostVerticesPackAsTheirCallsWould) {
 TEST_F(VertexBuilderTest, HostVerticesAreRefusedWhereOnlyTheCallsAreRight) {
   const VertexBuilderHostVertex vertices[3] = {};
   const uint32_t own_table = builder().table;
-  const uint32_t replaced_table = MemAlloc(12 * 4);
-  std::memcpy(rex::GuestPtr<uint8_t>(replaced_table), rex::GuestPtr<uint8_t>(own_table), 12 * 4);
+  const uint32_t replaced_table = MemAlloc(kBuilderSlotCount * 4);
+  std::memcpy(rex::GuestPtr<uint8_t>(replaced_table), rex::GuestPtr<uint8_t>(own_table), kBuilderSlotCount * 4);
   struct Case {
     const char* name;
     uint32_t replaced_slot;  // 0: the builder's own table
@@ -185,17 +185,17 @@ TEST_F(VertexBuilderTest, HostVerticesAreRefusedWhereOnlyTheCallsAreRight) {
     bool begun;
     bool textured;
   } cases[] = {
-      {"position replaced", kBuilderPosition, 0x100, true, false},
-      {"colour replaced", kBuilderColour, 0x100, true, true},
-      {"texture coordinate replaced", kBuilderTexCoord, 0x100, true, true},
-      {"composite replaced", kBuilderVertexPC, 0x100, true, false},
+      {"position replaced", kBuilderPosition.index, 0x100, true, false},
+      {"colour replaced", kBuilderColour.index, 0x100, true, true},
+      {"texture coordinate replaced", kBuilderTexCoord.index, 0x100, true, true},
+      {"composite replaced", kBuilderVertexPC.index, 0x100, true, false},
       {"no room for the third", 0, 60, true, true},
       {"not begun", 0, 0x100, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UseArena(c.arena_bytes);
-    std::memcpy(rex::GuestPtr<uint8_t>(replaced_table), rex::GuestPtr<uint8_t>(own_table), 12 * 4);
+    std::memcpy(rex::GuestPtr<uint8_t>(replaced_table), rex::GuestPtr<uint8_t>(own_table), kBuilderSlotCount * 4);
     if (c.replaced_slot != 0) {
       rex::Store<uint32_t>(replaced_table + c.replaced_slot * 4, rex::GuestAddressOfFunction<&VertexBuilderNormal>());
     }

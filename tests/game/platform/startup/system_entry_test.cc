@@ -268,7 +268,7 @@ TEST_F(SystemEntryTest, InitBuildsTheSevenComponentsInOrderAndSharesThemWithTheG
   EXPECT_NE(r.depth_target.object, 0u);
 
   const auto* builder = rex::GuestPtr<VertexBuilder>(Component(system_, kSystemVertexBuilder));
-  EXPECT_EQ(rex::GuestVirtualFunction(Component(system_, kSystemVertexBuilder), kBuilderBegin),
+  EXPECT_EQ(rex::GuestVirtualFunction(Component(system_, kSystemVertexBuilder), kBuilderBegin.index),
             rex::GuestAddressOfFunction<&VertexBuilderBegin>());
   EXPECT_EQ(builder->renderer.object, renderer());
   const auto* registry = rex::GuestPtr<SharedRegistry>(Component(system_, kSystemRegistry));

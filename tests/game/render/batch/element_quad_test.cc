@@ -77,7 +77,6 @@ namespace {
 
 namespace gpu = sdk::gpu;
 
-constexpr uint32_t kBuilderSlots = 12;
 // Draw flags whose colour mode takes the batch colour, so a vertex shows it.
 constexpr uint32_t kBatchColourFlags = 0x100;
 // Element colour (1, 0.5, 0.25, 1) packed, and with its alpha halved.
@@ -110,13 +109,13 @@ class ElementQuadTest : public qvr1::testing::BatchTest {
   }
   // The builder keeps its operations; begin, end and the two vertex writers are recorded first.
   void RecordBuilderOperations() {
-    const uint32_t table = MemAlloc(4 * kBuilderSlots);
-    std::copy_n(rex::GuestPtr<uint8_t>(rex::Load<uint32_t>(builder_)), 4 * kBuilderSlots,
+    const uint32_t table = MemAlloc(4 * kBuilderSlotCount);
+    std::copy_n(rex::GuestPtr<uint8_t>(rex::Load<uint32_t>(builder_)), 4 * kBuilderSlotCount,
                 rex::GuestPtr<uint8_t>(table));
-    rex::Store(table + 4 * kBuilderBegin, rex::GuestAddressOfFunction<&ElementRecBegin>());
-    rex::Store(table + 4 * kBuilderEnd, rex::GuestAddressOfFunction<&ElementRecEnd>());
-    rex::Store(table + 4 * kBuilderVertexPC, rex::GuestAddressOfFunction<&ElementRecVertexPC>());
-    rex::Store(table + 4 * kBuilderVertexPCT, rex::GuestAddressOfFunction<&ElementRecVertexPCT>());
+    rex::Store(table + 4 * kBuilderBegin.index, rex::GuestAddressOfFunction<&ElementRecBegin>());
+    rex::Store(table + 4 * kBuilderEnd.index, rex::GuestAddressOfFunction<&ElementRecEnd>());
+    rex::Store(table + 4 * kBuilderVertexPC.index, rex::GuestAddressOfFunction<&ElementRecVertexPC>());
+    rex::Store(table + 4 * kBuilderVertexPCT.index, rex::GuestAddressOfFunction<&ElementRecVertexPCT>());
     rex::Store(builder_, table);
   }
   ShapeElement& Element() { return *rex::GuestPtr<ShapeElement>(element_); }

@@ -64,8 +64,8 @@ class PrimVertexTest : public qvr1::testing::RenderTest {
     std::fill_n(rex::GuestPtr(buffer_), 4 + 4 * kTableWords, uint8_t{0});
     const uint32_t table = buffer_ + 4;
     rex::Store(buffer_, table);
-    rex::Store(table + 4 * kBuilderVertexPC, rex::GuestAddressOfFunction<&BatchRecVertexPC>());
-    rex::Store(table + 4 * kBuilderVertexPCT, rex::GuestAddressOfFunction<&BatchRecVertexPCT>());
+    rex::Store(table + 4 * kBuilderVertexPC.index, rex::GuestAddressOfFunction<&BatchRecVertexPC>());
+    rex::Store(table + 4 * kBuilderVertexPCT.index, rex::GuestAddressOfFunction<&BatchRecVertexPCT>());
     gSystem->component_1.object = buffer_;
     work_ = MemAlloc(sizeof(SystemWork));
     std::fill_n(rex::GuestPtr(work_), sizeof(SystemWork), uint8_t{0});

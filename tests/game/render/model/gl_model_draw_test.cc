@@ -576,7 +576,7 @@ TEST_P(GlModelDrawTest, TexturedLitPartTakesStageZeroFromItsTextureSet) {
   UseOneColourTexture(0xFF60C0A0);
   ClearMain();
   Draw(Cube(0xFFFFFFFF), kLighting | kColourTerms);
-  const gpu::GpuCommand& draw = gpu::GpuFrameCommands(device_)[0];
+  const gpu::GpuCommand draw = gpu::GpuFrameCommands(device_)[0];
   EXPECT_EQ(ProgramOf(draw.pixel_shader), 7u) << "lit and textured, one light";
   EXPECT_EQ(draw.textures[0], objects_.front()) << "the set's entry 0 on stage 0";
   EndCase("textured lit cube");

@@ -163,8 +163,8 @@ class ModelPartDrawTest : public RendererTest {
   std::array<float, 4> Vs(int r) { return Row(device().vertex_constants[r]); }
   std::array<float, 4> Ps(int r) { return Row(device().pixel_constants[r]); }
   static std::array<float, 4> Row(const rex::be<float>* row) { return {row[0], row[1], row[2], row[3]}; }
-  const gpu::GpuCommand& OnlyDraw() {
-    const auto& commands = gpu::GpuFrameCommands(device_);
+  gpu::GpuCommand OnlyDraw() {
+    const std::vector<gpu::GpuCommand> commands = gpu::GpuFrameCommands(device_);
     EXPECT_EQ(commands.size(), 1u);
     return commands.back();
   }

@@ -13,6 +13,7 @@
 
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/render/resources/loader_records.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_setup.h"
 #include "game/scene/flow/records/game_state.h"
@@ -21,7 +22,6 @@
 #include "game/scene/flow_screen/flow_screen_parts.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/services/input/pads.h"
-#include "game/services/loader/loader_records.h"
 #include "game/sound/driver/volume_curve.h"
 #include "game/sound/library/core/sound_lib_params.h"
 #include "game/sound/sound_commands.h"

@@ -11,8 +11,8 @@
 
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/render/resources/loader_records.h"
 #include "game/script/flow/event_resources.h"
-#include "game/services/loader/loader_records.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "rex/cpu/registration.h"

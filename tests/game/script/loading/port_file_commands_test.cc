@@ -10,12 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "game/render/resources/loader_records.h"
 #include "game/script/engine/script_context.h"
 #include "game/script/engine/script_stack.h"
 #include "game/script/loading/port_file_commands.h"
 #include "game/script/resources/slot_tables.h"
 #include "game/services/input/vibration.h"
-#include "game/services/loader/loader_records.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/script_fixture.h"

@@ -16,6 +16,7 @@
 #include "game/model/data/model_file.h"
 #include "game/model/data/motion_file.h"
 #include "game/model/instance/model_instance.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/render/resources/pool.h"
 #include "game/render/work/system_work.h"
 #include "game/script/engine/script_context.h"
@@ -259,7 +260,7 @@ class DamagedFile {
 // track-state table, so no binding target and no instance; the valid file is
 // bound.
 TEST_F(ModelSetupTest, TrackedModelWithUnreadableSwitchNamesIsRefused) {
-  const LoadedExtent file = LoaderDataAround(tracked_);
+  const FileExtent file = FileExtentAround(tracked_);
   const Damage cases[] = {
       {"valid", {}},
       {"names word 0", {{tracked_ + 36, 0}}},

@@ -10,7 +10,7 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/system/notify_listener.h"
 #include "game/platform/system/system_object.h"
-#include "game/services/loader/loader_records.h"
+#include "game/render/resources/loader_records.h"
 #include "game/sound/stream_channels.h"
 #include "media/movie/movie_object.h"
 #include "media/movie/movie_players.h"

@@ -1,5 +1,8 @@
 // The resource loader's records in guest memory: load requests, the handles
 // through which loaded data is shared, the archive slots and the loader state.
+// The loader (game/services/loader) owns them; they are declared here, beside
+// the pool, because the extent of a loaded file (loaded_file.h) reads the
+// handles, and the render core's readers of loaded files ask it too.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,102 @@
+// Clears of the bound targets (always the whole surface) and resolves of a
+// target into a texture: a texel copy on the 4.5 path, a framebuffer blit on
+// the 3.3 path and between different scales or formats.
+#include <algorithm>
+
+#include "rex/memory/guest_access.h"
+#include "sdk/gpu/gl/gl_backend_internal.h"
+#include "sdk/gpu/gpu_device_internal.h"
+
+namespace sdk::gpu {
+namespace {
+
+float ArgbChannel(uint32_t colour, uint32_t shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; }
+
+}  // namespace
+
+void GlBackend::ClearTarget(uint32_t device, bool colour, const float rgba[4], bool depth, float depth_value,
+                            bool stencil, int stencil_value) {
+  const GpuDevice& d = DeviceRecord(device);
+  const GlTarget target = resources_->Target(d.render_targets[0], d.depth_stencil);
+  if (target.framebuffer == 0) return;
+  resources_->Drawing(target);
+  state_->OpenWrites();
+  state_->BindFramebuffer(target.framebuffer);
+  const bool has_colour = !target.depth_view && d.render_targets[0] != 0;
+  const bool has_depth = target.depth_view || d.depth_stencil != 0;
+  if (colour && has_colour) gl_.ClearBufferfv(GL_COLOR, 0, rgba);
+  if (!has_depth) return;
+  if (depth && stencil) {
+    gl_.ClearBufferfi(GL_DEPTH_STENCIL, 0, depth_value, stencil_value);
+  } else if (depth) {
+    gl_.ClearBufferfv(GL_DEPTH, 0, &depth_value);
+  } else if (stencil) {
+    gl_.ClearBufferiv(GL_STENCIL, 0, &stencil_value);
+  }
+}
+
+void GlBackend::Clear(uint32_t device, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
+  Timed timed(stats_);
+  DeleteReleased();
+  const float rgba[4] = {ArgbChannel(colour, 16), ArgbChannel(colour, 8), ArgbChannel(colour, 0),
+                         ArgbChannel(colour, 24)};
+  ClearTarget(device, (flags & 0xF) != 0, rgba, (flags & 16) != 0, std::clamp(depth, 0.0f, 1.0f), (flags & 32) != 0,
+              static_cast<int>(stencil & 0xFF));
+}
+
+void GlBackend::ClearColourTarget(uint32_t device, uint32_t colour) {
+  Timed timed(stats_);
+  float rgba[4];
+  for (uint32_t k = 0; k < 4; ++k) rgba[k] = std::clamp(rex::Load<float>(colour + 4 * k), 0.0f, 1.0f);
+  ClearTarget(device, true, rgba, false, 0, false, 0);
+}
+
+void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion& region, uint32_t texture) {
+  Timed timed(stats_);
+  DeleteReleased();
+  const GpuDevice& d = DeviceRecord(device);
+  const uint32_t surface = (flags & kResolveDepthFlag) != 0 ? d.depth_stencil : d.render_targets[0];
+  GlTexture* source = resources_->SurfaceTexture(surface);
+  GlTexture* destination = resources_->ResolveDestination(texture);
+  if (source == nullptr || destination == nullptr) {
+    problems_.Error("a resolve from 0x{:08X} into 0x{:08X} has no host source or destination", surface, texture);
+    return;
+  }
+  if (source->depth != destination->depth) {
+    problems_.Error("a resolve between depth and colour (0x{:08X} into 0x{:08X}) is left out", surface, texture);
+    return;
+  }
+  resources_->ResolveSamples(*source);
+  // The rectangle inside the source, moved to the point, inside the destination.
+  int32_t x0 = std::max(region.rect[0], 0), y0 = std::max(region.rect[1], 0);
+  int32_t x1 = std::min<int32_t>(region.rect[2], static_cast<int32_t>(source->width));
+  int32_t y1 = std::min<int32_t>(region.rect[3], static_cast<int32_t>(source->height));
+  const int32_t dx = region.point[0] - region.rect[0], dy = region.point[1] - region.rect[1];
+  x0 = std::max(x0, -dx), y0 = std::max(y0, -dy);
+  x1 = std::min<int32_t>(x1, static_cast<int32_t>(destination->width) - dx);
+  y1 = std::min<int32_t>(y1, static_cast<int32_t>(destination->height) - dy);
+  if (x0 >= x1 || y0 >= y1) return;
+  // The rectangles in host pixels: each side at its own scale.
+  const int32_t s = static_cast<int32_t>(source->scale), t = static_cast<int32_t>(destination->scale);
+  if (clip_control_ && source->internal_format == destination->internal_format && s == t) {
+    // A copy of the texels, no pass through the rasteriser.
+    gl_.CopyImageSubData(source->name, GL_TEXTURE_2D, 0, x0 * s, y0 * s, 0, destination->name, GL_TEXTURE_2D, 0,
+                         (x0 + dx) * s, (y0 + dy) * s, 0, (x1 - x0) * s, (y1 - y0) * s, 1);
+    return;
+  }
+  state_->OpenWrites();
+  const GLenum attachment = source->depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, resources_->read_framebuffer());
+  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, source->name, 0);
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resources_->draw_framebuffer());
+  gl_.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, destination->name, 0);
+  const GLbitfield mask = source->depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+  gl_.BlitFramebuffer(x0 * s, y0 * s, x1 * s, y1 * s, (x0 + dx) * t, (y0 + dy) * t, (x1 + dx) * t, (y1 + dy) * t, mask,
+                      GL_NEAREST);
+  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
+  gl_.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  state_->ForgetFramebuffer();
+}
+
+}  // namespace sdk::gpu
