@@ -244,7 +244,8 @@ std::vector<Moment> Moments() {
       {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
       // Game mode 1's opening event scene, its title card up.
       {"event_scene", {to_battle.front()}, 20},
-      {"battle", {to_battle.begin() + 1, to_battle.end()},
+      {"battle",
+       {to_battle.begin() + 1, to_battle.end()},
        // A second into the fight: both fighters and the HUD in view, the
        // computer's first moves drawn from the random numbers. The
        // README's picture.
