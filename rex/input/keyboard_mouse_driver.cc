@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rex/cvar/runtime_flags.h"
+#include "rex/ui/guest_frame_rate.h"
 
 namespace rex::input {
 namespace {
@@ -42,12 +43,35 @@ std::pair<int, int32_t> PressKey(const ui::VirtualKey& key) { return {static_cas
 
 bool KeyboardMouseDriver::IsDown(const std::string& key_name) const {
   std::optional<ui::VirtualKey> key = ui::ParseVirtualKey(key_name);
-  return key && pressed_.count(PressKey(*key)) != 0;
+  if (!key) return false;
+  const Key down = PressKey(*key);
+  return pressed_.contains(down) || taps_.contains(down);
+}
+
+void KeyboardMouseDriver::Press(const Key& key) {
+  // A held key's repeated presses are no new press.
+  if (pressed_.insert(key).second) unread_.insert(key);
+}
+
+void KeyboardMouseDriver::Release(const Key& key) {
+  pressed_.erase(key);
+  if (unread_.erase(key) != 0) taps_.insert_or_assign(key, Tap{ui::GuestFramesPresented(), std::nullopt});
+}
+
+void KeyboardMouseDriver::AdvanceTaps(uint64_t frame) {
+  std::erase_if(taps_, [&](const auto& entry) {
+    const Tap& tap = entry.second;
+    return tap.reported ? *tap.reported < frame : frame > tap.released + 1;
+  });
+  for (auto& [key, tap] : taps_) {
+    if (!tap.reported) tap.reported = frame;
+  }
 }
 
 uint32_t KeyboardMouseDriver::GetState(uint32_t user_index, X_INPUT_STATE* state) {
   if (user_index != 0 || !FLAGS_mnk_mode_storage_()) return X_ERROR_DEVICE_NOT_CONNECTED;
   std::lock_guard lock(mutex_);
+  AdvanceTaps(ui::GuestFramesPresented());
   X_INPUT_GAMEPAD pad;
   for (const ButtonBind& bind : kButtonBinds) {
     if (IsDown(bind.flag())) pad.buttons |= bind.button;
@@ -58,6 +82,7 @@ uint32_t KeyboardMouseDriver::GetState(uint32_t user_index, X_INPUT_STATE* state
   pad.thumb_ly = StickAxis(IsDown(FLAGS_keybind_lstick_down_storage_()), IsDown(FLAGS_keybind_lstick_up_storage_()));
   if (!(pad == last_)) ++packet_number_;
   last_ = pad;
+  unread_.clear();
   state->packet_number = packet_number_;
   state->gamepad = pad;
   return X_ERROR_SUCCESS;
@@ -72,20 +97,24 @@ void KeyboardMouseDriver::HandleEvent(const SDL_Event& event) {
   std::lock_guard lock(mutex_);
   switch (event.type) {
     case SDL_KEYDOWN:
-      pressed_.insert(PressKey(ui::KeyboardKey(event.key.keysym.sym)));
+      Press(PressKey(ui::KeyboardKey(event.key.keysym.sym)));
       break;
     case SDL_KEYUP:
-      pressed_.erase(PressKey(ui::KeyboardKey(event.key.keysym.sym)));
+      Release(PressKey(ui::KeyboardKey(event.key.keysym.sym)));
       break;
     case SDL_MOUSEBUTTONDOWN:
-      pressed_.insert({static_cast<int>(ui::VirtualKey::Device::kMouse), event.button.button});
+      Press({static_cast<int>(ui::VirtualKey::Device::kMouse), event.button.button});
       break;
     case SDL_MOUSEBUTTONUP:
-      pressed_.erase({static_cast<int>(ui::VirtualKey::Device::kMouse), event.button.button});
+      Release({static_cast<int>(ui::VirtualKey::Device::kMouse), event.button.button});
       break;
     case SDL_WINDOWEVENT:
       // Keys released while the window had no focus never report their release.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pressed_.clear();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        pressed_.clear();
+        unread_.clear();
+        taps_.clear();
+      }
       break;
     default:
       break;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <mutex>
 
@@ -13,6 +14,7 @@ double Seconds(FrameRateMeter::Clock::duration d) { return std::chrono::duration
 
 std::mutex g_guest_meter_mutex;
 FrameRateMeter g_guest_meter;
+std::atomic<uint64_t> g_guest_frames{0};
 
 }  // namespace
 
@@ -53,7 +55,10 @@ void NoteGuestFramePresented() {
   const auto now = FrameRateMeter::Clock::now();
   std::lock_guard lock(g_guest_meter_mutex);
   g_guest_meter.Note(now);
+  g_guest_frames.fetch_add(1, std::memory_order_release);
 }
+
+uint64_t GuestFramesPresented() { return g_guest_frames.load(std::memory_order_acquire); }
 
 double GuestFramesPerSecond() {
   const auto now = FrameRateMeter::Clock::now();

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class FrameRateMeter {
 
 // Notes a present of the guest's frame (the device's present, on the guest's thread).
 void NoteGuestFramePresented();
+// The guest's frames presented so far: a frame has passed between two reads that differ. Any thread.
+uint64_t GuestFramesPresented();
 // The game's frames a second now, and the intervals of its last frames (ms). Any thread.
 double GuestFramesPerSecond();
 std::vector<float> GuestFrameIntervalsMs();

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "tests/app/hung_test_deadline.h"
 #include "tests/app/walk_binds.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/program_link.h"
@@ -25,6 +26,9 @@ constexpr auto kWindowLimit = 120s;  // the game window appears after the game d
 constexpr auto kEndLimit = 30s;
 constexpr auto kToolLimit = 30s;
 constexpr const char* kFlowPrefix = "scene flow: ";
+// A step's deadline is its longest time at the game's full rate of sixty frames
+// a second; the walk waits as long as the same frames take at one a second.
+constexpr int kSlowestFrameRateFactor = 60;
 
 // The program's arguments: past the launcher, the keyboard as pad 0 with every
 // bind given (so that no saved setting moves a key), frames not tied to a
@@ -82,7 +86,9 @@ KeyWalk::~KeyWalk() {
 
 bool KeyWalk::Walk(std::span<const WalkStep> steps) {
   for (const WalkStep& step : steps) {
-    const Clock::time_point deadline = Clock::now() + step.deadline;
+    step_start_ = Clock::now();
+    const Clock::time_point deadline =
+        std::min(step_start_ + step.deadline * kSlowestFrameRateFactor, HungTestDeadline());
     const size_t step_start = at_;
     for (const std::string& button : step.buttons) {
       if (!Press(step, button, deadline)) return false;
@@ -123,28 +129,37 @@ bool KeyWalk::Press(const WalkStep& step, const std::string& button, Clock::time
     }
     focused_ = true;
   }
-  if (!KeyEvent("keydown", bind->x_key) || !WaitFor(step, PadEdge("presses", bind->game_bit), deadline)) return false;
+  // A button alone is tapped: its key goes down and up at once, and the
+  // keyboard's pad reports the tap for one frame, however slow the frames.
+  // A held button's key stays down until the second button's tap was read.
+  const bool hold = plus != std::string::npos;
+  const std::vector<std::string> down = hold ? std::vector<std::string>{"keydown", bind->x_key}
+                                             : std::vector<std::string>{"key", "--delay", "0", bind->x_key};
+  if (!Xdotool(down) || !WaitFor(step, PadEdge("presses", bind->game_bit), deadline)) return false;
   pressed_at_ = at_;
-  if (plus != std::string::npos && !Press(step, button.substr(plus + 1), deadline)) return false;
-  return KeyEvent("keyup", bind->x_key) && WaitFor(step, PadEdge("releases", bind->game_bit), deadline);
+  if (hold && (!Press(step, button.substr(plus + 1), deadline) || !Xdotool({"keyup", bind->x_key}))) return false;
+  return WaitFor(step, PadEdge("releases", bind->game_bit), deadline);
 }
 
-bool KeyWalk::KeyEvent(const char* action, const std::string& key) {
-  ProgramRun tool(QVR1_XDOTOOL, {action, key}, display_.display(), folder_.path());
+bool KeyWalk::Xdotool(const std::vector<std::string>& arguments) {
+  ProgramRun tool(QVR1_XDOTOOL, arguments, display_.display(), folder_.path());
   const std::optional<int> status = tool.WaitForExit(kToolLimit);
   if (status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) return true;
-  ADD_FAILURE() << "xdotool " << action << " " << key << " failed\n" << tool.output();
+  std::string command = "xdotool";
+  for (const std::string& argument : arguments) command += " " + argument;
+  ADD_FAILURE() << command << " failed\n" << tool.output();
   return false;
 }
 
 bool KeyWalk::WaitFor(const WalkStep& step, const std::string& message, Clock::time_point deadline) {
-  const auto left = std::chrono::ceil<std::chrono::seconds>(std::max(deadline - Clock::now(), Clock::duration{}));
   // A line of the log ends with its message: "... [category] [level] message".
-  if (const std::optional<size_t> found = run_->WaitForOutputAfter(at_, "] " + message + "\n", left)) {
+  if (const std::optional<size_t> found =
+          run_->WaitForOutputAfter(at_, "] " + message + "\n", SecondsLeftUntil(deadline))) {
     at_ = *found;
     return true;
   }
-  ADD_FAILURE() << "step \"" << step.what << "\": \"" << message << "\" did not come within " << step.deadline.count()
+  ADD_FAILURE() << "step \"" << step.what << "\": \"" << message << "\" did not come within "
+                << std::chrono::duration_cast<std::chrono::seconds>(deadline - step_start_).count()
                 << " s; the last scene flow state was \"" << LastFlowState() << "\"\n"
                 << run_->output();
   return false;

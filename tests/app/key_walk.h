@@ -4,13 +4,15 @@
 // server of its own, past the launcher, with the keyboard standing in for pad 0.
 // A walk is a table of
 // steps; each presses pad buttons in turn, named by their binds ("start", "a",
-// "down"), and then waits for a log line. A button counts as pressed once the
-// game's pad read logged its press, and the key is released once the read
-// logged its release, so that no press is lost on a loaded machine however
-// slowly the frames come.
+// "down"), and then waits for a log line. A button is tapped (its key goes
+// down and up in one go), which the keyboard's pad reports down for one frame
+// however slowly the frames come, so that the game's repeat of a held button
+// never fires; the walk goes on once the game's pad read logged its press and
+// its release.
 //
 // The walk fails (as a test failure) on a step whose line does not come by its
-// deadline, naming the step and the last scene flow state; on any line logged
+// deadline, naming the step and the last scene flow state: a safety net that
+// ends a hung walk, large enough for a game drawing one frame a second; on any line logged
 // at the error level or above; and, when it ends, on a program that does not
 // exit cleanly after SIGTERM.
 #pragma once
@@ -33,8 +35,11 @@ struct WalkStep {
   std::string what;  // names the step in a failure
   // Pressed and released one after another; "y+right" holds Y down while Right is pressed and released.
   std::vector<std::string> buttons;
-  std::string line;               // a log message waited for, after the previous step's; none when empty
-  std::chrono::seconds deadline;  // for the presses and the line together
+  std::string line;  // a log message waited for, after the previous step's; none when empty
+  // The presses and the line together at most, at the game's full rate of 60
+  // frames a second; a walk outside the program waits as long as those frames
+  // take at one a second, within the test's limit (hung_test_deadline.h).
+  std::chrono::seconds deadline;
 };
 
 class KeyWalk {
@@ -68,7 +73,7 @@ class KeyWalk {
  private:
   void Start();
   bool Press(const WalkStep& step, const std::string& button, std::chrono::steady_clock::time_point deadline);
-  bool KeyEvent(const char* action, const std::string& key);
+  bool Xdotool(const std::vector<std::string>& arguments);
   // Waits for a line with the message up to the deadline: false (after a
   // failure naming the step) when it did not come.
   bool WaitFor(const WalkStep& step, const std::string& message, std::chrono::steady_clock::time_point deadline);
@@ -83,6 +88,7 @@ class KeyWalk {
   XvfbDisplay display_{XvfbDisplay::Use::kPrivateServer};
   std::unique_ptr<ProgramRun> run_;
   std::vector<std::string> allowed_errors_;
+  std::chrono::steady_clock::time_point step_start_;
   size_t at_ = 0;           // the output read so far: each wait looks past it
   size_t pressed_at_ = 0;   // the output read when the last press was seen
   size_t errors_seen_ = 0;  // the error lines already reported

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,6 +44,7 @@
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
 #include "tests/app/background_work.h"
+#include "tests/app/hung_test_deadline.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/launcher_play.h"
 #include "tests/app/picture_compare.h"
@@ -141,6 +143,10 @@ class FrameHold {
     std::lock_guard lock(mutex_);
     return held_;
   }
+  int frame() {
+    std::lock_guard lock(mutex_);
+    return frame_;
+  }
   void Release() {
     {
       std::lock_guard lock(mutex_);
@@ -200,6 +206,9 @@ class FrameHold {
 // press to its release, and from a release to the next key's press: enough for
 // every screen of the walk to take its input.
 constexpr int kFramesBeforeKeys = 30;
+// A step's deadline is its longest time at the game's full rate: its frames at sixty a second.
+constexpr int kFullFrameRate = 60;
+constexpr const char* kFlowPrefix = "scene flow: ";
 constexpr int kKeyDownFrames = 4;
 constexpr int kKeyUpFrames = 8;
 
@@ -245,7 +254,7 @@ class ProgramPictures {
   // Steps until the launcher's Play (Enter, queued) launches the game, and
   // releases Enter, so that the game does not find START held on the pad.
   bool Play() {
-    if (!StepUntil([&] { return log_.Contains(kModuleLaunch); }, Clock::now() + 120s)) {
+    if (!StepUntil([&] { return log_.Contains(kModuleLaunch); }, std::numeric_limits<int>::max())) {
       ADD_FAILURE() << "the launcher's Play did not launch the game";
       return false;
     }
@@ -273,36 +282,37 @@ class ProgramPictures {
   // Presses the step's buttons from the frame held (at the first step, the
   // game runs on from its start) and holds the frame `frames_after` its line.
   bool Walk(const WalkStep& step, int frames_after) {
-    const Clock::time_point deadline = Clock::now() + step.deadline;
+    const int last_frame = hold_.frame() + static_cast<int>(step.deadline.count()) * kFullFrameRate;
     for (const std::string& button : step.buttons) {
       const qvr1::testing::ButtonBind* bind = qvr1::testing::FindButtonBind(button);
       if (bind == nullptr) {
         ADD_FAILURE() << "step \"" << step.what << "\": no pad button is named \"" << button << "\"";
         return false;
       }
-      if (!Edge(step, *bind, SDL_KEYDOWN, "presses", kKeyDownFrames, deadline) ||
-          !Edge(step, *bind, SDL_KEYUP, "releases", kKeyUpFrames, deadline))
+      if (!Edge(step, *bind, SDL_KEYDOWN, "presses", kKeyDownFrames, last_frame) ||
+          !Edge(step, *bind, SDL_KEYUP, "releases", kKeyUpFrames, last_frame))
         return false;
     }
     hold_.HoldAtLine(step_, frames_after);
     hold_.Release();
-    if (StepUntil([&] { return hold_.held(); }, deadline)) return true;
+    if (StepUntil([&] { return hold_.held(); }, last_frame)) return true;
     ADD_FAILURE() << "step \"" << step.what << "\": \"" << step.line << "\" and the " << frames_after
-                  << " frames from it did not come within " << step.deadline.count() << " s";
+                  << " frames from it did not come by the game's frame " << last_frame << " (it is at frame "
+                  << hold_.frame() << "); the last scene flow state was \"" << LastFlowState() << "\"";
     return false;
   }
 
   // Queues the key's event while the game is held, lets the game run to the
   // frame `frames` later, and expects the pad read to have logged the edge.
   bool Edge(const WalkStep& step, const qvr1::testing::ButtonBind& bind, uint32_t type, const char* edge, int frames,
-            Clock::time_point deadline) {
+            int last_frame) {
     const std::string message = qvr1::testing::PadEdge(edge, bind.game_bit);
     const size_t before = log_.Count(message);
     QueueKey(type, bind.sdl_key);
     app_.StepFrame(nullptr);  // the window's events reach the keyboard's state
     hold_.HoldAfter(frames);
     hold_.Release();
-    if (!StepUntil([&] { return hold_.held(); }, deadline)) {
+    if (!StepUntil([&] { return hold_.held(); }, last_frame)) {
       ADD_FAILURE() << "step \"" << step.what << "\": the game did not run " << frames << " frames past the key's "
                     << (type == SDL_KEYDOWN ? "press" : "release");
       return false;
@@ -312,12 +322,22 @@ class ProgramPictures {
     return false;
   }
 
-  bool StepUntil(const std::function<bool()>& done, Clock::time_point deadline) {
+  // Steps the UI loop until `done`: false once the game is past `last_frame`,
+  // or when the test's limit ends a hung game (hung_test_deadline.h).
+  bool StepUntil(const std::function<bool()>& done, int last_frame) {
+    const Clock::time_point hung = qvr1::testing::HungTestDeadline();
     while (!done()) {
-      if (Clock::now() > deadline) return false;
+      if (hold_.frame() > last_frame || Clock::now() > hung) return false;
       app_.StepFrame(nullptr);
     }
     return true;
+  }
+
+  std::string LastFlowState() const {
+    const std::vector<std::string> messages = log_.MessagesFrom(0);
+    const auto last = std::find_if(messages.rbegin(), messages.rend(),
+                                   [](const std::string& message) { return message.starts_with(kFlowPrefix); });
+    return last == messages.rend() ? "none yet" : last->substr(std::string_view(kFlowPrefix).size());
   }
 
   Qvr1App& app_;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "rex/audio/audio_system.h"
+#include "tests/app/hung_test_deadline.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace qvr1::testing {
@@ -78,8 +79,8 @@ class SoundRecording {
   explicit SoundRecording(fs::path file);
   // The frames the driver has written so far.
   size_t Frames() const;
-  // Waits until `frames` are recorded or the limit passes.
-  void WaitFor(size_t frames, std::chrono::seconds limit) const;
+  // Waits until `frames` are recorded or the test's limit passes.
+  void WaitFor(size_t frames) const;
   std::vector<float> Mono() const;  // the mean of the two channels
 
  private:
@@ -97,9 +98,8 @@ size_t SoundRecording::Frames() const {
   return missing ? 0 : static_cast<size_t>(bytes) / kFrameBytes;
 }
 
-void SoundRecording::WaitFor(size_t frames, std::chrono::seconds limit) const {
-  for (const auto deadline = std::chrono::steady_clock::now() + limit;
-       Frames() < frames && std::chrono::steady_clock::now() < deadline;) {
+void SoundRecording::WaitFor(size_t frames) const {
+  for (const auto deadline = HungTestDeadline(); Frames() < frames && std::chrono::steady_clock::now() < deadline;) {
     std::this_thread::sleep_for(50ms);  // the driver writes a buffer every few milliseconds
   }
 }
@@ -157,7 +157,7 @@ void WalkAndHear(std::span<const WalkStep> steps, std::string WalkStep::*mark, s
     marks.emplace(step.*mark, recording.Frames());
   }
   const size_t end = recording.Frames() + kLastSceneFrames;
-  recording.WaitFor(end, 60s);
+  recording.WaitFor(end);
   walk.End();
   const std::vector<float> mono = recording.Mono();
   ASSERT_GE(mono.size(), end) << "the disk driver recorded too little";

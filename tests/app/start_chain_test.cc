@@ -12,20 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/hung_test_deadline.h"
 #include "tests/app/test_game_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 // Each visit of the start screen waits 900 paced frames (15 s) for its prompt
-// and each demo battle 1,900 (32 s); the two loops take about 135 s. A state
-// that does not follow the one before within the limit has stalled (the
-// longest step, a demo battle, takes about 35 s on an idle machine; the frames
-// are drawn by the software rasteriser, so on a machine busy with other tests,
-// as the whole suite's other programs keep it, the game can run at a tenth of
-// its pace).
-constexpr auto kStepLimit = 600s;
+// and each demo battle 1,900 (32 s); the two loops take about 135 s on an idle
+// machine. A state that does not follow the one before has stalled only when
+// the test's own limit ends the wait (hung_test_deadline.h): a loaded machine
+// runs the game's frames at any pace.
 constexpr int kLoops = 2;
 
 constexpr const char* kFlowPrefix = "scene flow: ";
@@ -101,7 +98,8 @@ TEST(ProgramStartChainTest, TheTestGameDataRunsTheStartChainAndTwoDemoLoopsWitho
   const std::vector<std::string> chain = Chain();
   size_t reached = 0;  // the states followed so far
   for (size_t at = 0; reached < chain.size(); ++reached) {
-    const std::optional<size_t> next = program.run().WaitForOutputAfter(at, chain[reached], kStepLimit);
+    const std::optional<size_t> next = program.run().WaitForOutputAfter(
+        at, chain[reached], qvr1::testing::SecondsLeftUntil(qvr1::testing::HungTestDeadline()));
     if (!next) break;
     at = *next;
   }

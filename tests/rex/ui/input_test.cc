@@ -8,6 +8,7 @@
 #include "rex/cvar/cvar.h"
 #include "rex/input/keyboard_mouse_driver.h"
 #include "rex/input/sdl_controller_driver.h"
+#include "rex/ui/guest_frame_rate.h"
 #include "rex/ui/windowed_app_context.h"
 
 namespace rex::input {
@@ -25,6 +26,13 @@ class InputTest : public ::testing::Test {
     context_.PumpEvents(0, [&](const SDL_Event& event) { driver.HandleEvent(event); });
   }
   static void Push(SDL_Event event) { SDL_PushEvent(&event); }
+  // A key's event as the window's event loop hands it over.
+  static void Key(InputDriver& driver, SDL_Keycode code, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = code;
+    driver.HandleEvent(event);
+  }
 
   ui::WindowedAppContext context_;
 };
@@ -150,8 +158,71 @@ TEST_F(InputTest, InjectedKeysDriveTheEmulatedControllerOnlyInKeyboardMouseMode)
   EXPECT_EQ(state.gamepad.buttons, X_INPUT_GAMEPAD_A | X_INPUT_GAMEPAD_X | X_INPUT_GAMEPAD_LEFT_SHOULDER);
   EXPECT_EQ(state.gamepad.thumb_ly, 32767);
   EXPECT_EQ(state.gamepad.thumb_lx, 0);
-  EXPECT_EQ(state.gamepad.right_trigger, 0);
+  EXPECT_EQ(state.gamepad.right_trigger, 255);  // tapped before the first read: seen for a frame
   EXPECT_EQ(driver.GetState(1, &state), X_ERROR_DEVICE_NOT_CONNECTED);
+}
+
+// The game reads the pad twice a frame; a frame ends with the guest's present.
+TEST_F(InputTest, AKeyTappedBetweenReadsIsSeenForOneWholeFrame) {
+  ASSERT_TRUE(cvar::SetFlagByName("mnk_mode", "true"));
+  KeyboardMouseDriver driver;
+  // The A button's key (default "J") is read in each frame, twice; "J" is
+  // tapped, or pressed and held, between frames as the steps say.
+  struct Step {
+    const char* what;
+    std::vector<bool> events;  // J down (true) or up (false), before the frame's reads
+    bool down;                 // J reported down by both reads of the frame
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> frames;
+  };
+  const Case cases[] = {
+      {"a tap", {{"tapped", {true, false}, true}, {"after", {}, false}}},
+      {"a held key",
+       {{"pressed", {true}, true}, {"held", {}, true}, {"released", {false}, false}, {"after", {}, false}}},
+      {"a key pressed and released over two frames", {{"pressed", {true}, true}, {"released", {false}, false}}},
+      {"two taps a frame apart",
+       {{"tapped", {true, false}, true}, {"tapped again", {true, false}, true}, {"after", {}, false}}},
+      {"two taps between the same reads", {{"tapped twice", {true, false, true, false}, true}, {"after", {}, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Step& frame : c.frames) {
+      SCOPED_TRACE(frame.what);
+      for (const bool down : frame.events) Key(driver, SDLK_j, down);
+      for (int read = 0; read < 2; ++read) {
+        X_INPUT_STATE state;
+        ASSERT_EQ(driver.GetState(0, &state), X_ERROR_SUCCESS);
+        EXPECT_EQ(state.gamepad.buttons, frame.down ? X_INPUT_GAMEPAD_A : 0) << "read " << read;
+      }
+      ui::NoteGuestFramePresented();
+    }
+  }
+}
+
+TEST_F(InputTest, ATapIsDroppedWhenNoReadComesInTimeOrTheWindowLosesTheFocus) {
+  ASSERT_TRUE(cvar::SetFlagByName("mnk_mode", "true"));
+  KeyboardMouseDriver driver;
+  X_INPUT_STATE state;
+  // Tapped while the keyboard is not read for two frames (a controller answers for user 0).
+  Key(driver, SDLK_j, true);
+  Key(driver, SDLK_j, false);
+  ui::NoteGuestFramePresented();
+  ui::NoteGuestFramePresented();
+  ASSERT_EQ(driver.GetState(0, &state), X_ERROR_SUCCESS);
+  EXPECT_EQ(state.gamepad.buttons, 0);
+
+  // Held and tapped, then the focus goes: neither is reported.
+  Key(driver, SDLK_k, true);  // b (default "K")
+  Key(driver, SDLK_j, true);
+  Key(driver, SDLK_j, false);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  driver.HandleEvent(focus);
+  ASSERT_EQ(driver.GetState(0, &state), X_ERROR_SUCCESS);
+  EXPECT_EQ(state.gamepad.buttons, 0);
 }
 
 TEST_F(InputTest, SystemAnswersFromTheFirstConnectedDriver) {
