@@ -21,9 +21,12 @@ StreamQueueWork& StreamQueueWorkOf(uint32_t task) {
 }
 
 // The channel is idle or at its play end, or its stream failed (logged), which the queue goes on from as from an end.
+// One refresh decides: the failure is asked only of a channel that reads failed, so that a stream ending between two
+// refreshes is seen over in the frame the queue counts it.
 bool StreamQueueChannelFree(int32_t channel) {
   const int32_t status = StreamRefreshStatus(channel);
-  return status == kMediaPlayerIdle || status == kMediaPlayerPlayEnd || StreamFailed(channel) != 0;
+  if (status == kMediaPlayerIdle || status == kMediaPlayerPlayEnd) return true;
+  return status == kMediaPlayerError && StreamFailed(channel) != 0;
 }
 
 }  // namespace
