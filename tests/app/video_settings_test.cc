@@ -178,7 +178,13 @@ ProgramProbes RunProgram(const VideoCase& c, const std::filesystem::path& root, 
     FLAGS_qvr1_swap_effect_storage_() = c.post_effect;
     FLAGS_qvr1_present_effect_storage_() = c.upscaler;
     FLAGS_qvr1_msaa_2x_storage_() = c.multisampled;
-    qvr1::testing::FrameHold hold(qvr1::testing::TheBootFrame());
+    // The boot frame, and for a case that reads the fight every frame from the
+    // fight's start: each is held until it was read, so that each frame read is
+    // a frame of its own, however the guest's frames and the window's paints
+    // fall under load (the window paints a frame again while the next is drawn).
+    qvr1::testing::FrameHold hold([&, boot = qvr1::testing::TheBootFrame()]() mutable {
+      return boot() || (c.reads_fight && log.Contains("battle: round phase fight"));
+    });
     app->presenter()->SetNewFrameListener([&] {
       context.Wake();
       hold.OnFrame();
@@ -190,9 +196,11 @@ ProgramProbes RunProgram(const VideoCase& c, const std::filesystem::path& root, 
     while (std::chrono::steady_clock::now() < deadline) {
       if (probes.read && (!c.reads_fight || probes.fight_frames == kFightFramesRead)) break;
       if (!hold.held()) {
-        const bool fighting = probes.read && c.reads_fight && log.Contains("battle: round phase fight");
-        app->StepFrame(fighting ? &shot : nullptr);
-        if (!fighting) continue;
+        app->StepFrame(nullptr);
+        continue;
+      }
+      if (probes.read) {
+        app->StepFrame(&shot);
         // The fight fades in from black over its first frames, whose edges show
         // faint pixels single-sampled too: a frame counts once the fighters'
         // brightest pixel holds from the frame before.
@@ -200,11 +208,13 @@ ProgramProbes RunProgram(const VideoCase& c, const std::filesystem::path& root, 
         const int brightest = fighters ? fighters->brightest : 0;
         const bool faded_in = brightest > 0 && std::abs(brightest - last_brightest) <= kSteadyBrightness;
         last_brightest = brightest;
-        if (!faded_in) continue;
-        ++probes.fight_frames;
-        const EdgePixels counted = BodyEdgePixels(shot, *fighters);
-        probes.edge_pixels.edges += counted.edges;
-        probes.edge_pixels.sharp += counted.sharp;
+        if (faded_in) {
+          ++probes.fight_frames;
+          const EdgePixels counted = BodyEdgePixels(shot, *fighters);
+          probes.edge_pixels.edges += counted.edges;
+          probes.edge_pixels.sharp += counted.sharp;
+        }
+        hold.Release();
         continue;
       }
       app->StepFrame(&shot);
