@@ -16,7 +16,7 @@
 #include "rex/cpu/guest_call.h"
 #include "tests/game/render/data_test_fixture.h"
 #include "tests/game/render/relocatable_files.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 
