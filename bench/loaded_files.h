@@ -23,7 +23,8 @@ namespace qvr1::bench {
 class PackageTextures {
  public:
   // `texture_pool` and `renderer` are the fixture's pool() and renderer.
-  PackageTextures(uint32_t texture_pool, uint32_t renderer) : registry_(SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)))) {
+  PackageTextures(uint32_t texture_pool, uint32_t renderer)
+      : registry_(SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)))) {
     gSystem->resource_holder.object = registry_;
     RunOnceTableFill();
     TextureWorkerPoolStart(texture_pool, renderer);
