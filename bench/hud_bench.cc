@@ -63,12 +63,10 @@ class HudFrameStage : public qvr1::testing::BatchTest {
  public:
   void Start() {
     SetUp();
-    files_set_up_.emplace(qvr1::bench::LoadedFiles::Sizes{.pool_bytes = kHudPoolBytes,
-                                                          .loader_requests = 16,
-                                                          .loader_handles = 16,
-                                                          .task_records = 64,
-                                                          .task_user_size = 64},
-                          pool(), renderer_);
+    files_set_up_.emplace(
+        qvr1::bench::LoadedFiles::Sizes{
+            .pool_bytes = kHudPoolBytes, .loader_requests = 16, .loader_handles = 16, .task_records = 64},
+        pool(), renderer_);
     for (const qvr1::testing::ImageWord& word : qvr1::testing::BattleImageWords()) {
       rex::Store<uint32_t>(word.address, word.value);
     }

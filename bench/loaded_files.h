@@ -42,10 +42,12 @@ class PackageTextures {
 
 class LoadedFiles {
  public:
+  // The game pool's bytes, the loader's request and handle records, the task records and their user bytes (by
+  // default what a front-end screen's set-up asks for).
   struct Sizes {
     uint32_t pool_bytes;
-    int32_t loader_requests, loader_handles;
-    int32_t task_records, task_user_size;
+    int32_t loader_requests = 64, loader_handles = 64;
+    int32_t task_records = 128, task_user_size = 64;
   };
   LoadedFiles(const Sizes& sizes, uint32_t texture_pool, uint32_t renderer)
       : pool_(sizes.pool_bytes),

@@ -104,12 +104,7 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
  public:
   void Start() {
     SetUp();
-    files_set_up_.emplace(qvr1::bench::LoadedFiles::Sizes{.pool_bytes = kLoadoutPoolBytes,
-                                                          .loader_requests = 64,
-                                                          .loader_handles = 64,
-                                                          .task_records = 128,
-                                                          .task_user_size = 64},
-                          pool(), renderer_);
+    files_set_up_.emplace(qvr1::bench::LoadedFiles::Sizes{.pool_bytes = kLoadoutPoolBytes}, pool(), renderer_);
     // A frame's scratch area and vertex arena as large as a whole frame of B needs.
     const uint32_t scratch = MemAlloc(kLoadoutScratchBytes);
     *gDrawScratch = {scratch, scratch + kLoadoutScratchBytes, scratch, scratch + kLoadoutScratchBytes};

@@ -88,12 +88,7 @@ class ResourceSetFrameStage : public qvr1::testing::BatchTest {
  public:
   void Start() {
     SetUp();
-    files_set_up_.emplace(qvr1::bench::LoadedFiles::Sizes{.pool_bytes = kResourceSetPoolBytes,
-                                                          .loader_requests = 64,
-                                                          .loader_handles = 64,
-                                                          .task_records = 128,
-                                                          .task_user_size = 64},
-                          pool(), renderer_);
+    files_set_up_.emplace(qvr1::bench::LoadedFiles::Sizes{.pool_bytes = kResourceSetPoolBytes}, pool(), renderer_);
     sound_.emplace(std::initializer_list<int32_t>{0});
     for (const qvr1::testing::ImageWord& word : qvr1::testing::ResourceSetImageWords()) {
       rex::Store<uint32_t>(word.address, word.value);

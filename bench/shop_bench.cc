@@ -67,13 +67,13 @@ constexpr uint32_t kShopPoolBytes = 0x2000000;
 // The frames checked before the timing, and the digest of their commands.
 constexpr int32_t kShopCheckedFrames = 4;
 constexpr uint64_t kShopFramesDigest = 0x342507E3D0BEC7E8ull;
+// A new record's fighters (0, 1, 4, 6 and 7), in whose categories the test game data's skills are drawn.
+constexpr uint32_t kShopFighters = 0xD3;
 
 [[noreturn]] void ShopBenchDie(const char* why) {
   std::fprintf(stderr, "shop bench: %s\n", why);
   std::exit(1);
 }
-// A new record's fighters (0, 1, 4, 6 and 7), in whose categories the test game data's skills are drawn.
-constexpr uint32_t kShopFighters = 0xD3;
 
 class ShopFrameStage : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
  public:
