@@ -69,10 +69,17 @@ uint32_t SineWave(uint32_t rate, double frequency) {
 struct Scene {
   uint32_t engine = 0;
   std::vector<uint32_t> waves;
+  std::vector<uint32_t> voices;  // in the order they were made: the master, the buses, the sources
 };
 
 uint32_t Call(uint32_t object, uint32_t slot, auto... arguments) {
   return rex::GuestVirtualCall<uint32_t>(object, slot, arguments...);
+}
+
+// The voices destroyed, the last made first, as the game leaves an engine, then the engine released.
+void ReleaseScene(const Scene& scene) {
+  for (auto voice = scene.voices.rbegin(); voice != scene.voices.rend(); ++voice) Call(*voice, kVoiceDestroy);
+  Call(scene.engine, kEngineRelease);
 }
 
 // Four one-channel submixes, each with a reverb.
@@ -98,6 +105,8 @@ Scene BuildScene(Style style) {
   scene.engine = Xa2Create(0, 0);
   const uint32_t master = Call(scene.engine, kEngineCreateMasteringVoice, 0u, 0u, 0u, 0u, 0u);
   const std::vector<uint32_t> buses = library_style ? ReverbBuses(scene.engine) : std::vector<uint32_t>{};
+  scene.voices.push_back(master);
+  scene.voices.insert(scene.voices.end(), buses.begin(), buses.end());
   const uint32_t matrix = Guest(6 * 4), send_level = Guest(4), filter = Guest(sizeof(Xa2FilterParameters));
   const float levels[6] = {0.8f, 0.5f, 0.3f, 0.0f, 0.2f, 0.1f};
   for (uint32_t i = 0; i < 6; ++i) rex::Store<float>(matrix + 4 * i, levels[i]);
@@ -115,6 +124,7 @@ Scene BuildScene(Style style) {
     const uint32_t word = Guest(4);
     Call(scene.engine, kEngineCreateSourceVoice, word, format, 0u, 4.0f, 0u, list, 0u);
     const uint32_t voice = rex::Load<uint32_t>(word);
+    scene.voices.push_back(voice);
     const uint32_t wave = SineWave(rate, 110.0 + 7.0 * v);
     scene.waves.push_back(wave);
     const uint32_t buffer = Guest(sizeof(Xa2Buffer));
@@ -145,7 +155,7 @@ void RenderSeconds(benchmark::State& state, Style style) {
     }
     benchmark::DoNotOptimize(block.data());
   }
-  Call(scene.engine, kEngineRelease);
+  ReleaseScene(scene);
 }
 
 void BM_EnginePlainMix(benchmark::State& state) { RenderSeconds(state, Style::kPlain); }
@@ -288,7 +298,7 @@ bool PeerMatchesEngine() {
       }
     }
   }
-  Call(scene.engine, kEngineRelease);
+  ReleaseScene(scene);
   if (differing != 0) std::fprintf(stderr, "audio mix bench: %u samples differ from the peer's\n", differing);
   return differing == 0;
 }

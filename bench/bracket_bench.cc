@@ -48,6 +48,7 @@
 #include "game/frontend/transition_models/transition_models.h"
 #include "game/platform/renderer/texture_pool.h"
 #include "game/render/resources/relocators.h"
+#include "game/scene/flow/services/random_bits.h"
 #include "game/services/effects/effect_tasks.h"
 #include "game/services/loader/file_words.h"
 #include "game/stage/control/effect_system.h"
@@ -78,6 +79,7 @@ class BracketFrameStage : public qvr1::testing::BracketScreenTest {
  public:
   void Start() {
     SetUp();
+    RandomSeedInit();
     // The test game data's files through the real loader, prepared by this program's own preparers, the packages'
     // images decoded by the texture workers; the game's stream channels for the announcer.
     rig_.OpenArchive(0, "data.afs", qvr1::testing::TestArchiveEntries("us"));

@@ -3,6 +3,14 @@
 // line and opaque to the optimiser (noipa), so that the direct call is a call
 // instruction into the same body the guest call reaches, not the body inlined
 // or folded into the loop.
+//
+// Measured pinned to one core of a 15-core machine shared with other builds
+// (load 52 to 62), five interleaved pairs of runs, each the median of five
+// repetitions: the call by address took 8.2 to 9.1 ns against 4.1 to 5.5 ns
+// direct (2.0x) while each call asked for the function table's instance (an
+// out-of-line call past its guard) and carried the map's lookup inline, so
+// that the call was not inlined into its caller; with the direct-indexed
+// ranges read without the instance, 6.3 to 6.6 ns (1.3x to 1.4x).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

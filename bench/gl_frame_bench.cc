@@ -357,6 +357,8 @@ int main(int argc, char** argv) {
   qvr1::bench::ErrorLines errors;
   g_errors = &errors;
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  // The frames want no sound: SDL's dummy output plays it on every machine alike, one with no audio device too.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   qvr1::testing::XvfbDisplay display(qvr1::testing::XvfbDisplay::Use::kPrivateServer);
   if (!display.ok()) {
     std::fprintf(stderr, "%s\n", display.error().c_str());

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/batch_frame_check.h"
+#include "bench/loaded_files.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/battle/fighter_core/fighter_skills.h"
@@ -38,11 +39,7 @@
 #include "game/battle/state/battle_work.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/platform/renderer/texture_pool.h"
-#include "game/platform/resources/shared_registry.h"
-#include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
-#include "game/render/resources/relocators.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
@@ -66,17 +63,13 @@ class HudFrameStage : public qvr1::testing::BatchTest {
  public:
   void Start() {
     SetUp();
-    PoolCreate(kHudPoolBytes);
-    loader_.emplace();
-    TaskSystemInit(64, 64);
+    files_set_up_.emplace(
+        qvr1::bench::LoadedFiles::Sizes{
+            .pool_bytes = kHudPoolBytes, .loader_requests = 16, .loader_handles = 16, .task_records = 64},
+        pool(), renderer_);
     for (const qvr1::testing::ImageWord& word : qvr1::testing::BattleImageWords()) {
       rex::Store<uint32_t>(word.address, word.value);
     }
-    // The packages' render resources join the renderer's registry.
-    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
-    gSystem->resource_holder.object = registry_;
-    RunOnceTableFill();
-    TextureWorkerPoolStart(pool(), renderer_);  // the sheet's images become textures
     const std::vector<uint8_t>& table = entries_[qvr1::testing::kSkillTableFile];
     skills_ = PoolAlloc(static_cast<uint32_t>(table.size()), 0, 0, 0);
     std::memcpy(rex::GuestPtr<uint8_t>(skills_), table.data(), table.size());
@@ -149,9 +142,7 @@ class HudFrameStage : public qvr1::testing::BatchTest {
     HudResourcesRelease();
     HudTerm();
     *gSkillTable = 0u;
-    loader_.reset();
-    gSystem->resource_holder.object = 0u;
-    SharedRegistryDestroy(registry_, 1);
+    files_set_up_.reset();
     TearDown();
   }
   void TestBody() override {}
@@ -176,8 +167,7 @@ class HudFrameStage : public qvr1::testing::BatchTest {
   uint32_t Finished(int32_t id) const { return qvr1::testing::LoaderPools::FinishedEntry(entries_, id, 1); }
 
   const std::vector<std::vector<uint8_t>> entries_ = qvr1::testing::TestArchiveEntries("us");
-  std::optional<qvr1::testing::LoaderPools> loader_;
-  uint32_t registry_ = 0;
+  std::optional<qvr1::bench::LoadedFiles> files_set_up_;
   uint32_t skills_ = 0;
   size_t drawn_ = 0;
   RenderFrameArena arena_{};

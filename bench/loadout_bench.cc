@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/batch_frame_check.h"
+#include "bench/loaded_files.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/battle/fighter_core/fighter_skills.h"
@@ -44,11 +45,7 @@
 #include "game/frontend/hub/loadout/loadout_viewer.h"
 #include "game/frontend/hub_screens.h"
 #include "game/frontend/records/hub_records.h"
-#include "game/platform/renderer/texture_pool.h"
-#include "game/platform/resources/shared_registry.h"
-#include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
-#include "game/render/resources/relocators.h"
 #include "game/render/state/draw_setup.h"
 #include "game/scene/flow/records/save_record.h"
 #include "game/ui/dialog/dialog_globals.h"
@@ -107,14 +104,7 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
  public:
   void Start() {
     SetUp();
-    PoolCreate(kLoadoutPoolBytes);
-    loader_.emplace(64, 64);
-    TaskSystemInit(128, 64);
-    // The packages' render resources join the renderer's registry.
-    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
-    gSystem->resource_holder.object = registry_;
-    RunOnceTableFill();
-    TextureWorkerPoolStart(pool(), renderer_);  // the packages' images become textures
+    files_set_up_.emplace(qvr1::bench::LoadedFiles::Sizes{.pool_bytes = kLoadoutPoolBytes}, pool(), renderer_);
     // A frame's scratch area and vertex arena as large as a whole frame of B needs.
     const uint32_t scratch = MemAlloc(kLoadoutScratchBytes);
     *gDrawScratch = {scratch, scratch + kLoadoutScratchBytes, scratch, scratch + kLoadoutScratchBytes};
@@ -139,9 +129,7 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
   }
   void Stop() {
     ScreenBRelease();
-    loader_.reset();
-    gSystem->resource_holder.object = 0u;
-    SharedRegistryDestroy(registry_, 1);
+    files_set_up_.reset();
     TearDown();
   }
   void TestBody() override {}
@@ -186,11 +174,10 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
 
   const std::vector<std::vector<uint8_t>> entries_ = qvr1::testing::TestArchiveEntries("us");
   LoadoutBenchFiles files_{entries_};
-  std::optional<LoaderPools> loader_;
+  std::optional<qvr1::bench::LoadedFiles> files_set_up_;
   RenderFrameArena arena_{};
   size_t drawn_ = 0;
   uint32_t tasks_ = 0;
-  uint32_t registry_ = 0;
 };
 
 LoadoutFrameStage* g_loadout_stage = nullptr;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/batch_frame_check.h"
+#include "bench/loaded_files.h"
 #include "bench/model_frame.h"
 #include "bench/times_reporter.h"
 #include "game/core/memory/mem_heap.h"
@@ -36,11 +37,6 @@
 #include "game/frontend/resource_set/front_set_model_draw.h"
 #include "game/frontend/resource_set/front_set_screen.h"
 #include "game/frontend/resource_set/front_set_select.h"
-#include "game/platform/renderer/texture_pool.h"
-#include "game/platform/resources/shared_registry.h"
-#include "game/platform/system/system_object.h"
-#include "game/render/resources/pool.h"
-#include "game/render/resources/relocators.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/loader.h"
 #include "rex/guest_runtime.h"
@@ -92,14 +88,7 @@ class ResourceSetFrameStage : public qvr1::testing::BatchTest {
  public:
   void Start() {
     SetUp();
-    PoolCreate(kResourceSetPoolBytes);
-    loader_.emplace(64, 64);
-    TaskSystemInit(128, 64);
-    // The packages' render resources join the renderer's registry.
-    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));
-    gSystem->resource_holder.object = registry_;
-    RunOnceTableFill();
-    TextureWorkerPoolStart(pool(), renderer_);  // the packages' images become textures
+    files_set_up_.emplace(qvr1::bench::LoadedFiles::Sizes{.pool_bytes = kResourceSetPoolBytes}, pool(), renderer_);
     sound_.emplace(std::initializer_list<int32_t>{0});
     for (const qvr1::testing::ImageWord& word : qvr1::testing::ResourceSetImageWords()) {
       rex::Store<uint32_t>(word.address, word.value);
@@ -137,9 +126,7 @@ class ResourceSetFrameStage : public qvr1::testing::BatchTest {
   void Stop() {
     FrontResourceSetRelease();
     sound_.reset();
-    loader_.reset();
-    gSystem->resource_holder.object = 0u;
-    SharedRegistryDestroy(registry_, 1);
+    files_set_up_.reset();
     TearDown();
   }
   void TestBody() override {}
@@ -166,10 +153,9 @@ class ResourceSetFrameStage : public qvr1::testing::BatchTest {
  private:
   const std::vector<std::vector<uint8_t>> entries_ = qvr1::testing::TestArchiveEntries("us");
   ResourceSetBenchFiles files_{entries_};
-  std::optional<LoaderPools> loader_;
+  std::optional<qvr1::bench::LoadedFiles> files_set_up_;
   std::optional<qvr1::testing::SoundDriverRig> sound_;
   RenderFrameArena arena_{};
-  uint32_t registry_ = 0;
   size_t drawn_ = 0;
 };
 

@@ -19,6 +19,11 @@ FunctionTable& FunctionTable::Instance() {
   return *table;
 }
 
+NativeFunction FunctionTable::FindOther(uint32_t address) const {
+  auto it = others_.find(address);
+  return it == others_.end() ? nullptr : it->second;
+}
+
 FunctionTable::FunctionTable() {
   // calloc leaves the untouched pages of this 4 MiB index to the system's zero pages.
   detail::g_code_functions =

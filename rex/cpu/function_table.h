@@ -40,10 +40,12 @@ class FunctionTable {
   // Registers one function, with the same check.
   void Register(const FunctionEntry& entry);
 
-  // The function at an address, or null when nothing is registered there.
-  NativeFunction Find(uint32_t address) const;
+  // The function at an address, or null when nothing is registered there. The
+  // direct-indexed ranges, where nearly every call lands, are read without the
+  // table's instance: a call by address reaches its function in a few loads.
+  static NativeFunction Find(uint32_t address);
   // The function at an address; an unregistered address is a fatal error naming it.
-  NativeFunction Resolve(uint32_t address) const;
+  static NativeFunction Resolve(uint32_t address);
   // The guest address of a native entry, 0 when it is not registered.
   uint32_t AddressOf(NativeFunction function) const;
   // The address registered under a name, 0 when there is none.
@@ -59,26 +61,29 @@ class FunctionTable {
 
  private:
   FunctionTable();
+  // An address outside the direct-indexed ranges, looked up in the map.
+  NativeFunction FindOther(uint32_t address) const;
 
   std::unordered_map<uint32_t, NativeFunction> others_;
   std::unordered_map<NativeFunction, uint32_t> addresses_;
   std::unordered_map<uint32_t, const char*> names_;
 };
 
-inline NativeFunction FunctionTable::Find(uint32_t address) const {
+inline NativeFunction FunctionTable::Find(uint32_t address) {
   const uint32_t code_offset = address - memory::kImageCodeBase;
   if (code_offset < memory::kImageCodeSize) {
-    return (address & 3) == 0 ? detail::g_code_functions[code_offset >> 2] : nullptr;
+    // The index is made with the table, so before the first registration nothing is found.
+    const NativeFunction* functions = detail::g_code_functions;
+    return (address & 3) == 0 && functions != nullptr ? functions[code_offset >> 2] : nullptr;
   }
   const uint32_t generated_offset = address - memory::kGeneratedFunctionsBase;
   if (generated_offset < detail::g_generated_function_count * 4u) {
     return (address & 3) == 0 ? detail::g_generated_functions[generated_offset >> 2] : nullptr;
   }
-  auto it = others_.find(address);
-  return it == others_.end() ? nullptr : it->second;
+  return Instance().FindOther(address);
 }
 
-inline NativeFunction FunctionTable::Resolve(uint32_t address) const {
+inline NativeFunction FunctionTable::Resolve(uint32_t address) {
   NativeFunction function = Find(address);
   if (function == nullptr) [[unlikely]]
     FailUnknownAddress(address);

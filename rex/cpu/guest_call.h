@@ -32,7 +32,7 @@ inline Result GuestCall(uint32_t address, Args... args) {
   if (context == nullptr) [[unlikely]]
     detail::FailCallWithoutContext(address);
   detail::WriteArguments(*context, std::index_sequence_for<Args...>{}, args...);
-  FunctionTable::Instance().Resolve(address)(*context, memory::GuestBase());
+  FunctionTable::Resolve(address)(*context, memory::GuestBase());
   if constexpr (!std::is_void_v<Result>) return detail::ReadSlot<Result>(*context, 0);
 }
 

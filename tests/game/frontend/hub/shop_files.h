@@ -1,4 +1,4 @@
-// The shop's files as its tests and its bench hand them out: each request a
+// The shop's files as its set-up tests hand them out: each request a
 // finished load of a fresh copy, the sprite sheets as the hub tests' stored
 // sheets of 60 images, every other file a small texture package (images 0 and
 // 22, the caption's first line), and no file for the model files and motions.
