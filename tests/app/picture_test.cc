@@ -60,8 +60,9 @@ constexpr auto kRunLimit = std::chrono::seconds(1200);
 constexpr int kBattleFramesRead = 120;
 // The bones a frame shows in the fighter's colour for its model to count as shown there.
 constexpr int kBonesShown = 4;
-// The start screen's frame read this many steps after it starts waiting for START.
-constexpr int kStartScreenSettleSteps = 30;
+// The start screen's frame read: the one this many frames from the one in
+// which it starts waiting for START, counting that one.
+constexpr int kStartScreenSettleFrames = 30;
 
 void ExpectNear(const Rgb& seen, const Rgb& expected, int tolerance, const char* what) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], expected[i], tolerance) << what << ", channel " << i;
@@ -203,7 +204,6 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
   FLAGS_qvr1_skip_launcher_storage_() = false;
   bool boot_read = false;
   bool start_screen_read = false;
-  int start_screen_steps = 0;
   int battle_frames = 0;
   std::array<int, 2> aura_frames{};
   std::array<int, 2> model_frames{};
@@ -216,11 +216,17 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
     ASSERT_TRUE(app->OnInitialize());
     // The one-pixel grid lines' probed colours are those of single-sampled lines.
     FLAGS_qvr1_msaa_2x_storage_() = false;
-    // The boot frame, and then every frame from the fight's start until enough were read.
+    // The boot frame, a frame of the start screen once it waits for START, and
+    // then every frame from the fight's start until enough were read. The
+    // frames are counted on the game's thread, so that the start screen's
+    // frame is the same in every run, however the window's paints fall.
     bool fighting = false;
+    int start_screen_frames = 0;
     int battle_frames_held = 0;
     qvr1::testing::FrameHold hold([&, boot = qvr1::testing::TheBootFrame()]() mutable {
       if (boot()) return true;
+      if (start_screen_frames < kStartScreenSettleFrames && log.Contains("start screen: SceneAPressStartState"))
+        return ++start_screen_frames == kStartScreenSettleFrames;
       fighting = fighting || log.Contains("battle: round phase fight");
       if (!fighting || battle_frames_held == kBattleFramesRead) return false;
       ++battle_frames_held;
@@ -235,14 +241,6 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
     const Clock::time_point deadline = Clock::now() + kRunLimit;
     while (battle_frames < kBattleFramesRead && Clock::now() < deadline) {
       if (!hold.held()) {
-        if (!start_screen_read && log.Contains("start screen: SceneAPressStartState") &&
-            ++start_screen_steps == kStartScreenSettleSteps) {
-          app->StepFrame(&shot);
-          ExpectStartScreen(shot, LayoutMapping(shot));
-          rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/start_screen_frame.png");
-          start_screen_read = true;
-          continue;
-        }
         app->StepFrame(nullptr);
         continue;
       }
@@ -254,6 +252,13 @@ TEST(ProgramPictureTest, TheLoadingIndicatorAndBothFightersOfTheDemoBattleShowIn
         if (shot.width == 1280 && shot.height == 720) ExpectLoadingIndicator(shot, LayoutMapping(shot));
         rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/boot_frame.png");
         boot_read = true;
+        hold.Release();
+        continue;
+      }
+      if (!start_screen_read) {
+        ExpectStartScreen(shot, LayoutMapping(shot));
+        rex::ui::WritePng(shot, QVR1_TEST_OUTPUT_DIR "/start_screen_frame.png");
+        start_screen_read = true;
         hold.Release();
         continue;
       }

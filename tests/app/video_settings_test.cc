@@ -4,7 +4,7 @@
 // its grid stays black, whatever internal resolution scale, post
 // anti-aliasing and upscaler draw the frame; in the demo battle's fight, the
 // fighters' bodies step from the stage behind them to their own colour in
-// one pixel far less often when multisampled; and no
+// one pixel a third as often when multisampled; and no
 // program fails to compile and no render target is incomplete on the way.
 #include <gtest/gtest.h>
 
@@ -45,10 +45,11 @@ using qvr1::testing::Rgb;
 constexpr auto kRunLimit = std::chrono::seconds(1200);
 // The fight's frames, once faded in, whose fighters' edges are counted, and
 // the share of sharp steps among their edge pixels that parts multisampled
-// edges from single-sampled ones: measured on llvmpipe, 0.2% multisampled and
-// 2.6% single-sampled.
+// edges from single-sampled ones: measured on llvmpipe in the eight frames
+// after the cover has lifted, 4.8% multisampled (500 of 10,350) and 14.6%
+// single-sampled (1,796 of 12,321).
 constexpr int kFightFramesRead = 8;
-constexpr int kSharpStepsPercent = 1;
+constexpr int kSharpStepsPercent = 8;
 // How much the fighters' brightest pixel may change from frame to frame once
 // the fight has faded in.
 constexpr int kSteadyBrightness = 2;
@@ -121,8 +122,8 @@ double FighterShare(const Rgb& pixel, const Rgb& behind, const Rgb& front) {
 // it), and of those the sharp steps: the pixel as full of the fighter's
 // colour as that neighbour (a share of 0.95 or more). The frame's filtered
 // copy softens every edge by about a pixel; single-sampled, about one edge
-// pixel in fourteen still steps straight from the stage to the fighter, while
-// the samples of the multisampled edges leave fewer than one in a hundred.
+// pixel in seven still steps straight from the stage to the fighter, while
+// the samples of the multisampled edges leave about one in twenty.
 struct EdgePixels {
   int edges = 0;
   int sharp = 0;
@@ -178,7 +179,13 @@ ProgramProbes RunProgram(const VideoCase& c, const std::filesystem::path& root, 
     FLAGS_qvr1_swap_effect_storage_() = c.post_effect;
     FLAGS_qvr1_present_effect_storage_() = c.upscaler;
     FLAGS_qvr1_msaa_2x_storage_() = c.multisampled;
-    qvr1::testing::FrameHold hold(qvr1::testing::TheBootFrame());
+    // The boot frame, and for a case that reads the fight every frame from the
+    // fight's start: each is held until it was read, so that each frame read is
+    // a frame of its own, however the guest's frames and the window's paints
+    // fall under load (the window paints a frame again while the next is drawn).
+    qvr1::testing::FrameHold hold([&, boot = qvr1::testing::TheBootFrame()]() mutable {
+      return boot() || (c.reads_fight && log.Contains("battle: round phase fight"));
+    });
     app->presenter()->SetNewFrameListener([&] {
       context.Wake();
       hold.OnFrame();
@@ -190,21 +197,25 @@ ProgramProbes RunProgram(const VideoCase& c, const std::filesystem::path& root, 
     while (std::chrono::steady_clock::now() < deadline) {
       if (probes.read && (!c.reads_fight || probes.fight_frames == kFightFramesRead)) break;
       if (!hold.held()) {
-        const bool fighting = probes.read && c.reads_fight && log.Contains("battle: round phase fight");
-        app->StepFrame(fighting ? &shot : nullptr);
-        if (!fighting) continue;
-        // The fight fades in from black over its first frames, whose edges show
-        // faint pixels single-sampled too: a frame counts once the fighters'
-        // brightest pixel holds from the frame before.
+        app->StepFrame(nullptr);
+        continue;
+      }
+      if (probes.read) {
+        app->StepFrame(&shot);
+        // The transition's cover lifts from the picture over the fight's first
+        // frames, whose edges show faint pixels single-sampled too: a frame
+        // counts once the fighters' brightest pixel holds from the frame before.
         const std::optional<Box> fighters = AroundFighters(shot);
         const int brightest = fighters ? fighters->brightest : 0;
         const bool faded_in = brightest > 0 && std::abs(brightest - last_brightest) <= kSteadyBrightness;
         last_brightest = brightest;
-        if (!faded_in) continue;
-        ++probes.fight_frames;
-        const EdgePixels counted = BodyEdgePixels(shot, *fighters);
-        probes.edge_pixels.edges += counted.edges;
-        probes.edge_pixels.sharp += counted.sharp;
+        if (faded_in) {
+          ++probes.fight_frames;
+          const EdgePixels counted = BodyEdgePixels(shot, *fighters);
+          probes.edge_pixels.edges += counted.edges;
+          probes.edge_pixels.sharp += counted.sharp;
+        }
+        hold.Release();
         continue;
       }
       app->StepFrame(&shot);
