@@ -13,7 +13,7 @@
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 
