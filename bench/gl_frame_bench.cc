@@ -48,6 +48,14 @@
 // - issuing: back end 0.187 ms against the plain loop's 0.169 ms a frame (9
 //   draws); ratio of the sums 1.11, paired ratios a median of 1.08 (10th-90th
 //   percentile 0.83-1.40): within the 1.3x goal. With 2 threads 1.11 and 1.08.
+// The heap allocations (a loaded machine, load 40, cores 8-14 pinned): 2.5 a
+// frame, none of them the back end's own. Those made inside its calls (0.4 a
+// frame) are the driver's: llvmpipe compiles a shader variant with LLVM, which
+// allocates through operator new, at the first draw with a state it has not
+// seen (here one draw of an effect batch, 221 blocks in one frame of 600), so
+// the figure moves from run to run with the frames that first draw something.
+// The rest is the game's: its sounds' voices made, routed and ended (2.0 a
+// frame), a program linked at its first bind, the guest heap's bookkeeping.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <fmt/format.h>
@@ -220,6 +228,8 @@ class ObservingBackend final : public gpu::GpuBackend {
       Fail();
       return;
     }
+    // The times' room is made now: the timed frames count this thread's allocations.
+    g_figures.frame_ms.reserve(kTimedFrames);
     g_phase = Phase::kTiming;
   }
   static void Fail() {

@@ -263,19 +263,19 @@ void GLPresenter::PresentGuestTexture(GuestTextureFrame frame) {
 void GLPresenter::Release(GuestTextureFrame& frame, void* done_fence) {
   if (done_fence) glFlush();  // the fence must reach the GPU for the guest's wait on it to end
   if (frame.released) {
-    frame.released(done_fence);
+    frame.released->Released(done_fence);
   } else if (done_fence) {
     glDeleteSync(static_cast<GLsync>(done_fence));
   }
 }
 
 void GLPresenter::ReleaseUndrawnFrames() {
-  std::vector<GuestTextureFrame> undrawn;
   {
     std::lock_guard lock(pending_mutex_);
-    undrawn.swap(undrawn_);
+    releasing_.swap(undrawn_);
   }
-  for (GuestTextureFrame& frame : undrawn) Release(frame, nullptr);
+  for (GuestTextureFrame& frame : releasing_) Release(frame, nullptr);
+  releasing_.clear();
 }
 
 void GLPresenter::SetNewFrameListener(std::function<void()> listener) {

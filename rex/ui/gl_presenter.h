@@ -129,7 +129,10 @@ class GLPresenter {
   std::mutex pending_mutex_;
   FrameImage pending_;
   std::optional<GuestTextureFrame> pending_texture_;
-  std::vector<GuestTextureFrame> undrawn_;
+  // The frames replaced before they were drawn, handed in on the guest's thread,
+  // and those being released (UI thread): both keep their room, so that a
+  // frame handed in over an undrawn one takes no heap block.
+  std::vector<GuestTextureFrame> undrawn_, releasing_;
   bool has_pending_ = false;
   std::function<void()> new_frame_listener_;
   const uint64_t id_;

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,17 +29,27 @@ class GuestGlContext {
   virtual bool shares_with_presenter() const = 0;
 };
 
+// Whom the presenter gives a guest texture frame back to, on the presenter's thread.
+class GuestFrameReturn {
+ public:
+  virtual ~GuestFrameReturn() = default;
+  // The presenter no longer reads the frame's texture: done_fence (a GLsync of
+  // its own context) signals when its last read is done; null when the frame
+  // was never drawn.
+  virtual void Released(void* done_fence) = 0;
+};
+
 // A frame the guest finished in a texture of its context. The presenter waits on
-// ready_fence (a GLsync) before drawing it, and calls released once it no longer
-// reads the texture, with a fence (a GLsync of its own context, or null when the
-// frame was never drawn) that signals when its last read is done. released runs
-// on the presenter's thread.
+// ready_fence (a GLsync) before drawing it, and tells released once it no longer
+// reads the texture. released is shared, so that it may outlive the one who
+// handed the frame in, and so that a hand-over copies a pointer where a callable
+// of its own would take a heap block each frame.
 struct GuestTextureFrame {
   uint32_t texture = 0;
   void* ready_fence = nullptr;
   int width = 0;
   int height = 0;
-  std::function<void(void* done_fence)> released;
+  std::shared_ptr<GuestFrameReturn> released;
 };
 
 // An EGL context on the surfaceless platform, OpenGL 4.5 core where the driver

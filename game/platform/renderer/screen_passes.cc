@@ -1,8 +1,8 @@
 #include "game/platform/renderer/screen_passes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
-#include <vector>
 
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/renderer/render_frame.h"
@@ -40,17 +40,25 @@ Size TextureSize(uint32_t texture) {
   return {desc->width, desc->height};
 }
 
+// Four at most, held in place: the passes run every frame.
+struct Tiles {
+  std::array<Tile, 4> tile;
+  uint32_t count;
+};
+
 // A texture's tiles, or one tile over its whole size when it has none.
-std::vector<Tile> TilesOf(uint32_t texture) {
+Tiles TilesOf(uint32_t texture) {
   const RenderTexture* t = RenderTextureAt(texture);
-  const uint32_t count = std::min<uint32_t>(t->rect_count, 4);
-  if (count == 0) {
-    const Size size = TextureSize(texture);
-    return {{0, 0, size.width, size.height}};
+  Tiles tiles{};
+  tiles.count = std::min<uint32_t>(t->rect_count, static_cast<uint32_t>(tiles.tile.size()));
+  for (uint32_t k = 0; k < tiles.count; ++k) {
+    tiles.tile[k] = {t->rects[k].left, t->rects[k].top, t->rects[k].right, t->rects[k].bottom};
   }
-  std::vector<Tile> tiles;
-  for (uint32_t k = 0; k < count; ++k)
-    tiles.push_back({t->rects[k].left, t->rects[k].top, t->rects[k].right, t->rects[k].bottom});
+  if (tiles.count == 0) {
+    const Size size = TextureSize(texture);
+    tiles.tile[0] = {0, 0, size.width, size.height};
+    tiles.count = 1;
+  }
   return tiles;
 }
 
@@ -100,10 +108,10 @@ void SetPixelConstant0(uint32_t renderer, float a, float b, float c, float d) {
 // reaching (uv_end, uv_end); predication is left on the last tile.
 template <typename Pass>
 void ForEachTile(uint32_t device, uint32_t texture, float uv_end, Pass pass) {
-  const std::vector<Tile> tiles = TilesOf(texture);
+  const Tiles tiles = TilesOf(texture);
   rex::GuestLocal<ScreenRectangle> rectangle;
-  for (uint32_t k = 0; k < tiles.size(); ++k) {
-    const Tile& tile = tiles[k];
+  for (uint32_t k = 0; k < tiles.count; ++k) {
+    const Tile& tile = tiles.tile[k];
     gpu::GpuSetPredication(device, 2u << (2 * k));
     FillRectangle(*rectangle, 0, 0, tile.right - tile.left, tile.bottom - tile.top, uv_end, uv_end);
     pass(tile, rectangle);

@@ -84,14 +84,17 @@ class GlBackend final : public GpuBackend {
     GpuBackendFrameStats& stats_;
     double start_;
   };
+  // Where the presenter gives one frame texture back (gl_frames.cc).
+  class FrameTextureReturn;
   struct FrameTexture {
     GLuint texture = 0;
     GLuint framebuffer = 0;
     int width = 0, height = 0;
     GLsync ready = nullptr;
+    std::shared_ptr<rex::ui::GuestFrameReturn> returned_to;  // made with the texture, handed over with each frame
   };
   // The presenter's returns of the frames handed to it, shared with the
-  // callbacks it holds, which may run after the back end is gone.
+  // frame textures' returns it holds, which may be told after the back end is gone.
   struct FrameReturns {
     std::mutex lock;
     std::condition_variable returned;  // a frame texture is no longer held

@@ -5,6 +5,7 @@
 // into a texture the presenter holds: when it holds every one, the frame waits
 // a while for one to come back and is left out when none does.
 #include <chrono>
+#include <memory>
 #include <utility>
 
 #include "rex/cvar/runtime_flags.h"
@@ -24,6 +25,29 @@ constexpr uint32_t kMostFrameTextures = 8;
 constexpr std::chrono::milliseconds kFrameReturnWait{50};
 
 }  // namespace
+
+class GlBackend::FrameTextureReturn final : public rex::ui::GuestFrameReturn {
+ public:
+  FrameTextureReturn(std::shared_ptr<FrameReturns> returns, uint32_t index)
+      : returns_(std::move(returns)), index_(index) {}
+  void Released(void* done) override {
+    FrameReturns& r = *returns_;
+    std::lock_guard guard(r.lock);
+    const auto fence = static_cast<GLsync>(done);
+    if (r.backend_gone) {
+      if (fence != nullptr) r.delete_sync(fence);
+      return;
+    }
+    if (r.released[index_] != nullptr) r.delete_sync(r.released[index_]);
+    r.released[index_] = fence;
+    r.held[index_] = false;
+    r.returned.notify_all();
+  }
+
+ private:
+  std::shared_ptr<FrameReturns> returns_;
+  uint32_t index_;
+};
 
 void GlBackend::FinishFrame(uint32_t device) {
   {
@@ -100,7 +124,7 @@ std::optional<uint32_t> GlBackend::NextFrameTexture() {
     std::optional<uint32_t> free = frames_.size() >= kFrameRing ? free_texture() : std::nullopt;
     if (!free && frames_.size() < kMostFrameTextures) {
       free = static_cast<uint32_t>(frames_.size());
-      frames_.emplace_back();
+      frames_.push_back({.returned_to = std::make_shared<FrameTextureReturn>(returns_, *free)});
       r.held.push_back(false);
       r.released.push_back(nullptr);
     }
@@ -137,19 +161,7 @@ bool GlBackend::ShowFrame(uint32_t) {
                                        .ready_fence = frame.ready,
                                        .width = frame.width,
                                        .height = frame.height,
-                                       .released = [returns = returns_, index](void* done) {
-                                         std::lock_guard guard(returns->lock);
-                                         const auto fence = static_cast<GLsync>(done);
-                                         if (returns->backend_gone) {
-                                           if (fence != nullptr) returns->delete_sync(fence);
-                                           return;
-                                         }
-                                         if (returns->released[index] != nullptr)
-                                           returns->delete_sync(returns->released[index]);
-                                         returns->released[index] = fence;
-                                         returns->held[index] = false;
-                                         returns->returned.notify_all();
-                                       }};
+                                       .released = frame.returned_to};
   const bool shown = HandOverFrame(*context_, std::move(presented), [this] { return LastFrame(0); });
   if (as_texture && !shown) {
     std::lock_guard guard(returns_->lock);

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "rex/ui/window.h"
@@ -126,10 +127,7 @@ class GLPresenterTextureTest : public ::testing::TestWithParam<bool> {
       glFlush();
       frame.width = kWidth;
       frame.height = kHeight;
-      frame.released = [this, texture](void* fence) {
-        EXPECT_EQ(std::this_thread::get_id(), ui_thread_);
-        released_.push_back({texture, fence});
-      };
+      frame.released = std::make_shared<NotedReturn>(*this, texture);
       EXPECT_TRUE(GLPresenter::PresentTextureToActive(std::move(frame)));
     });
     return texture;
@@ -159,6 +157,19 @@ class GLPresenterTextureTest : public ::testing::TestWithParam<bool> {
   struct Released {
     GLuint texture;
     void* fence;
+  };
+  // Notes the frame of a texture given back, on the presenter's thread.
+  class NotedReturn final : public GuestFrameReturn {
+   public:
+    NotedReturn(GLPresenterTextureTest& test, GLuint texture) : test_(test), texture_(texture) {}
+    void Released(void* fence) override {
+      EXPECT_EQ(std::this_thread::get_id(), test_.ui_thread_);
+      test_.released_.push_back({texture_, fence});
+    }
+
+   private:
+    GLPresenterTextureTest& test_;
+    GLuint texture_;
   };
   WindowedAppContext context_;
   std::unique_ptr<Window> window_;

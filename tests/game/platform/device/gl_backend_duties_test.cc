@@ -1,11 +1,11 @@
 // The GL back end's own duties over a frame, on both paths: once its caches
-// hold a frame's objects, the frame's draws, clears and resolves (and the
-// device's record of them) make no heap allocation; a draw of more user
-// vertices than the streaming ring holds is left out with a log line; what the
-// driver reports is logged once per problem, through its debug output where
-// the context offers it and through the error flags at the frame's end where
-// it does not; and the objects the caches make carry labels naming what they
-// hold, for the tools that show them.
+// hold a frame's objects, the frame's draws, clears and resolves, its present
+// pass and hand-over (and the device's record of them) make no heap
+// allocation; a draw of more user vertices than the streaming ring holds is
+// left out with a log line; what the driver reports is logged once per
+// problem, through its debug output where the context offers it and through
+// the error flags at the frame's end where it does not; and the objects the
+// caches make carry labels naming what they hold, for the tools that show them.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -137,6 +137,8 @@ class GlBackendDutiesTest : public qvr1::testing::PlatformTest, public ::testing
     boxes_->Bind();
     gpu::GpuSetRenderTarget(device_, 0, target_);
     gpu::GpuSetDepthStencil(device_, depth_);
+    // The target is the surface presented: a present draws it into a frame texture and hands that over.
+    device().back_buffer = target_;
     gpu::GpuSetCullMode(device_, 0);
     // A rectangle's three corners, two triangles, and the same four corners in static buffers.
     rectangle_ = Vertices({{2, 2, 0.5f, kRed}, {12, 2, 0.5f, kRed}, {2, 12, 0.5f, kRed}});
@@ -169,6 +171,7 @@ class GlBackendDutiesTest : public qvr1::testing::PlatformTest, public ::testing
   }
   void Stop() {
     boxes_.reset();
+    device().back_buffer = 0;
     for (uint32_t* object : {&target_, &depth_, &texture_, &vertex_buffer_, &index_buffer_}) {
       if (*object != 0) gpu::GpuRelease(*object);
       *object = 0;
@@ -195,7 +198,8 @@ class GlBackendDutiesTest : public qvr1::testing::PlatformTest, public ::testing
 
   // A frame: a clear, a rectangle list, a triangle list and an indexed draw
   // under two sets of vertex constants, the target resolved into a texture
-  // that the last draw samples, and the present.
+  // that the last draw samples, and the present, which hands the frame over
+  // (to no presenter here: the hand-over is made and refused).
   void Frame() {
     gpu::GpuClear(device_, 0, 0, 0x3F, kOpaqueBlack, 1.0f, 0);
     gpu::GpuSetVertexShaderConstantF(device_, 0, matrices_[0], 4, 0);
