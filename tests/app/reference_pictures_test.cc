@@ -1,8 +1,11 @@
-// The whole program's pictures at three moments of a walk by keys on the test
+// The whole program's pictures at seven moments of a walk by keys on the test
 // game data, compared with the references kept in tests/app/reference_pictures:
-// the start screen waiting for START, the top menu's menu, and a frame a
-// second into the fight of game mode 1's preset battle against the computer,
-// both fighters and the HUD in view (the README's picture). The walk runs
+// the start screen waiting for START, the top menu's menu, game mode 1's
+// opening event scene with its title card, the mode's preset battle against
+// the computer halfway through its intro, a second into its fight, both
+// fighters and the HUD in view (the README's picture), and early in the result
+// of the round the computer wins, and the tournament's first match
+// announcement. The walk runs
 // inside the test's process, and each picture is the frame the game presented
 // a fixed number of frames after the moment's log line, the game's thread held
 // in its present until the frame was read back. The game steps once a frame,
@@ -223,14 +226,42 @@ struct Moment {
 
 std::vector<Moment> Moments() {
   const std::vector<WalkStep> to_top_menu = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> to_battle = qvr1::testing::WalkMode1IntoTheFight();
+  // The lost battle is given up, screen G shows the player's fighter and its
+  // dialog's answer returns to the top menu, whose ring leads to the tournament.
+  std::vector<WalkStep> to_announcement = qvr1::testing::WalkGiveUpTheLostBattle();
+  const std::vector<WalkStep> to_bracket = qvr1::testing::WalkIntoTheBracket();
+  to_announcement.insert(to_announcement.end(), to_bracket.begin(), to_bracket.end());
+  const std::vector<WalkStep> bracket = {
+      {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 300s},
+      {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
+      {"the match announcement opens", {}, "match announcement: AnnounceOpenState", 120s},
+      {"the models slide in and the fighters are named", {}, "match announcement: AnnounceWaitVoicesState", 180s},
+  };
+  to_announcement.insert(to_announcement.end(), bracket.begin(), bracket.end());
   return {
       {"start_screen", {to_top_menu.front()}, 60},
       {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
-      {"battle", qvr1::testing::WalkMode1IntoTheFight(),
+      // Game mode 1's opening event scene, its title card up.
+      {"event_scene", {to_battle.front()}, 20},
+      {"battle", {to_battle.begin() + 1, to_battle.end()},
        // A second into the fight: both fighters and the HUD in view, the
        // computer's first moves drawn from the random numbers. The
        // README's picture.
        60},
+      // The player stands still and is knocked out: early in the round's
+      // result, its call over the result camera's view of the loser, the
+      // knock-out's call gone.
+      {"battle_result",
+       {
+           {"the computer knocks the player out", {}, "battle: round phase decided", 900s},
+           {"the round's result shows the loser", {}, "battle: round phase result", 120s},
+       },
+       10},
+      // The tournament's first match announced: the two fighters either side
+      // of the "VS" plate while they are named (the names take longer than
+      // these frames), under sparks.
+      {"match_announcement", to_announcement, 30},
   };
 }
 
@@ -379,7 +410,8 @@ void Check(const std::string& name, const rex::ui::FrameImage& shot) {
                 << "; scripts/refresh_pictures.sh makes new references";
 }
 
-TEST(ReferencePicturesTest, TheStartScreenTheTopMenuAndABattleLookAsTheirReferences) {
+TEST(ReferencePicturesTest,
+     TheStartScreenTheTopMenuAnEventABattlesIntroFightAndResultAndAMatchAnnouncementLookAsTheirReferences) {
   qvr1::testing::ScopedTempDir temp;
   const fs::path root = temp.path() / "game";
   qvr1::testing::BuildTestGameData(root);

@@ -9,6 +9,7 @@
 #include "tests/rex/loader/xex_writer.h"
 #include "tests/support/battle_image_tables.h"
 #include "tests/support/bracket_screen_files.h"
+#include "tests/support/event_scene_files.h"
 #include "tests/support/front_menu_files.h"
 #include "tests/support/hub_files.h"
 #include "tests/support/hub_panel_pictures.h"
@@ -120,6 +121,7 @@ constexpr ArchiveWriter kRegionWriters[] = {
     {"screen J", [](ArchiveEntries& entries) { PlaceScreenJFiles(0, entries, false); }},
     {"screen J's pages", PutScreenJPagePictures},
     {"start-up chain (demo event, start screen, demo battle)", PutStartChainFiles},
+    {"event scenes' title cards", PutEventCardFiles},
     {"screen K (top menu)", PutScreenKFiles},
     {"menu hub", PutHubFiles},
     {"game mode 1", PutMode1ChainFiles},
