@@ -12,10 +12,11 @@
 // and every key is queued, as the window's event, while the game is held on a
 // fixed frame after its step's line; the save's dialogs, which stay up for a
 // time, count it in frames. And every frame, before it goes on, waits for the
-// work it started on the game's other threads (tests/app/background_work.h):
-// a screen's files then load, and a stream starts, in the same frames in every
-// run, and so the random numbers, which step every frame, and the fight's
-// moves come out the same however loaded the machine.
+// work it started on the game's other threads (tests/app/background_work.h),
+// and the audio device plays the game's time (tests/app/game_time_audio.h): a
+// screen's files then load, and a stream starts and ends, in the same frames
+// in every run, and so the random numbers, which step every frame, and the
+// fight's moves come out the same however loaded the machine.
 //
 // With QVR1_REFRESH_REFERENCE_PICTURES=1 the pictures are written as the new
 // references instead (scripts/refresh_pictures.sh). A picture that does not
@@ -47,6 +48,7 @@
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
 #include "tests/app/background_work.h"
+#include "tests/app/game_time_audio.h"
 #include "tests/app/hung_test_deadline.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/launcher_play.h"
@@ -97,7 +99,8 @@ uint32_t PresentedFramesAsTicks() { return g_presented_frames.load() * 1000u / 6
 // queued while the game is held: so each key falls on the same frame of the
 // game in every run however loaded the machine, and the frames the menus take,
 // with the random numbers the fight draws, come out the same. Every frame
-// first waits for the work of other threads it started (background_work.h).
+// first waits for the work of other threads it started (background_work.h)
+// and plays its sixtieth of a second of sound (game_time_audio.h).
 class FrameHold {
  public:
   // `lines`: the line of every step of the walk, in order.
@@ -129,7 +132,8 @@ class FrameHold {
   // the frame started on other threads is over.
   void OnFrame() {
     if (settling_) {
-      const std::string running = qvr1::testing::WaitForBackgroundWork(kBackgroundWorkLimit);
+      std::string running = qvr1::testing::WaitForBackgroundWork(kBackgroundWorkLimit);
+      if (running.empty()) running = audio_.PlayFrame(kBackgroundWorkLimit);
       if (!running.empty() && !late_work_reported_.exchange(true))
         ADD_FAILURE() << running << " was still under way " << kBackgroundWorkLimit.count()
                       << " ms after a frame reached the presenter";
@@ -160,6 +164,7 @@ class FrameHold {
   // Lets the game run on with no hold and no wait to come.
   void ReleaseForGood() {
     settling_ = false;
+    audio_.Release();
     {
       std::lock_guard lock(mutex_);
       pending_.reset();
@@ -201,7 +206,8 @@ class FrameHold {
   size_t read_ = 0;                     // the log's messages looked at
   std::optional<PendingHold> pending_;  // a hold at a line still to come
   bool held_ = false;
-  std::atomic<bool> settling_ = true;  // whether each frame waits for the work of other threads
+  qvr1::testing::GameTimeAudio audio_;  // the engine's output while the frames are held
+  std::atomic<bool> settling_ = true;    // whether each frame waits for the work of other threads
   std::atomic<bool> late_work_reported_ = false;
 };
 
