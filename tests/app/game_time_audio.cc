@@ -65,8 +65,7 @@ bool StreamUnfed() {
 bool StreamEndUnseen() {
   media::PlayerLockScope hold;
   for (const MediaPlayerHandle& player : gMediaPlayerTable->players) {
-    if (player.in_use == 0 || (player.status != kMediaPlayerPlaying && player.status != kMediaPlayerDraining))
-      continue;
+    if (player.in_use == 0 || (player.status != kMediaPlayerPlaying && player.status != kMediaPlayerDraining)) continue;
     const uint32_t address = player.binding != 0 ? media::BindingAt(player.binding).voice.Get() : 0u;
     if (address == 0) continue;
     const MediaOutputVoice& voice = media::VoiceAt(address);

@@ -207,7 +207,7 @@ class FrameHold {
   std::optional<PendingHold> pending_;  // a hold at a line still to come
   bool held_ = false;
   qvr1::testing::GameTimeAudio audio_;  // the engine's output while the frames are held
-  std::atomic<bool> settling_ = true;    // whether each frame waits for the work of other threads
+  std::atomic<bool> settling_ = true;   // whether each frame waits for the work of other threads
   std::atomic<bool> late_work_reported_ = false;
 };
 
@@ -250,7 +250,8 @@ std::vector<Moment> Moments() {
       {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
       // Game mode 1's opening event scene, its title card up.
       {"event_scene", {to_battle.front()}, 20},
-      {"battle", {to_battle.begin() + 1, to_battle.end()},
+      {"battle",
+       {to_battle.begin() + 1, to_battle.end()},
        // A second into the fight: both fighters and the HUD in view, the
        // computer's first moves drawn from the random numbers. The
        // README's picture.
