@@ -2,10 +2,10 @@
 // game data, compared with the references kept in tests/app/reference_pictures:
 // the start screen waiting for START, the top menu's menu, game mode 1's
 // opening event scene with its title card, the mode's preset battle against
-// the computer halfway through its intro, a second into its fight, both
-// fighters and the HUD in view (the README's picture), and early in the result
-// of the round the computer wins, and the tournament's first match
-// announcement. The walk runs
+// the computer a second into its fight, both fighters and the HUD in view (the
+// README's picture), and early in the result of the round the computer wins,
+// and the tournament's first match announcement and its battle halfway
+// through the intro. The walk runs
 // inside the test's process, and each picture is the frame the game presented
 // a fixed number of frames after the moment's log line, the game's thread held
 // in its present until the frame was read back. The game steps once a frame,
@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/control/constants.h"
 #include "game/services/save/save_services.h"
 #include "rex/cvar/registry.h"
 #include "rex/filesystem/executable_folder.h"
@@ -269,6 +270,15 @@ std::vector<Moment> Moments() {
       // of the "VS" plate while they are named (the names take longer than
       // these frames), under sparks.
       {"match_announcement", to_announcement, 30},
+      // The announced match's battle halfway through its intro: the
+      // fighters' entrances in the arena that the stage's backdrop and sky
+      // close.
+      {"battle_intro",
+       {
+           {"the announcement leads to the battle", {}, "scene flow: FlowM3BattleWait", 180s},
+           {"the battle's intro", {}, "battle: round phase intro", 180s},
+       },
+       static_cast<int>(kIntroEndTime) / 2},
   };
 }
 
