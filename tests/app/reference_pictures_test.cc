@@ -1,11 +1,11 @@
-// The whole program's pictures at seven moments of a walk by keys on the test
+// The whole program's pictures at eight moments of a walk by keys on the test
 // game data, compared with the references kept in tests/app/reference_pictures:
 // the start screen waiting for START, the top menu's menu, game mode 1's
-// opening event scene with its title card, the mode's preset battle against
-// the computer a second into its fight, both fighters and the HUD in view (the
-// README's picture), and early in the result of the round the computer wins,
-// and the tournament's first match announcement and its battle halfway
-// through the intro. The walk runs
+// opening event scene with its title card, the flow's screen saving, the
+// mode's preset battle against the computer a second into its fight, both
+// fighters and the HUD in view (the README's picture), and early in the result
+// of the round the computer wins, and the tournament's first match
+// announcement and its battle halfway through the intro. The walk runs
 // inside the test's process, and each picture is the frame the game presented
 // a fixed number of frames after the moment's log line, the game's thread held
 // in its present until the frame was read back. The game steps once a frame,
@@ -251,8 +251,11 @@ std::vector<Moment> Moments() {
       {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
       // Game mode 1's opening event scene, its title card up.
       {"event_scene", {to_battle.front()}, 20},
+      // The flow's own screen after the follow-up: its save's dialog says
+      // what it does.
+      {"flow_screen", {to_battle[1], {"the flow's screen saves the record", {}, "dialog: DialogStateWrite", 120s}}, 20},
       {"battle",
-       {to_battle.begin() + 1, to_battle.end()},
+       {to_battle.begin() + 2, to_battle.end()},
        // A second into the fight: both fighters and the HUD in view, the
        // computer's first moves drawn from the random numbers. The
        // README's picture.
@@ -427,8 +430,9 @@ void Check(const std::string& name, const rex::ui::FrameImage& shot) {
                 << "; scripts/refresh_pictures.sh makes new references";
 }
 
-TEST(ReferencePicturesTest,
-     TheStartScreenTheTopMenuAnEventABattlesIntroFightAndResultAndAMatchAnnouncementLookAsTheirReferences) {
+TEST(
+    ReferencePicturesTest,
+    TheStartScreenTheTopMenuAnEventTheFlowsScreenABattlesFightAndResultAMatchAnnouncementAndABattlesIntroLookAsTheirReferences) {
   qvr1::testing::ScopedTempDir temp;
   const fs::path root = temp.path() / "game";
   qvr1::testing::BuildTestGameData(root);
