@@ -55,11 +55,11 @@
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
-#include "tests/support/demo_battle_sound_stage_files.h"
-#include "tests/support/demo_battle_stage_files.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/stage_image_tables.h"
-#include "tests/support/stream_channels_rig.h"
+#include "tests/support/battle/demo_battle_sound_stage_files.h"
+#include "tests/support/battle/demo_battle_stage_files.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/image_tables/stage_image_tables.h"
+#include "tests/support/sound/stream_channels_rig.h"
 
 namespace {
 

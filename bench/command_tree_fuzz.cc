@@ -23,7 +23,7 @@
 #include "game/services/loader/loader.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -12,25 +12,46 @@
 //
 // Measured on a 15-core AMD EPYC (Zen 3, AVX2 and FMA: the AVX2/FMA build of
 // the record kernels runs), pinned to one core, medians of nine randomly
-// interleaved repetitions, load 40 to 93 from other builds, ours / glm
-// inlined (ours / glm called):
-//   before (a test of the build at every call, the blend's dot product always
-//     by the exact chain): product 0.97x to 1.04x, point transform 4.9x to
-//     5.1x, blend 2.6x to 2.7x
-//   after: product 0.84x to 0.88x (0.6x), point transform 4.6x to 4.9x (2.1x to
-//     2.4x), blend 2.0x to 2.2x (1.2x to 1.4x)
-// On this host a call and its return alone take about 1.7 ns, more than glm's
-// whole inlined point transform (1.2 ns), so no routine reaches 1.5x of it.
-// The point transform's three fused steps each widen their operands to double
-// and round the sum to single before the next step (a single-precision fused
-// multiply-add rounds differently near ties, see record_lanes.h): ten
-// conversions between singles and doubles, which this host runs on one pipe
-// at about one per 1.2 cycles, are most of its 5.8 ns. Checking a
-// single-precision fused step's result instead (its exact residual against
-// half a unit, with the tiny results set aside) takes some forty operations
-// and measured slower (6.5 to 6.8 ns). The blend decides the sign of its dot
-// product from a plain single-precision sum where that sum is far from zero
-// (record_lanes.h SureDotSign), and its one fused step keeps the widening.
+// interleaved repetitions, load 45 to 57 from other builds: product 4.4 ns,
+// 0.93x glm inlined (0.86x glm called); point transform 5.8 to 6.1 ns, 5.1x
+// (3.0x to 3.2x of glm called's 1.9 ns); blend 4.9 to 5.0 ns, 2.6x (2.2x to
+// 2.3x of glm called's 2.2 ns). On this host a call and its return alone take
+// about 1.7 ns, more than glm's whole inlined point transform (1.2 ns), so no
+// routine reaches 1.5x of that; neither the point transform nor the blend
+// reaches 1.5x of glm called while exact.
+//
+// What bounds them, measured the same way in builds with the kernels'
+// arithmetic cut down (results then inexact; glm called itself moves by up to
+// 0.45 ns between builds that differ only there, so each ratio is to glm
+// called in the same build). The point transform's three steps as
+// single-precision fused multiply-adds, byte swaps kept: 2.8 to 2.9 ns, 1.3x;
+// in double precision without the two roundings to single between the steps:
+// 3.6 to 3.8 ns, 1.6x to 1.7x; exact: 3.0x to 3.2x. So the two roundings, a
+// narrowing and a widening conversion each (a single-precision fused
+// multiply-add rounds differently near ties, see record_lanes.h), cost about
+// 2 ns, and widening the sixteen matrix elements and the point about 0.8 ns;
+// the conversions run on two of the four floating-point pipes, which also
+// take the byte shuffles and the sums. Forms measured no faster (5.7 to 9.0
+// ns): the lanes as two double pairs (shorter conversion latency, twice the
+// instructions) with fused or separate products and sums, the rows widened
+// four lanes at once and split into pairs, the point's elements widened
+// after a single-precision broadcast, the roundings on the two halves of the
+// four-lane sums. Slower (7.3 ns): rounding to single in the double domain
+// by adding and taking off 1.5 * 2^(e + 29), e the sum's exponent but at
+// least the smallest normal single's (so that subnormal results round right
+// too), the sign of a zero put back and sums from 2^127 up sent to the
+// widening path: six operations and a test on the fused pipes in place of
+// two conversions. Checking a single-precision fused step's result instead
+// (its exact residual against half a unit) takes some forty operations and
+// measured 6.5 to 6.8 ns when tried before. The blend with the sign of its dot
+// product not decided at all: 3.2 to 3.3 ns, 1.2x to 1.3x; decided by a plain
+// single-precision dot product as glm does (wrong near zero): 4.1 to 4.2 ns,
+// 1.7x; exact (that sum with the sum of the products' magnitudes for the
+// margin, record_lanes.h SureDotSign: eleven operations and two branches,
+// the exact chain only near zero): 2.2x to 2.3x. So deciding the sign at all
+// costs about 1 ns here and its margin another 0.8 ns; with the image's 0
+// and 1 as constants instead of read from the image the blend takes 4.5 to
+// 4.8 ns. Its one fused step keeps the widening.
 #include <benchmark/benchmark.h>
 
 #include <bit>

@@ -20,7 +20,7 @@
 #include "game/script/resources/slot_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
 
 namespace {
 

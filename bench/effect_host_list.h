@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/core/math/rotation_values.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace qvr1::bench {
 

@@ -54,7 +54,7 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
 #include "rex/guest_runtime.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -51,10 +51,10 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/script/script_handlers.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/event_scene_files.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/script_image_tables.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/image_tables/script_image_tables.h"
+#include "tests/support/start/event_scene_files.h"
 
 namespace {
 

@@ -47,8 +47,8 @@
 #include "tests/game/battle/attach_list_check.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // One battle frame of both fighters: the fighter core's update, pose and draw
 // tasks over the battle suites' two synthetic fighters of 64 nodes
-// (tests/support/fighter_builder.h), each node with a one-batch mesh, drawn
+// (tests/support/fighter/fighter_builder.h), each node with a one-batch mesh, drawn
 // into the recording renderer of the model drawing tests; beside it, in the
 // same run, the model benchmark's frame (bench/model_frame.h) over the same two
 // models: their clips advanced, posed and drawn by the model code alone. Each
@@ -61,11 +61,11 @@
 #include "rex/guest_runtime.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/demo_battle_sound_stage_files.h"
-#include "tests/support/demo_battle_stage_files.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/stage_image_tables.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/battle/demo_battle_sound_stage_files.h"
+#include "tests/support/battle/demo_battle_stage_files.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/image_tables/stage_image_tables.h"
 
 namespace {
 

@@ -35,10 +35,10 @@
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/demo_battle_fighter_files.h"
-#include "tests/support/fighter_model_plan.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/battle/demo_battle_fighter_files.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/fighter/fighter_model_plan.h"
 
 namespace {
 

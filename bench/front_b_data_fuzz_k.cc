@@ -25,7 +25,7 @@
 #include "rex/logging/log_sinks.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/frontend/screen_k/screen_k_fixture.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

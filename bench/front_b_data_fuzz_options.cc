@@ -69,9 +69,9 @@
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "rex/guest_runtime.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
-#include "tests/support/game_data_fixture.h"
+#include "tests/support/game_data/game_data_fixture.h"
 
 namespace {
 

@@ -89,10 +89,10 @@
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
 #include "tests/app/background_work.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/scoped_temp_dir.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/scoped_temp_dir.h"
+#include "tests/support/host/xvfb_display.h"
 
 namespace {
 

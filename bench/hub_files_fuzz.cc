@@ -47,8 +47,8 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
 
 namespace {
 

@@ -47,9 +47,9 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/battle_image_tables.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/shared_screen_files.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/image_tables/battle_image_tables.h"
+#include "tests/support/shared_screens/shared_screen_files.h"
 
 namespace {
 

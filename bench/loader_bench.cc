@@ -38,9 +38,9 @@
 #include "sdk/sys/files.h"
 #include "sdk/sys/memory.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/host_folder_mount.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/guest/host_folder_mount.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -57,11 +57,11 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/hub_files.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/shared_screen_files.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/hub/hub_files.h"
+#include "tests/support/shared_screens/shared_screen_files.h"
 
 namespace {
 

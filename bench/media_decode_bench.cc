@@ -28,7 +28,7 @@ extern "C" {
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

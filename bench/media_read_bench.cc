@@ -54,8 +54,8 @@
 #include "rex/memory/guest_memory.h"
 #include "sdk/sys/files.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/host_folder_mount.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/guest/host_folder_mount.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 extern char** environ;
 

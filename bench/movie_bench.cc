@@ -57,7 +57,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/media/movie/movie_header_writer.h"
 #include "tests/media/movie/system_stream_writer.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

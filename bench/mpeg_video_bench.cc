@@ -93,7 +93,7 @@
 #include "media/vdec/vdec_init.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/guest_runtime.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/widgets/panel_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 // The loadout rules' placement check as the fuzzer has it: refuses by the skill's low bits.
 int32_t PanelFuzzPlacementCheck(int32_t slot, int32_t skill) { return (slot + skill) & 3; }

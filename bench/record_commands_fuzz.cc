@@ -20,7 +20,7 @@
 #include "game/script/flow/record_commands.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
 
 namespace {
 

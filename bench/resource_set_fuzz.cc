@@ -33,10 +33,10 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/platform/renderer_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

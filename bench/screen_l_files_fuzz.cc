@@ -50,7 +50,7 @@
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

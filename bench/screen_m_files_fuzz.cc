@@ -42,9 +42,9 @@
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

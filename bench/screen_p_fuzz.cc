@@ -29,11 +29,11 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/script/script_handlers.h"
-#include "tests/support/script_image_tables.h"
+#include "tests/support/image_tables/script_image_tables.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
 
 namespace {
 

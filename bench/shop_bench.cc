@@ -42,11 +42,11 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/live_tasks.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/live_tasks.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/sound/library/sound_lib_codes.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/sound/support/guest_blob.h"
-#include "tests/support/sound_bank_builder.h"
+#include "tests/support/files/sound_bank_builder.h"
 
 namespace {
 

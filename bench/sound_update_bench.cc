@@ -32,7 +32,7 @@
 #include "sdk/test_seams.h"
 #include "tests/game/sound/support/guest_blob.h"
 #include "tests/game/sound/support/sound_settings_builder.h"
-#include "tests/support/sound_bank_builder.h"
+#include "tests/support/files/sound_bank_builder.h"
 
 namespace {
 

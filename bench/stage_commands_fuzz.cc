@@ -35,7 +35,7 @@
 #include "rex/memory/guest_memory.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/stage/stage_fixture.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "sdk/crt/runtime.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/render/batch_fixture.h"
-#include "tests/support/stage_image_tables.h"
+#include "tests/support/image_tables/stage_image_tables.h"
 
 namespace {
 

@@ -30,9 +30,9 @@
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/battle_image_tables.h"
-#include "tests/support/stage_data_writer.h"
-#include "tests/support/stage_image_tables.h"
+#include "tests/support/image_tables/battle_image_tables.h"
+#include "tests/support/image_tables/stage_image_tables.h"
+#include "tests/support/stage/stage_data_writer.h"
 
 namespace {
 

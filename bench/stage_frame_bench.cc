@@ -38,8 +38,8 @@
 #include "sdk/crt/allocation.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/stage/stage_fixture.h"
-#include "tests/support/demo_battle_sound_stage_files.h"
-#include "tests/support/demo_battle_stage_files.h"
+#include "tests/support/battle/demo_battle_sound_stage_files.h"
+#include "tests/support/battle/demo_battle_stage_files.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "game/core/steps/step_watch.h"
 #include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 // The peer's node function: it does nothing.
 void TimelineBenchEmptyNode(uint32_t /*node*/) {}

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/game_data_fixture.h"
+#include "tests/support/game_data/game_data_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // through SoundCalls(), whose default service calls the functions
 // (stream_channels.h, sound_commands.h, game/services/audio/audio_engine.h);
 // a test swaps in another service for a scope's lifetime (a recording double
-// in tests/support/service_recorders.h). A call costs one indirect call.
+// in tests/support/doubles/sound_calls_noted.h). A call costs one indirect call.
 #pragma once
 
 #include <cstdint>

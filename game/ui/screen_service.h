@@ -3,7 +3,7 @@
 // and close. The screens call them through ScreenCalls(), whose default
 // service calls the functions (transition/transition.h, dialog/dialog.h);
 // a test swaps in another service for a scope's lifetime (a recording double
-// in tests/support/service_recorders.h). A call costs one indirect call.
+// in tests/support/doubles/screen_calls_noted.h). A call costs one indirect call.
 #pragma once
 
 #include <cstdint>

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "tests/app/test_game_program.h"
-#include "tests/support/event_scene_files.h"
-#include "tests/support/script_assembler.h"
+#include "tests/support/files/script_assembler.h"
+#include "tests/support/start/event_scene_files.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "src/main/overlays.h"
 #include "src/main/qvr1_app.h"
 #include "tests/app/launcher_play.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "tests/app/hung_test_deadline.h"
 #include "tests/app/walk_binds.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/program_link.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/program_link.h"
 
 namespace qvr1::testing {
 namespace {

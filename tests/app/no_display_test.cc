@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "tests/app/program_run.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

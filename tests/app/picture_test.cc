@@ -37,11 +37,11 @@
 #include "src/main/qvr1_app.h"
 #include "tests/app/launcher_play.h"
 #include "tests/app/window_picture.h"
-#include "tests/support/fighter_model_plan.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/scoped_temp_dir.h"
-#include "tests/support/start_screen_pictures.h"
+#include "tests/support/fighter/fighter_model_plan.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/scoped_temp_dir.h"
+#include "tests/support/start/start_screen_pictures.h"
 
 namespace {
 

@@ -56,9 +56,9 @@
 #include "tests/app/picture_compare.h"
 #include "tests/app/walk_binds.h"
 #include "tests/app/walk_routes.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/app/test_game_program.h"
-#include "tests/support/event_scene_files.h"
+#include "tests/support/start/event_scene_files.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "game/frontend/start_screen/constants.h"
 #include "tests/app/sound_recording.h"
 #include "tests/app/walk_routes.h"
-#include "tests/support/demo_battle_sound_stage_files.h"
-#include "tests/support/stream_tunes.h"
+#include "tests/support/battle/demo_battle_sound_stage_files.h"
+#include "tests/support/files/stream_tunes.h"
 
 namespace {
 

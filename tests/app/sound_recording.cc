@@ -14,7 +14,7 @@
 
 #include "rex/audio/audio_system.h"
 #include "tests/app/hung_test_deadline.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace qvr1::testing {
 namespace {

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "tests/app/program_run.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/scoped_temp_dir.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/scoped_temp_dir.h"
+#include "tests/support/host/xvfb_display.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <sstream>
 
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/program_link.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/program_link.h"
 
 namespace qvr1::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/app/program_run.h"
-#include "tests/support/scoped_temp_dir.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/host/scoped_temp_dir.h"
+#include "tests/support/host/xvfb_display.h"
 
 namespace qvr1::testing {
 

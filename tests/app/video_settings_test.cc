@@ -32,9 +32,9 @@
 #include "src/main/qvr1_app.h"
 #include "tests/app/launcher_play.h"
 #include "tests/app/window_picture.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "rex/cpu/registration.h"
 #include "sdk/sys/files.h"
 #include "sdk/sys/threads.h"
-#include "tests/support/host_folder_mount.h"
+#include "tests/support/guest/host_folder_mount.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "rex/filesystem/virtual_file_system.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

@@ -12,8 +12,8 @@
 #include "media/server/media_server.h"
 #include "sdk/sys/files.h"
 #include "tests/media/media_fixture.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/host_folder_mount.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/guest/host_folder_mount.h"
 
 namespace qvr1::testing {
 

@@ -5,7 +5,7 @@
 
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 // Fixture functions, registered as the game layer registers its own.
 namespace {

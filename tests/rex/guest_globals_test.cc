@@ -2,7 +2,7 @@
 
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_globals.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 struct Counters {

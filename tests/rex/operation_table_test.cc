@@ -4,7 +4,7 @@
 
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 // Three operations of a small guest object.
 uint32_t TableTestFirst(uint32_t) { return 1; }

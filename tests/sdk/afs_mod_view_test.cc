@@ -16,10 +16,10 @@
 #include "sdk/sys/files.h"
 #include "sdk/sys/threads.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "sdk/crt/format.h"
 #include "sdk/crt/registration_alias.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "rex/cpu/registration.h"
 #include "sdk/crt/math_functions.h"
 #include "sdk/crt/runtime.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 std::vector<int> g_exit_order;

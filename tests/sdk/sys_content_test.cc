@@ -19,7 +19,7 @@
 #include "sdk/test_seams.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/sys/decompression.h"
 #include "sdk/sys/memory.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/lzx_file.h"
+#include "tests/support/files/lzx_file.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

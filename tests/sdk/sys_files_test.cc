@@ -9,8 +9,8 @@
 #include "sdk/sys/threads.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/host_folder_mount.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/guest/host_folder_mount.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "sdk/crt/allocation.h"
 #include "sdk/sys/input.h"
 #include "tests/sdk/scripted_input.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "sdk/crt/allocation.h"
 #include "sdk/sys/last_error.h"
 #include "sdk/sys/threads.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 std::atomic<int> g_runs{0};

@@ -15,9 +15,9 @@
 #include "sdk/sys/threads.h"
 #include "sdk/sys/users.h"
 #include "sdk/sys/xam.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "src/main/crash/crash_handler.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

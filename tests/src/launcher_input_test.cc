@@ -20,8 +20,8 @@
 #include "src/launcher/settings/user_flags.h"
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

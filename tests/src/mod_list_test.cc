@@ -8,9 +8,9 @@
 #include <fstream>
 #include <functional>
 
-#include "tests/support/log_capture.h"
-#include "tests/support/permission_override.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/permission_override.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

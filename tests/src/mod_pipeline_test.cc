@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "src/launcher/settings/user_flags.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <fstream>
 
-#include "tests/support/log_capture.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -26,10 +26,10 @@
 #include "src/launcher/settings/user_settings.h"
 #include "src/mods/mods_folder.h"
 #include "tests/rex/loader/xex_writer.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/own_folder_run.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/own_folder_run.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 std::atomic<int> g_entry_runs{0};

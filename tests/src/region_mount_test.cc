@@ -8,8 +8,8 @@
 #include "rex/filesystem/host_path_device.h"
 #include "rex/runtime/runtime.h"
 #include "src/launcher/settings/user_flags.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

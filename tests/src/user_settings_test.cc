@@ -19,9 +19,9 @@
 #include "src/launcher/launcher_state/launcher_dialog.h"
 #include "src/launcher/settings/user_flags.h"
 #include "tests/src/flag_defaults.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/python_script.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/python_script.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

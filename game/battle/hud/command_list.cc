@@ -2,7 +2,7 @@
 // file's records of the skills the player holds, or, with the character's
 // special skill, all of them with the placeholder record copied once for each
 // skill of the character's list 2. The file is outside data: its records are
-// read only inside its pool block, and only once this run relocated it.
+// read only inside the loaded file, and only once this run relocated it.
 #include <algorithm>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "game/battle/state/battle_files.h"
 #include "game/battle/state/battle_interface.h"
 #include "game/core/data/prepared_blocks.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/render/resources/pool.h"
 #include "rex/memory/guest_access.h"
 
@@ -27,11 +28,11 @@ struct CommandFileView {
   int32_t count = 0;
 };
 
-// The file's records that lie inside its block; none for a file this run did not relocate.
+// The file's records that lie inside it; none for a file this run did not relocate.
 CommandFileView CommandFileRecords(uint32_t file) {
   CommandFileView view;
   if (file == 0u) return view;
-  const uint32_t size = PoolBlockSize(file);
+  const uint32_t size = FileBytesFrom(file);
   if (!PreparedBlockKnown(file) || size < kCommandFileHeader) {
     BattleLog().error("hud: the command list file at 0x{:08X} is not a relocated file; the list is built without it",
                       file);

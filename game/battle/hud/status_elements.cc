@@ -12,7 +12,7 @@
 #include "game/battle/hud/status_tables.h"
 #include "game/battle/state/battle_interface.h"
 #include "game/core/math/guest_float.h"
-#include "game/render/resources/pool.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "rex/cpu/registration.h"
@@ -68,9 +68,9 @@ uint32_t PortraitImage(const PlayerStatus& s, int32_t index) {
   return s.portrait_data == 0u ? 0u : SpriteSheetImageRecordOf(s.portrait_data, index);
 }
 
-// The portrait file's image count, read only inside its pool block (0 without a file).
+// The portrait file's image count, read only inside the loaded file (0 without a file).
 int32_t PortraitImageCount(const PlayerStatus& s) {
-  if (s.portrait_data == 0u || PoolBlockSize(s.portrait_data) < kPortraitImageCount + 4) return 0;
+  if (FileBytesFrom(s.portrait_data) < kPortraitImageCount + 4) return 0;
   return std::clamp(rex::Load<int32_t>(s.portrait_data + kPortraitImageCount), 0, 0x7FFF);
 }
 

@@ -14,7 +14,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_menu_parts.h"
-#include "game/render/resources/pool.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/scene/flow/dispatch/scene_routing.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
@@ -58,15 +58,16 @@ void ScreenASilence() {
 }
 
 // The sheet in slot 13 shows its images at one size: each image entry of its offset table is patched. Entries are
-// read only inside the table and the sheet's block, never before the table when its first index is above 0.
+// read only inside the table and the sheet's file, never before the table when its first index is above 0.
 void ScreenAPatchSheet(uint32_t sheet) {
-  if (sheet == 0 || PoolBlockSize(sheet) < sizeof(SpriteSheet)) return;
+  const uint32_t bytes = FileBytesFrom(sheet);
+  if (bytes < sizeof(SpriteSheet)) return;
   const SpriteSheet& header = *rex::GuestPtr<SpriteSheet>(sheet);
   const int64_t count = header.image_offset_count;
   const int64_t first = header.first_image;
-  // Entry i - first for i = 0 .. count - 1, of the entries 0 .. count - 1 that lie in the sheet's block.
+  // Entry i - first for i = 0 .. count - 1, of the entries 0 .. count - 1 that lie in the sheet's file.
   const int64_t table = header.image_offsets;
-  const int64_t fit = std::max<int64_t>(0, (int64_t{PoolBlockSize(sheet)} - table) / 4);
+  const int64_t fit = std::max<int64_t>(0, (int64_t{bytes} - table) / 4);
   const int64_t low = std::max<int64_t>(0, -first);
   const int64_t high = std::min({count, count - first, fit});
   for (int64_t index = low; index < high; ++index) {

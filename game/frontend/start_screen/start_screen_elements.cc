@@ -11,7 +11,7 @@
 #include "game/frontend/start_screen/start_screen.h"
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/frontend/widgets/sprite_draw_tasks.h"
-#include "game/render/resources/pool.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "rex/cpu/guest_call.h"
@@ -56,7 +56,7 @@ uint32_t SceneAImageEntry(int32_t set, int32_t image) {
 bool SceneASheetHolds(int32_t set, uint32_t at, uint64_t length) {
   if (!SceneASetValid(set)) return false;
   const uint32_t sheet = gSceneAWork->sheets[set];
-  const uint64_t size = sheet == 0 ? 0 : PoolBlockSize(sheet);
+  const uint64_t size = FileBytesFrom(sheet);
   return at >= sheet && at - sheet <= size && length <= size - (at - sheet);
 }
 

@@ -12,7 +12,7 @@
 
 // The image entry of image `image` of sprite set `set`; 0 when the set's sheet lacks it.
 uint32_t SceneAImageEntry(int32_t set, int32_t image);
-// Whether `length` bytes at `at` lie inside the sheet of sprite set `set`.
+// Whether `length` bytes at `at` lie inside the sheet of sprite set `set` (its loaded file from the sheet on).
 bool SceneASheetHolds(int32_t set, uint32_t at, uint64_t length);
 // The reference point of image `image` of sprite set `set` (its first frame's
 // position); (0, 0, 0, 1) when the sheet lacks it.

@@ -27,3 +27,8 @@ FileExtent FileExtentAround(uint32_t address) {
   }
   return {block_around().start, block_around().size};
 }
+
+uint32_t FileBytesFrom(uint32_t address) {
+  const FileExtent file = FileExtentAround(address);
+  return file.size == 0 ? 0 : file.size - (address - file.start);
+}

@@ -16,3 +16,8 @@ struct FileExtent {
 // handle, which the loader forgets); empty when neither holds it, and for the
 // block a load still fills. A reader given a handle asks with the handle's data.
 FileExtent FileExtentAround(uint32_t address);
+
+// The bytes of that file from `address` to its end: where a reader of data
+// that starts at `address` (a file, or a chunk inside one) may read; 0 when no
+// loaded file holds it.
+uint32_t FileBytesFrom(uint32_t address);

@@ -1,7 +1,7 @@
 #include "game/render/resources/reloc_file.h"
 
 #include "game/core/data/prepared_blocks.h"
-#include "game/render/resources/pool.h"
+#include "game/render/resources/loaded_file.h"
 #include "rex/logging/log.h"
 
 namespace {
@@ -23,7 +23,7 @@ uint32_t FileSize(uint32_t file) {
     const Extent& around = outer.back();
     return file > around.file && file - around.file < around.size ? around.size - (file - around.file) : 0;
   }
-  return PoolBlockSize(file);
+  return FileBytesFrom(file);
 }
 
 }  // namespace
@@ -35,8 +35,8 @@ void RelocRun(const char* relocator, uint32_t file, void (*body)(const RelocFile
   if (!PreparedBlockAdmit(relocator, file)) return;
   const uint32_t size = FileSize(file);
   if (size == 0) {
-    rex::log::Cpu().error("{}: the file at 0x{:08X} lies in no memory pool block or enclosing file; not relocated",
-                          relocator, file);
+    rex::log::Cpu().error("{}: the file at 0x{:08X} lies in no loaded file or enclosing file; not relocated", relocator,
+                          file);
     return;
   }
   const auto level = static_cast<uint32_t>(OuterFiles().size());

@@ -104,8 +104,9 @@ class RelocFile {
 // Runs a relocator body as a dry run and, when the file passes, for real, and
 // records the file as prepared. A file this run prepared already is left
 // alone; one that arrives marked '!' without that is refused. The file's size comes from the file being
-// prepared around it (a nested file) or from its memory pool block; a file of
-// neither kind is refused.
+// prepared around it (a nested file) or from the loaded file that holds it
+// (FileBytesFrom, game/render/resources/loaded_file.h); a file of neither kind
+// is refused.
 void RelocRun(const char* relocator, uint32_t file, void (*body)(const RelocFile&));
 
 // The file currently being prepared, for the nested files of a model file.

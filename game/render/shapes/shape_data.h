@@ -126,10 +126,11 @@ REX_CHECK_OFFSET(ShapeElement, batch_state, 112);
 REX_CHECK_OFFSET(ShapeElement, angle, 120);
 
 // Turns the offsets of the shape file at `file` into addresses, once (the tag
-// becomes '!' and the file is recorded as prepared). The file's extent is its
-// memory pool block; a file with an offset or a table outside it, or one that
-// arrives tagged '!', is refused with a logged error and left as it was. Its
-// users take it as relocated only when PreparedBlockKnown says so.
+// becomes '!' and the file is recorded as prepared). The file's extent is the
+// loaded file that holds it, from the file on; a file with an offset or a
+// table outside it, or one that arrives tagged '!', is refused with a logged
+// error and left as it was. Its users take it as relocated only when
+// PreparedBlockKnown says so.
 void ShapeDataRelocate(uint32_t file);
 // The relocation of a file whose header holds a table of ShapeEntry records
 // (a shape file, a sprite sheet): the header of `header_size` bytes must lie

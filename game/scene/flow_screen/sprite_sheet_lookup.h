@@ -1,8 +1,10 @@
 // Bounded look-ups of a loaded sprite sheet's images, for every reader of
 // sheets (the flow screen, the system dialog, the UI services' sheet functions
-// and the screens). A sheet is outside data: it must lie at the start of a
-// memory pool block, and each table entry, record and key a look-up reads must
-// lie inside that block; a look-up that would leave it finds nothing.
+// and the screens). A sheet is outside data: it must lie in a loaded file (a
+// file of its own or a chunk inside one; game/render/resources/loaded_file.h),
+// and each table entry, record and key a look-up reads must lie inside that
+// file from the sheet on; a look-up that would leave it finds nothing, and so
+// does every look-up of a sheet whose load has not finished.
 #pragma once
 
 #include <cstdint>

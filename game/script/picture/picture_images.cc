@@ -1,7 +1,7 @@
 #include "game/script/picture/picture_images.h"
 
 #include "game/core/tasks/texture_set.h"
-#include "game/render/resources/pool.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/logging/log.h"
@@ -30,7 +30,7 @@ bool PictureImageSizeOf(uint32_t set, int32_t index, const char* caller, Picture
 }
 
 int32_t PictureImageCorrected(uint32_t set, int32_t index) {
-  if (index != kShiftedImage || set == 0 || PoolBlockSize(set) < sizeof(TextureSetHeader)) return index;
+  if (index != kShiftedImage || FileBytesFrom(set) < sizeof(TextureSetHeader)) return index;
   const TextureSetHeader& header = *rex::GuestPtr<TextureSetHeader>(set);
   const bool shifted = header.set_mark == kShiftedSetMark && header.count == kShiftedSetImages;
   return shifted ? index - 1 : index;

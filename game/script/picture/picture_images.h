@@ -1,6 +1,6 @@
-// The images of a picture's texture set, read only inside the set: the set is
-// a loaded file at the start of a memory pool block, and its image offset
-// table and image records must lie in that block.
+// The images of a picture's texture set, read only inside the set: the set
+// lies in a loaded file (a file of its own or a chunk of a package), and its
+// image offset table and image records must lie in that file from the set on.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 // and each image's frame and part tables become addresses, and the sheet is
 // recorded as prepared. A sheet this run relocated is left alone; one that
 // arrives with another marker than '#' is refused (logged). The sheet is outside data:
-// it must lie in a memory pool block, and its image table, every offset
-// followed and each image's key tables (their key counts) inside that block; a
+// it must lie in a loaded file, and its image table, every offset followed
+// and each image's key tables (their key counts) inside that file; a
 // sheet that does not is refused (logged) and left unchanged.
 void SpriteSheetRelocate(uint32_t sheet);

@@ -17,7 +17,7 @@ uint32_t SpriteGroupCreate(uint32_t texture_set, uint32_t sheet, uint32_t textur
 void SpriteGroupDestroy(uint32_t group);
 uint32_t SpriteGroupSetCurrent(uint32_t group);
 
-// A sheet is outside data: these read only inside the sheet's pool block
+// A sheet is outside data: these read only inside the sheet's loaded file
 // (game/scene/flow_screen/sprite_sheet_lookup.h) and find nothing for an image
 // or key the sheet does not hold. They run every frame, so a refusal is not
 // logged: the caller leaves the image out.

@@ -24,9 +24,9 @@
 #include "rex/cpu/guest_call.h"
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

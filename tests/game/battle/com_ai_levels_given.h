@@ -11,8 +11,8 @@
 
 #include "game/battle/com/com_ai_records.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/com_ai_data_builder.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/files/com_ai_data_builder.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace qvr1::testing {
 

@@ -11,8 +11,8 @@
 
 #include "game/battle/state/battle_work.h"
 #include "tests/game/model/draw/draw_fixture.h"
-#include "tests/support/fighter_builder.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/fighter/fighter_builder.h"
 
 namespace qvr1::testing {
 

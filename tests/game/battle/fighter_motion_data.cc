@@ -11,7 +11,7 @@
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/test_image.h"
+#include "tests/support/guest/test_image.h"
 
 namespace qvr1::testing {
 namespace {

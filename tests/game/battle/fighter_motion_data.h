@@ -14,11 +14,11 @@
 
 #include "game/battle/state/battle_work.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

@@ -10,7 +10,7 @@
 #include "game/battle/state/fighter_work.h"
 #include "game/sound/sound_commands.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace qvr1::testing {
 

@@ -10,8 +10,8 @@
 #include "game/battle/state/battle_interface.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

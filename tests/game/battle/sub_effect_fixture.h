@@ -20,7 +20,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fx_live_nodes.h"
 #include "tests/game/render/batch_fixture.h"
-#include "tests/support/float_bits.h"
+#include "tests/support/references/float_bits.h"
 
 namespace qvr1::testing {
 

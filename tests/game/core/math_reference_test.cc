@@ -16,7 +16,7 @@
 #include "game/core/math/quaternion.h"
 #include "game/core/math/vec4.h"
 #include "tests/game/core/math_test_fixture.h"
-#include "tests/support/float_bits.h"
+#include "tests/support/references/float_bits.h"
 
 namespace qvr1::testing {
 namespace {

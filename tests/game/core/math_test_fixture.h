@@ -14,8 +14,8 @@
 #include "game/core/math/math_types.h"
 #include "game/core/math/matrix_stack.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/test_image.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/guest/test_image.h"
 
 namespace qvr1::testing {
 

@@ -49,10 +49,10 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "sdk/crt/allocation.h"
 #include "sdk/crt/runtime.h"
 #include "sdk/sys/memory.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/ui/view/view_pass_calls.h"
 #include "rex/cpu/function_table.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "sdk/sys/memory.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

@@ -19,7 +19,7 @@
 #include "game/frontend/screen_j/constants.h"
 #include "game/frontend/tournament/constants.h"
 #include "game/frontend/transition_models/transition_models.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace qvr1::testing {
 

@@ -25,8 +25,8 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

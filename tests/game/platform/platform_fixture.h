@@ -9,7 +9,7 @@
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/sys/memory.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

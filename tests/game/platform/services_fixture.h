@@ -10,7 +10,7 @@
 #include "sdk/sys/profile_achievements.h"
 #include "sdk/sys/users.h"
 #include "tests/game/platform/platform_fixture.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace qvr1::testing {
 

@@ -13,7 +13,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/render/doubles/fake_platform.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

@@ -9,7 +9,7 @@
 #include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace qvr1::testing {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

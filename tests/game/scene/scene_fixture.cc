@@ -13,7 +13,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/live_tasks.h"
+#include "tests/support/guest/live_tasks.h"
 
 namespace qvr1::testing {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/guest_test.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

@@ -7,8 +7,8 @@
 #include "game/core/constants.h"
 #include "game/script/engine/script_records.h"
 #include "game/script/engine/script_stack.h"
-#include "tests/support/script_image_tables.h"
-#include "tests/support/test_image.h"
+#include "tests/support/guest/test_image.h"
+#include "tests/support/image_tables/script_image_tables.h"
 
 namespace qvr1::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace qvr1::testing {
 

@@ -19,8 +19,8 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/script_image_tables.h"
-#include "tests/support/test_image.h"
+#include "tests/support/guest/test_image.h"
+#include "tests/support/image_tables/script_image_tables.h"
 
 namespace qvr1::testing {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "tests/support/script_assembler.h"
+#include "tests/support/files/script_assembler.h"
 
 namespace qvr1::testing {
 

@@ -6,8 +6,8 @@
 #include "game/script/engine/script_context.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/script_image_tables.h"
-#include "tests/support/test_image.h"
+#include "tests/support/guest/test_image.h"
+#include "tests/support/image_tables/script_image_tables.h"
 
 namespace qvr1::testing {
 

@@ -7,8 +7,8 @@
 
 #include "game/script/engine/script_records.h"
 #include "tests/game/script/script_assembler.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 

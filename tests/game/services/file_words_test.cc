@@ -8,7 +8,7 @@
 
 #include "game/services/loader/loader.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "game/services/loader/loader.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace qvr1::testing {
 

@@ -12,9 +12,9 @@
 #include "sdk/crt/allocation.h"
 #include "sdk/sys/files.h"
 #include "sdk/sys/memory.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/host_folder_mount.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/guest/host_folder_mount.h"
 
 namespace qvr1::testing {
 

@@ -13,7 +13,7 @@
 #include "game/render/work/system_work.h"
 #include "rex/filesystem/virtual_file_system.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace qvr1::testing {
 

@@ -18,11 +18,11 @@
 #include "tests/game/render/game_pool.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/lzx_file.h"
+#include "tests/support/files/lzx_file.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "sdk/audio/xa2_records.h"
 #include "tests/game/framework/system_heap_fixture.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "sdk/test_seams.h"
 #include "tests/game/services/save_fixture.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

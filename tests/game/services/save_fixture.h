@@ -20,7 +20,7 @@
 #include "sdk/sys/users.h"
 #include "sdk/test_seams.h"
 #include "tests/rex/filesystem/temp_folder.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

@@ -8,8 +8,8 @@
 
 #include "game/core/steps/step_watch.h"
 #include "game/sound/stream_channels.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace qvr1::testing {
 namespace {

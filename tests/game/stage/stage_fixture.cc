@@ -12,11 +12,11 @@
 #include "game/stage/control/stage_loading.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/battle_image_tables.h"
-#include "tests/support/demo_battle_sound_stage_files.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/stage_image_tables.h"
-#include "tests/support/test_image.h"
+#include "tests/support/battle/demo_battle_sound_stage_files.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/guest/test_image.h"
+#include "tests/support/image_tables/battle_image_tables.h"
+#include "tests/support/image_tables/stage_image_tables.h"
 
 namespace qvr1::testing {
 

@@ -15,10 +15,10 @@
 #include "game/core/steps/step_watch.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/live_tasks.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/stage_data_writer.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/live_tasks.h"
+#include "tests/support/stage/stage_data_writer.h"
 
 namespace qvr1::testing {
 

@@ -30,9 +30,9 @@
 #include "sdk/sys/users.h"
 #include "tests/game/services/save_fixture.h"
 #include "tests/game/ui/dialog_fixture.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

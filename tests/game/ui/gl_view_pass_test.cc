@@ -39,7 +39,7 @@
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/gl_context.h"
+#include "tests/support/gl/gl_context.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/render/batch_fixture.h"
-#include "tests/support/drive_until.h"
+#include "tests/support/guest/drive_until.h"
 
 namespace {
 

@@ -27,11 +27,11 @@
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

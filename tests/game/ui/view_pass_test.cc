@@ -29,7 +29,7 @@
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 using VpTestScratch = uint8_t[kDrawScratchBytes];
 REX_GLOBAL(VpTestScratch, gVpTestScratch);

@@ -19,7 +19,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
-#include "tests/support/command_output.h"
+#include "tests/support/host/command_output.h"
 
 namespace {
 

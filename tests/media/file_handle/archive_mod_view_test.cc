@@ -18,7 +18,7 @@
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/runtime/afs_mod_view.h"
 #include "tests/media/media_library_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

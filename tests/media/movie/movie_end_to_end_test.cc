@@ -40,7 +40,7 @@
 #include "tests/media/tool_audio.h"
 #include "tests/media/vdec/plane_psnr.h"
 #include "tests/media/vdec/vdec_input_fixture.h"
-#include "tests/support/command_output.h"
+#include "tests/support/host/command_output.h"
 
 namespace {
 

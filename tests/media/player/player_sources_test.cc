@@ -23,7 +23,7 @@
 #include "tests/media/native_stream.h"
 #include "tests/media/player_fixture.h"
 #include "tests/media/tool_audio.h"
-#include "tests/support/stream_tunes.h"
+#include "tests/support/files/stream_tunes.h"
 
 // A platform device whose reads of one file fail after the first one, and
 // which says such a failed read may not be tried again.

@@ -7,7 +7,7 @@
 
 #include "media/vdec/direct_call.h"
 #include "rex/cpu/registration.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

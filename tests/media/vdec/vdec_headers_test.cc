@@ -22,7 +22,7 @@
 #include "tests/media/media_fixture.h"
 #include "tests/media/vdec/vdec_input_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
-#include "tests/support/command_output.h"
+#include "tests/support/host/command_output.h"
 
 namespace {
 

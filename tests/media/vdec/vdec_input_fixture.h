@@ -13,7 +13,7 @@
 #include "tests/media/media_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/command_output.h"
+#include "tests/support/host/command_output.h"
 
 namespace qvr1::testing {
 

@@ -31,7 +31,7 @@
 #include "tests/media/vdec/vdec_bit_string.h"
 #include "tests/media/vdec/vdec_input_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
-#include "tests/support/command_output.h"
+#include "tests/support/host/command_output.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
 #include "tests/rex/filesystem/temp_folder.h"
-#include "tests/support/command_output.h"
+#include "tests/support/host/command_output.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "media/vdec/vlc_tables.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/media_fixture.h"
-#include "tests/support/command_output.h"
+#include "tests/support/host/command_output.h"
 
 namespace {
 

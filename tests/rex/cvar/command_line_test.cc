@@ -5,7 +5,7 @@
 
 #include "rex/cvar/cvar.h"
 #include "tests/rex/cvar/test_flags.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "rex/cvar/config_limits.h"
 #include "rex/cvar/cvar.h"
 #include "tests/rex/cvar/test_flags.h"
-#include "tests/support/python_script.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/python_script.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "rex/cvar/runtime_flags.h"
 #include "rex/logging/log.h"
 #include "rex/logging/log_setup.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

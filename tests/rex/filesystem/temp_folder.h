@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace qvr1::testing {
 

@@ -7,7 +7,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/kernel/kernel.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace k = rex::kernel;
 

@@ -16,14 +16,14 @@
 #include "rex/memory/guest_access.h"
 #include "rex/runtime/runtime.h"
 #include "tests/rex/loader/xex_writer.h"
-#include "tests/support/battle_image_tables.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/permission_override.h"
-#include "tests/support/scoped_temp_dir.h"
-#include "tests/support/script_image_tables.h"
-#include "tests/support/stage_image_tables.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/permission_override.h"
+#include "tests/support/host/scoped_temp_dir.h"
+#include "tests/support/image_tables/battle_image_tables.h"
+#include "tests/support/image_tables/script_image_tables.h"
+#include "tests/support/image_tables/stage_image_tables.h"
 
 namespace {
 std::atomic<int> g_entry_runs{0};

@@ -10,8 +10,8 @@
 #include "rex/logging/log.h"
 #include "rex/logging/log_setup.h"
 #include "rex/ui/message_box.h"
-#include "tests/support/scoped_temp_dir.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/host/scoped_temp_dir.h"
+#include "tests/support/host/xvfb_display.h"
 
 namespace {
 

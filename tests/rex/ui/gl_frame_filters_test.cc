@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless_gl.h"
-#include "tests/support/python_script.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/gl/headless_gl.h"
+#include "tests/support/host/python_script.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace rex::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "rex/ui/message_box.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace rex::ui {
 namespace {

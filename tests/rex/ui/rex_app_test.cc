@@ -20,8 +20,8 @@
 #include "rex/ui/imgui_dialog.h"
 #include "rex/ui/key_binds.h"
 #include "rex/ui/message_box.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "tests/sdk/audio/sox_meter.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/sdk/recording_audio_output.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

@@ -17,7 +17,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/sdk/recording_audio_output.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/audio/mix/effect_chain.h"
 #include "sdk/audio/mix/source_playback.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace qvr1::testing {
 

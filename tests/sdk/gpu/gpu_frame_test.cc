@@ -11,7 +11,7 @@
 #include "sdk/gpu/gpu_texture.h"
 #include "sdk/gpu/gpu_vblank.h"
 #include "sdk/sys/memory.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

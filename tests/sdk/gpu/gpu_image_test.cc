@@ -9,9 +9,9 @@
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_texture.h"
 #include "sdk/sys/memory.h"
-#include "tests/support/dds_file.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/files/dds_file.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>

@@ -7,7 +7,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_matrix.h"
 #include "sdk/sys/memory.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "rex/cpu/guest_call.h"
 #include "tests/game/battle/camera_fx_fixture.h"
 #include "tests/game/model/support/model_builder.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace qvr1::testing {
 

@@ -16,7 +16,7 @@
 #include "game/model/instance/model_instance.h"
 #include "game/render/state/draw_state.h"
 #include "tests/game/battle/aura/aura_fixture.h"
-#include "tests/support/reference_lines.h"
+#include "tests/support/references/reference_lines.h"
 
 namespace {
 

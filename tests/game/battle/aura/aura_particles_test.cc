@@ -17,7 +17,7 @@
 #include "game/render/state/draw_state.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/aura/aura_fixture.h"
-#include "tests/support/reference_lines.h"
+#include "tests/support/references/reference_lines.h"
 
 namespace {
 

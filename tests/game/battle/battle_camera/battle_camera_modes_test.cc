@@ -31,11 +31,11 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
-#include "tests/support/test_image.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/test_image.h"
 
 // The runs of the follow and event modes that stand in the mode tables' slots.
 int32_t gCameraFollowModeRuns = 0;

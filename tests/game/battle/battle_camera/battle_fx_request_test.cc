@@ -22,7 +22,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/float_bits.h"
+#include "tests/support/references/float_bits.h"
 
 void ScTestTaskIdle(uint32_t);
 

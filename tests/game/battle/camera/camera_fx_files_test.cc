@@ -19,8 +19,8 @@
 #include "tests/game/battle/camera_fx_fixture.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/scene/flow/services/random_bits.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/com/com_ai_fixture.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/com/com_ai_fixture.h"
 #include "tests/game/render/game_pool.h"
-#include "tests/support/demo_battle_command_files.h"
+#include "tests/support/battle/demo_battle_command_files.h"
 
 namespace {
 

@@ -31,10 +31,10 @@
 #include "tests/game/battle/com_ai_levels_given.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/model/support/model_builder.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/battle/command/command_patterns.h"
 #include "game/battle/state/fighter_work.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/battle_scene/battle_scene_work.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

@@ -28,11 +28,11 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/battle_image_tables.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
-#include "tests/support/test_image.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/test_image.h"
+#include "tests/support/image_tables/battle_image_tables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/battle/control/battle_music.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/crt/runtime.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

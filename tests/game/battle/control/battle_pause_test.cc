@@ -21,11 +21,11 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/after_battle_report.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
-#include "tests/support/stream_channels_rig.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/sound/stream_channels_rig.h"
 
 namespace {
 

@@ -30,9 +30,9 @@
 #include "rex/memory/guest_layout.h"
 #include "tests/game/battle/control/battle_test_archive.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/battle_image_tables.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/image_tables/battle_image_tables.h"
 
 // The after-battle menu's opening, its drawing tasks ended at once.
 void RoundRunMenuOpen(uint32_t args) {

@@ -33,8 +33,8 @@
 #include "tests/game/battle/control/battle_test_archive.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/drive_until.h"
 
 // A preparation function of the run-once registry that accepts every file it is given.
 void BattleStartTestPrepare(uint32_t file) { PreparedBlockRecord(file); }

@@ -15,10 +15,10 @@
 #include "game/battle/battle_tasks.h"
 #include "game/core/steps/step_watch.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

@@ -8,7 +8,7 @@
 #include "game/battle/control/motion_scale.h"
 #include "game/battle/state/battle_work.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "game/battle/control/round_judges.h"
 #include "game/battle/state/battle_work.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/battle/effect/fx_sequence_draw.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/battle/effect_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/battle/effect_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/game/model/support/drawn_models.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "tests/game/battle/com_ai_levels_given.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/game/model/support/drawn_models.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

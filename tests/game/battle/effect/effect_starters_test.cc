@@ -26,7 +26,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/game/model/support/drawn_models.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

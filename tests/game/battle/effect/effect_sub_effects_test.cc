@@ -26,7 +26,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/sub_effect_fixture.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

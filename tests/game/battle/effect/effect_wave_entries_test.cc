@@ -28,9 +28,9 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/game/model/support/drawn_models.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "tests/game/battle/battle_script_thread.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/game/model/support/drawn_models.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -34,8 +34,8 @@
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/effect_fixture.h"
 #include "tests/game/battle/fighter_sound_banks.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

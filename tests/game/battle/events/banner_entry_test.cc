@@ -17,7 +17,7 @@
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/events/banner_files_fixture.h"
 #include "tests/game/battle/events/object_draw_recorder.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

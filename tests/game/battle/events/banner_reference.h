@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/reference_lines.h"
+#include "tests/support/references/reference_lines.h"
 
 namespace qvr1::testing {
 

@@ -17,7 +17,7 @@
 #include "game/render/state/draw_state.h"
 #include "tests/game/battle/events/banner_files_fixture.h"
 #include "tests/game/battle/events/object_draw_recorder.h"
-#include "tests/support/demo_battle_hud_files.h"
+#include "tests/support/battle/demo_battle_hud_files.h"
 
 namespace {
 

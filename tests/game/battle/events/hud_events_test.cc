@@ -15,10 +15,10 @@
 #include "rex/cpu/registration.h"
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/hud_fixture.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "game/battle/fighter_core/fighter_skeleton.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

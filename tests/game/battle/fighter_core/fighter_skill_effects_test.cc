@@ -10,8 +10,8 @@
 
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "tests/game/battle/fighter_motion_data.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

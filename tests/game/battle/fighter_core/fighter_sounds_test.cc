@@ -16,8 +16,8 @@
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/fighter_motion_data.h"
 #include "tests/game/battle/fighter_sound_banks.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ normal time step) steps delta x t units, formed as single-precision products
 with one rounding for the final multiply-add.
 
 Reference points, over the bones of the synthetic fighter
-(tests/support/fighter_builder.cc): each bone's world matrix is the product of
+(tests/support/fighter/fighter_builder.cc): each bone's world matrix is the product of
 its local matrix (its rest rotation and translation) and its parent's world
 matrix; a point is the translation row of the bone's world matrix turned about
 y by the facing, plus the fighter's position. Every product and sum is a

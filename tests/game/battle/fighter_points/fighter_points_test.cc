@@ -37,10 +37,10 @@
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/game/battle/fx_live_nodes.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
 
 struct SlotCallHeard {
   uint32_t arg;

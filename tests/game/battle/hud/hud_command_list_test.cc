@@ -1,6 +1,7 @@
 // The players' command lists: built from the command list file for the skills
 // the player holds, with the special skill's placeholder copies, each record
-// tied to its set-up entry; damaged files give only what lies inside them.
+// tied to its set-up entry; damaged files give only what lies inside them (the
+// bytes the load counted, for a file a handle holds).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,11 +14,13 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/hud_fixture.h"
 #include "tests/game/render/game_pool.h"
+#include "tests/game/services/loader_pools.h"
 
 namespace {
 
 using qvr1::testing::GamePool;
 using qvr1::testing::HudTest;
+using qvr1::testing::LoaderPools;
 
 constexpr int32_t kCharacter = 4;
 // The file's count is the number of records given.
@@ -27,6 +30,7 @@ class HudCommandListTest : public HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
+    loader_.emplace();
     pool_.emplace();
     for (int32_t p = 0; p < kHudPlayers; ++p) {
       Status(p).setup_record = BattleIf().setup + 64u * static_cast<uint32_t>(p);
@@ -73,6 +77,7 @@ class HudCommandListTest : public HudTest {
     return out;
   }
 
+  std::optional<LoaderPools> loader_;
   std::optional<GamePool> pool_;
 };
 
@@ -125,14 +130,16 @@ TEST_F(HudCommandListTest, DamagedFilesGiveOnlyWhatLiesInsideThem) {
     int32_t stated_count;
     uint32_t offset;
     bool relocate;
+    uint32_t counted;  // the bytes a handle over the file counts; 0: the owner holds the pool block
     int32_t expected;
   };
   const Case cases[] = {
-      {"no placeholder while list 2 is not empty", {1, 2, 3}, kAsListed, 12, true, 3},
-      {"a count past the file: the records its pool block holds", {1, 2}, 4000, 12, true, 3},
-      {"a negative count", {1, 2}, -7, 12, true, 0},
-      {"records past the file's end", {1, 2}, kAsListed, 0x100000, true, 0},
-      {"a file not relocated", {1, 2}, kAsListed, 12, false, 0},
+      {"no placeholder while list 2 is not empty", {1, 2, 3}, kAsListed, 12, true, 0, 3},
+      {"a count past the file: the records its pool block holds", {1, 2}, 4000, 12, true, 0, 3},
+      {"a count past the file: the records its load counted", {1, 2}, 4000, 12, true, 12 + 2 * 16, 2},
+      {"a negative count", {1, 2}, -7, 12, true, 0, 0},
+      {"records past the file's end", {1, 2}, kAsListed, 0x100000, true, 0, 0},
+      {"a file not relocated", {1, 2}, kAsListed, 12, false, 0, 0},
   };
   List2({40, 41});
   Entries(0, {1});
@@ -150,6 +157,7 @@ TEST_F(HudCommandListTest, DamagedFilesGiveOnlyWhatLiesInsideThem) {
       rex::Store<int32_t>(file + 4, 2);
       rex::Store<uint32_t>(file + 8, file + 12);
     }
+    if (c.counted != 0) LoaderPools::Handle(1, file, c.counted);
     Status(0).command_data = file;
     StatusBuildCommandList(0);
     EXPECT_EQ(Status(0).command_count, c.expected);

@@ -16,7 +16,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/render/game_pool.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "game/render/work/system_work.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/camera_fx_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/texture_package_file.h"
+#include "tests/support/files/texture_package_file.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The status step and the status elements: the gauges move one unit a step
 // and raise their events with the words the event record gives, the fills
 // against a float32 reference with fused multiply-adds, the life level, the
-// trail, the meter, the portrait's sprite and the side swap.
+// trail, the meter, the portrait's sprite (side 1 selects the second half of
+// the images its file holds) and the side swap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +19,8 @@
 #include "game/battle/state/battle_events.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/hud_fixture.h"
+#include "tests/game/render/game_pool.h"
+#include "tests/game/services/loader_pools.h"
 
 namespace {
 
@@ -224,6 +228,34 @@ TEST_F(HudStatusTest, TheHudStartResetsThePlayerAndSpacesTheWheel) {
   EXPECT_EQ(HudElementPlayer(HudSlot(1, 30)), 1);
   EXPECT_EQ(HudSlot(1, 3).flags & kHudGlow, kHudGlow);
   EXPECT_EQ(Status(1).sprite_base, 1) << "no portrait file: no second half to select";
+}
+
+TEST_F(HudStatusTest, SideOneTakesThePortraitsSecondHalfOfTheImagesItsFileHolds) {
+  // The image count is the word at +16 of the portrait file, read only inside the bytes its load counted.
+  struct Case {
+    const char* what;
+    uint32_t counted;
+    int16_t sprite_base;
+  };
+  const Case cases[] = {
+      {"five images: the second half from image 2", 64, 3},
+      {"a file that ends before its count", 16, 1},
+  };
+  gStatusTables->chars[3].mirror = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qvr1::testing::LoaderPools loader;
+    const qvr1::testing::GamePool pool;
+    const uint32_t file = qvr1::testing::GamePool::Block(64);
+    std::fill_n(rex::GuestPtr<uint8_t>(file), 64, uint8_t{0});
+    rex::Store<int32_t>(file + 16, 5);
+    qvr1::testing::LoaderPools::Handle(1, file, c.counted);
+    Live(1).character = 3;
+    Status(1).character = 3;
+    Status(1).portrait_data = file;
+    StatusPlaceHudElements(1);
+    EXPECT_EQ(Status(1).sprite_base, c.sprite_base);
+  }
 }
 
 TEST_F(HudStatusTest, TheSkillWheelTurnsInTheFrameUnderThePortraitAndSideOneMirrorsIt) {

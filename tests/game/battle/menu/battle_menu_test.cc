@@ -36,11 +36,11 @@
 #include "tests/game/battle/banner_fixture.h"
 #include "tests/game/render/game_pool.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

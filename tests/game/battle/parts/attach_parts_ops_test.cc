@@ -21,7 +21,7 @@
 #include "game/core/math/matrix_transform.h"
 #include "game/model/create/instance_create.h"
 #include "tests/game/battle/attach_parts_fixture.h"
-#include "tests/support/reference_lines.h"
+#include "tests/support/references/reference_lines.h"
 
 namespace {
 

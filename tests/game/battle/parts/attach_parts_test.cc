@@ -15,7 +15,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/battle/attach_parts_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -46,9 +46,9 @@
 #include "tests/game/battle/battle_script_thread.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/fighter_sound_banks.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 // The recorder that hears the commands' steps; the entry routine notes the states entered in it.
 qvr1::testing::StepRecorder* gScriptCommandsHeard = nullptr;

@@ -25,7 +25,7 @@
 #include "tests/game/battle/banner_fixture.h"
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/battle_script_thread.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

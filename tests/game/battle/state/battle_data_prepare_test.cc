@@ -14,8 +14,8 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/game_pool.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

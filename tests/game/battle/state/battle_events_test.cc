@@ -16,10 +16,10 @@
 #include "game/services/input/pads.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_event_recorder.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

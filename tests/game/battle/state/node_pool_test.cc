@@ -8,7 +8,7 @@
 
 #include "game/battle/state/node_pool.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

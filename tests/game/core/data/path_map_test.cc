@@ -6,8 +6,8 @@
 
 #include "game/core/data/path_map.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "rex/kernel/critical_section.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/sys/memory.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

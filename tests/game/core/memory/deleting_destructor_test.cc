@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/memory/mem_heap.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

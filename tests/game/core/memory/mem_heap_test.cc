@@ -8,8 +8,8 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 uint32_t g_out_of_memory_heap = 0;

@@ -12,8 +12,8 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/hub/hub_fixture.h"
 #include "tests/game/script/script_assembler.h"
-#include "tests/support/script_image_tables.h"
+#include "tests/support/image_tables/script_image_tables.h"
 
 namespace qvr1::testing {
 

@@ -19,7 +19,7 @@
 #include "game/scene/flow/services/random_bits.h"
 #include "game/script/engine/script_records.h"
 #include "tests/game/frontend/hub/catalogue_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -36,13 +36,13 @@
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/lzx_file.h"
-#include "tests/support/played_sounds.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/files/lzx_file.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/sound/played_sounds.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace qvr1::testing {
 

@@ -17,8 +17,8 @@
 #include "game/frontend/widgets/sprite_draw_tasks.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/hub/hub_fixture.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

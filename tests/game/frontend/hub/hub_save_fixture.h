@@ -16,9 +16,9 @@
 #include "tests/game/frontend/parked_transition.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace qvr1::testing {
 

@@ -12,8 +12,8 @@
 #include "game/sound/sound_commands.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/hub/hub_fixture.h"
-#include "tests/support/live_tasks.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/live_tasks.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -32,10 +32,10 @@
 #include "game/ui/dialog/dialog_states.h"
 #include "tests/game/frontend/hub/hub_save_fixture.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "game/render/state/draw_state.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/hub/loadout_fixture.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/frontend/resource_set/resource_set_draw_models.h"
 #include "tests/game/model/draw/draw_fixture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/script/audio/constants.h"
 #include "tests/game/frontend/hub/shop_fixture.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "game/services/input/pads.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/hub/hub_save_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -39,11 +39,11 @@
 #include "tests/game/frontend/hub/shop_fixture.h"
 #include "tests/game/frontend/parked_transition.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/render/shapes/shape_data.h"
 #include "tests/game/frontend/hub/shop_fixture.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -32,12 +32,12 @@
 #include "tests/game/frontend/hub/shop_fixture.h"
 #include "tests/game/frontend/skill_draw_reference.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/save_record.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

@@ -29,10 +29,10 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/screen_a_show.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/front_menu/screen_a_show.h"
 
 namespace qvr1::testing {
 namespace {

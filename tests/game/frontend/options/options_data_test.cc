@@ -30,10 +30,10 @@
 #include "game/ui/sprite/sprite_group.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/options/options_fixture.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace qvr1::testing {
 

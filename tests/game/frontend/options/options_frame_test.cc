@@ -18,9 +18,9 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/options/options_frame_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

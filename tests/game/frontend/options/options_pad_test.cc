@@ -24,9 +24,9 @@
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/frontend/options/options_frame_fixture.h"
 #include "tests/game/model/support/model_builder.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

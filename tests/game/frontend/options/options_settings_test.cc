@@ -19,11 +19,11 @@
 #include "game/services/input/pads.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/frontend/options/options_fixture.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

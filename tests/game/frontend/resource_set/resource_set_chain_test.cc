@@ -15,11 +15,11 @@
 #include "game/scene/flow/records/game_state.h"
 #include "tests/game/frontend/resource_set/resource_set_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/render/state/draw_state.h"
 #include "tests/game/frontend/resource_set/resource_set_draw_models.h"
 #include "tests/game/model/draw/draw_fixture.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/services/loader/loader.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

@@ -8,7 +8,7 @@
 #include "game/model/data/model_file.h"
 #include "game/render/resources/pool.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/drive_until.h"
+#include "tests/support/guest/drive_until.h"
 
 namespace qvr1::testing {
 

@@ -14,7 +14,7 @@
 #include "game/model/instance/model_instance.h"
 #include "game/render/resources/pool.h"
 #include "tests/game/frontend/resource_set/resource_set_models_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

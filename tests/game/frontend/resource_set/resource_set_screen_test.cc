@@ -28,8 +28,8 @@
 #include "game/ui/sprite/sprite_setters.h"
 #include "tests/game/frontend/resource_set/resource_set_models_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/resource_set/resource_set_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/resource_set_files.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/screens/resource_set_files.h"
 
 namespace {
 

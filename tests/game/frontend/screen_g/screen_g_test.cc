@@ -14,8 +14,8 @@
 #include "game/scene/flow_control/scene_go.h"
 #include "tests/game/frontend/screen_g/screen_g_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/screen_g_pictures.h"
+#include "tests/support/front_menu/screen_g_pictures.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

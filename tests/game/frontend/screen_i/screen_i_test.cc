@@ -16,7 +16,7 @@
 #include "game/scene/flow/signals/flow_words.h"
 #include "tests/game/frontend/screen_i/screen_i_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

@@ -39,12 +39,12 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/screen_j_files.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/screens/screen_j_files.h"
 
 // The suite's stand-in for the package preparation: it keeps the images' sizes and gives them no texture.
 void ScreenJTestPrepare(uint32_t block) {

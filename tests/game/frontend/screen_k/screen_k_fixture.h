@@ -6,7 +6,7 @@
 // scene flow heard and stood in.
 //
 // The files: set 0 (file 541) the sheet of the test game data
-// (tests/support/screen_k_files.h) with the keys of `timeline_`, or what
+// (tests/support/screens/screen_k_files.h) with the keys of `timeline_`, or what
 // `set0_sheet_` makes; set 1 (file 539) a stored sheet of two images, image 1 at
 // (100, 120); the data blocks (files 542 and 540) prepared texture sets of
 // 16 x 16 textures; the pictures (file 545) one of (64 + 8i) x (32 + 4i)
@@ -43,11 +43,11 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/screen_k_files.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/screens/screen_k_files.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace qvr1::testing {
 

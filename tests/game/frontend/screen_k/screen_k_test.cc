@@ -19,8 +19,8 @@
 #include "game/render/resources/pool.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "tests/game/frontend/screen_k/screen_k_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/reference_lines.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/references/reference_lines.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include "rex/cpu/registration.h"
 #include "tests/game/render/game_pool.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
-#include "tests/support/test_image.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/guest/test_image.h"
 
 void ScreenMFilesTestIdle(uint32_t /*task*/) {}
 REX_FUNC(ScreenMFilesTestIdle);

@@ -29,9 +29,9 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace qvr1::testing {
 

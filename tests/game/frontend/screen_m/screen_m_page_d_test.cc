@@ -18,8 +18,8 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
 
 namespace {
 

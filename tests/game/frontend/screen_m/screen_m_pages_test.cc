@@ -24,10 +24,10 @@
 #include "game/script/flow/event_resources.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
-#include "tests/support/game_data_fixture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/screen_p/screen_p_fixture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/live_tasks.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/guest/live_tasks.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/live_tasks.h"
+#include "tests/support/guest/live_tasks.h"
 
 namespace {
 

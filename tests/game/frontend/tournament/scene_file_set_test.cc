@@ -12,8 +12,8 @@
 #include "game/services/loader/loader.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/live_tasks.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/guest/live_tasks.h"
 
 namespace {
 

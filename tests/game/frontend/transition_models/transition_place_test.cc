@@ -32,8 +32,8 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/frontend/resource_set/resource_set_draw_models.h"
 #include "tests/game/model/draw/draw_fixture.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

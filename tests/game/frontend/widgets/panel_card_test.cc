@@ -19,8 +19,8 @@
 #include "tests/game/frontend/widgets/panel_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

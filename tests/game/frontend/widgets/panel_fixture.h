@@ -21,10 +21,10 @@
 #include "game/sound/sound_commands.h"
 #include "tests/game/frontend/widget_fixture.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/screen_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/screen_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace qvr1::testing {
 

@@ -15,7 +15,7 @@
 #include "game/frontend/widgets/constants.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "tests/game/frontend/widgets/panel_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

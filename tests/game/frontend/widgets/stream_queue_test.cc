@@ -22,9 +22,9 @@
 #include "tests/game/services/loader_rig.h"
 #include "tests/media/tool_audio.h"
 #include "tests/rex/filesystem/temp_folder.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

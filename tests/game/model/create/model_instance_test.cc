@@ -16,7 +16,7 @@
 #include "game/render/resources/pool.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/model/support/model_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

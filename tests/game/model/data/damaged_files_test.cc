@@ -20,7 +20,7 @@
 #include "game/render/resources/pool.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/model/support/model_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

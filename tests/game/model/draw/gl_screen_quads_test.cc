@@ -20,8 +20,8 @@
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_texture.h"
 #include "tests/game/render/batch_fixture.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/python_script.h"
+#include "tests/support/gl/gl_context.h"
+#include "tests/support/host/python_script.h"
 
 namespace qvr1::testing {
 namespace {

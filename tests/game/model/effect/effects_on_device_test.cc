@@ -16,7 +16,7 @@
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/model/effect/effect_resources_rig.h"
 #include "tests/game/platform/device_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

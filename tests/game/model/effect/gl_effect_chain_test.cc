@@ -46,11 +46,11 @@
 #include "sdk/gpu/gpu_program_library.h"
 #include "tests/game/model/effect/effect_resources_rig.h"
 #include "tests/game/platform/device_fixture.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/gpu_draw_recorder.h"
-#include "tests/support/json_numbers.h"
-#include "tests/support/python_script.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/gl/gl_context.h"
+#include "tests/support/gl/gpu_draw_recorder.h"
+#include "tests/support/host/python_script.h"
+#include "tests/support/host/scoped_temp_dir.h"
+#include "tests/support/references/json_numbers.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/model/draw/draw_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/model/light/scene_lights.h"
 #include "tests/game/model/support/light_clip_builder.h"
 #include "tests/game/model/support/model_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

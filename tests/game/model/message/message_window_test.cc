@@ -20,7 +20,7 @@
 #include "rex/cvar/runtime_flags.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

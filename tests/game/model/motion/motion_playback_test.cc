@@ -13,7 +13,7 @@
 #include "game/model/motion/motion_playback.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/model/support/model_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

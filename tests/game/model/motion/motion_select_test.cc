@@ -7,7 +7,7 @@
 #include "game/model/create/instance_create.h"
 #include "game/model/motion/motion_playback.h"
 #include "tests/game/model/support/model_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/model/pose/world_walk.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/model/support/model_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/sys/threads.h"
 #include "tests/game/platform/platform_fixture.h"
-#include "tests/support/lzx_file.h"
+#include "tests/support/files/lzx_file.h"
 
 namespace {
 

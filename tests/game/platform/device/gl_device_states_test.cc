@@ -32,7 +32,7 @@
 #include "sdk/gpu/gpu_texture.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/game/platform/platform_fixture.h"
-#include "tests/support/gl_context.h"
+#include "tests/support/gl/gl_context.h"
 
 namespace {
 

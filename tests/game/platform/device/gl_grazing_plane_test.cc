@@ -29,7 +29,7 @@
 #include "sdk/sys/memory.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/game/platform/platform_fixture.h"
-#include "tests/support/gl_context.h"
+#include "tests/support/gl/gl_context.h"
 
 namespace {
 

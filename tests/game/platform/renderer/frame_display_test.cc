@@ -18,8 +18,8 @@
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_presentation.h"
 #include "tests/game/platform/device_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/host/xvfb_display.h"
 
 namespace {
 

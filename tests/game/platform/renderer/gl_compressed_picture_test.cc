@@ -24,8 +24,8 @@
 #include "sdk/gpu/gpu_image.h"
 #include "sdk/gpu/gpu_texture.h"
 #include "tests/game/platform/device_fixture.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/screen_art.h"
+#include "tests/support/art/screen_art.h"
+#include "tests/support/gl/gl_context.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "sdk/gpu/gpu_backend.h"
 #include "tests/game/platform/device_fixture.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/gl/gl_context.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

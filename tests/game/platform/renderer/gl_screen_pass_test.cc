@@ -18,8 +18,8 @@
 #include "rex/cpu/guest_stack.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "tests/game/platform/device_fixture.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/python_script.h"
+#include "tests/support/gl/gl_context.h"
+#include "tests/support/host/python_script.h"
 
 namespace {
 

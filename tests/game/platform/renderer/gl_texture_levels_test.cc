@@ -18,8 +18,8 @@
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_image.h"
 #include "tests/game/platform/device_fixture.h"
-#include "tests/support/dds_file.h"
-#include "tests/support/gl_context.h"
+#include "tests/support/files/dds_file.h"
+#include "tests/support/gl/gl_context.h"
 
 namespace {
 

@@ -33,10 +33,10 @@
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_texture.h"
 #include "tests/game/render/batch_fixture.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/gpu_draw_recorder.h"
-#include "tests/support/json_numbers.h"
-#include "tests/support/python_script.h"
+#include "tests/support/gl/gl_context.h"
+#include "tests/support/gl/gpu_draw_recorder.h"
+#include "tests/support/host/python_script.h"
+#include "tests/support/references/json_numbers.h"
 
 namespace qvr1::testing {
 namespace {

@@ -18,7 +18,7 @@
 #include "game/render/work/system_work_lists.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

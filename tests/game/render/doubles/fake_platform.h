@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/render/work/registry_lists.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace qvr1::testing {
 

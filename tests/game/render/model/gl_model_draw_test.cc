@@ -41,9 +41,9 @@
 #include "sdk/gpu/gpu_objects.h"
 #include "sdk/gpu/gpu_texture.h"
 #include "tests/game/render/batch_fixture.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/json_numbers.h"
-#include "tests/support/python_script.h"
+#include "tests/support/gl/gl_context.h"
+#include "tests/support/host/python_script.h"
+#include "tests/support/references/json_numbers.h"
 
 namespace qvr1::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "sdk/gpu/gl/gl_functions.h"
 #include "sdk/gpu/gl/gl_programs.h"
 #include "sdk/gpu/gl/gl_state.h"
-#include "tests/support/gl_context.h"
+#include "tests/support/gl/gl_context.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/render/work/registry_lists.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/doubles/fake_platform.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "game/core/data/run_once.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/resources/mesh_buffer.h"
 #include "game/platform/system/system_object.h"
+#include "game/render/resources/loader_records.h"
 #include "game/render/resources/relocators.h"
 #include "game/render/resources/resource_lists.h"
 #include "game/render/work/registry_lists.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/render/data_test_fixture.h"
 #include "tests/game/render/relocatable_files.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 
@@ -21,9 +25,11 @@ using qvr1::testing::PlatformCall;
 
 class RelocatorsTest : public qvr1::testing::DataFileTest {
  protected:
-  // An entry-table file: 3 entries at 0x40, M = 2, a second offset 0x30.
-  static uint32_t EntryTableFile(uint32_t kind0, uint32_t kind1) {
-    const uint32_t f = NewFile(256, "ENT");
+  // An entry-table file: 3 entries at 0x40, M = 2, a second offset 0x30; its
+  // tables end at 0xB8. It lies `at` bytes into a pool block of its own.
+  static uint32_t EntryTableFile(uint32_t kind0, uint32_t kind1, uint32_t at = 0) {
+    const uint32_t f = NewFile(at + 256, "ENT") + at;
+    if (at != 0) std::copy_n(rex::GuestPtr<uint8_t>(f - at), 4, rex::GuestPtr<uint8_t>(f));  // the marker and tag
     Words(f + 16, {3, 0x40, 2, 0x30});
     Words(f + 0x40, {kind0, 0, 0, 0x80, kind1, 0, 0, 0xA0, kind0, 0, 0, 0});
     Words(f + 0x80, {0x10, 0, 0x14, 0x18});
@@ -230,6 +236,52 @@ TEST_F(ModelFileTest, ModelFilesNestUpToEightLevelsAndADeeperFileIsRefusedWhole)
       EXPECT_EQ(Bytes(f, static_cast<uint32_t>(bytes.size())), bytes);
     }
     SystemWorkListReleaseAll(platform_->work());
+  }
+}
+
+// The loader's one handle over `data`, as a load leaves it: `counted` bytes, in `state`.
+class OneHandle {
+ public:
+  OneHandle(uint32_t data, uint32_t counted, int32_t state) {
+    LoadedData& loaded = *rex::GuestPtr<LoadedData>(record_.address());
+    loaded = LoadedData{};
+    loaded.count = 1;
+    loaded.data = data;
+    loaded.total_bytes = static_cast<int32_t>(counted);
+    loaded.state = state;
+    gLoader->handles.count = 1;
+    gLoader->handles.records = record_.address();
+  }
+  ~OneHandle() { gLoader->handles = LoaderPool{}; }
+  OneHandle(const OneHandle&) = delete;
+  OneHandle& operator=(const OneHandle&) = delete;
+
+ private:
+  qvr1::testing::GuestRegion record_{sizeof(LoadedData)};
+};
+
+TEST_F(RelocatorsTest, AFileIsRelocatedOnlyInsideTheLoadedFileThatHoldsIt) {
+  struct Case {
+    const char* what;
+    uint32_t at;       // the file's offset in its block
+    uint32_t counted;  // the bytes a handle over the block counts; 0: no handle
+    int32_t state;
+    bool relocated;
+  };
+  const Case cases[] = {
+      {"a handle's file holding its tables", 0, 0xB8, kLoadDone, true},
+      {"a handle's file that ends inside its tables, in a larger block", 0, 0xB4, kLoadDone, false},
+      {"the block a load still fills", 0, 256, kLoadBusy, false},
+      {"a chunk inside a file its owner holds", 256, 0, kLoadDone, true},
+  };
+  for (const Case& c : cases) {
+    PoolReset();
+    const uint32_t f = EntryTableFile(9, 25, c.at);
+    std::optional<OneHandle> handle;
+    if (c.counted != 0) handle.emplace(f - c.at, c.counted, c.state);
+    const auto before = Bytes(f, 256);
+    RelocEntryRecords(f);
+    EXPECT_EQ(Bytes(f, 256) != before, c.relocated) << c.what;
   }
 }
 

@@ -17,8 +17,8 @@
 #include "game/core/math/matrix_transform.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/test_image.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/guest/test_image.h"
 
 namespace {
 

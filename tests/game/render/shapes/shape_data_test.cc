@@ -10,7 +10,7 @@
 #include "game/render/resources/pool.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/render_fixture.h"
-#include "tests/support/test_image.h"
+#include "tests/support/guest/test_image.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "game/render/work/system_work.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/test_image.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/guest/test_image.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/render_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

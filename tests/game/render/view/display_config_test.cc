@@ -15,8 +15,8 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 // The renderer's pair setting, where the display configuration hands its pair.
 std::vector<std::vector<int32_t>>& PairsSet() {

@@ -24,8 +24,8 @@
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "sdk/gpu/gpu_device.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include "rex/cpu/guest_call.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "rex/cpu/registration.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/scene/battle_scene/sub_module_fixture.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/host/log_capture.h"
 
 // The renderer's projection builder, for the lens test: the library's perspective.
 void CameraTestBuildProjection(uint32_t, uint32_t out, float l, float r, float b, float t, float n, float f) {

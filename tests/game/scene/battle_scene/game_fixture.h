@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/game/scene/battle_scene/sub_module_fixture.h"
-#include "tests/support/played_sounds.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/sound/played_sounds.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace qvr1::testing {
 

@@ -26,7 +26,7 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

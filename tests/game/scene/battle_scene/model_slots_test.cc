@@ -22,7 +22,7 @@
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/scene/battle_scene/sub_module_fixture.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

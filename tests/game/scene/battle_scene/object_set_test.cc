@@ -21,7 +21,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/scene/battle_scene/sub_module_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/services/effects/effect_tasks.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/scene/battle_scene/sub_module_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

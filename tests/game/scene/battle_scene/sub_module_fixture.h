@@ -11,9 +11,9 @@
 
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace qvr1::testing {
 

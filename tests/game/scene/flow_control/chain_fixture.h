@@ -15,9 +15,9 @@
 #include "tests/game/model/effect/effect_resources_rig.h"
 #include "tests/game/platform/renderer_rig.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace qvr1::testing {
 

@@ -19,7 +19,7 @@
 #include "game/scene/flow/text_menu/text_menu.h"
 #include "game/services/input/pads.h"
 #include "tests/game/scene/flow_control/chain_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

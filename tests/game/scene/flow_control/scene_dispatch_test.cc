@@ -29,9 +29,9 @@
 #include "tests/game/render/game_pool.h"
 #include "tests/game/scene/scene_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/host/log_capture.h"
 
 // A prim object of the work block's group that notes its release and delete.
 std::vector<std::string> g_dispatch_prim_calls;

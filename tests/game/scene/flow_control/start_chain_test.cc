@@ -11,7 +11,7 @@
 #include "game/scene/flow/signals/transition_state.h"
 #include "game/services/input/pads.h"
 #include "tests/game/scene/flow_control/chain_fixture.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

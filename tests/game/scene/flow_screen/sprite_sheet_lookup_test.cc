@@ -1,6 +1,8 @@
 // The bounded look-ups of a sheet's images: what they find in a sound sheet,
-// and that a damaged or hostile sheet (tables and records that leave its pool
-// block, a sheet whose relocation was refused) finds nothing.
+// and that a damaged or hostile sheet (tables and records that leave its
+// loaded file, a sheet whose relocation was refused) finds nothing; the file
+// is the bytes its load counted, or the block of a file its owner holds, and
+// a sheet still loading finds nothing.
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,8 @@
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/guest_test.h"
+#include "tests/game/services/loader_pools.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 
@@ -34,12 +37,14 @@ class SpriteSheetLookupTest : public qvr1::testing::GuestTest {
     sdk::crt::free(gPoolState->buffer);
     GuestTest::TearDown();
   }
-  // A relocated sheet filling a pool block of its own, in an emptied pool,
-  // known as relocated as SpriteSheetRelocate leaves it.
-  static uint32_t FreshSheet() {
+  // A relocated sheet `at` bytes into a pool block of its own that it fills to
+  // the end, in an emptied pool, known as relocated as SpriteSheetRelocate
+  // leaves it.
+  static uint32_t FreshSheet(uint32_t at = 0) {
     PoolReset();
-    const uint32_t sheet = PoolAlloc(kSheetBytes, 0, 0, 0);
-    std::fill_n(rex::GuestPtr<uint8_t>(sheet), kSheetBytes, uint8_t{0});
+    const uint32_t block = PoolAlloc(at + kSheetBytes, 0, 0, 0);
+    std::fill_n(rex::GuestPtr<uint8_t>(block), at + kSheetBytes, uint8_t{0});
+    const uint32_t sheet = block + at;
     SpriteSheet& header = Header(sheet);
     header.marker = kSpriteSheetRelocated;
     header.image_count = 2;
@@ -85,6 +90,38 @@ TEST_F(SpriteSheetLookupTest, ImageRecordsAreFoundOnlyInsideTheSheet) {
     if (c.found) {
       EXPECT_EQ(record, sheet + rex::Load<uint32_t>(sheet + kOffsetTable));
     }
+  }
+}
+
+TEST_F(SpriteSheetLookupTest, ASheetIsReadInsideTheLoadedFileThatHoldsIt) {
+  // A handle's file ends where its load's count ends, though its block runs
+  // on; a block a load still fills holds no sheet yet; a sheet inside a larger
+  // file (a chunk of a package) reads to that file's end.
+  constexpr uint32_t kCounted = 160;
+  constexpr uint32_t kChunkAt = 256;
+  struct Case {
+    const char* what;
+    uint32_t at;       // the sheet's offset in its block
+    uint32_t counted;  // the bytes the handle over the block counts; 0: no handle
+    int32_t state;
+    uint32_t record;  // image 0's record, from the sheet
+    bool found;
+  };
+  const Case cases[] = {
+      {"a record ending where the load's bytes end", 0, kCounted, kLoadDone, kCounted - 20, true},
+      {"a record past them, inside the block", 0, kCounted, kLoadDone, kCounted - 19, false},
+      {"the block a load still fills", 0, kSheetBytes, kLoadBusy, 64, false},
+      {"a chunk of a file its owner holds, to the file's end", kChunkAt, 0, kLoadDone, kSheetBytes - 20, true},
+      {"a chunk's record past the file's end", kChunkAt, 0, kLoadDone, kSheetBytes - 19, false},
+      {"a chunk of a handle's file", kChunkAt, kChunkAt + kCounted, kLoadDone, kCounted - 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qvr1::testing::LoaderPools loader;
+    const uint32_t sheet = FreshSheet(c.at);
+    rex::Store<uint32_t>(sheet + kOffsetTable, c.record);
+    if (c.counted != 0) LoadedDataAt(qvr1::testing::LoaderPools::Handle(1, sheet - c.at, c.counted)).state = c.state;
+    EXPECT_EQ(SpriteSheetImageRecordOf(sheet, 0), c.found ? sheet + c.record : 0u);
   }
 }
 

@@ -28,10 +28,10 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/script_fixture.h"
-#include "tests/support/script_image_tables.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/image_tables/script_image_tables.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace qvr1::testing {
 namespace {

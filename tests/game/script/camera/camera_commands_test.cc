@@ -28,8 +28,8 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/camera/camera_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/script_image_tables.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/image_tables/script_image_tables.h"
 
 namespace qvr1::testing {
 namespace {

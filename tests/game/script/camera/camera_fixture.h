@@ -13,7 +13,7 @@
 #include "tests/game/platform/renderer_record.h"
 #include "tests/game/script/model_slot_fixture.h"
 #include "tests/game/script/operand_words.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace qvr1::testing {
 

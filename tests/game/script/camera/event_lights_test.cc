@@ -13,7 +13,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/camera/camera_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

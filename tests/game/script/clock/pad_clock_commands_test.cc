@@ -13,7 +13,7 @@
 #include "rex/cpu/guest_call.h"
 #include "tests/game/script/held_fixture.h"
 #include "tests/game/script/operand_words.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/held_fixture.h"
 #include "tests/game/script/operand_words.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/script/script_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

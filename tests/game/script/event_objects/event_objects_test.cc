@@ -33,10 +33,10 @@
 #include "tests/game/render/game_pool.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/host/log_capture.h"
 
 // What the test kind's operations did, in order: "run <word 0>" and "delete <word 0>".
 std::vector<std::string> gTrace;

@@ -19,7 +19,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/screen_effects_fixture.h"
-#include "tests/support/script_image_tables.h"
+#include "tests/support/image_tables/script_image_tables.h"
 
 namespace qvr1::testing {
 namespace {

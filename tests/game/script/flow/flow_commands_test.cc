@@ -24,9 +24,9 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/script/flow/state_command_fixture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/flow/state_command_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "game/script/engine/script_context.h"
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/script_fixture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace qvr1::testing {
 

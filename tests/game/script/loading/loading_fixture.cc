@@ -8,7 +8,7 @@
 #include "game/script/engine/script_stack.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/guest_call.h"
-#include "tests/support/drive_until.h"
+#include "tests/support/guest/drive_until.h"
 
 namespace qvr1::testing {
 

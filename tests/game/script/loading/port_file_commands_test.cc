@@ -20,9 +20,9 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -50,11 +50,11 @@
 #include "tests/game/script/model_views/pass_block_scratch.h"
 #include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/game/script/script_fixture.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/host/log_capture.h"
 
 // The method tables of the objects deleted, in order.
 std::vector<uint32_t> gDeleted;

@@ -19,7 +19,7 @@
 #include "game/render/resources/model_mesh.h"
 #include "game/script/resources/slot_tables.h"
 #include "tests/game/model/support/model_builder.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace qvr1::testing {
 

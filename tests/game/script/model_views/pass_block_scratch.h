@@ -7,7 +7,7 @@
 #include "game/render/state/draw_setup.h"
 #include "game/script/model_views/model_view_pass.h"
 #include "game/ui/view/view_pass.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace qvr1::testing {
 

@@ -5,7 +5,7 @@
 // which the UI services fill when the game starts.
 #pragma once
 
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace qvr1::testing {
 

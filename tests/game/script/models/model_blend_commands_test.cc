@@ -20,7 +20,7 @@
 #include "game/script/models/model_blend_commands.h"
 #include "tests/game/script/model_slot_fixture.h"
 #include "tests/game/script/operand_words.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

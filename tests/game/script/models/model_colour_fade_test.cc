@@ -12,7 +12,7 @@
 #include "game/script/models/model_colour_fade.h"
 #include "tests/game/script/held_fixture.h"
 #include "tests/game/script/operand_words.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

@@ -21,10 +21,10 @@
 #include "game/script/models/model_slot_commands.h"
 #include "tests/game/script/model_slot_fixture.h"
 #include "tests/game/script/operand_words.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/script/models/node_offset_command.h"
 #include "tests/game/script/model_slot_fixture.h"
 #include "tests/game/script/operand_words.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

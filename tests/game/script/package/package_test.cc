@@ -27,7 +27,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/game/script/loading/loading_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

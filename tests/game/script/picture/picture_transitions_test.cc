@@ -21,7 +21,7 @@
 #include "rex/cpu/guest_call.h"
 #include "tests/game/script/model_slot_fixture.h"
 #include "tests/game/script/operand_words.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The event pictures: the layout of their corners with and without centring,
 // the flags turned into draw flags and batch state words, the image commands
-// read inside the texture set (and refused outside it), the one corrected set,
+// read inside the texture set (and refused outside it), a set inside a
+// package read to the package's end, the one corrected set,
 // and the pictures as the device received them through a queued picture
 // object: textured or plain, with the two fainter copies of flag bit 7 and
 // without depth writes for flag bit 6.
@@ -40,7 +41,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/script/command_test_support.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {
@@ -122,15 +123,16 @@ class PicturesTest : public BatchTest {
   }
   PictureRecord& Picture(int32_t p) { return (*gPictureRecords)[slot_][p]; }
 
-  // A loaded texture set (a pool block) of images of the given sizes, each
-  // with a texture of the renderer and registered as a prepared package is;
-  // word +28 of the set is `mark`.
-  uint32_t MakeSet(const std::vector<std::pair<int16_t, int16_t>>& sizes, uint32_t mark = 0) {
+  // A loaded texture set of images of the given sizes, each with a texture of
+  // the renderer and registered as a prepared package is; word +28 of the set
+  // is `mark`. The set lies `at` bytes into a pool block that it fills to the
+  // end (a set of its own at 0, else a chunk of a package).
+  uint32_t MakeSet(const std::vector<std::pair<int16_t, int16_t>>& sizes, uint32_t mark = 0, uint32_t at = 0) {
     const auto count = static_cast<uint32_t>(sizes.size());
     const uint32_t table = kTextureSetHeaderSize;
     const uint32_t entries = table + 4 * count;
     const uint32_t bytes = entries + count * sizeof(TextureEntry);
-    const uint32_t set = PoolAlloc(bytes, 0, 0, 0);
+    const uint32_t set = PoolAlloc(at + bytes, 0, 0, 0) + at;
     std::fill_n(rex::GuestPtr<uint8_t>(set), bytes, uint8_t{0});
     TextureSetHeader& header = *rex::GuestPtr<TextureSetHeader>(set);
     header.count = count;
@@ -306,6 +308,25 @@ TEST_F(PicturesTest, OnlyTheMarkedSetOfElevenImagesGivesImageTenForEleven) {
     EXPECT_EQ(Picture(0).image_index, c.expected) << c.mark << " " << c.images << " " << c.asked;
     EXPECT_EQ(Picture(0).width, static_cast<float>(10 + c.expected));
   }
+}
+
+TEST_F(PicturesTest, ASetInsideAPackageIsReadUpToThePackagesEnd) {
+  constexpr uint32_t kChunkAt = 256;
+  std::vector<std::pair<int16_t, int16_t>> sizes;
+  for (int i = 0; i < 11; ++i) sizes.push_back({static_cast<int16_t>(10 + i), 4});
+  const uint32_t set = MakeSet(sizes, 0xFBB71BB4, kChunkAt);
+  Load(0, set);
+  Run(EventCmdPictureSetImage, {0, 11, 0});
+  EXPECT_EQ(Picture(0).image_index, 10) << "the marked set's image 10 stands for 11";
+  EXPECT_EQ(Picture(0).width, 20.0f);
+
+  const uint32_t package = set - kChunkAt;
+  const uint32_t end = package + PoolBlockSize(package);
+  rex::Store<uint32_t>(set + kTextureSetHeaderSize, end - set - 19);  // image 0's record one byte past the package
+  LogCapture log;
+  Run(EventCmdPictureSetImage, {0, 0, 0});
+  EXPECT_EQ(Mentions(log, "holds no image"), 1);
+  EXPECT_EQ(Picture(0).image_index, 10);
 }
 
 TEST_F(PicturesTest, PicturesAndImagesOutsideTheirTablesAreRefused) {

@@ -19,7 +19,7 @@
 #include "sdk/crt/runtime.h"
 #include "tests/game/script/operand_words.h"
 #include "tests/game/script/screen_effects_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

@@ -27,12 +27,12 @@
 #include "tests/game/render/game_pool.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/event_scene_files.h"
-#include "tests/support/mode1_chain_files.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/mode1/mode1_chain_files.h"
+#include "tests/support/start/event_scene_files.h"
 
 namespace {
 

@@ -26,13 +26,13 @@
 #include "tests/game/script/scenes/scene_bank_files.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/lzx_file.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/step_recorder.h"
-#include "tests/support/stream_channels_rig.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/files/lzx_file.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/sound/sound_driver_rig.h"
+#include "tests/support/sound/stream_channels_rig.h"
 
 namespace {
 

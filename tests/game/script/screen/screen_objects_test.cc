@@ -41,11 +41,11 @@
 #include "tests/game/script/command_test_support.h"
 #include "tests/game/script/model_views/view_links_noted.h"
 #include "tests/game/script/operand_words.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/script_image_tables.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/image_tables/script_image_tables.h"
 
 namespace qvr1::testing {
 namespace {

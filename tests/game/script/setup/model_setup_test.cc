@@ -27,7 +27,7 @@
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/script_image_tables.h"
+#include "tests/support/image_tables/script_image_tables.h"
 
 namespace {
 

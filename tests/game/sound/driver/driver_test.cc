@@ -20,8 +20,8 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/sound/midi/midi_file.h"
 #include "tests/game/sound/support/sound_lib_fixture.h"
-#include "tests/support/demo_battle_sound_stage_files.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/battle/demo_battle_sound_stage_files.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/python_script.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/host/python_script.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace qvr1::testing {
 

@@ -15,7 +15,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/sound/midi/midi_file.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "sdk/sys/notifications.h"
 #include "tests/media/player_fixture.h"
 #include "tests/media/tool_audio.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "game/sound/library/core/sound_lib_state.h"
 #include "tests/game/sound/support/guest_blob.h"
 #include "tests/game/sound/support/sound_settings_builder.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/sound_bank_builder.h"
+#include "tests/support/files/sound_bank_builder.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace qvr1::testing {
 

@@ -23,8 +23,8 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/stage/stage_fixture.h"
-#include "tests/support/live_tasks.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/live_tasks.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/stage/stage_fixture.h"
-#include "tests/support/drive_until.h"
+#include "tests/support/guest/drive_until.h"
 
 namespace qvr1::testing {
 namespace {

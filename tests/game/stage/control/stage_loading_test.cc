@@ -32,10 +32,10 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/stage/stage_fixture.h"
-#include "tests/support/demo_battle_sound_stage_files.h"
-#include "tests/support/demo_battle_stage_files.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/battle/demo_battle_sound_stage_files.h"
+#include "tests/support/battle/demo_battle_stage_files.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
 namespace {

@@ -46,10 +46,10 @@
 #include "sdk/crt/runtime.h"
 #include "tests/game/script/script_assembler.h"
 #include "tests/game/stage/stage_fixture.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/script_image_tables.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/image_tables/script_image_tables.h"
 
 namespace qvr1::testing {
 namespace {

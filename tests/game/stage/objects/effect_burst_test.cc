@@ -16,8 +16,8 @@
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/stage/stage_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace qvr1::testing {
 namespace {

@@ -21,8 +21,8 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/stage/stage_fixture.h"
-#include "tests/support/sound_driver_rig.h"
-#include "tests/support/stage_image_tables.h"
+#include "tests/support/image_tables/stage_image_tables.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace qvr1::testing {
 namespace {

@@ -31,7 +31,7 @@
 #include "sdk/crt/allocation.h"
 #include "sdk/crt/runtime.h"
 #include "tests/game/stage/stage_fixture.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace qvr1::testing {
 namespace {

@@ -46,8 +46,8 @@
 #include "sdk/sys/memory.h"
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/game/platform/renderer_rig.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/stage/stage_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/stage_data_writer.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/stage/stage_data_writer.h"
 
 namespace qvr1::testing {
 namespace {

@@ -22,7 +22,7 @@
 #include "tests/media/movie/video/video_side_fixture.h"
 #include "tests/media/movie/video/video_slot_writer.h"
 #include "tests/rex/filesystem/temp_folder.h"
-#include "tests/support/command_output.h"
+#include "tests/support/host/command_output.h"
 
 namespace {
 

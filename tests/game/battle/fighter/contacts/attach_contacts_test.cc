@@ -18,8 +18,8 @@
 #include "game/model/instance/model_instance.h"
 #include "tests/game/battle/attach_list_check.h"
 #include "tests/game/battle/fighter_motion_data.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "tests/game/battle/battle_event_recorder.h"
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/fighter_motion_data.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

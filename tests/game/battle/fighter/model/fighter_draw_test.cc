@@ -34,9 +34,9 @@
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/battle/fighter_fixture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

@@ -34,13 +34,13 @@
 #include "tests/game/battle/battle_task_list.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/demo_battle_fighter_files.h"
-#include "tests/support/drive_until.h"
-#include "tests/support/fighter_model_plan.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/battle/demo_battle_fighter_files.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/fighter/fighter_model_plan.h"
+#include "tests/support/guest/drive_until.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/battle/fighter_motion_data.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

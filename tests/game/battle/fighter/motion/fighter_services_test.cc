@@ -29,8 +29,8 @@
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/fighter_sound_banks.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include "tests/game/battle/fighter_sound_banks.h"
 #include "tests/game/model/support/model_builder.h"
 #include "tests/game/model/support/model_fixture.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/sound_driver_rig.h"
+#include "tests/support/host/log_capture.h"
+#include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
 

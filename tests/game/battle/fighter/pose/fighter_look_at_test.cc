@@ -17,8 +17,8 @@
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/fighter_pose_image.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 namespace {
 

@@ -34,9 +34,9 @@
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/fighter_pose_image.h"
 #include "tests/game/model/support/model_builder.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 // The per-state routines of the pose test, by the table and state they stand
 // in, and the fighter each ran for; the update routine of state 5 puts both

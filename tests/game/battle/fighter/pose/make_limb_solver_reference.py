@@ -3,7 +3,7 @@
 hand for a table of targets, worked out apart from the fighter code on the
 joint positions alone, in double precision.
 
-The limb (tests/support/fighter_builder.cc, every pose at rest except the
+The limb (tests/support/fighter/fighter_builder.cc, every pose at rest except the
 shoulder): the upper joint is the waist at (0, 99, 0); the lower joint is the
 shoulder at (6, 122, 0), turned by BEND radians about z (the core's quaternion
 of three angles and its row-vector matrix, tests/game/core/make_math_reference.py),

@@ -27,7 +27,7 @@
 #include "tests/game/battle/com_ai_levels_given.h"
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_motion_data.h"
-#include "tests/support/guest_region.h"
+#include "tests/support/guest/guest_region.h"
 
 namespace {
 

@@ -27,11 +27,11 @@
 #include "sdk/crt/runtime.h"
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_sound_banks.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/sparse_motion_table.h"
 #include "tests/game/model/support/model_builder.h"
-#include "tests/support/module_calls_noted.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/module_calls_noted.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
 
 struct StateRoutineHeard {
   std::string what;

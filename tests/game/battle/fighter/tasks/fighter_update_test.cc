@@ -32,9 +32,9 @@
 #include "tests/game/battle/fighter_calls_noted.h"
 #include "tests/game/battle/fighter_fixture.h"
 #include "tests/game/battle/fighter_motion_data.h"
-#include "tests/support/guest_region.h"
-#include "tests/support/sound_calls_noted.h"
-#include "tests/support/step_recorder.h"
+#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/step_recorder.h"
+#include "tests/support/guest/guest_region.h"
 
 // The slots the update test puts in the battle slot list, as their callbacks
 // heard them: the slot's owner word and the code it was told.

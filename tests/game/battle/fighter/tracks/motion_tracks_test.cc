@@ -18,7 +18,7 @@
 #include "game/battle/fighter_core/action_data.h"
 #include "tests/game/battle/attach_list_check.h"
 #include "tests/game/battle/fighter_motion_data.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

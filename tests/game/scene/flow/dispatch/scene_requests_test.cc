@@ -7,7 +7,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_words.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/scene/flow/signals/flow_words.h"
 #include "game/scene/flow_control/scene_go.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

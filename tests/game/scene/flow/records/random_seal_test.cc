@@ -10,7 +10,7 @@
 #include "game/scene/flow/records/save_record.h"
 #include "game/scene/flow/services/random_bits.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/scene/flow/records/game_state_defaults.h"
 #include "game/scene/flow/records/save_record.h"
 #include "tests/game/scene/scene_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

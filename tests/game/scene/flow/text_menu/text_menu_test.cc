@@ -14,7 +14,7 @@
 #include "rex/cpu/function_table.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/scene/flow_control/chain_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

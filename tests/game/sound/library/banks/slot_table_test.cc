@@ -17,9 +17,9 @@
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/sound/support/guest_blob.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/sound_bank_builder.h"
+#include "tests/support/files/sound_bank_builder.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

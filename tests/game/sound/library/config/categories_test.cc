@@ -9,7 +9,7 @@
 #include "game/sound/library/sound_lib_constants.h"
 #include "tests/game/sound/support/sound_lib_fixture.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

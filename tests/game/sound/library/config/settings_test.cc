@@ -13,8 +13,8 @@
 #include "tests/game/sound/support/guest_blob.h"
 #include "tests/game/sound/support/sound_settings_builder.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/filesystem/virtual_file_system.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/host_folder_mount.h"
-#include "tests/support/scoped_temp_dir.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/guest/host_folder_mount.h"
+#include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "game/sound/library/sound_lib_codes.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/sound_bank_builder.h"
+#include "tests/support/files/sound_bank_builder.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

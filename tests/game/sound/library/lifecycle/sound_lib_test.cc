@@ -33,7 +33,7 @@
 #include "tests/game/sound/support/sound_lib_fixture.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/sdk/recording_audio_output.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace audio = sdk::audio;
 

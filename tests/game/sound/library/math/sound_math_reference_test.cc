@@ -19,8 +19,8 @@
 #include "game/sound/library/math/sound_math.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
-#include "tests/support/float_bits.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
+#include "tests/support/references/float_bits.h"
 
 namespace {
 

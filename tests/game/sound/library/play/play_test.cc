@@ -17,7 +17,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/sound/support/recording_engine.h"
 #include "tests/game/sound/support/sound_lib_fixture.h"
-#include "tests/support/log_capture.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 

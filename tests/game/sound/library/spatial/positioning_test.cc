@@ -18,7 +18,7 @@
 #include "game/sound/library/spatial/vector3d.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/guest_test.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

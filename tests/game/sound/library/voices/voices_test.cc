@@ -18,8 +18,8 @@
 #include "sdk/audio/xa2_voice_records.h"
 #include "tests/game/sound/support/recording_engine.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/guest_test.h"
-#include "tests/support/sound_bank_builder.h"
+#include "tests/support/files/sound_bank_builder.h"
+#include "tests/support/guest/guest_test.h"
 
 namespace {
 

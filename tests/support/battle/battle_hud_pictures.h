@@ -1,0 +1,54 @@
+// The battle's HUD and effect pictures of the test game data, drawn by code:
+// the HUD sheet's status atlas (the life gauges' frames in each side's colour,
+// their fill and back, the timer's digits and panel, the player counter's
+// icons) and plate atlas (the name plates' pieces, the meter's, the skill
+// wheel's icons, badges and ring), battle mode 4's statistics sheet and
+// command mark, each character's name plate, portraits and skill names, the
+// demo battle's banner and prompt, and the effects' soft glow and burst ring.
+// The atlas regions are those the HUD's layout names.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/files/texture_package_file.h"
+
+namespace qvr1::testing {
+
+// The HUD sprite sheet's images 19 (status atlas) and 20 (plate atlas).
+PackageTexture HudStatusAtlas();
+PackageTexture HudPlateAtlas();
+// The HUD sprite sheet's images 24 and 25 (256 x 128 each): the number
+// styles' digit grids (five a row from each style's origin) with the command
+// page's header caption beside them, since the page shows the whole image as
+// its header; and image 26, the input code panels (a framed plate at each
+// panel's rectangle).
+PackageTexture HudDigitAtlasWithHeader(int32_t image, std::string_view caption);
+PackageTexture HudCodePanelAtlas();
+// Battle mode 4's images 65 and 66 of the HUD sprite sheet: the statistics
+// sheet (256 x 256: the digits and the percent sign along the top row, the
+// six rows' labels under them, the rising and falling arrows' three frames
+// from the arrow cells), white glyphs on dark plates for the rows' tints; and
+// the command mark (32 x 16, a gold "OK" plate) that lights after a command's icons.
+PackageTexture HudStatsAtlas();
+PackageTexture HudCommandMark();
+// An image of the common status file (160 x 24, `caption` in pale grey): the
+// command page shows it as an id's name and as the note under the id before it.
+PackageTexture StatusCommonCaption(std::string_view caption);
+// A character's name plate (160 x 24, its name in white) and a 64 x 64 portrait in its scheme's colour.
+PackageTexture CharacterNamePlate(int32_t character);
+PackageTexture CharacterPortrait(int32_t character);
+// A character's status image pair for a skill: its name (160 x 24, "SKILL n"
+// in white), which the skill banner and the command page show, and the line
+// under it on the command page (240 x 20, `note` in grey).
+PackageTexture StatusSkillName(int32_t skill);
+PackageTexture StatusSkillNote(std::string_view note);
+// The demo battle's two HUD shapes: its title banner and its prompt.
+PackageTexture DemoBattleBanner();
+PackageTexture DemoBattlePrompt();
+// A white glow fading to the edge, and a ring of light: the particles' and sparks' textures, the bursts'.
+TextureImage SoftGlow();
+TextureImage BurstRing();
+
+}  // namespace qvr1::testing

@@ -1,0 +1,25 @@
+// The battle menu's pictures of the test game data, drawn by code: the cursor
+// bar's four colour rows, the items' labels and the option values in white
+// (the menu tints them by state), the confirmation's yes and no, the missing
+// controller's notice, and the common file's questions and answers that the
+// message window shows (the battle's leave question, the large menu's reset). Sizes follow the menu's layout: its rows
+// are one 32-unit frame cell apart, and the window grows around the widest label.
+#pragma once
+
+#include <vector>
+
+#include "tests/support/files/texture_package_file.h"
+
+namespace qvr1::testing {
+
+// Puts the menu's pictures in the HUD sprite sheet's images: the cursor bar
+// (22), the labels (30 to 46), the option values (50 to 64), yes and no (69,
+// 70) and each player's notice of a missing controller (71, 72). `sheet` must
+// hold image 72.
+void PutBattleMenuPictures(std::vector<PackageTexture>& sheet);
+
+// The common file's textures: the questions whether to leave the battle (0) and to reset a
+// page of the large menu (1), and their two answers (3); texture 2 is empty.
+std::vector<PackageTexture> BattleMenuCommonPictures();
+
+}  // namespace qvr1::testing

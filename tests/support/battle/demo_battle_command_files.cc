@@ -1,0 +1,188 @@
+#include "tests/support/battle/demo_battle_command_files.h"
+
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+
+#include "game/battle/com/com_ai_view.h"
+#include "game/battle/command/command_nodes.h"
+#include "game/battle/hud/constants.h"
+#include "game/battle/state/battle_interface.h"
+#include "game/battle/state/character_table.h"
+#include "game/battle/state/constants.h"
+#include "tests/game/render/relocatable_files.h"
+#include "tests/support/files/archive_entry.h"
+#include "tests/support/files/com_ai_data_builder.h"
+#include "tests/support/files/script_assembler.h"
+
+namespace qvr1::testing {
+namespace {
+
+// A character's tables: the command table, the motion table, the script bank.
+constexpr int32_t kCommandTableOf = kCharacterTableFileOf;
+constexpr int32_t kCommandScriptBankOf = kCommandTableOf + 2;
+// A command table: the chunk's node count at +4 and its first node (the root) at +8.
+constexpr uint32_t kCommandCountAt = 4;
+constexpr uint32_t kCommandRootAt = 16;
+constexpr int32_t kDemoCommands = static_cast<int32_t>(std::size(kDemoCommandActions));
+// The buttons of the three commands, their ground and airborne action words and the node's skill word.
+constexpr int16_t kDemoCommandButtons[kDemoCommands] = {1, 2, 4};
+constexpr uint32_t kCommandGroundActionAt = 24;
+constexpr uint32_t kCommandAirActionAt = 26;
+constexpr int16_t kCommandNoSkill = -1;
+constexpr int16_t kCommandOpenWindow = 30000;
+// The computer opponent's block of a command: a weight of 100, every factor neutral.
+constexpr uint16_t kCommandNeutralFactor = 256;
+constexpr uint16_t kCommandBaseWeight = 100;
+constexpr uint8_t kCommandEarlyWeight = 50;
+constexpr uint8_t kCommandShare = 50;
+constexpr uint8_t kCommandDownHold = 10;
+
+// The computer opponent's distances (every character alike) and its levels.
+constexpr int16_t kDemoComAiNear = 150;
+constexpr int16_t kDemoComAiFar = 300;
+constexpr int16_t kDemoComAiHoldCancel = 80;
+constexpr int16_t kDemoComAiReach = 150;
+constexpr int8_t kDemoComAiReachBonus = 10;
+constexpr int32_t kDemoComAiLevels = kComAiMaxLevel + 1;
+constexpr uint8_t kDemoComAiPickedLevel = 4;
+constexpr uint32_t kDemoComAiPickBytes = 16;
+// The think step's percentages by band (near, middle, far) for candidates 0 (stand), 1 (guard),
+// 2 (step in), 3 (side-step), 4 (charge) and 5 (the commands); columns 6 to 8 neutral.
+constexpr uint8_t kDemoThinkPercent[kComAiBands][kComAiColumns] = {
+    {20, 20, 10, 10, 0, 60, 50, 50, 50}, {20, 10, 40, 10, 0, 40, 50, 50, 50}, {10, 0, 90, 0, 0, 0, 50, 50, 50}};
+
+// A HUD command list: its record count at +4, the records' offset at +8.
+constexpr uint32_t kCommandListRecordsAt = 16;
+constexpr uint8_t kCommandListInputs[kDemoCommands] = {1, 2, 3};
+
+// A signed 16-bit field at `at`.
+void CommandHalf(FileBytes& file, uint32_t at, int16_t value) { file.Half(at, static_cast<uint16_t>(value)); }
+
+// The node at `at` (offsets from the chunk) with `children` child offsets.
+void PutCommandNode(FileBytes& file, uint32_t at, int16_t buttons, const std::vector<uint32_t>& children) {
+  CommandHalf(file, at + offsetof(CommandNode, buttons), buttons);
+  CommandHalf(file, at + offsetof(CommandNode, window_end), kCommandOpenWindow);
+  CommandHalf(file, at + offsetof(CommandNode, child_count), static_cast<int16_t>(children.size()));
+  CommandHalf(file, at + offsetof(CommandNode, skill), kCommandNoSkill);
+  for (size_t i = 0; i < children.size(); ++i) file.Word(CommandChild(at, static_cast<int32_t>(i)), children[i]);
+}
+
+void PutComAiBlock(FileBytes& file, uint32_t node, int16_t reach) {
+  const auto factor = [&](uint32_t at, uint16_t value) { file.Half(node + at, value); };
+  factor(offsetof(ComAiNode, base_weight), kCommandBaseWeight);
+  factor(offsetof(ComAiNode, row7_factor), kCommandNeutralFactor);
+  CommandHalf(file, node + offsetof(ComAiNode, reach), reach);
+  file.Byte(node + offsetof(ComAiNode, early_weight), kCommandEarlyWeight);
+  for (const uint32_t at :
+       {offsetof(ComAiNode, energy_factor), offsetof(ComAiNode, row5_factor), offsetof(ComAiNode, row24_factor),
+        offsetof(ComAiNode, facing_factor), offsetof(ComAiNode, rival_factor)}) {
+    factor(at, kCommandNeutralFactor);
+  }
+  file.Byte(node + offsetof(ComAiNode, side_share), kCommandShare);
+  file.Byte(node + offsetof(ComAiNode, step_share), kCommandShare);
+  file.Byte(node + offsetof(ComAiNode, down_hold), kCommandDownHold);
+}
+
+std::vector<uint8_t> CommandWaitingScriptBank() {
+  ScriptAssembler code;
+  code.Op("ScriptOpWait", {I16(30000)}).Op("ScriptOpJump", {I8(0)});
+  return ScriptBankBytes(code, {0});
+}
+
+std::vector<uint8_t> DemoCommandListFile() {
+  FileBytes file(kCommandListRecordsAt + sizeof(CommandRecord) * kDemoCommands, "");
+  file.Word(4, kDemoCommands).Word(8, kCommandListRecordsAt);
+  for (int32_t k = 0; k < kDemoCommands; ++k) {
+    const uint32_t at = kCommandListRecordsAt + sizeof(CommandRecord) * static_cast<uint32_t>(k);
+    file.Word(at + offsetof(CommandRecord, skill_id), static_cast<uint32_t>(kDemoSkillIds[k]));
+    file.Byte(at + offsetof(CommandRecord, inputs), kCommandListInputs[k]);
+    file.Byte(at + offsetof(CommandRecord, inputs) + 1, kCommandInputEnd);
+  }
+  return file.bytes();
+}
+
+ComAiLevelEntry DemoComAiLevel() {
+  ComAiLevelEntry level = ComAiFlatLevel(0);
+  std::memcpy(level.percent, kDemoThinkPercent, sizeof(level.percent));
+  // Guard and charge answer the situation with their own factors; the rest stay neutral.
+  for (rex::be<uint16_t>* factor : {&level.guard_held9,      &level.guard_own23,  &level.guard_low,
+                                    &level.charge_full,      &level.charge_low,   &level.charge_opponent9,
+                                    &level.side_few,         &level.side_many,    &level.act_held9,
+                                    &level.act_opponent95,   &level.act_punish,   &level.act_reach,
+                                    &level.act_hit_few,      &level.act_hit_many, &level.act_facing,
+                                    &level.banded_mid,       &level.banded_far,   &level.banded_lead,
+                                    &level.close_hit,        &level.close_guard,  &level.close_plan9,
+                                    &level.close_guard_time, &level.blend,        &level.row7_scale,
+                                    &level.column8_form,     &level.column6_hit,  &level.column6_opponent95,
+                                    &level.variant_low,      &level.variant_far}) {
+    *factor = kCommandNeutralFactor;
+  }
+  for (rex::be<uint16_t>& factor : level.column7_by_state) factor = kCommandNeutralFactor;
+  level.charge_full_percent = 100;
+  level.charge_low_percent = 30;
+  level.early_end = 50;
+  level.act_far_percent = 0;
+  const uint8_t holds[][2] = {{20, 20}, {30, 20}, {20, 10}, {20, 10}, {10, 10}, {10, 10}, {30, 30}};
+  uint8_t* pairs[] = {level.hold_guard,     level.hold_far_jump,  level.hold_mid_jump, level.hold_mid_step,
+                      level.hold_near_jump, level.hold_near_step, level.hold_charge};
+  for (size_t i = 0; i < std::size(pairs); ++i) std::memcpy(pairs[i], holds[i], 2);
+  level.mid_jump_percent = 30;
+  level.near_jump_percent = 10;
+  level.near_dash_percent = 20;
+  level.near_step_percent = 30;
+  for (uint8_t& chance : level.window_chance) chance = 50;
+  level.plan7_leave = 50;
+  level.plan9_near = 50;
+  level.plan9_far = 50;
+  level.gauge_base = 50;
+  level.gauge_step = 1;
+  for (uint8_t& chance : level.low_chance) chance = 50;
+  return level;
+}
+
+}  // namespace
+
+std::vector<uint8_t> DemoCommandTableFile() {
+  const uint32_t first = kCommandRootAt + kCommandChildren + 4u * kDemoCommands;
+  const uint32_t node_bytes = sizeof(CommandNode);
+  FileBytes file(first + node_bytes * kDemoCommands, kBattleDataTagA);
+  file.Word(kCommandCountAt, 1 + kDemoCommands).Word(kCommandTableRoot, kCommandRootAt);
+  std::vector<uint32_t> commands;
+  for (int32_t k = 0; k < kDemoCommands; ++k) commands.push_back(first + node_bytes * static_cast<uint32_t>(k));
+  PutCommandNode(file, kCommandRootAt, 0, commands);
+  for (int32_t k = 0; k < kDemoCommands; ++k) {
+    const uint32_t node = commands[static_cast<size_t>(k)];
+    PutCommandNode(file, node, kDemoCommandButtons[k], {});
+    CommandHalf(file, node + kCommandGroundActionAt, kDemoCommandActions[k]);
+    CommandHalf(file, node + kCommandAirActionAt, kDemoCommandActions[k]);
+    PutComAiBlock(file, node, kDemoCommandReach[k]);
+  }
+  return file.bytes();
+}
+
+std::vector<uint8_t> DemoComAiDataFile() {
+  ComAiTestData data;
+  ComAiCharEntry character{};
+  character.near_bound = kDemoComAiNear;
+  character.far_bound = kDemoComAiFar;
+  character.hold_cancel = kDemoComAiHoldCancel;
+  character.reach = kDemoComAiReach;
+  character.reach_bonus = kDemoComAiReachBonus;
+  data.characters.assign(kCharacterCount, character);
+  data.levels.assign(kDemoComAiLevels, DemoComAiLevel());
+  for (std::vector<uint8_t>& pick : data.picks) pick.assign(kDemoComAiPickBytes, kDemoComAiPickedLevel);
+  return BuildComAiDataFile(data);
+}
+
+void PutDemoBattleCommandFiles(std::vector<std::vector<uint8_t>>& entries) {
+  for (int32_t character = 0; character < kCharacterCount; ++character) {
+    const int32_t base = kCharacterFirstFile[character];
+    PutArchiveEntry(entries, base + kCommandTableOf, DemoCommandTableFile());
+    PutArchiveEntry(entries, base + kCommandScriptBankOf, CommandWaitingScriptBank());
+    PutArchiveEntry(entries, base + hud_constants::kCommandListFileOf, DemoCommandListFile());
+  }
+  PutArchiveEntry(entries, kComAiDataFileId, DemoComAiDataFile());
+}
+
+}  // namespace qvr1::testing

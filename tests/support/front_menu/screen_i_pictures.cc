@@ -1,0 +1,179 @@
+#include "tests/support/front_menu/screen_i_pictures.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "game/frontend/screen_i/constants.h"
+#include "tests/support/art/sheet_pictures.h"
+
+namespace qvr1::testing {
+namespace {
+
+namespace si = screen_i;
+
+constexpr int32_t kScreenIArtImages = 16;
+// The decision's images play this long; the last one's end hands control back to the menu.
+constexpr int32_t kScreenIArtDecisionFrames = 40;
+constexpr float kScreenIArtFrontY = 180.0f;  // the item at the front, the others behind it higher up
+constexpr float kScreenIArtBackY = 150.0f;
+constexpr float kScreenIArtHeadingY = 64.0f;
+constexpr float kScreenIArtFloorY = 240.0f;
+constexpr float kScreenIArtCaptionY = 296.0f;
+// The frame's images stay once the menu has the pad back: the backdrop lies behind the grid (at 60) and the overlay
+// (at 50), which dims both under the carousel; the floor and the heading lie above the grid's rows, in front of the
+// overlay and behind the portraits' panels (at 30).
+constexpr float kScreenIArtBehindDepth = 90.0f;
+constexpr float kScreenIArtAboveDepth = 45.0f;
+constexpr int kScreenIArtItemWidth = 200, kScreenIArtItemHeight = 150;
+constexpr int kScreenIArtLayoutWidth = 960, kScreenIArtLayoutHeight = 448;
+constexpr int kScreenIArtPanelWidth = 470, kScreenIArtPanelHeight = 400;  // the carousel's framed panel
+// The middle of each half of the floor's hint, clear of the front item (200 wide at the floor's middle).
+constexpr float kScreenIArtHintX = 70.0f;
+
+// The sizes the carousel offers, item by item, and the rounds each plays.
+constexpr std::array<int, si::kItems> kScreenIArtEntrants = {8, 16, 20};
+constexpr std::array<int, si::kItems> kScreenIArtRounds = {3, 4, 5};
+// Each item's plate: bronze, silver, gold.
+constexpr std::array<std::array<Rgba, 2>, si::kItems> kScreenIArtItemColours = {{
+    {Rgba{200, 120, 60, 255}, Rgba{90, 40, 15, 255}},
+    {Rgba{200, 205, 220, 255}, Rgba{80, 85, 105, 255}},
+    {Rgba{250, 210, 80, 255}, Rgba{150, 95, 10, 255}},
+}};
+
+// The package's pictures, in texture order: the items' plates where the carousel binds them.
+enum ScreenIArtPicture : int32_t {
+  kScreenIArtBackdrop,
+  kScreenIArtFloor,
+  kScreenIArtHeading,
+  kScreenIArtFirstItem,
+  kScreenIArtCaptionPlate = kScreenIArtFirstItem + si::kItems,
+  kScreenIArtFlash,
+  kScreenIArtBanner,
+  kScreenIArtRing,
+};
+static_assert(kScreenIArtFirstItem == si::kItemDrawValueBase);
+
+std::vector<PackageTexture> ScreenIArtPictures() {
+  std::vector<PackageTexture> pictures;
+  // The backdrop fills the layout, so that nothing around the carousel's panel or the grid shows black.
+  Canvas backdrop(kScreenIArtLayoutWidth, kScreenIArtLayoutHeight);
+  const int panel_x = (kScreenIArtLayoutWidth - kScreenIArtPanelWidth) / 2;
+  const int panel_y = (kScreenIArtLayoutHeight - kScreenIArtPanelHeight) / 2;
+  backdrop.Gradient(0, 0, kScreenIArtLayoutWidth, kScreenIArtLayoutHeight, Rgba{16, 22, 62, 255}, Rgba{4, 6, 24, 255})
+      .Gradient(panel_x, panel_y, kScreenIArtPanelWidth, kScreenIArtPanelHeight, Rgba{20, 30, 80, 255},
+                Rgba{5, 8, 30, 255})
+      .Frame(panel_x, panel_y, kScreenIArtPanelWidth, kScreenIArtPanelHeight, 3, kArtGold);
+  // The keys' hint stands on the floor at either side of the front item, which covers the floor's middle.
+  Canvas floor(kScreenIArtPanelWidth, 44);
+  floor.Gradient(0, 0, kScreenIArtPanelWidth, 44, Rgba{60, 80, 150, 220}, Rgba{15, 20, 60, 220})
+      .Frame(0, 0, kScreenIArtPanelWidth, 44, 2, kArtGold)
+      .Text("LEFT / RIGHT: TURN", kScreenIArtHintX, 22.0f, 12, kArtWhite)
+      .Text("A: CHOOSE   Y: BACK", kScreenIArtPanelWidth - kScreenIArtHintX, 22.0f, 12, kArtWhite);
+  Canvas heading(440, 76);
+  heading.Text("TOURNAMENT", 220.0f, 24.0f, 40, kArtGold).Text("CHOOSE ITS SIZE", 220.0f, 60.0f, 22, kArtWhite);
+  for (const Canvas* canvas : {&backdrop, &floor, &heading}) pictures.push_back(PictureTexture(*canvas));
+  for (int32_t item = 0; item < si::kItems; ++item) {
+    const auto& [top, bottom] = kScreenIArtItemColours[static_cast<size_t>(item)];
+    Canvas plate(kScreenIArtItemWidth, kScreenIArtItemHeight);
+    plate.Gradient(0, 0, kScreenIArtItemWidth, kScreenIArtItemHeight, top, bottom)
+        .Frame(0, 0, kScreenIArtItemWidth, kScreenIArtItemHeight, 4, kArtWhite)
+        .Text(std::to_string(kScreenIArtEntrants[static_cast<size_t>(item)]), 100.0f, 62.0f, 72, kArtWhite)
+        .Text("FIGHTERS", 100.0f, 124.0f, 22, kArtWhite);
+    pictures.push_back(PictureTexture(plate));
+  }
+  Canvas caption_plate(440, 40);
+  caption_plate.Gradient(0, 0, 440, 40, Rgba{255, 240, 200, 230}, Rgba{230, 190, 110, 230})
+      .Frame(0, 0, 440, 40, 2, kArtWhite);
+  Canvas flash(kScreenIArtItemWidth + 40, kScreenIArtItemHeight + 40);
+  flash.Gradient(0, 0, flash.width(), flash.height(), Rgba{255, 255, 255, 200}, Rgba{250, 200, 70, 40});
+  Canvas banner(320, 56);
+  banner.Gradient(0, 0, 320, 56, Rgba{200, 40, 30, 240}, Rgba{110, 10, 10, 240})
+      .Frame(0, 0, 320, 56, 3, kArtGold)
+      .Text("DECIDED!", 160.0f, 28.0f, 34, kArtWhite);
+  Canvas ring(kScreenIArtItemWidth + 24, kScreenIArtItemHeight + 24);
+  ring.Frame(0, 0, ring.width(), ring.height(), 6, kArtGold);
+  for (const Canvas* canvas : {&caption_plate, &flash, &banner, &ring}) pictures.push_back(PictureTexture(*canvas));
+  return pictures;
+}
+
+// The carousel's place p: the angle of a third of a turn a place, as the screen's turn computes it, so that a turn
+// ends where it started the next place; the front one full size and bright, the others smaller and dimmer.
+SheetKeyPlace ScreenIArtPlace(int32_t place) {
+  const float theta = static_cast<float>(place) * si::kAngleTurns * si::kAngleTurn;
+  const float cosine = std::cos(theta);
+  const float scale = si::kScaleCentre + si::kScaleAmplitude * cosine;
+  const float brightness = si::kBrightnessCentre + si::kDim * cosine;
+  const float y = place == 0 ? kScreenIArtFrontY : kScreenIArtBackY;
+  const float depth = place == 0 ? 10.0f : 12.0f;
+  return {Vec4{si::kCentreX + si::kRadiusX * std::sin(theta), y, depth, 1.0f}, scale, scale,
+          Vec4{brightness, 1.0f, 1.0f, 1.0f}};
+}
+
+std::vector<PicturePlace> ScreenIArtPlaces() {
+  const float x = si::kCentreX;
+  std::vector<PicturePlace> places(kScreenIArtImages, PicturePlace{-1, 0.0f, 0.0f, 0.0f});
+  const auto at = [&places](int32_t image, PicturePlace place) { places.at(static_cast<size_t>(image)) = place; };
+  at(si::kFrameImages[0], {kScreenIArtBackdrop, x, 224.0f, kScreenIArtBehindDepth});
+  at(si::kFrameImages[1], {kScreenIArtFloor, x, kScreenIArtFloorY, kScreenIArtAboveDepth});
+  at(si::kFrameImages[2], {kScreenIArtHeading, x, kScreenIArtHeadingY, kScreenIArtAboveDepth});
+  for (int32_t item = 0; item < si::kItems; ++item) {
+    const SheetKeyPlace place = ScreenIArtPlace(item);
+    // Element 4 + i shows its item from place i in the intro; the carousel then places each item's element itself.
+    at(si::kIntroItemImages[static_cast<size_t>(item)],
+       {kScreenIArtFirstItem + item, place.position.x, place.position.y, place.position.z});
+    at(si::kRestItemImages[static_cast<size_t>(item)],
+       {kScreenIArtFirstItem + item, place.position.x, place.position.y, place.position.z});
+  }
+  at(si::kDecidedItemImage, {kScreenIArtFirstItem, x, kScreenIArtFrontY, 10.0f});
+  at(si::kDecisionImages[0], {kScreenIArtRing, x, kScreenIArtFrontY, 6.0f});
+  at(si::kDecisionImages[1], {kScreenIArtFlash, x, kScreenIArtFrontY, 5.0f, 0.8f});
+  at(si::kDecisionImages[2], {kScreenIArtBanner, x, kScreenIArtCaptionY, 4.0f});
+  at(si::kIntroImage, {kScreenIArtCaptionPlate, x, kScreenIArtCaptionY, 8.0f, 0.6f});
+  at(si::kIntroLoopImage, {kScreenIArtCaptionPlate, x, kScreenIArtCaptionY, 8.0f});
+  return places;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ScreenIPictureSheet(int32_t frames) {
+  const std::vector<PackageTexture> pictures = ScreenIArtPictures();
+  const std::vector<PicturePlace> places = ScreenIArtPlaces();
+  std::vector<SheetImagePlan> plans;
+  for (int32_t image = 0; image < kScreenIArtImages; ++image) {
+    const bool decision = image >= si::kDecisionImages[1] && image <= si::kDecisionImages[0];
+    plans.push_back(
+        PlacedPicture(decision ? kScreenIArtDecisionFrames : frames, places[static_cast<size_t>(image)], pictures));
+    // Blended by their alpha: a locked size shows at the dim alpha, which an alpha-tested image would cut away, and
+    // the flash's fading edge shows through.
+    plans.back().batch_state = 0;
+  }
+  SheetImagePlan& table = plans[si::kPlaceTableImage];
+  table.keys.clear();
+  for (int32_t place = 0; place < si::kItems; ++place) {
+    table.keys.emplace_back(place, 0.0f);
+    table.key_places.push_back(ScreenIArtPlace(place));
+  }
+  return PlannedSheetBytes(plans);
+}
+
+std::vector<uint8_t> ScreenIPicturePackage() { return TexturePackageFile(ScreenIArtPictures()); }
+
+std::vector<uint8_t> ScreenICaptionPackage() {
+  std::vector<PackageTexture> captions;
+  const auto caption = [&captions](const std::string& text) {
+    Canvas line(420, 32);
+    line.Text(text, 210.0f, 16.0f, 20, kArtWhite);
+    captions.push_back(PictureTexture(line));
+  };
+  for (int32_t item = 0; item < si::kItems; ++item) {
+    caption(std::to_string(kScreenIArtEntrants[static_cast<size_t>(item)]) + " FIGHTERS, " +
+            std::to_string(kScreenIArtRounds[static_cast<size_t>(item)]) + " ROUNDS TO THE TITLE");
+  }
+  for (int32_t item = 1; item < si::kItems; ++item) {
+    caption(std::to_string(kScreenIArtEntrants[static_cast<size_t>(item)]) + " FIGHTERS: NOT YET OPEN");
+  }
+  return TexturePackageFile(captions);
+}
+
+}  // namespace qvr1::testing

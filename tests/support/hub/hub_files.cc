@@ -1,0 +1,128 @@
+#include "tests/support/hub/hub_files.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+#include "game/battle/fighter_core/fighter_skills.h"
+#include "game/frontend/hub/catalogue/constants.h"
+#include "game/frontend/hub/constants.h"
+#include "game/frontend/hub/loadout/constants.h"
+#include "game/frontend/hub/pages/constants.h"
+#include "game/frontend/hub/shop/constants.h"
+#include "game/scene/flow/records/game_state_defaults.h"
+#include "tests/game/render/relocatable_files.h"
+#include "tests/support/battle/demo_battle_fighter_files.h"
+#include "tests/support/files/archive_entry.h"
+#include "tests/support/files/stream_tunes.h"
+#include "tests/support/files/texture_package_file.h"
+#include "tests/support/hub/hub_caption_pictures.h"
+#include "tests/support/hub/hub_loadout_pictures.h"
+#include "tests/support/hub/hub_page_pictures.h"
+#include "tests/support/hub/hub_pictures.h"
+#include "tests/support/hub/hub_shop_pictures.h"
+#include "tests/support/start/start_screen_files.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr int32_t kPackTextures = 48;
+constexpr TextureImageSize kPackTextureSize{64, 32};
+constexpr uint32_t kModelColour = 0xFF8080C0;
+constexpr uint8_t kSkillCap = 3;
+constexpr int32_t kCardKinds = 4;
+
+// The plain data packs of the hub's screens (the caption band's, the skill card's, the dialog's and the shared
+// model's are files other screens read too: shared_screen_files.h).
+constexpr int32_t kPackIds[] = {1377, 323, 2044, 371, 372, 373};
+// The caption pack, drawn by code.
+constexpr int32_t kCaptionPackId = 912;
+// The sets drawn by code, sheet and data: the hub's sets 0 and 1, the page viewer's set 1.
+constexpr int32_t kBackdropSheetId = 910, kBackdropPackId = 911;
+constexpr int32_t kMenuSheetId = 906, kMenuPackId = 907;
+constexpr int32_t kPagesSheetId = 908, kPagesPackId = 909;
+// The shop's sets 2 and 3 (its board and its points), drawn by code.
+constexpr int32_t kShopBoardSheetId = 913, kShopBoardPackId = 914;
+constexpr int32_t kShopPointsSheetId = 1103, kShopPointsPackId = 1104;
+// The loadout editor's set 2, drawn by code.
+constexpr int32_t kLoadoutSheetId = 904, kLoadoutPackId = 905;
+// The streams: the hub's music, which loops, and the shopkeeper's voices and the catalogue's reward voice (the
+// shop's music is the large menu's too).
+constexpr int32_t kVoiceIds[] = {1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199, catalogue::kRewardVoice};
+constexpr double kVoiceSeconds = 3.0;
+// The shop's model files and motions (its model 369 is screen P's too).
+constexpr int32_t kModelIds[] = {1376, 322, 2043};
+constexpr int32_t kMotionIds[] = {1375, 321};
+
+static_assert(shop::kDialogFileId == 2572 && catalogue::kDialogFileId == 2572 && loadout::kDialogFileId == 2572);
+static_assert(shop::kSkillPictureBase == catalogue::kSkillPictureBase &&
+              shop::kSkillPictureBase == loadout::kSkillPictureBase);
+
+std::vector<uint8_t> PackFile() { return TexturePackageFile(kPackTextures, kPackTextureSize); }
+
+uint8_t HubSkillCardKind(int32_t skill) { return static_cast<uint8_t>((skill - kHubFirstSkill) % kCardKinds); }
+
+// A skill's category is one of the fighters a new record starts with, in turn: the catalogue lists a skill on its
+// category's line (a skill in no category on none), and the draws take it while the record has that fighter.
+uint32_t HubSkillCategories(int32_t skill) {
+  return 1u << kDefaultFighters[static_cast<size_t>(skill - kHubFirstSkill) % kDefaultFighters.size()];
+}
+
+}  // namespace
+
+std::vector<uint8_t> HubSkillTableFile() {
+  FileBytes table(std::vector<uint8_t>(kSkillTableEntries * sizeof(SkillRecord), 0));
+  for (int32_t s = kHubFirstSkill; s < kHubFirstSkill + kHubSkills; ++s) {
+    const auto at = static_cast<uint32_t>(s * sizeof(SkillRecord));
+    table.Word(at + offsetof(SkillRecord, categories), HubSkillCategories(s));
+    table.Byte(at + offsetof(SkillRecord, card_kind), HubSkillCardKind(s));
+    table.Byte(at + offsetof(SkillRecord, weight), 1);
+    table.Byte(at + offsetof(SkillRecord, count_cap), kSkillCap);
+  }
+  // The shop's flagged prize: never drawn, one to own, at its colour class's price.
+  const auto prize = static_cast<uint32_t>(shop::kPrizeFlagged * sizeof(SkillRecord));
+  table.Byte(prize + offsetof(SkillRecord, card_kind), kSkillKindOneFaced);
+  table.Byte(prize + offsetof(SkillRecord, count_cap), 1);
+  return table.bytes();
+}
+
+std::vector<uint8_t> HubSkillPicture(int32_t skill) {
+  if (skill == shop::kPrizeFlagged) return HubSkillPicturePackage(skill, kSkillKindOneFaced);
+  if (skill >= kHubFirstSkill && skill < kHubFirstSkill + kHubSkills)
+    return HubSkillPicturePackage(skill, HubSkillCardKind(skill));
+  return OneTexturePackageFile();
+}
+
+void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
+  // The sets drawn by code; the others are plain.
+  PutArchiveEntry(entries, kBackdropSheetId, HubBackdropSheet());
+  PutArchiveEntry(entries, kBackdropPackId, HubBackdropPackage());
+  PutArchiveEntry(entries, kMenuSheetId, HubMenuSheet());
+  PutArchiveEntry(entries, kMenuPackId, HubMenuPackage());
+  PutArchiveEntry(entries, kPagesSheetId, HubPagesSheet());
+  PutArchiveEntry(entries, kPagesPackId, HubPagesPackage());
+  PutArchiveEntry(entries, kShopBoardSheetId, HubShopBoardSheet());
+  PutArchiveEntry(entries, kShopBoardPackId, HubShopBoardPackage());
+  PutArchiveEntry(entries, kShopPointsSheetId, HubShopPointsSheet());
+  PutArchiveEntry(entries, kShopPointsPackId, HubShopPointsPackage());
+  PutArchiveEntry(entries, kLoadoutSheetId, HubLoadoutSheet());
+  PutArchiveEntry(entries, kLoadoutPackId, HubLoadoutPackage());
+  PutArchiveEntry(entries, kCaptionPackId, HubCaptionPackFile());
+  for (const int32_t id : kPackIds) PutArchiveEntry(entries, id, PackFile());
+  for (int32_t page = 0; page < pages::kPageCount; ++page) {
+    PutArchiveEntry(entries, pages::kFirstPageFile + page, HubPagePackage(page));
+  }
+  for (int32_t id : kModelIds) PutArchiveEntry(entries, id, DemoFighterModelFile(kModelColour));
+  for (int32_t id : kMotionIds) PutArchiveEntry(entries, id, DemoFighterMotionBank());
+  // The loadout editor's character 0 in costume 0, the character of a new record (its textures are file 1700, the
+  // large menu's package of the top-menu items' pictures: options_files.h).
+  PutArchiveEntry(entries, loadout::kCharacterModelBase, DemoFighterModelFile(kModelColour));
+  PutArchiveEntry(entries, loadout::kCharacterMotionBase, DemoFighterMotionBank());
+}
+
+void PutHubStreams(std::vector<std::vector<uint8_t>>& entries) {
+  PutArchiveEntry(entries, hub::kMusicStream, StreamTuneLoopFile(hub::kMusicStream));
+  for (int32_t id : kVoiceIds) PutArchiveEntry(entries, id, StreamTuneWaveFile(id, kVoiceSeconds));
+}
+
+}  // namespace qvr1::testing

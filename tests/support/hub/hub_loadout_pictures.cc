@@ -1,0 +1,140 @@
+#include "tests/support/hub/hub_loadout_pictures.h"
+
+#include <cstddef>
+#include <string>
+
+#include "game/frontend/hub/loadout/constants.h"
+#include "tests/support/art/caption_band_pictures.h"
+#include "tests/support/art/screen_art.h"
+#include "tests/support/art/sheet_pictures.h"
+#include "tests/support/files/stored_sheet_file.h"
+#include "tests/support/files/texture_package_file.h"
+#include "tests/support/hub/hub_art.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr int32_t kLoadoutArtSlots = 7;
+
+// The panels: the fighter's at the left, the slots' in the middle (the editor places slot k's frame, icon and
+// picture at x 440 on the slot's line, the gauge down to 374 when the seven units are taken), the details' at the
+// right, all above the caption band that the editor draws with its information panel in it; the prompts below the
+// band, on the layout's last 20 units.
+constexpr float kLoadoutArtTop = 52.0f, kLoadoutArtBottom = kCaptionBandTop - 8.0f;
+constexpr float kLoadoutArtFighterX = 246.0f, kLoadoutArtFighterWidth = 300.0f;
+constexpr float kLoadoutArtSlotsX = 536.0f, kLoadoutArtSlotsWidth = 248.0f;
+constexpr float kLoadoutArtDetailsX = 772.0f, kLoadoutArtDetailsWidth = 196.0f;
+constexpr float kLoadoutArtPortraitY = 230.0f;  // where the fighter's portrait is centred
+constexpr float kLoadoutArtFloorY = 350.0f;     // the floor's centre, under the portrait's feet
+constexpr int kLoadoutArtPromptWidth = 280, kLoadoutArtPromptHeight = 18;
+constexpr float kLoadoutArtPromptY = kCaptionBandBottom + 10.0f;
+constexpr int kLoadoutArtFrameWidth = 232, kLoadoutArtFrameHeight = 38;
+constexpr float kLoadoutArtFrameShift = kLoadoutArtFrameWidth / 2.0f - 18.0f;  // right of the slot's place
+
+enum LoadoutArtPicture : int32_t {
+  kLoadoutArtHeading,
+  kLoadoutArtFighterPanel,
+  kLoadoutArtSlotsPanel,
+  kLoadoutArtDetailsPanel,
+  kLoadoutArtFloor,
+  kLoadoutArtPlayerTag,
+  kLoadoutArtBrowsePromptA,
+  kLoadoutArtBrowsePromptB,
+  kLoadoutArtEditPromptA,
+  kLoadoutArtEditPromptB,
+  kLoadoutArtFirstFrame,  // slot k plain, then under the cursor
+};
+
+Canvas LoadoutArtPanel(float width, const char* title) {
+  Canvas panel(static_cast<int>(width), static_cast<int>(kLoadoutArtBottom - kLoadoutArtTop));
+  panel.Gradient(0, 0, panel.width(), panel.height(), Rgba{24, 36, 84, 215}, Rgba{10, 14, 40, 215})
+      .Frame(0, 0, panel.width(), panel.height(), 3, kArtGold)
+      .Text(title, width / 2.0f, 14.0f, 14, kArtGold);
+  return panel;
+}
+
+Canvas LoadoutArtPrompt(const char* text) {
+  Canvas prompt(kLoadoutArtPromptWidth, kLoadoutArtPromptHeight);
+  prompt.Gradient(0, 0, kLoadoutArtPromptWidth, kLoadoutArtPromptHeight, Rgba{0, 0, 0, 150}, Rgba{0, 0, 0, 150})
+      .Text(text, kLoadoutArtPromptWidth / 2.0f, kLoadoutArtPromptHeight / 2.0f, 13, kArtWhite);
+  return prompt;
+}
+
+std::vector<PackageTexture> LoadoutArtPictures() {
+  std::vector<PackageTexture> pictures;
+  Canvas heading(360, 40);
+  heading.Text("LOADOUT", 180.0f, 20.0f, 28, kArtGold);
+  pictures.push_back(PictureTexture(heading));
+  pictures.push_back(PictureTexture(LoadoutArtPanel(kLoadoutArtFighterWidth, "FIGHTER")));
+  pictures.push_back(PictureTexture(LoadoutArtPanel(kLoadoutArtSlotsWidth, "SKILL SLOTS")));
+  pictures.push_back(PictureTexture(LoadoutArtPanel(kLoadoutArtDetailsWidth, "DETAILS")));
+  Canvas floor(220, 60);
+  for (int ring = 0; ring < 4; ++ring) {
+    floor.Disc(110.0f, 30.0f, 26.0f - 6.0f * ring, Rgba{250, 200, 70, static_cast<uint8_t>(40 + 30 * ring)});
+  }
+  pictures.push_back(PictureTexture(floor));
+  Canvas tag(120, 24);
+  tag.Gradient(0, 0, 120, 24, Rgba{200, 60, 50, 255}, Rgba{110, 20, 20, 255})
+      .Frame(0, 0, 120, 24, 1, kArtWhite)
+      .Text("PLAYER 1", 60.0f, 12.0f, 14, kArtWhite);
+  pictures.push_back(PictureTexture(tag));
+  pictures.push_back(PictureTexture(LoadoutArtPrompt("A  edit the slots")));
+  pictures.push_back(PictureTexture(LoadoutArtPrompt("Y  back to the hub")));
+  pictures.push_back(PictureTexture(LoadoutArtPrompt("A  add a skill    B  take it out")));
+  pictures.push_back(PictureTexture(LoadoutArtPrompt("X  details    Y  done")));
+  for (int32_t slot = 0; slot < kLoadoutArtSlots; ++slot) {
+    for (const bool cursor : {false, true}) {
+      Canvas frame(kLoadoutArtFrameWidth, kLoadoutArtFrameHeight);
+      frame
+          .Frame(0, 0, kLoadoutArtFrameWidth, kLoadoutArtFrameHeight, cursor ? 3 : 1,
+                 cursor ? kArtGold : Rgba{150, 160, 200, 255})
+          .Text(std::to_string(slot + 1), kLoadoutArtFrameWidth - 10.0f, kLoadoutArtFrameHeight / 2.0f, 12,
+                cursor ? kArtGold : kArtWhite);
+      pictures.push_back(PictureTexture(frame));
+    }
+  }
+  return pictures;
+}
+
+}  // namespace
+
+std::vector<uint8_t> HubLoadoutSheet() {
+  const std::vector<PackageTexture> pictures = LoadoutArtPictures();
+  std::vector<SheetImagePlan> images = HubArtPlainImages();
+  const auto show = [&](int32_t image, int32_t picture, float x, float y, float z) {
+    HubArtPlace(images[static_cast<size_t>(image)], pictures, picture, x, y, z);
+  };
+  const float panel_y = (kLoadoutArtTop + kLoadoutArtBottom) / 2.0f;
+  show(0, kLoadoutArtHeading, 480.0f, 28.0f, 0.5f);
+  show(1, kLoadoutArtFighterPanel, kLoadoutArtFighterX, panel_y, 0.9f);
+  show(2, kLoadoutArtSlotsPanel, kLoadoutArtSlotsX, panel_y, 0.9f);
+  show(3, kLoadoutArtDetailsPanel, kLoadoutArtDetailsX, panel_y, 0.9f);
+  // Image 4 is where the portrait is centred; it draws the floor at the fighter's feet.
+  HubArtPlaceAround(images[4], pictures, kLoadoutArtFloor, Vec4{kLoadoutArtFighterX, kLoadoutArtPortraitY, 0.8f, 1.0f},
+                    kLoadoutArtFighterX, kLoadoutArtFloorY, 0.85f);
+  show(5, kLoadoutArtPlayerTag, kLoadoutArtFighterX, 86.0f, 0.6f);
+  // The prompts: each browsing one comes in (alpha from its image) and then stands.
+  const float prompt_a = kLoadoutArtFighterX, prompt_b = kLoadoutArtSlotsX + 120.0f;
+  show(loadout::kPromptBrowseFirst, kLoadoutArtBrowsePromptA, prompt_a, kLoadoutArtPromptY, 0.6f);
+  show(loadout::kPromptBrowseFirst + 1, kLoadoutArtBrowsePromptA, prompt_a, kLoadoutArtPromptY, 0.6f);
+  show(loadout::kPromptEditFirst, kLoadoutArtEditPromptA, prompt_a, kLoadoutArtPromptY, 0.6f);
+  show(loadout::kPromptBrowseSecond, kLoadoutArtBrowsePromptB, prompt_b, kLoadoutArtPromptY, 0.6f);
+  show(loadout::kPromptBrowseSecond + 1, kLoadoutArtBrowsePromptB, prompt_b, kLoadoutArtPromptY, 0.6f);
+  show(loadout::kPromptEditSecond, kLoadoutArtEditPromptB, prompt_b, kLoadoutArtPromptY, 0.6f);
+  images[loadout::kPromptBrowseFirst].colour.w = 0.6f;
+  images[loadout::kPromptBrowseSecond].colour.w = 0.6f;
+  // The slots' frames stand on the slot's place (the editor's), reaching right over its picture.
+  for (int32_t slot = 0; slot < kLoadoutArtSlots; ++slot) {
+    for (int32_t cursor = 0; cursor < 2; ++cursor) {
+      show(loadout::kFrameFirstSprite + 2 * slot + cursor, kLoadoutArtFirstFrame + 2 * slot + cursor,
+           kLoadoutArtFrameShift, 0.0f, 0.0f);
+    }
+  }
+  return PlannedSheetBytes(images);
+}
+
+std::vector<uint8_t> HubLoadoutPackage() {
+  return TexturePackageFile(kHubArtWhiteTextures, kHubArtWhiteSize, LoadoutArtPictures());
+}
+
+}  // namespace qvr1::testing

@@ -1,0 +1,211 @@
+#include "tests/support/hub/hub_panel_pictures.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+
+#include "game/frontend/widgets/constants.h"
+#include "tests/support/art/screen_art.h"
+#include "tests/support/art/sheet_pictures.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr Rgba kPaleBlue{150, 160, 200, 255};
+
+// The left column: the page's plate between its arrows, the lines' bars under it.
+constexpr float kPageX = 260.0f, kPageY = 104.0f, kArrowOffset = 160.0f;
+constexpr float kLinesY = 136.0f;  // the bars start the marker offset below
+constexpr int kPlateWidth = 280, kPlateHeight = 34, kBarWidth = 260, kBarHeight = 22;
+// The page's caption is the one picture the panel draws for a page in the left column, centred on the place of
+// the page's plate: it names the page on the plate and each line on its bar, so the plate's sprites stand (the
+// caption's place) at the middle between the plate's name and the foot of the longest page's last bar while
+// their picture is drawn at the plate's place.
+constexpr int32_t kMostLines = 8;
+constexpr int kPageNameHeight = kPlateHeight - 8;
+constexpr float kFirstBarY = kLinesY + widgets::kPanelMarkerOffsetY;
+constexpr float kCaptionTop = kPageY - kPageNameHeight / 2.0f;
+constexpr float kCaptionBottom =
+    kFirstBarY + widgets::kPanelMarkerSpacing * static_cast<float>(kMostLines - 1) + kBarHeight / 2.0f;
+constexpr float kCaptionY = (kCaptionTop + kCaptionBottom) / 2.0f;
+constexpr int kCaptionWidth = kPlateWidth - 40, kCaptionHeight = static_cast<int>(kCaptionBottom - kCaptionTop);
+// The right column: the line's caption over the grid of nine columns and five rows.
+constexpr float kGridCentreX = 680.0f, kGridCentreY = 244.0f, kLineCaptionY = 104.0f, kHintY = 372.0f;
+constexpr float kGridX = 536.0f, kGridStep = 36.0f, kGridFirstRowY = 164.0f, kGridRowStep = 40.0f;
+constexpr int kGridRows = 5, kGridWidth = 360, kGridHeight = 220, kIcon = 28;
+
+// The pages' names and the panel's depths (nearer the smaller).
+constexpr int32_t kUnknownLineCaption = 62;
+constexpr widgets::PanelPageCaptions kLastLines = widgets::kPanelPageCaptions[3];
+static_assert(kHubPanelCaptionEnd == kLastLines.first_line_image + kLastLines.line_count);
+static_assert(std::ranges::all_of(widgets::kPanelPageCaptions, [](const widgets::PanelPageCaptions& page) {
+  return page.line_count <= kMostLines;
+}));
+constexpr const char* kPageNames[widgets::kPanelPages] = {"STRIKES", "THROWS", "GUARDS", "SPECIALS", "CELLS", "EXTRAS"};
+constexpr float kBackDepth = 0.8f, kPlateDepth = 0.7f, kMarkDepth = 0.6f, kIconDepth = 0.5f, kCursorDepth = 0.4f;
+
+// The panel's sprites of side 0 (side 1's follow each: the arrows two on, the others one on).
+constexpr int32_t kGridBack = 2, kListHead = 4, kPagePlate = 6, kPrevArrow = 8, kNextArrow = 9;
+constexpr int32_t kLineMark = widgets::kPanelMarkerSprite, kLitLineMark = widgets::kPanelMarkerHighlightSprite;
+constexpr int32_t kLinePlate = 14, kGridHeader = 16, kRowNumbers = 17, kGridFrame = 18, kCursor = 19;
+constexpr int32_t kFirstIcon = 21, kIcons = 4, kFirstLockedIcon = 25, kLockedIcons = 2;
+constexpr int32_t kHintSprites[] = {53, 54, 55, 56, 57, 58};  // by kind: appearing, steady, flashing
+constexpr Rgba kIconColours[kIcons] = {{200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}};
+
+// The panel's pictures, in order.
+enum HubPanelPicture : int32_t {
+  kPlatePicture,
+  kArrowPicture,
+  kNextArrowPicture,
+  kListHeadPicture,
+  kLinePicture,
+  kLitLinePicture,
+  kLinePlatePicture,
+  kGridBackPicture,
+  kGridHeaderPicture,
+  kRowNumbersPicture,
+  kGridFramePicture,
+  kCursorPicture,
+  kFirstIconPicture,
+  kFirstLockedPicture = kFirstIconPicture + kIcons,
+  kHintPicture = kFirstLockedPicture + 1,
+};
+
+Canvas TextPicture(int width, int height, const std::string& text, int pixel_height, Rgba colour) {
+  Canvas canvas(width, height);
+  canvas.Text(text, width / 2.0f, height / 2.0f, pixel_height, colour);
+  return canvas;
+}
+
+// The name of the line whose caption is texture `texture` (63 + its category).
+std::string LineName(int32_t texture) {
+  return "CATEGORY " + std::to_string(texture - widgets::kPanelPageCaptions[0].first_line_image + 1);
+}
+
+// Page `page`'s caption: its name, and each of its lines' names on the line's bar.
+Canvas PageCaption(int32_t page) {
+  Canvas caption(kCaptionWidth, kCaptionHeight);
+  caption.Text(kPageNames[page], kCaptionWidth / 2.0f, kPageY - kCaptionTop, 20, kArtGold);
+  const widgets::PanelPageCaptions& lines = widgets::kPanelPageCaptions[page];
+  for (int32_t line = 0; line < lines.line_count; ++line) {
+    const float bar_y = kFirstBarY + widgets::kPanelMarkerSpacing * static_cast<float>(line);
+    caption.Text(LineName(lines.first_line_image + line), kCaptionWidth / 2.0f, bar_y - kCaptionTop, 13, kArtWhite);
+  }
+  return caption;
+}
+
+Canvas Bar(bool lit) {
+  Canvas bar(kBarWidth, kBarHeight, lit ? Rgba{70, 90, 170, 230} : Rgba{20, 28, 70, 200});
+  bar.Frame(0, 0, kBarWidth, kBarHeight, lit ? 2 : 1, lit ? kArtGold : Rgba{90, 100, 150, 255});
+  bar.Disc(14.0f, kBarHeight / 2.0f, 5.0f, lit ? kArtGold : kPaleBlue);
+  return bar;
+}
+
+void Place(std::vector<SheetImagePlan>& images, const std::vector<PackageTexture>& pictures, int32_t first_texture,
+           int32_t image, int32_t picture, float x, float y, float z, float alpha = 1.0f) {
+  ShowPicture(images.at(static_cast<size_t>(image)), pictures.at(static_cast<size_t>(picture)).size,
+              first_texture + picture, x, y, z, alpha);
+}
+
+uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+
+}  // namespace
+
+void PutHubPanelCaptions(std::vector<PackageTexture>& textures) {
+  const auto put = [&](int32_t texture, const Canvas& caption) {
+    textures.at(static_cast<size_t>(texture)) = PictureTexture(caption);
+  };
+  for (int32_t page = 0; page < widgets::kPanelPages; ++page) put(kHubPanelFirstCaption + page, PageCaption(page));
+  put(kUnknownLineCaption, TextPicture(kGridWidth - 40, 24, "NOT YET KNOWN", 17, kPaleBlue));
+  for (int32_t texture = widgets::kPanelPageCaptions[0].first_line_image; texture < kHubPanelCaptionEnd; ++texture) {
+    put(texture, TextPicture(kGridWidth - 40, 24, LineName(texture), 17, kArtWhite));
+  }
+}
+
+std::vector<PackageTexture> HubPanelPictures() {
+  std::vector<PackageTexture> pictures;
+  pictures.push_back(
+      PictureTexture(LabelPlate(kPlateWidth, kPlateHeight, "", Rgba{70, 100, 190, 255}, Rgba{24, 34, 96, 255})));
+  pictures.push_back(PictureTexture(TextPicture(28, kPlateHeight, "<", 26, kArtGold)));
+  pictures.push_back(PictureTexture(TextPicture(28, kPlateHeight, ">", 26, kArtGold)));
+  pictures.push_back(PictureTexture(TextPicture(kBarWidth, 20, "CATEGORIES", 14, kPaleBlue)));
+  pictures.push_back(PictureTexture(Bar(false)));
+  pictures.push_back(PictureTexture(Bar(true)));
+  pictures.push_back(PictureTexture(LabelPlate(kGridWidth, 30, "", Rgba{40, 56, 120, 255}, Rgba{14, 20, 56, 255})));
+  Canvas back(kGridWidth, kGridHeight, Rgba{10, 16, 46, 200});
+  pictures.push_back(PictureTexture(back));
+  pictures.push_back(PictureTexture(TextPicture(kGridWidth, 16, "SKILLS", 12, kPaleBlue)));
+  Canvas rows(20, kGridHeight);
+  for (int row = 0; row < kGridRows; ++row) {
+    rows.Text(std::to_string(row + 1), 10.0f,
+              kGridHeight / 2.0f + kGridRowStep * static_cast<float>(row - kGridRows / 2), 14, kPaleBlue);
+  }
+  pictures.push_back(PictureTexture(rows));
+  Canvas frame(kGridWidth + 4, kGridHeight + 4);
+  frame.Frame(0, 0, frame.width(), frame.height(), 2, kArtGold);
+  pictures.push_back(PictureTexture(frame));
+  Canvas cursor(kIcon + 8, kIcon + 8);
+  cursor.Frame(0, 0, cursor.width(), cursor.height(), 3, kArtGold);
+  pictures.push_back(PictureTexture(cursor));
+  for (const Rgba colour : kIconColours) {
+    Canvas icon(kIcon, kIcon);
+    icon.Disc(kIcon / 2.0f, kIcon / 2.0f, kIcon / 2.0f - 1.0f, Rgba{235, 235, 245, 255})
+        .Disc(kIcon / 2.0f, kIcon / 2.0f, kIcon / 2.0f - 4.0f, colour);
+    pictures.push_back(PictureTexture(icon));
+  }
+  Canvas locked(kIcon, kIcon);
+  locked.Disc(kIcon / 2.0f, kIcon / 2.0f, kIcon / 2.0f - 1.0f, Rgba{70, 74, 96, 255})
+      .Text("?", kIcon / 2.0f, kIcon / 2.0f, 16, kPaleBlue);
+  pictures.push_back(PictureTexture(locked));
+  pictures.push_back(PictureTexture(TextPicture(kGridWidth, 20, "X: SKILL CARD", 14, kArtWhite)));
+  return pictures;
+}
+
+void PlaceHubPanelSprites(std::vector<SheetImagePlan>& images, int32_t first_texture) {
+  const std::vector<PackageTexture> pictures = HubPanelPictures();
+  const auto place = [&](int32_t image, int32_t picture, float x, float y, float z, float alpha = 1.0f) {
+    Place(images, pictures, first_texture, image, picture, x, y, z, alpha);
+  };
+  for (int32_t side = 0; side < 2; ++side) {
+    place(kGridBack + side, kGridBackPicture, kGridCentreX, kGridCentreY, kBackDepth);
+    place(kListHead + side, kListHeadPicture, kPageX, kLinesY, kMarkDepth);
+    ShowPictureAround(images.at(static_cast<size_t>(kPagePlate + side)), pictures[kPlatePicture].size,
+                      first_texture + kPlatePicture, Vec4{kPageX, kCaptionY, kPlateDepth, 1.0f}, kPageX, kPageY,
+                      kPlateDepth);
+    place(kPrevArrow + 2 * side, kArrowPicture, kPageX - kArrowOffset, kPageY, kPlateDepth);
+    place(kNextArrow + 2 * side, kNextArrowPicture, kPageX + kArrowOffset, kPageY, kPlateDepth);
+    place(kLinePlate + side, kLinePlatePicture, kGridCentreX, kLineCaptionY, kPlateDepth);
+  }
+  // The marker bars, the icons and the cursor stand where the panel puts them.
+  place(kLineMark, kLinePicture, 0.0f, 0.0f, kMarkDepth);
+  place(kLitLineMark, kLitLinePicture, 0.0f, 0.0f, kMarkDepth);
+  place(kGridHeader, kGridHeaderPicture, kGridCentreX, kGridFirstRowY - 26.0f, kMarkDepth);
+  place(kRowNumbers, kRowNumbersPicture, kGridX - 24.0f, kGridCentreY, kMarkDepth);
+  place(kGridFrame, kGridFramePicture, kGridCentreX, kGridCentreY, kMarkDepth);
+  place(kCursor, kCursorPicture, 0.0f, 0.0f, kCursorDepth);
+  for (int32_t icon = 0; icon < kIcons; ++icon)
+    place(kFirstIcon + icon, kFirstIconPicture + icon, 0.0f, 0.0f, kIconDepth);
+  for (int32_t icon = 0; icon < kLockedIcons; ++icon) {
+    place(kFirstLockedIcon + icon, kFirstLockedPicture, 0.0f, 0.0f, kIconDepth);
+  }
+  constexpr float kHintAlphas[] = {0.5f, 1.0f, 0.8f};
+  for (size_t i = 0; i < std::size(kHintSprites); ++i) {
+    place(kHintSprites[i], kHintPicture, kGridCentreX, kHintY, kMarkDepth, kHintAlphas[i % std::size(kHintAlphas)]);
+  }
+}
+
+std::vector<ImageWord> HubPanelImageWords() {
+  constexpr uint32_t kGridXAddress = 0x8230B050, kRowYAddress = 0x8230B058, kStepAddress = 0x8230B080;
+  std::vector<ImageWord> words;
+  uint32_t row_word = kRowYAddress;
+  for (uint32_t group = 0; group < 2; ++group) {
+    words.push_back({kGridXAddress + 4 * group, Bits(kGridX)});
+    for (int row = 0; row < kGridRows; ++row, row_word += 4) {
+      words.push_back({row_word, Bits(kGridFirstRowY + kGridRowStep * static_cast<float>(row))});
+    }
+  }
+  words.push_back({kStepAddress, Bits(kGridStep)});
+  return words;
+}
+
+}  // namespace qvr1::testing

@@ -1,0 +1,36 @@
+// The panel widget as the test game data shows it over the hub's set 0 (file
+// 910, its data file 911), on the 960 x 448 layout: on the left the page's
+// plate between its two arrows and the column of the page's lines, one bar a
+// line with the chosen one lit; on the right the chosen line's caption over
+// the grid of skill icons, with the cursor and the skill card's hint. Both
+// sides' sprites stand alike. The captions of the pages and lines are
+// textures of set 0's data (a page's caption names the page on its plate and
+// each of its lines on the line's bar), the grid's place words of the game
+// image.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/files/stored_sheet_file.h"
+#include "tests/support/files/texture_package_file.h"
+#include "tests/support/image_tables/script_image_tables.h"
+
+namespace qvr1::testing {
+
+// The captions' textures of set 0's data: the six pages' from 33, the
+// unknown line's at 62 and the categories' lines' from 63 (the fighters'
+// pictures stand between, from 39).
+inline constexpr int32_t kHubPanelFirstCaption = 33;
+inline constexpr int32_t kHubPanelCaptionEnd = 86;  // after page 3's last line
+
+// Puts the captions into the package's textures (which hold at least kHubPanelCaptionEnd).
+void PutHubPanelCaptions(std::vector<PackageTexture>& textures);
+// The panel's own pictures.
+std::vector<PackageTexture> HubPanelPictures();
+// Places the panel's sprites of the sheet; its pictures are the package's textures from `first_texture`.
+void PlaceHubPanelSprites(std::vector<SheetImagePlan>& images, int32_t first_texture);
+// The grid's place words: column 0's x, the rows' y and the columns' step.
+std::vector<ImageWord> HubPanelImageWords();
+
+}  // namespace qvr1::testing

@@ -1,0 +1,187 @@
+#include "tests/support/hub/hub_pictures.h"
+
+#include <string>
+
+#include "game/frontend/hub/constants.h"
+#include "game/frontend/hub/loadout/constants.h"
+#include "game/frontend/hub/shop/constants.h"
+#include "tests/support/art/screen_art.h"
+#include "tests/support/art/sheet_pictures.h"
+#include "tests/support/files/stored_sheet_file.h"
+#include "tests/support/files/texture_package_file.h"
+#include "tests/support/hub/hub_art.h"
+#include "tests/support/hub/hub_panel_pictures.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr float kHubArtCentreX = 480.0f;      // the middle of the 960-wide layout (a 16:9 output shows 82 to 878)
+constexpr float kHubArtBackdropDepth = 2.0f;  // behind the caption band (1.5) and the description panel in it
+constexpr float kHubArtFirstEntryX = 184.0f;  // the entries in a row, as left and right move between them
+constexpr float kHubArtEntryStep = 148.0f;
+constexpr float kHubArtEntryY = 224.0f;
+constexpr int kHubArtPlateWidth = 136, kHubArtPlateHeight = 30;
+
+// The entries' labels, in entry order.
+constexpr const char* kHubArtEntryLabels[hub::kEntryCount] = {"CATALOGUE", "LOADOUT", "SHOP", "PAGES", "TOP MENU"};
+
+// Set 0's pictures: the backdrop, the catalogue's heading, the slot icons of the loadout editor by card kind
+// (plain, then under the cursor), the question the shop and the catalogue ask and its answers.
+constexpr int32_t kHubArtCardKinds = 4;
+constexpr Rgba kHubArtKindColours[kHubArtCardKinds] = {
+    {200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}};
+constexpr float kHubArtQuestionY = 224.0f;
+constexpr float kHubArtYesX = 420.0f, kHubArtNoX = 540.0f, kHubArtAnswerY = 254.0f;
+enum HubArtBackdropPicture : int32_t {
+  kHubArtBackdrop,
+  kHubArtCatalogueHeading,
+  kHubArtFirstIcon,
+  kHubArtQuestion = kHubArtFirstIcon + 2 * kHubArtCardKinds,
+  kHubArtYesChosen,
+  kHubArtNoChosen,
+  kHubArtAnswerMark,
+};
+
+std::vector<PackageTexture> HubArtBackdropPictures() {
+  std::vector<PackageTexture> pictures;
+  Canvas backdrop(800, 448);
+  backdrop.Gradient(0, 0, 800, 448, Rgba{30, 60, 110, 255}, Rgba{8, 14, 36, 255})
+      .Gradient(0, 76, 800, 2, kArtGold, kArtGold)
+      .Gradient(0, 420, 800, 2, kArtGold, kArtGold);
+  for (int i = 0; i < 6; ++i) backdrop.Disc(620.0f + 30.0f * i, 300.0f - 24.0f * i, 10.0f, Rgba{90, 130, 200, 90});
+  pictures.push_back(PictureTexture(backdrop));
+  Canvas heading(420, 44);
+  heading.Text("SKILL CATALOGUE", 210.0f, 22.0f, 30, kArtGold);
+  pictures.push_back(PictureTexture(heading));
+  for (const Rgba kind : kHubArtKindColours) {
+    for (const bool cursor : {false, true}) {
+      Canvas icon(28, 28);
+      icon.Disc(14.0f, 14.0f, 13.0f, cursor ? kArtGold : Rgba{235, 235, 245, 255}).Disc(14.0f, 14.0f, 10.0f, kind);
+      pictures.push_back(PictureTexture(icon));
+    }
+  }
+  Canvas question(360, 120);
+  question.Gradient(0, 0, 360, 120, Rgba{40, 56, 120, 240}, Rgba{14, 20, 56, 240})
+      .Frame(0, 0, 360, 120, 3, kArtGold)
+      .Text("ARE YOU SURE?", 180.0f, 34.0f, 22, Rgba{255, 255, 255, 255});
+  pictures.push_back(PictureTexture(question));
+  for (const bool yes : {true, false}) {
+    Canvas answers(260, 32);
+    answers.Text("YES", kHubArtYesX - 350.0f, 16.0f, 20, yes ? kArtGold : Rgba{150, 160, 200, 255})
+        .Text("NO", kHubArtNoX - 350.0f, 16.0f, 20, yes ? Rgba{150, 160, 200, 255} : kArtGold);
+    pictures.push_back(PictureTexture(answers));
+  }
+  Canvas mark(20, 20);
+  for (int column = 0; column < 5; ++column) {
+    for (float y = -8.0f + 2.0f * column; y <= 8.0f - 2.0f * column; y += 2.0f) {
+      mark.Disc(4.0f + 3.0f * column, 10.0f + y, 1.6f, kArtGold);
+    }
+  }
+  pictures.push_back(PictureTexture(mark));
+  return pictures;
+}
+
+// The backdrop package's pictures follow the white textures and the panel's captions; the panel's own follow them.
+constexpr int32_t kHubArtBackdropFirstPicture = kHubPanelCaptionEnd;
+
+void HubArtBackdropPlace(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, int32_t picture, float x,
+                         float y, float z, float alpha = 1.0f) {
+  ShowPicture(image, pictures.at(static_cast<size_t>(picture)).size, kHubArtBackdropFirstPicture + picture, x, y, z,
+              alpha);
+}
+
+// The backdrop package's textures: the white ones, the fighter's portrait in place of the white texture 39 that
+// the loadout editor draws for character 0, the panel's captions around the fighters' pictures, then the pictures.
+std::vector<PackageTexture> HubArtBackdropTextures() {
+  const PackageTexture white = PictureTexture(Canvas(1, 1, Rgba{255, 255, 255, 255}));
+  std::vector<PackageTexture> textures(kHubArtBackdropFirstPicture, PackageTexture{kHubArtWhiteSize, white.image});
+  Canvas portrait(150, 220);
+  portrait.Disc(75.0f, 46.0f, 30.0f, Rgba{230, 190, 150, 255})
+      .Gradient(35, 82, 80, 90, Rgba{200, 60, 50, 255}, Rgba{120, 24, 20, 255})
+      .Gradient(15, 86, 20, 70, Rgba{230, 190, 150, 255}, Rgba{200, 160, 120, 255})
+      .Gradient(115, 86, 20, 70, Rgba{230, 190, 150, 255}, Rgba{200, 160, 120, 255})
+      .Gradient(40, 172, 28, 46, Rgba{40, 40, 60, 255}, Rgba{20, 20, 30, 255})
+      .Gradient(82, 172, 28, 46, Rgba{40, 40, 60, 255}, Rgba{20, 20, 30, 255})
+      .Text("FIGHTER 1", 75.0f, 128.0f, 14, Rgba{255, 255, 255, 255});
+  textures[loadout::kCharacterFirstImage] = PictureTexture(portrait);
+  PutHubPanelCaptions(textures);
+  for (PackageTexture& picture : HubArtBackdropPictures()) textures.push_back(std::move(picture));
+  for (PackageTexture& picture : HubPanelPictures()) textures.push_back(std::move(picture));
+  return textures;
+}
+
+// The menu set's pictures: the heading, the entries' plates in entry order, the cursor's highlight.
+enum HubArtMenuPicture : int32_t {
+  kHubArtHeading,
+  kHubArtFirstEntry,
+  kHubArtHighlight = kHubArtFirstEntry + hub::kEntryCount
+};
+
+std::vector<PackageTexture> HubArtMenuPictures() {
+  std::vector<PackageTexture> pictures;
+  Canvas heading(360, 44);
+  heading.Text("MENU HUB", 180.0f, 22.0f, 32, kArtGold);
+  pictures.push_back(PictureTexture(heading));
+  for (const char* label : kHubArtEntryLabels) {
+    pictures.push_back(PictureTexture(
+        LabelPlate(kHubArtPlateWidth, kHubArtPlateHeight, label, Rgba{70, 100, 190, 255}, Rgba{24, 34, 96, 255})));
+  }
+  Canvas highlight(kHubArtPlateWidth + 16, kHubArtPlateHeight + 12);
+  highlight.Frame(0, 0, highlight.width(), highlight.height(), 4, kArtGold);
+  pictures.push_back(PictureTexture(highlight));
+  return pictures;
+}
+
+}  // namespace
+
+std::vector<uint8_t> HubBackdropSheet() {
+  const std::vector<PackageTexture> pictures = HubArtBackdropPictures();
+  std::vector<SheetImagePlan> images = HubArtPlainImages();
+  HubArtBackdropPlace(images[0], pictures, kHubArtBackdrop, kHubArtCentreX, 224.0f, kHubArtBackdropDepth);
+  HubArtBackdropPlace(images[1], pictures, kHubArtCatalogueHeading, kHubArtCentreX, 40.0f, 0.5f);
+  // The loadout editor's slot icons stand on the slot's place.
+  for (int32_t icon = 0; icon < 2 * kHubArtCardKinds; ++icon) {
+    HubArtBackdropPlace(images[loadout::kIconFirstSprite + icon], pictures, kHubArtFirstIcon + icon, 0.0f, 0.0f, 0.0f);
+  }
+  // The question comes in, stands and goes (the shop's effect, the catalogue's draw entry); its answers with
+  // yes or no chosen and the mark beside the chosen one (the catalogue's prompt shows the answers alone).
+  HubArtBackdropPlace(images[shop::kEffectImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY, 0.3f,
+                      0.6f);
+  HubArtBackdropPlace(images[shop::kEffectLoopImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY,
+                      0.3f);
+  HubArtBackdropPlace(images[shop::kEffectEndImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY, 0.3f,
+                      0.4f);
+  const float mark_x[2] = {kHubArtYesX - 36.0f, kHubArtNoX - 30.0f};
+  for (int32_t choice = 0; choice < 2; ++choice) {
+    HubArtBackdropPlace(images[shop::kChoiceImageA + choice], pictures, kHubArtYesChosen + choice, kHubArtCentreX,
+                        kHubArtAnswerY, 0.25f);
+    HubArtBackdropPlace(images[shop::kChoiceImageB + 3 * choice], pictures, kHubArtAnswerMark, mark_x[choice],
+                        kHubArtAnswerY, 0.25f);
+  }
+  PlaceHubPanelSprites(images, kHubArtBackdropFirstPicture + static_cast<int32_t>(pictures.size()));
+  return PlannedSheetBytes(images);
+}
+
+std::vector<uint8_t> HubBackdropPackage() { return TexturePackageFile(HubArtBackdropTextures()); }
+
+std::vector<uint8_t> HubMenuSheet() {
+  const std::vector<PackageTexture> pictures = HubArtMenuPictures();
+  std::vector<SheetImagePlan> images = HubArtPlainImages();
+  HubArtPlace(images[0], pictures, kHubArtHeading, kHubArtCentreX, 44.0f, 0.5f);
+  for (int32_t entry = 0; entry < hub::kEntryCount; ++entry) {
+    HubArtPlace(images[hub::kEntryFirstImage + entry], pictures, kHubArtFirstEntry + entry,
+                kHubArtFirstEntryX + kHubArtEntryStep * static_cast<float>(entry), kHubArtEntryY, 0.5f);
+  }
+  // The cursor stands where the chosen entry's image does: its own images sit at the origin.
+  HubArtPlace(images[hub::kCursorAppear], pictures, kHubArtHighlight, 0.0f, 0.0f, 0.4f, 0.6f);
+  HubArtPlace(images[hub::kCursorIdle], pictures, kHubArtHighlight, 0.0f, 0.0f, 0.4f);
+  HubArtPlace(images[hub::kCursorConfirm], pictures, kHubArtHighlight, 0.0f, 0.0f, 0.4f, 0.8f);
+  HubArtPlace(images[hub::kCursorRebuild], pictures, kHubArtHighlight, 0.0f, 0.0f, 0.4f, 0.6f);
+  return PlannedSheetBytes(images);
+}
+
+std::vector<uint8_t> HubMenuPackage() {
+  return TexturePackageFile(kHubArtWhiteTextures, kHubArtWhiteSize, HubArtMenuPictures());
+}
+
+}  // namespace qvr1::testing

@@ -1,0 +1,274 @@
+#include "tests/support/hub/hub_shop_pictures.h"
+
+#include <cstddef>
+#include <string>
+
+#include "game/frontend/hub/shop/constants.h"
+#include "tests/support/art/caption_band_pictures.h"
+#include "tests/support/art/screen_art.h"
+#include "tests/support/art/sheet_pictures.h"
+#include "tests/support/files/stored_sheet_file.h"
+#include "tests/support/files/texture_package_file.h"
+#include "tests/support/hub/hub_art.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr int32_t kShopArtDigits = 10;
+constexpr Rgba kShopArtInk{20, 24, 40, 255};
+
+// The board and its rows: row r's plate centred on (kShopArtRowX, 140 + 56 r), inside the cursor's lines (40 high
+// from 120 + 56 r, to 384 on row 4); the board holds its header and the cursor's five rows and, as the points panel
+// does, ends above the caption band, whose rows are the shop's lines'.
+constexpr float kShopArtRowX = 320.0f;
+constexpr float kShopArtBoardTop = 88.0f;
+constexpr float kShopArtBoardBottom =
+    shop::kCursorTop + shop::kCursorPitch * static_cast<float>(shop::kRows - 1) + shop::kCursorHeight + 4.0f;
+static_assert(kShopArtBoardBottom < kCaptionBandTop);
+constexpr int kShopArtBoardWidth = 472, kShopArtBoardHeight = static_cast<int>(kShopArtBoardBottom - kShopArtBoardTop);
+// The buttons' hint stands at the caption band's left end, clear of the shop's lines centred in the band.
+constexpr float kShopArtHintX = kCaptionBandX - kCaptionBandWidth / 2.0f + 75.0f;
+constexpr float kShopArtFirstRowY = shop::kCursorTop + shop::kCursorHeight / 2.0f;
+constexpr int kShopArtRowWidth = 432, kShopArtRowHeight = 32;
+constexpr float kShopArtPriceX = 500.0f;  // the ones digit of a price
+constexpr float kShopArtUnitX = 518.0f;
+constexpr float kShopArtDigitStep = 10.0f;
+// The offer's stand at the right: the prize's card picture, which the shop centres 40 right of and 40 above
+// the indicator's place.
+constexpr float kShopArtStandX = 730.0f;
+constexpr float kShopArtCardY = 212.0f;
+constexpr int kShopArtSkillWidth = 176, kShopArtSkillHeight = 32;  // a skill's picture, its name plate
+// The points panel below the stand, ending where the board does.
+constexpr int kShopArtPointsHeight = 56;
+constexpr float kShopArtPointsY = kShopArtBoardBottom - kShopArtPointsHeight / 2.0f;
+constexpr float kShopArtPointsX = 842.0f;  // the ones digit
+constexpr float kShopArtPointsStep = 15.0f;
+
+float ShopArtRowY(int32_t row) { return kShopArtFirstRowY + shop::kRowSpacing * static_cast<float>(row); }
+
+// The card kinds' colours, and the kinds the rows offer (row 3 any kind; row 4 the prize, by its kind).
+constexpr Rgba kShopArtKindColours[] = {
+    {200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}, {140, 140, 150, 255}};
+constexpr const char* kShopArtKindNames[] = {"RED", "BLUE", "GREEN", "GOLD", "SILVER"};
+constexpr const char* kShopArtRowLabels[shop::kRows - 1] = {"RED CARD", "BLUE CARD", "GREEN CARD", "ANY CARD"};
+constexpr int32_t kShopArtRowKinds[shop::kRows - 1] = {0, 1, 2, 4};
+
+// An image that only marks a place: it draws nothing.
+void ShopArtMark(SheetImagePlan& image, float x, float y, float z) {
+  image.position = Vec4{x, y, z, 1.0f};
+  image.corner0 = image.corner1 = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  image.texture = 0;
+}
+
+Rgba ShopArtDark(Rgba colour) {
+  return Rgba{static_cast<uint8_t>(colour.r / 3), static_cast<uint8_t>(colour.g / 3),
+              static_cast<uint8_t>(colour.b / 3), 255};
+}
+
+// A row's plate: the kind's swatch, the label, and the price when the plate shows it.
+Canvas ShopArtRowPlate(const std::string& label, Rgba kind, bool highlighted, const char* price) {
+  Canvas plate(kShopArtRowWidth, kShopArtRowHeight);
+  const Rgba top = highlighted ? Rgba{90, 120, 210, 255} : Rgba{50, 64, 120, 255};
+  const Rgba bottom = highlighted ? Rgba{36, 50, 130, 255} : Rgba{22, 28, 66, 255};
+  plate.Gradient(0, 0, kShopArtRowWidth, kShopArtRowHeight, top, bottom)
+      .Frame(0, 0, kShopArtRowWidth, kShopArtRowHeight, 2, highlighted ? kArtGold : Rgba{150, 160, 200, 255})
+      .Gradient(10, 6, 18, 24, kind, ShopArtDark(kind))
+      .Frame(10, 6, 18, 24, 1, kArtWhite)
+      .Text(label, 150.0f, kShopArtRowHeight / 2.0f, 18, highlighted ? kArtGold : kArtWhite);
+  if (price != nullptr) {
+    const float left = kShopArtRowX - kShopArtRowWidth / 2.0f;
+    plate.Text(price, kShopArtPriceX - 1.5f * kShopArtDigitStep - left, kShopArtRowHeight / 2.0f, 16, kArtWhite)
+        .Text("P", kShopArtUnitX - left, kShopArtRowHeight / 2.0f, 16, kArtGold);
+  }
+  return plate;
+}
+
+Canvas ShopArtDigit(int32_t digit, int width, int height, int text_height, Rgba colour) {
+  Canvas glyph(width, height);
+  glyph.Text(std::to_string(digit), width / 2.0f, height / 2.0f, text_height, colour);
+  return glyph;
+}
+
+// The board set's pictures, in this order.
+enum ShopArtBoardPicture : int32_t {
+  kShopArtHeading,
+  kShopArtStand,
+  kShopArtBoard,
+  kShopArtCursor,
+  kShopArtHeader,
+  kShopArtHint,
+  kShopArtHeaderLine,
+  kShopArtUnit,
+  kShopArtIndicator,
+  kShopArtPrizeLabel,
+  kShopArtArrival,
+  kShopArtFirstRow,                                               // rows 0 to 3, each plain then highlighted
+  kShopArtFirstPrize = kShopArtFirstRow + 2 * (shop::kRows - 1),  // the prize row by kind, plain then highlighted
+  kShopArtFirstDigit = kShopArtFirstPrize + 2 * static_cast<int32_t>(std::size(shop::kCategoryIcons)),
+};
+
+std::vector<PackageTexture> ShopArtBoardPictures() {
+  std::vector<PackageTexture> pictures;
+  Canvas heading(360, 44);
+  heading.Text("SKILL SHOP", 180.0f, 22.0f, 32, kArtGold);
+  pictures.push_back(PictureTexture(heading));
+  Canvas stand(260, 232);
+  stand.Gradient(0, 0, 260, 232, Rgba{70, 46, 30, 220}, Rgba{30, 18, 12, 220})
+      .Frame(0, 0, 260, 232, 3, kArtGold)
+      .Text("ON OFFER", 130.0f, 18.0f, 18, kArtGold);
+  pictures.push_back(PictureTexture(stand));
+  Canvas board(kShopArtBoardWidth, kShopArtBoardHeight);
+  board.Gradient(0, 0, kShopArtBoardWidth, kShopArtBoardHeight, Rgba{16, 24, 60, 225}, Rgba{8, 10, 30, 225})
+      .Frame(0, 0, kShopArtBoardWidth, kShopArtBoardHeight, 3, kArtGold);
+  pictures.push_back(PictureTexture(board));
+  Canvas cursor(kShopArtRowWidth + 10, kShopArtRowHeight + 8);
+  cursor.Frame(0, 0, cursor.width(), cursor.height(), 3, kArtGold);
+  pictures.push_back(PictureTexture(cursor));
+  Canvas header(kShopArtRowWidth, 22);
+  header.Text("CARD KIND", 150.0f, 11.0f, 14, kArtGold).Text("PRICE", 394.0f, 11.0f, 14, kArtGold);
+  pictures.push_back(PictureTexture(header));
+  Canvas hint(472, 24);
+  hint.Text("A buys   Y leaves", 236.0f, 12.0f, 15, kCaptionBandInk);
+  pictures.push_back(PictureTexture(hint));
+  Canvas line(kShopArtRowWidth, 2, kArtGold);
+  pictures.push_back(PictureTexture(line));
+  Canvas unit(16, 24);
+  unit.Text("P", 8.0f, 12.0f, 16, kArtGold);
+  pictures.push_back(PictureTexture(unit));
+  Canvas indicator(kShopArtSkillWidth + 20, kShopArtSkillHeight + 20);
+  indicator.Frame(0, 0, indicator.width(), indicator.height(), 4, kArtGold)
+      .Frame(6, 6, indicator.width() - 12, indicator.height() - 12, 1, kArtGold);
+  pictures.push_back(PictureTexture(indicator));
+  Canvas prize(240, 28);
+  prize.Text("SPECIAL PRIZE", 120.0f, 14.0f, 20, kArtGold);
+  pictures.push_back(PictureTexture(prize));
+  Canvas arrival(220, 280);
+  arrival.Frame(0, 0, 220, 280, 8, Rgba{255, 230, 150, 110}).Frame(10, 10, 200, 260, 4, Rgba{255, 230, 150, 70});
+  pictures.push_back(PictureTexture(arrival));
+  const char* const row_prices[shop::kRows - 1] = {"2000", "2000", "2000", nullptr};
+  for (int32_t row = 0; row < shop::kRows - 1; ++row) {
+    for (const bool highlighted : {false, true}) {
+      pictures.push_back(PictureTexture(ShopArtRowPlate(
+          kShopArtRowLabels[row], kShopArtKindColours[kShopArtRowKinds[row]], highlighted, row_prices[row])));
+    }
+  }
+  for (size_t kind = 0; kind < std::size(shop::kCategoryIcons); ++kind) {
+    for (const bool highlighted : {false, true}) {
+      pictures.push_back(PictureTexture(ShopArtRowPlate(std::string("PRIZE: ") + kShopArtKindNames[kind] + " CARD",
+                                                        kShopArtKindColours[kind], highlighted, nullptr)));
+    }
+  }
+  for (int32_t digit = 0; digit < kShopArtDigits; ++digit) {
+    pictures.push_back(PictureTexture(ShopArtDigit(digit, 11, 22, 16, kArtWhite)));
+  }
+  return pictures;
+}
+
+std::vector<PackageTexture> ShopArtPointsPictures() {
+  std::vector<PackageTexture> pictures;
+  Canvas panel(260, kShopArtPointsHeight);
+  panel.Gradient(0, 0, 260, kShopArtPointsHeight, Rgba{60, 80, 150, 230}, Rgba{20, 28, 70, 230})
+      .Frame(0, 0, 260, kShopArtPointsHeight, 3, kArtGold)
+      .Text("POINTS", 58.0f, kShopArtPointsHeight / 2.0f, 18, kArtWhite);
+  pictures.push_back(PictureTexture(panel));
+  for (int32_t digit = 0; digit < kShopArtDigits; ++digit) {
+    pictures.push_back(PictureTexture(ShopArtDigit(digit, 16, 28, 22, kArtGold)));
+  }
+  return pictures;
+}
+
+constexpr Vec4 kShopArtOrigin{0.0f, 0.0f, 0.0f, 1.0f};
+
+}  // namespace
+
+std::vector<uint8_t> HubShopBoardSheet() {
+  const std::vector<PackageTexture> pictures = ShopArtBoardPictures();
+  std::vector<SheetImagePlan> images = HubArtPlainImages();
+  const float board_y = (kShopArtBoardTop + kShopArtBoardBottom) / 2.0f;
+  // The opening's heading and stand; the board coming in, standing (its base place, the origin: every board
+  // element's place is its own) and leaving; the cursor on row 0, coming in and standing.
+  HubArtPlace(images[0], pictures, kShopArtHeading, 480.0f, 40.0f, 0.5f);
+  HubArtPlace(images[1], pictures, kShopArtStand, kShopArtStandX, kShopArtBoardTop + 116.0f, 0.7f);
+  HubArtPlace(images[shop::kBoardInImage], pictures, kShopArtBoard, kShopArtRowX, board_y, 0.7f, 0.6f);
+  HubArtPlaceAround(images[shop::kBoardBaseImage], pictures, kShopArtBoard, kShopArtOrigin, kShopArtRowX, board_y,
+                    0.7f);
+  HubArtPlace(images[shop::kBoardLeaveImage], pictures, kShopArtBoard, kShopArtRowX, board_y, 0.7f, 0.4f);
+  HubArtPlace(images[5], pictures, kShopArtCursor, kShopArtRowX, ShopArtRowY(0), 0.55f, 0.6f);
+  HubArtPlace(images[shop::kCursorSwitchImage], pictures, kShopArtCursor, kShopArtRowX, ShopArtRowY(0), 0.55f);
+  for (int32_t row = 0; row < shop::kRows - 1; ++row) {
+    for (int32_t highlighted = 0; highlighted < 2; ++highlighted) {
+      HubArtPlace(images[shop::kFirstRowImage + 2 * row + highlighted], pictures,
+                  kShopArtFirstRow + 2 * row + highlighted, kShopArtRowX, ShopArtRowY(row), 0.6f);
+    }
+  }
+  // The prize row's plates stand where image 16 marks it; the first also ends the prize's label when the
+  // cursor leaves row 4, so it stands behind the others.
+  ShopArtMark(images[shop::kIconAnchorImage], kShopArtRowX, ShopArtRowY(shop::kSpecialRow), 0.6f);
+  for (size_t kind = 0; kind < std::size(shop::kCategoryIcons); ++kind) {
+    for (int32_t highlighted = 0; highlighted < 2; ++highlighted) {
+      const int32_t image = shop::kCategoryIcons[kind][highlighted];
+      HubArtPlace(images[static_cast<size_t>(image)], pictures,
+                  kShopArtFirstPrize + 2 * static_cast<int32_t>(kind) + highlighted, kShopArtRowX,
+                  ShopArtRowY(shop::kSpecialRow), image == shop::kExtrasOffImage ? 0.62f : 0.6f);
+    }
+  }
+  HubArtPlace(images[19], pictures, kShopArtHeader, kShopArtRowX, 104.0f, 0.6f);
+  HubArtPlace(images[20], pictures, kShopArtHint, kShopArtHintX, kCaptionBandY, 0.6f);
+  HubArtPlace(images[21], pictures, kShopArtHeaderLine, kShopArtRowX, 116.0f, 0.6f);
+  // The units after rows 3's and 4's prices, whose digits stand on the row 4 price's places (row 3's a row up).
+  for (int32_t n = 0; n < 2; ++n) {
+    HubArtPlace(images[shop::kPriceGlyphBase + n], pictures, kShopArtUnit, kShopArtUnitX,
+                ShopArtRowY(shop::kSpecialRow - 1 + n), 0.55f);
+  }
+  for (int32_t digit = 0; digit < kShopArtDigits; ++digit) {
+    const float place = static_cast<float>(digit < 6 ? digit : 5);
+    HubArtPlace(images[shop::kPriceGlyphs + digit], pictures, kShopArtFirstDigit + digit,
+                kShopArtPriceX - kShopArtDigitStep * place, ShopArtRowY(shop::kSpecialRow), 0.5f);
+  }
+  // The indicator frames the prize's card on the stand; its place puts the card 40 right of and above it.
+  const Vec4 indicator{kShopArtStandX - shop::kCardOffset, kShopArtCardY + shop::kCardOffset, 0.6f, 1.0f};
+  HubArtPlaceAround(images[shop::kIndicatorOnImage], pictures, kShopArtIndicator, indicator, kShopArtStandX,
+                    kShopArtCardY, 0.6f, 0.5f);
+  HubArtPlaceAround(images[shop::kIndicatorLoopImage], pictures, kShopArtIndicator, indicator, kShopArtStandX,
+                    kShopArtCardY, 0.6f);
+  ShopArtMark(images[shop::kIndicatorOffImage], indicator.x, indicator.y, 0.6f);
+  HubArtPlace(images[shop::kArrivalImage], pictures, kShopArtArrival, 480.0f, 250.0f, 0.45f);
+  HubArtPlace(images[shop::kExtrasOnImage], pictures, kShopArtPrizeLabel, kShopArtStandX, 294.0f, 0.6f, 0.6f);
+  HubArtPlace(images[shop::kExtrasLoopImage], pictures, kShopArtPrizeLabel, kShopArtStandX, 294.0f, 0.6f);
+  return PlannedSheetBytes(images);
+}
+
+std::vector<uint8_t> HubShopBoardPackage() {
+  return TexturePackageFile(kHubArtWhiteTextures, kHubArtWhiteSize, ShopArtBoardPictures());
+}
+
+std::vector<uint8_t> HubShopPointsSheet() {
+  const std::vector<PackageTexture> pictures = ShopArtPointsPictures();
+  std::vector<SheetImagePlan> images = HubArtPlainImages();
+  // The panel coming in and standing (its base place, the origin, is the counter's), and its digits' places.
+  HubArtPlace(images[1], pictures, 0, kShopArtStandX, kShopArtPointsY, 0.6f, 0.6f);
+  HubArtPlaceAround(images[shop::kBoardBaseImage], pictures, 0, kShopArtOrigin, kShopArtStandX, kShopArtPointsY, 0.6f);
+  for (int32_t digit = 0; digit < kShopArtDigits; ++digit) {
+    const float place = static_cast<float>(digit < 6 ? digit : 5);
+    HubArtPlace(images[shop::kPointsGlyphs + digit], pictures, 1 + digit, kShopArtPointsX - kShopArtPointsStep * place,
+                kShopArtPointsY, 0.5f);
+  }
+  return PlannedSheetBytes(images);
+}
+
+std::vector<uint8_t> HubShopPointsPackage() {
+  return TexturePackageFile(kHubArtWhiteTextures, kHubArtWhiteSize, ShopArtPointsPictures());
+}
+
+std::vector<uint8_t> HubSkillPicturePackage(int32_t skill, int32_t card_kind) {
+  const Rgba kind = kShopArtKindColours[card_kind];
+  Canvas picture(kShopArtSkillWidth, kShopArtSkillHeight);
+  picture.Gradient(0, 0, kShopArtSkillWidth, kShopArtSkillHeight, kind, ShopArtDark(kind))
+      .Frame(0, 0, kShopArtSkillWidth, kShopArtSkillHeight, 2, kArtGold)
+      .Disc(18.0f, kShopArtSkillHeight / 2.0f, 10.0f, Rgba{255, 255, 255, 220})
+      .Text(std::string(kShopArtKindNames[card_kind]).substr(0, 1), 18.0f, kShopArtSkillHeight / 2.0f, 12, kShopArtInk)
+      .Text("SKILL " + std::to_string(skill), 98.0f, kShopArtSkillHeight / 2.0f, 18, kArtWhite);
+  return TexturePackageFile(std::vector<PackageTexture>{PictureTexture(picture)});
+}
+
+}  // namespace qvr1::testing

@@ -1,0 +1,121 @@
+#include "tests/support/mode1/screen_p_pictures.h"
+
+#include "tests/support/art/screen_art.h"
+#include "tests/support/art/sheet_pictures.h"
+#include "tests/support/files/stored_sheet_file.h"
+#include "tests/support/files/texture_package_file.h"
+
+namespace qvr1::testing {
+namespace {
+
+constexpr int32_t kScreenPArtImageFrames = 6;
+constexpr float kScreenPArtCentreX = 480.0f;  // the middle of the 960-wide layout
+constexpr float kScreenPArtBannerY = 52.0f;
+
+// The pictures: the banner, the banner with the prompt below the card.
+enum ScreenPArtImage : int32_t { kScreenPArtBanner, kScreenPArtBannerAndPrompt };
+
+Canvas& ScreenPArtDrawBanner(Canvas& canvas) {
+  canvas.Gradient(0, 0, canvas.width(), 64, Rgba{120, 40, 20, 230}, Rgba{50, 10, 10, 230})
+      .Frame(0, 0, canvas.width(), 64, 3, kArtGold)
+      .Text("A NEW SKILL", canvas.width() / 2.0f, 32.0f, 36, kArtGold);
+  return canvas;
+}
+
+std::vector<PackageTexture> ScreenPArtPictures() {
+  Canvas banner(520, 64);
+  Canvas with_prompt(520, 372);
+  ScreenPArtDrawBanner(with_prompt)
+      .Text("Press A to go on", with_prompt.width() / 2.0f, 356.0f, 20, Rgba{255, 255, 255, 255});
+  return {PictureTexture(ScreenPArtDrawBanner(banner)), PictureTexture(with_prompt)};
+}
+
+// An image showing `picture` with its top at the banner's row, depth z, in the alpha.
+SheetImagePlan ScreenPArtShown(const std::vector<PackageTexture>& pictures, int32_t picture, float alpha) {
+  const TextureImageSize size = pictures.at(static_cast<size_t>(picture)).size;
+  SheetImagePlan image{kScreenPArtImageFrames, {}, {}};
+  ShowPicture(image, size, picture, kScreenPArtCentreX, kScreenPArtBannerY - 32.0f + size.height / 2.0f, 0.2f, alpha);
+  return image;
+}
+
+// The skill card's sheet: 30 images over 30 white textures (the card's data
+// holds them), the card's faces and its effect drawn by code after those.
+constexpr int32_t kScreenPArtCardImages = 30;
+constexpr int32_t kScreenPArtCardWhites = 30;
+constexpr TextureImageSize kScreenPArtCardWhiteSize{16, 16};
+constexpr int32_t kScreenPArtCardFaces = 10;  // 2 x colour + face for colours 0 to 3, then the one-faced card's two
+constexpr int32_t kScreenPArtCardEffects[] = {27, 28, 29};  // its opening, its loop, its closing
+constexpr float kScreenPArtCardY = 250.0f;
+constexpr Rgba kScreenPArtCardColours[kScreenPArtCardFaces / 2] = {
+    {200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}, {140, 140, 150, 255}};
+
+// The faces in sprite order, then the effect's glow.
+std::vector<PackageTexture> ScreenPArtCardPictures() {
+  std::vector<PackageTexture> pictures;
+  for (int32_t sprite = 0; sprite < kScreenPArtCardFaces; ++sprite) {
+    const Rgba colour = kScreenPArtCardColours[sprite / 2];
+    const Rgba dark{static_cast<uint8_t>(colour.r / 3), static_cast<uint8_t>(colour.g / 3),
+                    static_cast<uint8_t>(colour.b / 3), 255};
+    Canvas face(150, 210);
+    face.Gradient(0, 0, 150, 210, colour, dark).Frame(0, 0, 150, 210, 4, kArtGold).Frame(10, 10, 130, 190, 1, kArtGold);
+    if (sprite % 2 == 0) {
+      face.Disc(75.0f, 86.0f, 34.0f, kArtGold).Text("SKILL", 75.0f, 168.0f, 22, Rgba{255, 255, 255, 255});
+    } else {
+      for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column) {
+          face.Disc(35.0f + 40.0f * column, 45.0f + 40.0f * row, 9.0f, Rgba{255, 255, 255, 90});
+        }
+      }
+    }
+    pictures.push_back(PictureTexture(face));
+  }
+  Canvas glow(190, 250);
+  glow.Frame(0, 0, 190, 250, 6, Rgba{255, 230, 150, 120}).Frame(6, 6, 178, 238, 4, Rgba{255, 230, 150, 60});
+  pictures.push_back(PictureTexture(glow));
+  return pictures;
+}
+
+// An image showing card picture `picture` (texture 30 + picture) centred at the card's place, depth z.
+SheetImagePlan ScreenPArtCardImage(const std::vector<PackageTexture>& pictures, int32_t picture, float z) {
+  SheetImagePlan image{kScreenPArtImageFrames, {}, {}};
+  ShowPicture(image, pictures.at(static_cast<size_t>(picture)).size, kScreenPArtCardWhites + picture,
+              kScreenPArtCentreX, kScreenPArtCardY, z);
+  return image;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ScreenPCardSheet() {
+  const std::vector<PackageTexture> pictures = ScreenPArtCardPictures();
+  std::vector<SheetImagePlan> images;
+  for (int32_t i = 0; i < kScreenPArtCardImages; ++i) {  // the card's overlays draw nothing
+    SheetImagePlan image{kScreenPArtImageFrames, Vec4{0.0f, 0.0f, 0.0f, 1.0f}, {}};
+    image.corner0 = image.corner1 = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+    image.texture = 0;
+    images.push_back(image);
+  }
+  for (int32_t sprite = 0; sprite < kScreenPArtCardFaces; ++sprite) {
+    images[static_cast<size_t>(sprite)] = ScreenPArtCardImage(pictures, sprite, 0.4f);
+  }
+  for (const int32_t sprite : kScreenPArtCardEffects) {
+    images[static_cast<size_t>(sprite)] = ScreenPArtCardImage(pictures, kScreenPArtCardFaces, 0.5f);
+  }
+  return PlannedSheetBytes(images);
+}
+
+std::vector<uint8_t> ScreenPCardPackage() {
+  return TexturePackageFile(kScreenPArtCardWhites, kScreenPArtCardWhiteSize, ScreenPArtCardPictures());
+}
+
+std::vector<uint8_t> ScreenPPictureSheet() {
+  const std::vector<PackageTexture> pictures = ScreenPArtPictures();
+  // 0 the opening, 1 unused, 2 the leaving, 3 the second sprite (the card shown, waiting for a press).
+  return PlannedSheetBytes({ScreenPArtShown(pictures, kScreenPArtBanner, 1.0f),
+                            ScreenPArtShown(pictures, kScreenPArtBanner, 1.0f),
+                            ScreenPArtShown(pictures, kScreenPArtBanner, 0.5f),
+                            ScreenPArtShown(pictures, kScreenPArtBannerAndPrompt, 1.0f)});
+}
+
+std::vector<uint8_t> ScreenPPicturePackage() { return TexturePackageFile(ScreenPArtPictures()); }
+
+}  // namespace qvr1::testing

@@ -1,0 +1,171 @@
+#include "tests/support/shared_screens/dialog_pictures.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/ui/dialog/constants.h"
+#include "tests/support/art/screen_art.h"
+#include "tests/support/art/sheet_pictures.h"
+#include "tests/support/files/texture_package_file.h"
+
+namespace qvr1::testing {
+namespace {
+
+// Set A: a message stands in the window's middle, above the answers' panel (the window is 480 x 180, the panel
+// fills its bottom 60 units); the answers fill the 200 x 60 panel, a row of 30 each. Image 38 is the answers, the
+// images after it messages again: the yes-or-no question (kind 11) asks message 41.
+constexpr int32_t kSetAImages = 42;
+constexpr int kMessageWidth = 440;
+constexpr int kMessageHeight = 60;
+constexpr int kMessageTextHeight = 20;
+constexpr float kMessageLinePitch = 24.0f;  // two lines fill the 60 rows of set A's pictures
+constexpr int32_t kChoiceImage = 38;
+constexpr int kAnswersWidth = 200;
+constexpr int kAnswersRow = 30;
+constexpr int kAnswerTextHeight = 16;
+
+// Set B: messages 100 to 118; images 9 and 10 are the two lines.
+constexpr int32_t kSetBFirstMessage = 100;
+constexpr int32_t kSetBImages = 19;
+constexpr int32_t kRuleLine = 9;
+constexpr int32_t kAnswersLine = 10;
+constexpr int kLineAnswersTop = 3;  // the line's rows stand 3 texels down: the line is 66 high, the rows 30 each
+
+constexpr Rgba kShadow{0, 0, 0, 200};
+constexpr Rgba kSecondAnswer{200, 210, 230, 255};
+
+struct Message {
+  int32_t id;
+  std::string_view text;
+};
+
+// The text of each message the dialog's states show (in the window, or as a
+// prompt's question above its two answers), and of message 107, which the
+// start screen shows in the message window after a sign-in change reset the
+// game. Ids the dialog never shows are written as their number.
+constexpr Message kMessages[] = {
+    {0, "Start a new record over the old one?"},
+    {1, "Load the saved data?"},
+    {2, "Play on without saving?"},
+    {3, "Playing on without saving."},
+    {4, "The storage device cannot be used."},
+    {6, "No saved data could be loaded."},
+    {7, "Loading..."},
+    {8, "The saved data is damaged."},
+    {9, "The saved data is loaded."},
+    {17, "The new record is saved."},
+    {18, "The new record could not be saved."},
+    {19, "Overwrite the saved data?"},
+    {20, "Save over the saved data?"},
+    {21, "The saved data is damaged.\nOverwrite it?"},
+    {27, "Saved."},
+    {28, "The game could not be saved."},
+    {30, "Save your progress?"},
+    {31, "Save your progress?"},
+    {32, "Save your progress?"},
+    {34, "Save the game?"},
+    {41, "Leave this screen?"},
+    {102, "Give up saving?"},
+    {104, "Choose the storage device again."},
+    {106, "Checking the storage device..."},
+    {107, "The sign-in changed.\nBack to the start screen."},
+    {108, "Sign in to save your progress?"},
+    {111, "Saving. Do not turn off the power."},
+    {112, "The saved data is damaged\nand cannot be loaded."},
+    {113, "No storage device is chosen.\nChoose one?"},
+    {114, "No storage device is chosen.\nChoose one?"},
+    {115, "There is not enough free space to save."},
+    {117, "Choose another storage device?"},
+    {118, "The storage device was removed.\nNothing was saved."},
+};
+
+std::string MessageText(int32_t id) {
+  for (const Message& m : kMessages) {
+    if (m.id == id) return std::string(m.text);
+  }
+  return "Message " + std::to_string(id);
+}
+
+// White text with a dark shadow, centred on (x, y) of the canvas.
+void ShadowedText(Canvas& canvas, std::string_view text, float x, float y, int height, Rgba colour) {
+  canvas.Text(text, x + 1.5f, y + 1.5f, height, kShadow).Text(text, x, y, height, colour);
+}
+
+// The message's lines (its text split at each '\n'), one under the other around the picture's middle. A line wider
+// than the picture fails the build of the data, naming the message.
+PackageTexture MessagePicture(int32_t id, int width, int height) {
+  const std::string text = MessageText(id);
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = text;;) {
+    const size_t end = rest.find('\n');
+    lines.push_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  Canvas canvas(width, height);
+  const float first_y = height / 2.0f - (static_cast<float>(lines.size()) - 1.0f) * kMessageLinePitch / 2.0f;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int line_width = TextWidth(lines[i], kMessageTextHeight);
+    if (line_width > width) {
+      throw std::runtime_error("dialog message " + std::to_string(id) + ": the line \"" + std::string(lines[i]) +
+                               "\" is " + std::to_string(line_width) + " pixels wide, its picture " +
+                               std::to_string(width));
+    }
+    ShadowedText(canvas, lines[i], width / 2.0f, first_y + static_cast<float>(i) * kMessageLinePitch,
+                 kMessageTextHeight, kArtWhite);
+  }
+  return PictureTexture(canvas);
+}
+
+// The two answers in rows of 30 from `top`: the second above, the first below.
+void Answers(Canvas& canvas, int top, std::string_view first, std::string_view second) {
+  const float x = canvas.width() / 2.0f;
+  ShadowedText(canvas, second, x, top + kAnswersRow / 2.0f, kAnswerTextHeight, kSecondAnswer);
+  ShadowedText(canvas, first, x, top + 1.5f * kAnswersRow, kAnswerTextHeight, kArtWhite);
+}
+
+PackageTexture ChoicePicture() {
+  Canvas canvas(kAnswersWidth, 2 * kAnswersRow);
+  Answers(canvas, 0, "YES", "NO");
+  return PictureTexture(canvas);
+}
+
+PackageTexture RuleLine() {
+  Canvas canvas(dialog::kLineWidth, dialog::kLineHeight);
+  canvas.Gradient(0, dialog::kLineHeight - 2, dialog::kLineWidth, 2, kArtGold, kArtGold);
+  return PictureTexture(canvas);
+}
+
+PackageTexture AnswersLine() {
+  Canvas canvas(dialog::kLineWidth, dialog::kLineHeight);
+  Answers(canvas, kLineAnswersTop, "SIGN IN", "PLAY WITHOUT SAVING");
+  return PictureTexture(canvas);
+}
+
+}  // namespace
+
+std::vector<uint8_t> DialogSetAPackage() {
+  std::vector<PackageTexture> pictures;
+  for (int32_t id = 0; id < kSetAImages; ++id) {
+    pictures.push_back(id == kChoiceImage ? ChoicePicture() : MessagePicture(id, kMessageWidth, kMessageHeight));
+  }
+  return TexturePackageFile(pictures);
+}
+
+std::vector<uint8_t> DialogSetBPackage() {
+  std::vector<PackageTexture> pictures;
+  for (int32_t image = 0; image < kSetBImages; ++image) {
+    if (image == kRuleLine) {
+      pictures.push_back(RuleLine());
+    } else if (image == kAnswersLine) {
+      pictures.push_back(AnswersLine());
+    } else {
+      pictures.push_back(MessagePicture(kSetBFirstMessage + image, dialog::kSheetBWidth, dialog::kSheetBHeight));
+    }
+  }
+  return TexturePackageFile(pictures);
+}
+
+}  // namespace qvr1::testing
