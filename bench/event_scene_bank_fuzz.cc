@@ -4,9 +4,11 @@
 // scene's load slot (the scene plays as soon as it starts). The task writes the
 // bank's length and owner, binds it and starts script 0 with the event scenes'
 // hooks; the scene's threads then run kSceneFrames frames through the
-// interpreter's own task, over the opcode table and the commands of extension
-// set 0 that the test game data's image gives (the flow signal, the cover
-// transition, the scene's wait, the scene queue, the counter and the unlock),
+// interpreter's own task, over the opcode table and the flow's commands of
+// extension set 0 that the test game data's image gives (the flow signal, the
+// cover transition, the scene's wait, the scene queue, the counter and the
+// unlock; not the title cards' picture commands, which draw through a renderer
+// the fuzzer has none of: a card's thread ends at its first command, logged),
 // forking, waiting, ending and restarting as the bank's code says; then the
 // scene is released, which must give every request and file back. Each thread
 // runs at most kStepsPerFrame opcodes a frame: every entry of the opcode table
@@ -126,8 +128,9 @@ struct Harness {
     using qvr1::testing::EventAward;
     using qvr1::testing::QueuedScene;
     const QueuedScene queued[] = {{4, 1}, {7, 0}, {2, -1}};
-    const std::vector<uint8_t> banks[] = {qvr1::testing::DemoEventBankFile(),
-                                          qvr1::testing::EventSceneBankFile(queued, EventAward{120, 9})};
+    const std::vector<uint8_t> banks[] = {
+        qvr1::testing::DemoEventBankFile(),
+        qvr1::testing::EventSceneBankFile(qvr1::testing::EventCard::kMode1Chapter, queued, EventAward{120, 9})};
     for (size_t i = 0; i < std::size(banks); ++i) {
       std::ofstream(folder + "/seed_event_scene_" + std::to_string(i), std::ios::binary)
           .write(reinterpret_cast<const char*>(banks[i].data()), static_cast<std::streamsize>(banks[i].size()));
@@ -138,7 +141,7 @@ struct Harness {
   // system, script contexts and event scenes.
   void Reset() {
     for (const qvr1::testing::ImageWord& word : qvr1::testing::ScriptImageWords()) rex::Store(word.address, word.value);
-    for (const qvr1::testing::ImageWord& word : qvr1::testing::DemoEventImageWords()) {
+    for (const qvr1::testing::ImageWord& word : qvr1::testing::EventFlowCommandWords()) {
       rex::Store(word.address, word.value);
     }
     rex::Store<float>(qvr1::core::kImageOneAddress, 1.0f);

@@ -1,18 +1,22 @@
-// The whole program's pictures at three moments of a walk by keys on the test
+// The whole program's pictures at eight moments of a walk by keys on the test
 // game data, compared with the references kept in tests/app/reference_pictures:
-// the start screen waiting for START, the top menu's menu, and a frame a
-// second into the fight of game mode 1's preset battle against the computer,
-// both fighters and the HUD in view (the README's picture). The walk runs
+// the start screen waiting for START, the top menu's menu, game mode 1's
+// opening event scene with its title card, the flow's screen saving, the
+// mode's preset battle against the computer a second into its fight, both
+// fighters and the HUD in view (the README's picture), and early in the result
+// of the round the computer wins, and the tournament's first match
+// announcement and its battle halfway through the intro. The walk runs
 // inside the test's process, and each picture is the frame the game presented
 // a fixed number of frames after the moment's log line, the game's thread held
 // in its present until the frame was read back. The game steps once a frame,
 // and every key is queued, as the window's event, while the game is held on a
 // fixed frame after its step's line; the save's dialogs, which stay up for a
 // time, count it in frames. And every frame, before it goes on, waits for the
-// work it started on the game's other threads (tests/app/background_work.h):
-// a screen's files then load, and a stream starts, in the same frames in every
-// run, and so the random numbers, which step every frame, and the fight's
-// moves come out the same however loaded the machine.
+// work it started on the game's other threads (tests/app/background_work.h),
+// and the audio device plays the game's time (tests/app/game_time_audio.h): a
+// screen's files then load, and a stream starts and ends, in the same frames
+// in every run, and so the random numbers, which step every frame, and the
+// fight's moves come out the same however loaded the machine.
 //
 // With QVR1_REFRESH_REFERENCE_PICTURES=1 the pictures are written as the new
 // references instead (scripts/refresh_pictures.sh). A picture that does not
@@ -35,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/control/constants.h"
 #include "game/services/save/save_services.h"
 #include "rex/cvar/registry.h"
 #include "rex/filesystem/executable_folder.h"
@@ -44,6 +49,7 @@
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
 #include "tests/app/background_work.h"
+#include "tests/app/game_time_audio.h"
 #include "tests/app/hung_test_deadline.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/launcher_play.h"
@@ -94,7 +100,8 @@ uint32_t PresentedFramesAsTicks() { return g_presented_frames.load() * 1000u / 6
 // queued while the game is held: so each key falls on the same frame of the
 // game in every run however loaded the machine, and the frames the menus take,
 // with the random numbers the fight draws, come out the same. Every frame
-// first waits for the work of other threads it started (background_work.h).
+// first waits for the work of other threads it started (background_work.h)
+// and plays its sixtieth of a second of sound (game_time_audio.h).
 class FrameHold {
  public:
   // `lines`: the line of every step of the walk, in order.
@@ -126,7 +133,8 @@ class FrameHold {
   // the frame started on other threads is over.
   void OnFrame() {
     if (settling_) {
-      const std::string running = qvr1::testing::WaitForBackgroundWork(kBackgroundWorkLimit);
+      std::string running = qvr1::testing::WaitForBackgroundWork(kBackgroundWorkLimit);
+      if (running.empty()) running = audio_.PlayFrame(kBackgroundWorkLimit);
       if (!running.empty() && !late_work_reported_.exchange(true))
         ADD_FAILURE() << running << " was still under way " << kBackgroundWorkLimit.count()
                       << " ms after a frame reached the presenter";
@@ -157,6 +165,7 @@ class FrameHold {
   // Lets the game run on with no hold and no wait to come.
   void ReleaseForGood() {
     settling_ = false;
+    audio_.Release();
     {
       std::lock_guard lock(mutex_);
       pending_.reset();
@@ -198,7 +207,8 @@ class FrameHold {
   size_t read_ = 0;                     // the log's messages looked at
   std::optional<PendingHold> pending_;  // a hold at a line still to come
   bool held_ = false;
-  std::atomic<bool> settling_ = true;  // whether each frame waits for the work of other threads
+  qvr1::testing::GameTimeAudio audio_;  // the engine's output while the frames are held
+  std::atomic<bool> settling_ = true;   // whether each frame waits for the work of other threads
   std::atomic<bool> late_work_reported_ = false;
 };
 
@@ -223,14 +233,55 @@ struct Moment {
 
 std::vector<Moment> Moments() {
   const std::vector<WalkStep> to_top_menu = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> to_battle = qvr1::testing::WalkMode1IntoTheFight();
+  // The lost battle is given up, screen G shows the player's fighter and its
+  // dialog's answer returns to the top menu, whose ring leads to the tournament.
+  std::vector<WalkStep> to_announcement = qvr1::testing::WalkGiveUpTheLostBattle();
+  const std::vector<WalkStep> to_bracket = qvr1::testing::WalkIntoTheBracket();
+  to_announcement.insert(to_announcement.end(), to_bracket.begin(), to_bracket.end());
+  const std::vector<WalkStep> bracket = {
+      {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 300s},
+      {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
+      {"the match announcement opens", {}, "match announcement: AnnounceOpenState", 120s},
+      {"the models slide in and the fighters are named", {}, "match announcement: AnnounceWaitVoicesState", 180s},
+  };
+  to_announcement.insert(to_announcement.end(), bracket.begin(), bracket.end());
   return {
       {"start_screen", {to_top_menu.front()}, 60},
       {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
-      {"battle", qvr1::testing::WalkMode1IntoTheFight(),
+      // Game mode 1's opening event scene, its title card up.
+      {"event_scene", {to_battle.front()}, 20},
+      // The flow's own screen after the follow-up: its save's dialog says
+      // what it does.
+      {"flow_screen", {to_battle[1], {"the flow's screen saves the record", {}, "dialog: DialogStateWrite", 120s}}, 20},
+      {"battle",
+       {to_battle.begin() + 2, to_battle.end()},
        // A second into the fight: both fighters and the HUD in view, the
        // computer's first moves drawn from the random numbers. The
        // README's picture.
        60},
+      // The player stands still and is knocked out: early in the round's
+      // result, its call over the result camera's view of the loser, the
+      // knock-out's call gone.
+      {"battle_result",
+       {
+           {"the computer knocks the player out", {}, "battle: round phase decided", 900s},
+           {"the round's result shows the loser", {}, "battle: round phase result", 120s},
+       },
+       10},
+      // The tournament's first match announced: the two fighters either side
+      // of the "VS" plate while they are named (the names take longer than
+      // these frames), under sparks.
+      {"match_announcement", to_announcement, 30},
+      // The announced match's battle halfway through its intro: the
+      // fighters' entrances in the arena that the stage's backdrop and sky
+      // close.
+      {"battle_intro",
+       {
+           {"the announcement leads to the battle", {}, "scene flow: FlowM3BattleWait", 180s},
+           {"the battle's intro", {}, "battle: round phase intro", 180s},
+       },
+       static_cast<int>(kIntroEndTime) / 2},
   };
 }
 
@@ -379,7 +430,9 @@ void Check(const std::string& name, const rex::ui::FrameImage& shot) {
                 << "; scripts/refresh_pictures.sh makes new references";
 }
 
-TEST(ReferencePicturesTest, TheStartScreenTheTopMenuAndABattleLookAsTheirReferences) {
+TEST(
+    ReferencePicturesTest,
+    TheStartScreenTheTopMenuAnEventTheFlowsScreenABattlesFightAndResultAMatchAnnouncementAndABattlesIntroLookAsTheirReferences) {
   qvr1::testing::ScopedTempDir temp;
   const fs::path root = temp.path() / "game";
   qvr1::testing::BuildTestGameData(root);

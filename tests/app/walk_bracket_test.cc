@@ -26,20 +26,10 @@ using qvr1::testing::WalkStep;
 
 constexpr const char* kRingTakesKeys = "screen K: ScreenKMenuState";
 
-// From the boot to the tournament's bracket: the ring's mode 3, screen I's
-// first size, the grid's pick and its set.
+// From the boot to the tournament's bracket.
 std::vector<WalkStep> WalkIntoTheBracket() {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
-  const std::vector<WalkStep> bracket = {
-      {"right turns the ring to mode 2", {"right"}, kRingTakesKeys, 60s},
-      {"right turns the ring to mode 3", {"right"}, kRingTakesKeys, 60s},
-      {"A enters mode 3's front menu", {"a"}, "scene flow: FlowM3MenuWait", 60s},
-      {"screen I waits for the bracket's size", {}, "screen I: ScreenIStateSelect", 120s},
-      {"A chooses the first size", {"a"}, "screen I: ScreenIStateDecided", 60s},
-      {"the grid waits for the pick", {}, "front side: FrontMenuInputOnePad", 120s},
-      {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
-      {"A takes the set and the bracket opens", {"a"}, "bracket: BracketFirstRoundOpenState", 180s},
-  };
+  const std::vector<WalkStep> bracket = qvr1::testing::WalkIntoTheBracket();
   steps.insert(steps.end(), bracket.begin(), bracket.end());
   return steps;
 }

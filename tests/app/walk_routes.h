@@ -108,18 +108,13 @@ inline std::vector<WalkStep> WalkMode1FirstChapter() {
   return steps;
 }
 
-// From the top menu's first item through game mode 1's first chapter with its
-// battle lost: into the fight, in which the player stands still until the
-// computer knocks the player out; START after the round's result opens the
-// after-battle menu, whose last item, confirmed twice, gives the battle up for
-// screen G, whose opening reveals the player's fighter and whose dialog's
-// answer returns to the top menu.
-inline std::vector<WalkStep> WalkMode1ChapterLost() {
+// From a lost round's result to the top menu: START opens the after-battle
+// menu, whose last item, confirmed twice, gives the battle up for screen G,
+// whose opening reveals the player's fighter and whose dialog's answer returns
+// to the top menu.
+inline std::vector<WalkStep> WalkGiveUpTheLostBattle() {
   using namespace std::chrono_literals;
-  std::vector<WalkStep> steps = WalkMode1IntoTheFight();
-  const std::vector<WalkStep> screen_g = {
-      {"the computer knocks the player out", {}, "battle: round phase decided", 600s},
-      {"the round's result shows the loser", {}, "battle: round phase result", 60s},
+  return {
       {"START opens the after-battle menu", {"start"}, "battle menu: open with 2 items", 60s},
       {"its last item asks to confirm", {"down", "a"}, "battle menu: asking to confirm", 60s},
       {"yes asks again", {"up", "a"}, "battle menu: the message asks again", 60s},
@@ -130,7 +125,22 @@ inline std::vector<WalkStep> WalkMode1ChapterLost() {
       {"A answers the dialog, and screen G returns to the top menu", {"a"}, "scene flow: FlowScreenKWait", 120s},
       {"the top menu takes the keys again", {}, "screen K: ScreenKMenuState", 120s},
   };
-  steps.insert(steps.end(), screen_g.begin(), screen_g.end());
+}
+
+// From the top menu's first item through game mode 1's first chapter with its
+// battle lost: into the fight, in which the player stands still until the
+// computer knocks the player out, and from the round's result back to the top
+// menu.
+inline std::vector<WalkStep> WalkMode1ChapterLost() {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkMode1IntoTheFight();
+  const std::vector<WalkStep> lost = {
+      {"the computer knocks the player out", {}, "battle: round phase decided", 600s},
+      {"the round's result shows the loser", {}, "battle: round phase result", 60s},
+  };
+  steps.insert(steps.end(), lost.begin(), lost.end());
+  const std::vector<WalkStep> given_up = WalkGiveUpTheLostBattle();
+  steps.insert(steps.end(), given_up.begin(), given_up.end());
   return steps;
 }
 
@@ -158,6 +168,23 @@ inline std::vector<WalkStep> WalkTheFrontMenus() {
       {"the grid waits for the pick after screen L", {}, "front side: FrontMenuInputOnePad", 120s},
       {"Y leaves the grid for the top menu", {"y"}, kTopMenuBack, 120s},
   };
+}
+
+// From the top menu's ring on item 0 to the tournament's bracket: the ring's
+// mode 3, screen I's first size, the grid's pick and its set.
+inline std::vector<WalkStep> WalkIntoTheBracket() {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkTheRing(0, 2);
+  const std::vector<WalkStep> bracket = {
+      {"A enters mode 3's front menu", {"a"}, "scene flow: FlowM3MenuWait", 60s},
+      {"screen I waits for the bracket's size", {}, "screen I: ScreenIStateSelect", 120s},
+      {"A chooses the first size", {"a"}, "screen I: ScreenIStateDecided", 60s},
+      {"the grid waits for the pick", {}, "front side: FrontMenuInputOnePad", 120s},
+      {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
+      {"A takes the set and the bracket opens", {"a"}, "bracket: BracketFirstRoundOpenState", 180s},
+  };
+  steps.insert(steps.end(), bracket.begin(), bracket.end());
+  return steps;
 }
 
 // The top menu's ring turned from item `from` to item 4, which opens the hub;

@@ -33,10 +33,7 @@ constexpr uint32_t kSkinColour = 0xFFE8B890;
 
 uint32_t ShadeOf(uint32_t colour, BodyShade shade) {
   if (shade == BodyShade::kSkin) return kSkinColour;
-  const uint32_t percent = shade == BodyShade::kScheme ? 100 : shade == BodyShade::kLimb ? 70 : 45;
-  uint32_t out = colour & 0xFF000000u;
-  for (const uint32_t shift : {16u, 8u, 0u}) out |= ((colour >> shift & 0xFFu) * percent / 100) << shift;
-  return out;
+  return SolidShaded(colour, shade == BodyShade::kScheme ? 100 : shade == BodyShade::kLimb ? 70 : 45);
 }
 
 // A bone of the body: where it stands from its parent at rest, and the box it
@@ -198,7 +195,7 @@ std::vector<uint8_t> DemoFighterModelFile(uint32_t colour) {
     if (bone->half[0] == 0.0f) continue;
     boxes.push_back({static_cast<int>(n), scaled(bone->centre), scaled(bone->half), ShadeOf(colour, bone->shade)});
   }
-  return SolidModelFile(nodes, boxes, {.lit = true, .texture = 0});
+  return SolidModelFile(nodes, boxes, {.lit = true, .texture = 0, .face_shading = true});
 }
 
 std::vector<uint8_t> DemoFighterTextures(uint32_t scheme) {

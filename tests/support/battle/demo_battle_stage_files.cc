@@ -16,7 +16,7 @@ namespace qvr1::testing {
 namespace {
 
 // The package's textures.
-enum StageTexture : int32_t { kFloorTiles, kBackdrop, kStone, kWood, kStageTextureCount };
+enum StageTexture : int32_t { kFloorTiles, kBackdrop, kStone, kWood, kGrass, kSky, kStageTextureCount };
 
 // A small, fixed pattern of grain over each texture: 0 to 15 at (x, y).
 uint32_t Grain(int x, int y) { return (static_cast<uint32_t>(x * 73 + y * 151) * 2654435761u) >> 28; }
@@ -48,15 +48,30 @@ TextureImage FloorTiles() {
   });
 }
 
-// A sky from pale teal at the top to haze at the horizon, over a ridge of green hills.
+// The sky's colour at the top of the backdrop, which the lid over the arena
+// takes: a clear blue that the stage's light and haze leave a sky's blue.
+constexpr std::array<uint32_t, 3> kSkyTop = {0x88, 0xC4, 0xF0};
+
+// A sky from pale teal at the top to haze at the horizon, over a ridge of
+// green hills along the bottom fifth.
 TextureImage Backdrop() {
-  constexpr int kWidth = 128, kHeight = 64;
+  constexpr int kWidth = 128, kHeight = 128, kHorizon = 100;
   return Image(kWidth, kHeight, [](int x, int y) {
-    const int ridge = 40 + (x * 7 % 23) / 3 + ((x / 16) % 3) * 3;
+    const int ridge = kHorizon + (x * 7 % 23) / 3 + ((x / 16) % 3) * 3;
     if (y >= ridge) return Shade({0x4C, 0x78, 0x48}, static_cast<int>(Grain(x, y)) / 2 - (y - ridge) / 2);
-    const auto t = static_cast<uint32_t>(y * 255 / kHeight);
-    return Argb(0x78 + t * 0x60 / 255, 0xB0 + t * 0x30 / 255, 0xC4 + t * 0x18 / 255);
+    const auto t = static_cast<uint32_t>(y * 255 / kHorizon);
+    return Argb(kSkyTop[0] + t * 0x58 / 255, kSkyTop[1] + t * 0x30 / 255, kSkyTop[2] + t * 0x0C / 255);
   });
+}
+
+// Grass beyond the floor, in the hills' green.
+TextureImage Grass() {
+  return Image(32, 32, [](int x, int y) { return Shade({0x56, 0x80, 0x4A}, static_cast<int>(Grain(x, y)) - 8); });
+}
+
+// The sky over the arena, in the colour of the backdrop's top.
+TextureImage Sky() {
+  return Image(4, 4, [](int, int) { return Argb(kSkyTop[0], kSkyTop[1], kSkyTop[2]); });
 }
 
 // Grey stone blocks in courses, each course offset by half a block.
@@ -101,19 +116,52 @@ std::vector<uint8_t> Floor() {
   return BoxesModel(boxes, kFloorTiles);
 }
 
-// Four thin walls at the floor's edges, in two panels each.
+// The backdrop stands well beyond the floor, as tall as it is far, so that
+// every camera of the battle, however low it stands or high it looks, sees
+// hills and sky: its walls stand on the grass that runs out from the floor,
+// and the lid over them closes the arena.
+constexpr float kBackdropEdge = 1500.0f;
+constexpr float kBackdropHeight = 1500.0f;
+constexpr float kThinHalf = 2.0f;
+
+// Four thin walls around the grass, in three panels each.
 std::vector<uint8_t> BackdropWalls() {
-  constexpr float kHeightHalf = 160.0f, kThinHalf = 2.0f;
-  constexpr float kPanelHalf = kDemoStageFloorHalf / 2;
-  constexpr float kEdge = kDemoStageFloorHalf;
+  constexpr int kPanels = 3;
+  constexpr float kPanelHalf = kBackdropEdge / kPanels;
+  constexpr float kHeightHalf = kBackdropHeight / 2;
   std::vector<SolidBox> boxes;
   for (const float side : {-1.0f, 1.0f}) {
-    for (const float panel : {-kPanelHalf, kPanelHalf}) {
-      boxes.push_back({0, {panel, kHeightHalf, side * kEdge}, {kPanelHalf, kHeightHalf, kThinHalf}, kWhite});
-      boxes.push_back({0, {side * kEdge, kHeightHalf, panel}, {kThinHalf, kHeightHalf, kPanelHalf}, kWhite});
+    for (int i = 0; i < kPanels; ++i) {
+      const float panel = -kBackdropEdge + kPanelHalf * static_cast<float>(2 * i + 1);
+      boxes.push_back({0, {panel, kHeightHalf, side * kBackdropEdge}, {kPanelHalf, kHeightHalf, kThinHalf}, kWhite});
+      boxes.push_back({0, {side * kBackdropEdge, kHeightHalf, panel}, {kThinHalf, kHeightHalf, kPanelHalf}, kWhite});
     }
   }
   return BoxesModel(boxes, kBackdrop);
+}
+
+// The grass from the floor's edges to the backdrop, in slabs whose tops lie
+// just under the floor's.
+std::vector<uint8_t> Grassland() {
+  constexpr int kSlabs = 6;
+  constexpr float kSlabHalf = kBackdropEdge / kSlabs;
+  constexpr float kDepthHalf = 2.0f, kBelowFloor = 1.0f;
+  std::vector<SolidBox> boxes;
+  for (int i = 0; i < kSlabs; ++i) {
+    for (int j = 0; j < kSlabs; ++j) {
+      const float x = -kBackdropEdge + kSlabHalf * static_cast<float>(2 * i + 1);
+      const float z = -kBackdropEdge + kSlabHalf * static_cast<float>(2 * j + 1);
+      const float top = kStageGroundHeight[0] - kBelowFloor;
+      boxes.push_back({0, {x, top - kDepthHalf, z}, {kSlabHalf, kDepthHalf, kSlabHalf}, kWhite});
+    }
+  }
+  return BoxesModel(boxes, kGrass);
+}
+
+// The lid of sky on the walls.
+std::vector<uint8_t> SkyLid() {
+  return BoxesModel({{0, {0, kBackdropHeight + kThinHalf, 0}, {kBackdropEdge, kThinHalf, kBackdropEdge}, kWhite}},
+                    kSky);
 }
 
 // A pillar with a base and a cap at each corner of the arena.
@@ -139,9 +187,9 @@ std::vector<uint8_t> Crates() {
   return BoxesModel(boxes, kWood);
 }
 
-// The haze: a pale grey-blue (A, R, G, B) from none at 400 to all of it at
-// 2400, the share of fog between 0 and 1 (its low and high bounds).
-constexpr FogPreset kHaze = {0xFFC8D4DC, 0.0f, 1.0f, 400.0f, 2400.0f};
+// The haze: a pale grey-blue (A, R, G, B) from none at 600 to all of it at
+// 4000, the share of fog between 0 and 1 (its low and high bounds).
+constexpr FogPreset kHaze = {0xFFC8D4DC, 0.0f, 1.0f, 600.0f, 4000.0f};
 
 }  // namespace
 
@@ -157,9 +205,10 @@ std::vector<ImageWord> DemoStageFogWords() {
 
 StageSceneryFiles DemoStageScenery() {
   // Each with its levels, as textures seen from afar and at grazing angles have them.
-  TextureImage textures[kStageTextureCount] = {FloorTiles(), Backdrop(), Stone(), Wood()};
+  TextureImage textures[kStageTextureCount] = {FloorTiles(), Backdrop(), Stone(), Wood(), Grass(), Sky()};
   for (TextureImage& texture : textures) texture.levels = true;
-  return {{Floor(), BackdropWalls(), Pillars(), Crates()}, TexturePackageFile(std::span<const TextureImage>(textures))};
+  return {{Floor(), Grassland(), BackdropWalls(), SkyLid(), Pillars(), Crates()},
+          TexturePackageFile(std::span<const TextureImage>(textures))};
 }
 
 }  // namespace qvr1::testing

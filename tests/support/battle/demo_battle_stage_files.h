@@ -1,10 +1,11 @@
 // The demo battle stage's scenery as the test game data holds it: model files
 // of boxes (tests/support/files/solid_model_file.h) and the texture package they
 // draw from. The floor is a grid of stone tiles at the stage's ground height,
-// a backdrop of sky and hills stands on its four sides, and four pillars and
-// three crates stand at the arena's corners, well behind the fighters' line.
-// Both variants of the stage draw under a haze of their own: a fog preset that
-// only thickens towards the backdrop.
+// grass runs out from it to a backdrop of sky and hills on its four sides,
+// under a lid of sky, and four pillars and three crates stand at the arena's
+// corners, well behind the fighters' line. Both variants of the stage draw
+// under a haze of their own: a fog preset that only thickens towards the
+// backdrop.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 namespace qvr1::testing {
 
-// The floor's half extent along x and z (the walls of the backdrop stand at its edges).
+// The floor's half extent along x and z.
 inline constexpr float kDemoStageFloorHalf = 600.0f;
 
 StageSceneryFiles DemoStageScenery();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "game/battle/control/constants.h"
 #include "game/battle/events/banner_constants.h"
 #include "tests/support/art/screen_art.h"
 
@@ -23,10 +24,11 @@ constexpr int32_t kRoundCallPerfect = 4;
 constexpr int32_t kRoundCallWinner = 7;
 constexpr int32_t kRoundCallBandImage = kRoundCallFirstImage + kRoundEndCalls;
 // The result phase's calls (winner, loser, draw) stay up for the phase's length; the decided phase's
-// calls for two seconds, gone before the result's call takes their place on the 960 x 448 layout.
+// calls end before its shortest length, gone before the result's call takes their place on the 960 x
+// 448 layout.
 constexpr int32_t kRoundCallFirstResult = 7, kRoundCallLastResult = 9;
-constexpr int32_t kRoundCallResultFrames = 480;
-constexpr int32_t kRoundCallDecidedFrames = 120;
+constexpr int32_t kRoundCallResultFrames = static_cast<int32_t>(kResultEndTime);
+constexpr int32_t kRoundCallDecidedFrames = static_cast<int32_t>(kShortPhaseTime) - 10;
 constexpr float kRoundCallCentreX = 480.0f;
 constexpr float kRoundCallCaptionY = 110.0f;
 constexpr float kRoundCallPerfectY = 46.0f;

@@ -77,14 +77,20 @@ void PutSolidName(FileBytes& file, uint32_t at, std::string_view name) {
 
 // The box's faces from vertex `first` (four vertices and two triangles each,
 // wound alike seen from outside), their indices at `indices`.
-void PutBox(FileBytes& data, uint32_t vertices, uint32_t first, uint32_t indices, const SolidBox& box) {
+void PutBox(FileBytes& data, uint32_t vertices, uint32_t first, uint32_t indices, const SolidBox& box,
+            bool face_shading) {
+  // The shade of each face, in the order of the normals below.
+  constexpr uint32_t kFaceShades[6] = {72, 72, 100, 55, 86, 86};
   constexpr float kNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   constexpr uint16_t kFaceIndices[6] = {0, 1, 2, 0, 2, 3};
   for (uint32_t f = 0; f < 6; ++f) {
     const float* n = kNormals[f];
-    // Two axes across the face, u x v = n.
-    const float u[3] = {n[0] != 0 ? 0.0f : 1.0f, n[0] != 0 ? 1.0f : 0.0f, 0.0f};
+    // Two axes across the face, u x v = n: on an upright face v is up and u
+    // runs to the right of one who faces it, so its texture stands upright;
+    // on the top and the bottom u runs along x.
+    const bool upright = n[1] == 0;
+    const float u[3] = {upright ? n[2] : 1.0f, 0.0f, upright ? -n[0] : 0.0f};
     const float v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
     for (uint32_t c = 0; c < 4; ++c) {
       const uint32_t at = vertices + kSolidVertexBytes * (first + 4 * f + c);
@@ -94,7 +100,7 @@ void PutBox(FileBytes& data, uint32_t vertices, uint32_t first, uint32_t indices
         data.Float(at + 20 + 4 * k, n[k]);
       }
       // Wholly weighted to the node's own matrix (blend index 0).
-      data.Float(at + 12, 1.0f).Word(at + 32, box.colour);
+      data.Float(at + 12, 1.0f).Word(at + 32, face_shading ? SolidShaded(box.colour, kFaceShades[f]) : box.colour);
       data.Float(at + 36, 0.5f + 0.5f * kCorners[c][0]).Float(at + 40, 0.5f - 0.5f * kCorners[c][1]);
     }
     for (uint32_t i = 0; i < 6; ++i) {
@@ -140,7 +146,8 @@ FileBytes SolidModelData(const std::vector<NodePlan>& nodes, const std::vector<S
     // in the shared buffers; the mesh's shared record at +16 is the data itself (offset 0).
     const uint32_t first_box = box_index;
     for (const SolidBox* box : carried[n]) {
-      PutBox(data, vertices, kBoxVertices * box_index, indices + 2 * kBoxIndices * box_index, *box);
+      PutBox(data, vertices, kBoxVertices * box_index, indices + 2 * kBoxIndices * box_index, *box,
+             material.face_shading);
       ++box_index;
     }
     const uint32_t table = mesh + kSolidMeshRecordBytes;
@@ -155,6 +162,12 @@ FileBytes SolidModelData(const std::vector<NodePlan>& nodes, const std::vector<S
 }
 
 }  // namespace
+
+uint32_t SolidShaded(uint32_t colour, uint32_t percent) {
+  uint32_t out = colour & 0xFF000000u;
+  for (const uint32_t shift : {16u, 8u, 0u}) out |= ((colour >> shift & 0xFFu) * percent / 100) << shift;
+  return out;
+}
 
 std::vector<uint8_t> SolidModelFile(const std::vector<NodePlan>& nodes, const std::vector<SolidBox>& boxes,
                                     const SolidMaterial& material) {

@@ -27,7 +27,15 @@ struct SolidBox {
 struct SolidMaterial {
   bool lit = true;
   int32_t texture = -1;  // an index into the texture set current when the model is drawn; -1 none
+  // The boxes' colours shaded on each face by the way it faces (the top as it
+  // is, the front and back, the sides and the bottom darker), as a light from
+  // above would shade them: a screen that draws the model under an even light
+  // still shows its shape.
+  bool face_shading = false;
 };
+
+// The colour (A, R, G, B) with its red, green and blue scaled by `percent`.
+uint32_t SolidShaded(uint32_t colour, uint32_t percent);
 
 // The model file's bytes, as an archive stores them (every reference an offset from the file's start).
 std::vector<uint8_t> SolidModelFile(const std::vector<NodePlan>& nodes, const std::vector<SolidBox>& boxes,

@@ -21,10 +21,18 @@ void PutBracketScreenFiles(std::vector<std::vector<uint8_t>>& entries) {
 
 void PutBracketScreenStreams(std::vector<std::vector<uint8_t>>& entries) {
   namespace tn = tournament;
-  constexpr uint32_t kStreamFrames = 12000;  // a quarter of a second
-  const std::vector<uint8_t> line = SilentWaveFile(kStreamFrames);
+  // The announcer's lines are tunes as long as a spoken line: the screens show
+  // what the line speaks of until it ends (the match announcement its "VS"
+  // plate while the fighters are named, the bracket its result banner while
+  // the last line is said).
+  // The line said over the result banner of a lost tournament is the longest, so that the banner can be read.
+  constexpr double kLineSeconds = 1.5, kOutLineSeconds = 3.0;
   const auto put = [&](std::span<const uint32_t> streams) {
-    for (const uint32_t stream : streams) PutArchiveEntry(entries, static_cast<int32_t>(stream), line);
+    for (const uint32_t stream : streams) {
+      const auto entry = static_cast<int32_t>(stream);
+      const double seconds = stream == tn::kOutLine ? kOutLineSeconds : kLineSeconds;
+      PutArchiveEntry(entries, entry, StreamTuneWaveFile(entry, seconds));
+    }
   };
   put(tn::kOpeningLines);
   put(tn::kRoundFirstVoices);

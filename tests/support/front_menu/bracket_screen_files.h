@@ -13,8 +13,8 @@ namespace qvr1::testing {
 // Puts the files at their entries (the vector grows as needed).
 void PutBracketScreenFiles(std::vector<std::vector<uint8_t>>& entries);
 // Puts the announcer's lines of the bracket and the match announcement, each
-// a short silent stream, and the tunes of the tournament's closing and of
-// its ceremony, at their entries of the stream archive.
+// a tune as long as a spoken line, and the tunes of the tournament's closing
+// and of its ceremony, at their entries of the stream archive.
 void PutBracketScreenStreams(std::vector<std::vector<uint8_t>>& entries);
 
 }  // namespace qvr1::testing

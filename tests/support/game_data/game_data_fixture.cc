@@ -25,6 +25,7 @@
 #include "tests/support/screens/screen_m_files.h"
 #include "tests/support/screens/transition_model_files.h"
 #include "tests/support/shared_screens/shared_screen_files.h"
+#include "tests/support/start/event_scene_files.h"
 #include "tests/support/start/start_chain_files.h"
 
 namespace qvr1::testing {
@@ -120,6 +121,7 @@ constexpr ArchiveWriter kRegionWriters[] = {
     {"screen J", [](ArchiveEntries& entries) { PlaceScreenJFiles(0, entries, false); }},
     {"screen J's pages", PutScreenJPagePictures},
     {"start-up chain (demo event, start screen, demo battle)", PutStartChainFiles},
+    {"event scenes' title cards", PutEventCardFiles},
     {"screen K (top menu)", PutScreenKFiles},
     {"menu hub", PutHubFiles},
     {"game mode 1", PutMode1ChainFiles},

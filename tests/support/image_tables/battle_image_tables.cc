@@ -35,6 +35,13 @@ std::vector<ImageWord> BattleImageWords() {
       word(kOrbitAngleScaleAddress, kTestOrbitAngleScale),
       word(kOrbitAngleUnitAddress, kTestOrbitAngleUnit),
   };
+  const std::vector<ImageWord> view = TestViewRecordWords(kBattleFxViewDefaultAddress);
+  words.insert(words.end(), view.begin(), view.end());
+  return words;
+}
+
+std::vector<ImageWord> TestViewRecordWords(uint32_t address, float projection_scale) {
+  std::vector<ImageWord> words;
   for (uint32_t at = 0; at < kBattleViewRecordSize; at += 4) {
     float value = 0.0f;
     if (at == kBattleViewRecordExtentXAt) value = kTestBattleViewExtentX;
@@ -43,8 +50,8 @@ std::vector<ImageWord> BattleImageWords() {
     if (at == kBattleViewRecordNearAt) value = kTestBattleViewNear;
     if (at == kBattleViewRecordFarAt) value = kTestBattleViewFar;
     if (at == kBattleViewRecordDepthAtFarAt) value = kTestBattleViewDepthAtFar;
-    if (at == kBattleViewRecordScaleAt) value = kTestBattleViewScale;
-    words.push_back(word(kBattleFxViewDefaultAddress + at, value));
+    if (at == kBattleViewRecordScaleAt) value = projection_scale;
+    words.push_back({address + at, std::bit_cast<uint32_t>(value)});
   }
   return words;
 }

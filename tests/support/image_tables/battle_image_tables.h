@@ -16,12 +16,15 @@ namespace qvr1::testing {
 inline constexpr uint32_t kImageMinusOneAddress = 0x820007C8;
 
 // The battle camera's places the test image gives: the follow camera's eye
-// height and distance, the free camera's eye side and height, the target height.
+// height and distance, the free camera's eye side and height, the target
+// height (also the height of a fighter's focus point over its feet, which the
+// follow camera looks at: near the fighters' middle, so that it frames them
+// whole under the HUD's gauges).
 inline constexpr float kTestFollowEyeY = 80.0f;
 inline constexpr float kTestFollowEyeZ = -400.0f;
 inline constexpr float kTestFreeEyeSide = 300.0f;
 inline constexpr float kTestFreeEyeY = 150.0f;
-inline constexpr float kTestCameraTargetY = 60.0f;
+inline constexpr float kTestCameraTargetY = 85.0f;
 // The battle camera's view angle in radians: where it starts, its limits, and
 // the follow camera's easing (angle x keep + add, which stays at the start
 // angle).
@@ -80,5 +83,8 @@ inline constexpr float kTestBattleViewDepthAtFar = 1.0f;
 inline constexpr float kTestBattleViewScale = 1.0f;
 
 std::vector<ImageWord> BattleImageWords();
+// The words of a view and light record at `address` that holds the lens
+// above, with the projection scale given.
+std::vector<ImageWord> TestViewRecordWords(uint32_t address, float projection_scale = kTestBattleViewScale);
 
 }  // namespace qvr1::testing

@@ -46,10 +46,11 @@ std::vector<ImageWord> Mode1ChainImageWords() {
 }
 
 void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
-  PutArchiveEntry(entries, kMode1OpeningBankFile, DemoEventBankFile());
-  PutArchiveEntry(entries, kMode1FollowBankFile,
-                  EventSceneBankFile(kFollowQueue, EventAward{kMode1AwardPoints, kMode1AwardFighter}));
-  PutArchiveEntry(entries, kMode1SecondFollowBankFile, EventSceneBankFile(kSecondFollowQueue));
+  PutArchiveEntry(entries, kMode1OpeningBankFile, EventSceneBankFile(EventCard::kMode1Opening, {}));
+  PutArchiveEntry(
+      entries, kMode1FollowBankFile,
+      EventSceneBankFile(EventCard::kMode1Chapter, kFollowQueue, EventAward{kMode1AwardPoints, kMode1AwardFighter}));
+  PutArchiveEntry(entries, kMode1SecondFollowBankFile, EventSceneBankFile(EventCard::kMode1Show, kSecondFollowQueue));
   PutArchiveEntry(entries, kFlowScreenStrips, FlowScreenStripSheet());
   PutArchiveEntry(entries, kFlowScreenPictures, FlowScreenPicturePackage());
   PutArchiveEntry(entries, kScreenPSheet, ScreenPPictureSheet());

@@ -16,7 +16,8 @@ namespace qvr1::testing {
 // The bank of game mode 5's event scene 0.
 inline constexpr int32_t kMode5EventBankFile = 525;
 
-// The image word that names the event's bank.
+// The image words that name the event's bank, and those of page D's opening
+// run: the panel's size, texels and run, the fog's end and the lens.
 std::vector<ImageWord> ScreenMImageWords();
 // Puts the files at their entries of the data archive (the vector grows as needed).
 void PutScreenMFiles(std::vector<std::vector<uint8_t>>& entries);

@@ -1,6 +1,7 @@
 #include "tests/support/screens/transition_model_files.h"
 
 #include <array>
+#include <iterator>
 
 #include "game/frontend/transition_models/transition_models.h"
 #include "tests/support/battle/demo_battle_fighter_files.h"
@@ -22,16 +23,18 @@ constexpr std::array<float, 3> kTransitionSlotPlaces[kTransitionModels] = {
 }  // namespace
 
 void PutTransitionModelFiles(std::vector<std::vector<uint8_t>>& entries) {
-  const std::vector<uint8_t> package = OneTexturePackageFile();
+  const std::vector<uint8_t> textures[2] = {DemoFighterTextures(0), DemoFighterTextures(1)};
   for (int32_t s = 0; s < kTransitionModels; ++s) {
-    const auto [model, motion, textures] = kTransitionSlotFiles[s];
-    PutArchiveEntry(entries, model, DemoFighterModelFile(kFighterSchemeColours[FighterColourScheme(s)]));
+    const auto [model, motion, package] = kTransitionSlotFiles[s];
+    const uint32_t scheme = FighterColourScheme(s);
+    PutArchiveEntry(entries, model, DemoFighterModelFile(kFighterSchemeColours[scheme]));
     PutArchiveEntry(entries, motion, DemoFighterMotionBank(kTransitionSlotPlaces[s]));
-    PutArchiveEntry(entries, textures, package);
+    PutArchiveEntry(entries, package, textures[scheme]);
   }
-  for (const auto& sides : kTransitionSidePackages) {
-    for (const int32_t file : sides) {
-      if (file >= 0) PutArchiveEntry(entries, file, package);
+  // A selection's side packages dress the sides' fighters in the cloth of the selected character's scheme.
+  for (int32_t selection = 0; selection < static_cast<int32_t>(std::size(kTransitionSidePackages)); ++selection) {
+    for (const int32_t file : kTransitionSidePackages[selection]) {
+      if (file >= 0) PutArchiveEntry(entries, file, textures[FighterColourScheme(selection)]);
     }
   }
 }

@@ -2,15 +2,22 @@
 // listed first, the alpha reference following the shape's alpha (saturating),
 // the draw mode word put back; its life is its first listed shape's, frozen
 // while stopped; a call whose first shape the HUD shape file lacks shows
-// nothing.
+// nothing. Over the test game data's HUD shape file, the decided phase's
+// call is gone when the earliest result phase raises its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "game/battle/battle_tasks.h"
+#include "game/battle/control/constants.h"
+#include "game/battle/hud/constants.h"
+#include "game/render/shapes/shape_data.h"
 #include "game/render/state/draw_state.h"
 #include "tests/game/battle/events/banner_files_fixture.h"
 #include "tests/game/battle/events/object_draw_recorder.h"
+#include "tests/support/battle/demo_battle_hud_files.h"
 
 namespace {
 
@@ -124,6 +131,35 @@ TEST_F(BannerRoundTest, ACallWithoutItsFirstShapeShowsNothing) {
   gHudResources->shape_data = 0u;
   Raise(kEventRoundCall);
   EXPECT_EQ(LiveTasksOfPriority(kBannerSlideTask.priority), 1);
+}
+
+// The result phase starts kShortPhaseTime frames after the decided phase at the
+// earliest; each decided call of the test game data must be gone by then, or
+// the winner's and the loser's calls (drawn where the decided calls are) show
+// over it.
+TEST_F(BannerRoundTest, TheTestGameDatasDecidedCallsEndBeforeTheResultPhasesCall) {
+  std::vector<std::vector<uint8_t>> entries;
+  qvr1::testing::PutDemoBattleHudFiles(entries);
+  const std::vector<uint8_t>& file = entries.at(static_cast<size_t>(hud_constants::kHudFileIds[1]));
+  const auto size = static_cast<uint32_t>(file.size());
+  const uint32_t shapes = qvr1::testing::GamePool::Block(size);
+  std::copy(file.begin(), file.end(), rex::GuestPtr<uint8_t>(shapes));
+  ShapeDataRelocate(shapes);
+  gHudResources->shape_data = shapes;
+  constexpr auto kEarliestResult = static_cast<int32_t>(kShortPhaseTime);
+  constexpr int32_t kDecidedCalls[] = {kEventDecisionFirst,     kEventDecisionFirst + 1, kEventDecisionFirst + 2,
+                                       kEventDecisionFirst + 3, kEventDecisionFirst + 4, kEventGoal};
+  for (const int32_t call : kDecidedCalls) {
+    SCOPED_TRACE(call);
+    Raise(call);
+    ASSERT_EQ(LiveTasksOfPriority(kBannerSlideTask.priority), 1) << "the call shows";
+    RunFrames(kEarliestResult);
+    EXPECT_EQ(LiveTasksOfPriority(kBannerSlideTask.priority), 0) << "the call still shows as the result's comes";
+    TaskKillGroup(0x20, 0x20000, 0);
+  }
+  gHudResources->shape_data = 0u;
+  PreparedBlocksForget(shapes, size);
+  PoolFree(shapes);
 }
 
 }  // namespace

@@ -13,10 +13,18 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/memory/mem_heap.h"
+#include "game/platform/renderer/texture_pool.h"
+#include "game/platform/resources/shared_registry.h"
+#include "game/platform/system/system_object.h"
+#include "game/render/resources/relocators.h"
 #include "game/scene/flow/dispatch/scene_requests.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_words.h"
+#include "game/script/resources/slot_tables.h"
 #include "game/script/scenes/event_scenes.h"
+#include "tests/game/render/batch_fixture.h"
+#include "tests/game/render/game_pool.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/support/doubles/module_calls_noted.h"
@@ -34,15 +42,23 @@ constexpr int32_t kDemoEventRequest = 1;
 // Frames the start screen runs at least between its attract request and its cover.
 constexpr int kStartScreenFrames = 900;
 
-class DemoEventTest : public qvr1::testing::ScriptTest {
+// Over the render core's recording device, so that the events' title cards draw.
+class DemoEventTest : public qvr1::testing::BatchTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
+    BatchTest::SetUp();
+    game_pool_.emplace(kGamePoolBytes);
+    qvr1::testing::ScriptEngineSetUp();
+    RunOnceTableFill();
+    TextureWorkerPoolStart(pool(), renderer_);                         // the cards' images become textures
+    registry_ = SharedRegistryInit(MemAlloc(sizeof(SharedRegistry)));  // which join the renderer's registry
+    gSystem->resource_holder.object = registry_;
     noted_.emplace();
     std::vector<std::vector<uint8_t>> entries;
     qvr1::testing::PutDemoEventFiles(entries);
+    qvr1::testing::PutEventCardFiles(entries);
     qvr1::testing::PutMode1ChainFiles(entries);
-    rig_.Start(8, 8, static_cast<int32_t>(entries.size()));
+    rig_.Start(8, 8, static_cast<int32_t>(entries.size()), false);  // in the render fixture's heap
     rig_.OpenArchive(0, "data_us.afs", entries);
     std::vector<qvr1::testing::ImageWord> words = qvr1::testing::DemoEventImageWords();
     const std::vector<qvr1::testing::ImageWord> mode1_words = qvr1::testing::Mode1ChainImageWords();
@@ -54,17 +70,28 @@ class DemoEventTest : public qvr1::testing::ScriptTest {
     *gSceneRequest = kDemoEventRequest;
     *gFlowSignal = 0;
     recorder_.otherwise = qvr1::testing::kSkip;
+    // The title card's thread loads the cards' package through the real loader.
+    recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments) { return std::nullopt; };
   }
   void TearDown() override {
+    // The cards the events loaded and the registry their textures joined go before the loader's memory.
+    for (auto& context : *gPictureRecords) {
+      for (PictureRecord& picture : context) PictureRecordRelease(rex::GuestAddressOf(&picture));
+    }
+    gSystem->resource_holder.object = 0u;
+    SharedRegistryDestroy(registry_, 1);
     rig_.Stop();
-    ScriptTest::TearDown();
+    game_pool_.reset();
+    BatchTest::TearDown();
   }
-  static void Frame() {
+  // One frame of the loader and the tasks, drawing into a fresh vertex arena.
+  void Frame() {
+    for (RenderFrameArena& arena : render().frame_arena) arena.top = arena.base;
     qvr1::testing::LoaderRig::Frame();
-    Frames();
+    qvr1::testing::RunFrames();
   }
-  static void LoadUntilIn(int32_t slot, const char* what) {
-    qvr1::testing::DriveUntil([] { Frame(); }, [] { return *gEventSceneTask == 0; }, what);
+  void LoadUntilIn(int32_t slot, const char* what) {
+    qvr1::testing::DriveUntil([this] { Frame(); }, [] { return *gEventSceneTask == 0; }, what);
     ASSERT_NE((*gEventSceneBanks)[slot], 0u) << what << ": the bank is in and its script runs";
   }
   bool CoverStarted() const {
@@ -72,6 +99,9 @@ class DemoEventTest : public qvr1::testing::ScriptTest {
     return std::ranges::find(names, "TransitionStartCover") != names.end();
   }
 
+  static constexpr uint32_t kGamePoolBytes = 0x400000;
+  std::optional<qvr1::testing::GamePool> game_pool_;
+  uint32_t registry_ = 0;
   qvr1::testing::LoaderRig rig_;
   qvr1::testing::StepRecorder recorder_;
   StepWatchScope watch_{recorder_};
@@ -171,6 +201,25 @@ TEST_F(DemoEventTest, TheTopMenusFirstItemOpensGameMode1WithAnEventWhoseFollowUp
     EventSceneRelease();
     EventSceneRelease();
   }
+}
+
+// The started event shows its title card: the forked thread loads the cards'
+// package as picture 0 of its context, picks the event's card and draws it
+// every frame, textured and centred on the screen, while the event's own
+// script goes on as before.
+TEST_F(DemoEventTest, TheStartedEventShowsItsTitleCard) {
+  EventSceneStartForMode();
+  LoadUntilIn(0, "the demo event's load");
+  EventSceneRequestNext();
+  qvr1::testing::DriveUntil([this] { Frame(); }, [] { return (*gPictureRecords)[0][0].handle != 0; },
+                            "the card's load");
+  const PictureRecord& card = (*gPictureRecords)[0][0];
+  EXPECT_EQ(card.image_index, static_cast<int32_t>(qvr1::testing::EventCard::kDemo));
+  TakeDrawnBatches();
+  Frame();
+  const std::vector<qvr1::testing::DrawnBatch> drawn = TakeDrawnBatches();
+  ASSERT_EQ(drawn.size(), 1u) << "the card";
+  EXPECT_NE(drawn[0].textures[0], 0u) << "textured";
 }
 
 }  // namespace
