@@ -11,6 +11,9 @@
 
 #include "media/file_handle/afs_toc.h"
 
+// The reader needs no runtime and logs nothing.
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   const uint32_t room = kAfsRecordMinimumBytes + (uint32_t{data[0]} | uint32_t{data[1]} << 8) * 4;

@@ -1,6 +1,6 @@
 // The main of a fuzz target outside the fuzz build: it takes libFuzzer's command
-// line and runs each input once, without fuzzing. LLVMFuzzerInitialize runs
-// first when the target has one (with the whole command line, as libFuzzer
+// line and runs each input once, without fuzzing. LLVMFuzzerInitialize, which
+// every target defines, runs first (with the whole command line, as libFuzzer
 // hands it over: a target that writes its seeds does so there and ends); then
 // every file named, and every regular file of a folder named, in name order,
 // runs through LLVMFuzzerTestOneInput, cut to -max_len when that is given, in
@@ -24,7 +24,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -51,7 +51,7 @@ bool ReadInput(const fs::path& path, size_t max_len, std::vector<char>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
+  LLVMFuzzerInitialize(&argc, &argv);
   size_t max_len = SIZE_MAX;
   std::vector<fs::path> inputs;
   for (int i = 1; i < argc; ++i) {
