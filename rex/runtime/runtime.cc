@@ -162,7 +162,7 @@ void Runtime::BindEntryFunction() {
   const char* name = image_info_.entry_function;
   const uint32_t entry = entry_image_->entry_point;
   FunctionTable& table = FunctionTable::Instance();
-  if (name == nullptr || table.Find(entry) != nullptr) return;
+  if (name == nullptr || FunctionTable::Find(entry) != nullptr) return;
   const uint32_t function = table.AddressOfName(name);
   if (function == 0 || !table.Bind(entry, function)) {
     log::Core().error("the entry point 0x{:08X} cannot be bound: no guest function is registered as {}", entry, name);
@@ -177,7 +177,7 @@ system::object_ref<system::XThread> Runtime::PrepareModuleLaunch() {
     return {};
   }
   const uint32_t entry = entry_image_->entry_point;
-  if (FunctionTable::Instance().Find(entry) == nullptr) {
+  if (FunctionTable::Find(entry) == nullptr) {
     log::Core().error("the module cannot be launched: no guest function is registered at the entry point 0x{:08X}",
                       entry);
     return {};

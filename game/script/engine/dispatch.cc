@@ -12,7 +12,7 @@
 
 namespace {
 
-bool Callable(uint32_t address) { return address != 0 && rex::FunctionTable::Instance().Find(address) != nullptr; }
+bool Callable(uint32_t address) { return address != 0 && rex::FunctionTable::Find(address) != nullptr; }
 
 // The slot of a context address (-1 for none: the script may have overwritten its work area).
 int32_t SlotOf(uint32_t context) {
