@@ -32,14 +32,11 @@
 // repetitions, two runs) the runner took 192 us (1.15 %), the peer 176 to
 // 182 us, ratio 1.05x and 1.09x, against 219 us and 1.27x with the draws
 // taken over in the same load.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "bench/effect_frame_bench.h"
-#include "bench/effect_host_list.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_context.h"
@@ -60,8 +57,6 @@ namespace {
 
 // The node runner's frame may take at most this many times the host list's.
 constexpr double kEffectNodesGoalRatio = 1.5;
-// Frames of the runner and the host list compared draw by draw before the timing.
-constexpr int32_t kEffectBenchCheckedFrames = 3;
 constexpr uint32_t kEffectBenchArenaBytes = 0x100000;
 // Long enough that no node ends or fades during the run.
 constexpr float kEffectBenchLifetime = 1.0e9f;
@@ -72,21 +67,8 @@ constexpr int32_t kEffectBenchKinds = 7;
   std::exit(1);
 }
 
-// Whether two frames' device records hold the same commands with the same bindings and vertices.
-bool SameCommands(const std::vector<sdk::gpu::GpuCommand>& a, const std::vector<sdk::gpu::GpuCommand>& b) {
-  const auto same = [](const sdk::gpu::GpuCommand& p, const sdk::gpu::GpuCommand& q) {
-    return p.kind == q.kind && p.primitive == q.primitive && p.count == q.count && p.flags == q.flags &&
-           p.vertex_shader == q.vertex_shader && p.pixel_shader == q.pixel_shader && p.target == q.target &&
-           p.has_rect == q.has_rect && std::equal(p.rect, p.rect + 4, q.rect) &&
-           std::equal(p.point, p.point + 2, q.point) && p.textures == q.textures &&
-           std::memcmp(p.streams.data(), q.streams.data(), sizeof(p.streams)) == 0 && p.stride == q.stride &&
-           p.vertices == q.vertices;
-  };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
-}
-
 // The batch tests' fixture, set up once for the whole run, with the pool filled
-// with sub-effect nodes, and its peer: the same nodes in the host-side list.
+// with sub-effect nodes.
 class EffectNodesStage : public qvr1::bench::EffectFrameStage {
  public:
   void Start() {
@@ -113,28 +95,6 @@ class EffectNodesStage : public qvr1::bench::EffectFrameStage {
       if (gFxNodeList->count == before) EffectBenchDie("a spawner made no node");
     }
     if (!TakeNodes()) EffectBenchDie("the frame drew nothing");
-    peer_.Take();
-  }
-  // The peer's frame.
-  void PeerFrame() {
-    static_cast<void>(FrameCommands([this] { peer_.Run(); }));
-  }
-  // Runs both a few frames, stopping the bench unless the host list draws what the runner draws.
-  void CheckPeer(qvr1::bench::EffectBenchModelDraws& model_draws) {
-    KeepParts(true);
-    model_draws.Record(true);
-    for (int32_t frame = 0; frame < kEffectBenchCheckedFrames; ++frame) {
-      const auto runner = FrameCommands(&FxNodeRunAll);
-      const auto runner_models = model_draws.Take();
-      const auto peer = FrameCommands([this] { peer_.Run(); });
-      const auto peer_models = model_draws.Take();
-      if (runner_models.empty()) EffectBenchDie("the node runner drew no model");
-      if (!SameCommands(runner, peer)) EffectBenchDie("the host list's batches differ from the node runner's");
-      if (runner_models != peer_models) EffectBenchDie("the host list's models differ from the node runner's");
-      if (peer_.size() != gFxNodeList->count) EffectBenchDie("the host list's nodes differ from the node runner's");
-    }
-    model_draws.Record(false);
-    KeepParts(false);
   }
 
  private:
@@ -218,15 +178,13 @@ class EffectNodesStage : public qvr1::bench::EffectFrameStage {
 
   static constexpr uint32_t kParamBytes = 144;
   qvr1::testing::GuestRegion params_{kParamBytes};
-  qvr1::bench::EffectHostList peer_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return qvr1::bench::EffectFrameBenchMain<EffectNodesStage>(
-      argc, argv, "BM_EffectNodesFrame", "BM_EffectHostListFrame",
-      [](EffectNodesStage& stage, qvr1::bench::EffectBenchModelDraws& model_draws) { stage.CheckPeer(model_draws); },
+      argc, argv, "effect nodes bench", "BM_EffectNodesFrame", "BM_EffectHostListFrame",
       [](const EffectNodesStage& stage, const qvr1::bench::EffectFrameShares& shares) {
         if (shares.frame < 0.0 || shares.peer <= 0.0) return;
         std::printf(

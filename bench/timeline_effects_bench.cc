@@ -32,13 +32,8 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
-#include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"
 #include "tests/support/guest/guest_region.h"
-
-// The peer's node function: it does nothing.
-void TimelineBenchEmptyNode(uint32_t /*node*/) {}
-REX_FUNC(TimelineBenchEmptyNode);
 
 namespace {
 
@@ -56,11 +51,6 @@ constexpr int32_t kTimelineBenchFillFrames = 64;
 
 class TimelineEffectsStage : public qvr1::bench::EffectFrameStage {
  public:
-  // The peer: a call by guest address to the empty node function for every node.
-  void PeerFrame() const {
-    const uint32_t empty = rex::GuestAddressOfFunction<&TimelineBenchEmptyNode>();
-    for (uint32_t node : node_addresses()) rex::GuestCall(empty, node);
-  }
   void Start() {
     SetUp();
     for (uint32_t at = kTimelineImageFirst; at < kTimelineImageEnd; at += 4) rex::Store<float>(at, 100.0f);
@@ -104,12 +94,12 @@ class TimelineEffectsStage : public qvr1::bench::EffectFrameStage {
 
 int main(int argc, char** argv) {
   return qvr1::bench::EffectFrameBenchMain<TimelineEffectsStage>(
-      argc, argv, "BM_TimelineEffectsFrame", "BM_TimelineEmptyNodeCalls", [](auto&, auto&) {},
+      argc, argv, "timeline effects bench", "BM_TimelineEffectsFrame", "BM_TimelineHostListFrame",
       [](const TimelineEffectsStage& stage, const qvr1::bench::EffectFrameShares& shares) {
         if (shares.frame < 0.0 || shares.peer <= 0.0) return;
         std::printf(
             "%zu nodes of eight timeline effects run and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%); "
-            "the same calls to an empty node function: %.4f %% (ratio %.0fx)\n",
+            "the same work in a host-side list: %.2f %%; ratio %.2fx\n",
             stage.nodes(), shares.frame * 100.0, kTimelineGoalShare * 100.0, shares.peer * 100.0,
             shares.frame / shares.peer);
       });
