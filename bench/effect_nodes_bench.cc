@@ -1,37 +1,34 @@
 // One battle frame of the effect manager's sub-effects at their fullest: all
 // 128 blocks of the node pool live as sub-effect nodes of the seven kinds in
 // turn (sprite bursts of four sprites, straight and spinning streak pairs, the
-// three model sub-effects and anchored sprites), run, moved and drawn by the
-// node runner into the recording renderer of the batch tests. The models are
-// one-mesh model files walked and drawn by the model code as far as the
-// renderer, which records their parts (the model drawing tests' renderer)
-// and draws none. Beside it, in the same run,
-// its peer does the same nodes' work the plain host way (bench/
-// effect_host_list.h: a host-side list, host floats, the same render-core
-// calls into the same batches); before the timing both run three frames and
-// the bench stops unless the peer's device records (every draw, its bindings
-// and vertices) and model parts (batch, world matrix and draw state, with the
-// current matrix, colour, scroll and blend word at each part) equal the
-// runner's. The goal is the runner's frame within 1.5 times
-// the peer's; the frame's share of a 60 Hz frame is printed beside it.
+// three model sub-effects and anchored sprites at a fixed point), run, moved
+// and drawn by the node runner into the recording renderer of the batch
+// tests. The models are one-mesh model files walked and drawn by the model
+// code as far as the renderer, which records their parts (the model drawing
+// tests' renderer) and draws none. Beside it, in the same run, its peer does
+// the same nodes' work the plain host way (bench/effect_host_list.h: a
+// host-side list, host floats, the same render-core calls into the same
+// batches); before the timing both run three frames and the bench stops
+// unless the peer's device records (every draw, its bindings and vertices),
+// model parts (batch, world matrix and draw state, with the current matrix,
+// colour, scroll and blend word at each part), node count and draws from the
+// C runtime's generator equal the runner's (bench/effect_frame_bench.h). The
+// goal is the runner's frame within 1.5 times the peer's; the frame's share
+// of a 60 Hz frame is printed beside it.
 //
-// Measured on a 15-core machine shared with seven other builds (load 25 to
-// 29), pinned to one core, medians of 12 randomly interleaved repetitions
-// (--benchmark_repetitions=12 --benchmark_enable_random_interleaving=true),
-// four runs: the runner 189 to 237 us a frame (1.13 to 1.42 % of a 60 Hz
-// frame), the peer 163 to 205 us, ratio 1.10x to 1.21x (1.16x twice), for
-// 111 batches; by instruction count (callgrind, the checked frames) 1.28
-// million against 1.14 million a frame, 1.12x. So the guest form of the nodes
-// (their big-endian records, the calls by guest address, the guest locals and
-// the matrix stack) costs about a tenth on top of the work itself, most of
-// which is the render core's batch and vertex path that both share. Runs of
-// five repetitions, one benchmark after the other, gave 1.01x to 1.64x at the
-// same load: the load moves between the two halves of such a run. Those runs
-// took the models' draws over; with the models drawn as one-mesh files into
-// the recording renderer (load 59 to 75, medians of 5 interleaved
-// repetitions, two runs) the runner took 192 us (1.15 %), the peer 176 to
-// 182 us, ratio 1.05x and 1.09x, against 219 us and 1.27x with the draws
-// taken over in the same load.
+// Measured on a 15-core machine shared with other builds (load 11 to 19),
+// pinned to one core (taskset -c 7), medians of 12 randomly interleaved
+// repetitions (--benchmark_repetitions=12
+// --benchmark_enable_random_interleaving=true), three runs: the runner 170,
+// 188 and 180 us a frame (1.02, 1.13 and 1.08 % of a 60 Hz frame), the peer
+// 156, 157 and 167 us, ratio 1.09x, 1.20x and 1.08x, for 111 batches; by
+// instruction count (callgrind, the checked frames) 1.57 million against 1.42
+// million a frame, 1.10x. So the guest form of the nodes (their big-endian
+// records, the calls by guest address, the guest locals and the matrix stack)
+// costs about a tenth on top of the work itself, most of which is the render
+// core's batch and vertex path that both share. Runs of five repetitions, one
+// benchmark after the other, gave 1.01x to 1.64x at a load of 25 to 29: the
+// load moves between the two halves of such a run.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
