@@ -1,22 +1,28 @@
 // The run the effect frame benches share: a stage (the batch tests' fixture
-// with its nodes set up by Start) is timed frame by frame beside the stage's
-// peer. The stage's models are real model files whose parts the renderer
-// records rather than draws (the model drawing tests' recording renderer), so
-// a frame walks and draws its models as far as the renderer; the two frames'
-// shares of a 60 Hz frame come back for the bench to print against its goal.
+// with its nodes set up by Start) is timed frame by frame beside its peer, the
+// same nodes in the host list (bench/effect_host_list.h), once a few frames of
+// both have drawn the same. The stage's models are real model files whose
+// parts the renderer records rather than draws (the model drawing tests'
+// recording renderer), so a frame walks and draws its models as far as the
+// renderer; the two frames' shares of a 60 Hz frame come back for the bench to
+// print against its goal.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/effect_host_list.h"
 #include "bench/model_frame.h"  // FrameShare
 #include "bench/times_reporter.h"
 #include "game/battle/effect/fx_life.h"
@@ -26,6 +32,7 @@
 #include "game/render/state/draw_state.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/guest_runtime.h"
+#include "sdk/crt/runtime.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/model/draw/draw_fixture.h"
 #include "tests/game/model/support/drawn_models.h"
@@ -90,10 +97,24 @@ class EffectBenchModelDraws {
   std::vector<std::vector<uint8_t>> states_;
 };
 
+// Whether two frames' device records hold the same commands with the same bindings and vertices.
+inline bool SameFrameCommands(const std::vector<sdk::gpu::GpuCommand>& a, const std::vector<sdk::gpu::GpuCommand>& b) {
+  const auto same = [](const sdk::gpu::GpuCommand& p, const sdk::gpu::GpuCommand& q) {
+    return p.kind == q.kind && p.primitive == q.primitive && p.count == q.count && p.flags == q.flags &&
+           p.vertex_shader == q.vertex_shader && p.pixel_shader == q.pixel_shader && p.target == q.target &&
+           p.has_rect == q.has_rect && std::equal(p.rect, p.rect + 4, q.rect) &&
+           std::equal(p.point, p.point + 2, q.point) && p.textures == q.textures &&
+           std::memcmp(p.streams.data(), q.streams.data(), sizeof(p.streams)) == 0 && p.stride == q.stride &&
+           p.vertices == q.vertices;
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
 // What the benches' stages share over the batch tests' fixture, set up once for
-// the whole run: the live nodes taken once they are set up, the node runner's
-// frame and the counts. A stage adds Start(), which sets the nodes up and ends
-// with TakeNodes(), and PeerFrame(), its peer's frame.
+// the whole run: the live nodes taken once they are set up, in the guest list
+// and in the host list, the node runner's frame, the host list's frame, the
+// check of one against the other and the counts. A stage adds Start(), which
+// sets the nodes up and ends with TakeNodes().
 class EffectFrameStage : public qvr1::testing::BatchTest {
  public:
   void Stop() {
@@ -106,6 +127,46 @@ class EffectFrameStage : public qvr1::testing::BatchTest {
 
   // A frame of the node runner.
   void Frame() { static_cast<void>(FrameCommands(&FxNodeRunAll)); }
+  // A frame of the peer.
+  void PeerFrame() {
+    static_cast<void>(FrameCommands([this] { host_list_.Run(); }));
+  }
+  // Runs both a few frames from the same state of the C runtime's generator,
+  // ending the bench (named `bench`) unless the host list's device records
+  // (every draw, its bindings and vertices), model parts (batch, world matrix
+  // and draw state, with the current matrix, colour, scroll and blend word at
+  // each part), node count and draws from the generator equal the runner's.
+  void CheckPeer(const char* bench, EffectBenchModelDraws& model_draws) {
+    const auto fail = [bench](const char* why) {
+      std::fprintf(stderr, "%s: the host list's %s differ from the node runner's\n", bench, why);
+      std::exit(1);
+    };
+    // The generator's next values after a frame show whether the frame drew from it as often as the other.
+    const auto draws_after = [](auto run) {
+      sdk::crt::srand(kCheckSeed);
+      run();
+      return std::array<int32_t, 3>{sdk::crt::rand(), sdk::crt::rand(), sdk::crt::rand()};
+    };
+    KeepParts(true);
+    model_draws.Record(true);
+    for (int32_t frame = 0; frame < kCheckedFrames; ++frame) {
+      std::vector<sdk::gpu::GpuCommand> runner, peer;
+      const auto runner_draws = draws_after([&] { runner = FrameCommands(&FxNodeRunAll); });
+      const auto runner_models = model_draws.Take();
+      const auto peer_draws = draws_after([&] { peer = FrameCommands([this] { host_list_.Run(); }); });
+      const auto peer_models = model_draws.Take();
+      if (runner_models.empty()) {
+        std::fprintf(stderr, "%s: the node runner drew no model\n", bench);
+        std::exit(1);
+      }
+      if (!SameFrameCommands(runner, peer)) fail("batches");
+      if (runner_models != peer_models) fail("models");
+      if (host_list_.size() != gFxNodeList->count) fail("nodes");
+      if (runner_draws != peer_draws) fail("draws from the random generator");
+    }
+    model_draws.Record(false);
+    KeepParts(false);
+  }
   size_t nodes() const { return nodes_.size(); }
   size_t batches() const { return batches_; }
 
@@ -145,18 +206,22 @@ class EffectFrameStage : public qvr1::testing::BatchTest {
 
   static constexpr uint32_t kModelBatch = 1;
   static constexpr size_t kModelFrames = 3;
-  // Takes the live nodes and runs one frame, answering whether it drew.
+  // Takes the live nodes, runs one frame and takes its nodes into the host list, answering whether the frame drew.
   bool TakeNodes() {
     const uint32_t tail = rex::GuestAddressOf(&gFxNodeList->tail);
     for (uint32_t n = gFxNodeList->head.next; n != tail; n = FxNodeAt(n).next) nodes_.push_back(n);
     batches_ = qvr1::testing::DrawnBatches(FrameCommands(&FxNodeRunAll)).size();
+    host_list_.Take();
     return batches_ != 0;
   }
-  const std::vector<uint32_t>& node_addresses() const { return nodes_; }
 
  private:
   static constexpr uint32_t kModelFileBytes = 0x1000;
+  // Frames of the runner and the host list compared draw by draw before the timing.
+  static constexpr int32_t kCheckedFrames = 3;
+  static constexpr uint32_t kCheckSeed = 12345;
   std::vector<uint32_t> nodes_;
+  EffectHostList host_list_;
   size_t batches_ = 0;
   bool keeps_parts_ = false;
   std::optional<qvr1::testing::ModelFilePool> files_;
@@ -169,17 +234,19 @@ struct EffectFrameShares {
   double peer;
 };
 
-// Stage: Start(), Stop(), Frame(), PeerFrame(), nodes(), batches().
-// check(stage, model_draws) runs after Start, before the timing; report(stage, shares) after it.
-template <typename Stage, typename Check, typename Report>
-int EffectFrameBenchMain(int argc, char** argv, const std::string& frame_name, const std::string& peer_name,
-                         Check check, Report report) {
+// Stage: an EffectFrameStage with Start(). The check of the peer runs after
+// Start, before the timing; report(stage, shares) after it. `bench` names the
+// bench in what a failed check prints.
+template <typename Stage, typename Report>
+int EffectFrameBenchMain(int argc, char** argv, const char* bench, const std::string& frame_name,
+                         const std::string& peer_name, Report report) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
+  TimesReporter reporter;
   Stage stage;
   EffectBenchModelDraws model_draws;
   stage.Start();
-  check(stage, model_draws);
+  stage.CheckPeer(bench, model_draws);
   benchmark::RegisterBenchmark(frame_name.c_str(), [&stage](benchmark::State& state) {
     for (auto _ : state) stage.Frame();
     state.counters["nodes"] = static_cast<double>(stage.nodes());
@@ -189,7 +256,6 @@ int EffectFrameBenchMain(int argc, char** argv, const std::string& frame_name, c
     for (auto _ : state) stage.PeerFrame();
     state.counters["nodes"] = static_cast<double>(stage.nodes());
   })->Unit(benchmark::kMicrosecond);
-  TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   report(stage, EffectFrameShares{FrameShare(reporter, frame_name), FrameShare(reporter, peer_name)});
   stage.Stop();

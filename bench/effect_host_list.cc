@@ -15,6 +15,7 @@
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect/fx_sub_effect.h"
 #include "game/battle/state/battle_work.h"
+#include "game/battle/state/node_pool.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/steps/step_watch.h"
@@ -25,6 +26,7 @@
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/state/draw_state.h"
 #include "rex/cpu/guest_call.h"
+#include "sdk/crt/runtime.h"
 
 namespace qvr1::bench {
 
@@ -169,14 +171,28 @@ void EffectHostList::Take() {
                       .size_accel = w.size_accel,
                       .pull = w.pull,
                       .texture_index = w.texture_index};
+    } else if (const std::span<const EffectHostFiring> firings = EffectHostTimelineFirings(update); !firings.empty()) {
+      n.work = Timeline{firings};
     } else {
-      HostListDie("a node's update function is not a sub-effect's");
+      HostListDie("a node's update function is neither a sub-effect's nor a timeline's it knows");
     }
     // The list does the work of the nodes the bench makes: untextured streaks, sprites at a fixed point.
     const bool streaks = std::holds_alternative<Streaks>(n.work) || std::holds_alternative<SpinStreaks>(n.work);
     if (streaks && n.data_block != 0u) HostListDie("a streak pair is textured");
     nodes_.push_back(n);
   }
+  room_ = static_cast<size_t>(kNodePoolBlocks - gNodePool->count) + gFxNodeList->count;
+}
+
+template <typename Work>
+bool EffectHostList::Step(Node& n, Work& w, bool held) {
+  if (!held) {
+    n.life = Fma(n.life_rate, time_step_, n.life);
+    if (n.life < 0.0f) return false;
+    Move(n, w);
+  }
+  Draw(n, w);
+  return true;
 }
 
 void EffectHostList::Run() {
@@ -189,24 +205,50 @@ void EffectHostList::Run() {
   const bool focus = battle.focus_flag != 0;
   for (Node& n : nodes_) {
     const bool held = frozen || (focus && static_cast<uint8_t>(n.id) == battle.focus_player);
-    if (!held) {
-      n.life = Fma(n.life_rate, time_step_, n.life);
-      if (n.life < 0.0f) {
-        n.ended = true;
-        continue;
-      }
+    if (!std::visit([&](auto& w) { return Step(n, w, held); }, n.work)) {
+      n.ended = true;
+      continue;
     }
-    std::visit(
-        [&](auto& w) {
-          if (!held) Move(n, w);
-          Draw(n, w);
-        },
-        n.work);
     if (held) continue;
     n.age = n.age + time_step_;
     if (n.lifetime > 0.0f && n.age > n.lifetime) n.ended = true;
   }
   std::erase_if(nodes_, [](const Node& n) { return n.ended; });
+}
+
+bool EffectHostList::Step(Node& n, Timeline& w, bool held) {
+  if (held) return true;
+  const int32_t frame = qvr1::gf::ToInt32Saturating(n.age);
+  for (const EffectHostFiring& firing : w.firings) {
+    if (frame % firing.period != 0) continue;
+    for (const EffectHostBurst& burst : firing.bursts) {
+      for (int32_t place = 0; place < firing.places; ++place) Fire(burst);
+    }
+  }
+  return true;
+}
+
+void EffectHostList::Fire(const EffectHostBurst& burst) const {
+  const int32_t count = burst.count == kTlCountOneToThree ? sdk::crt::rand() % 3 + 1 : burst.count;
+  // The nodes the burst's spawner makes of its count: four sprites or two streaks a node, a model each.
+  int32_t nodes = 0;
+  switch (burst.spawner) {
+    case TimelineSpawner::kSprites:
+      nodes = (count + kSprites - 1) / kSprites;
+      break;
+    case TimelineSpawner::kStreaks:
+    case TimelineSpawner::kSpinStreaks:
+      nodes = count / kStreaks;
+      break;
+    case TimelineSpawner::kModels:
+    case TimelineSpawner::kModelsAlong:
+      nodes = count;
+      break;
+    case TimelineSpawner::kAlignedModel:
+      nodes = 1;
+      break;
+  }
+  if (nodes > 0 && nodes_.size() < room_) HostListDie("a timeline's burst found room, and the list makes no nodes");
 }
 
 Float4 EffectHostList::Colour(const Node& n) const {

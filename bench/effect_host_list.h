@@ -1,18 +1,24 @@
-// The sub-effect nodes' work done the plain host way, the effect nodes bench's
-// peer: the live nodes of the guest list are taken once into one std::vector of
-// host records in the list's order, and a frame steps each one's life, movement
-// and age on host floats and draws it by the same render-core calls into the
-// same batches (the records those calls read put in one scratch block; a
-// model's matrix pushed for its draw), with no call by guest address, guest
+// The effect nodes' work done the plain host way, the peer of the effect
+// frame benches: the live nodes of the guest list are taken once into one
+// std::vector of host records in the list's order, and a frame steps each
+// sub-effect's life, movement and age on host floats and draws it by the same
+// render-core calls into the same batches (the records those calls read put in
+// one scratch block; a model's matrix pushed for its draw), and fires each
+// timeline on the frames it fires on, with no call by guest address, guest
 // node record or matrix-stack arithmetic in between. Its arithmetic is the node
 // tasks' step for step, through the math routines' host forms, so its frame
-// draws exactly what the node runner's frame draws.
+// draws exactly what the node runner's frame draws. A timeline's bursts look
+// for room in the list before anything else (bench/effect_host_timelines.h),
+// so the list fires its timelines only while it is full, as the timeline bench
+// keeps it: a burst that finds room stops the bench.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <variant>
 #include <vector>
 
+#include "bench/effect_host_timelines.h"
 #include "game/core/math/rotation_values.h"
 #include "tests/support/guest/guest_region.h"
 
@@ -20,10 +26,13 @@ namespace qvr1::bench {
 
 class EffectHostList {
  public:
-  // Takes every live node of the guest list; a node of a kind it does not know,
-  // a textured streak pair or a sprite that follows a fighter stops the bench.
+  // Takes every live node of the guest list, with room for as many as the
+  // node pool holds beside the blocks other users have out; a node of a kind
+  // it does not know, a textured streak pair or a sprite that follows a
+  // fighter stops the bench.
   void Take();
-  // One frame: each node's life, movement and draw, then its age; ended nodes leave the list.
+  // One frame: each sub-effect's life, movement and draw and each timeline's
+  // firing, then the node's age; ended nodes leave the list.
   void Run();
   size_t size() const { return nodes_.size(); }
 
@@ -64,6 +73,10 @@ class EffectHostList {
     float size, size_speed, size_accel, pull;
     int32_t texture_index;
   };
+  struct Timeline {
+    std::span<const EffectHostFiring> firings;
+  };
+  // Life, colours, blend, flags and data are a sub-effect's.
   struct Node {
     int16_t id;
     float age, lifetime, life, life_rate;
@@ -71,7 +84,7 @@ class EffectHostList {
     int16_t blend;
     uint16_t flags;
     uint32_t data_block, data_param;
-    std::variant<Burst, Streaks, SpinStreaks, Model, Sprite> work;
+    std::variant<Burst, Streaks, SpinStreaks, Model, Sprite, Timeline> work;
     bool ended = false;
   };
   // The corners of one streak's quad: two at the near end, two at the far end.
@@ -79,6 +92,12 @@ class EffectHostList {
     Float4 c[4];
   };
 
+  // The node's frame before its age: false when its life ended it.
+  template <typename Work>
+  bool Step(Node& n, Work& w, bool held);
+  bool Step(Node& n, Timeline& w, bool held);
+  // A timeline's burst: its count, then the look for room for the nodes it makes.
+  void Fire(const EffectHostBurst& burst) const;
   Float4 Colour(const Node& n) const;
   void Move(Node& n, Burst& w) const;
   void Move(Node& n, Streaks& w) const;
@@ -97,6 +116,8 @@ class EffectHostList {
   uint32_t Put(int32_t slot, const Float4& value);
 
   std::vector<Node> nodes_;
+  // The nodes the list holds at most.
+  size_t room_ = 0;
   // The frame's inputs, read once at its start.
   float time_step_ = 0.0f;
   Float4 view_position_{};

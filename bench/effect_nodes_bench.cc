@@ -1,45 +1,39 @@
 // One battle frame of the effect manager's sub-effects at their fullest: all
 // 128 blocks of the node pool live as sub-effect nodes of the seven kinds in
 // turn (sprite bursts of four sprites, straight and spinning streak pairs, the
-// three model sub-effects and anchored sprites), run, moved and drawn by the
-// node runner into the recording renderer of the batch tests. The models are
-// one-mesh model files walked and drawn by the model code as far as the
-// renderer, which records their parts (the model drawing tests' renderer)
-// and draws none. Beside it, in the same run,
-// its peer does the same nodes' work the plain host way (bench/
-// effect_host_list.h: a host-side list, host floats, the same render-core
-// calls into the same batches); before the timing both run three frames and
-// the bench stops unless the peer's device records (every draw, its bindings
-// and vertices) and model parts (batch, world matrix and draw state, with the
-// current matrix, colour, scroll and blend word at each part) equal the
-// runner's. The goal is the runner's frame within 1.5 times
-// the peer's; the frame's share of a 60 Hz frame is printed beside it.
+// three model sub-effects and anchored sprites at a fixed point), run, moved
+// and drawn by the node runner into the recording renderer of the batch
+// tests. The models are one-mesh model files walked and drawn by the model
+// code as far as the renderer, which records their parts (the model drawing
+// tests' renderer) and draws none. Beside it, in the same run, its peer does
+// the same nodes' work the plain host way (bench/effect_host_list.h: a
+// host-side list, host floats, the same render-core calls into the same
+// batches); before the timing both run three frames and the bench stops
+// unless the peer's device records (every draw, its bindings and vertices),
+// model parts (batch, world matrix and draw state, with the current matrix,
+// colour, scroll and blend word at each part), node count and draws from the
+// C runtime's generator equal the runner's (bench/effect_frame_bench.h). The
+// goal is the runner's frame within 1.5 times the peer's; the frame's share
+// of a 60 Hz frame is printed beside it.
 //
-// Measured on a 15-core machine shared with seven other builds (load 25 to
-// 29), pinned to one core, medians of 12 randomly interleaved repetitions
-// (--benchmark_repetitions=12 --benchmark_enable_random_interleaving=true),
-// four runs: the runner 189 to 237 us a frame (1.13 to 1.42 % of a 60 Hz
-// frame), the peer 163 to 205 us, ratio 1.10x to 1.21x (1.16x twice), for
-// 111 batches; by instruction count (callgrind, the checked frames) 1.28
-// million against 1.14 million a frame, 1.12x. So the guest form of the nodes
-// (their big-endian records, the calls by guest address, the guest locals and
-// the matrix stack) costs about a tenth on top of the work itself, most of
-// which is the render core's batch and vertex path that both share. Runs of
-// five repetitions, one benchmark after the other, gave 1.01x to 1.64x at the
-// same load: the load moves between the two halves of such a run. Those runs
-// took the models' draws over; with the models drawn as one-mesh files into
-// the recording renderer (load 59 to 75, medians of 5 interleaved
-// repetitions, two runs) the runner took 192 us (1.15 %), the peer 176 to
-// 182 us, ratio 1.05x and 1.09x, against 219 us and 1.27x with the draws
-// taken over in the same load.
-#include <algorithm>
+// Measured on a 15-core machine shared with other builds (load 11 to 19),
+// pinned to one core (taskset -c 7), medians of 12 randomly interleaved
+// repetitions (--benchmark_repetitions=12
+// --benchmark_enable_random_interleaving=true), three runs: the runner 170,
+// 188 and 180 us a frame (1.02, 1.13 and 1.08 % of a 60 Hz frame), the peer
+// 156, 157 and 167 us, ratio 1.09x, 1.20x and 1.08x, for 111 batches; by
+// instruction count (callgrind, the checked frames) 1.57 million against 1.42
+// million a frame, 1.10x. So the guest form of the nodes (their big-endian
+// records, the calls by guest address, the guest locals and the matrix stack)
+// costs about a tenth on top of the work itself, most of which is the render
+// core's batch and vertex path that both share. Runs of five repetitions, one
+// benchmark after the other, gave 1.01x to 1.64x at a load of 25 to 29: the
+// load moves between the two halves of such a run.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "bench/effect_frame_bench.h"
-#include "bench/effect_host_list.h"
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_anchored_sprite.h"
 #include "game/battle/effect/fx_context.h"
@@ -60,8 +54,6 @@ namespace {
 
 // The node runner's frame may take at most this many times the host list's.
 constexpr double kEffectNodesGoalRatio = 1.5;
-// Frames of the runner and the host list compared draw by draw before the timing.
-constexpr int32_t kEffectBenchCheckedFrames = 3;
 constexpr uint32_t kEffectBenchArenaBytes = 0x100000;
 // Long enough that no node ends or fades during the run.
 constexpr float kEffectBenchLifetime = 1.0e9f;
@@ -72,21 +64,8 @@ constexpr int32_t kEffectBenchKinds = 7;
   std::exit(1);
 }
 
-// Whether two frames' device records hold the same commands with the same bindings and vertices.
-bool SameCommands(const std::vector<sdk::gpu::GpuCommand>& a, const std::vector<sdk::gpu::GpuCommand>& b) {
-  const auto same = [](const sdk::gpu::GpuCommand& p, const sdk::gpu::GpuCommand& q) {
-    return p.kind == q.kind && p.primitive == q.primitive && p.count == q.count && p.flags == q.flags &&
-           p.vertex_shader == q.vertex_shader && p.pixel_shader == q.pixel_shader && p.target == q.target &&
-           p.has_rect == q.has_rect && std::equal(p.rect, p.rect + 4, q.rect) &&
-           std::equal(p.point, p.point + 2, q.point) && p.textures == q.textures &&
-           std::memcmp(p.streams.data(), q.streams.data(), sizeof(p.streams)) == 0 && p.stride == q.stride &&
-           p.vertices == q.vertices;
-  };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
-}
-
 // The batch tests' fixture, set up once for the whole run, with the pool filled
-// with sub-effect nodes, and its peer: the same nodes in the host-side list.
+// with sub-effect nodes.
 class EffectNodesStage : public qvr1::bench::EffectFrameStage {
  public:
   void Start() {
@@ -113,28 +92,6 @@ class EffectNodesStage : public qvr1::bench::EffectFrameStage {
       if (gFxNodeList->count == before) EffectBenchDie("a spawner made no node");
     }
     if (!TakeNodes()) EffectBenchDie("the frame drew nothing");
-    peer_.Take();
-  }
-  // The peer's frame.
-  void PeerFrame() {
-    static_cast<void>(FrameCommands([this] { peer_.Run(); }));
-  }
-  // Runs both a few frames, stopping the bench unless the host list draws what the runner draws.
-  void CheckPeer(qvr1::bench::EffectBenchModelDraws& model_draws) {
-    KeepParts(true);
-    model_draws.Record(true);
-    for (int32_t frame = 0; frame < kEffectBenchCheckedFrames; ++frame) {
-      const auto runner = FrameCommands(&FxNodeRunAll);
-      const auto runner_models = model_draws.Take();
-      const auto peer = FrameCommands([this] { peer_.Run(); });
-      const auto peer_models = model_draws.Take();
-      if (runner_models.empty()) EffectBenchDie("the node runner drew no model");
-      if (!SameCommands(runner, peer)) EffectBenchDie("the host list's batches differ from the node runner's");
-      if (runner_models != peer_models) EffectBenchDie("the host list's models differ from the node runner's");
-      if (peer_.size() != gFxNodeList->count) EffectBenchDie("the host list's nodes differ from the node runner's");
-    }
-    model_draws.Record(false);
-    KeepParts(false);
   }
 
  private:
@@ -218,15 +175,13 @@ class EffectNodesStage : public qvr1::bench::EffectFrameStage {
 
   static constexpr uint32_t kParamBytes = 144;
   qvr1::testing::GuestRegion params_{kParamBytes};
-  qvr1::bench::EffectHostList peer_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return qvr1::bench::EffectFrameBenchMain<EffectNodesStage>(
-      argc, argv, "BM_EffectNodesFrame", "BM_EffectHostListFrame",
-      [](EffectNodesStage& stage, qvr1::bench::EffectBenchModelDraws& model_draws) { stage.CheckPeer(model_draws); },
+      argc, argv, "effect nodes bench", "BM_EffectNodesFrame", "BM_EffectHostListFrame",
       [](const EffectNodesStage& stage, const qvr1::bench::EffectFrameShares& shares) {
         if (shares.frame < 0.0 || shares.peer <= 0.0) return;
         std::printf(

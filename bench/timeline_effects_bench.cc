@@ -1,22 +1,33 @@
 // One battle frame of eight timeline effects live at once (A, B, C, D, E, G,
 // O and P of one fighter), each spawning its bursts into the node pool until
 // the pool is full, then the node runner's frame with every block in use: the
-// timelines fire and find no room, and every sub-effect is run and drawn into
-// the recording renderer of the batch tests. The time step is 0, so each
-// measured frame is the same frame. The models are one-mesh model files
-// walked by the model code, whose parts the renderer records and draws none
-// of (the model drawing tests' renderer). Every image
-// float the tables read is 100 (1.0, 0.0 and -1.0 as they are), so every
-// sub-effect lives through the run. Beside it, in the same run, a plain peer
-// calls an empty node function by guest address for every node. The time is
-// printed as its share of a 60 Hz frame (goal: under 3 %).
+// timelines fire (C, D's sprites and O on the frame the run holds) and find no
+// room, and every sub-effect (sprite bursts, straight and spinning streak
+// pairs, models) is run and drawn into the recording renderer of the batch
+// tests. The time step is 0, so each measured frame is the same frame. The
+// models are one-mesh model files walked by the model code, whose parts the
+// renderer records and draws none of (the model drawing tests' renderer).
+// Every image float the tables read is 100 (1.0, 0.0 and -1.0 as they are),
+// so every sub-effect lives through the run; no resource is loaded, so the
+// streaks are untextured. Beside it, in the same run, its peer does the same
+// nodes' work the plain host way (bench/effect_host_list.h), its timelines
+// firing on the same frames into its full list; before the timing both run
+// three frames and the bench stops unless the peer's device records, model
+// parts, node count and draws from the C runtime's generator equal the
+// runner's (bench/effect_frame_bench.h). The time is printed as its share of
+// a 60 Hz frame (goal: under 3 %), with the ratio to the peer's.
 //
-// Measured on an 8-core machine shared with other builds (load 12 to 17),
-// pinned to one core, median of 5: 198 us a frame (197 us of processor time),
-// 1.19 % of a frame, for 146 batches; the empty peer 0.77 us (ratio 247x).
-// With the models drawn as one-mesh files into the recording renderer instead
-// of their draws taken over (load 59 to 75, two runs): 194 and 216 us (1.16
-// and 1.30 %), against 284 us with the draws taken over in the same load.
+// Measured on a 15-core machine shared with other builds (load 11 to 19),
+// pinned to one core (taskset -c 7), medians of 12 randomly interleaved
+// repetitions (--benchmark_repetitions=12
+// --benchmark_enable_random_interleaving=true), three runs: the runner 166,
+// 194 and 228 us a frame (0.99, 1.16 and 1.37 % of a 60 Hz frame), the peer
+// 150, 173 and 183 us, ratio 1.11x, 1.12x and 1.25x, for 146 batches; by
+// instruction count (callgrind, the checked frames) 1.52 million against 1.38
+// million a frame, 1.10x. The timelines' firings take 14,000 of the runner's
+// instructions (0.9 %), most of it filling the bursts' blocks before the
+// spawners find no room, and 1,000 of the peer's, whose bursts look for room
+// first.
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,13 +43,8 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
-#include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"
 #include "tests/support/guest/guest_region.h"
-
-// The peer's node function: it does nothing.
-void TimelineBenchEmptyNode(uint32_t /*node*/) {}
-REX_FUNC(TimelineBenchEmptyNode);
 
 namespace {
 
@@ -56,11 +62,6 @@ constexpr int32_t kTimelineBenchFillFrames = 64;
 
 class TimelineEffectsStage : public qvr1::bench::EffectFrameStage {
  public:
-  // The peer: a call by guest address to the empty node function for every node.
-  void PeerFrame() const {
-    const uint32_t empty = rex::GuestAddressOfFunction<&TimelineBenchEmptyNode>();
-    for (uint32_t node : node_addresses()) rex::GuestCall(empty, node);
-  }
   void Start() {
     SetUp();
     for (uint32_t at = kTimelineImageFirst; at < kTimelineImageEnd; at += 4) rex::Store<float>(at, 100.0f);
@@ -104,12 +105,12 @@ class TimelineEffectsStage : public qvr1::bench::EffectFrameStage {
 
 int main(int argc, char** argv) {
   return qvr1::bench::EffectFrameBenchMain<TimelineEffectsStage>(
-      argc, argv, "BM_TimelineEffectsFrame", "BM_TimelineEmptyNodeCalls", [](auto&, auto&) {},
+      argc, argv, "timeline effects bench", "BM_TimelineEffectsFrame", "BM_TimelineHostListFrame",
       [](const TimelineEffectsStage& stage, const qvr1::bench::EffectFrameShares& shares) {
         if (shares.frame < 0.0 || shares.peer <= 0.0) return;
         std::printf(
             "%zu nodes of eight timeline effects run and drawn: %.2f %% of a 60 Hz frame (goal: under %.0f %%); "
-            "the same calls to an empty node function: %.4f %% (ratio %.0fx)\n",
+            "the same work in a host-side list: %.2f %%; ratio %.2fx\n",
             stage.nodes(), shares.frame * 100.0, kTimelineGoalShare * 100.0, shares.peer * 100.0,
             shares.frame / shares.peer);
       });
