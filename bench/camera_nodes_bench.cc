@@ -2,8 +2,10 @@
 // the node pool live as camera nodes across the three lists (43 moving sprite
 // clusters of four sprites with their white copies, 43 moving streak pairs,
 // 42 spinning discs), aged, moved and drawn by the node draw task into the
-// recording renderer of the batch tests (214 batches a frame). The time is
-// printed as its share of a 60 Hz frame (goal: under 2 %).
+// recording renderer of the batch tests (214 batches a frame). Before the
+// timing its first eight frames are checked: each draws, and their device
+// commands have the digest they were verified with (bench/batch_frame_check.h).
+// The time is printed as its share of a 60 Hz frame (goal: under 2 %).
 //
 // Measured on an 8-core machine shared with other builds, pinned to one
 // core, median of 5, in processor time, alternately with the build before the
@@ -24,6 +26,7 @@
 
 #include "sdk/gpu/gpu_device.h"
 
+#include "bench/batch_frame_check.h"
 #include "bench/model_frame.h"  // FrameShare
 #include "bench/times_reporter.h"
 #include "game/battle/camera/camera_files.h"
@@ -42,6 +45,9 @@ constexpr double kCameraNodesGoalShare = 0.02;
 constexpr uint32_t kCameraBenchArenaBytes = 0x100000;
 // Long enough that no node ends during the run.
 constexpr float kCameraBenchLifetime = 1.0e9f;
+// The first frames, checked before the timing, and their commands' digest.
+constexpr int32_t kCameraBenchCheckedFrames = 8;
+constexpr uint64_t kCameraBenchFramesDigest = 0x6d520c4204fad865;
 
 [[noreturn]] void CameraBenchDie(const char* why) {
   std::fprintf(stderr, "camera nodes bench: %s\n", why);
@@ -63,9 +69,14 @@ class CameraNodesStage : public qvr1::testing::CameraFxTest {
     render().frame_arena[render().frame_index & 1] = {arena, kCameraBenchArenaBytes, arena};
     CameraNodeDrawStart();
     for (int32_t i = 0; i < kNodePoolBlocks; ++i) Fill(i);
-    CameraNodeDrawTask(0);
+  }
+  // The first frames: every one draws, and their commands are the ones verified.
+  void Check() {
+    qvr1::bench::CheckBatchFrames("camera nodes bench", "the checked frames' commands", device_,
+                                  kCameraBenchCheckedFrames, qvr1::bench::ModelParts::kNone, kCameraBenchFramesDigest,
+                                  [this] { Draw(); });
+    Draw();
     batches_ = TakeDrawnBatches().size();
-    if (batches_ == 0) CameraBenchDie("the frame drew nothing");
   }
   void Stop() {
     CameraNodeFreeAll();
@@ -75,11 +86,14 @@ class CameraNodesStage : public qvr1::testing::CameraFxTest {
 
   // A frame of the node draw task, the renderer's frame arena empty at its start as a new frame has it.
   void Frame() {
+    Draw();
+    // The device's record of the frame is taken as a frame's end would; decoding it is the tests' business.
+    commands_ = sdk::gpu::GpuTakeFrameCommands(device_).size();
+  }
+  void Draw() {
     RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
     arena.top = arena.base;
     CameraNodeDrawTask(0);
-    // The device's record of the frame is taken as a frame's end would; decoding it is the tests' business.
-    commands_ = sdk::gpu::GpuTakeFrameCommands(device_).size();
   }
   // The batches of a frame (the same every frame), and the device commands of the last frame.
   size_t batches() const { return batches_; }
@@ -148,6 +162,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   CameraNodesStage stage;
   stage.Start();
+  stage.Check();
   g_camera_nodes_stage = &stage;
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -7,9 +7,11 @@
 // but for one record: every record asked for is made; then 60 frames run the
 // effect list's update pass and its five draw passes as the effects age and
 // end. The model records draw no meshes
-// (the bench's stage has an empty model slot), everything else draws. The
-// spawn frame and the 61 frames together are timed; each is printed as a
-// share of a 60 Hz frame.
+// (the bench's stage has an empty model slot), everything else draws. Before
+// the timing the spawn and the eight frames after it are checked: each frame
+// draws, and their device commands have the digest they were verified with
+// (bench/batch_frame_check.h). The spawn frame and the 61 frames together are
+// timed; each is printed as a share of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "bench/batch_frame_check.h"
 #include "bench/model_frame.h"  // FrameShare
 #include "bench/times_reporter.h"
 #include "game/battle/state/battle_work.h"
@@ -42,6 +45,9 @@ namespace {
 namespace st = qvr1::stage;
 
 constexpr int32_t kStageEffectsFrames = 60;
+// The spawn frame and the frames after it, checked before the timing, and their commands' digest.
+constexpr int32_t kStageEffectsCheckedFrames = 8;
+constexpr uint64_t kStageEffectsFramesDigest = 0x7c60e36509d7ce6c;
 constexpr uint32_t kStageEffectsArenaBytes = 0x200000;
 // Point 0's ids from base 0 and point 13's from base 16: member 2 of group B
 // (a model and ten particles) and the columns of group C (own id 5, list id base + 2).
@@ -162,8 +168,24 @@ class StageEffectsStage : public qvr1::testing::BatchTest {
     in.spawn.own_id = kGroupBId;
     EffectIdSpawnGroupB(spawn, ref);
   }
-  // A frame of the effect list: updates, then the five draw passes, the arena empty as a new frame has it.
+  // The spawn and the first frames after it: every one draws, and their commands are the ones verified.
+  void Check() {
+    Spawn();
+    qvr1::bench::CheckBatchFrames("stage effects bench", "the checked frames' commands", device_,
+                                  kStageEffectsCheckedFrames, qvr1::bench::ModelParts::kNone, kStageEffectsFramesDigest,
+                                  [this] { Draw(); });
+  }
+  // A frame of the effect list, its device record taken as a frame's end would.
   void Frame() {
+    Draw();
+    commands_ = sdk::gpu::GpuTakeFrameCommands(device_).size();
+  }
+  uint32_t spawned() const { return spawned_; }
+  size_t commands() const { return commands_; }
+
+ private:
+  // The effect list's updates, then the five draw passes, the arena empty as a new frame has it.
+  void Draw() {
     RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
     arena.top = arena.base;
     EffectTaskRunAll();
@@ -172,13 +194,7 @@ class StageEffectsStage : public qvr1::testing::BatchTest {
     EffectManagerDrawPass2Task(0);
     EffectManagerDrawPass4Task(0);
     EffectManagerDrawPass8Task(0);
-    // The device's record of the frame is taken as a frame's end would.
-    commands_ = sdk::gpu::GpuTakeFrameCommands(device_).size();
   }
-  uint32_t spawned() const { return spawned_; }
-  size_t commands() const { return commands_; }
-
- private:
   struct Inputs {
     EffectIdSpawnRecord spawn;
     EffectModelRef ref;
@@ -217,6 +233,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   StageEffectsStage stage;
   stage.Start();
+  stage.Check();
   g_stage_effects = &stage;
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
