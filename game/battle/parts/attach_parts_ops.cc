@@ -210,17 +210,15 @@ REX_FUNC(AttachPartTipDelta);
 
 Float4 AttachPartTipDeltaOf(uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip) {
   const AttachPartNode& r = AttachNodeAt(record);
-  const Float4 offset = core::LoadVec(AttachAddress(HierAt(InstanceAt(instance), r.node).translation));
-  const Float4 t = core::LoadVec(tip);
-  // The parent's frame moved to the node serves both tips.
-  const Float16 moved = core::MatrixTranslated(core::LoadMatrix(parent_world), offset);
-  const Float4 a =
-      core::MatrixTimesVector(core::MatrixTurnedByQuat(moved, core::LoadVec(AttachAddress(r.reference))), t);
-  // The rotation's copy takes the image's 1 as its last element, as a multiplier does.
-  Float16 rotation = core::LoadMatrix(AttachAddress(r.rotation));
-  rotation.m[15] = core::ImageOne();
-  const Float4 b = core::MatrixTimesVector(core::MatrixProduct(rotation, moved), t);
-  return core::Difference(a, b);
+  // The parent's frame moved to the node serves both tips: under the
+  // reference rotation, and under the current one (its element 15 of no use).
+  Float4 delta;
+  core::TwoTurnsDifferenceRecords(
+      rex::GuestPtr<uint8_t>(parent_world),
+      rex::GuestPtr<uint8_t>(AttachAddress(HierAt(InstanceAt(instance), r.node).translation)),
+      rex::GuestPtr<uint8_t>(AttachAddress(r.reference)), rex::GuestPtr<uint8_t>(AttachAddress(r.rotation)),
+      rex::GuestPtr<uint8_t>(tip), core::ImageZero(), core::ImageOne(), &delta.x);
+  return delta;
 }
 
 void AttachPartPointPush(uint32_t record, uint32_t position) {

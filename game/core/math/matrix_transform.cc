@@ -131,28 +131,12 @@ void RotatePost(Axis axis, float angle) {
   StoreMatrix(Current(), Multiply(LoadMatrix(Current()), RotationMatrix(axis, angle)));
 }
 
-// x * r0 (rounded to single), then y * r1 and z * r2 fused in, over the
-// elements of rows r0 to r2 of c; element 3 is of no use.
-__m128 LocalOffset(__m128 p, const lanes::Rows& c) {
-  const __m128 sum = _mm_mul_ps(lanes::Splat<0>(p), c.row[0]);
-  return lanes::Fused(lanes::Splat<2>(p), c.row[2], lanes::Fused(lanes::Splat<1>(p), c.row[1], sum));
-}
+using lanes::LocalOffset;
+using lanes::MovedTranslation;
+using lanes::WithW;
 
-// The same over the current matrix's rows.
+// The local offset p over the current matrix's rows.
 __m128 LocalOffset(__m128 p) { return LocalOffset(p, lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(Current()))); }
-
-// Elements 0 to 2 of xyz and element 3 of w.
-__m128 WithW(__m128 xyz, __m128 w) {
-  const __m128 mask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  return _mm_or_ps(_mm_and_ps(mask, xyz), _mm_andnot_ps(mask, w));
-}
-
-// Row 3 of c moved by the local offset p (w kept).
-__m128 MovedTranslation(const lanes::Rows& c, __m128 p, bool subtract) {
-  const __m128 d = LocalOffset(p, c);
-  const __m128 t = c.row[3];
-  return WithW(subtract ? _mm_sub_ps(t, d) : _mm_add_ps(t, d), t);
-}
 
 void MoveTranslation(float x, float y, float z, bool subtract) {
   uint8_t* current = rex::GuestPtr<uint8_t>(Current());
