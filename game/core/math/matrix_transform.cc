@@ -358,8 +358,6 @@ Float16 qvr1::core::MatrixScaled(const Float16& m, float x, float y, float z) {
   return c;
 }
 
-Float16 qvr1::core::MatrixProduct(const Float16& a, const Float16& b) { return Multiply(a, b); }
-
 Float4 qvr1::core::MatrixTimesVector(const Float16& m, const Float4& v) {
   const __m128 p = _mm_loadu_ps(&v.x);
   Float4 out;

@@ -67,8 +67,6 @@ Float16 MatrixOrthonormalized(const Float16& m);
 Float16 MatrixTranslated(const Float16& m, const Float4& d);
 // MatrixScaleXYZ applied to m: rows 0 to 2 scaled by x, y and z.
 Float16 MatrixScaled(const Float16& m, float x, float y, float z);
-// a x b as MatrixMultiply forms it.
-Float16 MatrixProduct(const Float16& a, const Float16& b);
 // MatrixTransformVector of v through m.
 Float4 MatrixTimesVector(const Float16& m, const Float4& v);
 // Row `row` of m.
