@@ -346,8 +346,10 @@ void RotateNodeMove(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32_t
   }
   // The model matrix under the base, moved by the child's offset: its translation.
   MatrixPreMultiplyTo(m, m, base);
-  const Float4 offset = core::LoadVec(AttachAddress(HierAt(model, child.node).translation));
-  core::StoreVec(AttachAddress(child.position), core::RowOf(core::MatrixTranslated(core::LoadMatrix(m), offset), 3));
+  const __m128 offset =
+      lanes::LoadRecord4(rex::GuestPtr<uint8_t>(AttachAddress(HierAt(model, child.node).translation)));
+  lanes::StoreRecord4(rex::GuestPtr<uint8_t>(AttachAddress(child.position)),
+                      lanes::MovedTranslation(lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(m)), offset, false));
 }
 
 // The angles of the shortest arc from `from` to `to` in the local space of

@@ -343,12 +343,6 @@ Float16 qvr1::core::MatrixInvertedOrtho(const Float16& m) { return MatrixOfRows(
 
 Float16 qvr1::core::MatrixOrthonormalized(const Float16& m) { return MatrixOfRows(Orthonormalized(RowsOf(m))); }
 
-Float16 qvr1::core::MatrixTranslated(const Float16& m, const Float4& d) {
-  lanes::Rows rows = RowsOf(m);
-  rows.row[3] = MovedTranslation(rows, _mm_setr_ps(d.x, d.y, d.z, 0.0f), false);
-  return MatrixOfRows(rows);
-}
-
 Float16 qvr1::core::MatrixScaled(const Float16& m, float x, float y, float z) {
   Float16 c = m;
   const float factor[3] = {x, y, z};
