@@ -89,7 +89,7 @@ void RotatePre(Axis axis, float angle) {
 // at k gives m's row k plus 0 and one with a at k and b at l gives
 // (+0 + a * m_k) + b * m_l, which is never -0 (a sum is -0 only when both
 // terms are).
-lanes::Rows TurnTimesFinite(const Turn& turn, const lanes::Rows& m) {
+[[gnu::always_inline]] inline lanes::Rows TurnTimesFinite(const Turn& turn, const lanes::Rows& m) {
   const __m128 zero = _mm_setzero_ps();
   const auto row = [&](int k) { return _mm_add_ps(m.row[k], zero); };
   const auto pair = [&](float a, int k, float b, int l) {
@@ -110,7 +110,7 @@ lanes::Rows TurnTimesFinite(const Turn& turn, const lanes::Rows& m) {
 // The turns about Z, then Y, then X, each before `start`, in registers. A
 // value that is not finite stays not finite through the shortened products,
 // so a finite result shows they held; otherwise the full products are formed.
-lanes::Rows TurnedZYX(const Turn (&turns)[3], const lanes::Rows& start) {
+[[gnu::always_inline]] inline lanes::Rows TurnedZYX(const Turn (&turns)[3], const lanes::Rows& start) {
   if (std::bit_cast<uint32_t>(ImageZero()) == 0u && ImageOne() == 1.0f) {
     lanes::Rows m = start;
     for (const Turn& turn : turns) m = TurnTimesFinite(turn, m);
