@@ -75,6 +75,19 @@
 // load of 15), but the game code must run on baseline x86-64, and a build
 // chosen at run time for code of that size is a question of the
 // distribution's baseline, not of this bench.
+// With the tip delta one record kernel (the moved frame, both turns and both
+// tips in registers, built for each instruction set as the walk is), the
+// spheres a record tests by their mean and their radii resolved once for the
+// links that share its slots (and the push taken only for a sphere that holds
+// the point), the child moved to its offset on the model matrix's record and
+// the three turns of an Euler rotation inlined where their axes are known:
+// 11.8 % fewer instructions a frame (callgrind over the 120 digested frames:
+// 3.22 to 2.84 million; the tip delta 0.40 to 0.15 million, the sphere test
+// without its turns 0.21 to 0.12 million) and 8 % less time (14 interleaved
+// pairs against the build before, pinned to one core, each run the median of
+// five repetitions, at a load of 28 to 30 on 15 cores: the median paired
+// ratio of the processor times 0.920, faster in 13; medians 436 against
+// 400 us, 2.6 % against 2.4 %), which from the idle 3.15 % gives about 2.9 %.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -210,17 +210,15 @@ REX_FUNC(AttachPartTipDelta);
 
 Float4 AttachPartTipDeltaOf(uint32_t record, uint32_t instance, uint32_t parent_world, uint32_t tip) {
   const AttachPartNode& r = AttachNodeAt(record);
-  const Float4 offset = core::LoadVec(AttachAddress(HierAt(InstanceAt(instance), r.node).translation));
-  const Float4 t = core::LoadVec(tip);
-  // The parent's frame moved to the node serves both tips.
-  const Float16 moved = core::MatrixTranslated(core::LoadMatrix(parent_world), offset);
-  const Float4 a =
-      core::MatrixTimesVector(core::MatrixTurnedByQuat(moved, core::LoadVec(AttachAddress(r.reference))), t);
-  // The rotation's copy takes the image's 1 as its last element, as a multiplier does.
-  Float16 rotation = core::LoadMatrix(AttachAddress(r.rotation));
-  rotation.m[15] = core::ImageOne();
-  const Float4 b = core::MatrixTimesVector(core::MatrixProduct(rotation, moved), t);
-  return core::Difference(a, b);
+  // The parent's frame moved to the node serves both tips: under the
+  // reference rotation, and under the current one (its element 15 of no use).
+  Float4 delta;
+  core::TwoTurnsDifferenceRecords(
+      rex::GuestPtr<uint8_t>(parent_world),
+      rex::GuestPtr<uint8_t>(AttachAddress(HierAt(InstanceAt(instance), r.node).translation)),
+      rex::GuestPtr<uint8_t>(AttachAddress(r.reference)), rex::GuestPtr<uint8_t>(AttachAddress(r.rotation)),
+      rex::GuestPtr<uint8_t>(tip), core::ImageZero(), core::ImageOne(), &delta.x);
+  return delta;
 }
 
 void AttachPartPointPush(uint32_t record, uint32_t position) {
@@ -348,8 +346,10 @@ void RotateNodeMove(AttachPartTurnScratch& t, AttachPartWalkPath& path, uint32_t
   }
   // The model matrix under the base, moved by the child's offset: its translation.
   MatrixPreMultiplyTo(m, m, base);
-  const Float4 offset = core::LoadVec(AttachAddress(HierAt(model, child.node).translation));
-  core::StoreVec(AttachAddress(child.position), core::RowOf(core::MatrixTranslated(core::LoadMatrix(m), offset), 3));
+  const __m128 offset =
+      lanes::LoadRecord4(rex::GuestPtr<uint8_t>(AttachAddress(HierAt(model, child.node).translation)));
+  lanes::StoreRecord4(rex::GuestPtr<uint8_t>(AttachAddress(child.position)),
+                      lanes::MovedTranslation(lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(m)), offset, false));
 }
 
 // The angles of the shortest arc from `from` to `to` in the local space of
@@ -431,7 +431,11 @@ const Float16& AttachPartChainShare::FrameInverse(uint32_t frame) {
 }
 
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache) {
-  for (int32_t i = 0; i < kAttachPartSphereMax; ++i) cache.node[i] = -1;
+  for (int32_t i = 0; i < kAttachPartSphereMax; ++i) {
+    cache.centre[i] = Float4{};
+    cache.node[i] = -1;
+  }
+  cache.tested_kept = false;
 }
 
 namespace {
@@ -445,6 +449,7 @@ Float4 TakeCentre(AttachPartChainShare& share, int32_t i, uint32_t instance, int
   cache.centre[i] = core::LoadVec(centre);
   cache.node[i] = node;
   cache.sphere[i] = sphere;
+  cache.tested_kept = false;
   return cache.centre[i];
 }
 
@@ -454,6 +459,35 @@ inline Float4 CachedCentre(AttachPartChainShare& share, int32_t i, uint32_t inst
   const AttachPartSphereCache& cache = share.spheres();
   if (cache.node[i] == node && cache.sphere[i] == sphere) return cache.centre[i];
   return TakeCentre(share, i, instance, node, sphere, base);
+}
+
+// The spheres record r tests (a bit each), their centres and radii in the
+// cache: those kept when r's slots, definition and the model's node count
+// are the kept ones, else resolved and kept.
+int32_t TestedSpheres(AttachPartChainShare& share, const AttachPartNode& r, uint32_t instance, uint32_t base) {
+  AttachPartSphereCache& cache = share.spheres();
+  const int32_t nodes = InstanceAt(instance).node_count;
+  const auto* slots = reinterpret_cast<const uint8_t*>(r.spheres);
+  static_assert(sizeof(r.spheres) == sizeof(cache.tested_slots), "the kept slots are the record's");
+  if (cache.tested_kept && cache.tested_def == r.def && cache.tested_nodes == nodes &&
+      std::memcmp(cache.tested_slots, slots, sizeof(cache.tested_slots)) == 0) {
+    return cache.tested;
+  }
+  const AttachPartDef& def = AttachDefAt(r.def);
+  int32_t tested = 0;
+  for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
+    const int32_t node = r.spheres[i].node;
+    if (node < 0 || node >= nodes) continue;
+    cache.radius[i] = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
+    CachedCentre(share, i, instance, node, r.spheres[i].sphere, base);
+    tested |= 1 << i;
+  }
+  cache.tested_kept = true;
+  std::memcpy(cache.tested_slots, slots, sizeof(cache.tested_slots));
+  cache.tested_def = r.def;
+  cache.tested_nodes = nodes;
+  cache.tested = tested;
+  return tested;
 }
 
 }  // namespace
@@ -491,35 +525,26 @@ REX_FUNC(AttachPartCollide);
 int32_t AttachPartCollideAverageCached(uint32_t instance, uint32_t record, uint32_t point, uint32_t base,
                                        uint32_t frame, AttachPartChainShare& share) {
   const AttachPartNode& r = AttachNodeAt(record);
-  const AttachPartDef& def = AttachDefAt(r.def);
-  const int32_t nodes = InstanceAt(instance).node_count;
   const float gate = rex::GuestPtr<Matrix44>(base)->m[13] + gAttachPartTuning->sphere_height_offset;
   const Float4 p = core::LoadVec(point);
   if (gate > p.y) return 0;
-  // The spheres' distances from the point are taken side by side; a sphere
-  // not tested keeps the point as its centre.
+  // The spheres' distances from the point are taken side by side; a tested
+  // sphere holds the point unless it lies beyond the radius.
   static_assert(kAttachPartSphereMax == 4, "the distances are taken four at a time");
-  Float4 centres[kAttachPartSphereMax] = {p, p, p, p};
-  float radii[kAttachPartSphereMax] = {};
-  bool tested[kAttachPartSphereMax] = {};
-  for (int32_t i = 0; i < def.sphere_count && i < kAttachPartSphereMax; ++i) {
-    const int32_t node = r.spheres[i].node;
-    if (node < 0 || node >= nodes) continue;
-    radii[i] = rex::GuestPtr<AttachPartSphere>(r.spheres[i].sphere)->radius;
-    centres[i] = CachedCentre(share, i, instance, node, r.spheres[i].sphere, base);
-    tested[i] = true;
-  }
+  const int32_t tested = TestedSpheres(share, r, instance, base);
+  const AttachPartSphereCache& cache = share.spheres();
   float distances[kAttachPartSphereMax];
-  core::Distances(centres, p, distances);
+  core::Distances(cache.centre, p, distances);
+  const int32_t held = tested & _mm_movemask_ps(_mm_cmpngt_ps(_mm_loadu_ps(distances), _mm_loadu_ps(cache.radius)));
+  if (held == 0) return 0;
   float sum[3] = {0.0f, 0.0f, 0.0f};
   int32_t hits = 0;
   for (int32_t i = 0; i < kAttachPartSphereMax; ++i) {
-    if (!tested[i] || distances[i] > radii[i]) continue;
-    const Float4 push = core::WithLength(core::Difference(p, centres[i]), radii[i] - distances[i]);
+    if ((held & (1 << i)) == 0) continue;
+    const Float4 push = core::WithLength(core::Difference(p, cache.centre[i]), cache.radius[i] - distances[i]);
     sum[0] += push.x, sum[1] += push.y, sum[2] += push.z;
     ++hits;
   }
-  if (hits == 0) return 0;
   const float each = 1.0f / static_cast<float>(hits);
   const Float4 arm = core::Difference(p, core::LoadVec(AttachAddress(r.position)));
   const Float4 target{arm.x + sum[0] * each, arm.y + sum[1] * each, arm.z + sum[2] * each, arm.w};

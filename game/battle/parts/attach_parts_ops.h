@@ -19,11 +19,22 @@
 // tests the same body spheres under the same base, and the body's matrices do
 // not move while the chain turns, so each centre is taken once and kept with
 // the body node and sphere it belongs to, as host values. A cache lives for
-// one base; a node of -1 marks an empty entry.
+// one base; a node of -1 marks an empty entry. The spheres a record tests by
+// their mean are kept too, for the records that follow with the same sphere
+// slots and definition (a part's links share them): whether they are kept,
+// the slots' bytes, the definition and the model's node count they were
+// resolved under, a bit for each sphere tested (its centre the entry's) and
+// the radii; any entry taken anew drops them.
 struct AttachPartSphereCache {
   qvr1::core::Float4 centre[kAttachPartSphereMax];
   int32_t node[kAttachPartSphereMax];
   uint32_t sphere[kAttachPartSphereMax];
+  bool tested_kept;
+  uint8_t tested_slots[sizeof(AttachSphereSlot) * kAttachPartSphereMax];
+  uint32_t tested_def;
+  int32_t tested_nodes;
+  int32_t tested;
+  float radius[kAttachPartSphereMax];
 };
 void AttachPartSphereCacheClear(AttachPartSphereCache& cache);
 

@@ -89,7 +89,7 @@ void RotatePre(Axis axis, float angle) {
 // at k gives m's row k plus 0 and one with a at k and b at l gives
 // (+0 + a * m_k) + b * m_l, which is never -0 (a sum is -0 only when both
 // terms are).
-lanes::Rows TurnTimesFinite(const Turn& turn, const lanes::Rows& m) {
+[[gnu::always_inline]] inline lanes::Rows TurnTimesFinite(const Turn& turn, const lanes::Rows& m) {
   const __m128 zero = _mm_setzero_ps();
   const auto row = [&](int k) { return _mm_add_ps(m.row[k], zero); };
   const auto pair = [&](float a, int k, float b, int l) {
@@ -110,7 +110,7 @@ lanes::Rows TurnTimesFinite(const Turn& turn, const lanes::Rows& m) {
 // The turns about Z, then Y, then X, each before `start`, in registers. A
 // value that is not finite stays not finite through the shortened products,
 // so a finite result shows they held; otherwise the full products are formed.
-lanes::Rows TurnedZYX(const Turn (&turns)[3], const lanes::Rows& start) {
+[[gnu::always_inline]] inline lanes::Rows TurnedZYX(const Turn (&turns)[3], const lanes::Rows& start) {
   if (std::bit_cast<uint32_t>(ImageZero()) == 0u && ImageOne() == 1.0f) {
     lanes::Rows m = start;
     for (const Turn& turn : turns) m = TurnTimesFinite(turn, m);
@@ -131,28 +131,12 @@ void RotatePost(Axis axis, float angle) {
   StoreMatrix(Current(), Multiply(LoadMatrix(Current()), RotationMatrix(axis, angle)));
 }
 
-// x * r0 (rounded to single), then y * r1 and z * r2 fused in, over the
-// elements of rows r0 to r2 of c; element 3 is of no use.
-__m128 LocalOffset(__m128 p, const lanes::Rows& c) {
-  const __m128 sum = _mm_mul_ps(lanes::Splat<0>(p), c.row[0]);
-  return lanes::Fused(lanes::Splat<2>(p), c.row[2], lanes::Fused(lanes::Splat<1>(p), c.row[1], sum));
-}
+using lanes::LocalOffset;
+using lanes::MovedTranslation;
+using lanes::WithW;
 
-// The same over the current matrix's rows.
+// The local offset p over the current matrix's rows.
 __m128 LocalOffset(__m128 p) { return LocalOffset(p, lanes::LoadMatrixRecord(rex::GuestPtr<uint8_t>(Current()))); }
-
-// Elements 0 to 2 of xyz and element 3 of w.
-__m128 WithW(__m128 xyz, __m128 w) {
-  const __m128 mask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  return _mm_or_ps(_mm_and_ps(mask, xyz), _mm_andnot_ps(mask, w));
-}
-
-// Row 3 of c moved by the local offset p (w kept).
-__m128 MovedTranslation(const lanes::Rows& c, __m128 p, bool subtract) {
-  const __m128 d = LocalOffset(p, c);
-  const __m128 t = c.row[3];
-  return WithW(subtract ? _mm_sub_ps(t, d) : _mm_add_ps(t, d), t);
-}
 
 void MoveTranslation(float x, float y, float z, bool subtract) {
   uint8_t* current = rex::GuestPtr<uint8_t>(Current());
@@ -359,12 +343,6 @@ Float16 qvr1::core::MatrixInvertedOrtho(const Float16& m) { return MatrixOfRows(
 
 Float16 qvr1::core::MatrixOrthonormalized(const Float16& m) { return MatrixOfRows(Orthonormalized(RowsOf(m))); }
 
-Float16 qvr1::core::MatrixTranslated(const Float16& m, const Float4& d) {
-  lanes::Rows rows = RowsOf(m);
-  rows.row[3] = MovedTranslation(rows, _mm_setr_ps(d.x, d.y, d.z, 0.0f), false);
-  return MatrixOfRows(rows);
-}
-
 Float16 qvr1::core::MatrixScaled(const Float16& m, float x, float y, float z) {
   Float16 c = m;
   const float factor[3] = {x, y, z};
@@ -373,8 +351,6 @@ Float16 qvr1::core::MatrixScaled(const Float16& m, float x, float y, float z) {
   }
   return c;
 }
-
-Float16 qvr1::core::MatrixProduct(const Float16& a, const Float16& b) { return Multiply(a, b); }
 
 Float4 qvr1::core::MatrixTimesVector(const Float16& m, const Float4& v) {
   const __m128 p = _mm_loadu_ps(&v.x);

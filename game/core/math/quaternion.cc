@@ -1,7 +1,5 @@
 #include "game/core/math/quaternion.h"
 
-#include <bit>
-
 #include "game/core/constants.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_access.h"
@@ -32,20 +30,17 @@ namespace {
 // |q|^2 summed y, x, z, then w.
 float SquaredLength(const Float4& q) { return Fma(q.w, q.w, Fma(q.z, q.z, Fma(q.x, q.x, q.y * q.y))); }
 
+namespace lanes = qvr1::core::lanes;
+
+lanes::Rows RotationRows(const Float4& q, const Float4& row3) {
+  return lanes::QuatRotation(_mm_loadu_ps(&q.x), _mm_loadu_ps(&row3.x), kQuatMatrixScale, ImageZero(), ImageOne());
+}
+
 // The rotation of q with row3 as its row 3.
 Float16 RotationOf(const Float4& q, const Float4& row3) {
-  const float n = SquaredLength(q);
-  const float s = n > ImageZero() ? kQuatMatrixScale / n : ImageZero();
-  const float xs = q.x * s, ys = q.y * s, zs = q.z * s;
-  const float xx = q.x * xs, yy = q.y * ys, zz = q.z * zs;
-  const float xy = q.x * ys, xz = q.x * zs, yz = q.y * zs;
-  const float wx = xs * q.w, wy = ys * q.w, wz = zs * q.w;
-  const float one = ImageOne();
-  const float zero = ImageZero();
-  return {{one - (yy + zz), xy + wz, xz - wy, zero,  //
-           xy - wz, one - (xx + zz), yz + wx, zero,  //
-           xz + wy, yz - wx, one - (xx + yy), zero,  //
-           row3.x, row3.y, row3.z, row3.w}};
+  Float16 r;
+  lanes::StoreRows(r.m, RotationRows(q, row3));
+  return r;
 }
 
 // Row 3 of a rotation: the position's record, or the image's 0, 0, 0, 1 without one.
@@ -79,34 +74,9 @@ Float4 FromEuler(float a, float b, float c) {
           Fma(cb * cc, ca, (sc * sb) * sa)};
 }
 
-namespace lanes = qvr1::core::lanes;
-
-// The product R x c with R built from q and pos; element 15 of R counts as 1.
-// Rows 0 to 2: r[i][0] times row 0 in single precision, then rows 1 to 3
-// fused in; row 3 (with pos): row 3 plus r[3][0] to r[3][2] times rows 0 to
-// 2, each fused in. The rows are formed four elements at a time. R's column 3
-// is the image's zero; while it holds zeros, the last fused step of rows 0 to
-// 2 (the one by c's row 3) is taken as a single-precision product and sum:
-// the product is a zero or a NaN, whose sum with a single needs no rounding,
-// so rounding to double first changes nothing.
+// The product R x c with R built from q and pos.
 lanes::Rows Rotated(const lanes::Rows& c, const Float4& q, uint32_t pos) {
-  const Float16 r = RotationOf(q, pos);
-  const auto element = [&](int i, int k) { return _mm_set1_ps(r.m[4 * i + k]); };
-  const auto magnitude = [&](int k) { return std::bit_cast<uint32_t>(r.m[k]) & 0x7FFFFFFFu; };
-  const bool zero_column = (magnitude(3) | magnitude(7) | magnitude(11)) == 0u;
-  lanes::Rows out = c;
-  for (int i = 0; i < 3; ++i) {
-    __m128 sum = _mm_mul_ps(element(i, 0), c.row[0]);
-    for (int k = 1; k < 3; ++k) sum = lanes::Fused(element(i, k), c.row[k], sum);
-    const __m128 last = element(i, 3);
-    out.row[i] = zero_column ? _mm_add_ps(_mm_mul_ps(last, c.row[3]), sum) : lanes::Fused(last, c.row[3], sum);
-  }
-  if (pos != 0) {
-    __m128 sum = c.row[3];
-    for (int k = 0; k < 3; ++k) sum = lanes::Fused(element(3, k), c.row[k], sum);
-    out.row[3] = sum;
-  }
-  return out;
+  return lanes::TurnedBy(c, RotationRows(q, PositionRow(pos)), pos != 0);
 }
 
 // The current matrix turned by q and pos.

@@ -28,4 +28,9 @@ inline bool WalkProductRecordsWithChild(const uint8_t* const* rotations, const u
   return g_host_kernels.walk_with_child(rotations, offsets, count, out, child_out);
 }
 
+inline void TwoTurnsDifferenceRecords(const uint8_t* m, const uint8_t* p, const uint8_t* q, const uint8_t* r,
+                                      const uint8_t* t, float zero, float one, float* out) {
+  g_host_kernels.two_turns_difference(m, p, q, r, t, zero, one, out);
+}
+
 }  // namespace qvr1::core

@@ -35,6 +35,14 @@ bool WalkProductRecords(const uint8_t* const* rotations, const uint8_t* const* o
 template <KernelIsa>
 bool WalkProductRecordsWithChild(const uint8_t* const* rotations, const uint8_t* const* offsets, int count,
                                  uint8_t* out, uint8_t* child_out);
+// The direction record t through the rotation of the quaternion record q
+// and through the rotation record r, each in the frame of the matrix record m
+// moved to the local offset record p, the first minus the second (as
+// lanes::TwoTurnsDifference forms it with the quaternion scale and the zero
+// and one given), into four host floats at out.
+template <KernelIsa>
+void TwoTurnsDifferenceRecords(const uint8_t* m, const uint8_t* p, const uint8_t* q, const uint8_t* r, const uint8_t* t,
+                               float zero, float one, float* out);
 
 // One build's kernels. A call through the host's table is one indirect jump:
 // a test of the build at every call costs a taken branch more, a good part of
@@ -45,12 +53,13 @@ struct RecordKernelTable {
   decltype(&NlerpQuatRecords<KernelIsa::kBaseline>) nlerp;
   decltype(&WalkProductRecords<KernelIsa::kBaseline>) walk;
   decltype(&WalkProductRecordsWithChild<KernelIsa::kBaseline>) walk_with_child;
+  decltype(&TwoTurnsDifferenceRecords<KernelIsa::kBaseline>) two_turns_difference;
 };
 
 template <KernelIsa isa>
-inline constexpr RecordKernelTable kRecordKernels = {&MultiplyMatrixRecords<isa>, &TransformPointRecord<isa>,
-                                                     &NlerpQuatRecords<isa>, &WalkProductRecords<isa>,
-                                                     &WalkProductRecordsWithChild<isa>};
+inline constexpr RecordKernelTable kRecordKernels = {
+    &MultiplyMatrixRecords<isa>, &TransformPointRecord<isa>,        &NlerpQuatRecords<isa>,
+    &WalkProductRecords<isa>,    &WalkProductRecordsWithChild<isa>, &TwoTurnsDifferenceRecords<isa>};
 
 // Defined in record_kernels_baseline.cc: the kernels of g_host_kernel_isa's
 // build (the baseline build's until static initialisation has asked the

@@ -108,6 +108,26 @@ inline __m128 Fused(__m128 p, __m128 q, __m128 r) {
 #endif
 }
 
+// Elements 0 to 2 of xyz and element 3 of w.
+inline __m128 WithW(__m128 xyz, __m128 w) {
+  const __m128 mask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  return _mm_or_ps(_mm_and_ps(mask, xyz), _mm_andnot_ps(mask, w));
+}
+
+// x * r0 (rounded to single), then y * r1 and z * r2 fused in, over the
+// elements of rows r0 to r2 of c; element 3 is of no use.
+inline __m128 LocalOffset(__m128 p, const Rows& c) {
+  const __m128 sum = _mm_mul_ps(Splat<0>(p), c.row[0]);
+  return Fused(Splat<2>(p), c.row[2], Fused(Splat<1>(p), c.row[1], sum));
+}
+
+// Row 3 of c moved by the local offset p (w kept).
+inline __m128 MovedTranslation(const Rows& c, __m128 p, bool subtract) {
+  const __m128 d = LocalOffset(p, c);
+  const __m128 t = c.row[3];
+  return WithW(subtract ? _mm_sub_ps(t, d) : _mm_add_ps(t, d), t);
+}
+
 // The dot product of b and a summed as z, then w, y and x fused in: the z
 // product rounded to single, then each other product (exact in double) added
 // in double and the sum rounded to single.
@@ -404,6 +424,79 @@ inline __m128 TransformPoint(__m128 p, const Rows& m) {
   sum = Fused(Splat<1>(p), m.row[1], sum);
   return Fused(Splat<2>(p), m.row[2], sum);
 #endif
+}
+
+// p * q + r of singles formed in double precision and rounded once, then to single.
+inline float FusedSingle(float p, float q, float r) {
+  return static_cast<float>(static_cast<double>(p) * static_cast<double>(q) + static_cast<double>(r));
+}
+
+// The rotation of the quaternion q (x, y, z, w) with row3 as its row 3: with
+// s = scale / |q|^2 (|q|^2 summed y, x, z, then w, the last three fused in; s
+// the zero at length 0), xs = x * s, xx = x * xs, xy = x * ys, wx = xs * w and
+// so on, rows 0 to 2 are one - (yy + zz), xy + wz, xz - wy; xy - wz,
+// one - (xx + zz), yz + wx; xz + wy, yz - wx, one - (xx + yy), each with the
+// zero as element 3.
+inline Rows QuatRotation(__m128 q, __m128 row3, float scale, float zero, float one) {
+  float e[4];
+  _mm_storeu_ps(e, q);
+  const float x = e[0], y = e[1], z = e[2], w = e[3];
+  const float n = FusedSingle(w, w, FusedSingle(z, z, FusedSingle(x, x, y * y)));
+  const float s = n > zero ? scale / n : zero;
+  const float xs = x * s, ys = y * s, zs = z * s;
+  const float xx = x * xs, yy = y * ys, zz = z * zs;
+  const float xy = x * ys, xz = x * zs, yz = y * zs;
+  const float wx = xs * w, wy = ys * w, wz = zs * w;
+  return {{_mm_setr_ps(one - (yy + zz), xy + wz, xz - wy, zero), _mm_setr_ps(xy - wz, one - (xx + zz), yz + wx, zero),
+           _mm_setr_ps(xz + wy, yz - wx, one - (xx + yy), zero), row3}};
+}
+
+// The product r x c as the quaternion turns form it, r's element 15 counting
+// as 1: rows 0 to 2 r[i][0] times row 0 in single precision, then rows 1 to
+// 3 fused in; row 3 (with_row3) row 3 plus r[3][0] to r[3][2] times rows 0 to
+// 2, each fused in, else c's row 3. While r's column 3 holds zeros, the last
+// fused step of rows 0 to 2 (the one by c's row 3) is taken as a
+// single-precision product and sum: the product is a zero or a NaN, whose sum
+// with a single needs no rounding, so rounding to double first changes
+// nothing.
+inline Rows TurnedBy(const Rows& c, const Rows& r, bool with_row3) {
+  const __m128i column3 =
+      _mm_or_si128(_mm_or_si128(_mm_castps_si128(r.row[0]), _mm_castps_si128(r.row[1])), _mm_castps_si128(r.row[2]));
+  const bool zero_column =
+      (static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(column3, 0xFF))) & 0x7FFFFFFFu) == 0u;
+  Rows out = c;
+  for (int i = 0; i < 3; ++i) {
+    const __m128 a = r.row[i];
+    __m128 sum = _mm_mul_ps(Splat<0>(a), c.row[0]);
+    sum = Fused(Splat<1>(a), c.row[1], sum);
+    sum = Fused(Splat<2>(a), c.row[2], sum);
+    const __m128 last = Splat<3>(a);
+    out.row[i] = zero_column ? _mm_add_ps(_mm_mul_ps(last, c.row[3]), sum) : Fused(last, c.row[3], sum);
+  }
+  if (with_row3) {
+    const __m128 a = r.row[3];
+    __m128 sum = Fused(Splat<0>(a), c.row[0], c.row[3]);
+    sum = Fused(Splat<1>(a), c.row[1], sum);
+    out.row[3] = Fused(Splat<2>(a), c.row[2], sum);
+  }
+  return out;
+}
+
+// The direction t through the rotation of the quaternion q and through the
+// rotation record r, each in the frame m moved to the local offset p: t
+// through (q's rotation, as QuatRotation forms it with the scale, zero and
+// one given, turning the moved frame as TurnedBy does) minus t through (r
+// times the moved frame, its rows as RowTimes forms them), each taken as
+// LocalOffset; w that of t. Row 3 of r is of no use.
+inline __m128 TwoTurnsDifference(const Rows& m, __m128 p, __m128 q, const Rows& r, __m128 t, float scale, float zero,
+                                 float one) {
+  Rows moved = m;
+  moved.row[3] = MovedTranslation(m, p, false);
+  const Rows reference = QuatRotation(q, _mm_setr_ps(zero, zero, zero, one), scale, zero, one);
+  const __m128 a = LocalOffset(t, TurnedBy(moved, reference, false));
+  const Rows turned{{RowTimes(r.row[0], moved), RowTimes(r.row[1], moved), RowTimes(r.row[2], moved), moved.row[3]}};
+  const __m128 b = LocalOffset(t, turned);
+  return WithW(_mm_sub_ps(a, b), t);
 }
 
 // Whether the dot product of b and a as FusedDot rounds it is below a zero of

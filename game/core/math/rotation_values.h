@@ -63,17 +63,9 @@ Float16 MatrixTurnedXYZ(const Float16& m, const gf::SinCos& x, const gf::SinCos&
 Float16 MatrixInvertedOrtho(const Float16& m);
 // MatrixOrthonormalize of m.
 Float16 MatrixOrthonormalized(const Float16& m);
-// MatrixTranslate of m by d.
-Float16 MatrixTranslated(const Float16& m, const Float4& d);
 // MatrixScaleXYZ applied to m: rows 0 to 2 scaled by x, y and z.
 Float16 MatrixScaled(const Float16& m, float x, float y, float z);
-// a x b as MatrixMultiply forms it.
-Float16 MatrixProduct(const Float16& a, const Float16& b);
 // MatrixTransformVector of v through m.
 Float4 MatrixTimesVector(const Float16& m, const Float4& v);
-// Row `row` of m.
-inline Float4 RowOf(const Float16& m, int row) {
-  return {m.m[4 * row], m.m[4 * row + 1], m.m[4 * row + 2], m.m[4 * row + 3]};
-}
 
 }  // namespace qvr1::core

@@ -1,5 +1,6 @@
 // The lane kernels of the matrix product, the point transform, the
-// quaternion blend and the walk product (alone and with a child's) against the scalar definitions they replace, for the
+// quaternion blend, the walk product (alone and with a child's) and the
+// difference of a direction through two turns against the scalar definitions they replace, for the
 // baseline, the AVX and the AVX2/FMA build, on 100 000 random inputs each: ordinary values,
 // every special value (signed zeros, subnormals, infinities, NaN, huge values)
 // and raw bit patterns. Every output must match to the bit; a NaN result need
@@ -374,6 +375,75 @@ TEST_P(RecordKernelsTest, WalkProductKeepsTheSignsOfZerosAndReportsNonFiniteValu
       {"a NaN below row 0", {{nan_in_row_2}, {{1, 2, 3, 1}}}},
   };
   for (const auto& c : cases) WalkMatches(GetParam(), c.walk, c.name);
+}
+
+// A direction through a quaternion's rotation and through a rotation record,
+// each in a frame moved to an offset, by the scalar definitions: the frame's
+// row 3 moved by the offset (x * row 0, then y * row 1 and z * row 2 fused
+// in), the quaternion's rotation (scale 2, its column 3 zeros) times the
+// moved frame with every step after the first fused, the record times it as
+// the matrix product, the direction through each as the offset is taken; the
+// difference, w the direction's.
+Floats ReferenceTwoTurnsDifference(const Floats& m, const std::array<float, 4>& p, const std::array<float, 4>& q,
+                                   const Floats& r, const std::array<float, 4>& t) {
+  Floats moved = m;
+  for (int j = 0; j < 3; ++j) moved[12 + j] = m[12 + j] + Fma(p[2], m[8 + j], Fma(p[1], m[4 + j], p[0] * m[j]));
+  const float x = q[0], y = q[1], z = q[2], w = q[3];
+  const float n = Fma(w, w, Fma(z, z, Fma(x, x, y * y)));
+  const float s = n > 0.0f ? 2.0f / n : 0.0f;
+  const float xs = x * s, ys = y * s, zs = z * s;
+  const float xx = x * xs, yy = y * ys, zz = z * zs, xy = x * ys, xz = x * zs, yz = y * zs;
+  const float wx = xs * w, wy = ys * w, wz = zs * w;
+  const float rotation[12] = {1.0f - (yy + zz), xy + wz, xz - wy, 0.0f,    xy - wz,          1.0f - (xx + zz),
+                              yz + wx,          0.0f,    xz + wy, yz - wx, 1.0f - (xx + yy), 0.0f};
+  const Floats product = ReferenceMultiply(r, moved);
+  const auto through = [&](const auto& row) {
+    std::array<float, 3> out{};
+    for (int j = 0; j < 3; ++j) out[j] = Fma(t[2], row(2, j), Fma(t[1], row(1, j), t[0] * row(0, j)));
+    return out;
+  };
+  const std::array<float, 3> a = through([&](int i, int j) {
+    float sum = rotation[4 * i] * moved[j];
+    for (int k = 1; k < 4; ++k) sum = Fma(rotation[4 * i + k], moved[4 * k + j], sum);
+    return sum;
+  });
+  const std::array<float, 3> b = through([&](int i, int j) { return product[4 * i + j]; });
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2], t[3]};
+}
+
+// Half the cases draw a unit quaternion, a rigid frame and a rotation record
+// of a rigid layout from finite values, the rest any values.
+TEST_P(RecordKernelsTest, TwoTurnsDifferenceMatchesTheScalarDefinition) {
+  const KernelIsa isa = GetParam();
+  int drawn = 0;
+  std::array<float, 4> p{}, q{}, t{};
+  ExpectAllMatch(
+      4,
+      [&](Floats& m, Floats& r, float&) {
+        const bool any_value = ++drawn % 2 == 0;
+        for (float& x : m) x = Draw(any_value);
+        for (float& x : r) x = Draw(any_value);
+        for (int k = 0; k < 4; ++k) p[k] = Draw(any_value), q[k] = Draw(any_value), t[k] = Draw(any_value);
+        if (!any_value) {
+          const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+          if (length > 0.0f) {
+            for (float& x : q) x /= length;
+          }
+          for (Floats* frame : {&m, &r}) {
+            for (const int k : {3, 7, 11}) (*frame)[k] = 0.0f;
+            (*frame)[15] = 1.0f;
+          }
+        }
+      },
+      [&](const Floats& m, const Floats& r, float, float* out) {
+        const Record16 rm = Encode<16>(m.data()), rr = Encode<16>(r.data());
+        const Record4 rp = Encode<4>(p.data()), rq = Encode<4>(q.data()), rt = Encode<4>(t.data());
+        WithBuild(isa, [&](auto build) {
+          qvr1::core::TwoTurnsDifferenceRecords<build.value>(rm.data(), rp.data(), rq.data(), rr.data(), rt.data(),
+                                                             0.0f, 1.0f, out);
+        });
+      },
+      [&](const Floats& m, const Floats& r, float) { return ReferenceTwoTurnsDifference(m, p, q, r, t); });
 }
 
 // A fused step whose exact sum lies just off a point halfway between two
