@@ -228,15 +228,16 @@ inline std::vector<WalkStep> WalkTheShopsPurchase() {
   return steps;
 }
 
-// The ring's extra item opens game mode 5 on screen M's first page (page A):
+// The ring turned from item `from` to the extra item, which opens game mode 5
+// on screen M's first page (page A):
 // its title waits for START, which opens its menu; Y goes back to the title
 // and START opens the menu again, whose A opens page D. Once page D's opening
 // run has begun, START skips it, and then its steps for the mode's event,
 // which queues page B; its tally leads back to page A, whose Y on the title
 // leads to the top menu.
-inline std::vector<WalkStep> WalkScreenM() {
+inline std::vector<WalkStep> WalkScreenM(int from = 4) {
   using namespace std::chrono_literals;
-  std::vector<WalkStep> steps = WalkTheRing(4, 6);
+  std::vector<WalkStep> steps = WalkTheRing(from, 6);
   const std::vector<WalkStep> screen_m = {
       {"A on the extra item opens game mode 5", {"a"}, "scene flow: FlowM5ScreenM1Wait", 120s},
       {"page A's title waits for START", {}, "screen M: ScreenMPageAStateTitle", 120s},
