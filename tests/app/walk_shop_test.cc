@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rex/ui/frame_image.h"
@@ -147,17 +148,20 @@ bool WalkWatching(qvr1::testing::KeyWalk& walk, const std::vector<WalkStep>& ste
 }
 
 // From the program's next start, which loads the save, into the top menu,
-// whose ring stands on its first item, and on through screen M's pages; the
-// page's tally runs between the mode's event and the flow's taking of page B.
+// whose ring stands on its first item: left turns it to its last, the extra
+// item, and screen M's pages follow up to page B's series total, the last
+// picture watched. Page B's tally runs between the mode's event and the
+// flow's taking of page B.
 std::vector<WalkStep> WalkScreenMAfterTheSavesLoad() {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheSavesLoad();
   steps.push_back({"the load leads into the top menu", {}, "screen K: ScreenKMenuState", 180s});
-  std::vector<WalkStep> screen_m = qvr1::testing::WalkScreenM(0);
-  const auto event = std::find_if(screen_m.begin(), screen_m.end(),
+  steps.push_back({"left turns the ring to the extra item", {"left"}, "screen K: ScreenKMenuState", 60s});
+  const std::vector<WalkStep> pages = qvr1::testing::WalkScreenMPages();
+  const auto event = std::find_if(pages.begin(), pages.end(),
                                   [](const WalkStep& step) { return step.line == "scene flow: FlowM5EventWait"; });
-  screen_m.insert(event + 1, {{"page B counts the points earned", {}, "screen M: ScreenMPageBStateEarned", 120s},
-                              {"page B shows the series total", {}, "screen M: ScreenMPageBStateResult", 120s}});
-  steps.insert(steps.end(), screen_m.begin(), screen_m.end());
+  steps.insert(steps.end(), pages.begin(), event + 1);
+  steps.push_back({"page B counts the points earned", {}, "screen M: ScreenMPageBStateEarned", 120s});
+  steps.push_back({"page B shows the series total", {}, "screen M: ScreenMPageBStateResult", 120s});
   return steps;
 }
 
