@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libspdlog-dev libfmt-dev
   libsdl2-dev libimgui-dev libtomlplusplus-dev libmspack-dev libssl-dev
-  libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth xfonts-base xdotool fonts-dejavu-core
+  libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libx11-dev xvfb xauth xfonts-base xdotool fonts-dejavu-core
   llvm-14
   python3-numpy python3-mido libglm-dev libstb-dev
   sox ffmpeg libavcodec-dev libavutil-dev

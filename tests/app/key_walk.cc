@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "tests/app/hung_test_deadline.h"
 #include "tests/app/walk_binds.h"
+#include "tests/app/window_capture.h"
 #include "tests/support/game_data/game_data_fixture.h"
 #include "tests/support/host/program_link.h"
 
@@ -25,6 +27,9 @@ using namespace std::chrono_literals;
 constexpr auto kWindowLimit = 120s;  // the game window appears after the game data is mounted
 constexpr auto kEndLimit = 30s;
 constexpr auto kToolLimit = 30s;
+// A picture watch reads the window again after this, or once its line came.
+constexpr auto kPictureInterval = 50ms;
+constexpr const char* kWindowName = "qvr1";
 constexpr const char* kFlowPrefix = "scene flow: ";
 // A step's deadline is its longest time at the game's full rate of sixty frames
 // a second; the walk waits as long as the same frames take at one a second.
@@ -62,11 +67,15 @@ KeyWalk::KeyWalk(const std::function<void(const fs::path& game)>& adjust)
   BuildTestGameData(game_);
   if (adjust) adjust(game_);
   if (!display_.ok()) ADD_FAILURE() << display_.error();
-  Start();
+  Start(RunDrawing::kAsTheSuite);
 }
 
-void KeyWalk::Start() {
-  run_ = std::make_unique<ProgramRun>(program_, Arguments(log_file_, game_), display_.display(), folder_.path());
+void KeyWalk::Start(RunDrawing drawing) {
+  const std::vector<std::string> environment = drawing == RunDrawing::kThroughOpenGl
+                                                   ? std::vector<std::string>{"QVR1_NULL_GPU_BACKEND=0"}
+                                                   : std::vector<std::string>{};
+  run_ = std::make_unique<ProgramRun>(program_, Arguments(log_file_, game_), display_.display(), folder_.path(),
+                                      environment);
   at_ = 0;
   pressed_at_ = 0;
   errors_seen_ = 0;
@@ -74,10 +83,40 @@ void KeyWalk::Start() {
   ended_ = false;
 }
 
-void KeyWalk::Restart() {
+void KeyWalk::Restart(RunDrawing drawing) {
   End();
   log_file_ = folder_.path() / ("run_" + std::to_string(++runs_) + ".log");
-  Start();
+  Start(drawing);
+}
+
+bool KeyWalk::Watch(const PictureWatch& watch) {
+  const std::string gone = "] " + watch.gone + "\n";
+  rex::ui::FrameImage picture;
+  std::string failure;
+  while (failure.empty()) {
+    std::string error;
+    picture = CaptureWindow(display_.display(), kWindowName, &error);
+    if (picture.rgba.empty()) {
+      ADD_FAILURE() << "watching for " << watch.what << ": " << error;
+      return false;
+    }
+    if (watch.shows(picture)) return true;
+    if (run_->WaitForOutputAfter(at_, gone, kPictureInterval)) {
+      failure = "\"" + watch.gone + "\" came first";
+    } else if (Clock::now() > HungTestDeadline()) {
+      failure = "the test's time ran out";
+    }
+  }
+  std::string file = watch.what;
+  std::replace_if(
+      file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  const fs::path written = fs::path(QVR1_TEST_OUTPUT_DIR) / "walk_pictures" / (file + ".png");
+  fs::create_directories(written.parent_path());
+  EXPECT_TRUE(rex::ui::WritePng(picture, written.string())) << written;
+  ADD_FAILURE() << "the window did not show " << watch.what << ": " << failure << "; its last picture is " << written
+                << "\n"
+                << run_->output();
+  return false;
 }
 
 KeyWalk::~KeyWalk() {
@@ -119,8 +158,8 @@ bool KeyWalk::Press(const WalkStep& step, const std::string& button, Clock::time
     // window gets the focus and the pointer, and the X test extension's key
     // events then reach it as a person's keys do.
     ProgramRun focus(QVR1_XDOTOOL,
-                     {"search", "--sync", "--name", "^qvr1$", "windowfocus", "--sync", "%1", "mousemove", "--window",
-                      "%1", "8", "8"},
+                     {"search", "--sync", "--name", std::string("^") + kWindowName + "$", "windowfocus", "--sync", "%1",
+                      "mousemove", "--window", "%1", "8", "8"},
                      display_.display(), folder_.path());
     const std::optional<int> status = focus.WaitForExit(kWindowLimit);
     if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {

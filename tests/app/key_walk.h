@@ -10,6 +10,11 @@
 // never fires; the walk goes on once the game's pad read logged its press and
 // its release.
 //
+// A walk may also look at the window's picture (window_capture.h): a picture
+// watch reads it again and again until it shows what is looked for, and fails
+// once a line comes after which the picture can no longer show it, so that it
+// depends on the game's steps and not on how fast the frames come.
+//
 // The walk fails (as a test failure) on a step whose line does not come by its
 // deadline, naming the step and the last scene flow state: a safety net that
 // ends a hung walk, large enough for a game drawing one frame a second; on any line logged
@@ -25,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "rex/ui/frame_image.h"
 #include "tests/app/program_run.h"
 #include "tests/support/host/scoped_temp_dir.h"
 #include "tests/support/host/xvfb_display.h"
@@ -40,6 +46,21 @@ struct WalkStep {
   // frames a second; a walk outside the program waits as long as those frames
   // take at one a second, within the test's limit (hung_test_deadline.h).
   std::chrono::seconds deadline;
+};
+
+// What a walk looks for in the window's picture.
+struct PictureWatch {
+  std::string what;  // names what is looked for in a failure, and (letters and digits kept) the picture's file
+  // Asked of each picture read until it holds; it may keep what it saw in
+  // earlier pictures (a picture that differs from the first one lit).
+  std::function<bool(const rex::ui::FrameImage&)> shows;
+  std::string gone;  // a log message after which the picture can no longer show it
+};
+
+// Whether a run draws its frames.
+enum class RunDrawing {
+  kAsTheSuite,     // as the suite's environment says (the null GPU back end draws nothing)
+  kThroughOpenGl,  // every frame through OpenGL, on the rasteriser threads the suite gives
 };
 
 class KeyWalk {
@@ -63,7 +84,12 @@ class KeyWalk {
   // Ends the program (as End does) and starts it again on the same game data
   // and user data, as a player starting it a second time; its log goes to a
   // file of its own (run_2.log, ...), and the next steps walk the new run.
-  void Restart();
+  void Restart(RunDrawing drawing = RunDrawing::kAsTheSuite);
+  // Reads the window's picture from the last step's line on until the watch's
+  // `shows` holds: false (after a test failure naming the watch, with the last
+  // picture written to the suite's output folder) when its `gone` line came
+  // first, or a picture could not be read.
+  bool Watch(const PictureWatch& watch);
 
   const std::filesystem::path& game() const { return game_; }
   const std::filesystem::path& log_file() const { return log_file_; }
@@ -71,7 +97,7 @@ class KeyWalk {
   std::string output() { return run_->output(); }
 
  private:
-  void Start();
+  void Start(RunDrawing drawing);
   bool Press(const WalkStep& step, const std::string& button, std::chrono::steady_clock::time_point deadline);
   bool Xdotool(const std::vector<std::string>& arguments);
   // Waits for a line with the message up to the deadline: false (after a

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -15,7 +16,8 @@
 namespace qvr1::testing {
 
 ProgramRun::ProgramRun(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                       const std::string& display, const std::filesystem::path& folder) {
+                       const std::string& display, const std::filesystem::path& folder,
+                       const std::vector<std::string>& replaced) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
   std::vector<char*> argv;
@@ -24,13 +26,19 @@ ProgramRun::ProgramRun(const std::filesystem::path& program, const std::vector<s
   std::vector<std::string> copies = arguments;
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  // The environment with the display replaced, made before the fork: the child
-  // of a process with threads may only call async-signal-safe functions.
-  std::vector<std::string> environment;
+  // The environment with the display and the variables given replaced, made
+  // before the fork: the child of a process with threads may only call
+  // async-signal-safe functions.
+  std::vector<std::string> environment = replaced;
   if (!display.empty()) environment.push_back("DISPLAY=" + display);
+  const auto taken_over = [&](std::string_view entry) {
+    if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=")) return false;
+    const std::string_view name = entry.substr(0, entry.find('=') + 1);
+    return std::none_of(replaced.begin(), replaced.end(),
+                        [&](const std::string& replacement) { return replacement.starts_with(name); });
+  };
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=")) environment.emplace_back(text);
+    if (taken_over(*entry)) environment.emplace_back(*entry);
   }
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
@@ -85,7 +93,8 @@ bool ProgramRun::WaitForOutput(std::string_view text, std::chrono::seconds limit
   return output_.find(text) != std::string::npos;
 }
 
-std::optional<size_t> ProgramRun::WaitForOutputAfter(size_t from, std::string_view text, std::chrono::seconds limit) {
+std::optional<size_t> ProgramRun::WaitForOutputAfter(size_t from, std::string_view text,
+                                                     std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
   const auto found = [&] { return output_.find(text, from); };
   changed_.wait_for(lock, limit, [&] { return found() != std::string::npos || output_ended_; });

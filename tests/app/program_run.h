@@ -20,9 +20,12 @@ namespace qvr1::testing {
 
 class ProgramRun {
  public:
-  // The program gets the X display named, and no other display; none with an empty name.
+  // The program gets the X display named, and no other display; none with an
+  // empty name. Each "NAME=value" of `environment` replaces the variable the
+  // program would take over from this process.
   ProgramRun(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-             const std::string& display, const std::filesystem::path& folder);
+             const std::string& display, const std::filesystem::path& folder,
+             const std::vector<std::string>& environment = {});
   ~ProgramRun();  // a process still running is killed
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -31,7 +34,7 @@ class ProgramRun {
   bool WaitForOutput(std::string_view text, std::chrono::seconds limit);
   // The position just past the first `text` at or after position `from` of the
   // output, once it is there; nothing when the limit passed or the output ended first.
-  std::optional<size_t> WaitForOutputAfter(size_t from, std::string_view text, std::chrono::seconds limit);
+  std::optional<size_t> WaitForOutputAfter(size_t from, std::string_view text, std::chrono::milliseconds limit);
   void Signal(int signal_number);
   // The wait status once the process ended; nothing when it did not end within
   // the limit (it is then killed).

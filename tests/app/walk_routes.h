@@ -228,16 +228,15 @@ inline std::vector<WalkStep> WalkTheShopsPurchase() {
   return steps;
 }
 
-// The ring's extra item opens game mode 5 on screen M's first page (page A):
-// its title waits for START, which opens its menu; Y goes back to the title
-// and START opens the menu again, whose A opens page D. Once page D's opening
-// run has begun, START skips it, and then its steps for the mode's event,
-// which queues page B; its tally leads back to page A, whose Y on the title
-// leads to the top menu.
-inline std::vector<WalkStep> WalkScreenM() {
+// Game mode 5 from the top menu's ring standing on its extra item: A opens
+// screen M's first page (page A), whose title waits for START, which opens its
+// menu; Y goes back to the title and START opens the menu again, whose A opens
+// page D. Once page D's opening run has begun, START skips it, and then its
+// steps for the mode's event, which queues page B; its tally leads back to
+// page A, whose Y on the title leads to the top menu.
+inline std::vector<WalkStep> WalkScreenMPages() {
   using namespace std::chrono_literals;
-  std::vector<WalkStep> steps = WalkTheRing(4, 6);
-  const std::vector<WalkStep> screen_m = {
+  return {
       {"A on the extra item opens game mode 5", {"a"}, "scene flow: FlowM5ScreenM1Wait", 120s},
       {"page A's title waits for START", {}, "screen M: ScreenMPageAStateTitle", 120s},
       {"START opens page A's menu", {"start"}, "screen M: ScreenMPageAStateMenu", 60s},
@@ -252,7 +251,13 @@ inline std::vector<WalkStep> WalkScreenM() {
       {"Y on the title leaves for the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s},
       {"the top menu takes the keys once more", {}, "screen K: ScreenKMenuState", 120s},
   };
-  steps.insert(steps.end(), screen_m.begin(), screen_m.end());
+}
+
+// The ring's extra item reached from item 4 and game mode 5 walked through screen M's pages.
+inline std::vector<WalkStep> WalkScreenM() {
+  std::vector<WalkStep> steps = WalkTheRing(4, 6);
+  const std::vector<WalkStep> pages = WalkScreenMPages();
+  steps.insert(steps.end(), pages.begin(), pages.end());
   return steps;
 }
 

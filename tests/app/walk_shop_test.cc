@@ -2,26 +2,188 @@
 // game mode it opens: game mode 1's first chapter gives points and unlocks
 // fighter 21, which puts the shop's flagged prize on its last row; the player
 // buys it there, which adds the top menu's ring's extra item, game mode 5,
-// walked through screen M's pages and back to the top menu.
+// walked through screen M's pages and back to the top menu. The purchase is
+// saved: at the program's next start, which draws every frame, the save's
+// load brings the ring's extra item back, and screen M's pages show their
+// pictures where a player meets them: page D's panel flying off in its opening
+// run, the mode's event's card, and page B's tally with its labels and the
+// series total's panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+using qvr1::testing::PictureWatch;
 using qvr1::testing::WalkStep;
 
-TEST(WalkShopTest, PointsFromGameMode1BuyTheShopsFlaggedPrizeWhoseGameMode5RunsScreenMsPages) {
+// A box of the pages' 960 x 448 layout: its centre and size.
+struct LayoutBox {
+  float x, y, width, height;
+};
+
+// A rectangle of the window's pixels, its right and bottom edges past it.
+struct WindowRect {
+  int left, top, right, bottom;
+};
+
+// The box in the window: the layout's height fills the window's, its middle on the window's middle.
+WindowRect InWindow(const rex::ui::FrameImage& picture, const LayoutBox& box) {
+  constexpr float kLayoutWidth = 960.0f, kLayoutHeight = 448.0f;
+  const float scale = static_cast<float>(picture.height) / kLayoutHeight;
+  const float middle = static_cast<float>(picture.width) / 2.0f;
+  const auto x = [&](float at) {
+    return std::clamp(static_cast<int>(std::lround(middle + (at - kLayoutWidth / 2.0f) * scale)), 0, picture.width);
+  };
+  const auto y = [&](float at) { return std::clamp(static_cast<int>(std::lround(at * scale)), 0, picture.height); };
+  return {x(box.x - box.width / 2.0f), y(box.y - box.height / 2.0f), x(box.x + box.width / 2.0f),
+          y(box.y + box.height / 2.0f)};
+}
+
+// A pixel is lit when some channel reaches this: the pages' ground and fog are black.
+constexpr int kLit = 32;
+bool Lit(const rex::ui::FrameImage& picture, int x, int y) {
+  const uint8_t* p = picture.Pixel(x, y);
+  return std::max({p[0], p[1], p[2]}) >= kLit;
+}
+
+// The share of the rectangle's pixels that are lit.
+double LitShare(const rex::ui::FrameImage& picture, const WindowRect& rect) {
+  int lit = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) lit += Lit(picture, x, y) ? 1 : 0;
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(lit) / pixels : 0.0;
+}
+
+// The picture's boxes are lit: each but a little of its edges, which the scaling may leave out.
+constexpr double kBoxLit = 0.9;
+bool BoxesLit(const rex::ui::FrameImage& picture, std::span<const LayoutBox> boxes) {
+  return std::all_of(boxes.begin(), boxes.end(),
+                     [&](const LayoutBox& box) { return LitShare(picture, InWindow(picture, box)) >= kBoxLit; });
+}
+
+// The smallest rectangle holding every lit pixel; nothing when none is lit.
+std::optional<WindowRect> LitBounds(const rex::ui::FrameImage& picture) {
+  std::optional<WindowRect> bounds;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (!Lit(picture, x, y)) continue;
+      if (!bounds) bounds = WindowRect{x, y, x + 1, y + 1};
+      bounds = WindowRect{std::min(bounds->left, x), std::min(bounds->top, y), std::max(bounds->right, x + 1),
+                          std::max(bounds->bottom, y + 1)};
+    }
+  }
+  return bounds;
+}
+
+// Page D's opening run: its panel, a lit square on the window's middle, flies
+// off into the black fog, so that a later picture shows it smaller by this
+// many pixels at least.
+constexpr int kPanelFlown = 16;
+constexpr int kPanelSmallest = 32;
+constexpr int kPanelOffCentre = 4;
+PictureWatch PageDPanelFliesOff() {
+  return {"page D's panel flying off",
+          [first_width = std::optional<int>()](const rex::ui::FrameImage& picture) mutable {
+            const std::optional<WindowRect> panel = LitBounds(picture);
+            if (!panel) return false;
+            const int width = panel->right - panel->left, height = panel->bottom - panel->top;
+            const bool centred = std::abs(panel->left + panel->right - picture.width) <= 2 * kPanelOffCentre &&
+                                 std::abs(panel->top + panel->bottom - picture.height) <= 2 * kPanelOffCentre;
+            if (!centred || width < kPanelSmallest || std::abs(width - height) > kPanelOffCentre ||
+                LitShare(picture, *panel) < kBoxLit)
+              return false;
+            if (!first_width) first_width = width;
+            return width <= *first_width - kPanelFlown;
+          },
+          "screen M: ScreenMPageDStateIntroEnd"};
+}
+
+// The boxes of the test game data's pictures on the layout: the event's card;
+// page B's labels, and the series total's panel after them.
+constexpr LayoutBox kEventCard{480.0f, 224.0f, 480.0f, 200.0f};
+constexpr LayoutBox kEarnedLabel{330.0f, 170.0f, 260.0f, 40.0f};
+constexpr LayoutBox kTotalLabel{330.0f, 240.0f, 260.0f, 40.0f};
+constexpr LayoutBox kSeriesTotalPanel{480.0f, 235.0f, 440.0f, 150.0f};
+
+PictureWatch BoxesShown(std::string what, std::initializer_list<LayoutBox> boxes, std::string gone) {
+  return {
+      std::move(what),
+      [shown = std::vector<LayoutBox>(boxes)](const rex::ui::FrameImage& picture) { return BoxesLit(picture, shown); },
+      std::move(gone)};
+}
+
+// A watch that follows a step of the walk: its picture is looked for from that step's line on.
+struct WatchAfter {
+  std::string step;
+  PictureWatch watch;
+};
+
+// Walks the steps, each watch after the step it follows.
+bool WalkWatching(qvr1::testing::KeyWalk& walk, const std::vector<WalkStep>& steps,
+                  const std::vector<WatchAfter>& watches) {
+  for (const WalkStep& step : steps) {
+    if (!walk.Walk({&step, 1})) return false;
+    for (const WatchAfter& after : watches) {
+      if (after.step == step.what && !walk.Watch(after.watch)) return false;
+    }
+  }
+  return true;
+}
+
+// From the program's next start, which loads the save, into the top menu,
+// whose ring stands on its first item: left turns it to its last, the extra
+// item, and screen M's pages follow up to page B's series total, the last
+// picture watched. Page B's tally runs between the mode's event and the
+// flow's taking of page B.
+std::vector<WalkStep> WalkScreenMAfterTheSavesLoad() {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheSavesLoad();
+  steps.push_back({"the load leads into the top menu", {}, "screen K: ScreenKMenuState", 180s});
+  steps.push_back({"left turns the ring to the extra item", {"left"}, "screen K: ScreenKMenuState", 60s});
+  const std::vector<WalkStep> pages = qvr1::testing::WalkScreenMPages();
+  const auto event = std::find_if(pages.begin(), pages.end(),
+                                  [](const WalkStep& step) { return step.line == "scene flow: FlowM5EventWait"; });
+  steps.insert(steps.end(), pages.begin(), event + 1);
+  steps.push_back({"page B counts the points earned", {}, "screen M: ScreenMPageBStateEarned", 120s});
+  steps.push_back({"page B shows the series total", {}, "screen M: ScreenMPageBStateResult", 120s});
+  return steps;
+}
+
+TEST(WalkShopTest, PointsFromGameMode1BuyTheShopsFlaggedPrizeWhoseGameMode5RunsScreenMsPagesSavedAndShown) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   for (const std::vector<WalkStep>& part :
        {qvr1::testing::WalkMode1FirstChapter(), qvr1::testing::WalkTheShopsPurchase(), qvr1::testing::WalkScreenM()}) {
     steps.insert(steps.end(), part.begin(), part.end());
   }
   qvr1::testing::KeyWalk walk;
-  walk.Walk(steps);
+  if (!walk.Walk(steps)) return;
+  walk.Restart(qvr1::testing::RunDrawing::kThroughOpenGl);
+  WalkWatching(walk, WalkScreenMAfterTheSavesLoad(),
+               {
+                   {"page D's opening run begins", PageDPanelFliesOff()},
+                   {"START skips page D's steps for the mode's event",
+                    BoxesShown("the mode's event's card", {kEventCard}, "scene flow: FlowM5EventDone")},
+                   {"page B counts the points earned",
+                    BoxesShown("page B's labels", {kEarnedLabel, kTotalLabel}, "screen M: ScreenMPageBStateResult")},
+                   {"page B shows the series total",
+                    BoxesShown("page B's series total", {kSeriesTotalPanel}, "screen M: ScreenMPageBStateWait")},
+               });
 }
 
 }  // namespace
