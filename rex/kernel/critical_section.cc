@@ -33,7 +33,7 @@ void InitializeCriticalSection(uint32_t record, uint32_t spin_count) {
 
 bool TryEnterCriticalSection(uint32_t record) {
   CriticalSectionRecord& section = CriticalSectionAt(record);
-  const uint32_t me = ToGuestBits(CurrentThreadId());
+  const uint32_t me = CurrentOwnerBits();
   if (detail::ReEnter(section, me)) return true;
   if (uint32_t state; !detail::TryTake(section, state)) return false;
   detail::TakeOwnership(section, me);
@@ -41,8 +41,7 @@ bool TryEnterCriticalSection(uint32_t record) {
 }
 
 bool OwnsCriticalSection(uint32_t record) {
-  return detail::Word(CriticalSectionAt(record).owner_thread).load(std::memory_order_relaxed) ==
-         ToGuestBits(CurrentThreadId());
+  return detail::Word(CriticalSectionAt(record).owner_thread).load(std::memory_order_relaxed) == CurrentOwnerBits();
 }
 
 }  // namespace rex::kernel
