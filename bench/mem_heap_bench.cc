@@ -13,17 +13,28 @@
 // when it is freed; the heap's count of allocations must end at the live
 // blocks'.
 //
-// On the 16 B - 4 KB traces the heap trails malloc (15-core Zen 3, pinned,
-// load 60 to 80: 1.1x to 1.8x at 1k live blocks, 1.7x at 100k, 1.0x at 1M).
-// At 1k live blocks a third of the heap's time is its lock: entering and
-// leaving are one locked instruction each, and the leave's exchange waits for
-// every store of the operation, where small requests reach malloc's
-// per-thread cache, which takes no lock. At 100k blocks (some 70 MB) the
-// operations miss the caches: a release merges with its physical neighbours
-// and every link touches the blocks beside it in its list, three to five
-// blocks an operation, where malloc's cache touches the block alone. Both
-// follow from the heap's placement (which block each request gets, the model
-// of mem_heap_trace_test.cc), which a cache in front of the heap would change.
+// On the 16 B - 4 KB traces the heap trails malloc. 15-core Zen 3 under KVM,
+// pinned to one core, load 22 to 37, three interleaved runs: 1.11x to 1.35x at
+// 1k live blocks (33.5 to 40.8 ns an operation), 1.16x to 1.68x at 100k, 1.07x
+// to 1.25x at 1M; 1.04x to 1.20x on the 16 B - 64 KB trace. The timed loop of
+// the 1k trace alone, ten runs at load 36: the heap 31.3 ns (median 32.1),
+// malloc 22.1 (22.3). What bounds the rest there:
+// - The lock, a sixth: without any lock the loop ran 27.1 ns (28.4). Entering
+//   is a locked compare-exchange, which waits until every store of the
+//   operation before has reached the cache; a release by a plain store in place
+//   of the leave's exchange left the time as it was (at 1M live blocks too), as
+//   the next entry waits for those stores instead.
+// - The work of the placement (which block each request gets, the model of
+//   mem_heap_trace_test.cc): a release and an allocation run 411 instructions
+//   (callgrind) against malloc's 225 and miss the 32 KB L1 13% more often
+//   (cachegrind). The first block of the chosen list is split and the rest
+//   linked into its list, a release merges with its free neighbours, and every
+//   link writes the list neighbours of the block, blocks far apart, where
+//   malloc's per-thread cache pushes and pops the block alone.
+// At 1M live blocks (some 750 MB) it is the page walks: the heap's region on
+// huge pages brought the loop from 332-376 to 266-272 ns (malloc 262 on small
+// pages, 172 on huge ones). A cache in front of the heap would change its
+// placement.
 #include <benchmark/benchmark.h>
 
 #include "bench/times_reporter.h"

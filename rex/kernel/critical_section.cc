@@ -7,8 +7,8 @@ namespace detail {
 
 void BadRecord(uint32_t record) { Fatal("critical section at 0x{:08X} is not a 4-byte aligned record", record); }
 
-void LeftWithoutOwning(uint32_t record, uint32_t thread, uint32_t owner) {
-  Fatal("thread {} left critical section 0x{:08X}, which thread {} holds", thread, record, owner);
+void LeftWithoutOwning(const CriticalSectionRecord& section, uint32_t thread, uint32_t owner) {
+  Fatal("thread {} left critical section 0x{:08X}, which thread {} holds", thread, GuestAddressOf(&section), owner);
 }
 
 void WaitForLock(CriticalSectionRecord& section, uint32_t state) {
@@ -25,15 +25,15 @@ void WakeWaiter(CriticalSectionRecord& section) { Word(section.lock_word).notify
 }  // namespace detail
 
 void InitializeCriticalSection(uint32_t record, uint32_t spin_count) {
-  CriticalSectionRecord& section = detail::RecordAt(record);
+  CriticalSectionRecord& section = CriticalSectionAt(record);
   section = CriticalSectionRecord{};
   section.initialised = 1;
   section.spin_count = spin_count;
 }
 
 bool TryEnterCriticalSection(uint32_t record) {
-  CriticalSectionRecord& section = detail::RecordAt(record);
-  const uint32_t me = ToGuestBits(CurrentThreadId());
+  CriticalSectionRecord& section = CriticalSectionAt(record);
+  const uint32_t me = CurrentOwnerBits();
   if (detail::ReEnter(section, me)) return true;
   if (uint32_t state; !detail::TryTake(section, state)) return false;
   detail::TakeOwnership(section, me);
@@ -41,8 +41,7 @@ bool TryEnterCriticalSection(uint32_t record) {
 }
 
 bool OwnsCriticalSection(uint32_t record) {
-  return detail::Word(detail::RecordAt(record).owner_thread).load(std::memory_order_relaxed) ==
-         ToGuestBits(CurrentThreadId());
+  return detail::Word(CriticalSectionAt(record).owner_thread).load(std::memory_order_relaxed) == CurrentOwnerBits();
 }
 
 }  // namespace rex::kernel

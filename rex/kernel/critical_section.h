@@ -45,16 +45,10 @@ inline constexpr uint32_t kHeld = ToGuestBits<uint32_t>(1);
 inline constexpr uint32_t kContended = ToGuestBits<uint32_t>(2);
 
 [[noreturn]] void BadRecord(uint32_t record);
-[[noreturn]] void LeftWithoutOwning(uint32_t record, uint32_t thread, uint32_t owner);
+[[noreturn]] void LeftWithoutOwning(const CriticalSectionRecord& section, uint32_t thread, uint32_t owner);
 // Waits for a held lock after a failed attempt that found it in `state`.
 void WaitForLock(CriticalSectionRecord& section, uint32_t state);
 void WakeWaiter(CriticalSectionRecord& section);
-
-inline CriticalSectionRecord& RecordAt(uint32_t record) {
-  if (record == 0 || (record & 3) != 0) [[unlikely]]
-    BadRecord(record);
-  return *GuestPtr<CriticalSectionRecord>(record);
-}
 
 // A word of the record as an atomic host word in guest byte order.
 inline std::atomic_ref<uint32_t> Word(be<uint32_t>& field) {
@@ -81,15 +75,25 @@ inline void TakeOwnership(CriticalSectionRecord& section, uint32_t me) {
 
 }  // namespace detail
 
+// The record at a guest address, which must be a non-zero multiple of 4.
+inline CriticalSectionRecord& CriticalSectionAt(uint32_t record) {
+  if (record == 0 || (record & 3) != 0) [[unlikely]]
+    detail::BadRecord(record);
+  return *GuestPtr<CriticalSectionRecord>(record);
+}
+
 // The record's guest address must be a multiple of 4.
 void InitializeCriticalSection(uint32_t record, uint32_t spin_count = 0);
 bool TryEnterCriticalSection(uint32_t record);
 // Whether the calling thread holds the section.
 bool OwnsCriticalSection(uint32_t record);
 
-[[gnu::always_inline]] inline void EnterCriticalSection(uint32_t record) {
-  CriticalSectionRecord& section = detail::RecordAt(record);
-  const uint32_t me = ToGuestBits(CurrentThreadId());
+// The calling thread's id as a record holds it, for the forms below.
+inline uint32_t CurrentOwnerBits() { return ToGuestBits(CurrentThreadId()); }
+
+// Entering and leaving a record already found, by a thread whose id
+// (CurrentOwnerBits()) the caller has read once for both.
+[[gnu::always_inline]] inline void EnterCriticalSection(CriticalSectionRecord& section, uint32_t me) {
   if (detail::ReEnter(section, me)) return;
   if (uint32_t state; !detail::TryTake(section, state)) [[unlikely]]
     detail::WaitForLock(section, state);
@@ -97,13 +101,11 @@ bool OwnsCriticalSection(uint32_t record);
 }
 
 // Leaving a section the calling thread does not hold is a fatal error.
-[[gnu::always_inline]] inline void LeaveCriticalSection(uint32_t record) {
-  CriticalSectionRecord& section = detail::RecordAt(record);
-  const uint32_t me = ToGuestBits(CurrentThreadId());
+[[gnu::always_inline]] inline void LeaveCriticalSection(CriticalSectionRecord& section, uint32_t me) {
   auto owner = detail::Word(section.owner_thread);
   const uint32_t owner_bits = owner.load(std::memory_order_relaxed);
   if (owner_bits != me) [[unlikely]]
-    detail::LeftWithoutOwning(record, FromGuestBits<uint32_t>(me), FromGuestBits<uint32_t>(owner_bits));
+    detail::LeftWithoutOwning(section, FromGuestBits<uint32_t>(me), FromGuestBits<uint32_t>(owner_bits));
   if (section.recursion_count.raw() != ToGuestBits<uint32_t>(1)) {
     section.recursion_count -= 1;
     return;
@@ -114,6 +116,14 @@ bool OwnsCriticalSection(uint32_t record);
       [[unlikely]] {
     detail::WakeWaiter(section);
   }
+}
+
+[[gnu::always_inline]] inline void EnterCriticalSection(uint32_t record) {
+  EnterCriticalSection(CriticalSectionAt(record), CurrentOwnerBits());
+}
+
+[[gnu::always_inline]] inline void LeaveCriticalSection(uint32_t record) {
+  LeaveCriticalSection(CriticalSectionAt(record), CurrentOwnerBits());
 }
 
 }  // namespace rex::kernel

@@ -21,7 +21,12 @@ constexpr uint32_t kAllocationHeaderSize = sizeof(MemAllocationHeader);
 constexpr uint32_t kBlockHeaderSize = sizeof(MemFreeNode);
 constexpr uint32_t kMinimumBlock = 32;
 
-uint32_t ClassOf(uint32_t size) { return 31 - static_cast<uint32_t>(std::countl_zero(size)); }
+// The leading zeros of a word known not to be 0: a bit scan alone, where
+// std::countl_zero also tests for 0 on hosts without a leading-zero count.
+uint32_t LeadingZeros(uint32_t nonzero) { return static_cast<uint32_t>(__builtin_clz(nonzero)); }
+
+// Every size given is at least kMinimumBlock.
+uint32_t ClassOf(uint32_t size) { return 31 - LeadingZeros(size); }
 uint32_t ListOf(uint32_t size, uint32_t size_class) { return (size >> (size_class - 5)) - 32; }
 constexpr uint32_t Bit(uint32_t index) { return 0x80000000u >> index; }
 
@@ -57,8 +62,14 @@ class HeapView {
            offsetof(MemSizeClass, lists) + index.list * sizeof(MemFreeNode);
   }
 
-  void Lock() const { rex::kernel::EnterCriticalSection(address_ + offsetof(MemHeap, lock)); }
-  void Unlock() const { rex::kernel::LeaveCriticalSection(address_ + offsetof(MemHeap, lock)); }
+  // Enters the heap's lock and returns the calling thread's id, which the
+  // leave takes again rather than reading it anew.
+  uint32_t Lock() const {
+    const uint32_t me = rex::kernel::CurrentOwnerBits();
+    rex::kernel::EnterCriticalSection(rex::kernel::CriticalSectionAt(address_ + offsetof(MemHeap, lock)), me);
+    return me;
+  }
+  void Unlock(uint32_t me) const { rex::kernel::LeaveCriticalSection(heap_.lock, me); }
 
   // Puts a free block of a known size at the front of its list and marks it as
   // the free predecessor of the block after it. No word of the block is read,
@@ -116,13 +127,14 @@ class HeapView {
     const ListIndex wanted(rounded);
     const uint32_t lists = heap_.classes[wanted.size_class].list_bitmap & (0xFFFFFFFFu >> wanted.list);
     if (lists != 0) {
-      found = ListIndex(wanted.size_class, std::countl_zero(lists));
+      found = ListIndex(wanted.size_class, LeadingZeros(lists));
     } else {
       const uint32_t classes =
           wanted.size_class == 31 ? 0 : heap_.class_bitmap & (0xFFFFFFFFu >> (wanted.size_class + 1));
       if (classes == 0) return 0;
-      const uint32_t c = std::countl_zero(classes);
-      found = ListIndex(c, std::countl_zero(static_cast<uint32_t>(heap_.classes[c].list_bitmap)));
+      // A class whose bit is set has a non-empty list.
+      const uint32_t c = LeadingZeros(classes);
+      found = ListIndex(c, LeadingZeros(heap_.classes[c].list_bitmap));
     }
     return heap_.classes[found.size_class].lists[found.list].next;
   }
@@ -177,7 +189,8 @@ class HeapView {
 
   // The allocation proper; the caller holds the heap's lock.
   [[gnu::always_inline]] uint32_t Allocate(uint32_t size, uint32_t need, uint32_t alignment) const {
-    if (uint64_t{heap_.size} < uint64_t{heap_.bytes_in_use} + need) return 0;
+    const uint32_t in_use = heap_.bytes_in_use;
+    if (uint64_t{heap_.size} < uint64_t{in_use} + need) return 0;
     uint32_t block_size = 0;
     const uint32_t payload = AllocBlock(need, block_size);
     if (payload == 0) return 0;
@@ -190,7 +203,7 @@ class HeapView {
     header.block_size = block_size;
     header.requested_size = size;
     heap_.allocation_count += 1;
-    heap_.bytes_in_use += block_size;
+    heap_.bytes_in_use = in_use + block_size;
     return pointer;
   }
 
@@ -286,16 +299,16 @@ void MemHeapReleaseBlock(uint32_t control, uint32_t payload) {
   if (payload != 0) HeapView::OfControl(control).ReleaseBlock(payload);
 }
 
-void MemHeapLock(uint32_t heap) { HeapView(heap).Lock(); }
-void MemHeapUnlock(uint32_t heap) { HeapView(heap).Unlock(); }
+void MemHeapLock(uint32_t heap) { rex::kernel::EnterCriticalSection(heap + offsetof(MemHeap, lock)); }
+void MemHeapUnlock(uint32_t heap) { rex::kernel::LeaveCriticalSection(heap + offsetof(MemHeap, lock)); }
 
 uint32_t MemHeapAllocAligned(uint32_t heap, uint32_t size, uint32_t alignment) {
   const uint32_t need = NeedOf(size, alignment);
   if (need == 0) return 0;
   const HeapView view(heap);
-  view.Lock();
+  const uint32_t me = view.Lock();
   const uint32_t pointer = view.Allocate(size, need, alignment);
-  view.Unlock();
+  view.Unlock(me);
   return pointer;
 }
 
@@ -309,11 +322,11 @@ void MemHeapCallOutOfMemory(uint32_t heap) {
 uint32_t MemHeapAlloc(uint32_t heap, uint32_t size, uint32_t alignment) {
   const uint32_t need = NeedOf(size, alignment);
   const HeapView view(heap);
-  view.Lock();
+  const uint32_t me = view.Lock();
   const uint32_t result = need == 0 ? 0 : view.Allocate(size, need, alignment);
   if (result != 0 && *gMemDebugFill != 0) FillWithPattern(result, size, alignment);
   if (result == 0 && size != 0) MemHeapCallOutOfMemory(heap);
-  view.Unlock();
+  view.Unlock(me);
   return result;
 }
 
@@ -327,11 +340,11 @@ void MemHeapFree(uint32_t pointer) {
   const uint32_t block_size = header.block_size;
   __builtin_prefetch(rex::GuestPtr(payload - kBlockHeaderSize + block_size));
   const HeapView view(header.heap);
-  view.Lock();
+  const uint32_t me = view.Lock();
   view.ReleaseBlock(payload);
   view.heap().bytes_in_use -= block_size;
   view.heap().allocation_count -= 1;
-  view.Unlock();
+  view.Unlock(me);
 }
 
 uint32_t MemHeapConstruct(uint32_t heap_address) {

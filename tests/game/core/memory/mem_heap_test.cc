@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
@@ -192,6 +195,58 @@ TEST_F(MemHeapTest, RegionsBelow48BytesAddNoBlock) {
   MemHeapConstruct(heap());
   MemGlobalHeapCreate(region.address() + 8, 48 + 8, 0);
   EXPECT_EQ(ListedBlocks(), (std::vector<FreeBlock>{{region.address() + 16, 32}}));
+}
+
+// Host threads allocating and freeing at once: each stamps the first and last
+// word of its blocks and checks them before it frees, so a lost exclusion shows
+// as a block handed out twice, a changed stamp or lists that no longer end as
+// the one free block of the region.
+TEST_F(MemHeapTest, HostThreadsAllocatingAtOnceKeepTheirBlocksAndTheLists) {
+  GuestRegion region(kRegionSize);
+  MemGlobalHeapCreate(region.address(), kRegionSize, 0);
+  constexpr uint32_t kThreads = 4;
+  constexpr int kSteps = 20000;
+  constexpr uint32_t kHeld = 16;
+  std::atomic<int> faults{0};
+  const auto run = [&faults](uint32_t thread) {
+    std::mt19937 random(thread);
+    struct Held {
+      uint32_t pointer = 0, size = 0;
+    };
+    std::array<Held, kHeld> held{};
+    const auto stamp = [thread](uint32_t pointer) { return pointer ^ (thread * 0x9E3779B1u); };
+    const auto give_back = [&](const Held& block) {
+      if (rex::Load<uint32_t>(block.pointer) != stamp(block.pointer) ||
+          rex::Load<uint32_t>(block.pointer + block.size - 4) != stamp(block.pointer)) {
+        ++faults;
+      }
+      MemHeapFree(block.pointer);
+    };
+    for (int step = 0; step < kSteps; ++step) {
+      Held& block = held[random() % kHeld];
+      if (block.pointer != 0) give_back(block);
+      block.size = 4 * (1 + random() % 256);
+      block.pointer = MemAlloc(block.size);
+      if (block.pointer == 0) {
+        ++faults;
+        continue;
+      }
+      rex::Store<uint32_t>(block.pointer, stamp(block.pointer));
+      rex::Store<uint32_t>(block.pointer + block.size - 4, stamp(block.pointer));
+    }
+    for (const Held& block : held) {
+      if (block.pointer != 0) give_back(block);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (uint32_t thread = 1; thread <= kThreads; ++thread) threads.emplace_back(run, thread);
+  for (std::thread& thread : threads) thread.join();
+
+  EXPECT_EQ(faults.load(), 0);
+  EXPECT_EQ(gGlobalHeap->allocation_count, 0u);
+  EXPECT_EQ(gGlobalHeap->bytes_in_use, 0u);
+  EXPECT_EQ(ListedBlocks(), (std::vector<FreeBlock>{{region.address(), kRegionSize - 16}}));
+  EXPECT_EQ(gGlobalHeap->lock.lock_word, 0u);
 }
 
 TEST_F(MemHeapTest, DebugFillWritesThePatternOverTheRoundedSize) {
