@@ -60,8 +60,9 @@ bool GlBackend::Init(std::string* error) {
   }
   if (clip_control_) gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   state_ = std::make_unique<GlStateShadow>(gl_);
-  resources_ = std::make_unique<GlResources>(gl_, *state_, problems_, clip_control_, MaxAnisotropy(), DrawScale(),
-                                             FrameSamples());
+  const uint32_t samples = FrameSamples();
+  resources_ = std::make_unique<GlResources>(gl_, *state_, problems_, clip_control_, MaxAnisotropy(samples),
+                                             DrawScale(), samples);
   buffers_ = std::make_unique<GlStaticBuffers>(gl_, *state_, problems_);
   programs_ = std::make_unique<GlPrograms>(gl_, *state_, clip_control_);
   if (!programs_->Init(error)) return false;
@@ -92,7 +93,7 @@ bool GlBackend::Init(std::string* error) {
   return true;
 }
 
-float GlBackend::MaxAnisotropy() {
+float GlBackend::MaxAnisotropy(uint32_t frame_samples) {
   GLint major = 0, minor = 0;
   gl_.GetIntegerv(GL_MAJOR_VERSION, &major);
   gl_.GetIntegerv(GL_MINOR_VERSION, &minor);
@@ -109,7 +110,17 @@ float GlBackend::MaxAnisotropy() {
   }
   GLfloat driver_most = 1.0f;
   gl_.GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &driver_most);
-  return MaxAnisotropyOf(setting, driver_most);
+  const float most = MaxAnisotropyOf(setting, driver_most);
+  const auto* renderer = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+  if (most > 1.0f && frame_samples > 1 && renderer != nullptr && AnisotropyStallsMultisampledFrames(renderer)) {
+    rex::log::Get("gpu").warn(
+        "anisotropic filtering is left off while the frame is multisampled on {}: its filter's work grows with each "
+        "pixel's footprint, and a face seen edge on can hold a frame for seconds; textures are filtered as with the "
+        "setting Off (turn MSAA 2x off to have it)",
+        renderer);
+    return 1.0f;
+  }
+  return most;
 }
 
 uint32_t GlBackend::DrawScale() {

@@ -120,8 +120,9 @@ class GlBackend final : public GpuBackend {
   };
 
   // Set-up and releases (gl_backend.cc).
-  // The anisotropy anisotropic samplers take: the video setting's within the driver's most.
-  float MaxAnisotropy();
+  // The anisotropy anisotropic samplers take: the video setting's within the driver's most, and none
+  // (1) in a frame of `frame_samples` above 1 on a driver whose filter stalls multisampled frames.
+  float MaxAnisotropy(uint32_t frame_samples);
   // The internal resolution scale: host pixels per guest pixel of every surface, in each direction.
   static uint32_t DrawScale();
   // The samples of the frame's surfaces: 2 with the multisampling setting on, else 1.

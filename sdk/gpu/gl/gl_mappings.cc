@@ -171,6 +171,10 @@ float MaxAnisotropyOf(int32_t setting, float driver_most) {
   return std::min(static_cast<float>(1u << (std::min(setting, 5) - 1)), most);
 }
 
+bool AnisotropyStallsMultisampledFrames(std::string_view renderer) {
+  return renderer.find("llvmpipe") != std::string_view::npos;
+}
+
 GlSamplerKey SamplerKeyOf(uint32_t word0, uint32_t word3, uint32_t word4, bool mirror_once) {
   const auto wrap = [&](uint32_t shift) -> GLint {
     switch ((word0 >> shift) & 7) {

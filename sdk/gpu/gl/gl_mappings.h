@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "sdk/gpu/gpu_objects.h"
@@ -79,6 +80,17 @@ GlSamplerKey WithVideoAnisotropy(GlSamplerKey key, uint32_t levels);
 // auto: the driver's most; 0 off; 1-5: 1x, 2x, 4x, 8x, 16x), never above the
 // driver's most (1 when the driver has no anisotropic filtering).
 float MaxAnisotropyOf(int32_t setting, float driver_most);
+
+// Whether the driver named by GL_RENDERER leaves anisotropic filtering out of
+// multisampled frames. llvmpipe's anisotropic filter reads texels along the
+// whole of a pixel's footprint at the level its short axis picks, whatever the
+// most anisotropy asked (2x and 16x cost alike). The texture coordinates of a
+// face seen edge on, a sliver on the picture, span thousands of texels within
+// each 2x2 quad it shades, and one such draw holds the frame for seconds.
+// Multisampled, a sliver is shaded wherever it covers one of the two samples of
+// a pixel; single-sampled only where it holds a pixel centre, which the
+// battles' cameras were not seen to meet.
+bool AnisotropyStallsMultisampledFrames(std::string_view renderer);
 
 // How a guest texture format is kept on the host.
 struct GlTextureFormat {

@@ -201,6 +201,14 @@ TEST(GlSamplerKey, TheAnisotropySettingDoublesPerStepWithinTheDriversMost) {
   }
 }
 
+TEST(GlSamplerKey, OnlyTheSoftwareRasteriserLeavesAnisotropyOutOfMultisampledFrames) {
+  EXPECT_TRUE(AnisotropyStallsMultisampledFrames("llvmpipe (LLVM 15.0.6, 256 bits)"));
+  for (const char* renderer : {"softpipe", "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)",
+                               "Mesa Intel(R) UHD Graphics 630 (CFL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2", ""}) {
+    EXPECT_FALSE(AnisotropyStallsMultisampledFrames(renderer)) << renderer;
+  }
+}
+
 TEST(GlTextureFormat, FormatWordsMapToHostFormatsAndSwizzles) {
   struct Case {
     uint32_t format;

@@ -8,7 +8,8 @@
 // the near floor's checker, magnified. A texture of one level, as the test
 // stage's textures were, shows the same picture either way: the setting
 // needs the texture's levels, and the game's sampler words alone never ask
-// for anisotropy.
+// for anisotropy. On the software rasteriser a multisampled frame takes no
+// anisotropy: its filter's work there has no bound.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/game/platform/platform_fixture.h"
 #include "tests/support/gl/gl_context.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 
@@ -65,10 +67,12 @@ class GlGrazingPlaneTest : public qvr1::testing::PlatformTest, public ::testing:
     PlatformTest::SetUp();
     RegisterHostPrograms();
     saved_setting_ = FLAGS_anisotropic_override_storage_();
+    saved_multisampling_ = FLAGS_native_2x_msaa_storage_();
   }
   void TearDown() override {
     gpu::GpuInstallBackend(nullptr);
     FLAGS_anisotropic_override_storage_() = saved_setting_;
+    FLAGS_native_2x_msaa_storage_() = saved_multisampling_;
     PlatformTest::TearDown();
   }
 
@@ -153,6 +157,7 @@ class GlGrazingPlaneTest : public qvr1::testing::PlatformTest, public ::testing:
   }
 
   int32_t saved_setting_ = 0;
+  bool saved_multisampling_ = false;
 };
 
 // The pixels of rows [from, to) whose red differs between the two pictures, and how far the second's lie from
@@ -191,6 +196,19 @@ TEST_P(GlGrazingPlaneTest, SixteenTimesAnisotropySmoothsTheFarFloorOfATextureWit
   EXPECT_GT(near.spread_second, near.spread_first * 0.6) << "16x keeps the near floor's checker";
   EXPECT_EQ(DrawFloor(1, kAnisotropyOff).rgba, off.rgba) << "Off samples level 0 only, as the game does";
   EXPECT_EQ(DrawFloor(1, kAnisotropy16x).rgba, off.rgba) << "a texture of one level is filtered as Off";
+}
+
+// The tests' GL is the software rasteriser; the plane's target is no frame surface, but the back end takes the
+// frame's samples as it starts.
+TEST_P(GlGrazingPlaneTest, TheSoftwareRasteriserTakesNoAnisotropyWhileTheFrameIsMultisampled) {
+  FLAGS_native_2x_msaa_storage_() = true;
+  const qvr1::testing::LogCapture log;
+  const rex::ui::FrameImage off = DrawFloor(kGrazingLevels, kAnisotropyOff);
+  EXPECT_FALSE(log.ContainsPrefix("anisotropic filtering is left off")) << "Off asks for none";
+  const rex::ui::FrameImage on = DrawFloor(kGrazingLevels, kAnisotropy16x);
+  ASSERT_EQ(on.width, static_cast<int>(kGrazingTarget));
+  EXPECT_EQ(on.rgba, off.rgba) << "16x draws the far floor as Off";
+  EXPECT_TRUE(log.ContainsPrefix("anisotropic filtering is left off while the frame is multisampled on llvmpipe"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlGrazingPlaneTest, ::testing::Values("45", "33"));
