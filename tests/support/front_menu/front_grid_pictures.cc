@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/frontend/menu/constants.h"
+#include "game/frontend/screen_l/constants.h"
 #include "game/frontend/tournament/constants.h"
 #include "tests/support/art/sheet_pictures.h"
 
@@ -42,6 +43,32 @@ enum GridPicture : int32_t {
   kGridFirstForm,  // one per form of fighter 1
   kGridSideFrame = kGridFirstForm + 3,
 };
+
+// The sides' labels under their portraits: the first side's 1P or COM, the second side's 2P or COM. The labels screen
+// L hands over after its side choice arrive as the image before each, which screen L moves from its first key to its
+// second, and then loop the label itself.
+constexpr float kGridSideLabelY = 292.0f;
+struct GridSideLabel {
+  int32_t arrival;  // the label is the next image
+  int32_t picture;
+  size_t side;
+};
+constexpr std::array<GridSideLabel, 4> kGridSideLabels = {{
+    {36, kGridFirstLabel, 0},       // 1P
+    {136, kGridFirstLabel + 2, 0},  // COM
+    {38, kGridFirstLabel + 1, 1},   // 2P
+    {42, kGridFirstLabel + 2, 1},   // COM
+}};
+
+// How far screen L's labels fall over their flight: each call drops them by a step that grows by the fall constant.
+constexpr float ScreenLLabelFall() {
+  float fall = 0.0f, step = screen_l::kFirstVerticalStep;
+  for (int32_t call = 1; call < screen_l::kFlightFrames; ++call) {
+    fall -= step;
+    step -= screen_l::kFallConstant;
+  }
+  return fall;
+}
 
 Canvas GridFace(int32_t fighter) {
   Canvas face = FighterBust(kGridCell, kGridCell, fighter);
@@ -139,15 +166,15 @@ std::vector<PicturePlace> GridPlaces(int32_t images) {
       }
     }
   }
-  constexpr float kLabelY = 292.0f, kStatusY = 330.0f, kSetAY = 366.0f, kSetBY = 398.0f, kMarkY = 432.0f;
+  constexpr float kStatusY = 330.0f, kSetAY = 366.0f, kSetBY = 398.0f, kMarkY = 432.0f;
   for (int32_t d = 0; d < 2; ++d) {
     at(fm::kDecorationImages[d], {kGridSideFrame, kGridSideX[static_cast<size_t>(d)], 360.0f, 65.0f});
   }
-  const float left = kGridSideX[0], right = kGridSideX[1];
-  at(37, {kGridFirstLabel, left, kLabelY, kGridPanelDepth});
-  at(137, {kGridFirstLabel + 2, left, kLabelY, kGridPanelDepth});
-  at(39, {kGridFirstLabel + 1, right, kLabelY, kGridPanelDepth});
-  at(43, {kGridFirstLabel + 2, right, kLabelY, kGridPanelDepth});
+  for (const GridSideLabel& label : kGridSideLabels) {
+    const PicturePlace place{label.picture, kGridSideX[label.side], kGridSideLabelY, kGridPanelDepth};
+    at(label.arrival, place);
+    at(label.arrival + 1, place);
+  }
   // Each side's status panel (shown, held, leaving), its two set panels and its mark, from image 92 on the left
   // and 111 on the right; a set panel is bright where its set is the one taken.
   for (int32_t side = 0; side < 2; ++side) {
@@ -222,6 +249,18 @@ std::vector<uint8_t> FrontGridSheet(int32_t images, int32_t frames) {
     path.keys = {{0, 0.0f}, {kSlideFrames, 0.0f}};
     for (const float x : paths[static_cast<size_t>(slot)]) {
       path.key_places.push_back({Vec4{x, kLabelY, kLabelDepth, 1.0f}, 1.0f, 1.0f, path.colour});
+    }
+  }
+  // The handed-over labels fall side by side from above the middle of the layout out to their places, landing
+  // where the flight's last fall would take them.
+  constexpr float kArrivalHalfGap = 60.0f;
+  for (const GridSideLabel& label : kGridSideLabels) {
+    SheetImagePlan& arrival = plans.at(static_cast<size_t>(label.arrival));
+    arrival.length = screen_l::kFlightFrames;
+    const float start_x = kGridCentreX + (label.side == 0 ? -kArrivalHalfGap : kArrivalHalfGap);
+    for (const Vec4& key : {Vec4{start_x, kGridSideLabelY - ScreenLLabelFall(), kGridPanelDepth, 1.0f},
+                            Vec4{kGridSideX[label.side], kGridSideLabelY, kGridPanelDepth, 1.0f}}) {
+      arrival.key_places.push_back({key, 1.0f, 1.0f, arrival.colour});
     }
   }
   return PlannedSheetBytes(plans);

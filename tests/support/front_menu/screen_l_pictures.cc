@@ -98,11 +98,13 @@ std::vector<PicturePlace> SidePlaces(size_t images) {
   return places;
 }
 
-// The title stays long enough to be read before the options come, and the flashes of their arrival play a third
-// of a second; the other images play `frames` frames.
+// The title stays long enough to be read before the options come, the flashes of their arrival play a third of a
+// second, and the closing title plays out the overlay's fade after the choice (its end hands back to the menu); the
+// other images play `frames` frames.
 int32_t SideImageLength(int32_t image, int32_t frames) {
   constexpr int32_t kTitleFrames = 45, kFlashFrames = 20;
   if (image == sl::kTitleImage) return kTitleFrames;
+  if (image == sl::kClosingTitleImage) return sl::kFadeCounterLimit;
   if (image == sl::kEffectImageA || image == sl::kEffectImageB) return kFlashFrames;
   return frames;
 }

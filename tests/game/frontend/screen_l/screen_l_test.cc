@@ -16,6 +16,7 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
 #include "tests/game/services/loader_counts.h"
+#include "tests/support/game_data/game_data_fixture.h"
 
 namespace qvr1::testing {
 namespace {
@@ -243,6 +244,40 @@ TEST_F(ScreenLTest, TheLabelsFlyToTheirPlacesWhileTheOverlayFades) {
   EXPECT_EQ(SpriteGetStateIn(Group(), 3), kSpriteNone);
   EXPECT_EQ(State(gFrontMenu->menu_task), Address<&FrontMenuResume>());
   FrontMenuRelease();
+}
+
+// Over the test game data's files the closing of each choice lands both labels where the menu's sheet places them,
+// and the overlay has faded out when it goes.
+TEST_F(ScreenLTest, OverTheTestGameDataTheLabelsLandOnTheirPlacesAsTheOverlayClears) {
+  const std::vector<std::vector<uint8_t>> entries = TestArchiveEntries("us");
+  ServeTestGameData(entries);
+  UnlockAll();
+  Connect({0, 1});
+  const auto place_of = [](int32_t image) {
+    const ShapeEntry& entry = *rex::GuestPtr<ShapeEntry>(SpriteImageEntryOf(gFrontMenu->group, image, "test"));
+    return rex::GuestPtr<ShapeFrameKey>(entry.frame_keys)[0].position;
+  };
+  for (int32_t choice = 0; choice < 4; ++choice) {
+    SCOPED_TRACE(::testing::Message() << "choice " << choice);
+    gGameState->controller_layout = choice;
+    LoadAndStart(2, 0);
+    ASSERT_TRUE(RunToSideChoice());
+    Tap(choice == 2 ? 1 : 0, kA);  // player 0 may not hand the first side to the computer
+    ASSERT_TRUE(RunScreenLTo(Address<&ScreenLStateHandBack>(), 60));
+    ASSERT_TRUE(RunScreenLTo(kTaskIdle));
+    EXPECT_EQ(ScreenLWorkOf(Task()).counter, screen_l::kFadeCounterLimit) << "the overlay went before it was clear";
+    ASSERT_TRUE(RunToSelection());
+    for (int32_t side = 0; side < 2; ++side) {
+      SCOPED_TRACE(::testing::Message() << "side " << side);
+      const int32_t label = kLabels[choice][side];
+      EXPECT_EQ(ImageOf(3 + side), label);
+      const SpriteSlot& slot = SlotOf(gFrontMenu->group, 3 + side);
+      EXPECT_FLOAT_EQ(slot.position_x, place_of(label).x);
+      EXPECT_FLOAT_EQ(slot.position_y, place_of(label).y);
+    }
+    FrontMenuRelease();
+    Frame();
+  }
 }
 
 TEST_F(ScreenLTest, BackingOutOfTheMenuReturnsToTheChoiceOnTheLastConfirmation) {
