@@ -37,10 +37,11 @@ qvr1_area_sources(sdk
 target_include_directories(sdk PRIVATE "${QVR1_STB_INCLUDE}")
 qvr1_fuzzed_sources(gpu_image.cc)
 qvr1_embed_text(sdk device_glsl.h sdk::gpu::glsl
+  gl/glsl/depth_copy_pixel.glsl
   gl/glsl/device_pixel_epilogue.glsl
   gl/glsl/device_pixel_prologue.glsl
   gl/glsl/device_vertex_epilogue.glsl
   gl/glsl/device_vertex_prologue.glsl
   gl/glsl/no_pixel_program.glsl
   gl/glsl/present_pixel.glsl
-  gl/glsl/present_vertex.glsl)
+  gl/glsl/screen_vertex.glsl)

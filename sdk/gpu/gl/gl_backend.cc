@@ -38,6 +38,7 @@ GlBackend::~GlBackend() {
   resources_.reset();
   for (SentConstants& block : constants_) gl_.DeleteBuffers(1, &block.buffer);
   gl_.DeleteVertexArrays(1, &empty_vertex_array_);
+  gl_.DeleteFramebuffers(1, &depth_copy_framebuffer_);
   gl_.DeleteBuffers(1, &gamma_buffer_);
   driver_.reset();
 }
@@ -67,6 +68,13 @@ bool GlBackend::Init(std::string* error) {
   programs_ = std::make_unique<GlPrograms>(gl_, *state_, clip_control_);
   if (!programs_->Init(error)) return false;
   display_gamma_location_ = gl_.GetUniformLocation(programs_->present(), "display_gamma");
+  depth_copy_map_location_ = gl_.GetUniformLocation(programs_->depth_copy(), "depth_copy_map");
+  gl_.GenFramebuffers(1, &depth_copy_framebuffer_);
+  state_->BindFramebuffer(depth_copy_framebuffer_);
+  gl_.Label(GL_FRAMEBUFFER, depth_copy_framebuffer_, "depth copy");
+  gl_.DrawBuffer(GL_NONE);
+  gl_.ReadBuffer(GL_NONE);
+  state_->BindFramebuffer(0);
   const GLsizeiptr sizes[3] = {kVertexConstantRows * 16, kPixelConstantRows * 16, sizeof(GlDeviceStateBlock)};
   const GLuint bindings[3] = {kVertexConstantsBinding, kPixelConstantsBinding, kDeviceStateBinding};
   const char* names[3] = {"vertex constants", "pixel constants", "device state"};

@@ -1,7 +1,7 @@
 // The OpenGL back end's class, its work split by concern over the files of
 // sdk/gpu/gl: gl_backend.cc (set-up, the video settings, releases, read-backs),
 // gl_draws.cc (draws: the state, stages, constants and vertices of each),
-// gl_clears_resolves.cc, gl_frames.cc (the frame textures, the present pass and
+// gl_clears_resolves.cc (with the depth copy pass), gl_frames.cc (the frame textures, the present pass and
 // the hand-over to the presenter), gl_gamma.cc (the gamma ramp and the display
 // gamma) and gl_statistics.cc (the back end's time and the frame's figures).
 //
@@ -142,9 +142,16 @@ class GlBackend final : public GpuBackend {
   void BindStages(const GpuDevice& d);
   void UploadConstants(const GpuDevice& d, const GlTarget& target);
 
-  // Clears (gl_clears_resolves.cc).
+  // Clears and resolves (gl_clears_resolves.cc).
   void ClearTarget(uint32_t device, bool colour, const float rgba[4], bool depth, float depth_value, bool stencil,
                    int stencil_value);
+  // A resolve's rectangle in guest pixels of the source, inside both sides, and its move into the destination.
+  struct ResolveRect {
+    int32_t x0, y0, x1, y1, dx, dy;
+  };
+  // Copies the depth of the rectangle between textures of different depth formats, which GL does not blit:
+  // the depth copy pass writes the source's depth into the destination's.
+  void DrawDepthCopy(const GlTexture& source, const GlTexture& destination, const ResolveRect& r);
 
   // Frames (gl_frames.cc).
   // The frame texture to draw the next frame into: one the presenter does not
@@ -179,6 +186,8 @@ class GlBackend final : public GpuBackend {
   // A draw's user vertices in host order, and a rectangle list's triangles: kept from draw to draw.
   std::vector<uint8_t> vertices_, triangles_;
   GLuint empty_vertex_array_ = 0;
+  GLuint depth_copy_framebuffer_ = 0;  // the depth copy's destination, attached for each copy
+  GLint depth_copy_map_location_ = -1;
   GLuint gamma_buffer_ = 0;
   std::optional<uint32_t> gamma_applied_;
   GLint display_gamma_location_ = -1;

@@ -1,6 +1,7 @@
 // Clears of the bound targets (always the whole surface) and resolves of a
 // target into a texture: a texel copy on the 4.5 path, a framebuffer blit on
-// the 3.3 path and between different scales or formats.
+// the 3.3 path and between different scales or colour formats, and the depth
+// copy pass between different depth formats (which GL does not blit).
 #include <algorithm>
 
 #include "rex/memory/guest_access.h"
@@ -68,20 +69,26 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
   }
   resources_->ResolveSamples(*source);
   // The rectangle inside the source, moved to the point, inside the destination.
-  int32_t x0 = std::max(region.rect[0], 0), y0 = std::max(region.rect[1], 0);
-  int32_t x1 = std::min<int32_t>(region.rect[2], static_cast<int32_t>(source->width));
-  int32_t y1 = std::min<int32_t>(region.rect[3], static_cast<int32_t>(source->height));
-  const int32_t dx = region.point[0] - region.rect[0], dy = region.point[1] - region.rect[1];
-  x0 = std::max(x0, -dx), y0 = std::max(y0, -dy);
-  x1 = std::min<int32_t>(x1, static_cast<int32_t>(destination->width) - dx);
-  y1 = std::min<int32_t>(y1, static_cast<int32_t>(destination->height) - dy);
-  if (x0 >= x1 || y0 >= y1) return;
+  ResolveRect r{std::max(region.rect[0], 0),
+                std::max(region.rect[1], 0),
+                std::min<int32_t>(region.rect[2], static_cast<int32_t>(source->width)),
+                std::min<int32_t>(region.rect[3], static_cast<int32_t>(source->height)),
+                region.point[0] - region.rect[0],
+                region.point[1] - region.rect[1]};
+  r.x0 = std::max(r.x0, -r.dx), r.y0 = std::max(r.y0, -r.dy);
+  r.x1 = std::min<int32_t>(r.x1, static_cast<int32_t>(destination->width) - r.dx);
+  r.y1 = std::min<int32_t>(r.y1, static_cast<int32_t>(destination->height) - r.dy);
+  if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
+  if (source->depth && source->internal_format != destination->internal_format) {
+    DrawDepthCopy(*source, *destination, r);
+    return;
+  }
   // The rectangles in host pixels: each side at its own scale.
   const int32_t s = static_cast<int32_t>(source->scale), t = static_cast<int32_t>(destination->scale);
   if (clip_control_ && source->internal_format == destination->internal_format && s == t) {
     // A copy of the texels, no pass through the rasteriser.
-    gl_.CopyImageSubData(source->name, GL_TEXTURE_2D, 0, x0 * s, y0 * s, 0, destination->name, GL_TEXTURE_2D, 0,
-                         (x0 + dx) * s, (y0 + dy) * s, 0, (x1 - x0) * s, (y1 - y0) * s, 1);
+    gl_.CopyImageSubData(source->name, GL_TEXTURE_2D, 0, r.x0 * s, r.y0 * s, 0, destination->name, GL_TEXTURE_2D, 0,
+                         (r.x0 + r.dx) * s, (r.y0 + r.dy) * s, 0, (r.x1 - r.x0) * s, (r.y1 - r.y0) * s, 1);
     return;
   }
   state_->OpenWrites();
@@ -91,12 +98,44 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resources_->draw_framebuffer());
   gl_.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, destination->name, 0);
   const GLbitfield mask = source->depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
-  gl_.BlitFramebuffer(x0 * s, y0 * s, x1 * s, y1 * s, (x0 + dx) * t, (y0 + dy) * t, (x1 + dx) * t, (y1 + dy) * t, mask,
-                      GL_NEAREST);
+  gl_.BlitFramebuffer(r.x0 * s, r.y0 * s, r.x1 * s, r.y1 * s, (r.x0 + r.dx) * t, (r.y0 + r.dy) * t, (r.x1 + r.dx) * t,
+                      (r.y1 + r.dy) * t, mask, GL_NEAREST);
   gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
   gl_.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   state_->ForgetFramebuffer();
+}
+
+// The destination's stencil is left as it was: a resolved depth texture is
+// only sampled (its depth) or written back into a target through a colour
+// view (depth alone), so no reader sees stencil in it.
+void GlBackend::DrawDepthCopy(const GlTexture& source, const GlTexture& destination, const ResolveRect& r) {
+  const auto s = static_cast<GLint>(source.scale), t = static_cast<GLint>(destination.scale);
+  state_->SetBlend({});
+  GlDepthStencilState ds;
+  ds.depth_test = true;  // GL writes depth only while the test is on
+  ds.depth_func = GL_ALWAYS;
+  state_->SetDepthStencil(ds);
+  GlRasterState raster;
+  raster.front_face = state_->raster().front_face;
+  raster.colour_mask = {false, false, false, false};
+  raster.scissor = true;
+  raster.scissor_box = {(r.x0 + r.dx) * t, (r.y0 + r.dy) * t, (r.x1 - r.x0) * t, (r.y1 - r.y0) * t};
+  raster.viewport = {0, 0, static_cast<GLint>(destination.host_width()), static_cast<GLint>(destination.host_height())};
+  state_->SetRaster(raster);
+  state_->BindFramebuffer(depth_copy_framebuffer_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, destination.name, 0);
+  state_->UseProgram(programs_->depth_copy());
+  gl_.Uniform3f(depth_copy_map_location_, static_cast<float>(s) / static_cast<float>(t), static_cast<float>(r.dx * s),
+                static_cast<float>(r.dy * s));
+  state_->BindTexture(0, source.name);
+  state_->BindSampler(0, 0);
+  state_->BindVertexArray(empty_vertex_array_);
+  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+  // Detached, so that the framebuffer does not hold the destination past its deletion, and unbound, as an
+  // empty framebuffer left bound is incomplete to the reads that follow.
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+  state_->BindFramebuffer(0);
 }
 
 }  // namespace sdk::gpu

@@ -100,6 +100,7 @@ namespace sdk::gpu {
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                   \
   X(PFNGLUNIFORM1FPROC, Uniform1f)                                           \
   X(PFNGLUNIFORM1IPROC, Uniform1i)                                           \
+  X(PFNGLUNIFORM3FPROC, Uniform3f)                                           \
   X(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)                       \
   X(PFNGLUSEPROGRAMPROC, UseProgram)                                         \
   X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                                 \

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
 #include <vector>
 
 #include "generated/device_glsl.h"
@@ -23,7 +24,9 @@ GlPrograms::~GlPrograms() {
   for (const auto& [key, program] : programs_) {
     if (program != 0) gl_.DeleteProgram(program);
   }
-  if (present_ != 0) gl_.DeleteProgram(present_);
+  for (const GLuint pass : {present_, depth_copy_}) {
+    if (pass != 0) gl_.DeleteProgram(pass);
+  }
 }
 
 GLuint GlPrograms::Compile(GLenum stage, const std::string& text, std::string* log) {
@@ -71,8 +74,8 @@ GLuint GlPrograms::Link(GLuint vertex, GLuint pixel, std::string* log) {
     if (index != GL_INVALID_INDEX) gl_.UniformBlockBinding(program, index, binding);
   }
   state_.UseProgram(program);
-  const char* samplers[] = {"s0", "s1", "s2", "s3", "back_buffer"};
-  const GLint units[] = {0, 1, 2, 3, 0};
+  const char* samplers[] = {"s0", "s1", "s2", "s3", "back_buffer", "source_depth"};
+  const GLint units[] = {0, 1, 2, 3, 0, 0};
   for (size_t k = 0; k < std::size(samplers); ++k) {
     const GLint location = gl_.GetUniformLocation(program, samplers[k]);
     if (location >= 0) gl_.Uniform1i(location, units[k]);
@@ -80,23 +83,30 @@ GLuint GlPrograms::Link(GLuint vertex, GLuint pixel, std::string* log) {
   return program;
 }
 
-bool GlPrograms::Init(std::string* error) {
+GLuint GlPrograms::LinkPass(const char* name, std::string_view pixel_text, std::string* error) {
   std::string log;
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, VersionLine(core45_) + std::string(glsl::kPresentVertex), &log);
+  const GLuint vertex = Compile(GL_VERTEX_SHADER, VersionLine(core45_) + std::string(glsl::kScreenVertex), &log);
   const GLuint pixel =
-      vertex == 0 ? 0 : Compile(GL_FRAGMENT_SHADER, VersionLine(core45_) + std::string(glsl::kPresentPixel), &log);
+      vertex == 0 ? 0 : Compile(GL_FRAGMENT_SHADER, VersionLine(core45_) + std::string(pixel_text), &log);
   if (vertex == 0 || pixel == 0) {
     if (vertex != 0) gl_.DeleteShader(vertex);
-    *error = "the present pass does not compile: " + log;
-    return false;
+    *error = fmt::format("the {} does not compile: {}", name, log);
+    return 0;
   }
-  present_ = Link(vertex, pixel, &log);
-  if (present_ == 0) {
-    *error = "the present pass does not link: " + log;
-    return false;
+  const GLuint program = Link(vertex, pixel, &log);
+  if (program == 0) {
+    *error = fmt::format("the {} does not link: {}", name, log);
+    return 0;
   }
-  gl_.Label(GL_PROGRAM, present_, "present pass");
-  return true;
+  gl_.Label(GL_PROGRAM, program, "{}", name);
+  return program;
+}
+
+bool GlPrograms::Init(std::string* error) {
+  present_ = LinkPass("present pass", glsl::kPresentPixel, error);
+  if (present_ == 0) return false;
+  depth_copy_ = LinkPass("depth copy", glsl::kDepthCopyPixel, error);
+  return depth_copy_ != 0;
 }
 
 std::optional<std::string> GlPrograms::ProgramSource(bool vertex, uint32_t number) {

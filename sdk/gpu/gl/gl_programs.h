@@ -1,6 +1,7 @@
 // The host programs: one GL program per (vertex number, pixel number or none),
 // compiled from the registered library between the device's prologue and
-// epilogue, linked once and kept for the run; and the present pass's program.
+// epilogue, linked once and kept for the run; and the programs of the back
+// end's own passes: the present pass and the depth copy.
 #pragma once
 
 #include <GL/glcorearb.h>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "sdk/gpu/gl/gl_functions.h"
@@ -27,21 +29,24 @@ class GlPrograms {
   // `core45` false compiles for the 3.3 path.
   GlPrograms(const GlFunctions& gl, GlStateShadow& state, bool core45);
   ~GlPrograms();
-  // Compiles the present pass; false with the driver's log in error.
+  // Compiles the back end's own passes; false with the driver's log in error.
   bool Init(std::string* error);
   // The program of a triple, compiled at first sight; 0 (logged once) when a
   // number has no definition or the driver refuses it. No pixel number: depth only.
   GLuint Get(uint32_t vertex_number, std::optional<uint32_t> pixel_number);
   GLuint present() const { return present_; }
+  GLuint depth_copy() const { return depth_copy_; }
 
  private:
   GLuint Compile(GLenum stage, const std::string& text, std::string* log);
   GLuint Link(GLuint vertex, GLuint pixel, std::string* log);
+  // A pass of the back end's own: the whole-target triangle and `pixel`; 0 with the driver's log in error.
+  GLuint LinkPass(const char* name, std::string_view pixel, std::string* error);
   std::optional<std::string> ProgramSource(bool vertex, uint32_t number);
   const GlFunctions& gl_;
   GlStateShadow& state_;
   const bool core45_;
-  GLuint present_ = 0;
+  GLuint present_ = 0, depth_copy_ = 0;
   std::map<std::pair<uint32_t, int64_t>, GLuint> programs_;
   std::set<std::string> logged_;
 };

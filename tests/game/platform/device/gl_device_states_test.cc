@@ -2,7 +2,8 @@
 // read back: orientation (row 0 at the top), the primitive types, culling by
 // the winding seen on the picture, scissor, viewport, colour mask, alpha test
 // and depth, the texture formats (sampled, and the float and two-channel ones
-// as render targets) and the anisotropy of the samplers. Every case is a flat
+// as render targets), the depth resolve between the two depth formats and the
+// anisotropy of the samplers. Every case is a flat
 // fill, so each pixel is exact: lit where the draw covers it in the vertex
 // colour (or the texel), else the clear colour.
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/game/platform/platform_fixture.h"
 #include "tests/support/gl/gl_context.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 
@@ -77,9 +79,10 @@ class GlDeviceStatesTest : public qvr1::testing::PlatformTest, public ::testing:
   void ExpectPicture(const std::function<bool(int, int)>& lit, uint32_t colour, const std::string& what) {
     ExpectColours([&](int x, int y) { return lit(x, y) ? colour : kOpaqueBlack; }, what);
   }
-  // Every pixel of the target in the colour 0xRRGGBB `expected` gives it (alpha is not compared).
-  void ExpectColours(const std::function<uint32_t(int, int)>& expected, const std::string& what) {
-    const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target_);
+  // Every pixel of the target (or of `object`, a depth texture read as grey) in the colour 0xRRGGBB `expected`
+  // gives it (alpha is not compared).
+  void ExpectColours(const std::function<uint32_t(int, int)>& expected, const std::string& what, uint32_t object = 0) {
+    const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(object != 0 ? object : target_);
     ASSERT_EQ(drawn.width, static_cast<int>(kTargetSize)) << what;
     int wrong = 0;
     for (int y = 0; y < drawn.height; ++y) {
@@ -334,6 +337,56 @@ TEST_P(GlDeviceStatesTest, FloatAndTwoChannelTargetsResolveWhatWasDrawnIntoThem)
     StdSharedRelease(rex::GuestPtr<SharedRef>(ref)->control);
   }
   MemHeapFree(ref);
+}
+
+// A depth resolve between the two depth formats (whose depth GL does not blit
+// from one into the other) copies the depth: the whole target, then a
+// rectangle moved to a point, each side read back as depth.
+TEST_P(GlDeviceStatesTest, ADepthResolveBetweenTheTwoDepthFormatsCopiesTheDepth) {
+  const qvr1::testing::LogCapture log;
+  rex::GuestLocal<gpu::GpuSurfaceParameters> parameters;
+  // Depth surfaces of one EDRAM base and size share one host texture: the float one sits clear of the fixture's.
+  parameters->edram_base = 200;
+  const Box left_half{0, 0, 16, 32};
+  struct Case {
+    const char* name;
+    uint32_t source, destination;
+  };
+  const Case cases[] = {{"24-bit into float", gpu::kDepthFormat24S8, gpu::kDepthFormat24FS8},
+                        {"float into 24-bit", gpu::kDepthFormat24FS8, gpu::kDepthFormat24S8}};
+  for (const Case& c : cases) {
+    const uint32_t source = gpu::GpuCreatePhysicalResource(
+        kTargetSize, kTargetSize, c.source, 0, c.source == gpu::kDepthFormat24S8 ? 0 : parameters.address());
+    const uint32_t texture = gpu::GpuCreateTexture(kTargetSize, kTargetSize, 1, 1, 0, c.destination, 0, 0);
+    // The source's depth: 0.2 on the left half, 1 elsewhere.
+    gpu::GpuSetDepthStencil(device_, source);
+    gpu::GpuSetZEnable(device_, 1);
+    gpu::GpuSetZFunc(device_, 7);  // always
+    gpu::GpuSetZWriteEnable(device_, 1);
+    Clear();
+    DrawBox(left_half, kPureWhite, 0.2f);
+    gpu::GpuResolve(device_, gpu::kResolveDepthFlag, 0, texture, 0, 0, 0, 0, 0.0f, 0, 0);
+    const auto depth_grey = [&](bool moved) {
+      return [=](int x, int y) -> uint32_t {
+        // Columns 8 to 23 of the top 8 rows, moved to the bottom left corner.
+        const bool from_moved = moved && y >= 24 && x < 16;
+        const int source_x = from_moved ? x + 8 : x;
+        return left_half.Holds(source_x, 0) ? 0x333333 : 0xFFFFFF;
+      };
+    };
+    ExpectColours(depth_grey(false), c.name, texture);
+    rex::GuestLocal<gpu::GpuRect> rect;
+    *rect = {8, 0, 24, 8};
+    rex::GuestLocal<rex::be<int32_t>[2]> point;
+    (*point)[0] = 0;
+    (*point)[1] = 24;
+    gpu::GpuResolve(device_, gpu::kResolveDepthFlag, rect.address(), texture, point.address(), 0, 0, 0, 0.0f, 0, 0);
+    ExpectColours(depth_grey(true), std::string(c.name) + ", moved", texture);
+    gpu::GpuSetDepthStencil(device_, 0);
+    gpu::GpuRelease(texture);
+    gpu::GpuRelease(source);
+  }
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
 }
 
 // A stage whose fetch constant asks for anisotropy samples with the video
