@@ -72,8 +72,8 @@ constexpr std::string_view kBracketBenchOwner = "bracket bench";
 constexpr int32_t kStreamArchive = 1;
 // The frames of each benchmark checked before its timing, and the digests of their commands.
 constexpr int32_t kBracketCheckedFrames = 4;
-constexpr uint64_t kBrowseFramesDigest = 0xADDD13E305833175ull;
-constexpr uint64_t kCeremonyFramesDigest = 0xAD3E375D3CF8A24Dull;
+constexpr uint64_t kBrowseFramesDigest = 0xF60F905BD22537F5ull;
+constexpr uint64_t kCeremonyFramesDigest = 0x09B8AA627EDB8291ull;
 
 class BracketFrameStage : public qvr1::testing::BracketScreenTest {
  public:

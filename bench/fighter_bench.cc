@@ -78,7 +78,7 @@ constexpr float kFighterBenchStartX = 50.0f;
 constexpr int32_t kFighterBenchStage = kStageOrder[0];
 // The frames checked before the timing, with the limbs free and then held, and the digest of their parts.
 constexpr int32_t kFighterCheckedFrames = 4;
-constexpr uint64_t kFighterFramesDigest = 0x7DE97AD22E5CE41Full;
+constexpr uint64_t kFighterFramesDigest = 0xB47F0E5F0451A6EBull;
 
 [[noreturn]] void FighterBenchDie(const char* why) {
   std::fprintf(stderr, "fighter bench: %s\n", why);

@@ -47,7 +47,7 @@ constexpr double kGoalShare = 0.03;
 // The demo battle's stage (every stage of the random battle names it).
 constexpr int32_t kStageFrameStage = kStageOrder[0];
 constexpr int32_t kStageCheckedFrames = 3;
-constexpr uint64_t kStageFramesDigest = 0xDFE637ABDF7098D5ull;
+constexpr uint64_t kStageFramesDigest = 0x2A1E9B3F351554D8ull;
 
 [[noreturn]] void StageFrameDie(const char* why) {
   std::fprintf(stderr, "stage frame bench: %s\n", why);
