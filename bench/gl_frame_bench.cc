@@ -1,8 +1,10 @@
 // The GL back end on the test game data's demo battle, in the whole program
 // under an Xvfb server of its own, on llvmpipe. Until the fight's 60th frame
 // every frame waits for the work it started on the game's other threads
-// (tests/app/background_work.h), so that the files load, the streams start
-// and the random numbers step in the same frames in every run; that frame's
+// (tests/app/background_work.h) and plays its sound as the game's time
+// (tests/app/game_time_audio.h: 800 samples a frame, each stream's end seen
+// before the frame goes on), so that the files load, the streams start and
+// end and the random numbers step in the same frames in every run; that frame's
 // picture is read back and compared with the bench's reference picture of it
 // (bench/picture_check.h), and then the frames that follow are measured with
 // no wait:
@@ -97,6 +99,7 @@
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
 #include "tests/app/background_work.h"
+#include "tests/app/game_time_audio.h"
 #include "tests/support/game_data/game_data_fixture.h"
 #include "tests/support/host/log_capture.h"
 #include "tests/support/host/scoped_temp_dir.h"
@@ -142,6 +145,8 @@ Figures g_figures;  // written on the guest's thread until g_phase is kDone
 // Set before the program starts: its log, and the error lines it writes.
 const qvr1::testing::LogCapture* g_log = nullptr;
 qvr1::bench::ErrorLines* g_errors = nullptr;
+// The engine's output until the timing starts.
+qvr1::testing::GameTimeAudio* g_audio = nullptr;
 std::atomic<bool> g_check_failed{false};
 // The GL back end, timed and recorded around.
 class ObservingBackend final : public gpu::GpuBackend {
@@ -212,7 +217,8 @@ class ObservingBackend final : public gpu::GpuBackend {
   // frame of the fight checks its picture and the set-up's error lines, and the timing starts or, when either
   // fails, the run ends.
   void Settle(uint32_t device) {
-    const std::string running = qvr1::testing::WaitForBackgroundWork(kBackgroundWorkLimit);
+    std::string running = qvr1::testing::WaitForBackgroundWork(kBackgroundWorkLimit);
+    if (running.empty()) running = g_audio->PlayFrame(kBackgroundWorkLimit);
     if (!running.empty()) {
       std::fprintf(stderr, "%s was still under way %lld ms after a frame ended\n", running.c_str(),
                    static_cast<long long>(kBackgroundWorkLimit.count()));
@@ -228,8 +234,10 @@ class ObservingBackend final : public gpu::GpuBackend {
       Fail();
       return;
     }
-    // The times' room is made now: the timed frames count this thread's allocations.
+    // The times' room is made now: the timed frames count this thread's allocations. They play their sound on the
+    // runtime's output, as a player's frames do.
     g_figures.frame_ms.reserve(kTimedFrames);
+    g_audio->Release();
     g_phase = Phase::kTiming;
   }
   static void Fail() {
@@ -387,6 +395,8 @@ int main(int argc, char** argv) {
   const std::string load_before = LoadAverage();
   qvr1::testing::LogCapture log;
   g_log = &log;
+  qvr1::testing::GameTimeAudio audio;
+  g_audio = &audio;
   {
     rex::ui::WindowedAppContext context;
     if (!context.ok()) {
