@@ -8,6 +8,7 @@
 #include "media/file_handle/fs_handle.h"
 #include "media/os/player_lock.h"
 #include "media/player/player_handle.h"
+#include "media/read_stream/media_stream.h"
 
 namespace qvr1::testing {
 namespace {
@@ -18,6 +19,18 @@ bool TransferRunning() {
   media::PlayerLockScope hold;
   for (const MediaFsHandle& handle : gMediaFsHandles->handles) {
     if (handle.in_use != 0 && handle.status == kMediaFsStatusRunning) return true;
+  }
+  return false;
+}
+
+// A handle's file is opened on the media server's threads while the handle's own status is still idle: the open
+// is under way while its stream has an open pending (not yet ready, still busy).
+bool OpenRunning() {
+  media::PlayerLockScope hold;
+  for (const MediaFsHandle& handle : gMediaFsHandles->handles) {
+    if (handle.in_use != 0 && handle.stream != 0 && MediaStreamTestReady(handle.stream) == 0 &&
+        MediaStreamTestBusy(handle.stream) == 1)
+      return true;
   }
   return false;
 }
@@ -43,6 +56,7 @@ std::string StillRunning() {
     if (!running.empty()) running += ", ";
     running += what;
   };
+  add(OpenRunning(), "a file's open");
   add(TransferRunning(), "a file transfer");
   add(DecompressionRunning(0), "a decompression");
   add(StreamStarting(), "a stream's start");
