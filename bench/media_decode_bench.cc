@@ -27,6 +27,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "bench/ffmpeg_input.h"
 #include "bench/frame_digest.h"
 #include "bench/times_reporter.h"
 #include "media/decoder/audio_decoder.h"
@@ -119,17 +120,7 @@ class FfmpegDecode {
   FfmpegDecode()
       : codec_(avcodec_find_decoder(AV_CODEC_ID_ADPCM_ADX)),
         header_(((size_t{g_stream->bytes[2]} << 8) | g_stream->bytes[3]) + 4),
-        padded_(g_stream->bytes),
-        packet_(av_packet_alloc()),
-        frame_(av_frame_alloc()) {
-    padded_.resize(padded_.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-  }
-  ~FfmpegDecode() {
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
-  }
-  FfmpegDecode(const FfmpegDecode&) = delete;
-  FfmpegDecode& operator=(const FfmpegDecode&) = delete;
+        input_(g_stream->bytes) {}
 
   // The whole stream; the frames it produced. With `planes`, each channel's samples are kept.
   int64_t Run(Planes* planes) {
@@ -139,23 +130,25 @@ class FfmpegDecode {
     context->sample_rate = 44100;
     av_channel_layout_default(&context->ch_layout, 2);
     context->extradata = static_cast<uint8_t*>(av_mallocz(header_ + AV_INPUT_BUFFER_PADDING_SIZE));
-    std::memcpy(context->extradata, padded_.data(), header_);
+    std::memcpy(context->extradata, input_.data(), header_);
     context->extradata_size = static_cast<int>(header_);
     avcodec_open2(context, codec_, nullptr);
+    AVPacket* packet = input_.packet();
+    AVFrame* frame = input_.frame();
     for (size_t at = header_; at < size; at += kFfmpegPacketBytes) {
-      packet_->data = padded_.data() + at;
-      packet_->size = static_cast<int>(std::min(kFfmpegPacketBytes, (size - at) / kPairBytes * kPairBytes));
-      if (packet_->size == 0 || avcodec_send_packet(context, packet_) < 0) break;
-      while (avcodec_receive_frame(context, frame_) == 0) {
-        frames += frame_->nb_samples;
+      packet->data = input_.data() + at;
+      packet->size = static_cast<int>(std::min(kFfmpegPacketBytes, (size - at) / kPairBytes * kPairBytes));
+      if (packet->size == 0 || avcodec_send_packet(context, packet) < 0) break;
+      while (avcodec_receive_frame(context, frame) == 0) {
+        frames += frame->nb_samples;
         if (planes == nullptr) continue;
-        if (frame_->format != AV_SAMPLE_FMT_S16P) {
+        if (frame->format != AV_SAMPLE_FMT_S16P) {
           std::fprintf(stderr, "media decode bench: ffmpeg's samples are not planar 16-bit\n");
           std::exit(1);
         }
         for (size_t channel = 0; channel < 2; ++channel) {
-          const auto* samples = reinterpret_cast<const int16_t*>(frame_->extended_data[channel]);
-          (*planes)[channel].insert((*planes)[channel].end(), samples, samples + frame_->nb_samples);
+          const auto* samples = reinterpret_cast<const int16_t*>(frame->extended_data[channel]);
+          (*planes)[channel].insert((*planes)[channel].end(), samples, samples + frame->nb_samples);
         }
       }
     }
@@ -166,9 +159,7 @@ class FfmpegDecode {
  private:
   const AVCodec* codec_;
   size_t header_;
-  std::vector<uint8_t> padded_;
-  AVPacket* packet_;
-  AVFrame* frame_;
+  qvr1::bench::FfmpegInput input_;
 };
 
 void Ffmpeg(benchmark::State& state) {

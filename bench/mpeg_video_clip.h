@@ -18,6 +18,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "bench/ffmpeg_input.h"
 #include "media/buffer/buffer_calls.h"
 #include "media/buffer/memory_buffer.h"
 #include "media/vdec/decode_entry.h"
@@ -146,17 +147,7 @@ class FfmpegClipDecoder {
   explicit FfmpegClipDecoder(const VideoBenchClip& clip)
       : codec_(avcodec_find_decoder(AV_CODEC_ID_MPEG1VIDEO)),
         size_(static_cast<int>(clip.bytes.size())),
-        padded_(clip.bytes),
-        packet_(av_packet_alloc()),
-        frame_(av_frame_alloc()) {
-    padded_.resize(padded_.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-  }
-  ~FfmpegClipDecoder() {
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
-  }
-  FfmpegClipDecoder(const FfmpegClipDecoder&) = delete;
-  FfmpegClipDecoder& operator=(const FfmpegClipDecoder&) = delete;
+        input_(clip.bytes) {}
 
   // Decodes the whole clip with a new decoder; the pictures it gave out.
   int Decode() {
@@ -165,7 +156,7 @@ class FfmpegClipDecoder {
     context->thread_count = 1;
     avcodec_open2(context, codec_, nullptr);
     AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_MPEG1VIDEO);
-    const uint8_t* at = padded_.data();
+    const uint8_t* at = input_.data();
     int left = size_;
     // The parser is called on with no input at the end, so that it gives its last picture out.
     for (bool more = true; more;) {
@@ -176,13 +167,13 @@ class FfmpegClipDecoder {
       at += used;
       left -= used;
       if (size == 0) continue;
-      packet_->data = data;
-      packet_->size = size;
-      avcodec_send_packet(context, packet_);
-      while (avcodec_receive_frame(context, frame_) == 0) ++pictures;
+      input_.packet()->data = data;
+      input_.packet()->size = size;
+      avcodec_send_packet(context, input_.packet());
+      while (avcodec_receive_frame(context, input_.frame()) == 0) ++pictures;
     }
     avcodec_send_packet(context, nullptr);
-    while (avcodec_receive_frame(context, frame_) == 0) ++pictures;
+    while (avcodec_receive_frame(context, input_.frame()) == 0) ++pictures;
     av_parser_close(parser);
     avcodec_free_context(&context);
     return pictures;
@@ -191,9 +182,7 @@ class FfmpegClipDecoder {
  private:
   const AVCodec* codec_;
   int size_;
-  std::vector<uint8_t> padded_;
-  AVPacket* packet_;
-  AVFrame* frame_;
+  FfmpegInput input_;
 };
 
 }  // namespace qvr1::bench
