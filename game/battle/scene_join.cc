@@ -20,32 +20,38 @@
 #include "rex/cpu/operation_table.h"
 
 void BattleJoinSceneFlow() {
-  using rex::Operation;
   rex::WriteOperationSlots(
       gSceneModules->slots,
-      {Operation<&BattlePlatformSetup>(kModuleBattlePlatformSetup), Operation<&BattleLoad>(kModuleBattleLoad),
-       Operation<&BattleStart>(kModuleBattleStart), Operation<&BattleTeardown>(kModuleBattleTeardown),
-       Operation<&BattleSystemsReset>(kModuleBattleSystemsReset), Operation<&HudReset>(kModuleHudReset),
-       Operation<&CameraReset>(kModuleCameraReset), Operation<&ComAiReset>(kModuleComAiReset)});
+      {SceneModuleSlot<kModuleBattlePlatformSetup, &BattlePlatformSetup>(),
+       SceneModuleSlot<kModuleBattleLoad, &BattleLoad>(), SceneModuleSlot<kModuleBattleStart, &BattleStart>(),
+       SceneModuleSlot<kModuleBattleTeardown, &BattleTeardown>(),
+       SceneModuleSlot<kModuleBattleSystemsReset, &BattleSystemsReset>(), SceneModuleSlot<kModuleHudReset, &HudReset>(),
+       SceneModuleSlot<kModuleCameraReset, &CameraReset>(), SceneModuleSlot<kModuleComAiReset, &ComAiReset>()});
   // The battle scene raises an event with one value, which goes to word 0.
-  rex::WriteOperationSlots(gBattleSceneCalls->slots, {Operation<&BattleRaiseEventValue>(kCallBattleRaiseEvent),
-                                                      Operation<&BattleGetSubMode>(kCallBattleGetSubMode),
-                                                      Operation<&LightSetApply>(kCallLightSetApply)});
+  rex::WriteOperationSlots(gBattleSceneCalls->slots,
+                           {BattleSceneCallSlot<kCallBattleRaiseEvent, &BattleRaiseEventValue>(),
+                            BattleSceneCallSlot<kCallBattleGetSubMode, &BattleGetSubMode>(),
+                            BattleSceneCallSlot<kCallLightSetApply, &LightSetApply>()});
   rex::WriteOperationSlots(
       gBattleSceneCalls->slots,
-      {Operation<&BattleInterfaceInit>(kCallBattleInterfaceInit),
-       Operation<&BattleInterfaceTerm>(kCallBattleInterfaceTerm), Operation<&HudLoadResources>(kCallHudLoadResources),
-       Operation<&HudStart>(kCallHudStart), Operation<&HudKillTasks>(kCallHudKillTasks)});
+      {BattleSceneCallSlot<kCallBattleInterfaceInit, &BattleInterfaceInit>(),
+       BattleSceneCallSlot<kCallBattleInterfaceTerm, &BattleInterfaceTerm>(),
+       BattleSceneCallSlot<kCallHudLoadResources, &HudLoadResources>(), BattleSceneCallSlot<kCallHudStart, &HudStart>(),
+       BattleSceneCallSlot<kCallHudKillTasks, &HudKillTasks>()});
   // The auras of the scene's player 0.
-  rex::WriteOperationSlots(
-      gBattleSceneCalls->slots,
-      {Operation<&BattleSceneLoadCommon>(kCallBattleSceneLoadCommon), Operation<&BattleSceneStep>(kCallBattleSceneStep),
-       Operation<&BattleSceneBindData>(kCallBattleSceneBindData),
-       Operation<&BattleSceneCloseFiles>(kCallBattleSceneCloseFiles),
-       Operation<&ScenePlayersInit>(kCallScenePlayersInit), Operation<&ScenePlayersReset>(kCallScenePlayersReset),
-       Operation<&ScenePlayerSetObjectWord>(kCallScenePlayerSetObjectWord),
-       Operation<&ScenePlayerApply>(kCallScenePlayerApply), Operation<&ScenePlayersSetFlag>(kCallScenePlayersSetFlag),
-       Operation<&ScenePlayerSetFloat>(kCallScenePlayerSetFloat),
-       Operation<&ScenePlayerStartTask>(kCallScenePlayerStartTask), Operation<&ScenePlayerSpawn>(kCallScenePlayerSpawn),
-       Operation<&ScenePlayerKillTask>(kCallScenePlayerKillTask), Operation<&FighterExtraStop>(kCallFighterExtraStop)});
+  rex::WriteOperationSlots(gBattleSceneCalls->slots,
+                           {BattleSceneCallSlot<kCallBattleSceneLoadCommon, &BattleSceneLoadCommon>(),
+                            BattleSceneCallSlot<kCallBattleSceneStep, &BattleSceneStep>(),
+                            BattleSceneCallSlot<kCallBattleSceneBindData, &BattleSceneBindData>(),
+                            BattleSceneCallSlot<kCallBattleSceneCloseFiles, &BattleSceneCloseFiles>(),
+                            BattleSceneCallSlot<kCallScenePlayersInit, &ScenePlayersInit>(),
+                            BattleSceneCallSlot<kCallScenePlayersReset, &ScenePlayersReset>(),
+                            BattleSceneCallSlot<kCallScenePlayerSetObjectWord, &ScenePlayerSetObjectWord>(),
+                            BattleSceneCallSlot<kCallScenePlayerApply, &ScenePlayerApply>(),
+                            BattleSceneCallSlot<kCallScenePlayersSetFlag, &ScenePlayersSetFlag>(),
+                            BattleSceneCallSlot<kCallScenePlayerSetFloat, &ScenePlayerSetFloat>(),
+                            BattleSceneCallSlot<kCallScenePlayerStartTask, &ScenePlayerStartTask>(),
+                            BattleSceneCallSlot<kCallScenePlayerSpawn, &ScenePlayerSpawn>(),
+                            BattleSceneCallSlot<kCallScenePlayerKillTask, &ScenePlayerKillTask>(),
+                            BattleSceneCallSlot<kCallFighterExtraStop, &FighterExtraStop>()});
 }

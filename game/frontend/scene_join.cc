@@ -24,74 +24,82 @@
 
 namespace {
 
-using rex::Operation;
-
 void JoinFrontScreens() {
-  rex::WriteOperationSlots(gSceneModules->slots, {Operation<&FrontMenuLoad>(kModuleFrontMenuLoad),
-                                                  Operation<&FrontMenuStart>(kModuleFrontMenuStart),
-                                                  Operation<&FrontMenuRelease>(kModuleFrontMenuRelease),
-                                                  Operation<&FrontMenuStateReset>(kModuleFrontMenuStateReset),
-                                                  Operation<&ScreenAStart>(kModuleScreenAStart),
-                                                  Operation<&ScreenJLoad>(kModuleScreenJLoad),
-                                                  Operation<&ScreenJStart>(kModuleScreenJStart),
-                                                  Operation<&ScreenJRelease>(kModuleScreenJRelease),
-                                                  Operation<&ScreenJReset>(kModuleScreenJReset),
-                                                  Operation<&ScreenKLoad>(kModuleScreenKLoad),
-                                                  Operation<&ScreenKStart>(kModuleScreenKStart),
-                                                  Operation<&ScreenKRelease>(kModuleScreenKRelease),
-                                                  Operation<&ScreenKReset>(kModuleScreenKReset),
-                                                  Operation<&ScreenHStart>(kModuleScreenHStart),
-                                                  Operation<&ScreenHRelease>(kModuleScreenHRelease),
-                                                  Operation<&ScreenHClose>(kModuleScreenHClose),
-                                                  Operation<&ScreenHReset>(kModuleScreenHReset),
-                                                  Operation<&ScreenGLoad>(kModuleScreenGLoad),
-                                                  Operation<&ScreenGStart>(kModuleScreenGStart),
-                                                  Operation<&ScreenGRelease>(kModuleScreenGRelease),
-                                                  Operation<&ScreenGReset>(kModuleScreenGReset),
-                                                  Operation<&SpriteDescDrawTask>(kModuleTexturedElementUpdate)});
+  rex::WriteOperationSlots(gSceneModules->slots,
+                           {SceneModuleSlot<kModuleFrontMenuLoad, &FrontMenuLoad>(),
+                            SceneModuleSlot<kModuleFrontMenuStart, &FrontMenuStart>(),
+                            SceneModuleSlot<kModuleFrontMenuRelease, &FrontMenuRelease>(),
+                            SceneModuleSlot<kModuleFrontMenuStateReset, &FrontMenuStateReset>(),
+                            SceneModuleSlot<kModuleScreenAStart, &ScreenAStart>(),
+                            SceneModuleSlot<kModuleScreenJLoad, &ScreenJLoad>(),
+                            SceneModuleSlot<kModuleScreenJStart, &ScreenJStart>(),
+                            SceneModuleSlot<kModuleScreenJRelease, &ScreenJRelease>(),
+                            SceneModuleSlot<kModuleScreenJReset, &ScreenJReset>(),
+                            SceneModuleSlot<kModuleScreenKLoad, &ScreenKLoad>(),
+                            SceneModuleSlot<kModuleScreenKStart, &ScreenKStart>(),
+                            SceneModuleSlot<kModuleScreenKRelease, &ScreenKRelease>(),
+                            SceneModuleSlot<kModuleScreenKReset, &ScreenKReset>(),
+                            SceneModuleSlot<kModuleScreenHStart, &ScreenHStart>(),
+                            SceneModuleSlot<kModuleScreenHRelease, &ScreenHRelease>(),
+                            SceneModuleSlot<kModuleScreenHClose, &ScreenHClose>(),
+                            SceneModuleSlot<kModuleScreenHReset, &ScreenHReset>(),
+                            SceneModuleSlot<kModuleScreenGLoad, &ScreenGLoad>(),
+                            SceneModuleSlot<kModuleScreenGStart, &ScreenGStart>(),
+                            SceneModuleSlot<kModuleScreenGRelease, &ScreenGRelease>(),
+                            SceneModuleSlot<kModuleScreenGReset, &ScreenGReset>(),
+                            SceneModuleSlot<kModuleTexturedElementUpdate, &SpriteDescDrawTask>()});
 }
 
 void JoinHubScreens() {
   rex::WriteOperationSlots(
       gSceneModules->slots,
-      {Operation<&HubScreenLoad>(kModuleHubScreenLoad), Operation<&HubScreenStart>(kModuleHubScreenStart),
-       Operation<&HubScreenRelease>(kModuleHubScreenRelease), Operation<&HubScreenReset>(kModuleHubScreenReset),
-       Operation<&HubSubScreensReset>(kModuleHubSubScreensReset), Operation<&ScreenBReset>(kModuleScreenBReset),
-       Operation<&ScreenCReset>(kModuleScreenCReset), Operation<&ScreenDReset>(kModuleScreenDReset),
-       Operation<&ScreenEReset>(kModuleScreenEReset)});
+      {SceneModuleSlot<kModuleHubScreenLoad, &HubScreenLoad>(),
+       SceneModuleSlot<kModuleHubScreenStart, &HubScreenStart>(),
+       SceneModuleSlot<kModuleHubScreenRelease, &HubScreenRelease>(),
+       SceneModuleSlot<kModuleHubScreenReset, &HubScreenReset>(),
+       SceneModuleSlot<kModuleHubSubScreensReset, &HubSubScreensReset>(),
+       SceneModuleSlot<kModuleScreenBReset, &ScreenBReset>(), SceneModuleSlot<kModuleScreenCReset, &ScreenCReset>(),
+       SceneModuleSlot<kModuleScreenDReset, &ScreenDReset>(), SceneModuleSlot<kModuleScreenEReset, &ScreenEReset>()});
 }
 
 void JoinSceneScreens() {
   rex::WriteOperationSlots(
       gSceneModules->slots,
-      {Operation<&ScreenPLoad>(kModuleScreenPLoad), Operation<&ScreenPStart>(kModuleScreenPStart),
-       Operation<&ScreenPRelease>(kModuleScreenPRelease), Operation<&ScreenPReset>(kModuleScreenPReset),
-       Operation<&SkillCardReset>(kModuleSkillCardReset), Operation<&PanelWidgetReset>(kModulePanelWidgetReset),
-       Operation<&SceneFilesLoadA>(kModuleSceneFilesLoadA),
-       Operation<&SceneScreenALoadEntry>(kModuleSceneScreenALoadEntry),
-       Operation<&SceneScreenAStart>(kModuleSceneScreenAStart),
-       Operation<&SceneScreenAStartTwin>(kModuleSceneScreenAStartTwin),
-       Operation<&SceneScreenARelease>(kModuleSceneScreenARelease),
-       Operation<&SceneScreenAReset>(kModuleSceneScreenAReset), Operation<&SceneScreenCReset>(kModuleSceneScreenCReset),
-       Operation<&SceneFilesLoadB>(kModuleSceneFilesLoadB),
-       Operation<&SceneVoiceScreenStart>(kModuleSceneVoiceScreenStart),
-       Operation<&SceneScreenBRelease>(kModuleSceneScreenBRelease),
-       Operation<&ModelTransitionBattleIn>(kModuleSceneFadeDraw),
-       Operation<&ModelTransitionBattleOut>(kModuleBattleEndTransitionDraw)});
+      {SceneModuleSlot<kModuleScreenPLoad, &ScreenPLoad>(), SceneModuleSlot<kModuleScreenPStart, &ScreenPStart>(),
+       SceneModuleSlot<kModuleScreenPRelease, &ScreenPRelease>(), SceneModuleSlot<kModuleScreenPReset, &ScreenPReset>(),
+       SceneModuleSlot<kModuleSkillCardReset, &SkillCardReset>(),
+       SceneModuleSlot<kModulePanelWidgetReset, &PanelWidgetReset>(),
+       SceneModuleSlot<kModuleSceneFilesLoadA, &SceneFilesLoadA>(),
+       SceneModuleSlot<kModuleSceneScreenALoadEntry, &SceneScreenALoadEntry>(),
+       SceneModuleSlot<kModuleSceneScreenAStart, &SceneScreenAStart>(),
+       SceneModuleSlot<kModuleSceneScreenAStartTwin, &SceneScreenAStartTwin>(),
+       SceneModuleSlot<kModuleSceneScreenARelease, &SceneScreenARelease>(),
+       SceneModuleSlot<kModuleSceneScreenAReset, &SceneScreenAReset>(),
+       SceneModuleSlot<kModuleSceneScreenCReset, &SceneScreenCReset>(),
+       SceneModuleSlot<kModuleSceneFilesLoadB, &SceneFilesLoadB>(),
+       SceneModuleSlot<kModuleSceneVoiceScreenStart, &SceneVoiceScreenStart>(),
+       SceneModuleSlot<kModuleSceneScreenBRelease, &SceneScreenBRelease>(),
+       SceneModuleSlot<kModuleSceneFadeDraw, &ModelTransitionBattleIn>(),
+       SceneModuleSlot<kModuleBattleEndTransitionDraw, &ModelTransitionBattleOut>()});
 }
 
 void JoinOptionsModule() {
   rex::WriteOperationSlots(
       gSceneModules->slots,
-      {Operation<&PadsClearAll>(kModulePadsClearAll), Operation<&SettingsApply>(kModuleSettingsApply),
-       Operation<&SettingsApplyLoaded>(kModuleSettingsApplyLoaded), Operation<&BigMenuLoad>(kModuleBigMenuLoad),
-       Operation<&BigMenuStart>(kModuleBigMenuStart), Operation<&BigMenuRelease>(kModuleBigMenuRelease),
-       Operation<&ScreenMLoad>(kModuleScreenMLoad), Operation<&ScreenMRelease>(kModuleScreenMRelease),
-       Operation<&ScreenMPageAStart>(kModuleScreenMPageAStart), Operation<&ScreenMPageBStart>(kModuleScreenMPageBStart),
-       Operation<&ScreenMPageCStart>(kModuleScreenMPageCStart), Operation<&ScreenMPageDStart>(kModuleScreenMPageDStart),
-       Operation<&ScreenM2Load>(kModuleScreenM2Load), Operation<&ScreenM2Release>(kModuleScreenM2Release),
-       Operation<&ScreenM3Release>(kModuleScreenM3Release), Operation<&ScreenMReset>(kModuleScreenMReset),
-       Operation<&BigMenuPlayCursorSound>(kModuleMenuCursorSoundCallback)});
+      {SceneModuleSlot<kModulePadsClearAll, &PadsClearAll>(), SceneModuleSlot<kModuleSettingsApply, &SettingsApply>(),
+       SceneModuleSlot<kModuleSettingsApplyLoaded, &SettingsApplyLoaded>(),
+       SceneModuleSlot<kModuleBigMenuLoad, &BigMenuLoad>(), SceneModuleSlot<kModuleBigMenuStart, &BigMenuStart>(),
+       SceneModuleSlot<kModuleBigMenuRelease, &BigMenuRelease>(), SceneModuleSlot<kModuleScreenMLoad, &ScreenMLoad>(),
+       SceneModuleSlot<kModuleScreenMRelease, &ScreenMRelease>(),
+       SceneModuleSlot<kModuleScreenMPageAStart, &ScreenMPageAStart>(),
+       SceneModuleSlot<kModuleScreenMPageBStart, &ScreenMPageBStart>(),
+       SceneModuleSlot<kModuleScreenMPageCStart, &ScreenMPageCStart>(),
+       SceneModuleSlot<kModuleScreenMPageDStart, &ScreenMPageDStart>(),
+       SceneModuleSlot<kModuleScreenM2Load, &ScreenM2Load>(),
+       SceneModuleSlot<kModuleScreenM2Release, &ScreenM2Release>(),
+       SceneModuleSlot<kModuleScreenM3Release, &ScreenM3Release>(),
+       SceneModuleSlot<kModuleScreenMReset, &ScreenMReset>(),
+       SceneModuleSlot<kModuleMenuCursorSoundCallback, &BigMenuPlayCursorSound>()});
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string_view>
+#include <type_traits>
 
 #include "rex/base/byte_order.h"
 #include "rex/base/fatal.h"
@@ -84,6 +86,26 @@ auto CallOperationExpecting(uint32_t object, NamedSlot<Function> slot, Args... a
 template <auto Function>
 bool HoldsOperation(uint32_t object, NamedSlot<Function> slot) {
   return GuestVirtualFunction(object, slot.index) == GuestAddressOfFunction<Function>();
+}
+
+// A table of joined entries, each called by a signature of its own (a function
+// type such as void(int32_t player)): the call converts its arguments to the
+// signature's parameters as a C++ call does, and gives the signature's result,
+// so that a call with arguments the entry does not take does not build.
+template <typename Signature>
+struct JoinedEntry;
+template <typename Result, typename... Params>
+struct JoinedEntry<Result(Params...)> {
+  static Result Call(uint32_t word, std::string_view table, std::string_view entry, Params... args) {
+    return GuestCallJoined<Result>(word, table, entry, args...);
+  }
+};
+
+// Slot `index` holding Function, which must be of the entry's signature.
+template <typename Signature, auto Function>
+OperationSlot JoinedOperation(uint32_t index) {
+  static_assert(std::is_same_v<decltype(Function), Signature*>, "the function is not of the entry's signature");
+  return Operation<Function>(index);
 }
 
 // Writes the listed slots of `table`; the other slots keep what they hold. A slot

@@ -122,7 +122,7 @@ BattleFxEventModeTable& BattleFxEventModes() {
 }
 
 void BattleFxCameraCollide(uint32_t out, uint32_t from, uint32_t to) {
-  const int32_t hits = CallSceneModule<int32_t>(kModuleEffectPartsUpdateC, from, to);
+  const int32_t hits = CallSceneModule<kModuleEffectPartsUpdateC>(from, to);
   const uint32_t buffer = rex::Load<uint32_t>(kStageHitsWordAddress);
   if (hits > 0 && buffer != 0u) {
     const uint32_t first = rex::GuestAddressOf(&rex::GuestPtr<StageHit>(buffer)->point);

@@ -96,7 +96,7 @@ bool AvoidCandidate(const FollowFrame& f, const Vec4& p, int32_t k, Vec4& eye) {
   VecAdd(from.address(), Addr(f.m));
   VecScaleTo(to.address(), u.address(), std::max(l, BattleFxImageFloat(kAvoidReachAddress)));
   VecAdd(to.address(), Addr(f.m));
-  const int32_t hits = CallSceneModule<int32_t>(kModuleEffectPartsUpdateC, from.address(), to.address());
+  const int32_t hits = CallSceneModule<kModuleEffectPartsUpdateC>(from.address(), to.address());
   const uint32_t buffer = rex::Load<uint32_t>(kStageHitsWordAddress);
   for (int32_t i = 0; buffer != 0u && i < hits; ++i) {
     if (!(VecDot(buffer + kStageHitSize * static_cast<uint32_t>(i) + kStageHitNormalAt, u.address()) > 0.0f)) {
@@ -141,7 +141,7 @@ void BattleFxFollowFrame() {
   rex::GuestLocal<Vec4> eye;
   VecLerp(eye.address(), Addr(Follow().eye), candidate.address(),
           following ? BattleFxImageFloat(kFollowEyeBlendAddress) : 1.0f);
-  const float ground = CallSceneModule<float>(kModuleEffectStageFighterUpdateB, float{eye->x}, float{eye->z});
+  const float ground = CallSceneModule<kModuleEffectStageFighterUpdateB>(float{eye->x}, float{eye->z});
   if (ground + BattleFxImageFloat(kFollowGroundClearAddress) > eye->y)
     eye->y = ground + BattleFxImageFloat(kFollowGroundClearAddress);
   const float h = BattleFxImageFloat(kMidpointAddress);

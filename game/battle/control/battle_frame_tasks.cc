@@ -89,13 +89,13 @@ void BattleViewTask(uint32_t /*task*/) {
   ViewSetMatrix(rex::GuestAddressOf(&work->view_matrix));
   const float t = BattleDimStepped(*work);
   work->dim_level = t;
-  CallSceneModule(kModuleEffectFogApplyStage);
+  CallSceneModule<kModuleEffectFogApplyStage>();
   if (t <= 0.0f) return;
   const uint32_t preset = BattleStageFogPreset();
   if (preset == 0) return;
   rex::GuestLocal<FogPreset> dimmed;
   *dimmed = BattleFogDimmed(*rex::GuestPtr<FogPreset>(preset), t);
-  CallSceneModule(kModuleEffectFogApply, dimmed.address());
+  CallSceneModule<kModuleEffectFogApply>(dimmed.address());
 }
 
 // The render core runs the frame's post effects here: the primitive group of

@@ -200,7 +200,7 @@ void BattleWorkSetup(uint32_t params, uint8_t battle_id) {
   }
   FighterPairRecordsInit();
   BattleFxClearTask();
-  CallSceneModule(kModuleEffectStageFilesLoad, static_cast<int32_t>(work.params.stage));
+  CallSceneModule<kModuleEffectStageFilesLoad>(static_cast<int32_t>(work.params.stage));
   for (int32_t p = 0; p < kBattlePlayers; ++p) {
     PlayerSkillRecord& record = work.player_records[p];
     const FighterParams& fighter = work.params.fighter_params[p];

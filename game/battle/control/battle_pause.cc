@@ -87,7 +87,7 @@ void StartPause(BattleWork& work, int32_t slot, int16_t owner) {
       work.menu_request.fighter = owner;
       work.menu_request.mode = kMenuModePause;
     }
-    CallBattleScene(kCallBattleRaiseEvent, kBattleEventMenu, rex::GuestAddressOf(&work.menu_request));
+    CallBattleScene<kCallBattleRaiseEvent>(kBattleEventMenu, rex::GuestAddressOf(&work.menu_request));
   }
   work.pause_request = 0;
   SetScriptState(work, kScriptStatePaused);
@@ -97,7 +97,7 @@ void StartPause(BattleWork& work, int32_t slot, int16_t owner) {
 
 BattlePauseOutcome PausedFrame(BattleWork& work) {
   work.pause_request = 0;
-  const int32_t choice = static_cast<int16_t>(CallBattleScene<int32_t>(kCallBattleGetSubMode));
+  const int32_t choice = static_cast<int16_t>(CallBattleScene<kCallBattleGetSubMode>());
   switch (choice) {
     case kMenuChoiceContinue:
       work.pause_owner = 0;

@@ -52,7 +52,7 @@ void BattleSetup() {
   BattleSetStreamVolumes();
   QVR1_STEP(FighterPrepareRound);
   QVR1_STEP(BattleFxCameraReset);
-  CallSceneModule(kModuleEffectSystemRestart);
+  CallSceneModule<kModuleEffectSystemRestart>();
   QVR1_STEP(HudRestart);
   QVR1_STEP(CameraStart);
   QVR1_STEP(SceneBattleRoundReset);
@@ -81,7 +81,7 @@ void BattleTeardown() {
   StopBattleScript(*work);
   BattleEndTasks();
   QVR1_STEP(BattleFxTerm);
-  CallSceneModule(kModuleEffectSystemStop);
+  CallSceneModule<kModuleEffectSystemStop>();
   QVR1_STEP(HudKillTasks);
   QVR1_STEP(CameraStop);
   QVR1_STEP(SceneBattleStop);
@@ -104,7 +104,7 @@ void BattleTeardown() {
   }
   work->last_request = 0u;
   QVR1_STEP(FighterTerm);
-  CallSceneModule(kModuleEffectSystemRelease);
+  CallSceneModule<kModuleEffectSystemRelease>();
   QVR1_STEP(BattleInterfaceTerm);
   QVR1_STEP(CameraTerm);
   QVR1_STEP(SceneBattleRelease);
@@ -115,7 +115,7 @@ void BattleTeardown() {
 }
 
 void BattleSystemsReset() {
-  CallSceneModule(kModuleEffectSystemShutdown);
+  CallSceneModule<kModuleEffectSystemShutdown>();
   FxContextClear();
   // No effect node stays linked across the node pool's next reset.
   FxListsReset();

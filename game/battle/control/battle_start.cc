@@ -115,12 +115,12 @@ void BattleStartEnd(uint32_t task, const char* why) {
 
 void UncoverTransition(int32_t kind) {
   if (kind == 0 || kind == 6 || kind == 7) {
-    CallSceneModule(kModuleTransitionStartUncover, kUncoverFromBattleMenu, 0u, 0u);
+    CallSceneModule<kModuleTransitionStartUncover>(kUncoverFromBattleMenu, 0u, 0u);
   } else if (kind == 2) {
-    CallSceneModule(kModuleTransitionStartUncover, kUncoverFading, 0u,
-                    uint32_t{gSceneModules->slots[kModuleSceneFadeDraw]});
+    CallSceneModule<kModuleTransitionStartUncover>(kUncoverFading, 0u,
+                                                   uint32_t{gSceneModules->slots[kModuleSceneFadeDraw]});
   } else {
-    CallSceneModule(kModuleTransitionStartUncover, kTransitionKeepType, 0u, 0u);
+    CallSceneModule<kModuleTransitionStartUncover>(kTransitionKeepType, 0u, 0u);
   }
 }
 
@@ -161,7 +161,7 @@ void StartServices(BattleWork& work) {
   const uint32_t fighter1 = rex::GuestAddressOf(&work.fighters[1]);
   QVR1_STEP(FighterStartTasks);
   QVR1_STEP(BattleFxCameraStart);
-  CallSceneModule(kModuleEffectSystemStart, 0);
+  CallSceneModule<kModuleEffectSystemStart>(0);
   QVR1_STEP(HudStart);
   QVR1_STEP(CameraStartTasks);
   QVR1_STEP(FighterAuraTasksCreate, fighter0, fighter1);
@@ -187,7 +187,7 @@ Vec4 WithW(const Vec4& v, float w) { return Vec4{v.x, v.y, v.z, w}; }
 }  // namespace
 
 int32_t BattleStageInstall(uint32_t /*task*/) {
-  CallSceneModule(kModuleEffectStageInstall);
+  CallSceneModule<kModuleEffectStageInstall>();
   return 1;
 }
 

@@ -119,7 +119,7 @@ void RoundEnterResult(uint32_t /*task*/) {
   FighterRoundReset(kFighterResultPoses, 0);
   QVR1_STEP(BattleFxKillAll);
   BattleRaiseEventValue(kEventRoundFlag, 0);
-  CallSceneModule(kModuleEffectKillBattleKinds);
+  CallSceneModule<kModuleEffectKillBattleKinds>();
   switch (RoundEndingOf(work.params.battle_kind)) {
     case RoundEnding::kVersus:
       if (work.winner >= 0) {
@@ -220,7 +220,7 @@ void RoundEnterExit(uint32_t /*task*/) {
       FlowTransitionCover(kCoverKeepType, 0u);
       break;
   }
-  CallSceneModule(kModuleEffectStageRelease);
+  CallSceneModule<kModuleEffectStageRelease>();
 }
 
 void RoundExitStep(uint32_t /*task*/) { RoundAdvancePhaseTimer(EndingWork()); }

@@ -279,7 +279,7 @@ void FxRecordFaceView(int32_t n, uint32_t mode) {
   rex::GuestLocal<Vec4> position;
   const rex::be<float>* row = &r->placement.m[kRecordTranslationRow];
   *position = Vec4{row[0], row[1], row[2], row[3]};
-  CallSceneModule(kModuleEffectMatrixSetup, rex::GuestAddressOf(&r->placement), 0u, position.address(), mode);
+  CallSceneModule<kModuleEffectMatrixSetup>(rex::GuestAddressOf(&r->placement), 0u, position.address(), mode);
 }
 
 void FxRecordBindModel(int32_t n, int32_t p, int32_t k) {

@@ -180,8 +180,8 @@ void FighterQueryStage(uint32_t fighter) {
   FighterWork& f = SkeletonFighter(fighter);
   rex::GuestLocal<StageFighterQuery> query;
   *query = StageFighterQuery{fighter, 0, kStageQueryEnd, {0, 0}};
-  f.floor_height = CallSceneModule<float>(kModuleEffectStageFighterUpdate, float{f.ref_points[0].x},
-                                          float{f.ref_points[0].z}, query.address());
+  f.floor_height = CallSceneModule<kModuleEffectStageFighterUpdate>(float{f.ref_points[0].x}, float{f.ref_points[0].z},
+                                                                    query.address());
 }
 
 void FighterBlendTowardTarget(uint32_t fighter) {

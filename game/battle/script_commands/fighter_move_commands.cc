@@ -54,7 +54,7 @@ constexpr int32_t kPointTaskSteered = 0;
 // A script angle in 16-bit angle units, sign-extended.
 int32_t ScriptAngle(float angle) { return static_cast<int16_t>(Truncated(angle * kScriptAngleScale)); }
 
-float Floor(float x, float z) { return CallSceneModule<float>(kModuleEffectStageFighterUpdate, x, z, 0u); }
+float Floor(float x, float z) { return CallSceneModule<kModuleEffectStageFighterUpdate>(x, z, 0u); }
 
 float AngleRadians(uint32_t word) {
   return static_cast<float>(static_cast<int16_t>(word & 0xFFFFu)) * ImageFloat(qvr1::fighter::kAngleToRadians);

@@ -173,8 +173,7 @@ uint32_t FighterCmdSetAirborne(uint32_t, uint32_t thread) {
 uint32_t FighterCmdGetFloorClearance(uint32_t, uint32_t thread) {
   return OnFighter(thread, 0, "floor clearance", [&](uint32_t, FighterWork& f) {
     const Vec4& at = f.ref_points[0];
-    FloatResult(thread,
-                float{at.y} - CallSceneModule<float>(kModuleEffectStageFighterUpdate, float{at.x}, float{at.z}, 0u));
+    FloatResult(thread, float{at.y} - CallSceneModule<kModuleEffectStageFighterUpdate>(float{at.x}, float{at.z}, 0u));
   });
 }
 

@@ -4,7 +4,7 @@
 
 int32_t BattleStageLoadCheck() {
   if (uint32_t{gSceneModules->slots[kModuleEffectStageLoadCheck]} == 0) return 1;
-  return CallSceneModule<int32_t>(kModuleEffectStageLoadCheck);
+  return CallSceneModule<kModuleEffectStageLoadCheck>();
 }
 
-uint32_t BattleStageFogPreset() { return CallSceneModule<uint32_t>(kModuleEffectFogPresetGet); }
+uint32_t BattleStageFogPreset() { return CallSceneModule<kModuleEffectFogPresetGet>(); }

@@ -84,12 +84,12 @@ void BattleSceneLoad(int32_t variant) {
   QVR1_STEP(BattleSceneStageLoad);
   QVR1_STEP(BattleSceneCameraLoad, variant);
   QVR1_STEP(SceneObjectSetLoad);
-  CallBattleScene(kCallBattleSceneLoadCommon);
+  CallBattleScene<kCallBattleSceneLoadCommon>();
   gGameState->fighters[0] = variant != 0 ? kFighterOfVariant1 : kFighterOfVariant0;
   gGameState->fighters[1] = kSecondFighter;
   FillInterface(work.interface_record, variant);
   const uint32_t record = gBattleSceneWork.address() + offsetof(BattleSceneWork, interface_record);
-  CallBattleScene(kCallBattleInterfaceInit, kBattleModeScene, record);
+  CallBattleScene<kCallBattleInterfaceInit>(kBattleModeScene, record);
   BattleSceneRequestFiles();
 }
 
@@ -111,8 +111,8 @@ void BattleSceneRelease() {
   QVR1_STEP(BattleSceneStageRelease);
   QVR1_STEP(BattleSceneCameraRelease);
   QVR1_STEP(SceneObjectSetRelease);
-  CallBattleScene(kCallBattleSceneCloseFiles);
-  CallBattleScene(kCallBattleInterfaceTerm);
+  CallBattleScene<kCallBattleSceneCloseFiles>();
+  CallBattleScene<kCallBattleInterfaceTerm>();
   BattleSceneReleaseFileData();
   for (const uint32_t light : {static_cast<uint32_t>(work.light_a), static_cast<uint32_t>(work.light_b)}) {
     if (light != 0u) SceneLightFree(light);

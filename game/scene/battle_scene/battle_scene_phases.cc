@@ -84,17 +84,17 @@ void HideObjectSet() {
   if (set != 0u) rex::GuestPtr<SceneObjectSet>(set)->mode = kObjectSetHidden;
 }
 
-void RaiseEvent(int32_t event) { CallBattleScene(kCallBattleRaiseEvent, event, 0u); }
+void RaiseEvent(int32_t event) { CallBattleScene<kCallBattleRaiseEvent>(event, 0u); }
 
 void RaiseMenu(MenuMode mode) {
   rex::GuestLocal<MenuRecord> record;
   record->player = Work().player;
   record->zero = 0;
   record->mode = mode;
-  CallBattleScene(kCallBattleRaiseEvent, int32_t{kEventMenu}, record.address());
+  CallBattleScene<kCallBattleRaiseEvent>(int32_t{kEventMenu}, record.address());
 }
 
-int32_t SubModeNow() { return static_cast<int16_t>(CallBattleScene<int32_t>(kCallBattleGetSubMode)); }
+int32_t SubModeNow() { return static_cast<int16_t>(CallBattleScene<kCallBattleGetSubMode>()); }
 
 uint32_t PlayerNumber() { return static_cast<uint32_t>(static_cast<int32_t>(Work().player)); }
 
@@ -116,8 +116,8 @@ void ExitTransition() {
     rex::log::Get("scene").error("the battle scene left with exit code {}, which names no way out; it quits", code);
     work.exit_code = kBattleSceneExitPauseQuit;
   }
-  CallSceneModule(kModuleTransitionStartCover, kTransitionKeepType, rex::GuestAddressOfFunction<&BattleSceneExitDone>(),
-                  0u);
+  CallSceneModule<kModuleTransitionStartCover>(kTransitionKeepType, rex::GuestAddressOfFunction<&BattleSceneExitDone>(),
+                                               0u);
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ void BattleScenePhase1Update(uint32_t task) {
     if (PauseWanted()) {
       RaiseMenu(kPauseMenu);
       work.paused = 1;
-      CallBattleScene(kCallScenePlayersSetFlag, 1);
+      CallBattleScene<kCallScenePlayersSetFlag>(1);
       PadStopVibration(PlayerNumber());
       return;
     }
@@ -225,7 +225,7 @@ void BattleScenePhase1Update(uint32_t task) {
         return;
       case kMenuResume:
         work.paused = 0;
-        CallBattleScene(kCallScenePlayersSetFlag, 0);
+        CallBattleScene<kCallScenePlayersSetFlag>(0);
         PadVibratePattern(PlayerNumber(), gBattleSceneWork.address() +
                                               static_cast<uint32_t>(offsetof(BattleSceneWork, vibration_program)));
         break;

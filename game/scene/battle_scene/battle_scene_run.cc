@@ -93,11 +93,11 @@ void StartScenePlayers(const BattleSceneWork& work) {
   const uint32_t instance = slot1 != 0u ? static_cast<uint32_t>(slot->instance) : 0u;
   const uint32_t object =
       work.camera_player != 0u ? rex::GuestPtr<SceneCameraPlayer>(work.camera_player)->camera.address() : 0u;
-  CallBattleScene(kCallScenePlayersInit, instance, 0u);
-  CallBattleScene(kCallScenePlayerSetObjectWord, 0, 1);
-  CallBattleScene(kCallScenePlayerStartTask, 0, 1, SlotNodePosition(slot1, 0), object);
-  CallBattleScene(kCallScenePlayerApply, 0, object, SlotNodePosition(slot1, kSlotVectorA),
-                  SlotNodePosition(slot1, kSlotVectorB));
+  CallBattleScene<kCallScenePlayersInit>(instance, 0u);
+  CallBattleScene<kCallScenePlayerSetObjectWord>(0, 1);
+  CallBattleScene<kCallScenePlayerStartTask>(0, 1, SlotNodePosition(slot1, 0), object);
+  CallBattleScene<kCallScenePlayerApply>(0, object, SlotNodePosition(slot1, kSlotVectorA),
+                                         SlotNodePosition(slot1, kSlotVectorB));
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void StartScenePlayers(const BattleSceneWork& work) {
 void BattleSceneBegin() {
   FlowSignal();
   SceneQueuePop();
-  CallSceneModule(kModuleTransitionStartUncover, kTransitionKeepType, 0u, 0u);
+  CallSceneModule<kModuleTransitionStartUncover>(kTransitionKeepType, 0u, 0u);
   BattleSceneWork& work = *gBattleSceneWork;
   work.retry_count = 0;
   work.phase = -1;
@@ -115,9 +115,9 @@ void BattleSceneBegin() {
   QVR1_STEP(BattleSceneStageBind);
   QVR1_STEP(BattleSceneCameraBind);
   QVR1_STEP(SceneObjectSetBind);
-  CallBattleScene(kCallBattleSceneBindData);
-  CallBattleScene(kCallHudLoadResources);
-  CallBattleScene(kCallBattleSceneStep);
+  CallBattleScene<kCallBattleSceneBindData>();
+  CallBattleScene<kCallHudLoadResources>(0u);
+  CallBattleScene<kCallBattleSceneStep>();
   if (work.variant == 0) {
     QVR1_STEP(SceneSteerSetup);
   } else {
@@ -136,7 +136,7 @@ void BattleSceneStart() {
   QVR1_STEP(BattleSceneCameraStart);
   QVR1_STEP(SceneObjectSetStart);
   StartScenePlayers(work);
-  CallBattleScene(kCallHudStart);
+  CallBattleScene<kCallHudStart>();
   if (work.variant == 0) {
     QVR1_STEP(SceneSteerStart);
   } else {
@@ -173,8 +173,8 @@ void BattleSceneStop() {
   QVR1_STEP(BattleSceneStageStop);
   QVR1_STEP(BattleSceneKillTasks);
   QVR1_STEP(SceneObjectSetKillTasks);
-  CallBattleScene(kCallHudKillTasks);
-  CallBattleScene(kCallScenePlayersReset);
+  CallBattleScene<kCallHudKillTasks>();
+  CallBattleScene<kCallScenePlayersReset>();
   BattleSceneKillAnimTasks();
   TaskKillGroup(kBattleSceneGroupBits, kBattleSceneClassAll, kKillAllClassBits);
   SoundCalls().StreamStop(kMusicChannel);

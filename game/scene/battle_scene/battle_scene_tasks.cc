@@ -100,7 +100,7 @@ void BattleSceneViewTask(uint32_t /*task*/) {
   if (work.camera_player == 0u) return;
   const SceneCameraPlayer& player = *rex::GuestPtr<SceneCameraPlayer>(work.camera_player);
   MatrixIdentity(0);
-  CallBattleScene(kCallLightSetApply, player.view_desc.address(), 0.0f, 0.0f);
+  CallBattleScene<kCallLightSetApply>(player.view_desc.address(), 0.0f, 0.0f);
   ViewSetMatrix(player.view_matrix.address());
   const uint32_t camera = player.camera.address();
   const uint32_t light = work.light_b;

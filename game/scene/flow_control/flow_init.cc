@@ -44,10 +44,10 @@ void FlowInit() {
   CreateFlowTask();
   FlowResetGameData(gGameState.address());
   SetDefaultSettings();
-  CallSceneModule(kModuleScreenTransitionInit);
+  CallSceneModule<kModuleScreenTransitionInit>();
   SceneLightPoolInit();
-  CallSceneModule(kModuleBattlePlatformSetup);
-  CallSceneModule(kModuleScriptContextsInit);
+  CallSceneModule<kModuleBattlePlatformSetup>();
+  CallSceneModule<kModuleScriptContextsInit>();
   FlowOpenArchives(kFlowArchiveMode);
   gGameState->boot_frames = 0;
   FlowSetState(rex::GuestAddressOfFunction<&FlowBootWait>());

@@ -38,7 +38,7 @@ void FlowStateIdle(uint32_t /*task*/) { FlowPendingCheck(kCheckScene); }
 
 void FlowDrawBootFrame() {
   GameState& state = *gGameState;
-  CallSceneModule(kModuleTransitionDrawA, static_cast<int32_t>(state.boot_frames));
+  CallSceneModule<kModuleTransitionDrawA>(static_cast<int32_t>(state.boot_frames));
   state.boot_frames = state.boot_frames + 1;
 }
 
@@ -46,7 +46,7 @@ void FlowBootWait(uint32_t /*task*/) {
   FlowDrawBootFrame();
   if (PlatformQueryReady() == 0) return;
   PlatformAlwaysTrue();
-  CallSceneModule(kModuleScreenJReset);
+  CallSceneModule<kModuleScreenJReset>();
   FlowStartFirstScreen();
 }
 
@@ -54,10 +54,10 @@ void FlowStartFirstScreen() {
   GameState& state = *gGameState;
   state.after_reset = 1;
   state.demo_event_index = 0;
-  CallSceneModule(kModuleScreenJLoad);
+  CallSceneModule<kModuleScreenJLoad>();
   FlowSetRenderMode(FlowRenderMode::kJ);
   state.flow_flag = 0;
-  CallSceneModule(kModuleScreenJStart);
+  CallSceneModule<kModuleScreenJStart>();
   state.current_scene = 0;
   state.game_mode = 0;
   *gFlowSignal = 0;

@@ -57,34 +57,34 @@ void ReleaseDecompressBuffer() {
 
 void Teardown() {
   const uint32_t work = SystemWorkBlock();
-  CallSceneModule(kModulePadsClearAll);
-  CallSceneModule(kModuleEventSceneReset);
-  CallSceneModule(kModuleScreenJReset);
-  CallSceneModule(kModuleSceneScreenAReset);
-  CallSceneModule(kModuleSceneScreenAReset);
-  CallSceneModule(kModuleScreenKReset);
-  CallSceneModule(kModuleScreenHReset);
-  CallSceneModule(kModuleBattleSystemsReset);
-  CallSceneModule(kModuleHudReset);
-  CallSceneModule(kModuleCameraReset);
+  CallSceneModule<kModulePadsClearAll>();
+  CallSceneModule<kModuleEventSceneReset>();
+  CallSceneModule<kModuleScreenJReset>();
+  CallSceneModule<kModuleSceneScreenAReset>();
+  CallSceneModule<kModuleSceneScreenAReset>();
+  CallSceneModule<kModuleScreenKReset>();
+  CallSceneModule<kModuleScreenHReset>();
+  CallSceneModule<kModuleBattleSystemsReset>();
+  CallSceneModule<kModuleHudReset>();
+  CallSceneModule<kModuleCameraReset>();
   QVR1_STEP(BattleSceneReset);
-  CallSceneModule(kModuleDialogReset);
-  CallSceneModule(kModuleHubScreenReset);
-  CallSceneModule(kModuleScreenDReset);
-  CallSceneModule(kModuleScreenBReset);
-  CallSceneModule(kModuleScreenEReset);
-  CallSceneModule(kModuleHubSubScreensReset);
-  CallSceneModule(kModuleScreenCReset);
-  CallSceneModule(kModuleScreenPReset);
-  CallSceneModule(kModuleSkillCardReset);
-  CallSceneModule(kModulePanelWidgetReset);
+  CallSceneModule<kModuleDialogReset>();
+  CallSceneModule<kModuleHubScreenReset>();
+  CallSceneModule<kModuleScreenDReset>();
+  CallSceneModule<kModuleScreenBReset>();
+  CallSceneModule<kModuleScreenEReset>();
+  CallSceneModule<kModuleHubSubScreensReset>();
+  CallSceneModule<kModuleScreenCReset>();
+  CallSceneModule<kModuleScreenPReset>();
+  CallSceneModule<kModuleSkillCardReset>();
+  CallSceneModule<kModulePanelWidgetReset>();
   QVR1_STEP(FlowScreenReset);
-  CallSceneModule(kModuleScreenGReset);
-  CallSceneModule(kModuleComAiReset);
-  CallSceneModule(kModuleSceneScreenCReset);
-  CallSceneModule(kModuleEventResourcesReset);
-  CallSceneModule(kModuleEventSceneBlockReset);
-  CallSceneModule(kModuleScreenMReset);
+  CallSceneModule<kModuleScreenGReset>();
+  CallSceneModule<kModuleComAiReset>();
+  CallSceneModule<kModuleSceneScreenCReset>();
+  CallSceneModule<kModuleEventResourcesReset>();
+  CallSceneModule<kModuleEventSceneBlockReset>();
+  CallSceneModule<kModuleScreenMReset>();
   SoundCalls().StreamStop(kEveryChannel);
   SoundCalls().SoundCommandKillBank(kSceneEndKilledBank);
   SoundCalls().SoundCommandStopSound(0, kEverySound, kStopSoundMode);
@@ -100,8 +100,8 @@ void Teardown() {
   PoolReset();
   TaskKillPriorityRange(kTaskPriorityDispatchLow, kTaskPriorityDispatchHigh, 0u);
   SceneLightPoolInit();
-  CallSceneModule(kModuleScriptContextsInit);
-  CallSceneModule(kModuleScreenTransitionReset);
+  CallSceneModule<kModuleScriptContextsInit>();
+  CallSceneModule<kModuleScreenTransitionReset>();
 }
 
 void ClearFlowWords() {
@@ -126,42 +126,42 @@ void StartEntry(int32_t scene) {
       FlowStartFirstScreen();
       break;
     case 3:
-      CallSceneModule(kModuleSceneFilesLoadA);
+      CallSceneModule<kModuleSceneFilesLoadA>();
       FlowSetRenderMode(FlowRenderMode::kScreen);
       gGameState->flow_flag = 0;
-      CallSceneModule(kModuleSceneScreenAStart);
+      CallSceneModule<kModuleSceneScreenAStart>();
       Enter(3, 0, rex::GuestAddressOfFunction<&FlowSceneScreenAWait>());
       break;
     case 5:
-      CallSceneModule(kModuleScreenKLoad);
+      CallSceneModule<kModuleScreenKLoad>();
       QVR1_STEP(SceneGoScreenK);
-      CallSceneModule(kModuleTransitionStartCoverSound, kCoverType, kNoDrawing);
+      CallSceneModule<kModuleTransitionStartCoverSound>(kCoverType, kNoDrawing);
       Enter(5, 0, rex::GuestAddressOfFunction<&FlowScreenKWait>());
       break;
     case 6:
-      CallSceneModule(kModuleScreenHRelease);
+      CallSceneModule<kModuleScreenHRelease>();
       QVR1_STEP(SceneGoScreenH);
-      CallSceneModule(kModuleTransitionStartCoverSound, kCoverTypeScreenH, kNoDrawing);
+      CallSceneModule<kModuleTransitionStartCoverSound>(kCoverTypeScreenH, kNoDrawing);
       Enter(6, 1, rex::GuestAddressOfFunction<&FlowM1ScreenHWait>());
       break;
     case 7:
-      CallSceneModule(kModuleTransitionStartCoverSound, kCoverType, kNoDrawing);
+      CallSceneModule<kModuleTransitionStartCoverSound>(kCoverType, kNoDrawing);
       gGameState->game_mode = 1;
       *gSceneRequest = 7;
       FlowSetState(rex::GuestAddressOfFunction<&FlowM1FlowScreenDone>());
-      CallSceneModule(kModuleEventSceneStartForMode);
+      CallSceneModule<kModuleEventSceneStartForMode>();
       FlowSetRenderMode(FlowRenderMode::kEvent);
       gGameState->flow_flag = 1;
-      CallSceneModule(kModuleEventSceneRequestNext);
+      CallSceneModule<kModuleEventSceneRequestNext>();
       break;
     case 12:
-      CallSceneModule(kModuleScreenGLoad);
+      CallSceneModule<kModuleScreenGLoad>();
       QVR1_STEP(SceneGoScreenG);
       Enter(12, 1, rex::GuestAddressOfFunction<&FlowM1ScreenGWait>());
       break;
     case 25:
-      CallSceneModule(kModuleTransitionStartCoverSound, kCoverType, kNoDrawing);
-      CallSceneModule(kModuleEventResourcesRequest);
+      CallSceneModule<kModuleTransitionStartCoverSound>(kCoverType, kNoDrawing);
+      CallSceneModule<kModuleEventResourcesRequest>();
       QVR1_STEP(SceneGoScreenM1);
       Enter(25, 5, rex::GuestAddressOfFunction<&FlowM5ScreenM1Wait>());
       break;

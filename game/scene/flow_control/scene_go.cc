@@ -20,7 +20,7 @@ void GoEventSlot() {
   SceneQueueEmpty();
   SetFlowFlag(1);
   FlowSetRenderMode(FlowRenderMode::kEvent);
-  CallSceneModule(kModuleEventSceneSwapSlot);
+  CallSceneModule<kModuleEventSceneSwapSlot>();
 }
 
 void ReportEventOrBattle() { PeriodicSetState4(gSceneParams->save_index, PadGetPort(0)); }
@@ -32,26 +32,26 @@ void SceneGoScreenK() {
   FlowRestoreSceneParams();
   SceneQueueEmpty();
   SetFlowFlag(0);
-  CallSceneModule(kModuleScreenKStart);
+  CallSceneModule<kModuleScreenKStart>();
 }
 
 void SceneGoScreenH() {
   FlowSaveSceneParams();
   SceneQueueEmpty();
   SetFlowFlag(1);
-  CallSceneModule(kModuleScreenHStart);
+  CallSceneModule<kModuleScreenHStart>();
 }
 
 void SceneGoScreenG() {
   FlowSaveSceneParams();
   SetFlowFlag(1);
-  CallSceneModule(kModuleScreenGStart);
+  CallSceneModule<kModuleScreenGStart>();
 }
 
 void SceneGoScreenA() {
   FlowSaveSceneParams();
   SetFlowFlag(1);
-  CallSceneModule(kModuleScreenAStart);
+  CallSceneModule<kModuleScreenAStart>();
 }
 
 void SceneGoFlowScreenA() {
@@ -77,28 +77,28 @@ void SceneGoEventScene() {
 void SceneGoEventNext() { GoEventSlot(); }
 
 void SceneGoBattleDirect() {
-  CallSceneModule(kModuleBattleLoad, static_cast<int32_t>(*gSceneArg));
+  CallSceneModule<kModuleBattleLoad>(static_cast<int32_t>(*gSceneArg));
   ReportEventOrBattle();
 }
 
 void SceneGoFrontMenu() {
   SetFlowFlag(1);
   FlowSetRenderMode(FlowRenderMode::kScreen);
-  CallSceneModule(kModuleFrontMenuStart);
+  CallSceneModule<kModuleFrontMenuStart>();
   PeriodicSetState7(PadGetPort(0), -1);
 }
 
 void SceneGoScreenM1() {
   SetFlowFlag(1);
   FlowSetRenderMode(FlowRenderMode::kScreen);
-  CallSceneModule(kModuleScreenMPageAStart);
+  CallSceneModule<kModuleScreenMPageAStart>();
   PeriodicSetState10(PadGetPort(0), -1);
 }
 
 void SceneGoScreenM2() {
   SetFlowFlag(1);
   FlowSetRenderMode(FlowRenderMode::kScreen);
-  CallSceneModule(kModuleScreenMPageDStart);
+  CallSceneModule<kModuleScreenMPageDStart>();
   FlowSaveIfSet(1);
 }
 

@@ -101,7 +101,7 @@ void FlowScreenPrompt(uint32_t task) {
   if ((newly & kConfirm) != 0) {
     if (screen.choice == 1) return Decline(task);
     PlaySound(kSoundConfirm);
-    CallSceneModule(kModuleTransitionStartCover, kTransitionKeepType, 0u, 0u);
+    CallSceneModule<kModuleTransitionStartCover>(kTransitionKeepType, 0u, 0u);
     screen.countdown = kLeaveDelay;
     FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenLeaveDelay>());
   }
@@ -156,8 +156,8 @@ void FlowScreenPromptTask(uint32_t task) {
   r.u_b = w;
   r.v_a = 0.0f;
   r.v_b = h;
-  CallSceneModule(kModuleDrawListAdd, uint32_t{gSceneModules->slots[kModuleDrawListPositionedDraw]}, address, 0u,
-                  depth);
+  CallSceneModule<kModuleDrawListAdd>(uint32_t{gSceneModules->slots[kModuleDrawListPositionedDraw]}, address, 0u,
+                                      depth);
 }
 
 REX_FUNC(FlowScreenPromptDelay);

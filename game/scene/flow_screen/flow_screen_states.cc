@@ -40,7 +40,7 @@ void Bind() {
     if (block != 0) RunOnce(static_cast<uint32_t>(block));
   }
   for (const rex::be<uint32_t>& sheet : gFlowScreen->sheets) {
-    CallSceneModule(kModuleSpriteSheetRelocate, static_cast<uint32_t>(sheet));
+    CallSceneModule<kModuleSpriteSheetRelocate>(static_cast<uint32_t>(sheet));
   }
   FlowScreenKeepFiles();
   FlowSignal();
@@ -86,23 +86,23 @@ void QueueCheck(FlowScreenTask& screen) {
 // What follows the dialog (or its failure to open): back to the flow, or the strips and the prompt.
 void Ending(uint32_t task, int32_t transition, bool after_dialog) {
   if (FlowScreenTaskAt(task).prompt_wanted == 0) {
-    CallSceneModule(kModuleTransitionStartCoverSound, transition, 0u);
+    CallSceneModule<kModuleTransitionStartCoverSound>(transition, 0u);
     FlowSetTransitionDone();
     FlowScreenSetState(task, kTaskIdle);
     return;
   }
-  if (!after_dialog) CallSceneModule(kModuleTransitionStartUncoverFull, kTransitionKeepType, 0u);
+  if (!after_dialog) CallSceneModule<kModuleTransitionStartUncoverFull>(kTransitionKeepType, 0u);
   FlowScreenBuildStrips(task);
   FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenPromptDelay>());
 }
 
 void DialogStep(uint32_t task) {
   FlowFlagClear();
-  const int32_t opened =
-      CallSceneModule<int32_t>(kModuleDialogOpenForScreen, kSaveDialogKind, gFlowScreen->data[2].Get(),
-                               gFlowScreen->data[3].Get(), gGameState.address() + kIdentityOffset, kSaveQuestion);
+  const int32_t opened = CallSceneModule<kModuleDialogOpenForScreen>(
+      kSaveDialogKind, gFlowScreen->data[2].Get(), gFlowScreen->data[3].Get(), gGameState.address() + kIdentityOffset,
+      kSaveQuestion);
   if (opened > 0) {
-    CallSceneModule(kModuleTransitionStartUncoverFull, kDialogTransition, 0u);
+    CallSceneModule<kModuleTransitionStartUncoverFull>(kDialogTransition, 0u);
     SoundCommandSetVolume(0, 0.0f);
     FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenDialogWait>());
     return;
@@ -134,9 +134,9 @@ void FlowScreenSaveStep(uint32_t task) {
 }
 
 void FlowScreenDialogWait(uint32_t task) {
-  if (CallSceneModule<int32_t>(kModuleDialogOutcome) == 0) return;
+  if (CallSceneModule<kModuleDialogOutcome>() == 0) return;
   FlowFlagSet();
-  CallSceneModule(kModuleDialogClose);
+  CallSceneModule<kModuleDialogClose>();
   SoundCommandSetVolume(0, 1.0f);
   Ending(task, kDialogTransition, true);
 }

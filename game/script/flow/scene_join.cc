@@ -7,20 +7,20 @@
 #include "rex/cpu/operation_table.h"
 
 void ScriptJoinSceneFlow() {
-  using rex::Operation;
-  rex::WriteOperationSlots(
-      gSceneModules->slots,
-      {Operation<&ScriptContextsInit>(kModuleScriptContextsInit), Operation<&EventSceneReset>(kModuleEventSceneReset),
-       Operation<&EventResourcesClearB>(kModuleEventSceneBlockReset),
-       Operation<&EventSceneStart>(kModuleEventSceneStart),
-       Operation<&EventSceneStartForMode>(kModuleEventSceneStartForMode),
-       Operation<&EventSceneRequestNext>(kModuleEventSceneRequestNext),
-       Operation<&EventSceneSwapSlot>(kModuleEventSceneSwapSlot),
-       Operation<&EventSceneEnd>(kModuleEventSceneSlotRelease), Operation<&EventSceneRelease>(kModuleEventSceneRelease),
-       Operation<&EventResourcesRequest>(kModuleEventResourcesRequest),
-       Operation<&EventResourcesRelease>(kModuleEventResourcesRelease),
-       Operation<&EventResourcesClear>(kModuleEventResourcesReset),
-       Operation<&ScreenAResourcesRequest>(kModuleScreenAResourcesLoad),
-       Operation<&ScreenAResourcesRelease>(kModuleScreenAResourcesRelease),
-       Operation<&EventResourcesRequestB>(kModuleScreenM2Prepare)});
+  rex::WriteOperationSlots(gSceneModules->slots,
+                           {SceneModuleSlot<kModuleScriptContextsInit, &ScriptContextsInit>(),
+                            SceneModuleSlot<kModuleEventSceneReset, &EventSceneReset>(),
+                            SceneModuleSlot<kModuleEventSceneBlockReset, &EventResourcesClearB>(),
+                            SceneModuleSlot<kModuleEventSceneStart, &EventSceneStart>(),
+                            SceneModuleSlot<kModuleEventSceneStartForMode, &EventSceneStartForMode>(),
+                            SceneModuleSlot<kModuleEventSceneRequestNext, &EventSceneRequestNext>(),
+                            SceneModuleSlot<kModuleEventSceneSwapSlot, &EventSceneSwapSlot>(),
+                            SceneModuleSlot<kModuleEventSceneSlotRelease, &EventSceneEnd>(),
+                            SceneModuleSlot<kModuleEventSceneRelease, &EventSceneRelease>(),
+                            SceneModuleSlot<kModuleEventResourcesRequest, &EventResourcesRequest>(),
+                            SceneModuleSlot<kModuleEventResourcesRelease, &EventResourcesRelease>(),
+                            SceneModuleSlot<kModuleEventResourcesReset, &EventResourcesClear>(),
+                            SceneModuleSlot<kModuleScreenAResourcesLoad, &ScreenAResourcesRequest>(),
+                            SceneModuleSlot<kModuleScreenAResourcesRelease, &ScreenAResourcesRelease>(),
+                            SceneModuleSlot<kModuleScreenM2Prepare, &EventResourcesRequestB>()});
 }

@@ -59,7 +59,7 @@ void LoadRead() {
   PoolFree(d.buffer_b);
   d.buffer_b = 0;
   if (!applied) return DialogShowMessage(8, StateAddress<&DialogStateAckFailed>());
-  CallSceneModule(kModuleSettingsApplyLoaded);
+  CallSceneModule<kModuleSettingsApplyLoaded>();
   Saved();
   DialogShowMessage(9, StateAddress<&DialogStateNoticeDone>());
   d.timer = kSaveNoticeFrames;

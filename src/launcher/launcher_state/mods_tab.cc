@@ -145,7 +145,7 @@ void LauncherDialog::DrawModManager() {
 
       ImGui::TableNextColumn();
       const ModType& type = FindModType(mod.type);
-      ImGui::TextColored(type.colour, "%s", type.display_name);
+      ImGui::TextColored(type.colour, "%s", ModTypeName(mod.type));
       if (mod.enabled) {
         ImGui::SameLine();
         ImGui::TextColored(ImVec4(0.35f, 0.85f, 0.35f, 1.0f), "ON");
@@ -154,7 +154,7 @@ void LauncherDialog::DrawModManager() {
         ImGui::SetTooltip("%s\n%s\nAuthor: %s\nVersion: %s\nType: %s\nSource: %s\nTarget: %s", display.c_str(),
                           mod.description.empty() ? "(no description)" : mod.description.c_str(),
                           mod.author.empty() ? "-" : mod.author.c_str(),
-                          mod.version.empty() ? "-" : mod.version.c_str(), type.display_name, mod.source.c_str(),
+                          mod.version.empty() ? "-" : mod.version.c_str(), ModTypeName(mod.type), mod.source.c_str(),
                           mod.target.c_str());
       }
 

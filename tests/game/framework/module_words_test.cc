@@ -63,15 +63,15 @@ TEST_F(ModuleWordsTest, ACallThroughAnEmptyWordLogsTheEntryAsAnError) {
   };
   const Case cases[] = {
       {"a screen's start",
-       [] { CallSceneModule(kModuleScreenKStart); },
+       [] { CallSceneModule<kModuleScreenKStart>(); },
        {"screen: ScreenKStart", empty("scene module", "ScreenKStart")}},
       {"a screen's release",
-       [] { CallSceneModule(kModuleHubScreenRelease); },
+       [] { CallSceneModule<kModuleHubScreenRelease>(); },
        {"screen: HubScreenRelease", empty("scene module", "HubScreenRelease")}},
       {"an entry with a result, which gives 0",
-       [] { EXPECT_EQ(CallSceneModule<int32_t>(kModuleEffectStageLoadCheck), 0); },
+       [] { EXPECT_EQ(CallSceneModule<kModuleEffectStageLoadCheck>(), 0); },
        {empty("scene module", "EffectStageLoadCheck")}},
-      {"the battle scene's call", [] { CallBattleScene(kCallHudStart); }, {empty("battle scene call", "HudStart")}},
+      {"the battle scene's call", [] { CallBattleScene<kCallHudStart>(); }, {empty("battle scene call", "HudStart")}},
   };
   for (auto& word : gSceneModules->slots) word = 0u;
   for (auto& word : gBattleSceneCalls->slots) word = 0u;

@@ -66,7 +66,7 @@ void ClashSetUp(BattleWork& work, uint32_t fighter, FighterWork& f, FighterWork&
   work.flash_decay = ImageFloat(fc::kClashEffectFade);
   rex::GuestLocal<Vec4> m;
   VecLerp(m.address(), VecAt(f.position), VecAt(o.position), ImageFloat(fc::kClashCentreShare));
-  const float h = CallSceneModule<float>(kModuleEffectStageFighterUpdateB, float{m->x}, float{m->z});
+  const float h = CallSceneModule<kModuleEffectStageFighterUpdateB>(float{m->x}, float{m->z});
   const float lift = h + ImageFloat(fc::kClashLift);
   if (work.active_camera != 0u) {
     Vec4* camera = rex::GuestPtr<Vec4>(work.active_camera);

@@ -114,8 +114,7 @@ void BattleSlotGroundCheck() {
   for (uint32_t at = BattleSlotListFirst(); at != 0u; at = SlotAt(at).next) {
     BattleSlot& s = SlotAt(at);
     if (SlotDone(s) || s.callback == 0u) continue;
-    const float floor =
-        CallSceneModule<float>(kModuleEffectStageFighterUpdateC, float{s.position.x}, float{s.position.z});
+    const float floor = CallSceneModule<kModuleEffectStageFighterUpdateC>(float{s.position.x}, float{s.position.z});
     if (float{s.position.y} < floor + kSlotFloorMargin) SlotTell(s, kSlotBelow);
   }
 }

@@ -120,7 +120,7 @@ float FighterFogFloor(const BattleWork& work, const FighterWork& f) {
 // Sets the fighter's fog from the stage's preset; a stage without a preset
 // leaves the fog as the stage set it.
 void FighterApplyFog(const BattleWork& work, const FighterWork& f) {
-  CallSceneModule(kModuleEffectFogApplyStage);
+  CallSceneModule<kModuleEffectFogApplyStage>();
   const uint32_t preset = BattleStageFogPreset();
   if (preset == 0) return;
   const FogPreset& p = *rex::GuestPtr<FogPreset>(preset);

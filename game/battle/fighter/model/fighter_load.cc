@@ -209,7 +209,7 @@ void FighterPlace(FighterWork& f, const BattleWork& work) {
   if (kind >= kStageStartFirstKind && kind <= kStageStartLastKind) {
     rex::GuestLocal<StageStartRecord> stage;
     *stage = StageStartRecord{};
-    CallSceneModule(kModuleEffectStageParamGet, stage.address());
+    CallSceneModule<kModuleEffectStageParamGet>(stage.address());
     base = stage->base;
     if (stage->use_opponent_offset != 0) offset = &LoadSetUp(LoadFighter(f.opponent));
   }

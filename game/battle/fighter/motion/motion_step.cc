@@ -133,7 +133,7 @@ void FighterMotionStep(uint32_t fighter) {
   const uint32_t effects = rex::GuestAddressOf(&m.effects[0]);
   if (f.motion_speed == 0.0f) {
     // The fighter's time stands: its effect slot is emptied, nothing else moves.
-    CallSceneModule(kModuleEffectFighterSlotSet, 0, effects, int32_t{f.player_index});
+    CallSceneModule<kModuleEffectFighterSlotSet>(0, effects, int32_t{f.player_index});
     return;
   }
   MotionTracksRun(rex::GuestAddressOf(&m), f.action_data, f.action_time);
@@ -157,7 +157,7 @@ void FighterMotionStep(uint32_t fighter) {
       f.used_skill = int16_t{0};
     }
   }
-  CallSceneModule(kModuleEffectFighterSlotSet, int32_t{m.effect_count}, effects, int32_t{f.player_index});
+  CallSceneModule<kModuleEffectFighterSlotSet>(int16_t{m.effect_count}, effects, int32_t{f.player_index});
   const float s = (work == nullptr ? 0.0f : float{work->time_step}) * f.motion_speed;
   if (f.model_instance != 0 && f.action_data != 0) StepPose(f, s);
   const float w = f.pose_blend;

@@ -145,7 +145,7 @@ void FighterResolveStageCollision(uint32_t fighter) {
     gEffectWork->flags = gEffectWork->flags | fc::kStageQueryOnceFlag;
     f.stage_collide_flag = 0;
   }
-  const int32_t n = CallSceneModule<int32_t>(kModuleEffectPartsUpdateA, probe.address(), motion.address(), 0u);
+  const int32_t n = CallSceneModule<kModuleEffectPartsUpdateA>(probe.address(), motion.address(), 0u);
   gEffectWork->flags = gEffectWork->flags & ~fc::kStageQueryOnceFlag;
   if (n <= 0) return;
   rex::GuestLocal<Vec4> a;

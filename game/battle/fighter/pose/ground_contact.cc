@@ -52,7 +52,7 @@ void ContactSolveLimb(FighterWork& f, const ContactLimb& limb, ContactQuery& que
   *p = Vec4{world.m[12], world.m[13], world.m[14], world.m[15]};
   query.point = limb.point;
   const Vec4& at = f.ref_points[limb.point];
-  const float h = CallSceneModule<float>(kModuleEffectStageFighterUpdate, float{at.x}, float{at.z}, query_address);
+  const float h = CallSceneModule<kModuleEffectStageFighterUpdate>(float{at.x}, float{at.z}, query_address);
   if (limb.solver == LimbSolver::kSolveShared) gEffectWork->flags = gEffectWork->flags & ~fc::kStageQueryOnceFlag;
   const float t = ((h + ImageFloat(limb.lift)) - float{f.position.y}) + float{f.contact_lift};
   const float y = p->y;

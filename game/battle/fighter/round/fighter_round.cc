@@ -130,7 +130,7 @@ void FighterPlayResult(FighterWork& fighter, uint32_t action) {
   FighterSceneReset(RoundAddress(fighter));
   FighterPlayPose(fighter, action);
   if (fighter.opponent != 0) FighterEnterState(uint32_t{fighter.opponent}, kFighterStateNeutral);
-  CallSceneModule(kModuleEffectStageSixFlagSet);
+  CallSceneModule<kModuleEffectStageSixFlagSet>();
 }
 
 // Whether the action entry the fighter plays leaves the fighter to its script (entry flag bits 0 and 1).
@@ -255,7 +255,7 @@ void FighterSceneReset(uint32_t /*fighter*/) {
   }
   rex::GuestLocal<StageStartRecord> stage;
   *stage = StageStartRecord{};
-  CallSceneModule(kModuleEffectStageParamGet, stage.address());
+  CallSceneModule<kModuleEffectStageParamGet>(stage.address());
   for (FighterWork& fighter : work->fighters) {
     const uint32_t address = RoundAddress(fighter);
     fighter.position = stage->base;
@@ -268,7 +268,7 @@ void FighterSceneReset(uint32_t /*fighter*/) {
     fighter.look_weight = qvr1::core::ImageZero();
     FighterPoseBlendWhole(fighter);
   }
-  CallSceneModule(kModuleStageObjectsRespawn);
+  CallSceneModule<kModuleStageObjectsRespawn>();
   const Vec4& base = stage->base;
   FighterCameraRequest(kSceneCameraMode, std::bit_cast<uint32_t>(float{base.x}), std::bit_cast<uint32_t>(float{base.y}),
                        std::bit_cast<uint32_t>(float{base.z}), std::bit_cast<uint32_t>(float{base.w}));

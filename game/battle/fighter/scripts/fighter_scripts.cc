@@ -64,8 +64,8 @@ uint32_t FighterScriptStartHook(uint32_t /*context*/) {
   BattleEndFocus(0);
   work->clock_stopped = 1;
   FighterResetAll();
-  CallSceneModule(kModuleEffectStageVectorGet, rex::GuestAddressOf(&work->reference_point),
-                  uint32_t{work->sequence_fighter});
+  CallSceneModule<kModuleEffectStageVectorGet>(rex::GuestAddressOf(&work->reference_point),
+                                               uint32_t{work->sequence_fighter});
   for (FighterWork& f : work->fighters) {
     if (f.round_state != kFighterRoundDown) f.round_state = 0;
   }

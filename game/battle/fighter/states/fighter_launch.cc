@@ -85,7 +85,7 @@ void LaunchVector(const FighterWork& f, int32_t mode, Vec4& v) {
 // when the fighter can fly there as it is.
 bool LaunchCorrectAim(const FighterWork& f, LaunchContact& contact) {
   Vec4& point = contact.point;
-  const float floor = CallSceneModule<float>(kModuleEffectStageFighterUpdate, float{point.x}, float{point.z}, 0u);
+  const float floor = CallSceneModule<kModuleEffectStageFighterUpdate>(float{point.x}, float{point.z}, 0u);
   const float lowest = floor + ImageFloat(kLaunchFloorGap);
   if (float{point.y} < lowest) {
     point.y = lowest;
@@ -128,8 +128,7 @@ void FighterEnterLaunch(uint32_t fighter, int32_t mode) {
     VecSetLengthTo(margin.address(), d.address(), ImageFloat(kLaunchSegmentMargin));
     VecSubTo(from.address(), start.address(), margin.address());
     VecAddTo(to.address(), end.address(), margin.address());
-    const int32_t parts =
-        CallSceneModule<int32_t>(kModuleEffectPartsUpdateB, contact.address(), from.address(), to.address());
+    const int32_t parts = CallSceneModule<kModuleEffectPartsUpdateB>(contact.address(), from.address(), to.address());
     const bool script = work != nullptr && work->script_active != 0;
     if (script || parts <= 0 || !(VecDot(LaunchAddressOf(contact->normal), d.address()) < 0.0f)) {
       free_flight = true;

@@ -183,8 +183,8 @@ void FighterStepLaunchContact(uint32_t fighter) {
   } else {
     FighterStateEntryCall(fighter, kStateWallHit);
   }
-  CallSceneModule(kModuleEffectSpawnTwoPartB, rex::GuestAddressOf(&f.launch_contact_point),
-                  rex::GuestAddressOf(&f.launch_contact_normal));
+  CallSceneModule<kModuleEffectSpawnTwoPartB>(rex::GuestAddressOf(&f.launch_contact_point),
+                                              rex::GuestAddressOf(&f.launch_contact_normal));
   FighterApplyHit(fighter, kImpactAmount, kImpactFlags);
 }
 

@@ -128,8 +128,8 @@ void ScreenBSlotRemove(int32_t slot, int32_t character, int32_t replacement) {
 void ScreenBSlotSet(int32_t slot, int32_t character, int32_t skill) {
   const uint32_t record = ScreenBRecord();
   if (record == 0 || !LoadoutSlotValid(slot, character)) return;
+  ScreenBSlotRemove(slot, character, skill);
   PlayerLoadouts& loadouts = PlayerLoadoutsOf(record);
-  LoadoutRemove(loadouts, slot, character, skill, 0);
   if (skill != kLoadoutEmpty) {
     const uint32_t picture = (*ScreenBData)[loadout::kCandidateSlot];
     if (picture != 0) LoadedDataAt(picture).count = LoadedDataAt(picture).count + 1;

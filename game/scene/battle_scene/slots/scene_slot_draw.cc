@@ -72,15 +72,15 @@ uint32_t SceneSlotSilhouetteBlock(uint32_t slot_address) {
   rex::GuestLocal<Vec4> direction;
   ShadowDirection(direction.address());
   const uint32_t block =
-      CallSceneModule<uint32_t>(kModuleViewParamBlockCreate, static_cast<uint32_t>(slot.instance), direction.address());
+      CallSceneModule<kModuleViewParamBlockCreate>(static_cast<uint32_t>(slot.instance), direction.address());
   MatrixPop(1);
   return block;
 }
 
 void SceneSlotsDrawTask(uint32_t) {
   const SceneCameraPlayer& camera = *gSceneCameraPlayer;
-  CallSceneModule(kModuleViewSetTarget, camera.view_desc.address(), camera.view_matrix.address());
-  CallSceneModule(kModuleViewTargetReset);
+  CallSceneModule<kModuleViewSetTarget>(camera.view_desc.address(), camera.view_matrix.address());
+  CallSceneModule<kModuleViewTargetReset>();
   rex::GuestLocal<rex::be<uint32_t>[kSceneSlotCount]> blocks;
   uint32_t count = 0;
   for (int32_t n = 0; n < kSceneSlotCount; ++n) {
@@ -90,7 +90,7 @@ void SceneSlotsDrawTask(uint32_t) {
   if (count != 0) {
     *gDrawEffectParamA = kSceneSilhouetteParamA;
     *gDrawEffectParamB = kSceneSilhouetteParamB;
-    CallSceneModule(kModuleViewRender3D, blocks.address(), static_cast<int32_t>(count));
+    CallSceneModule<kModuleViewRender3D>(blocks.address(), static_cast<int32_t>(count));
     *gDrawEffectParamA = 0.0f;
     *gDrawEffectParamB = 0.0f;
   }

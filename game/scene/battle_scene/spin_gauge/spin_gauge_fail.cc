@@ -45,8 +45,8 @@ void SpinGaugeFailEnter() {
   work.interface_record.parts[0].gauge = 0;
   gSceneObjectSet->mode = kObjectSetHidden;
   SceneSlotPlaySound(fighter_address, kFailureSound);
-  CallBattleScene(kCallScenePlayerKillTask, kBattleScenePlayerZero, 0);
-  CallBattleScene(kCallFighterExtraStop, kBattleScenePlayerZero, 0);
+  CallBattleScene<kCallScenePlayerKillTask>(kBattleScenePlayerZero, 0);
+  CallBattleScene<kCallFighterExtraStop>(kBattleScenePlayerZero, 0);
   SpinGauge& game = *gSpinGauge;
   if (game.charge_task != 0u) {
     TaskKill(game.charge_task);

@@ -34,7 +34,7 @@ rex::be<float>& ChargeTimer(uint32_t task) {
 
 // The charge effects and their sound end after a stretch without turns.
 void StopChargeEffects(SpinGauge& game) {
-  CallBattleScene(kCallFighterExtraStop, kBattleScenePlayerZero, 0);
+  CallBattleScene<kCallFighterExtraStop>(kBattleScenePlayerZero, 0);
   if (game.charge_task != 0u) {
     TaskKill(game.charge_task);
     game.charge_task = 0u;
@@ -43,7 +43,7 @@ void StopChargeEffects(SpinGauge& game) {
 }
 
 void StartChargeEffects(SpinGauge& game) {
-  CallBattleScene(kCallScenePlayerSpawn, kBattleScenePlayerZero, 1);
+  CallBattleScene<kCallScenePlayerSpawn>(kBattleScenePlayerZero, 1);
   if (game.charge_task == 0u) {
     game.charge_task = BattleSceneSubTaskCreate(rex::GuestAddressOfFunction<&SpinGaugeChargeSoundTask>(),
                                                 kSpinGaugeChargePriority, kBattleSceneClassGame, kSpinGaugeChargeName);
@@ -69,8 +69,8 @@ void Turn(BattleSceneWork& work, SpinGauge& game, SceneModelSlot& fighter) {
     SceneSlotPlaySound(work.player_slot, kTurnVoiceSound);
     game.voice_cooldown = kSpinGaugeVoiceCooldown;
   }
-  CallBattleScene(kCallScenePlayerSetFloat, kBattleScenePlayerZero,
-                  kSpinGaugePlayerFactor2 * (kSpinGaugePlayerFactor1 * game.gauge));
+  CallBattleScene<kCallScenePlayerSetFloat>(kBattleScenePlayerZero,
+                                            kSpinGaugePlayerFactor2 * (kSpinGaugePlayerFactor1 * game.gauge));
   if (game.spawned == 0) StartChargeEffects(game);
 }
 

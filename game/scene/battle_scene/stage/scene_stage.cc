@@ -24,21 +24,21 @@ constexpr std::string_view kLayersTaskName = "BsStageLayers";
 
 }  // namespace
 
-void BattleSceneStageLoad() { CallSceneModule(kModuleEffectStageRequest, kBattleSceneStage); }
+void BattleSceneStageLoad() { CallSceneModule<kModuleEffectStageRequest>(kBattleSceneStage); }
 
-void BattleSceneStageBind() { CallSceneModule(kModuleEffectStageInstall); }
+void BattleSceneStageBind() { CallSceneModule<kModuleEffectStageInstall>(); }
 
 void BattleSceneStageStart() {
-  CallSceneModule(kModuleEffectSystemStart, kFrozen);
+  CallSceneModule<kModuleEffectSystemStart>(kFrozen);
   BattleSceneSubTaskCreate(rex::GuestAddressOfFunction<&BattleSceneStageDrawTask>(), kDrawPriority,
                            kBattleSceneClassDraw, kDrawTaskName);
   BattleSceneSubTaskCreate(rex::GuestAddressOfFunction<&BattleSceneStageLayersTask>(), kLayersPriority,
                            kBattleSceneClassDraw, kLayersTaskName);
 }
 
-void BattleSceneStageStop() { CallSceneModule(kModuleEffectSystemStop); }
+void BattleSceneStageStop() { CallSceneModule<kModuleEffectSystemStop>(); }
 
-void BattleSceneStageRelease() { CallSceneModule(kModuleEffectSystemRelease); }
+void BattleSceneStageRelease() { CallSceneModule<kModuleEffectSystemRelease>(); }
 
 void BattleSceneStageDrawTask(uint32_t) {
   rex::GuestLocal<LightTarget> target;
@@ -46,12 +46,12 @@ void BattleSceneStageDrawTask(uint32_t) {
   rex::GuestLocal<SceneLightSet> set;
   SceneLightsEvaluate(set.address(), target.address(), kStageLightMask);
   SceneApplyCameraSet(set.address());
-  if (!BattleScenePaused()) CallSceneModule(kModuleEffectTasksUpdate);
-  CallSceneModule(kModuleEffectFrameBegin);
-  CallSceneModule(kModuleEffectTasksDrawMain);
+  if (!BattleScenePaused()) CallSceneModule<kModuleEffectTasksUpdate>();
+  CallSceneModule<kModuleEffectFrameBegin>();
+  CallSceneModule<kModuleEffectTasksDrawMain>();
 }
 
-void BattleSceneStageLayersTask(uint32_t) { CallSceneModule(kModuleEffectTasksDrawLayers); }
+void BattleSceneStageLayersTask(uint32_t) { CallSceneModule<kModuleEffectTasksDrawLayers>(); }
 
 REX_FUNC(BattleSceneStageLoad);
 REX_FUNC(BattleSceneStageBind);

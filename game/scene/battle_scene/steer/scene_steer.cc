@@ -100,7 +100,7 @@ void SceneSteerStart() {
 
 void SceneSteerBegin() {
   SlotAt(gBattleSceneWork->second_slot).second_target = kSteerGoalWeight;
-  CallBattleScene(kCallScenePlayerSpawn, kBattleScenePlayerZero, 1);
+  CallBattleScene<kCallScenePlayerSpawn>(kBattleScenePlayerZero, 1);
   SceneSteer& steer = *gSceneSteer;
   steer.drift = 0.0f;
   steer.idle_countdown = kSteerFirstIdleCountdown;

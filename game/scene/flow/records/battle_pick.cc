@@ -79,7 +79,7 @@ void SceneGoBattle() {
     stages = std::clamp(stages, kStageCountMin, kStageCountMax);
   }
   state.stage_id = kStageOrder[RandomBits(32) % static_cast<uint32_t>(stages)];
-  CallSceneModule(kModuleBattleLoad, 0);
+  CallSceneModule<kModuleBattleLoad>(0);
 }
 
 REX_FUNC(SceneGoBattle);

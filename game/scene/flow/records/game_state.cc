@@ -35,8 +35,8 @@ void FlowResetGameData(uint32_t block) {
     state.settings = gGameState->settings;
     std::memcpy(state.default_pad_maps, gGameState->default_pad_maps, sizeof(state.default_pad_maps));
   }
-  CallSceneModule(kModuleSettingsApply, block);
-  CallSceneModule(kModuleFrontMenuStateReset);
+  CallSceneModule<kModuleSettingsApply>(block);
+  CallSceneModule<kModuleFrontMenuStateReset>();
 }
 
 void FlowSaveSceneParams() {

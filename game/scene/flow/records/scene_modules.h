@@ -76,7 +76,7 @@
   CALLED(EffectStageParamGet, void(uint32_t record))                                                           \
   CALLED(EffectStageVectorGet, void(uint32_t vector, uint32_t word))                                           \
   CALLED(EffectStageSixFlagSet, void())                                                                        \
-  CALLED(EffectFighterSlotSet, void(int32_t count, uint32_t ids, int32_t player))                              \
+  CALLED(EffectFighterSlotSet, void(int16_t count, uint32_t ids, int32_t player))                              \
   /* The view matrix may be 0. */                                                                              \
   CALLED(EffectMatrixSetup, void(uint32_t out_matrix, uint32_t view_matrix, uint32_t position, uint32_t mode)) \
   /* Event scripting. */                                                                                       \
@@ -122,7 +122,7 @@
   CALLED(ScreenKStart, void())                                                                                 \
   CALLED(ScreenKRelease, void())                                                                               \
   CALLED(ScreenKReset, void())                                                                                 \
-  CALLED(ScreenHStart, void())                                                                                 \
+  CALLED(ScreenHStart, uint32_t()) /* gives its main task */                                                   \
   CALLED(ScreenHRelease, void())                                                                               \
   CALLED(ScreenHClose, void())                                                                                 \
   CALLED(ScreenHReset, void())                                                                                 \
@@ -184,12 +184,40 @@ REX_DECLARE_GLOBAL(SceneModuleTable, gSceneModules);
 inline constexpr const char* kSceneModuleNames[] = {QVR1_SCENE_MODULES(QVR1_SCENE_MODULE_NAME, QVR1_SCENE_MODULE_NAME)};
 #undef QVR1_SCENE_MODULE_NAME
 
+// The signature the flow calls a CALLED entry by; a HANDED entry has none, so
+// that calling it, or calling an entry with arguments its signature does not
+// take, does not build.
+template <SceneModule entry>
+struct SceneModuleSignature;
+#define QVR1_SCENE_MODULE_SIGNATURE(name, ...) \
+  template <>                                  \
+  struct SceneModuleSignature<kModule##name> { \
+    using Type = __VA_ARGS__;                  \
+  };
+#define QVR1_SCENE_MODULE_HANDED(name)
+QVR1_SCENE_MODULES(QVR1_SCENE_MODULE_SIGNATURE, QVR1_SCENE_MODULE_HANDED)
+#undef QVR1_SCENE_MODULE_HANDED
+#undef QVR1_SCENE_MODULE_SIGNATURE
+
 // Logs the line of an entry that starts or releases a screen; nothing for the other entries.
 void SceneModuleLogScreen(SceneModule entry);
 
-// Calls the entry through its word with the entry's signature's arguments.
-template <typename Result = void, rex::GuestValue... Args>
-inline Result CallSceneModule(SceneModule entry, Args... args) {
+// Calls the entry through its word with the arguments of the entry's signature
+// and gives the signature's result.
+template <SceneModule entry, typename... Args>
+inline auto CallSceneModule(Args... args) {
   SceneModuleLogScreen(entry);
-  return rex::GuestCallJoined<Result>(gSceneModules->slots[entry], "scene module", kSceneModuleNames[entry], args...);
+  return rex::JoinedEntry<typename SceneModuleSignature<entry>::Type>::Call(gSceneModules->slots[entry], "scene module",
+                                                                            kSceneModuleNames[entry], args...);
+}
+
+// The slot of the entry holding Function, which an area's join writes; a
+// function whose type is not a CALLED entry's signature does not build.
+template <SceneModule entry, auto Function>
+rex::OperationSlot SceneModuleSlot() {
+  if constexpr (requires { typename SceneModuleSignature<entry>::Type; }) {
+    return rex::JoinedOperation<typename SceneModuleSignature<entry>::Type, Function>(entry);
+  } else {
+    return rex::Operation<Function>(entry);
+  }
 }

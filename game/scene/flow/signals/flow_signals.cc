@@ -36,11 +36,11 @@ int32_t FlowSetScreenParam(int32_t value) {
 void FlowSetTransitionDone() { *gFlowTransitionDone = 1; }
 
 void FlowTransitionCover(int32_t type, uint32_t drawing) {
-  CallSceneModule(kModuleTransitionStartCover, type, rex::GuestAddressOfFunction<&FlowSetTransitionDone>(), drawing);
+  CallSceneModule<kModuleTransitionStartCover>(type, rex::GuestAddressOfFunction<&FlowSetTransitionDone>(), drawing);
 }
 
 void FlowTransitionCoverSound(int32_t type, uint32_t drawing) {
-  CallSceneModule(kModuleTransitionStartCoverSound, type, drawing);
+  CallSceneModule<kModuleTransitionStartCoverSound>(type, drawing);
   *gFlowTransitionDone = 1;
 }
 

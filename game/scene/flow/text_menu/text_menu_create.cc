@@ -36,7 +36,7 @@ uint32_t CreateTextTask(uint32_t update, std::string_view name) {
 // What both text screens do once their task is stored.
 void ComeUp() {
   FlowSignal();
-  CallSceneModule(kModuleTransitionStartUncover, kTransitionKeepType, 0u, 0u);
+  CallSceneModule<kModuleTransitionStartUncover>(kTransitionKeepType, 0u, 0u);
   SoundCalls().SoundCommandStopBank(kEveryBank);
   SoundCalls().SoundCommandKillBank(kSceneEndKilledBank);
   SoundCalls().StreamStop(kEveryChannel);

@@ -35,16 +35,16 @@ void Dispatch() {
 }
 
 // Prepare operations.
-inline void ScreenKLoad() { CallSceneModule(kModuleScreenKLoad); }
-inline void ScreenHRelease() { CallSceneModule(kModuleScreenHRelease); }
-inline void ScreenPLoad() { CallSceneModule(kModuleScreenPLoad, Arg()); }
-inline void ScreenGLoad() { CallSceneModule(kModuleScreenGLoad); }
-inline void EventByArg() { CallSceneModule(kModuleEventSceneStart, Arg()); }
-inline void EventForMode() { CallSceneModule(kModuleEventSceneStartForMode); }
-inline void BattleLoad() { CallSceneModule(kModuleBattleLoad, Arg()); }
-inline void HubLoad() { CallSceneModule(kModuleHubScreenLoad); }
-inline void EventResources() { CallSceneModule(kModuleEventResourcesRequest); }
-inline void SceneFilesB() { CallSceneModule(kModuleSceneFilesLoadB, Arg()); }
+inline void ScreenKLoad() { CallSceneModule<kModuleScreenKLoad>(); }
+inline void ScreenHRelease() { CallSceneModule<kModuleScreenHRelease>(); }
+inline void ScreenPLoad() { CallSceneModule<kModuleScreenPLoad>(Arg()); }
+inline void ScreenGLoad() { CallSceneModule<kModuleScreenGLoad>(); }
+inline void EventByArg() { CallSceneModule<kModuleEventSceneStart>(Arg()); }
+inline void EventForMode() { CallSceneModule<kModuleEventSceneStartForMode>(); }
+inline void BattleLoad() { CallSceneModule<kModuleBattleLoad>(Arg()); }
+inline void HubLoad() { CallSceneModule<kModuleHubScreenLoad>(); }
+inline void EventResources() { CallSceneModule<kModuleEventResourcesRequest>(); }
+inline void SceneFilesB() { CallSceneModule<kModuleSceneFilesLoadB>(Arg()); }
 inline void GoBattleDirect() { QVR1_STEP(SceneGoBattleDirect); }
 inline void GoFlowScreenB() { QVR1_STEP(SceneGoFlowScreenB); }
 
@@ -62,37 +62,37 @@ inline void GoScreenM2() { QVR1_STEP(SceneGoScreenM2); }
 // The event scene prepared by EventSceneStartForMode takes over.
 inline void StartModeEvent() {
   StartIn(FlowRenderMode::kEvent, 1);
-  CallSceneModule(kModuleEventSceneRequestNext);
+  CallSceneModule<kModuleEventSceneRequestNext>();
 }
 inline void StartBattle() {
   StartIn(FlowRenderMode::kBattle, 1);
-  CallSceneModule(kModuleBattleStart);
+  CallSceneModule<kModuleBattleStart>();
 }
 // A battle in the render mode the running scene left (the voice screen's, the text menu's).
 inline void StartBattleAsIs() {
   SetFlowFlag(1);
-  CallSceneModule(kModuleBattleStart);
+  CallSceneModule<kModuleBattleStart>();
 }
 inline void StartScreenP() {
   StartIn(FlowRenderMode::kEvent, 1);
-  CallSceneModule(kModuleScreenPStart);
+  CallSceneModule<kModuleScreenPStart>();
 }
 inline void StartVoiceScreen() {
   StartIn(FlowRenderMode::kScreen, 1);
-  CallSceneModule(kModuleSceneVoiceScreenStart);
+  CallSceneModule<kModuleSceneVoiceScreenStart>();
 }
 inline void StartHub() {
   SetFlowFlag(1);
-  CallSceneModule(kModuleHubScreenStart);
+  CallSceneModule<kModuleHubScreenStart>();
   PeriodicSetState8(PadGetPort(0));
 }
 
 // Release operations.
-inline void ReleaseBattle() { CallSceneModule(kModuleBattleTeardown); }
-inline void ReleaseFrontMenu() { CallSceneModule(kModuleFrontMenuRelease); }
-inline void ReleaseScreenP() { CallSceneModule(kModuleScreenPRelease); }
-inline void ReleaseScreenG() { CallSceneModule(kModuleScreenGRelease); }
-inline void ReleaseEvent() { CallSceneModule(kModuleEventSceneRelease); }
+inline void ReleaseBattle() { CallSceneModule<kModuleBattleTeardown>(); }
+inline void ReleaseFrontMenu() { CallSceneModule<kModuleFrontMenuRelease>(); }
+inline void ReleaseScreenP() { CallSceneModule<kModuleScreenPRelease>(); }
+inline void ReleaseScreenG() { CallSceneModule<kModuleScreenGRelease>(); }
+inline void ReleaseEvent() { CallSceneModule<kModuleEventSceneRelease>(); }
 
 // A scene that returns to the top menu whatever it posts: screen K is loaded,
 // started, and the flow waits in it with game mode 0.

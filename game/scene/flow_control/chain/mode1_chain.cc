@@ -25,7 +25,7 @@ void ReturnToStartScreen() {
 
 // Screen A with its resource set, and the save operation of the progress's index.
 void PrepareScreenA() {
-  CallSceneModule(kModuleScreenAResourcesLoad);
+  CallSceneModule<kModuleScreenAResourcesLoad>();
   FlowSaveOperationByIndex(gSceneParams->save_index);
 }
 
@@ -93,13 +93,13 @@ constexpr FlowNextRow kFlowScreenNext[] = {{6, kState<&FlowM1ScreenHWait>},
 void FlowM1ScreenHWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1ScreenHSwitch>, kScreenHPrepare); }
 void FlowM1ScreenHSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM1ScreenHDone>, kScreenHStart); }
 void FlowM1ScreenHDone(uint32_t /*task*/) {
-  FlowDone(kChecks, kScreenHNext, [] { CallSceneModule(kModuleScreenHClose); });
+  FlowDone(kChecks, kScreenHNext, [] { CallSceneModule<kModuleScreenHClose>(); });
 }
 
 void FlowM1ModeEventWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1ModeEventSwitch>, kModeEventPrepare); }
 void FlowM1ModeEventSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM1ModeEventDone>, kModeEventStart); }
 void FlowM1ModeEventDone(uint32_t /*task*/) {
-  FlowDone(kChecks, kModeEventNext, [] { CallSceneModule(kModuleEventSceneSlotRelease); });
+  FlowDone(kChecks, kModeEventNext, [] { CallSceneModule<kModuleEventSceneSlotRelease>(); });
 }
 
 void FlowM1EventWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1EventSwitch>, kEventPrepare); }
@@ -119,7 +119,7 @@ void FlowM1ScreenPDone(uint32_t /*task*/) { FlowDone(kChecks, kScreenPNext, chai
 void FlowM1ScreenAWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1ScreenASwitch>, kScreenAPrepare); }
 void FlowM1ScreenASwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM1ScreenADone>, kScreenAStart); }
 void FlowM1ScreenADone(uint32_t /*task*/) {
-  FlowDone(kChecks, kScreenANext, [] { CallSceneModule(kModuleScreenAResourcesRelease); });
+  FlowDone(kChecks, kScreenANext, [] { CallSceneModule<kModuleScreenAResourcesRelease>(); });
 }
 
 void FlowM1FlowScreenWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM1FlowScreenSwitch>, kFlowScreenPrepare); }

@@ -15,7 +15,7 @@ constexpr int32_t kNoPlayer = -1;
 // Mode 2's return to the front menu, which then reports the menu's mode.
 void StartFrontMenuPage2() {
   chain::StartIn(FlowRenderMode::kScreen, 1);
-  CallSceneModule(kModuleFrontMenuStart);
+  CallSceneModule<kModuleFrontMenuStart>();
   const int32_t mode = gGameState->controller_layout;
   if (mode == kMenuModeFirstPlayer) PeriodicSetState6(PadGetPort(0), kNoPlayer);
   if (mode == kMenuModeNoPlayer) PeriodicSetState6(kNoPlayer, kNoPlayer);
@@ -24,14 +24,14 @@ void StartFrontMenuPage2() {
 constexpr FlowRow kM2MenuPrepare[] = {{5, chain::ScreenKLoad}, {14, chain::BattleLoad}};
 constexpr FlowRow kM2MenuStart[] = {{5, chain::GoScreenK}, {14, chain::StartBattle}};
 constexpr FlowNextRow kM2MenuNext[] = {{5, kState<&FlowScreenKWait>, 0}, {14, kState<&FlowM2BattleWait>}};
-constexpr FlowRow kM2BattlePrepare[] = {{13, [] { CallSceneModule(kModuleFrontMenuLoad, 2, chain::Arg()); }}};
+constexpr FlowRow kM2BattlePrepare[] = {{13, [] { CallSceneModule<kModuleFrontMenuLoad>(2, chain::Arg()); }}};
 constexpr FlowRow kM2BattleStart[] = {{5, chain::Dispatch<5>}, {13, StartFrontMenuPage2}};
 constexpr FlowNextRow kM2BattleNext[] = {{5, kState<&FlowScreenKWait>, 0}, {13, kState<&FlowM2MenuWait>}};
 
 constexpr FlowRow kM4MenuPrepare[] = {{5, chain::ScreenKLoad}, {20, chain::BattleLoad}};
 constexpr FlowRow kM4MenuStart[] = {{5, chain::GoScreenK}, {20, chain::StartBattle}};
 constexpr FlowNextRow kM4MenuNext[] = {{5, kState<&FlowScreenKWait>, 0}, {20, kState<&FlowM4BattleWait>}};
-constexpr FlowRow kM4BattlePrepare[] = {{19, [] { CallSceneModule(kModuleFrontMenuLoad, 4, chain::Arg()); }}};
+constexpr FlowRow kM4BattlePrepare[] = {{19, [] { CallSceneModule<kModuleFrontMenuLoad>(4, chain::Arg()); }}};
 constexpr FlowRow kM4BattleStart[] = {{5, chain::Dispatch<5>}, {19, chain::GoFrontMenu}};
 constexpr FlowNextRow kM4BattleNext[] = {{5, kState<&FlowScreenKWait>, 0}, {19, kState<&FlowM4MenuWait>}};
 

@@ -11,7 +11,7 @@ namespace {
 // The voice screen's battle and screen P start in the render mode it left.
 void StartScreenPAsIs() {
   chain::SetFlowFlag(1);
-  CallSceneModule(kModuleScreenPStart);
+  CallSceneModule<kModuleScreenPStart>();
 }
 
 constexpr FlowRow kMenuPrepare[] = {{5, chain::ScreenKLoad}, {16, chain::SceneFilesB}};
@@ -35,7 +35,7 @@ void FlowM3MenuDone(uint32_t /*task*/) { FlowDone(kChecks, kMenuNext, chain::Rel
 void FlowM3VoiceWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM3VoiceSwitch>, kVoicePrepare); }
 void FlowM3VoiceSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM3VoiceDone>, kVoiceStart); }
 void FlowM3VoiceDone(uint32_t /*task*/) {
-  FlowDone(kChecks, kVoiceNext, [] { CallSceneModule(kModuleSceneScreenBRelease); });
+  FlowDone(kChecks, kVoiceNext, [] { CallSceneModule<kModuleSceneScreenBRelease>(); });
 }
 void FlowM3BattleWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM3BattleSwitch>, kMode3BattlePrepare); }
 void FlowM3BattleSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM3BattleDone>, kMode3BattleStart); }

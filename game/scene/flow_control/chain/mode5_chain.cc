@@ -14,20 +14,21 @@ namespace {
 
 void StartPageB() {
   chain::SetFlowFlag(1);
-  CallSceneModule(kModuleScreenMPageBStart);
+  CallSceneModule<kModuleScreenMPageBStart>();
 }
 
 void StartPageC() {
   chain::StartIn(FlowRenderMode::kScreen, 1);
-  CallSceneModule(kModuleScreenMPageCStart);
+  CallSceneModule<kModuleScreenMPageCStart>();
 }
 
 void StartScreenG() {
   chain::StartIn(FlowRenderMode::kScreen, 1);
-  CallSceneModule(kModuleScreenGStart);
+  CallSceneModule<kModuleScreenGStart>();
 }
 
-constexpr FlowRow kScreenM1Prepare[] = {{5, chain::ScreenKLoad}, {26, [] { CallSceneModule(kModuleScreenM2Prepare); }}};
+constexpr FlowRow kScreenM1Prepare[] = {{5, chain::ScreenKLoad},
+                                        {26, [] { CallSceneModule<kModuleScreenM2Prepare>(); }}};
 constexpr FlowRow kScreenM1Start[] = {{5, chain::GoScreenK}, {26, chain::GoScreenM2}};
 constexpr FlowNextRow kScreenM1Next[] = {{5, kState<&FlowScreenKWait>, 0}, {26, kState<&FlowM5ScreenM2Wait>}};
 
@@ -35,13 +36,13 @@ constexpr FlowRow kScreenM2Prepare[] = {{kAnyRequest, chain::EventByArg}};
 constexpr FlowRow kScreenM2Start[] = {{kAnyRequest, chain::GoEventNext}};
 constexpr FlowNextRow kScreenM2Next[] = {{kAnyRequest, kState<&FlowM5EventWait>}};
 
-constexpr FlowRow kEventPrepare[] = {{28, chain::BattleLoad}, {30, [] { CallSceneModule(kModuleScreenM2Load); }}};
+constexpr FlowRow kEventPrepare[] = {{28, chain::BattleLoad}, {30, [] { CallSceneModule<kModuleScreenM2Load>(); }}};
 constexpr FlowRow kEventStart[] = {{28, chain::StartBattle}, {30, StartPageB}};
 constexpr FlowNextRow kEventNext[] = {{28, kState<&FlowM5BattleWait>}, {30, kState<&FlowM5PageBWait>}};
 
 constexpr FlowRow kMode5BattlePrepare[] = {{25, [] { FlowTransitionCover(kTransitionKeepType, kNoDrawing); }},
                                            {27, chain::EventByArg},
-                                           {29, [] { CallSceneModule(kModuleScreenMLoad); }},
+                                           {29, [] { CallSceneModule<kModuleScreenMLoad>(); }},
                                            {31, chain::ScreenGLoad}};
 constexpr FlowRow kMode5BattleStart[] = {
     {25, chain::Dispatch<25>}, {27, chain::GoEventNext}, {29, StartPageC}, {31, StartScreenG}};
@@ -62,13 +63,13 @@ constexpr FlowNextRow kPageCNext[] = {{kAnyRequest, kState<&FlowM5BattleWait>}};
 void FlowM5ScreenM1Wait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5ScreenM1Switch>, kScreenM1Prepare); }
 void FlowM5ScreenM1Switch(uint32_t /*task*/) { FlowSwitch(kChecksMode5, kState<&FlowM5ScreenM1Done>, kScreenM1Start); }
 void FlowM5ScreenM1Done(uint32_t /*task*/) {
-  FlowDone(kChecksMode5, kScreenM1Next, [] { CallSceneModule(kModuleEventResourcesRelease); });
+  FlowDone(kChecksMode5, kScreenM1Next, [] { CallSceneModule<kModuleEventResourcesRelease>(); });
 }
 
 void FlowM5ScreenM2Wait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5ScreenM2Switch>, kScreenM2Prepare); }
 void FlowM5ScreenM2Switch(uint32_t /*task*/) { FlowSwitch(kChecksMode5, kState<&FlowM5ScreenM2Done>, kScreenM2Start); }
 void FlowM5ScreenM2Done(uint32_t /*task*/) {
-  FlowDone(kChecksMode5, kScreenM2Next, [] { CallSceneModule(kModuleScreenM3Release); });
+  FlowDone(kChecksMode5, kScreenM2Next, [] { CallSceneModule<kModuleScreenM3Release>(); });
 }
 
 void FlowM5EventWait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5EventSwitch>, kEventPrepare); }
@@ -84,13 +85,13 @@ void FlowM5BattleDone(uint32_t /*task*/) { FlowDone(kChecksMode5, kMode5BattleNe
 void FlowM5PageBWait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5PageBSwitch>, kToScreenM1Prepare); }
 void FlowM5PageBSwitch(uint32_t /*task*/) { FlowSwitch(kChecksMode5, kState<&FlowM5PageBDone>, kToScreenM1Start); }
 void FlowM5PageBDone(uint32_t /*task*/) {
-  FlowDone(kChecksMode5, kToScreenM1Next, [] { CallSceneModule(kModuleScreenM2Release); });
+  FlowDone(kChecksMode5, kToScreenM1Next, [] { CallSceneModule<kModuleScreenM2Release>(); });
 }
 
 void FlowM5PageCWait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5PageCSwitch>, kPageCPrepare); }
 void FlowM5PageCSwitch(uint32_t /*task*/) { FlowSwitch(kChecksMode5, kState<&FlowM5PageCDone>, kPageCStart); }
 void FlowM5PageCDone(uint32_t /*task*/) {
-  FlowDone(kChecksMode5, kPageCNext, [] { CallSceneModule(kModuleScreenMRelease); });
+  FlowDone(kChecksMode5, kPageCNext, [] { CallSceneModule<kModuleScreenMRelease>(); });
 }
 
 void FlowM5ScreenGWait(uint32_t /*task*/) { FlowWait(kChecksMode5, kState<&FlowM5ScreenGSwitch>, kToScreenM1Prepare); }

@@ -55,7 +55,7 @@ constexpr FlowNextRow kToHubNext[] = {{kAnyRequest, kState<&FlowM6HubWait>, 6}};
 void FlowM6HubWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM6HubSwitch>, kHubPrepare); }
 void FlowM6HubSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowM6HubDone>, kHubStart); }
 void FlowM6HubDone(uint32_t /*task*/) {
-  FlowDone(kChecks, kHubNext, [] { CallSceneModule(kModuleHubScreenRelease); });
+  FlowDone(kChecks, kHubNext, [] { CallSceneModule<kModuleHubScreenRelease>(); });
 }
 
 void FlowM6MenuWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowM6MenuSwitch>, kMenuPrepare); }

@@ -33,12 +33,12 @@ void PrepareDemoEvent() {
 
 void StartDemoEvent() {
   chain::StartIn(FlowRenderMode::kEvent, 0);
-  CallSceneModule(kModuleEventSceneRequestNext);
+  CallSceneModule<kModuleEventSceneRequestNext>();
 }
 
 void StartDemoBattle() {
   chain::StartIn(FlowRenderMode::kBattle, 0);
-  CallSceneModule(kModuleBattleStart);
+  CallSceneModule<kModuleBattleStart>();
 }
 
 constexpr FlowRow kScreenJPrepare[] = {{kAnyRequest, PrepareDemoEvent}};
@@ -88,7 +88,7 @@ void FlowScreenJWait(uint32_t /*task*/) {
 }
 void FlowScreenJSwitch(uint32_t /*task*/) { FlowSwitch(kPendingCheckOnly, kState<&FlowScreenJDone>, kScreenJStart); }
 void FlowScreenJDone(uint32_t /*task*/) {
-  FlowDone(kPendingCheckOnly, kScreenJNext, [] { CallSceneModule(kModuleScreenJRelease); });
+  FlowDone(kPendingCheckOnly, kScreenJNext, [] { CallSceneModule<kModuleScreenJRelease>(); });
 }
 
 void FlowDemoEventWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowDemoEventEnd>, {}, PeriodicSetState2); }
@@ -105,7 +105,7 @@ void FlowSceneScreenAWait(uint32_t /*task*/) {
 void FlowSceneScreenAWait2(uint32_t task) { FlowSceneScreenAWait(task); }
 void FlowSceneScreenASwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowSceneScreenADone>, kScreenAStart); }
 void FlowSceneScreenADone(uint32_t /*task*/) {
-  FlowDone(kChecks, kScreenANext, [] { CallSceneModule(kModuleSceneScreenARelease); });
+  FlowDone(kChecks, kScreenANext, [] { CallSceneModule<kModuleSceneScreenARelease>(); });
 }
 
 void FlowDemoBattleWait(uint32_t /*task*/) {

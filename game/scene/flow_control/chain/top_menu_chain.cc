@@ -10,31 +10,31 @@ namespace {
 
 void StartScreenATwin() {
   chain::SetFlowFlag(0);
-  CallSceneModule(kModuleSceneScreenAStartTwin);
+  CallSceneModule<kModuleSceneScreenAStartTwin>();
 }
 
 void StartBigMenu() {
   chain::SetFlowFlag(1);
-  CallSceneModule(kModuleBigMenuStart);
+  CallSceneModule<kModuleBigMenuStart>();
   PeriodicSetState9(PadGetPort(0));
 }
 
 constexpr FlowRow kScreenKPrepare[] = {
-    {4, [] { CallSceneModule(kModuleSceneScreenALoadEntry); }},
+    {4, [] { CallSceneModule<kModuleSceneScreenALoadEntry>(); }},
     {6, chain::ScreenHRelease},
     {7, chain::EventForMode},
     {8, chain::EventByArg},
-    {13, [] { CallSceneModule(kModuleFrontMenuLoad, 2, chain::Arg()); }},
-    {15, [] { CallSceneModule(kModuleFrontMenuLoad, 3, 0); }},
-    {19, [] { CallSceneModule(kModuleFrontMenuLoad, 4, chain::Arg()); }},
+    {13, [] { CallSceneModule<kModuleFrontMenuLoad>(2, chain::Arg()); }},
+    {15, [] { CallSceneModule<kModuleFrontMenuLoad>(3, 0); }},
+    {19, [] { CallSceneModule<kModuleFrontMenuLoad>(4, chain::Arg()); }},
     {21, chain::HubLoad},
     {25, chain::EventResources},
-    {32, [] { CallSceneModule(kModuleBigMenuLoad); }},
+    {32, [] { CallSceneModule<kModuleBigMenuLoad>(); }},
 };
 
 void StartFrontMenu() {
   chain::StartIn(FlowRenderMode::kScreen, 1);
-  CallSceneModule(kModuleFrontMenuStart);
+  CallSceneModule<kModuleFrontMenuStart>();
 }
 
 constexpr FlowRow kScreenKStart[] = {
@@ -57,13 +57,13 @@ void FlowScreenKWait(uint32_t /*task*/) {
 }
 void FlowScreenKSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowScreenKDone>, kScreenKStart); }
 void FlowScreenKDone(uint32_t /*task*/) {
-  FlowDone(kChecks, kScreenKNext, [] { CallSceneModule(kModuleScreenKRelease); });
+  FlowDone(kChecks, kScreenKNext, [] { CallSceneModule<kModuleScreenKRelease>(); });
 }
 
 void FlowBigMenuWait(uint32_t /*task*/) { FlowWait(kChecks, kState<&FlowBigMenuSwitch>, chain::kTopMenuPrepare); }
 void FlowBigMenuSwitch(uint32_t /*task*/) { FlowSwitch(kChecks, kState<&FlowBigMenuDone>, chain::kTopMenuStart); }
 void FlowBigMenuDone(uint32_t /*task*/) {
-  FlowDone(kChecks, chain::kTopMenuNext, [] { CallSceneModule(kModuleBigMenuRelease); });
+  FlowDone(kChecks, chain::kTopMenuNext, [] { CallSceneModule<kModuleBigMenuRelease>(); });
 }
 
 REX_FUNC(FlowScreenKWait);

@@ -1,3 +1,4 @@
+#include <array>
 #include <vector>
 
 #include "game/platform/renderer/render_buffer.h"
@@ -209,6 +210,32 @@ TEST_F(RenderResourcesTest, ASecondCreateOnATextureFailsAndReleaseDropsItsObject
   EXPECT_EQ(rex::Load<uint8_t>(RenderTextureLock(texture) + 31), 0xAB);
   rex::GuestVirtualCall(texture, kTextureRelease);
   EXPECT_EQ(gpu::GpuLiveObjectCount(), before);
+}
+
+TEST_F(RenderResourcesTest, CopyRowsStepsTheTextureByItsPitchAndTheSourceByTheRowBytes) {
+  RenderTextureNew(renderer_ + offsetof(Renderer, depth_target));
+  const uint32_t texture = render().depth_target.object;
+  ASSERT_EQ(RenderTextureCreate(texture, 8, 4, 1, gpu::kFormatArgb8), 1u);
+  RenderTextureFill(texture, 0xAB);
+  rex::GuestLocal<gpu::GpuLockedRect> locked;
+  gpu::GpuLockRect(rex::GuestPtr<RenderTexture>(texture)->texture, 0, locked.address(), 0, 0);
+  const uint32_t bits = locked->bits;
+  const uint32_t pitch = locked->pitch;
+  constexpr uint32_t kRowBytes = 5;
+  constexpr uint32_t kRows = 3;
+  rex::GuestLocal<std::array<uint8_t, kRowBytes * kRows>> source;
+  for (uint32_t i = 0; i < kRowBytes * kRows; ++i) (*source)[i] = static_cast<uint8_t>(i + 1);
+
+  RenderTextureCopyRows(texture, kRowBytes, kRows, source.address());
+
+  for (uint32_t row = 0; row < kRows; ++row) {
+    for (uint32_t column = 0; column < kRowBytes; ++column) {
+      EXPECT_EQ(rex::Load<uint8_t>(bits + row * pitch + column), row * kRowBytes + column + 1) << row << column;
+    }
+    // The rest of each row and the rows below keep what they held.
+    EXPECT_EQ(rex::Load<uint8_t>(bits + row * pitch + kRowBytes), 0xAB) << row;
+  }
+  EXPECT_EQ(rex::Load<uint8_t>(bits + kRows * pitch), 0xAB);
 }
 
 }  // namespace
