@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rex/filesystem/executable_folder.h"
+#include "rex/filesystem/file_replacement.h"
 #include "rex/logging/log.h"
 #include "rex/runtime/afs_mod_cache.h"
 #include "src/main/game_directory.h"
@@ -102,7 +103,11 @@ void SetModEnabled(const fs::path& root, const std::string& name, bool enabled) 
       rex::log::Core().warn("qvr1: mod '{}': {} is no regular file; it is not written", name, marker.string());
       return;
     }
-    std::ofstream(marker, std::ios::trunc) << "disabled\n";
+    std::string reason;
+    if (!rex::filesystem::WriteFileReplacing(marker, "disabled\n", &reason)) {
+      rex::log::Core().error("qvr1: mod '{}' not disabled: {}", name, reason);
+      return;
+    }
   }
   rex::log::Core().info("qvr1: mod '{}' {}", name, enabled ? "enabled" : "disabled");
 }
@@ -152,11 +157,11 @@ bool SetModManifestValue(const fs::path& root, const std::string& name, const st
     if (!pair || pair->key != key) kept.emplace_back(trimmed);
   }
   if (!value.empty()) kept.push_back(key + "=" + WithoutLineBreaks(value));
-  std::ofstream out(file, std::ios::trunc);
-  for (const std::string& line : kept) out << line << '\n';
-  out.flush();
-  if (!out) {
-    rex::log::Core().warn("qvr1: no se pudo escribir manifest de '{}'", name);
+  std::string text;
+  for (const std::string& line : kept) text += line + '\n';
+  std::string reason;
+  if (!rex::filesystem::WriteFileReplacing(file, text, &reason)) {
+    rex::log::Core().error("qvr1: manifest of '{}' not written: {}", name, reason);
     return false;
   }
   rex::log::Core().info("qvr1: manifest '{}' key '{}' actualizada", name, key);
