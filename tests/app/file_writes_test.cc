@@ -1,8 +1,8 @@
 // The program itself (build/src/qvr1, linked into a folder of the test's own,
 // beside which it keeps its settings and logs) where its writes fail or meet
 // another copy of it: under a file-size limit it tells the player and cuts no
-// file, and two copies started at once on one folder each save whole and each
-// write a log of their own.
+// file, the settings it saves it reads back, and two copies started at once on
+// one folder each save whole and each write a log of their own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "rex/cvar/config_limits.h"
 #include "tests/app/program_run.h"
 #include "tests/support/game_data/game_data_fixture.h"
 #include "tests/support/host/program_link.h"
@@ -111,10 +112,10 @@ TEST_F(ProgramFileWritesTest, UnderAFileSizeLimitThePlayerIsToldAndNoFileIsCut) 
 
   XvfbDisplay display(XvfbDisplay::Use::kPrivateServer);
   ASSERT_TRUE(display.ok()) << display.error();
-  ProgramRun run(QVR1_PRLIMIT,
-                 {"--fsize=" + std::to_string(kLimit), program_.string(), "--log_file=" + log_file.string(),
-                  game_.string()},
-                 display.display(), folder_.path());
+  ProgramRun run(
+      QVR1_PRLIMIT,
+      {"--fsize=" + std::to_string(kLimit), program_.string(), "--log_file=" + log_file.string(), game_.string()},
+      display.display(), folder_.path());
   ASSERT_TRUE(run.WaitForOutput(kWritesLauncherShown, kWritesStepLimit)) << run.output();
   EXPECT_TRUE(run.WaitForOutput("qvr1: the log file " + log_file.string() +
                                     " cannot be written: File too large; the rest of this run's log goes to the "
@@ -137,6 +138,37 @@ TEST_F(ProgramFileWritesTest, UnderAFileSizeLimitThePlayerIsToldAndNoFileIsCut) 
   EXPECT_FALSE(qvr1::testing::AnyCrashDump(folder_.path()));
 }
 
+// A settings file just under the reader's bound, whose value the save escapes,
+// was saved back over the bound by Play, and the next start refused the
+// program's own file (defaults used): the value too long to keep is refused
+// when the file is read, and the saved file is read at the next start.
+TEST_F(ProgramFileWritesTest, ASettingsFileJustUnderTheReadersBoundIsSavedBackAsOneTheNextStartReads) {
+  const fs::path settings = program_folder_ / "qvr1_user.toml";
+  const std::string quotes(rex::cvar::kMaxConfigFileBytes - 100, '"');
+  std::ofstream(settings) << "[Video]\nqvr1_frame_cap = 30\n[Dev]\nqvr1_afs_k1_path = '" << quotes << "'\n";
+  {
+    XvfbDisplay display(XvfbDisplay::Use::kPrivateServer);
+    ASSERT_TRUE(display.ok()) << display.error();
+    ProgramRun run(program_, {game_.string()}, display.display(), folder_.path());
+    ASSERT_TRUE(run.WaitForOutput(kWritesLauncherShown, kWritesStepLimit)) << run.output();
+    EXPECT_NE(run.output().find("flag 'qvr1_afs_k1_path': a value of " + std::to_string(2 * quotes.size() + 2) +
+                                " bytes as saved is longer than the 16384 a setting keeps; refused"),
+              std::string::npos)
+        << run.output();
+    ASSERT_TRUE(PressPlayUntil(display, folder_.path(), run, "qvr1: user settings saved to " + settings.string()));
+    EndWritingProgram(run);
+  }
+  EXPECT_LE(fs::file_size(settings), rex::cvar::kMaxConfigFileBytes);
+  XvfbDisplay display(XvfbDisplay::Use::kPrivateServer);
+  ASSERT_TRUE(display.ok()) << display.error();
+  ProgramRun run(program_, {game_.string()}, display.display(), folder_.path());
+  ASSERT_TRUE(run.WaitForOutput(kWritesLauncherShown, kWritesStepLimit)) << run.output();
+  EndWritingProgram(run);
+  EXPECT_NE(run.output().find("qvr1: user settings loaded from " + settings.string()), std::string::npos)
+      << run.output();
+  EXPECT_NE(run.output().find("frame_cap=30"), std::string::npos) << run.output();
+}
+
 // Two copies started at once on one program folder, each on a display of its
 // own: both Plays save the settings whole, and each copy writes a log of its own.
 TEST_F(ProgramFileWritesTest, TwoCopiesOnOneFolderEachSaveWholeAndLogToAFileOfTheirOwn) {
@@ -152,10 +184,11 @@ TEST_F(ProgramFileWritesTest, TwoCopiesOnOneFolderEachSaveWholeAndLogToAFileOfTh
     ASSERT_TRUE(copy.display->ok()) << copy.display->error();
   }
   for (Copy& copy : copies) {
-    copy.run = std::make_unique<ProgramRun>(program_, std::vector<std::string>{game_.string()},
-                                            copy.display->display(), folder_.path());
+    copy.run = std::make_unique<ProgramRun>(program_, std::vector<std::string>{game_.string()}, copy.display->display(),
+                                            folder_.path());
   }
-  for (Copy& copy : copies) ASSERT_TRUE(copy.run->WaitForOutput(kWritesLauncherShown, kWritesStepLimit)) << copy.run->output();
+  for (Copy& copy : copies)
+    ASSERT_TRUE(copy.run->WaitForOutput(kWritesLauncherShown, kWritesStepLimit)) << copy.run->output();
   // Both keys go down before either copy is waited for: the two saves meet.
   for (Copy& copy : copies) ASSERT_TRUE(HoldReturn(*copy.display, folder_.path()));
   for (Copy& copy : copies) {

@@ -113,7 +113,8 @@ TEST(FileReplacementTest, AWriteThatFailsLeavesThePreviousFileWholeAndNoTemporar
     EXPECT_FALSE(c.write(file, &error));
     std::string reason = c.reason;
     if (const size_t at = reason.find("{file}"); at != std::string::npos) reason.replace(at, 6, file.string());
-    if (const size_t at = reason.find("{folder}"); at != std::string::npos) reason.replace(at, 8, folder.path().string());
+    if (const size_t at = reason.find("{folder}"); at != std::string::npos)
+      reason.replace(at, 8, folder.path().string());
     EXPECT_EQ(error, reason);
     EXPECT_EQ(ReadWhole(file), "previous");
     EXPECT_EQ(NamesIn(folder.path()), std::set<std::string>{"save.bin"});

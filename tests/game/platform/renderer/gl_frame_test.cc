@@ -222,10 +222,12 @@ TEST_P(GlFrameTest, TheLogSaysWhichBackEndDrawsAndWhyTheOneAskedForIsNot) {
 }
 
 // With GPU diagnostics on, each presented frame adds its line to the
-// diagnostic log; with them off, none is added. The log is one file beside the
-// executable, so one path writes it (the figures do not depend on the path).
+// diagnostic log; with them off, none is added. A log that meets the file-size
+// limit (or a full disk) is logged once with its reason and takes no more
+// lines, and the frames go on. The log is one file beside the executable, so
+// one test of one path writes it (the figures do not depend on the path).
 using GlDiagnosticLogTest = GlFrameTest;
-TEST_P(GlDiagnosticLogTest, EachFramePresentedWithDiagnosticsOnWritesItsLine) {
+TEST_P(GlDiagnosticLogTest, EachFramePresentedWithDiagnosticsOnWritesItsLineUntilAWriteFails) {
   ASSERT_EQ(InitDevice("640x480", 0), 1u);
   const std::filesystem::path path = gpu::GpuDiagnosticLogPath();
   FLAGS_qvr1_diag_logging_storage_() = true;
@@ -251,13 +253,7 @@ TEST_P(GlDiagnosticLogTest, EachFramePresentedWithDiagnosticsOnWritesItsLine) {
     ASSERT_TRUE(std::regex_match(line, figures, shape)) << line;
     EXPECT_GT(std::stoi(figures[2]), 0) << "the present pass binds its program and target: " << line;
   }
-}
 
-// A diagnostic log that meets the file-size limit (or a full disk) is logged once
-// with its reason, takes no more lines, and the frames go on.
-TEST_P(GlDiagnosticLogTest, ALogThatCannotBeWrittenIsSaidOnceAndTakesNoMoreLines) {
-  ASSERT_EQ(InitDevice("640x480", 0), 1u);
-  const std::filesystem::path path = gpu::GpuDiagnosticLogPath();
   FLAGS_qvr1_diag_logging_storage_() = true;
   qvr1::testing::LogCapture log;
   {
