@@ -15,6 +15,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <cfloat>
 #include <deque>
 #include <vector>
 
