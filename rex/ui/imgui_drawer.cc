@@ -4,7 +4,9 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstddef>
+#include <optional>
 
 #include "rex/ui/imgui_dialog.h"
 #include "rex/ui/window.h"
@@ -45,6 +47,21 @@ uint64_t DrawDataDigest(const ImDrawData& data) {
   return hash;
 }
 
+// The pointer button an event presses or releases: 0 left, 1 right, 2 middle; nothing for other events and buttons.
+std::optional<size_t> ButtonIndex(const SDL_Event& event) {
+  if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return std::nullopt;
+  switch (event.button.button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 ImGuiDrawer::ImGuiDrawer(Window* window) : window_(window), context_(ImGui::CreateContext()) {
@@ -77,7 +94,7 @@ ImGuiDrawer::~ImGuiDrawer() {
 }
 
 bool ImGuiDrawer::WantsContinuousFrames() const {
-  return std::any_of(dialogs_.begin(), dialogs_.end(), [](const ImGuiDialog* dialog) {
+  return !pointer_events_.empty() || std::any_of(dialogs_.begin(), dialogs_.end(), [](const ImGuiDialog* dialog) {
     return !dialog->close_pending() && dialog->WantsContinuousFrames();
   });
 }
@@ -104,10 +121,35 @@ void ImGuiDrawer::DeleteClosedDialogs() {
 bool ImGuiDrawer::ProcessEvent(const SDL_Event& event) {
   if (!window_) return false;
   ImGui::SetCurrentContext(context_);
-  ImGui_ImplSDL2_ProcessEvent(&event);
+  const bool pointer_left = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE;
+  if (event.type == SDL_MOUSEMOTION || ButtonIndex(event) || pointer_left) pointer_events_.push_back(event);
+  if (event.type != SDL_MOUSEMOTION && !ButtonIndex(event)) ImGui_ImplSDL2_ProcessEvent(&event);
   ImGuiIO& io = ImGui::GetIO();
   bool keyboard = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT;
   return keyboard && io.WantTextInput;
+}
+
+void ImGuiDrawer::TakePointerEvents() {
+  bool moved = false;
+  std::array<bool, 3> changed{};
+  while (!pointer_events_.empty()) {
+    const SDL_Event& event = pointer_events_.front();
+    if (const std::optional<size_t> button = ButtonIndex(event)) {
+      if (moved || changed[*button]) break;
+      buttons_down_[*button] = event.type == SDL_MOUSEBUTTONDOWN;
+      changed[*button] = true;
+    } else {
+      if (std::find(changed.begin(), changed.end(), true) != changed.end()) break;
+      pointer_position_ = event.type == SDL_MOUSEMOTION
+                              ? ImVec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))
+                              : ImVec2(-FLT_MAX, -FLT_MAX);
+      moved = true;
+    }
+    pointer_events_.pop_front();
+  }
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = pointer_position_;
+  for (size_t button = 0; button < buttons_down_.size(); ++button) io.MouseDown[button] = buttons_down_[button];
 }
 
 uint64_t ImGuiDrawer::RunFrame() {
@@ -115,6 +157,7 @@ uint64_t ImGuiDrawer::RunFrame() {
   if (window_) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    TakePointerEvents();
   } else {
     ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
   }
