@@ -4,7 +4,6 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cstddef>
 #include <optional>
 

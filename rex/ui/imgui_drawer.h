@@ -17,6 +17,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <deque>
 #include <vector>
