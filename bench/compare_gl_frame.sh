@@ -5,8 +5,8 @@
 # runs it) and on four (pinned to four cores). In each configuration the two
 # builds run side by side on two disjoint sets of cores, so that they meet the
 # same load on a shared machine; the sets change places from one configuration
-# to the next. Prints each run's whole-frame and CPU lines and a table of the
-# medians with the speed-up.
+# to the next. Prints each run's figures and a table of the median frames with
+# the speed-up.
 #   bench/compare_gl_frame.sh OLD_BUILD NEW_BUILD [--frames N] [--cores FIRST]
 # --frames N times N fight frames (and profiles N / 5, records N; both
 # builds' benches must take it); the cores used are FIRST to FIRST+7 (default 0).
@@ -59,7 +59,8 @@ for threads in 1 4; do
     wait "$new_pid" || status=$?
     for side in old new; do
       echo "-- $side"
-      grep -E '^(load average|whole frame|CPU time|issuing)' "$out/$side" || tail -5 "$out/$side"
+      # The figures, from the load line on, without the program's log lines.
+      grep -v '^\[' "$out/$side" | sed -n '/^load average/,$p' | grep . || tail -5 "$out/$side"
     done
     ((status == 0)) || { echo "compare_gl_frame.sh: a bench failed ($name)" >&2; exit 1; }
     old_ms=$(median "$out/old")

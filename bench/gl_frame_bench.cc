@@ -48,21 +48,20 @@
 // times N frames, profiles N / 5 and records N. bench/compare_gl_frame.sh runs
 // two builds' benches against each other.
 //
-// Measured on an idle machine (15 cores, load 1.7-3.4 before the runs), three
-// runs one after the other:
-// - the whole frame: llvmpipe's own 15 threads, a median of 9.83 ms (99th
-//   percentile 11.8 ms, 1 frame of 600 over 16.7 ms): within a 60 Hz frame;
-//   8 threads 14.2 ms (99th 16.2 ms, 4 over); 2 threads 54.2 ms (every frame
-//   over: each pass over the whole picture, the filtered copy, the present
-//   pass's gamma ramp and one full-screen vertex-colour quad, costs two
-//   threads 6-14 ms, and the game's own work waits on them);
-// - where a frame's time goes with 15 threads, each call bracketed by glFinish
-//   (19.3 ms a frame): the fighters' 40 lit meshes 5.6 ms, four resolves 2.9 ms, the
-//   filtered copy 2.2 ms, four clears 1.2 ms, the full-screen quad 1.1 ms, the
-//   present pass 1.0 ms, the game's own work 3.6 ms;
-// - issuing: back end 0.187 ms against the plain loop's 0.169 ms a frame (9
-//   draws); ratio of the sums 1.11, paired ratios a median of 1.08 (10th-90th
-//   percentile 0.83-1.40): within the 1.3x goal. With 2 threads 1.11 and 1.08.
+// Measured with bench/compare_gl_frame.sh against the build before the back end
+// stopped writing depth in every program (a heavily loaded machine, load
+// 60-80 on 15 cores, 60 frames each), one llvmpipe thread with the process
+// pinned to one core: at the defaults a median frame of 692 ms against 808 ms,
+// its CPU time 473 ms against 532 ms (llvmpipe's thread 409 ms against 454 ms,
+// the X server 25 ms, the window's thread 10 ms, the game's thread 7 ms of which
+// the back end's calls 5.4 ms, the other threads 23 ms); MSAA off 338 ms
+// against 484 ms, CPU 241 ms against 402 ms. Waiting on each call (MSAA off,
+// one thread) the stage's six lit draws took 141 ms, the depth effect 64 ms,
+// the filtered copy 31 ms, the present pass 24 ms, the background quad 24 ms,
+// the fighters' 36 meshes 21 ms. Issuing, the whole frame (13 user-vertex
+// draws, 78 indexed, 4 clears, 7 resolves, the present; 103 GL calls): back
+// end 4.64 ms against the plain loop's 4.29 ms, ratio of the sums 1.08, paired
+// median 1.11 (10th-90th percentile 0.92-1.24).
 // The heap allocations (a loaded machine, load 40, cores 8-14 pinned): 2.5 a
 // frame, none of them the back end's own. Those made inside its calls (0.4 a
 // frame) are the driver's: llvmpipe compiles a shader variant with LLVM, which
