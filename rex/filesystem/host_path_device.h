@@ -10,6 +10,9 @@
 
 namespace rex::filesystem {
 
+// The device error for a host call's errno.
+FsError FsErrorFromErrno(int error);
+
 class HostPathDevice final : public Device {
  public:
   HostPathDevice(std::string mount_path, std::filesystem::path host_folder, bool read_only,
@@ -24,6 +27,7 @@ class HostPathDevice final : public Device {
   std::optional<EntryInfo> Stat(std::string_view path) override;
   std::optional<std::vector<EntryInfo>> List(std::string_view folder) override;
   FsError Move(std::string_view from, std::string_view to) override;
+  std::optional<std::filesystem::path> HostPath(std::string_view path) const override { return ToHostPath(path); }
 
  private:
   // The host path for a relative guest path, with every existing name matched

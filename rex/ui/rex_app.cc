@@ -15,6 +15,7 @@
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/ui/display_loss.h"
 #include "rex/ui/framework_overlays.h"
+#include "rex/ui/game_data_failure.h"
 #include "rex/ui/key_binds.h"
 #include "rex/ui/message_box.h"
 
@@ -103,6 +104,7 @@ bool ReXApp::SetupPresentation() {
   window_->AddListener(this);
   window_->AddInputListener(this);
   ui::WatchDisplayLoss([this] { EndAfterDisplayLoss(); });
+  ui::SetGameDataFailureEnding([this](const std::string& message) { EndAfterGameDataFailure(message); });
   presenter_ = std::make_unique<ui::GLPresenter>(window_.get());
   presenter_->SetNewFrameListener([context = &app_context()] { context->Wake(); });
   FollowPresentationFlags();
@@ -122,8 +124,11 @@ void ReXApp::FollowPresentationFlags() {
 void ReXApp::LogPresentationSummary() const {
   if (!presenter_ || presenter_->shown_frames() < 2 || presenter_->shown_seconds() <= 0) return;
   const double seconds = presenter_->shown_seconds();
-  log::Core().info("Presented {} frames in {:.2f} s ({:.2f} per second)", presenter_->shown_frames(), seconds,
-                   static_cast<double>(presenter_->shown_frames() - 1) / seconds);
+  log::Core().info(
+      "Presented {} frames in {:.2f} s ({:.2f} per second) while the game presented {}; {} paints "
+      "showed nothing new",
+      presenter_->shown_frames(), seconds, static_cast<double>(presenter_->shown_frames() - 1) / seconds,
+      presenter_->guest_frames_while_shown(), presenter_->unchanged_paints());
 }
 
 void ReXApp::SetupOverlays() {
@@ -252,6 +257,14 @@ void ReXApp::EndAfterDisplayLoss() {
   runtime_.reset();
 }
 
+void ReXApp::EndAfterGameDataFailure(const std::string& message) {
+  // The box has no parent window: this is the game's thread, not the UI thread that owns the window.
+  ui::ShowErrorMessageBox(nullptr, name(), message);
+  log::Core().error("Exiting after the game data error");
+  log::FlushAll();
+  std::_Exit(1);
+}
+
 void ReXApp::OnKeyDown(const ui::VirtualKey& key, bool repeat) {
   if (!repeat) ui::DispatchKeyBind(key);
 }
@@ -260,6 +273,7 @@ bool ReXApp::HandleEvents(uint32_t timeout_ms) {
   const bool handled = app_context().PumpEvents(timeout_ms, [this](const SDL_Event& event) {
     if (imgui_drawer_) imgui_drawer_->ProcessEvent(event);
     if (window_) window_->HandleEvent(event);
+    if (event.type == SDL_WINDOWEVENT && presenter_) presenter_->RedrawWindow();
   });
   if (handled) settle_frames_ = kSettleFrames;
   return handled;
@@ -302,6 +316,7 @@ void ReXApp::OnLoopTurn() {
 void ReXApp::OnDestroy() {
   closing_ = true;
   ui::ForgetDisplayLoss();
+  ui::SetGameDataFailureEnding({});
   LogPresentationSummary();
   OnShutdown();
   overlays_.reset();  // the framework's own binds and overlays

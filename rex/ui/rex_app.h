@@ -7,7 +7,9 @@
 // sequence asks a guest that still runs to end (the title is terminated) and gives
 // it a few seconds; one that does not end is left running, so that the end never
 // waits for it forever. Losing the display, or the window destroyed from
-// outside, ends the title the same way and exits with code 1.
+// outside, ends the title the same way and exits with code 1; game data the
+// game cannot run without is shown in an error box, then the program exits
+// with code 1.
 #pragma once
 
 #include <atomic>
@@ -39,8 +41,9 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   // One turn of the UI loop: waits for events, queued calls or a new guest frame,
   // and paints only when something may have changed: an event (and the
   // kSettleFrames after it), a new guest frame, a dialog that wants every frame,
-  // or kIdleRefreshMs without a paint (for what changes on its own). The log
-  // files are flushed every kLogFlushInterval or so.
+  // or kIdleRefreshMs without a paint (for what changes on its own); a paint
+  // shows a frame only when the window's picture changed (gl_presenter.h). The
+  // log files are flushed every kLogFlushInterval or so.
   void OnLoopTurn() override;
   void OnDestroy() override;
 
@@ -53,8 +56,9 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   void OnClosing() override;
   void OnKeyDown(const ui::VirtualKey& key, bool repeat) override;
 
-  // One turn of the loop that always paints: events, queued calls, one painted
-  // frame; with capture set, the finished frame is read back into it.
+  // One turn of the loop that always paints: events, queued calls, one paint
+  // (shown when the picture changed); with capture set, the frame is drawn and
+  // read back into it.
   void StepFrame(ui::FrameImage* capture = nullptr);
 
   Runtime* runtime() const { return runtime_.get(); }
@@ -107,6 +111,9 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   // the runtime's end in order (nothing that draws is touched); the process then
   // exits with code 1 (display_loss.h).
   void EndAfterDisplayLoss();
+  // Game data the game cannot run without (game_data_failure.h), on the thread that met it: the
+  // message in an error box, then the process exits with code 1.
+  [[noreturn]] void EndAfterGameDataFailure(const std::string& message);
 
   PPCImageInfo image_info_;
   PathConfig paths_;

@@ -19,6 +19,7 @@
 #include "src/launcher/launcher_state/launcher_dialog.h"
 #include "src/launcher/settings/user_flags.h"
 #include "tests/src/flag_defaults.h"
+#include "tests/support/host/file_size_limit.h"
 #include "tests/support/host/log_capture.h"
 #include "tests/support/host/python_script.h"
 #include "tests/support/host/scoped_temp_dir.h"
@@ -219,7 +220,7 @@ TEST_F(UserSettingsTest, ADamagedFileIsReportedChangesNothingAndIsNeverLost) {
     qvr1::testing::ScopedTempDir folder;
     rex::ui::ImGuiDrawer drawer(nullptr);
     qvr1::launcher::LauncherDialog launcher(&drawer, {}, {folder.path(), folder.path(), folder.path() / "mods"});
-    drawer.Draw();
+    drawer.RunFrame();
     EXPECT_TRUE(launcher.drawn_rect("settings file notice").has_value());
   }
 
@@ -261,6 +262,25 @@ TEST_F(UserSettingsTest, ADamagedFileWithoutACopyIsNotSavedOver) {
   EXPECT_EQ(ReadFile(path), damaged);
 }
 
+// The copy of a damaged file that meets the file-size limit (or a full disk) is
+// not left cut: there is no copy, the notice says why, and no save goes over it.
+TEST_F(UserSettingsTest, ADamagedFileThatCannotBeCopiedWholeLeavesNoCutCopy) {
+  const std::filesystem::path path = settings::UserSettingsPath();
+  const std::string damaged = "qvr1_frame_cap = [" + std::string(8000, '1') + "\n";
+  std::ofstream(path) << damaged;
+  {
+    const qvr1::testing::ScopedFileSizeLimit limit(4096);
+    settings::LoadUserSettings();
+  }
+  EXPECT_NE(settings::SettingsFileNotice().find("no copy of it could be made (cannot write " + path.string() +
+                                                ".damaged: File too large)"),
+            std::string::npos)
+      << settings::SettingsFileNotice();
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".damaged"));
+  EXPECT_FALSE(settings::SaveUserSettings());
+  EXPECT_EQ(ReadFile(path), damaged);
+}
+
 TEST_F(UserSettingsTest, AFifoOrADeviceAsTheSettingsFileIsNotWaitedForAndASaveReplacesIt) {
   const std::filesystem::path path = settings::UserSettingsPath();
   const std::function<void()> makers[] = {
@@ -272,6 +292,7 @@ TEST_F(UserSettingsTest, AFifoOrADeviceAsTheSettingsFileIsNotWaitedForAndASaveRe
     make();
     settings::LoadUserSettings();
     EXPECT_NE(settings::SettingsFileNotice().find("could not be read"), std::string::npos);
+    EXPECT_TRUE(settings::SettingsFileNotice().ends_with("; saving replaces it.")) << settings::SettingsFileNotice();
     FLAGS_qvr1_frame_cap_storage_() = 75;
     settings::SaveUserSettings();
     ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
@@ -279,6 +300,18 @@ TEST_F(UserSettingsTest, AFifoOrADeviceAsTheSettingsFileIsNotWaitedForAndASaveRe
     settings::LoadUserSettings();
     EXPECT_EQ(FLAGS_qvr1_frame_cap_storage_(), 75);
   }
+}
+
+// The notice said "saving replaces it" of a folder, which no save replaces.
+TEST_F(UserSettingsTest, AFolderAsTheSettingsFileIsNamedAsOneThatBlocksEverySave) {
+  const std::filesystem::path path = settings::UserSettingsPath();
+  std::filesystem::create_directory(path);
+  settings::LoadUserSettings();
+  EXPECT_EQ(settings::SettingsFileNotice(),
+            "qvr1_user.toml is a folder, not a settings file, so no saved settings were applied; settings cannot be "
+            "saved until it is moved or removed.");
+  EXPECT_FALSE(settings::SaveUserSettings());
+  EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 TEST_F(UserSettingsTest, AFailedSaveIsNotReportedAsSaved) {
@@ -408,6 +441,29 @@ TEST_F(UserSettingsTest, ApplyConvertsModesAndEffectsAndKeepsRefusedValuesOut) {
   settings::ApplyUserSettingsToSdk();
   EXPECT_EQ(FLAGS_draw_resolution_scale_x_storage_(), 2);
   EXPECT_EQ(FLAGS_gpu_backend_storage_(), "auto");
+}
+
+// A bind that names no key was carried over as it stood, and its button was dead:
+// the button keeps its default key and the log says why; an empty bind stays unbound.
+TEST_F(UserSettingsTest, AKeyBindThatNamesNoKeyKeepsTheButtonsDefaultKey) {
+  FLAGS_qvr1_keybind_start_storage_() = "Retrun";
+  FLAGS_qvr1_keybind_a_storage_() = std::string(900 * 1024, 'x');
+  FLAGS_qvr1_keybind_b_storage_() = "";
+  FLAGS_qvr1_keybind_y_storage_() = "space";
+  qvr1::testing::LogCapture log;
+  settings::ApplyUserSettingsToSdk();
+  EXPECT_EQ(FLAGS_keybind_start_storage_(), "Return");
+  EXPECT_EQ(FLAGS_keybind_a_storage_(), "J");
+  EXPECT_EQ(FLAGS_keybind_b_storage_(), "") << "unbound";
+  EXPECT_EQ(FLAGS_keybind_y_storage_(), "space");
+  EXPECT_TRUE(
+      log.Contains("qvr1: The key bind start \"Retrun\" names no key; the button keeps its default key Return."))
+      << ::testing::PrintToString(log.messages());
+  EXPECT_TRUE(log.Contains("qvr1: The key bind a \"" + std::string(32, 'x') +
+                           "... (921600 bytes)\" names no key; the button keeps its default key J."));
+  EXPECT_EQ(FLAGS_qvr1_keybind_start_storage_(), "Retrun") << "the player's text is kept to be mended";
+  EXPECT_EQ(settings::KeybindNamingNoKeyNotice("start", "two\nlines"),
+            "The key bind start \"two\\nlines\" names no key; the button keeps its default key Return.");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "rex/filesystem/file_replacement.h"
 #include "rex/logging/log.h"
 
 namespace qvr1::settings {
@@ -37,7 +38,10 @@ bool SameContents(const fs::path& a, const fs::path& b) {
 DamagedSettings KeepDamagedCopy(const fs::path& file, std::string reason) {
   DamagedSettings damaged{file, std::move(reason), {}, {}};
   std::error_code error;
-  if (!fs::is_regular_file(file, error)) return damaged;
+  if (!fs::is_regular_file(file, error)) {
+    damaged.folder = fs::is_directory(file, error);
+    return damaged;
+  }
   for (int number = 1; number <= kMaxDamagedCopies; ++number) {
     const fs::path copy = CopyName(file, number);
     if (fs::exists(fs::symlink_status(copy, error))) {
@@ -47,11 +51,12 @@ DamagedSettings KeepDamagedCopy(const fs::path& file, std::string reason) {
       }
       continue;
     }
-    if (fs::copy_file(file, copy, fs::copy_options::none, error)) {
+    std::string copy_error;
+    if (rex::filesystem::CopyFileReplacing(file, copy, &copy_error)) {
       rex::log::Core().warn("qvr1: a copy of the damaged user settings file is kept at {}", copy.string());
       damaged.copy = copy;
     } else {
-      damaged.copy_error = fmt::format("cannot copy it to {}: {}", copy.string(), error.message());
+      damaged.copy_error = std::move(copy_error);
     }
     return damaged;
   }
@@ -71,6 +76,13 @@ std::string DamagedSettingsNotice(const DamagedSettings& damaged) {
         "repaired or moved.",
         name, damaged.copy_error);
   }
+  if (damaged.folder) {
+    return fmt::format(
+        "{} is a folder, not a settings file, so no saved settings were applied; settings cannot be saved until it "
+        "is moved or removed.",
+        name);
+  }
+  // A FIFO or a device: the saved file takes its place.
   return fmt::format("{} could not be read ({}); saving replaces it.", name, damaged.reason);
 }
 
