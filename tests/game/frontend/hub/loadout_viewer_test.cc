@@ -28,8 +28,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/frontend/resource_set/resource_set_draw_models.h"
 #include "tests/game/model/draw/draw_fixture.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 
 namespace {
@@ -79,9 +78,7 @@ class LoadoutViewerTest : public qvr1::testing::ModelDrawTest {
   FrontSetModelSlot model_{};
   uint32_t model_task_ = 0, holder_ = 0;
   qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
-  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
-  qvr1::testing::ScreenCallsNoted screen_calls_{recorder_};
+  qvr1::testing::CallsHeard calls_heard_{recorder_};
 };
 
 TEST_F(LoadoutViewerTest, TheDisplayModeSetsTheViewsCentre) {
