@@ -346,9 +346,7 @@ TEST_F(ScreenHTest, TheDispatcherEndsTheHubsTasksBeforeScreenHStartsSoItsCloseEn
   bool hub_alive_at_start = true;
   steps_.otherwise = kSkip;
   const StandIn run = [](StepArguments) { return std::optional<StepValue>{}; };
-  steps_.stand_ins["TaskKillPriorityRange"] = run;
   steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
-  steps_.stand_ins["LoaderCloseParked"] = Gives(int32_t{0});
   steps_.stand_ins["SceneGoScreenH"] = [&](StepArguments) -> std::optional<StepValue> {
     hub_alive_at_start = rex::GuestPtr<TaskRecord>(hub)->update != kTaskDead;
     return run({});

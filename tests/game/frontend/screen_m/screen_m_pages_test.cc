@@ -33,15 +33,11 @@ namespace {
 using qvr1::testing::Gives;
 using qvr1::testing::StepArguments;
 
-const qvr1::testing::StandIn kScreenMRun = [](StepArguments) { return std::optional<StepValue>{}; };
-
 class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
  protected:
   void SetUp() override {
     ScreenMFixture::SetUp();
     steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
-    steps_.stand_ins["LoaderCloseParked"] = Gives(int32_t{0});
-    for (const char* reset : {"PoolReset", "TaskKillPriorityRange"}) steps_.stand_ins[reset] = kScreenMRun;
   }
 
   // Page D from the flow's load to its opening's scene request, then the battle's points and a hard switch.

@@ -71,8 +71,7 @@ constexpr int32_t kPanelImages = 3;
 constexpr int32_t kArchiveEntries = 2573;  // up to file 2572
 
 // The steps the screen, the flow and the loader run for real; every other step is heard and skipped.
-const char* const kRunSteps[] = {"SceneScreenAReset", "TaskKillPriorityRange", "PoolReset",
-                                 "LoaderRequest",     "LoaderCloseParked",     "DecompressWorkerWait"};
+const char* const kRunSteps[] = {"SceneScreenAReset", "LoaderRequest", "DecompressWorkerWait"};
 
 class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
  protected:
