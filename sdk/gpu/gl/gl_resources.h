@@ -33,8 +33,10 @@
 
 namespace sdk::gpu {
 
-// The streaming ring of user vertices: three frames' arenas. A draw of more is left out.
+// The streaming ring of user vertices: three frames' arenas. A draw of more gets a store of its own size.
 inline constexpr uint32_t kStreamRingBytes = 3u << 20;
+// The most user vertices one draw streams: its offsets and vertex counts are GL's 32-bit signed integers.
+inline constexpr uint32_t kStreamDrawMaxBytes = 0x7FFFFFFFu;
 
 struct GlTexture {
   GLuint name = 0;
@@ -93,6 +95,9 @@ class GlResources {
   // records that the draw changes them. Before the draw's state is set: the copies
   // it may make open the scissor.
   void Drawing(const GlTarget& target);
+  // As Drawing, for a clear: a surface it writes whole (`colour`: the colour surface, `depth_stencil`: the depth
+  // surface's depth and stencil) keeps nothing of its pixels, so they are not brought up to date first.
+  void Clearing(const GlTarget& target, bool colour, bool depth_stencil);
   // Resolves a surface's samples into its texels when drawn since; every reader of the texels calls it.
   void ResolveSamples(GlTexture& texture);
   // The sampler of the key for a texture of `levels` levels, under the video setting's anisotropy
@@ -100,7 +105,7 @@ class GlResources {
   GLuint Sampler(GlSamplerKey key, uint32_t levels);
   // The vertex array reading the ring with `layout`, `stride` bytes apart.
   GLuint VertexArray(uint32_t declaration, uint32_t stride, const GlVertexLayout& layout);
-  // Copies host-order vertices (at most kStreamRingBytes) into the ring; returns the first vertex's index there.
+  // Copies host-order vertices (at most kStreamDrawMaxBytes) into the ring; returns the first vertex's index there.
   GLint StreamVertices(std::span<const uint8_t> vertices, uint32_t stride);
   // Scratch framebuffers for copies.
   GLuint read_framebuffer() const { return read_framebuffer_; }
