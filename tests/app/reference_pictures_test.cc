@@ -1,11 +1,13 @@
-// The whole program's pictures at eight moments of a walk by keys on the test
+// The whole program's pictures at eleven moments of a walk by keys on the test
 // game data, compared with the references kept in tests/app/reference_pictures:
 // the start screen waiting for START, the top menu's menu, game mode 1's
-// opening event scene with its title card, the flow's screen saving, the
-// mode's preset battle against the computer a second into its fight, both
-// fighters and the HUD in view (the README's picture), and early in the result
-// of the round the computer wins, and the tournament's first match
-// announcement and its battle halfway through the intro. The walk runs
+// opening event scene with its title card, the flow's screen saving, screen P
+// as its card comes in, the mode's preset battle against the computer a second
+// into its fight, both fighters and the HUD in view (the README's picture),
+// and early in the result of the round the computer wins, and the
+// tournament's grid after screen I's choice, its bracket revealing the
+// entrants, its first match announcement and its battle halfway through the
+// intro. The walk runs
 // inside the test's process, and each picture is the frame the game presented
 // a fixed number of frames after the moment's log line, the game's thread held
 // in its present until the frame was read back. The game steps once a frame,
@@ -236,16 +238,19 @@ std::vector<Moment> Moments() {
   const std::vector<WalkStep> to_battle = qvr1::testing::WalkMode1IntoTheFight();
   // The lost battle is given up, screen G shows the player's fighter and its
   // dialog's answer returns to the top menu, whose ring leads to the tournament.
-  std::vector<WalkStep> to_announcement = qvr1::testing::WalkGiveUpTheLostBattle();
+  std::vector<WalkStep> to_grid = qvr1::testing::WalkGiveUpTheLostBattle();
   const std::vector<WalkStep> to_bracket = qvr1::testing::WalkIntoTheBracket();
-  to_announcement.insert(to_announcement.end(), to_bracket.begin(), to_bracket.end());
-  const std::vector<WalkStep> bracket = {
+  const auto grid = std::find_if(to_bracket.begin(), to_bracket.end(),
+                                 [](const WalkStep& step) { return step.line == "front side: FrontMenuInputOnePad"; });
+  to_grid.insert(to_grid.end(), to_bracket.begin(), grid + 1);
+  std::vector<WalkStep> to_reveal(grid + 1, to_bracket.end());
+  to_reveal.push_back({"the entrants are drawn and revealed", {}, "bracket: BracketStateRevealEntrants", 180s});
+  const std::vector<WalkStep> to_announcement = {
       {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 300s},
       {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
       {"the match announcement opens", {}, "match announcement: AnnounceOpenState", 120s},
       {"the models slide in and the fighters are named", {}, "match announcement: AnnounceWaitVoicesState", 180s},
   };
-  to_announcement.insert(to_announcement.end(), bracket.begin(), bracket.end());
   return {
       {"start_screen", {to_top_menu.front()}, 60},
       {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
@@ -254,8 +259,11 @@ std::vector<Moment> Moments() {
       // The flow's own screen after the follow-up: its save's dialog says
       // what it does.
       {"flow_screen", {to_battle[1], {"the flow's screen saves the record", {}, "dialog: DialogStateWrite", 120s}}, 20},
+      // Screen P as its card comes in: the banner over the card's first
+      // frames, and no prompt yet, which waits for the card.
+      {"screen_p_card", {to_battle.begin() + 2, to_battle.begin() + 4}, 3},
       {"battle",
-       {to_battle.begin() + 2, to_battle.end()},
+       {to_battle.begin() + 4, to_battle.end()},
        // A second into the fight: both fighters and the HUD in view, the
        // computer's first moves drawn from the random numbers. The
        // README's picture.
@@ -272,6 +280,13 @@ std::vector<Moment> Moments() {
       // The tournament's first match announced: the two fighters either side
       // of the "VS" plate while they are named (the names take longer than
       // these frames), under sparks.
+      // The tournament's grid after screen I's choice of its size: the
+      // backdrop and the mode's heading behind the grid, nothing of the
+      // choice's panel left over.
+      {"front_grid", to_grid, kFramesBeforeKeys},
+      // The bracket's entrants revealed one by one, each turning over, none
+      // standing as a black box.
+      {"bracket_reveal", to_reveal, 36},
       {"match_announcement", to_announcement, 30},
       // The announced match's battle halfway through its intro: the
       // fighters' entrances in the arena that the stage's backdrop and sky

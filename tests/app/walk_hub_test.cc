@@ -4,18 +4,34 @@
 // loadout editor (left through its yes-or-no question), the shop and the
 // pages are each entered and left again, and the hub leads back to the top
 // menu. In the shop a purchase is tried: a new record holds no points, so the
-// first row cannot be bought.
+// first row cannot be bought. The walk draws every frame, and the shop's ON
+// OFFER stand shows the offer of the row under the cursor: on row 0 a red card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/app/key_walk.h"
+#include "tests/app/layout_box.h"
 #include "tests/app/walk_routes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using qvr1::testing::WalkStep;
+
+// The middle of the stand's offer on the layout, and how much of it shows the red card of row 0 (its "?" aside).
+constexpr qvr1::testing::LayoutBox kStandOffer{730.0f, 212.0f, 70.0f, 100.0f};
+constexpr double kOfferShown = 0.7;
+
+qvr1::testing::PictureWatch TheStandOffersARedCard() {
+  return {"the stand's red card on row 0",
+          [](const rex::ui::FrameImage& picture) {
+            const auto red = [](int r, int g, int b) { return r >= 60 && r >= 2 * std::max(g, b); };
+            return qvr1::testing::ShareOf(picture, qvr1::testing::InWindow(picture, kStandOffer), red) >= kOfferShown;
+          },
+          "shop: row 0 cannot be bought"};
+}
 
 std::vector<WalkStep> HubSteps() {
   std::vector<WalkStep> steps = qvr1::testing::WalkIntoTheHub();
@@ -44,8 +60,11 @@ TEST(WalkHubTest, TheHubsEntriesOpenAndCloseAndItLeadsBackToTheTopMenu) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> hub = HubSteps();
   steps.insert(steps.end(), hub.begin(), hub.end());
-  qvr1::testing::KeyWalk walk;
-  walk.Walk(steps);
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  for (const WalkStep& step : steps) {
+    if (!walk.Walk({&step, 1})) return;
+    if (step.line == "shop: takes input" && !walk.Watch(TheStandOffersARedCard())) return;
+  }
 }
 
 }  // namespace

@@ -23,36 +23,17 @@
 
 #include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
+#include "tests/app/layout_box.h"
 #include "tests/app/walk_routes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using qvr1::testing::InWindow;
+using qvr1::testing::LayoutBox;
 using qvr1::testing::PictureWatch;
 using qvr1::testing::WalkStep;
-
-// A box of the pages' 960 x 448 layout: its centre and size.
-struct LayoutBox {
-  float x, y, width, height;
-};
-
-// A rectangle of the window's pixels, its right and bottom edges past it.
-struct WindowRect {
-  int left, top, right, bottom;
-};
-
-// The box in the window: the layout's height fills the window's, its middle on the window's middle.
-WindowRect InWindow(const rex::ui::FrameImage& picture, const LayoutBox& box) {
-  constexpr float kLayoutWidth = 960.0f, kLayoutHeight = 448.0f;
-  const float scale = static_cast<float>(picture.height) / kLayoutHeight;
-  const float middle = static_cast<float>(picture.width) / 2.0f;
-  const auto x = [&](float at) {
-    return std::clamp(static_cast<int>(std::lround(middle + (at - kLayoutWidth / 2.0f) * scale)), 0, picture.width);
-  };
-  const auto y = [&](float at) { return std::clamp(static_cast<int>(std::lround(at * scale)), 0, picture.height); };
-  return {x(box.x - box.width / 2.0f), y(box.y - box.height / 2.0f), x(box.x + box.width / 2.0f),
-          y(box.y + box.height / 2.0f)};
-}
+using qvr1::testing::WindowRect;
 
 // A pixel is lit when some channel reaches this: the pages' ground and fog are black.
 constexpr int kLit = 32;
@@ -63,12 +44,7 @@ bool Lit(const rex::ui::FrameImage& picture, int x, int y) {
 
 // The share of the rectangle's pixels that are lit.
 double LitShare(const rex::ui::FrameImage& picture, const WindowRect& rect) {
-  int lit = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) lit += Lit(picture, x, y) ? 1 : 0;
-  }
-  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
-  return pixels > 0 ? static_cast<double>(lit) / pixels : 0.0;
+  return qvr1::testing::ShareOf(picture, rect, [](int r, int g, int b) { return std::max({r, g, b}) >= kLit; });
 }
 
 // The picture's boxes are lit: each but a little of its edges, which the scaling may leave out.
