@@ -1,19 +1,21 @@
 # Sourced by the fuzz scripts: builds the given targets with clang (libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz/, and sets
-# root, build_dir and seconds (the scripts' first argument, 60 by default;
-# the remaining arguments stay for libFuzzer). QVR1_JOBS bounds the parallel
+# root, build_dir and seconds (the scripts' first argument, else
+# QVR1_FUZZ_SECONDS, else 60; the remaining arguments stay for libFuzzer).
+# QVR1_JOBS bounds the parallel
 # compile jobs (all processors by default). Coverage and comparison tracing are
 # left out of the code bench/fuzz_coverage_ignorelist.txt names; when that list
 # changes, the build folder is rebuilt from clean, as the compiler's flags do
-# not change with it. With QVR1_FUZZ_SEEDS_ONLY set (bench/fuzz_seeds.sh, which
-# lays out the build folder) nothing is built: the targets there run each seed
-# once.
+# not change with it. With QVR1_FUZZ_PREBUILT set nothing is built: the
+# targets of the build folder are used as they are (bench/fuzz_all.sh builds
+# them all first; bench/fuzz_seeds.sh lays out a folder whose plain-main targets
+# run each seed once).
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${QVR1_FUZZ_BUILD_DIR:-"$root/build-fuzz"}
-seconds=${1:-60}
+seconds=${1:-${QVR1_FUZZ_SECONDS:-60}}
 
 build_fuzz_targets() {
-  if [[ -n ${QVR1_FUZZ_SEEDS_ONLY:-} ]]; then return; fi
+  if [[ -n ${QVR1_FUZZ_PREBUILT:-} ]]; then return; fi
   mkdir -p "$build_dir"
   build_dir=$(cd "$build_dir" && pwd)
   local ignorelist="$build_dir/fuzz_coverage_ignorelist.txt"

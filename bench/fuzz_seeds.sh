@@ -17,4 +17,4 @@ trap 'rm -rf "$scratch"' EXIT
 ln -s "$built/bench" "$scratch/bench"
 ln -s "$built/tests" "$scratch/tests"
 mkdir "$scratch/tmp"
-TMPDIR="$scratch/tmp" QVR1_FUZZ_BUILD_DIR="$scratch" QVR1_FUZZ_SEEDS_ONLY=1 bash "$script" "$@"
+TMPDIR="$scratch/tmp" QVR1_FUZZ_BUILD_DIR="$scratch" QVR1_FUZZ_PREBUILT=1 bash "$script" "$@"

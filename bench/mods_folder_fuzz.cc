@@ -2,13 +2,16 @@
 // mod's "manifest.txt", a key and a value, then a folder tree (bench/fuzz_folder_tree.h),
 // the four parts apart by NUL bytes. The tree is made in a scratch folder whose
 // "mods" folder is the mods root and holds the mod "mod", whose manifest, unless the
-// tree made one, is the input's. The mods are listed (the manifests and the walk of
+// tree made one, is the input's, and the mod "big", whose manifest is the input's
+// repeated past the bound of what the readers take. The mods are listed (the manifests and the walk of
 // every mod's files), the key is read, the mod is disabled and enabled again, then the
 // key is set to the value; once set, reading the key gives the value as a manifest line
 // keeps it. Anything else traps.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,9 +72,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(file, std::ios::binary).write(manifest.data(), static_cast<std::streamsize>(manifest.size()));
   }
 
+  // The mod "big" holds the manifest repeated past the readers' bound: they read its
+  // start, whole UTF-8 sequences only, and no value longer than the bound.
+  const fs::path big = root / "big" / "manifest.txt";
+  std::string big_text;
+  while (!manifest.empty() && big_text.size() <= qvr1::manifest::kManifestReadLimit) big_text += manifest;
+  fs::create_directories(big.parent_path(), error);
+  const bool big_written = !error && !fs::exists(fs::symlink_status(big, error));
+  if (big_written) {
+    std::ofstream(big, std::ios::binary).write(big_text.data(), static_cast<std::streamsize>(big_text.size()));
+  }
+  if (const std::optional<qvr1::manifest::ManifestText> read = qvr1::manifest::ReadManifestText(big);
+      big_written && read) {
+    Check(read->cut == (big_text.size() > qvr1::manifest::kManifestReadLimit));
+    Check(read->text.size() <= qvr1::manifest::kManifestReadLimit);
+    Check(read->text.size() + (read->cut ? 3 : 0) >= std::min(big_text.size(), qvr1::manifest::kManifestReadLimit));
+    Check(std::string_view(big_text).starts_with(read->text));
+  }
+
   qvr1::WarnedFolders warned;
   const std::vector<qvr1::ModInfo> mods = qvr1::ScanMods(root, &warned);
   for (size_t i = 1; i < mods.size(); ++i) Check(mods[i - 1].enabled >= mods[i].enabled);
+  for (const qvr1::ModInfo& mod : mods) {
+    for (const std::string* value :
+         {&mod.name, &mod.description, &mod.author, &mod.version, &mod.type, &mod.source, &mod.target}) {
+      Check(value->size() <= qvr1::manifest::kManifestReadLimit);
+    }
+  }
+  Check(qvr1::ReadModManifestValue(root, "big", key).size() <= qvr1::manifest::kManifestReadLimit);
   qvr1::ReadModManifestValue(root, "mod", key);
   qvr1::SetModEnabled(root, "mod", false);
   qvr1::SetModEnabled(root, "mod", true);

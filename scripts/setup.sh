@@ -10,7 +10,7 @@ packages=(
   libspdlog-dev libfmt-dev
   libsdl2-dev libimgui-dev libtomlplusplus-dev libmspack-dev libssl-dev
   libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libx11-dev xvfb xauth xfonts-base xdotool fonts-dejavu-core
-  llvm-14
+  llvm-14 clang libclang-rt-14-dev
   python3-numpy python3-mido libglm-dev libstb-dev
   sox ffmpeg libavcodec-dev libavutil-dev
 )

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,8 @@ class Device {
   // The entries of a folder, or nullopt when it is no folder.
   virtual std::optional<std::vector<EntryInfo>> List(std::string_view folder) = 0;
   virtual FsError Move(std::string_view from, std::string_view to) = 0;
+  // The host file or folder a path names, to show a person; nullopt for a device of no host folder.
+  virtual std::optional<std::filesystem::path> HostPath(std::string_view /*path*/) const { return std::nullopt; }
 
  private:
   std::string mount_path_;

@@ -24,6 +24,7 @@ class HostPathDevice final : public Device {
   std::optional<EntryInfo> Stat(std::string_view path) override;
   std::optional<std::vector<EntryInfo>> List(std::string_view folder) override;
   FsError Move(std::string_view from, std::string_view to) override;
+  std::optional<std::filesystem::path> HostPath(std::string_view path) const override { return ToHostPath(path); }
 
  private:
   // The host path for a relative guest path, with every existing name matched

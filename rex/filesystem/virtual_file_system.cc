@@ -65,6 +65,12 @@ std::optional<ResolvedPath> VirtualFileSystem::Resolve(std::string_view guest_pa
   return ResolvedPath{*device, path.substr((*device)->mount_path().size())};
 }
 
+std::optional<std::filesystem::path> VirtualFileSystem::HostPath(std::string_view guest_path) const {
+  const auto resolved = Resolve(guest_path);
+  if (!resolved) return std::nullopt;
+  return resolved->device->HostPath(resolved->relative);
+}
+
 void VirtualFileSystem::SetReadFilter(ReadFilter filter) {
   std::unique_lock lock(mutex_);
   read_filter_ = std::move(filter);

@@ -3,6 +3,7 @@
 // "\Device\Harddisk0\Partition1"). Lookups ignore the case of ASCII letters.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <shared_mutex>
@@ -50,6 +51,8 @@ class VirtualFileSystem {
   OpenResult Open(std::string_view guest_path, FileAccess access, Disposition disposition) const;
   std::optional<EntryInfo> Stat(std::string_view guest_path) const;
   std::optional<std::vector<EntryInfo>> List(std::string_view guest_folder) const;
+  // The host file a guest path names (Device::HostPath), to show a person.
+  std::optional<std::filesystem::path> HostPath(std::string_view guest_path) const;
   // Both paths must be on one device.
   FsError Move(std::string_view from, std::string_view to) const;
 

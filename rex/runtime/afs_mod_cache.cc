@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "rex/logging/escaped_text.h"
 #include "rex/logging/log.h"
 
 namespace rex::filesystem {
@@ -28,7 +29,7 @@ std::string Lowercase(std::string_view text) {
 }
 
 void WarnNotUsed(const fs::path& path, std::string_view why) {
-  log::Core().warn("mods: {} is not used: {}", path.string(), why);
+  log::Core().warn("mods: {} is not used: {}", log::Escaped(path.string()), why);
 }
 
 bool IsDisabled(const fs::path& mod_folder) {
@@ -56,7 +57,7 @@ std::vector<fs::directory_entry> ListFolder(const fs::path& folder) {
   for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
     entries.push_back(*it);
   }
-  if (error) log::Core().warn("mods: {} cannot be read: {}", folder.string(), error.message());
+  if (error) log::Core().warn("mods: {} cannot be read: {}", log::Escaped(folder.string()), error.message());
   return entries;
 }
 
@@ -91,7 +92,8 @@ std::optional<fs::path> ReplacementFile(const fs::directory_entry& entry) {
       continue;
     }
     if (found) {
-      log::Core().warn("mods: {} holds more than one file; the entry is not replaced", entry.path().string());
+      log::Core().warn("mods: {} holds more than one file; the entry is not replaced",
+                       log::Escaped(entry.path().string()));
       return std::nullopt;
     }
     found = file.path();
@@ -149,11 +151,12 @@ class ModCache {
     std::sort(mods.begin(), mods.end());
     const fs::path real_root = fs::canonical(root_, error);
     if (error) {
-      log::Core().error("mods: the mods folder {} cannot be resolved: {}", root_.string(), error.message());
+      log::Core().error("mods: the mods folder {} cannot be resolved: {}", log::Escaped(root_.string()),
+                        error.message());
       return;
     }
     for (const fs::path& mod : mods) AddMod(real_root, mod);
-    log::Core().info("mods: {} enabled mods in {}", mods.size(), root_.string());
+    log::Core().info("mods: {} enabled mods in {}", mods.size(), log::Escaped(root_.string()));
   }
 
   // Every resolved path of a replacement lies inside the mods folder and its mod's
@@ -162,7 +165,8 @@ class ModCache {
     std::error_code error;
     const fs::path real_mod = fs::canonical(mod, error);
     if (error || !IsInside(real_mod, real_root)) {
-      log::Core().warn("mods: refused {}: it leads outside the mods folder {}", mod.string(), real_root.string());
+      log::Core().warn("mods: refused {}: it leads outside the mods folder {}", log::Escaped(mod.string()),
+                       log::Escaped(real_root.string()));
       return;
     }
     for (const fs::directory_entry& region : ListFolder(mod)) {
@@ -195,7 +199,8 @@ class ModCache {
       return;
     }
     if (!IsInside(real_file, real_mod)) {
-      log::Core().warn("mods: refused {}: it leads outside its mod's folder {}", file->string(), real_mod.string());
+      log::Core().warn("mods: refused {}: it leads outside its mod's folder {}", log::Escaped(file->string()),
+                       log::Escaped(real_mod.string()));
       return;
     }
     AfsReplacements& replacements = replacements_[ArchiveKey{Lowercase(region), Lowercase(archive)}];

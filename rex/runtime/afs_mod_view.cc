@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rex/filesystem/guest_path.h"
+#include "rex/logging/escaped_text.h"
 #include "rex/logging/log.h"
 #include "rex/runtime/afs_archive.h"
 #include "rex/runtime/afs_mod_cache.h"
@@ -173,7 +174,7 @@ class AfsModView final : public File {
       case Source::kReplacement: {
         const std::filesystem::path& file = served_->replacement_files[piece.replacement];
         if (ReadHostRange(file, piece.source_offset + within, out, count)) return true;
-        log::Core().error("mods: cannot read {}", file.string());
+        log::Core().error("mods: cannot read {}", log::Escaped(file.string()));
         return false;
       }
     }
@@ -211,13 +212,14 @@ std::shared_ptr<const ServedArchive> ServeArchive(std::string_view guest_path, F
   std::vector<std::filesystem::path> files;
   for (const auto& [index, file] : replacements) {
     if (index >= entries->size()) {
-      log::Core().warn("mods: {} is not used: {} holds {} entries", file.string(), guest_path, entries->size());
+      log::Core().warn("mods: {} is not used: {} holds {} entries", log::Escaped(file.string()), guest_path,
+                       entries->size());
       continue;
     }
     std::error_code error;
     const uint64_t size = std::filesystem::file_size(file, error);
     if (error) {
-      log::Core().error("mods: {} cannot replace entry {} of {}: {}", file.string(), index, guest_path,
+      log::Core().error("mods: {} cannot replace entry {} of {}: {}", log::Escaped(file.string()), index, guest_path,
                         error.message());
       continue;
     }
@@ -225,7 +227,7 @@ std::shared_ptr<const ServedArchive> ServeArchive(std::string_view guest_path, F
       log::Core().warn(
           "mods: {} is not used: its {} bytes are more than the {} ({} sectors) an entry of {} can hold; entry {} "
           "keeps its own",
-          file.string(), size, kAfsMaxEntryBytes, kAfsMaxEntryBytes / kAfsAlignment, guest_path, index);
+          log::Escaped(file.string()), size, kAfsMaxEntryBytes, kAfsMaxEntryBytes / kAfsAlignment, guest_path, index);
       continue;
     }
     served_entries[index] = {0, size, static_cast<uint32_t>(files.size())};

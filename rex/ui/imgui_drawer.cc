@@ -4,11 +4,30 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "rex/ui/imgui_dialog.h"
 #include "rex/ui/window.h"
 
 namespace rex::ui {
+namespace {
+
+// The pointer button an event presses or releases: 0 left, 1 right, 2 middle; nothing for other events and buttons.
+std::optional<size_t> ButtonIndex(const SDL_Event& event) {
+  if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return std::nullopt;
+  switch (event.button.button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
 
 ImGuiDrawer::ImGuiDrawer(Window* window) : window_(window), context_(ImGui::CreateContext()) {
   ImGui::SetCurrentContext(context_);
@@ -40,7 +59,7 @@ ImGuiDrawer::~ImGuiDrawer() {
 }
 
 bool ImGuiDrawer::WantsContinuousFrames() const {
-  return std::any_of(dialogs_.begin(), dialogs_.end(), [](const ImGuiDialog* dialog) {
+  return !pointer_events_.empty() || std::any_of(dialogs_.begin(), dialogs_.end(), [](const ImGuiDialog* dialog) {
     return !dialog->close_pending() && dialog->WantsContinuousFrames();
   });
 }
@@ -67,10 +86,35 @@ void ImGuiDrawer::DeleteClosedDialogs() {
 bool ImGuiDrawer::ProcessEvent(const SDL_Event& event) {
   if (!window_) return false;
   ImGui::SetCurrentContext(context_);
-  ImGui_ImplSDL2_ProcessEvent(&event);
+  const bool pointer_left = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE;
+  if (event.type == SDL_MOUSEMOTION || ButtonIndex(event) || pointer_left) pointer_events_.push_back(event);
+  if (event.type != SDL_MOUSEMOTION && !ButtonIndex(event)) ImGui_ImplSDL2_ProcessEvent(&event);
   ImGuiIO& io = ImGui::GetIO();
   bool keyboard = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT;
   return keyboard && io.WantTextInput;
+}
+
+void ImGuiDrawer::TakePointerEvents() {
+  bool moved = false;
+  std::array<bool, 3> changed{};
+  while (!pointer_events_.empty()) {
+    const SDL_Event& event = pointer_events_.front();
+    if (const std::optional<size_t> button = ButtonIndex(event)) {
+      if (moved || changed[*button]) break;
+      buttons_down_[*button] = event.type == SDL_MOUSEBUTTONDOWN;
+      changed[*button] = true;
+    } else {
+      if (std::find(changed.begin(), changed.end(), true) != changed.end()) break;
+      pointer_position_ = event.type == SDL_MOUSEMOTION
+                              ? ImVec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))
+                              : ImVec2(-FLT_MAX, -FLT_MAX);
+      moved = true;
+    }
+    pointer_events_.pop_front();
+  }
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = pointer_position_;
+  for (size_t button = 0; button < buttons_down_.size(); ++button) io.MouseDown[button] = buttons_down_[button];
 }
 
 void ImGuiDrawer::Draw() {
@@ -78,6 +122,7 @@ void ImGuiDrawer::Draw() {
   if (window_) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    TakePointerEvents();
   } else {
     ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
   }

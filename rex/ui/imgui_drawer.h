@@ -2,10 +2,21 @@
 // backends, and draws every registered dialog once per frame. Without a
 // window it still runs frames (display 1280x720, nothing rendered), which
 // lets dialogs be exercised without a display.
+//
+// The pointer and its buttons reach ImGui from the window's events, spread over
+// frames: a button that goes down or up waits for the next frame when the pointer
+// moved in this one (or the same button changed already), and a move after a
+// button change waits too. ImGui takes a press on a widget only when the frame
+// before saw the pointer over it (or over nothing), so a move and a click that
+// came between two frames (a quick player, xdotool) clicked the widget the
+// pointer had left, which took the press; a second click was needed.
 #pragma once
 
 #include <imgui.h>
 
+#include <array>
+#include <cfloat>
+#include <deque>
 #include <vector>
 
 #include <SDL_events.h>
@@ -29,7 +40,7 @@ class ImGuiDrawer {
   bool ProcessEvent(const SDL_Event& event);
 
   bool HasDialogs() const { return !dialogs_.empty(); }
-  // Some open dialog wants a frame painted at every turn.
+  // Some open dialog wants a frame painted at every turn, or pointer events wait for their frame.
   bool WantsContinuousFrames() const;
   const std::vector<ImGuiDialog*>& dialogs() const { return dialogs_; }
   ImGuiContext* context() const { return context_; }
@@ -40,11 +51,16 @@ class ImGuiDrawer {
   void RemoveDialog(ImGuiDialog* dialog);
   void ScheduleDelete(ImGuiDialog* dialog);
   void DeleteClosedDialogs();
+  // Takes the pointer events this frame may see into the pointer state and hands it to ImGui.
+  void TakePointerEvents();
 
   Window* window_;
   ImGuiContext* context_;
   std::vector<ImGuiDialog*> dialogs_;
   std::vector<ImGuiDialog*> closed_;
+  std::deque<SDL_Event> pointer_events_;  // moves, button changes and the pointer leaving, in order
+  ImVec2 pointer_position_{-FLT_MAX, -FLT_MAX};
+  std::array<bool, 3> buttons_down_{};  // left, right, middle
 };
 
 }  // namespace rex::ui

@@ -15,6 +15,7 @@
 #include "rex/runtime/afs_mod_cache.h"
 #include "rex/ui/display_loss.h"
 #include "rex/ui/framework_overlays.h"
+#include "rex/ui/game_data_failure.h"
 #include "rex/ui/key_binds.h"
 #include "rex/ui/message_box.h"
 
@@ -103,6 +104,7 @@ bool ReXApp::SetupPresentation() {
   window_->AddListener(this);
   window_->AddInputListener(this);
   ui::WatchDisplayLoss([this] { EndAfterDisplayLoss(); });
+  ui::SetGameDataFailureEnding([this](const std::string& message) { EndAfterGameDataFailure(message); });
   presenter_ = std::make_unique<ui::GLPresenter>(window_.get());
   presenter_->SetNewFrameListener([context = &app_context()] { context->Wake(); });
   FollowPresentationFlags();
@@ -252,6 +254,14 @@ void ReXApp::EndAfterDisplayLoss() {
   runtime_.reset();
 }
 
+void ReXApp::EndAfterGameDataFailure(const std::string& message) {
+  // The box has no parent window: this is the game's thread, not the UI thread that owns the window.
+  ui::ShowErrorMessageBox(nullptr, name(), message);
+  log::Core().error("Exiting after the game data error");
+  log::FlushAll();
+  std::_Exit(1);
+}
+
 void ReXApp::OnKeyDown(const ui::VirtualKey& key, bool repeat) {
   if (!repeat) ui::DispatchKeyBind(key);
 }
@@ -302,6 +312,7 @@ void ReXApp::OnLoopTurn() {
 void ReXApp::OnDestroy() {
   closing_ = true;
   ui::ForgetDisplayLoss();
+  ui::SetGameDataFailureEnding({});
   LogPresentationSummary();
   OnShutdown();
   overlays_.reset();  // the framework's own binds and overlays

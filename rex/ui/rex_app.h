@@ -7,7 +7,9 @@
 // sequence asks a guest that still runs to end (the title is terminated) and gives
 // it a few seconds; one that does not end is left running, so that the end never
 // waits for it forever. Losing the display, or the window destroyed from
-// outside, ends the title the same way and exits with code 1.
+// outside, ends the title the same way and exits with code 1; game data the
+// game cannot run without is shown in an error box, then the program exits
+// with code 1.
 #pragma once
 
 #include <atomic>
@@ -107,6 +109,9 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   // the runtime's end in order (nothing that draws is touched); the process then
   // exits with code 1 (display_loss.h).
   void EndAfterDisplayLoss();
+  // Game data the game cannot run without (game_data_failure.h), on the thread that met it: the
+  // message in an error box, then the process exits with code 1.
+  [[noreturn]] void EndAfterGameDataFailure(const std::string& message);
 
   PPCImageInfo image_info_;
   PathConfig paths_;

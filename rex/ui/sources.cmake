@@ -24,6 +24,7 @@ qvr1_area_sources(rex
   frame_image.cc
   framework_overlays.cc
   frame_pacer.cc
+  game_data_failure.cc
   gl_frame_filter_programs.cc
   gl_frame_filters.cc
   gl_presenter.cc

@@ -2,6 +2,7 @@
 // enabled state, file count and, without a manifest type, the type its files show.
 #include <algorithm>
 
+#include "rex/logging/escaped_text.h"
 #include "rex/logging/log.h"
 #include "src/mods/manifest_lines.h"
 #include "src/mods/mods_folder.h"
@@ -18,7 +19,7 @@ bool EndsWithDisabled(std::string_view name) {
 
 void WarnFileSystemError(const fs::path& path, const std::error_code& error, WarnedFolders* warned) {
   if (warned && !warned->insert(path).second) return;
-  rex::log::Core().warn("qvr1: mods folder: cannot read {}: {}", path.string(), error.message());
+  rex::log::Core().warn("qvr1: mods folder: cannot read {}: {}", rex::log::Escaped(path.string()), error.message());
 }
 
 std::string* ManifestField(ModInfo& mod, std::string_view key) {
@@ -32,15 +33,21 @@ std::string* ManifestField(ModInfo& mod, std::string_view key) {
   return nullptr;
 }
 
-void ReadManifest(const fs::path& folder, ModInfo& mod) {
-  std::ifstream in = manifest::OpenManifest(folder / "manifest.txt");
-  for (std::string line; std::getline(in, line);) {
-    const std::string_view trimmed = manifest::TrimLineEnd(line);
-    if (trimmed.empty() || trimmed.front() == '#') continue;
-    const std::optional<manifest::KeyValue> pair = manifest::SplitKeyValue(trimmed);
-    if (!pair) continue;
-    if (std::string* field = ManifestField(mod, pair->key)) *field = std::string(pair->value);
+void ReadManifest(const fs::path& folder, ModInfo& mod, WarnedFolders* warned) {
+  const fs::path file = folder / "manifest.txt";
+  const std::optional<manifest::ManifestText> manifest = manifest::ReadManifestText(file);
+  if (!manifest) return;
+  if (manifest->cut && (!warned || warned->insert(file).second)) {
+    rex::log::Core().warn("qvr1: mods folder: {} is larger than {} bytes; only its first {} bytes are read",
+                          rex::log::Escaped(file.string()), manifest::kManifestReadLimit, manifest->text.size());
   }
+  manifest::ForEachLine(manifest->text, [&mod](std::string_view line) {
+    const std::string_view trimmed = manifest::TrimLineEnd(line);
+    if (trimmed.empty() || trimmed.front() == '#') return;
+    const std::optional<manifest::KeyValue> pair = manifest::SplitKeyValue(trimmed);
+    if (!pair) return;
+    if (std::string* field = ManifestField(mod, pair->key)) *field = std::string(pair->value);
+  });
 }
 
 // What a mod's file paths show about its content.
@@ -80,13 +87,14 @@ struct FileEvidence {
   }
 };
 
-// Counts the regular files below the folder and gathers their evidence.
+// Counts the regular files below the folder, but for the mod's ".disabled" marker, and gathers their evidence.
 void WalkFiles(const fs::path& folder, ModInfo& mod, FileEvidence& evidence, WarnedFolders* warned) {
   std::error_code error;
   fs::recursive_directory_iterator it(folder, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     std::error_code status_error;
     if (!it->is_regular_file(status_error)) continue;  // links followed; linked folders are not entered
+    if (it.depth() == 0 && it->path().filename() == kModDisabledMarker) continue;
     ++mod.file_count;
     evidence.Add(PathToUtf8(it->path().lexically_relative(folder)));
   }
@@ -97,8 +105,8 @@ ModInfo ReadMod(const fs::path& folder, const std::string& folder_name, WarnedFo
   ModInfo mod;
   mod.folder = StripDisabledSuffix(folder_name);
   std::error_code error;
-  mod.enabled = !EndsWithDisabled(folder_name) && !fs::exists(folder / ".disabled", error);
-  ReadManifest(folder, mod);
+  mod.enabled = !EndsWithDisabled(folder_name) && !fs::exists(folder / kModDisabledMarker, error);
+  ReadManifest(folder, mod, warned);
   FileEvidence evidence;
   WalkFiles(folder, mod, evidence, warned);
   if (mod.type.empty()) mod.type = evidence.InferredType();

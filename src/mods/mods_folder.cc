@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rex/filesystem/executable_folder.h"
+#include "rex/logging/escaped_text.h"
 #include "rex/logging/log.h"
 #include "rex/runtime/afs_mod_cache.h"
 #include "src/main/game_directory.h"
@@ -30,7 +31,7 @@ bool IsNoRegularFile(const fs::path& path) {
 }
 
 void WarnRefusedName(const std::string& name) {
-  rex::log::Core().warn("qvr1: mod name '{}' refused: not a plain folder name", name);
+  rex::log::Core().warn("qvr1: mod name '{}' refused: not a plain folder name", rex::log::Escaped(name));
 }
 
 // Reads the manifest's lines; false when it exists but cannot be read (or is no regular file).
@@ -89,7 +90,7 @@ void SetModEnabled(const std::string& name, bool enabled) { SetModEnabled(FindMo
 void SetModEnabled(const fs::path& root, const std::string& name, bool enabled) {
   if (!IsPlainModName(name)) return WarnRefusedName(name);
   const fs::path folder = root / PathFromUtf8(name);
-  const fs::path marker = folder / ".disabled";
+  const fs::path marker = folder / kModDisabledMarker;
   std::error_code ignored;
   if (enabled) {
     fs::remove(marker, ignored);
@@ -99,12 +100,13 @@ void SetModEnabled(const fs::path& root, const std::string& name, bool enabled) 
     fs::create_directories(folder, ignored);
     if (IsNoRegularFile(marker)) {
       // A FIFO would hold the open until something read it; the marker there disables the mod as it is.
-      rex::log::Core().warn("qvr1: mod '{}': {} is no regular file; it is not written", name, marker.string());
+      rex::log::Core().warn("qvr1: mod '{}': {} is no regular file; it is not written", rex::log::Escaped(name),
+                            rex::log::Escaped(marker.string()));
       return;
     }
     std::ofstream(marker, std::ios::trunc) << "disabled\n";
   }
-  rex::log::Core().info("qvr1: mod '{}' {}", name, enabled ? "enabled" : "disabled");
+  rex::log::Core().info("qvr1: mod '{}' {}", rex::log::Escaped(name), enabled ? "enabled" : "disabled");
 }
 
 std::string ReadModManifestValue(const std::string& name, const std::string& key) {
@@ -113,12 +115,15 @@ std::string ReadModManifestValue(const std::string& name, const std::string& key
 
 std::string ReadModManifestValue(const fs::path& root, const std::string& name, const std::string& key) {
   if (!IsPlainModName(name)) return {};
-  std::ifstream in = manifest::OpenManifest(ModFolderPath(root, name) / kManifestFile);
-  for (std::string line; std::getline(in, line);) {
+  const std::optional<manifest::ManifestText> manifest =
+      manifest::ReadManifestText(ModFolderPath(root, name) / kManifestFile);
+  if (!manifest) return {};
+  std::optional<std::string_view> value;
+  manifest::ForEachLine(manifest->text, [&](std::string_view line) {
     const std::optional<manifest::KeyValue> pair = manifest::SplitKeyValue(manifest::TrimLineEnd(line));
-    if (pair && pair->key == key) return std::string(pair->value);
-  }
-  return {};
+    if (!value && pair && pair->key == key) value = pair->value;
+  });
+  return std::string(value.value_or(std::string_view()));
 }
 
 bool SetModManifestValue(const std::string& name, const std::string& key, const std::string& value) {
@@ -132,7 +137,7 @@ bool SetModManifestValue(const fs::path& root, const std::string& name, const st
     return false;
   }
   if (key.empty() || key.find_first_of("=\r\n") != std::string::npos) {
-    rex::log::Core().warn("qvr1: manifest key '{}' of '{}' refused", key, name);
+    rex::log::Core().warn("qvr1: manifest key '{}' of '{}' refused", rex::log::Escaped(key), rex::log::Escaped(name));
     return false;
   }
   const fs::path folder = ModFolderPath(root, name);
@@ -142,7 +147,7 @@ bool SetModManifestValue(const fs::path& root, const std::string& name, const st
   std::vector<std::string> lines;
   if (!ReadLines(file, &lines)) {
     // The other lines would be lost: the file is left as it is.
-    rex::log::Core().warn("qvr1: no se pudo leer manifest de '{}'", name);
+    rex::log::Core().warn("qvr1: no se pudo leer manifest de '{}'", rex::log::Escaped(name));
     return false;
   }
   std::vector<std::string> kept;
@@ -156,10 +161,10 @@ bool SetModManifestValue(const fs::path& root, const std::string& name, const st
   for (const std::string& line : kept) out << line << '\n';
   out.flush();
   if (!out) {
-    rex::log::Core().warn("qvr1: no se pudo escribir manifest de '{}'", name);
+    rex::log::Core().warn("qvr1: no se pudo escribir manifest de '{}'", rex::log::Escaped(name));
     return false;
   }
-  rex::log::Core().info("qvr1: manifest '{}' key '{}' actualizada", name, key);
+  rex::log::Core().info("qvr1: manifest '{}' key '{}' actualizada", rex::log::Escaped(name), rex::log::Escaped(key));
   return true;
 }
 

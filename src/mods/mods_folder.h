@@ -22,6 +22,7 @@ namespace qvr1 {
 // The suffix of a disabled mod's folder name, and the name of the marker file
 // that disables a mod.
 inline constexpr std::string_view kModDisabledSuffix = ".disabled";
+inline constexpr const char* kModDisabledMarker = ".disabled";
 
 struct ModInfo {
   std::string folder;  // without any ".disabled" suffix
@@ -33,7 +34,7 @@ struct ModInfo {
   std::string type;  // the manifest's, else the type inferred from the files
   std::string source;
   std::string target;
-  int32_t file_count = 0;  // regular files at any depth, manifest and marker included
+  int32_t file_count = 0;  // regular files at any depth, the manifest included, the ".disabled" marker not
 };
 
 // The mods folder of the game data in use (rex::filesystem::ModsRootFor, set when

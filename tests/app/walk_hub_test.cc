@@ -9,11 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "tests/app/key_walk.h"
-#include "tests/app/layout_box.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
 
 namespace {
 
@@ -24,12 +25,23 @@ using qvr1::testing::WalkStep;
 constexpr qvr1::testing::LayoutBox kStandOffer{730.0f, 212.0f, 70.0f, 100.0f};
 constexpr double kOfferShown = 0.7;
 
+// The share of the box's pixels that show red: a strong red channel, the others well below it.
+double RedShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutBox& box) {
+  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, box);
+  int red = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) {
+      const uint8_t* p = picture.Pixel(x, y);
+      red += p[0] >= 60 && p[0] >= 2 * std::max(p[1], p[2]) ? 1 : 0;
+    }
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(red) / pixels : 0.0;
+}
+
 qvr1::testing::PictureWatch TheStandOffersARedCard() {
   return {"the stand's red card on row 0",
-          [](const rex::ui::FrameImage& picture) {
-            const auto red = [](int r, int g, int b) { return r >= 60 && r >= 2 * std::max(g, b); };
-            return qvr1::testing::ShareOf(picture, qvr1::testing::InWindow(picture, kStandOffer), red) >= kOfferShown;
-          },
+          [](const rex::ui::FrameImage& picture) { return RedShare(picture, kStandOffer) >= kOfferShown; },
           "shop: row 0 cannot be bought"};
 }
 

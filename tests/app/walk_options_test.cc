@@ -5,20 +5,36 @@
 // screen's second item with the setting as it was left. On the sound page the
 // music volume goes a step down; on the controller page the control type and
 // a held button's assignment change, the reset question is left with no, the
-// vibration is switched off, and START leaves the page.
+// vibration is switched off, and START leaves the page. The sound page's
+// next start draws every frame and goes on to the display page's screen
+// position view, whose top caption shows on the black above the backdrop's
+// grey steps, with nothing of the brightness view's below it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using qvr1::testing::LayoutBox;
 using qvr1::testing::WalkStep;
 
-TEST(WalkOptionsTest, AVolumeChangedOnTheSoundPageIsSavedAndLoadedAtTheNextStart) {
+// The screen position view on the test game data's layout: its top caption
+// (from y 40 to 76) and the band between it and the backdrop's grey steps
+// (from y 96), where the brightness view's heading stood half under the caption.
+constexpr LayoutBox kPositionCaption{480.0f, 58.0f, 600.0f, 36.0f};
+constexpr LayoutBox kUnderThePositionCaption{480.0f, 86.0f, 360.0f, 14.0f};
+// Hardly a pixel of the band lit: no line of text.
+constexpr double kBandDark = 0.01;
+
+TEST(WalkOptionsTest,
+     AVolumeChangedOnTheSoundPageIsSavedAndLoadedAtTheNextStartWhoseScreenPositionViewShowsItsCaption) {
   const WalkStep first_run[] = {
       {"the start screen waits for START", {}, "start screen: SceneAPressStartState", 300s},
       {"START opens the title menu", {"start"}, "start screen: SceneAMenuState", 120s},
@@ -52,10 +68,34 @@ TEST(WalkOptionsTest, AVolumeChangedOnTheSoundPageIsSavedAndLoadedAtTheNextStart
        "loaded settings applied: music volume 0.9, effect volume 1.0, stream volume 1.0, output mode 1, display level "
        "51, controller types 0 and 0, vibration 1 and 1",
        60s});
+  const std::vector<WalkStep> to_the_position_view = {
+      {"the load leads into the top menu", {}, "screen K: ScreenKMenuState", 180s},
+      {"left turns the ring to the large menu's item", {"left"}, "screen K: ScreenKMenuState", 60s},
+      {"A opens the large menu", {"a"}, "large menu: BigMenuTopMenu", 120s},
+      {"the display page, the fourth item",
+       {"down", "down", "down", "a"},
+       "large menu: BigMenuDisplayPageUpdate",
+       120s},
+      {"A on its second item opens the screen position view", {"down", "a"}, "large menu: BigMenuLayoutUpdate", 120s},
+  };
+  second_run.insert(second_run.end(), to_the_position_view.begin(), to_the_position_view.end());
   qvr1::testing::KeyWalk walk;
   if (!walk.Walk(first_run)) return;
-  walk.Restart();
-  walk.Walk(second_run);
+  walk.Restart(qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(second_run)) return;
+  // The view has faded in: the first picture with its caption up is the view at rest.
+  std::optional<double> band_lit;
+  ASSERT_TRUE(walk.Watch({"the screen position view's top caption",
+                          [&](const rex::ui::FrameImage& picture) {
+                            if (qvr1::testing::LitShare(picture, kPositionCaption) < qvr1::testing::kBoxLit)
+                              return false;
+                            band_lit = qvr1::testing::LitShare(picture, kUnderThePositionCaption);
+                            return true;
+                          },
+                          "large menu: BigMenuLayoutFadeOut"}));
+  EXPECT_LE(*band_lit, kBandDark) << "something is drawn under the screen position view's caption";
+  walk.Walk(std::vector<WalkStep>{
+      {"START leaves the view for the display page", {"start"}, "large menu: BigMenuDisplayPageUpdate", 120s}});
 }
 
 // The page logged five errors and showed no assignments: its controller model

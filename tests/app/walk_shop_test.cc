@@ -12,47 +12,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
-#include "tests/app/layout_box.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using qvr1::testing::InWindow;
+using qvr1::testing::BoxesLit;
+using qvr1::testing::kBoxLit;
 using qvr1::testing::LayoutBox;
+using qvr1::testing::Lit;
+using qvr1::testing::LitShare;
 using qvr1::testing::PictureWatch;
 using qvr1::testing::WalkStep;
 using qvr1::testing::WindowRect;
-
-// A pixel is lit when some channel reaches this: the pages' ground and fog are black.
-constexpr int kLit = 32;
-bool Lit(const rex::ui::FrameImage& picture, int x, int y) {
-  const uint8_t* p = picture.Pixel(x, y);
-  return std::max({p[0], p[1], p[2]}) >= kLit;
-}
-
-// The share of the rectangle's pixels that are lit.
-double LitShare(const rex::ui::FrameImage& picture, const WindowRect& rect) {
-  return qvr1::testing::ShareOf(picture, rect, [](int r, int g, int b) { return std::max({r, g, b}) >= kLit; });
-}
-
-// The picture's boxes are lit: each but a little of its edges, which the scaling may leave out.
-constexpr double kBoxLit = 0.9;
-bool BoxesLit(const rex::ui::FrameImage& picture, std::span<const LayoutBox> boxes) {
-  return std::all_of(boxes.begin(), boxes.end(),
-                     [&](const LayoutBox& box) { return LitShare(picture, InWindow(picture, box)) >= kBoxLit; });
-}
 
 // The smallest rectangle holding every lit pixel; nothing when none is lit.
 std::optional<WindowRect> LitBounds(const rex::ui::FrameImage& picture) {

@@ -197,6 +197,9 @@ TEST_F(AfsModViewTest, WhatAModHoldsButCannotUseIsLoggedByItsPath) {
   WriteText(archive / "5" / "entry.bin", "five");
   ASSERT_EQ(mkfifo((archive / "5" / "pipe").c_str(), 0600), 0);
   fs::create_symlink("loop", mods_ / "odd" / "loop");  // a looping region folder
+  // A name holding a line feed stays on its line, the line feed written as "\n".
+  const fs::path split = mods_ / "two\nlines" / "us" / "data_us.afs" / "x";
+  WriteText(split, "not an index");
   const std::string loop = std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
   const struct {
     fs::path path;
@@ -212,6 +215,7 @@ TEST_F(AfsModViewTest, WhatAModHoldsButCannotUseIsLoggedByItsPath) {
       {archive / "18446744073709551616", "its name is no entry index (0 to 4294967295)"},
       {archive / "5" / "pipe", "it is not a file (an entry's folder is read for its one file)"},
       {mods_ / "odd" / "loop", loop},
+      {mods_ / "two\\nlines" / "us" / "data_us.afs" / "x", "its name is no entry index (0 to 4294967295)"},
   };
   qvr1::testing::LogCapture log;
   rex::filesystem::AfsResetModCache();

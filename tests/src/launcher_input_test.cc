@@ -1,17 +1,22 @@
 // The launcher on the application's window, driven like a user drives it: the
 // pointer is moved over the widgets the launcher reports having drawn, mouse
-// buttons and keys arrive as SDL events. Each tab's picture is kept in the
-// build folder.
+// buttons and keys arrive as SDL events, or xdotool clicks as a quick hand does.
+// Each tab's picture is kept in the build folder.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <fmt/format.h>
+
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "rex/cvar/runtime_flags.h"
@@ -21,6 +26,7 @@
 #include "src/launcher/settings/user_settings.h"
 #include "src/main/qvr1_app.h"
 #include "tests/support/game_data/game_data_fixture.h"
+#include "tests/support/host/command_output.h"
 #include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
@@ -85,6 +91,28 @@ class LauncherInputTest : public ::testing::Test {
     Frames(1);
   }
 
+  // Clicks the middle of the widget as xdotool (or a quick player) does: the pointer
+  // moves onto it and the button goes down and up, all before the next frame.
+  void QuickClick(const char* label) {
+    const std::optional<LauncherDialog::DrawnRect> rect = launcher_->drawn_rect(label);
+    ASSERT_TRUE(rect.has_value()) << label << " was not drawn";
+    SDL_Window* window = static_cast<rex::ReXApp&>(*app_).window()->sdl_window();
+    int window_x = 0;
+    int window_y = 0;
+    SDL_GetWindowPosition(window, &window_x, &window_y);
+    const int x = window_x + static_cast<int>((rect->min.x + rect->max.x) * 0.5f);
+    const int y = window_y + static_cast<int>((rect->min.y + rect->max.y) * 0.5f);
+    qvr1::testing::CommandOutput(fmt::format("{} mousemove {} {} click 1", QVR1_XDOTOOL, x, y));
+    // The release is in the queue before a frame is drawn, as with a click that
+    // came between two frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (SDL_PumpEvents(), SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP) == 0) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the click on " << label << " never came";
+      std::this_thread::yield();
+    }
+    Frames(4);
+  }
+
   void PressEnter() {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event event{};
@@ -136,12 +164,36 @@ TEST_F(LauncherInputTest, EveryTabOpensOnAClickAndShowsItsOwnPage) {
   EXPECT_TRUE(LauncherOpen());
 }
 
+// After the first switch every tab took two clicks made as xdotool makes them: the
+// press came in the frame that first saw the pointer over the new tab, and ImGui
+// gave it to the tab the pointer had left.
+TEST_F(LauncherInputTest, EachTabOpensOnOneClickThatMovesThePointerOntoIt) {
+  const std::pair<const char*, const char*> tabs[] = {{"Audio", "##audio_settings"}, {"Input", "##input_settings"},
+                                                      {"Mods", "##mods_settings"},   {"Dev", "##dev_settings"},
+                                                      {"Video", "##video_settings"}, {"Mods", "##mods_settings"}};
+  for (const auto& [label, body] : tabs) {
+    QuickClick(label);
+    EXPECT_TRUE(launcher_->drawn_rect(body).has_value()) << "one click on " << label << " shows it";
+  }
+}
+
 // The Mods tab said it found no mod in "the 'mods' folder next to the
 // executable"; it reads the folder of the game data, which it names.
 TEST_F(LauncherInputTest, TheModsTabNamesTheFolderItFoundNoModIn) {
   Click("Mods");
   const fs::path mods = temp_.path() / "game" / "mods";
   EXPECT_TRUE(launcher_->drawn_rect("No mods found in the mods folder " + mods.string()).has_value());
+}
+
+// One mod read "1 mods", and a disabled mod counted its ".disabled" marker among its files.
+TEST_F(LauncherInputTest, TheModsTabCountsOneModAndNoMarkerAmongItsFiles) {
+  const fs::path mod = temp_.path() / "game" / "mods" / "solo";
+  fs::create_directories(mod / "us" / "data_us.afs" / "3");
+  std::ofstream(mod / "us" / "data_us.afs" / "3" / "entry.bin") << "replacement";
+  std::ofstream(mod / ".disabled") << "disabled\n";
+  Click("Mods");
+  EXPECT_TRUE(launcher_->drawn_rect("1 mod (0 enabled)").has_value());
+  EXPECT_TRUE(launcher_->drawn_rect("1 file").has_value());
 }
 
 TEST_F(LauncherInputTest, AValueChangedWithTheMouseIsWrittenBySaveSettings) {
@@ -185,6 +237,15 @@ TEST_F(LauncherInputTest, ASaveThatFailsIsShownAndPlayStartsTheGameOnlyOnceThePl
   EXPECT_FALSE(LauncherOpen()) << "Play with the notice on screen starts the game";
   EXPECT_FALSE(FLAGS_vsync_storage_()) << "with the unsaved settings";
   FLAGS_vsync_storage_() = true;
+}
+
+TEST_F(LauncherInputTest, TheInputTabSaysWhichKeyBindNamesNoKey) {
+  FLAGS_qvr1_keybind_start_storage_() = "Retrun";
+  Click("Input");
+  EXPECT_TRUE(
+      launcher_->drawn_rect("The key bind start \"Retrun\" names no key; the button keeps its default key Return.")
+          .has_value());
+  FLAGS_qvr1_keybind_start_storage_() = "Return";
 }
 
 TEST_F(LauncherInputTest, EnterInAFocusedTextFieldDoesNotStartTheGame) {

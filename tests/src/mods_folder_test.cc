@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "src/mods/manifest_lines.h"
 #include "tests/support/host/log_capture.h"
 #include "tests/support/host/scoped_temp_dir.h"
 
@@ -49,6 +50,7 @@ TEST_F(ModsFolderTest, ListingReadsStateManifestCountAndType) {
        "# comment\nname=Typed Mod \t\r\n  description =  kept key with space\ndescription= A  b\n"
        "author = spaced\n  #version=1\ntype=moveset\ntype=data\nsource=K3\nnoequals\n");
   File("marked/.disabled", "disabled\n");
+  File("marked/us/.disabled", "a file of the mod's, not its marker");
   File("suffixed.disabled/f");
   File("twin/f");
   File("twin.disabled/f");
@@ -83,11 +85,48 @@ TEST_F(ModsFolderTest, ListingReadsStateManifestCountAndType) {
   EXPECT_EQ(typed->author, "") << "a key followed by a space is another key";
   EXPECT_EQ(typed->version, "") << "a '#' after spaces starts a key, not a comment";
   EXPECT_EQ(typed->source, "K3");
+  // The mod's own ".disabled" marker is none of its files.
+  EXPECT_EQ(Find(mods, "marked")->file_count, 1);
   // The plain twin wins over its suffixed copy; the ".disabled" folder is never listed.
   std::vector<std::string> order;
   for (const qvr1::ModInfo& mod : mods) order.push_back(mod.folder);
   EXPECT_EQ(order, (std::vector<std::string>{"backslash", "moves", "nested", "plain", "ported", "swapped", "twin",
                                              "typed", "voices", "marked", "suffixed"}));
+}
+
+// A manifest of megabytes on one line held the launcher's Mods tab, which drew it
+// whole, at a few frames a second: the readers take its first 64 KiB, a warning
+// says so, and what they keep is whole UTF-8.
+TEST_F(ModsFolderTest, AManifestIsReadUpToItsBoundWithAWarning) {
+  const std::string head = "name=Big\ndescription=";
+  std::string description;
+  while (description.size() < 2 * qvr1::manifest::kManifestReadLimit) description += "\xC3\xA9";  // e acute
+  File("big/manifest.txt", head + description + "\nauthor=past the bound\n");
+  const std::string kept = description.substr(0, (qvr1::manifest::kManifestReadLimit - head.size()) / 2 * 2);
+  qvr1::testing::LogCapture log;
+  qvr1::WarnedFolders warned;
+  for (int scan = 0; scan < 2; ++scan) {
+    const std::vector<qvr1::ModInfo> mods = qvr1::ScanMods(root_, &warned);
+    ASSERT_EQ(mods.size(), 1u);
+    EXPECT_EQ(mods[0].name, "Big");
+    EXPECT_EQ(mods[0].description, kept) << "the cut character is left out";
+    EXPECT_EQ(mods[0].author, "");
+  }
+  const std::string file = (root_ / "big" / "manifest.txt").string();
+  EXPECT_EQ(
+      log.Count("qvr1: mods folder: " + file + " is larger than 65536 bytes; only its first 65535 bytes are read"), 1u)
+      << "once for the listing's folder\n"
+      << ::testing::PrintToString(log.messages());
+  EXPECT_EQ(qvr1::ReadModManifestValue(root_, "big", "description"), kept);
+  EXPECT_EQ(qvr1::ReadModManifestValue(root_, "big", "author"), "");
+}
+
+// A name holding a line feed is logged on one line, the line feed written as "\n".
+TEST_F(ModsFolderTest, ModNamesAreLoggedEscaped) {
+  qvr1::testing::LogCapture log;
+  qvr1::SetModEnabled(root_, "two\nlines", false);
+  EXPECT_TRUE(log.Contains("qvr1: mod 'two\\nlines' disabled")) << ::testing::PrintToString(log.messages());
+  EXPECT_TRUE(fs::exists(root_ / "two\nlines" / ".disabled")) << "the folder keeps its name";
 }
 
 TEST_F(ModsFolderTest, MissingRootListsNothing) { EXPECT_TRUE(qvr1::ScanMods(root_ / "absent").empty()); }

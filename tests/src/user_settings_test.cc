@@ -272,6 +272,7 @@ TEST_F(UserSettingsTest, AFifoOrADeviceAsTheSettingsFileIsNotWaitedForAndASaveRe
     make();
     settings::LoadUserSettings();
     EXPECT_NE(settings::SettingsFileNotice().find("could not be read"), std::string::npos);
+    EXPECT_TRUE(settings::SettingsFileNotice().ends_with("; saving replaces it.")) << settings::SettingsFileNotice();
     FLAGS_qvr1_frame_cap_storage_() = 75;
     settings::SaveUserSettings();
     ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
@@ -279,6 +280,18 @@ TEST_F(UserSettingsTest, AFifoOrADeviceAsTheSettingsFileIsNotWaitedForAndASaveRe
     settings::LoadUserSettings();
     EXPECT_EQ(FLAGS_qvr1_frame_cap_storage_(), 75);
   }
+}
+
+// The notice said "saving replaces it" of a folder, which no save replaces.
+TEST_F(UserSettingsTest, AFolderAsTheSettingsFileIsNamedAsOneThatBlocksEverySave) {
+  const std::filesystem::path path = settings::UserSettingsPath();
+  std::filesystem::create_directory(path);
+  settings::LoadUserSettings();
+  EXPECT_EQ(settings::SettingsFileNotice(),
+            "qvr1_user.toml is a folder, not a settings file, so no saved settings were applied; settings cannot be "
+            "saved until it is moved or removed.");
+  EXPECT_FALSE(settings::SaveUserSettings());
+  EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 TEST_F(UserSettingsTest, AFailedSaveIsNotReportedAsSaved) {
@@ -408,6 +421,29 @@ TEST_F(UserSettingsTest, ApplyConvertsModesAndEffectsAndKeepsRefusedValuesOut) {
   settings::ApplyUserSettingsToSdk();
   EXPECT_EQ(FLAGS_draw_resolution_scale_x_storage_(), 2);
   EXPECT_EQ(FLAGS_gpu_backend_storage_(), "auto");
+}
+
+// A bind that names no key was carried over as it stood, and its button was dead:
+// the button keeps its default key and the log says why; an empty bind stays unbound.
+TEST_F(UserSettingsTest, AKeyBindThatNamesNoKeyKeepsTheButtonsDefaultKey) {
+  FLAGS_qvr1_keybind_start_storage_() = "Retrun";
+  FLAGS_qvr1_keybind_a_storage_() = std::string(900 * 1024, 'x');
+  FLAGS_qvr1_keybind_b_storage_() = "";
+  FLAGS_qvr1_keybind_y_storage_() = "space";
+  qvr1::testing::LogCapture log;
+  settings::ApplyUserSettingsToSdk();
+  EXPECT_EQ(FLAGS_keybind_start_storage_(), "Return");
+  EXPECT_EQ(FLAGS_keybind_a_storage_(), "J");
+  EXPECT_EQ(FLAGS_keybind_b_storage_(), "") << "unbound";
+  EXPECT_EQ(FLAGS_keybind_y_storage_(), "space");
+  EXPECT_TRUE(
+      log.Contains("qvr1: The key bind start \"Retrun\" names no key; the button keeps its default key Return."))
+      << ::testing::PrintToString(log.messages());
+  EXPECT_TRUE(log.Contains("qvr1: The key bind a \"" + std::string(32, 'x') +
+                           "... (921600 bytes)\" names no key; the button keeps its default key J."));
+  EXPECT_EQ(FLAGS_qvr1_keybind_start_storage_(), "Retrun") << "the player's text is kept to be mended";
+  EXPECT_EQ(settings::KeybindNamingNoKeyNotice("start", "two\nlines"),
+            "The key bind start \"two\\nlines\" names no key; the button keeps its default key Return.");
 }
 
 }  // namespace

@@ -438,7 +438,8 @@ void LoaderService() {
       return Finish(address);
     default:
       if (request.type == kLoadFile) return Fail(address, "the read failed");
-      return Fail(address, LoaderArchiveFailOpen(address).c_str());
+      Fail(address, LoaderArchiveFailOpen(address).c_str());
+      return LoaderArchiveReportUnusable(address);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -11,8 +12,11 @@
 #include "game/services/loader/loader_paths.h"
 #include "media/file_handle/archive.h"
 #include "rex/cpu/registration.h"
+#include "rex/filesystem/virtual_file_system.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
+#include "rex/ui/game_data_failure.h"
+#include "sdk/sys/files.h"
 
 namespace {
 
@@ -33,6 +37,19 @@ ArchiveEntry& ArchiveSlotAt(int32_t slot) {
 void ForgetOpening(ArchiveEntry& entry) {
   std::memset(entry.open_name, 0, kLoaderPathField);
   entry.flags = entry.flags & ~(kArchiveOpen | kArchiveOpening);
+}
+
+// The archive's host file, or its guest path where it has none.
+std::string ArchiveFileName(const std::optional<std::filesystem::path>& host, const std::string& guest_path) {
+  return host ? host->string() : guest_path;
+}
+
+// Why the archive cannot be used: what is at its host path when that is no file, else the reader's fault.
+std::string UnusableReason(const std::optional<std::filesystem::path>& host) {
+  std::error_code error;
+  if (host && std::filesystem::is_directory(*host, error)) return "it is a folder, not a file";
+  if (host && !std::filesystem::exists(*host, error) && !error) return "there is no such file";
+  return MediaFsArchiveOpenFault();
 }
 
 }  // namespace
@@ -115,6 +132,7 @@ bool LoaderArchiveStartOpen(uint32_t address) {
     ForgetOpening(entry);
     request.state = kLoadFailed;
     LoaderUnlink(address);
+    LoaderArchiveReportUnusable(address);
     return true;
   }
   request.state = kLoadIssued;
@@ -135,6 +153,14 @@ std::string LoaderArchiveFailOpen(uint32_t address) {
   const int32_t room = static_cast<int32_t>(DirectoryBytes(request.file_id) / 2) - kArchiveDirectoryFixedEntries;
   return fmt::format("the archive does not open in slot {}: {} (the slot's directory holds at most {} entries)",
                      request.file_id.Get(), MediaFsArchiveOpenFault(), room);
+}
+
+void LoaderArchiveReportUnusable(uint32_t address) {
+  const std::string path = FieldText(LoadRequestAt(address).path);
+  const rex::filesystem::VirtualFileSystem* file_system = sdk::sys::AttachedFileSystem();
+  const std::optional<std::filesystem::path> host = file_system ? file_system->HostPath(path) : std::nullopt;
+  rex::ui::ReportGameDataFailure(
+      fmt::format("Failed to load archive ({}): {}", ArchiveFileName(host, path), UnusableReason(host)));
 }
 
 REX_FUNC(LoaderOpenArchive);

@@ -29,6 +29,11 @@ void LoaderArchiveFinishOpen(uint32_t request);
 // An archive-open request whose open failed: the slot forgets the archive (its
 // state becomes -2); the line to log, with the reason the archive reader gave.
 std::string LoaderArchiveFailOpen(uint32_t request);
+// The game runs on every archive it opens: one whose open failed is reported as
+// game data the game cannot run without (rex/ui/game_data_failure.h), naming its
+// host file and the reason the archive reader gave. In the program the player
+// is shown it and the program ends; the call then does not return.
+void LoaderArchiveReportUnusable(uint32_t request);
 
 // A slot's directory holds its entry limit and this many more entries' room.
 inline constexpr int32_t kArchiveDirectoryFixedEntries = 142;

@@ -42,9 +42,9 @@ class LauncherDialog : public rex::ui::ImGuiDialog {
 
   // For tests: where the last frame drew a widget, in window pixels. Known are
   // the tab labels, each shown tab's body ("##video_settings", ...), "VSync",
-  // the keybind fields, "Save settings", "Play", the "settings file notice", the "settings save notice" and the Mods
-  // tab's notice that it found no mod (under its text); a widget that was not drawn in the last frame (a hidden
-  // tab's) has none.
+  // the keybind fields and the notice under one that names no key, "Save settings", "Play", the "settings file notice",
+  // the "settings save notice", the Mods tab's notice that it found no mod, its count of mods and each mod's count of
+  // files (under their texts); a widget that was not drawn in the last frame (a hidden tab's) has none.
   struct DrawnRect {
     ImVec2 min;
     ImVec2 max;

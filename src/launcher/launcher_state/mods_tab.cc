@@ -110,7 +110,10 @@ void LauncherDialog::DrawModManager() {
   }
   const int enabled =
       static_cast<int>(std::count_if(mods.begin(), mods.end(), [](const ModInfo& m) { return m.enabled; }));
-  ImGui::TextColored(ImVec4(0.8f, 0.8f, 0.8f, 1.0f), "%d mods (%d enabled)", static_cast<int>(mods.size()), enabled);
+  const int count = static_cast<int>(mods.size());
+  const std::string summary = fmt::format("{} mod{} ({} enabled)", count, count == 1 ? "" : "s", enabled);
+  ImGui::TextColored(ImVec4(0.8f, 0.8f, 0.8f, 1.0f), "%s", summary.c_str());
+  NoteDrawnItem(summary.c_str());
   ImGui::Separator();
   if (ImGui::BeginTable("##mods_table", 4, ImGuiTableFlags_BordersInnerV | ImGuiTableFlags_NoHostExtendX,
                         ImVec2(0, 0))) {
@@ -141,7 +144,9 @@ void LauncherDialog::DrawModManager() {
       if (!mod.source.empty() || !mod.target.empty()) {
         ImGui::TextDisabled("%s%s%s", mod.source.c_str(), mod.source.empty() ? "" : " -> ", mod.target.c_str());
       }
-      ImGui::TextDisabled("%d file%s", mod.file_count, mod.file_count == 1 ? "" : "s");
+      const std::string files = fmt::format("{} file{}", mod.file_count, mod.file_count == 1 ? "" : "s");
+      ImGui::TextDisabled("%s", files.c_str());
+      NoteDrawnItem(files.c_str());
 
       ImGui::TableNextColumn();
       const ModType& type = FindModType(mod.type);

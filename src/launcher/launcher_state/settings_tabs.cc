@@ -24,6 +24,8 @@ struct ComboItem {
   T value;
 };
 
+const ImVec4 kUnboundKeyColour(1.0f, 0.8f, 0.3f, 1.0f);
+
 void Note(const char* text) { ImGui::TextDisabled("%s", text); }
 
 // A combo over a flag: shows the item whose value equals the flag (the
@@ -217,6 +219,11 @@ void LauncherDialog::DrawInputTab() {
     std::strncpy(buffer, flag.c_str(), sizeof(buffer) - 1);
     if (ImGui::InputText(kKeybindInputs[i], buffer, sizeof(buffer))) flag = buffer;
     NoteDrawnItem(kKeybindInputs[i]);
+    const std::string notice = settings::KeybindNamingNoKeyNotice(kKeybindInputs[i], flag);
+    if (!notice.empty()) {
+      ImGui::TextColored(kUnboundKeyColour, "%s", notice.c_str());
+      NoteDrawnItem(notice.c_str());
+    }
   }
   Note("Full button remapping is available in the in-game Settings overlay (F4).");
 }

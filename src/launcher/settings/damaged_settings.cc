@@ -37,7 +37,10 @@ bool SameContents(const fs::path& a, const fs::path& b) {
 DamagedSettings KeepDamagedCopy(const fs::path& file, std::string reason) {
   DamagedSettings damaged{file, std::move(reason), {}, {}};
   std::error_code error;
-  if (!fs::is_regular_file(file, error)) return damaged;
+  if (!fs::is_regular_file(file, error)) {
+    damaged.folder = fs::is_directory(file, error);
+    return damaged;
+  }
   for (int number = 1; number <= kMaxDamagedCopies; ++number) {
     const fs::path copy = CopyName(file, number);
     if (fs::exists(fs::symlink_status(copy, error))) {
@@ -71,6 +74,13 @@ std::string DamagedSettingsNotice(const DamagedSettings& damaged) {
         "repaired or moved.",
         name, damaged.copy_error);
   }
+  if (damaged.folder) {
+    return fmt::format(
+        "{} is a folder, not a settings file, so no saved settings were applied; settings cannot be saved until it "
+        "is moved or removed.",
+        name);
+  }
+  // A FIFO or a device: the saved file takes its place.
   return fmt::format("{} could not be read ({}); saving replaces it.", name, damaged.reason);
 }
 

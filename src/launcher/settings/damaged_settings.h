@@ -14,6 +14,7 @@ struct DamagedSettings {
   std::string reason;          // why it was not applied
   std::filesystem::path copy;  // where its copy is kept; empty when none was made
   std::string copy_error;      // why no copy was made
+  bool folder = false;         // a folder stands where the file should be: no save can replace it
 };
 
 // Keeps a copy of a damaged regular file as "<file>.damaged", or "<file>.damaged-2"

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "rex/cvar/cvar.h"
+#include "rex/cvar/registry.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/filesystem/executable_folder.h"
+#include "rex/logging/escaped_text.h"
 #include "rex/logging/log.h"
+#include "rex/ui/virtual_key.h"
 #include "src/launcher/settings/damaged_settings.h"
 #include "src/launcher/settings/user_flags.h"
 
@@ -29,33 +32,47 @@ std::string save_failure;
 using StringFlag = std::string& (*)();
 
 struct KeybindCopy {
+  const char* input;
   StringFlag from;
   StringFlag to;
 };
 
 // Each key of the emulated controller, from the program's flag to the runtime's.
 constexpr std::array<KeybindCopy, 20> kKeybinds{{
-    {&FLAGS_qvr1_keybind_a_storage_, &FLAGS_keybind_a_storage_},
-    {&FLAGS_qvr1_keybind_b_storage_, &FLAGS_keybind_b_storage_},
-    {&FLAGS_qvr1_keybind_x_storage_, &FLAGS_keybind_x_storage_},
-    {&FLAGS_qvr1_keybind_y_storage_, &FLAGS_keybind_y_storage_},
-    {&FLAGS_qvr1_keybind_left_trigger_storage_, &FLAGS_keybind_left_trigger_storage_},
-    {&FLAGS_qvr1_keybind_right_trigger_storage_, &FLAGS_keybind_right_trigger_storage_},
-    {&FLAGS_qvr1_keybind_left_shoulder_storage_, &FLAGS_keybind_left_shoulder_storage_},
-    {&FLAGS_qvr1_keybind_right_shoulder_storage_, &FLAGS_keybind_right_shoulder_storage_},
-    {&FLAGS_qvr1_keybind_lstick_up_storage_, &FLAGS_keybind_lstick_up_storage_},
-    {&FLAGS_qvr1_keybind_lstick_down_storage_, &FLAGS_keybind_lstick_down_storage_},
-    {&FLAGS_qvr1_keybind_lstick_left_storage_, &FLAGS_keybind_lstick_left_storage_},
-    {&FLAGS_qvr1_keybind_lstick_right_storage_, &FLAGS_keybind_lstick_right_storage_},
-    {&FLAGS_qvr1_keybind_lstick_press_storage_, &FLAGS_keybind_lstick_press_storage_},
-    {&FLAGS_qvr1_keybind_rstick_press_storage_, &FLAGS_keybind_rstick_press_storage_},
-    {&FLAGS_qvr1_keybind_dpad_up_storage_, &FLAGS_keybind_dpad_up_storage_},
-    {&FLAGS_qvr1_keybind_dpad_down_storage_, &FLAGS_keybind_dpad_down_storage_},
-    {&FLAGS_qvr1_keybind_dpad_left_storage_, &FLAGS_keybind_dpad_left_storage_},
-    {&FLAGS_qvr1_keybind_dpad_right_storage_, &FLAGS_keybind_dpad_right_storage_},
-    {&FLAGS_qvr1_keybind_back_storage_, &FLAGS_keybind_back_storage_},
-    {&FLAGS_qvr1_keybind_start_storage_, &FLAGS_keybind_start_storage_},
+    {"a", &FLAGS_qvr1_keybind_a_storage_, &FLAGS_keybind_a_storage_},
+    {"b", &FLAGS_qvr1_keybind_b_storage_, &FLAGS_keybind_b_storage_},
+    {"x", &FLAGS_qvr1_keybind_x_storage_, &FLAGS_keybind_x_storage_},
+    {"y", &FLAGS_qvr1_keybind_y_storage_, &FLAGS_keybind_y_storage_},
+    {"left_trigger", &FLAGS_qvr1_keybind_left_trigger_storage_, &FLAGS_keybind_left_trigger_storage_},
+    {"right_trigger", &FLAGS_qvr1_keybind_right_trigger_storage_, &FLAGS_keybind_right_trigger_storage_},
+    {"left_shoulder", &FLAGS_qvr1_keybind_left_shoulder_storage_, &FLAGS_keybind_left_shoulder_storage_},
+    {"right_shoulder", &FLAGS_qvr1_keybind_right_shoulder_storage_, &FLAGS_keybind_right_shoulder_storage_},
+    {"lstick_up", &FLAGS_qvr1_keybind_lstick_up_storage_, &FLAGS_keybind_lstick_up_storage_},
+    {"lstick_down", &FLAGS_qvr1_keybind_lstick_down_storage_, &FLAGS_keybind_lstick_down_storage_},
+    {"lstick_left", &FLAGS_qvr1_keybind_lstick_left_storage_, &FLAGS_keybind_lstick_left_storage_},
+    {"lstick_right", &FLAGS_qvr1_keybind_lstick_right_storage_, &FLAGS_keybind_lstick_right_storage_},
+    {"lstick_press", &FLAGS_qvr1_keybind_lstick_press_storage_, &FLAGS_keybind_lstick_press_storage_},
+    {"rstick_press", &FLAGS_qvr1_keybind_rstick_press_storage_, &FLAGS_keybind_rstick_press_storage_},
+    {"dpad_up", &FLAGS_qvr1_keybind_dpad_up_storage_, &FLAGS_keybind_dpad_up_storage_},
+    {"dpad_down", &FLAGS_qvr1_keybind_dpad_down_storage_, &FLAGS_keybind_dpad_down_storage_},
+    {"dpad_left", &FLAGS_qvr1_keybind_dpad_left_storage_, &FLAGS_keybind_dpad_left_storage_},
+    {"dpad_right", &FLAGS_qvr1_keybind_dpad_right_storage_, &FLAGS_keybind_dpad_right_storage_},
+    {"back", &FLAGS_qvr1_keybind_back_storage_, &FLAGS_keybind_back_storage_},
+    {"start", &FLAGS_qvr1_keybind_start_storage_, &FLAGS_keybind_start_storage_},
 }};
+
+// The key that a bind has by default (the text of its flag's default).
+std::string DefaultKey(std::string_view input) {
+  const std::optional<rex::cvar::FlagEntry> entry = rex::cvar::FindFlag(fmt::format("qvr1_keybind_{}", input));
+  return entry ? entry->default_value : std::string();
+}
+
+// A text from outside as a notice shows it: escaped, and cut when it is long.
+std::string Shown(std::string_view text) {
+  constexpr size_t kShownBytes = 32;
+  if (text.size() <= kShownBytes) return rex::log::Escaped(text);
+  return fmt::format("{}... ({} bytes)", rex::log::Escaped(text.substr(0, kShownBytes)), text.size());
+}
 
 void SetFlagBool(const char* name, bool value) { rex::cvar::SetFlagByName(name, rex::cvar::FormatBool(value)); }
 
@@ -172,9 +189,19 @@ void ApplyUserSettingsToSdk() {
   SetFlagDouble("deadzone", FLAGS_qvr1_deadzone_storage_());
   SetFlagBool("rumble", FLAGS_qvr1_rumble_storage_());
   SetFlagBool("mnk_mode", FLAGS_qvr1_mnk_mode_storage_());
-  for (const KeybindCopy& keybind : kKeybinds) keybind.to() = keybind.from();
+  for (const KeybindCopy& keybind : kKeybinds) {
+    const std::string notice = KeybindNamingNoKeyNotice(keybind.input, keybind.from());
+    if (!notice.empty()) rex::log::Core().warn("qvr1: {}", notice);
+    keybind.to() = notice.empty() ? keybind.from() : DefaultKey(keybind.input);
+  }
   for (const auto& [name, text] : given_for_run) rex::cvar::SetFlagByName(name, text);
   LogAppliedSettings();
+}
+
+std::string KeybindNamingNoKeyNotice(std::string_view input, std::string_view text) {
+  if (text.empty() || rex::ui::ParseVirtualKey(text)) return {};
+  return fmt::format("The key bind {} \"{}\" names no key; the button keeps its default key {}.", input, Shown(text),
+                     DefaultKey(input));
 }
 
 int32_t GetResolutionScale() { return FLAGS_qvr1_resolution_scale_storage_(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace qvr1::settings {
 
@@ -32,8 +33,12 @@ std::string SettingsFileNotice();
 // the path and the reason; empty before any save and after one that succeeded.
 std::string SaveFailureNotice();
 // Sets the runtime's rendering, audio and input flags from the program's flags;
-// a flag given for this run (command line, environment) keeps its value.
+// a flag given for this run (command line, environment) keeps its value. A key
+// bind that names no key gives its button the default key, with a warning.
 void ApplyUserSettingsToSdk();
+// What the launcher and the log say of a key bind (`input` as in "qvr1_keybind_<input>")
+// whose text names no key; empty when the text names a key or is empty (unbound).
+std::string KeybindNamingNoKeyNotice(std::string_view input, std::string_view text);
 
 int32_t GetResolutionScale();
 // Changes the value only; the file is written by the next save.

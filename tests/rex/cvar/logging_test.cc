@@ -2,8 +2,11 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "rex/cvar/runtime_flags.h"
+#include "rex/logging/escaped_text.h"
 #include "rex/logging/log.h"
 #include "rex/logging/log_setup.h"
 #include "tests/support/host/scoped_temp_dir.h"
@@ -72,6 +75,19 @@ TEST_F(LoggingTest, CategoriesRegisterOnceAndShareTheirLogger) {
   EXPECT_NE(rex::RegisterLogCategory("pipeline"), core);
   EXPECT_EQ(rex::GetLoggerRaw(core), &rex::log::Core());
   EXPECT_EQ(rex::GetLoggerRaw(9999), nullptr);
+}
+
+// A name from outside is logged on one line however it is made: control characters are escaped, the rest
+// (UTF-8 included) is kept.
+TEST(LoggingEscapeTest, ControlCharactersAreEscapedAndTheRestIsKept) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain mod", "plain mod"},
+      {"two\nlines\r\n", "two\\nlines\\r\\n"},
+      {"tab\there", "tab\\there"},
+      {std::string("nul\0bell\a\x1b[31m\x7f", 15), "nul\\x00bell\\x07\\x1b[31m\\x7f"},
+      {"caf\xC3\xA9 a\\b", "caf\xC3\xA9 a\\b"},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(rex::log::Escaped(text), escaped) << text;
 }
 
 }  // namespace

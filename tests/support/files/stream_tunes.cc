@@ -67,8 +67,10 @@ void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int co
 // largest code, and each sample takes the code nearest its difference from
 // the prediction of the samples decoded before it.
 std::vector<uint8_t> NativeBlocks(std::span<const int16_t> samples, uint32_t rate) {
-  const auto [c1, c2] = media::NativeCoefficients(kNativeCutoff, rate);
-  const auto predict = [&](int32_t h1, int32_t h2) { return (c1 * h1 + c2 * h2) >> 12; };
+  const media::NativeCoefficientPair coefficients = media::NativeCoefficients(kNativeCutoff, rate);
+  const auto predict = [&](int32_t h1, int32_t h2) {
+    return (coefficients.first * h1 + coefficients.second * h2) >> 12;
+  };
   std::vector<uint8_t> blocks;
   int32_t h1 = 0;
   int32_t h2 = 0;

@@ -172,6 +172,7 @@ enum OptionsArtPicture : int32_t {
   kOptionsArtKnob,
   kOptionsArtKnobLit,
   kOptionsArtLevelGauge,
+  kOptionsArtLevelPanel,
   kOptionsArtLevelKnob,
   kOptionsArtSidePanel,
   kOptionsArtSaveNote,
@@ -235,13 +236,14 @@ Canvas OptionsArtNote(const char* first_line, const char* second_line) {
   return note;
 }
 
-// The display page's brightness test, as wide as the layout: grey steps under a colour bar.
+// The display views' backdrop, as wide as the layout: grey steps over a colour bar, between the layout view's
+// captions (the top one from y 40 to 76, the bottom one from 388) and clear of the level view's panel (from 338).
 Canvas OptionsArtTestPicture() {
   Canvas picture(960, 448, Rgba{0, 0, 0, 255});
   constexpr int kSteps = 8;
   for (int step = 0; step < kSteps; ++step) {
     const auto grey = static_cast<uint8_t>(step * 255 / (kSteps - 1));
-    picture.Gradient(step * 120, 110, 120, 200, Rgba{grey, grey, grey, 255}, Rgba{grey, grey, grey, 255});
+    picture.Gradient(step * 120, 96, 120, 180, Rgba{grey, grey, grey, 255}, Rgba{grey, grey, grey, 255});
   }
   constexpr std::array<Rgba, 6> kBars = {{{220, 40, 40, 255},
                                           {240, 200, 40, 255},
@@ -250,9 +252,35 @@ Canvas OptionsArtTestPicture() {
                                           {50, 70, 220, 255},
                                           {200, 60, 200, 255}}};
   for (size_t bar = 0; bar < kBars.size(); ++bar)
-    picture.Gradient(static_cast<int>(bar) * 160, 320, 160, 40, kBars[bar], kBars[bar]);
-  picture.Text("ADJUST UNTIL EVERY STEP SHOWS", 480.0f, 80.0f, 20, kArtWhite);
+    picture.Gradient(static_cast<int>(bar) * 160, 284, 160, 36, kBars[bar], kBars[bar]);
   return picture;
+}
+
+// The level view's own panel: its heading over the level gauge (drawn where the gauge's bar lies, so that the
+// knob's travel matches it) and its keys under it. The layout view shares the backdrop, not this.
+constexpr int kOptionsArtLevelGaugeWidth = 340, kOptionsArtLevelGaugeHeight = 16;
+constexpr int kOptionsArtLevelPanelWidth = 520, kOptionsArtLevelPanelHeight = 84;
+
+// The level gauge, a grey ramp in a black frame, with its top-left corner at (left, top).
+void OptionsArtDrawLevelGauge(Canvas& canvas, int left, int top) {
+  canvas.Gradient(left, top, kOptionsArtLevelGaugeWidth, kOptionsArtLevelGaugeHeight, Rgba{0, 0, 0, 255},
+                  Rgba{0, 0, 0, 255});
+  for (int x = 0; x < kOptionsArtLevelGaugeWidth - 4; ++x) {
+    const auto grey = static_cast<uint8_t>(x * 255 / (kOptionsArtLevelGaugeWidth - 5));
+    canvas.Gradient(left + 2 + x, top + 2, 1, kOptionsArtLevelGaugeHeight - 4, Rgba{grey, grey, grey, 255},
+                    Rgba{grey, grey, grey, 255});
+  }
+}
+
+Canvas OptionsArtLevelPanel() {
+  Canvas panel(kOptionsArtLevelPanelWidth, kOptionsArtLevelPanelHeight, Rgba{10, 16, 40, 200});
+  panel.Frame(0, 0, kOptionsArtLevelPanelWidth, kOptionsArtLevelPanelHeight, 2, kArtGold)
+      .Text("ADJUST UNTIL EVERY STEP SHOWS", kOptionsArtLevelPanelWidth / 2.0f, 16.0f, 18, kArtWhite)
+      .Text("HOLD LEFT/RIGHT: THE LEVEL   BACK: RESET   A: DONE", kOptionsArtLevelPanelWidth / 2.0f, 68.0f, 13,
+            kArtGold);
+  OptionsArtDrawLevelGauge(panel, (kOptionsArtLevelPanelWidth - kOptionsArtLevelGaugeWidth) / 2,
+                           (kOptionsArtLevelPanelHeight - kOptionsArtLevelGaugeHeight) / 2);
+  return panel;
 }
 
 std::vector<PackageTexture> OptionsArtPictures() {
@@ -290,13 +318,10 @@ std::vector<PackageTexture> OptionsArtPictures() {
   Canvas knob_lit(20, 26);
   knob_lit.Gradient(0, 0, 20, 26, Rgba{255, 250, 200, 255}, Rgba{250, 190, 60, 255}).Frame(0, 0, 20, 26, 2, kArtWhite);
   pictures.push_back(PictureTexture(knob_lit));
-  Canvas level(340, 16);
-  level.Gradient(0, 0, 340, 16, Rgba{0, 0, 0, 255}, Rgba{0, 0, 0, 255});
-  for (int x = 0; x < 336; ++x) {
-    const auto grey = static_cast<uint8_t>(x * 255 / 335);
-    level.Gradient(2 + x, 2, 1, 12, Rgba{grey, grey, grey, 255}, Rgba{grey, grey, grey, 255});
-  }
+  Canvas level(kOptionsArtLevelGaugeWidth, kOptionsArtLevelGaugeHeight);
+  OptionsArtDrawLevelGauge(level, 0, 0);
   pictures.push_back(PictureTexture(level));
+  pictures.push_back(PictureTexture(OptionsArtLevelPanel()));
   Canvas level_knob(14, 30);
   level_knob.Gradient(0, 0, 14, 30, kArtGold, Rgba{170, 120, 30, 255}).Frame(0, 0, 14, 30, 2, kArtWhite);
   pictures.push_back(PictureTexture(level_knob));
@@ -341,8 +366,8 @@ constexpr std::array<const char*, 24> kOptionsArtHelpLines = {{
     "Back to the top menu",
     "How many rounds win a fight",
     "How strong the computer fights",
-    "Back to the options",
     "The time each round lasts",
+    "Back to the options",
     "Save the records and settings now",
     "Load the records and settings saved",
     // 12-14: the controller page's control types, 15 its vibration; each side plays them in its band.
@@ -352,8 +377,8 @@ constexpr std::array<const char*, 24> kOptionsArtHelpLines = {{
     "Vibration: on tests it at once\nLEFT/RIGHT: on or off   START: done",
     "",
     "",
-    "Set the brightness with left and right",
-    "Move the picture with the stick",
+    "A: set the brightness",
+    "A: move the picture and the layout",
     "Show the fight's replays",
     "Stereo or surround output",
     "The music's volume",
@@ -516,7 +541,8 @@ void OptionsArtDataAndDisplayPages(OptionsArtSheet& sheet) {
     sheet.Picture(image, image < 27 ? kOptionsArtSaveNote : kOptionsArtLoadNote, kOptionsArtCentreX, kNoteY,
                   kOptionsArtPanelDepth);
   sheet.Picture(66, kOptionsArtTestPicture, kOptionsArtCentreX, 224.0f, kOptionsArtPanelDepth);
-  sheet.Picture(141, kOptionsArtLevelGauge, kOptionsArtCentreX, kOptionsArtLevelY, 60.0f);
+  // The level view's panel (141) holds the gauge where the bar (142, unseen) lies, whose rectangle the knob follows.
+  sheet.Picture(141, kOptionsArtLevelPanel, kOptionsArtCentreX, kOptionsArtLevelY, 60.0f);
   sheet.Picture(142, kOptionsArtLevelGauge, kOptionsArtCentreX, kOptionsArtLevelY, 60.0f, 0.0f);
   sheet.Picture(143, kOptionsArtLevelKnob, 0.0f, 0.0f, kOptionsArtMarkDepth);
   sheet.Picture(144, kOptionsArtLevelKnob, 0.0f, 0.0f, kOptionsArtMarkDepth, 0.4f);

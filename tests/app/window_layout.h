@@ -1,0 +1,65 @@
+// Where the screens' 960 x 448 layout lands in a captured window, and how
+// much of a box of it is lit: the walks' picture watches ask whether a
+// screen's pictures show, or leave a place dark, where the test game data puts them.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+#include "rex/ui/frame_image.h"
+
+namespace qvr1::testing {
+
+// A box of the layout: its centre and size.
+struct LayoutBox {
+  float x, y, width, height;
+};
+
+// A rectangle of the window's pixels, its right and bottom edges past it.
+struct WindowRect {
+  int left, top, right, bottom;
+};
+
+// The box in the window: the layout's height fills the window's, its middle on the window's middle.
+inline WindowRect InWindow(const rex::ui::FrameImage& picture, const LayoutBox& box) {
+  constexpr float kLayoutWidth = 960.0f, kLayoutHeight = 448.0f;
+  const float scale = static_cast<float>(picture.height) / kLayoutHeight;
+  const float middle = static_cast<float>(picture.width) / 2.0f;
+  const auto x = [&](float at) {
+    return std::clamp(static_cast<int>(std::lround(middle + (at - kLayoutWidth / 2.0f) * scale)), 0, picture.width);
+  };
+  const auto y = [&](float at) { return std::clamp(static_cast<int>(std::lround(at * scale)), 0, picture.height); };
+  return {x(box.x - box.width / 2.0f), y(box.y - box.height / 2.0f), x(box.x + box.width / 2.0f),
+          y(box.y + box.height / 2.0f)};
+}
+
+// A pixel is lit when some channel reaches this: the screens' black grounds stay below it.
+inline constexpr int kLit = 32;
+inline bool Lit(const rex::ui::FrameImage& picture, int x, int y) {
+  const uint8_t* p = picture.Pixel(x, y);
+  return std::max({p[0], p[1], p[2]}) >= kLit;
+}
+
+// The share of the rectangle's pixels that are lit.
+inline double LitShare(const rex::ui::FrameImage& picture, const WindowRect& rect) {
+  int lit = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) lit += Lit(picture, x, y) ? 1 : 0;
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(lit) / pixels : 0.0;
+}
+inline double LitShare(const rex::ui::FrameImage& picture, const LayoutBox& box) {
+  return LitShare(picture, InWindow(picture, box));
+}
+
+// The picture's boxes are lit: each but a little of its edges, which the scaling may leave out.
+inline constexpr double kBoxLit = 0.9;
+inline bool BoxesLit(const rex::ui::FrameImage& picture, std::span<const LayoutBox> boxes) {
+  return std::all_of(boxes.begin(), boxes.end(),
+                     [&](const LayoutBox& box) { return LitShare(picture, box) >= kBoxLit; });
+}
+
+}  // namespace qvr1::testing
