@@ -8,21 +8,32 @@
 // picture is read back and compared with the bench's reference picture of it
 // (bench/picture_check.h), and then the frames that follow are measured with
 // no wait:
+// - the start screen's menu before the battle: each frame's time, the bench's
+//   own wait after it left out, paced at 60 frames a second as a player's is;
 // - the whole frame: for 600 frames of the fight, the guest thread's time from
 //   the end of one present to the next frame's end, its present pass included,
 //   with its GPU work done (glFinish), against the 16.7 ms of a 60 Hz frame;
+//   and the CPU time every thread spent over those frames, by kind (the game's
+//   thread with the back end's calls, llvmpipe's threads, the window's thread
+//   that paints and swaps, the X server that takes each swap's copy, the rest:
+//   bench/thread_times.h), which on one pinned core is the frame's time;
 // - where a frame's time goes: for 120 frames every call of the back end is
 //   bracketed by glFinish and its time (its GPU work on llvmpipe and its own
 //   issuing) added to its kind (each draw by its pixel program, the clears,
-//   the resolves, the present pass); the rest of the frame is the game's;
+//   the resolves, the present pass); the rest of the frame is what runs
+//   between the calls; `--calls` also lists the first profiled frame's calls
+//   in order with their targets, states and times;
 // - the back end's CPU cost: 600 frames of the fight are recorded (the device
-//   record and the vertices of each draw, and the GL state the back end set for
-//   it); at the end of each, its draws are issued again through the back end
-//   and through a plain GL loop that sets every state at every draw with the
-//   vertices in host order ready, the same programs, textures and constants,
-//   the two in turns which goes first; the issuing thread's CPU time of the two
-//   is compared (goal: at most 1.3x) as the ratio of the sums, and as the
-//   median and spread (10th to 90th percentile) of the frames' paired ratios;
+//   record at each call of the back end, and the GL work it made of it: every
+//   draw with its state and a user-vertex draw's vertices, every clear, texel
+//   copy, blit and flush); at the end of each, the frame's calls (its draws of
+//   both kinds, clears, resolves and present) are issued again through the
+//   back end and its GL work through a plain GL loop that sets every state at
+//   every call with the vertices in host order ready, the same programs,
+//   textures, constants and static buffers, the two in turns which goes
+//   first; the issuing thread's CPU time of the two is compared (goal: at most
+//   1.3x) as the ratio of the sums, and as the median and spread (10th to
+//   90th percentile) of the frames' paired ratios;
 // - the heap allocations of the guest thread in the timed frames, counted by
 //   the program's own operator new, and those made inside the back end's calls.
 // The figures are printed with the load average before and after; the program
@@ -33,23 +44,24 @@
 //
 // llvmpipe draws with as many threads as it would on a player's machine (one a
 // core) unless LP_NUM_THREADS is set. The launcher's settings are its defaults
-// (2x multisampling on); `--no-msaa` turns the multisampling off.
+// (2x multisampling on); `--no-msaa` turns the multisampling off, `--frames N`
+// times N frames, profiles N / 5 and records N. bench/compare_gl_frame.sh runs
+// two builds' benches against each other.
 //
-// Measured on an idle machine (15 cores, load 1.7-3.4 before the runs), three
-// runs one after the other:
-// - the whole frame: llvmpipe's own 15 threads, a median of 9.83 ms (99th
-//   percentile 11.8 ms, 1 frame of 600 over 16.7 ms): within a 60 Hz frame;
-//   8 threads 14.2 ms (99th 16.2 ms, 4 over); 2 threads 54.2 ms (every frame
-//   over: each pass over the whole picture, the filtered copy, the present
-//   pass's gamma ramp and one full-screen vertex-colour quad, costs two
-//   threads 6-14 ms, and the game's own work waits on them);
-// - where a frame's time goes with 15 threads, each call bracketed by glFinish
-//   (19.3 ms a frame): the fighters' 40 lit meshes 5.6 ms, four resolves 2.9 ms, the
-//   filtered copy 2.2 ms, four clears 1.2 ms, the full-screen quad 1.1 ms, the
-//   present pass 1.0 ms, the game's own work 3.6 ms;
-// - issuing: back end 0.187 ms against the plain loop's 0.169 ms a frame (9
-//   draws); ratio of the sums 1.11, paired ratios a median of 1.08 (10th-90th
-//   percentile 0.83-1.40): within the 1.3x goal. With 2 threads 1.11 and 1.08.
+// Measured with bench/compare_gl_frame.sh against the build before the back end
+// stopped writing depth in every program (a heavily loaded machine, load
+// 60-80 on 15 cores, 60 frames each), one llvmpipe thread with the process
+// pinned to one core: at the defaults a median frame of 692 ms against 808 ms,
+// its CPU time 473 ms against 532 ms (llvmpipe's thread 409 ms against 454 ms,
+// the X server 25 ms, the window's thread 10 ms, the game's thread 7 ms of which
+// the back end's calls 5.4 ms, the other threads 23 ms); MSAA off 338 ms
+// against 484 ms, CPU 241 ms against 402 ms. Waiting on each call (MSAA off,
+// one thread) the stage's six lit draws took 141 ms, the depth effect 64 ms,
+// the filtered copy 31 ms, the present pass 24 ms, the background quad 24 ms,
+// the fighters' 36 meshes 21 ms. Issuing, the whole frame (13 user-vertex
+// draws, 78 indexed, 4 clears, 7 resolves, the present; 103 GL calls): back
+// end 4.64 ms against the plain loop's 4.29 ms, ratio of the sums 1.08, paired
+// median 1.11 (10th-90th percentile 0.92-1.24).
 // The heap allocations (a loaded machine, load 40, cores 8-14 pinned): 2.5 a
 // frame, none of them the back end's own. Those made inside its calls (0.4 a
 // frame) are the driver's: llvmpipe compiles a shader variant with LLVM, which
@@ -83,6 +95,7 @@
 #include "bench/error_lines.h"
 #include "bench/picture_check.h"
 #include "bench/plain_gl_loop.h"
+#include "bench/thread_times.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/guest_runtime.h"
 #include "rex/logging/log.h"
@@ -109,13 +122,17 @@ namespace {
 
 namespace gpu = sdk::gpu;
 
-constexpr int kTimedFrames = 600;
-constexpr int kProfiledFrames = 120;
-constexpr int kRecordedFrames = 600;
+// The frames of each measurement; `--frames N` times N, profiles N / 5 and records N.
+int g_timed_frames = 600;
+int g_profiled_frames = 120;
+int g_recorded_frames = 600;
 constexpr int kStepLimit = 20000;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr int kCheckedFightFrame = 60;
 constexpr const char* kFightLine = "battle: round phase fight";
+// The start screen's menu, from its "press start" state until it hands over to the demo battle.
+constexpr const char* kMenuLine = "start screen: SceneAPressStartState";
+constexpr const char* kMenuEndLine = "scene flow: FlowSceneScreenADone";
 // How long a frame before the timing waits for the work of other threads: far longer than a chunk read, a
 // decompression or a stream's start take on a loaded machine.
 constexpr std::chrono::milliseconds kBackgroundWorkLimit{10000};
@@ -128,20 +145,27 @@ thread_local uint64_t t_allocations = 0;
 
 struct Figures {
   std::vector<double> frame_ms;
+  std::vector<double> menu_ms;               // the start screen's frames, each without the bench's own wait after it
   double frame_backend_ms = 0;               // the back end's own CPU time in the timed frames
+  qvr1::bench::ThreadTimes frame_threads;    // every thread's CPU time over the timed frames
   uint64_t frame_allocations = 0;            // the guest thread's in the timed frames
   uint64_t backend_allocations = 0;          // of those, made inside the back end's calls
   std::vector<double> backend_ms, plain_ms;  // per recorded frame
   int recorded_frames = 0;
-  size_t draws = 0, plain_draws = 0;
+  // The recorded frames' calls of the back end by kind, and the GL calls the plain loop issued for them.
+  std::map<qvr1::bench::RecordedDraw::Kind, size_t> calls;
+  size_t plain_calls = 0;
   std::map<std::string, double> profile_ms;  // by kind of call, over the profiled frames
   std::map<std::string, int> profile_calls;
   double profiled_frames_ms = 0;
   int profiled_frames = 0;
+  std::vector<std::string> trace;  // the first profiled frame's calls in order, with --calls
 };
 
 std::atomic<Phase> g_phase{Phase::kWaiting};
-Figures g_figures;  // written on the guest's thread until g_phase is kDone
+bool g_trace = false;
+pid_t g_server = -1;  // the X server's process
+Figures g_figures;    // written on the guest's thread until g_phase is kDone
 // Set before the program starts: its log, and the error lines it writes.
 const qvr1::testing::LogCapture* g_log = nullptr;
 qvr1::bench::ErrorLines* g_errors = nullptr;
@@ -154,46 +178,66 @@ class ObservingBackend final : public gpu::GpuBackend {
   explicit ObservingBackend(std::unique_ptr<gpu::GpuBackend> inner) : inner_(std::move(inner)) { plain_.Init(); }
   const std::string& name() const override { return inner_->name(); }
   void DrawVertices(uint32_t device, uint32_t primitive, uint32_t count, uint32_t data, uint32_t stride) override {
-    if (g_phase == Phase::kRecording) {
-      recorded_.push_back(qvr1::bench::RecordDraw(device, primitive, count, data, stride));
-      qvr1::bench::CapturePlainDraws(&plain_draws_);
-    }
+    Record([&] { return qvr1::bench::RecordDraw(device, primitive, count, data, stride); });
+    TraceDetail(device, fmt::format("{} vertices", count));
     Profiled(DrawKind(device), [&] { inner_->DrawVertices(device, primitive, count, data, stride); });
     qvr1::bench::CapturePlainDraws(nullptr);
   }
   void DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start, uint32_t base, uint32_t count) override {
+    Record([&] { return qvr1::bench::RecordCall(Kind::kIndexed, device, {primitive, start, base, count}); });
+    TraceDetail(device, fmt::format("{} indices", count));
     Profiled(DrawKind(device), [&] { inner_->DrawIndexed(device, primitive, start, base, count); });
+    qvr1::bench::CapturePlainDraws(nullptr);
   }
   void Clear(uint32_t device, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) override {
+    Record([&] { return qvr1::bench::RecordCall(Kind::kClear, device, {flags, colour, stencil}, depth); });
+    TraceDetail(device, fmt::format("flags 0x{:X}", flags));
     Profiled("clears", [&] { inner_->Clear(device, flags, colour, depth, stencil); });
+    qvr1::bench::CapturePlainDraws(nullptr);
   }
   void Resolve(uint32_t device, uint32_t flags, const gpu::GpuResolveRegion& region, uint32_t texture) override {
+    Record([&] { return qvr1::bench::RecordCall(Kind::kResolve, device, {flags, texture}, 0, region); });
+    TraceDetail(device, fmt::format("flags 0x{:X} rect {},{}-{},{} into 0x{:08X}", flags, region.rect[0],
+                                    region.rect[1], region.rect[2], region.rect[3], texture));
     Profiled("resolves", [&] { inner_->Resolve(device, flags, region, texture); });
+    qvr1::bench::CapturePlainDraws(nullptr);
   }
   void ClearColourTarget(uint32_t device, uint32_t colour) override {
+    Record([&] { return qvr1::bench::RecordCall(Kind::kClearColourTarget, device, {colour}); });
+    TraceDetail(device, "colour target");
     Profiled("clears", [&] { inner_->ClearColourTarget(device, colour); });
+    qvr1::bench::CapturePlainDraws(nullptr);
   }
   void ProgramLinked(uint32_t vertex_shader) override { inner_->ProgramLinked(vertex_shader); }
   void ObjectReleased(uint32_t object) override { inner_->ObjectReleased(object); }
   void FrameSurfaceMarked(uint32_t surface) override { inner_->FrameSurfaceMarked(surface); }
   void FinishFrame(uint32_t device) override {
+    if (g_phase == Phase::kWaiting && in_menu_) {
+      g_figures.menu_ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - settled_).count());
+    }
+    Record([&] { return qvr1::bench::RecordCall(Kind::kFinishFrame, device); });
+    Profiled("the present pass", [&] { inner_->FinishFrame(device); });
+    qvr1::bench::CapturePlainDraws(nullptr);
     if (g_phase == Phase::kRecording) {
       Replay(device);
-      if (++g_figures.recorded_frames == kRecordedFrames) g_phase = Phase::kDone;
+      if (++g_figures.recorded_frames == g_recorded_frames) g_phase = Phase::kDone;
     }
-    Profiled("the present pass", [&] { inner_->FinishFrame(device); });
     const double frame_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start_).count();
     if (g_phase == Phase::kProfiling) {
       g_figures.profiled_frames_ms += frame_ms;
-      if (++g_figures.profiled_frames == kProfiledFrames) g_phase = Phase::kRecording;
+      if (++g_figures.profiled_frames == g_profiled_frames) g_phase = Phase::kRecording;
     }
     if (g_phase == Phase::kTiming) {
       glFinish();
       g_figures.frame_ms.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start_).count());
       g_figures.frame_backend_ms += inner_->LastFrameStats().cpu_ms;
-      if (g_figures.frame_ms.size() == kTimedFrames) g_phase = Phase::kProfiling;
+      if (g_figures.frame_ms.size() == static_cast<size_t>(g_timed_frames)) {
+        g_figures.frame_threads = qvr1::bench::ReadThreadTimes(gettid(), g_server) - threads_at_start_;
+        g_phase = Phase::kProfiling;
+      }
     }
     if (g_phase == Phase::kWaiting) Settle(device);
   }
@@ -213,6 +257,14 @@ class ObservingBackend final : public gpu::GpuBackend {
   gpu::GpuBackendFrameStats LastFrameStats() const override { return inner_->LastFrameStats(); }
 
  private:
+  using Kind = qvr1::bench::RecordedDraw::Kind;
+  // While recording: the call, made by `make`, and the GL calls it makes (until CapturePlainDraws(nullptr)).
+  template <typename Make>
+  void Record(Make make) {
+    if (g_phase != Phase::kRecording) return;
+    recorded_.push_back(make());
+    qvr1::bench::CapturePlainDraws(&plain_draws_);
+  }
   // At the end of a frame before the timing: waits for the work the frame started on other threads; at the checked
   // frame of the fight checks its picture and the set-up's error lines, and the timing starts or, when either
   // fails, the run ends.
@@ -225,6 +277,10 @@ class ObservingBackend final : public gpu::GpuBackend {
       Fail();
       return;
     }
+    settled_ = std::chrono::steady_clock::now();
+    if (fight_frames_ == 0 && !menu_ended_) {
+      in_menu_ = g_log->Contains(kMenuLine) && !(menu_ended_ = g_log->Contains(kMenuEndLine));
+    }
     if (fight_frames_ == 0 && !g_log->Contains(kFightLine)) return;
     if (++fight_frames_ < kCheckedFightFrame) return;
     const bool matches = qvr1::bench::PictureMatches("gl frame bench", QVR1_BENCH_PICTURES_DIR, QVR1_BENCH_OUTPUT_DIR,
@@ -236,8 +292,9 @@ class ObservingBackend final : public gpu::GpuBackend {
     }
     // The times' room is made now: the timed frames count this thread's allocations. They play their sound on the
     // runtime's output, as a player's frames do.
-    g_figures.frame_ms.reserve(kTimedFrames);
+    g_figures.frame_ms.reserve(g_timed_frames);
     g_audio->Release();
+    threads_at_start_ = qvr1::bench::ReadThreadTimes(gettid(), g_server);
     g_phase = Phase::kTiming;
   }
   static void Fail() {
@@ -264,9 +321,34 @@ class ObservingBackend final : public gpu::GpuBackend {
     call();
     glFinish();
     const std::string name(kind);
-    g_figures.profile_ms[name] +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    g_figures.profile_ms[name] += ms;
     g_figures.profile_calls[name] += 1;
+    if (g_trace && g_figures.profiled_frames == 0) {
+      g_figures.trace.push_back(fmt::format("{:8.2f} ms  {} [{}]", ms, name, trace_detail_));
+    }
+    trace_detail_.clear();
+  }
+  // The states a traced call meets: its target, depth, blend and alpha test.
+  void TraceDetail(uint32_t device, const std::string& what) {
+    if (!g_trace || g_phase != Phase::kProfiling || g_figures.profiled_frames != 0) return;
+    const gpu::GpuDevice& d = gpu::DeviceRecord(device);
+    const auto state = [&](gpu::GpuState s) { return uint32_t{d.states[s]}; };
+    const auto surface = [](uint32_t s) {
+      if (s == 0) return std::string("none");
+      const auto* r = rex::GuestPtr<gpu::GpuSurface>(s);
+      return fmt::format("0x{:08X} {}x{} fmt 0x{:08X} ms {}", s, uint32_t{r->width}, uint32_t{r->height},
+                         uint32_t{r->format}, uint32_t{r->multisample});
+    };
+    trace_detail_ = fmt::format(
+        "{}; colour {}; depth {}; z {} func {} write {}; blend {} ({} {} {}); alpha test {} func {} ref {}; cull {}; "
+        "mask 0x{:X}; tex {:08X} {:08X} {:08X} {:08X}",
+        what, surface(d.render_targets[0]), surface(d.depth_stencil), state(gpu::kStateZEnable),
+        state(gpu::kStateZFunc), state(gpu::kStateZWriteEnable), state(gpu::kStateAlphaBlendEnable),
+        state(gpu::kStateBlendOp), state(gpu::kStateSrcBlend), state(gpu::kStateDestBlend),
+        state(gpu::kStateAlphaTestEnable), state(gpu::kStateAlphaFunc), state(gpu::kStateAlphaRef),
+        state(gpu::kStateCullMode), state(gpu::kStateColorWriteEnable), uint32_t{d.textures[0]},
+        uint32_t{d.textures[1]}, uint32_t{d.textures[2]}, uint32_t{d.textures[3]});
   }
   static std::string DrawKind(uint32_t device) {
     if (g_phase != Phase::kProfiling) return {};
@@ -282,8 +364,9 @@ class ObservingBackend final : public gpu::GpuBackend {
                        size);
   }
 
-  // The frame's draws again, through the back end and through the plain loop,
-  // in turns which goes first; the device record is left as the frame left it.
+  // The frame's calls again (its draws, clears, resolves and present), through
+  // the back end and through the plain loop, in turns which goes first; the
+  // device record is left as the frame left it.
   void Replay(uint32_t device) {
     auto& record = gpu::DeviceRecord(device);
     std::vector<uint8_t> end(sizeof(gpu::GpuDevice));
@@ -310,8 +393,8 @@ class ObservingBackend final : public gpu::GpuBackend {
       through_backend();
     }
     std::memcpy(&record, end.data(), end.size());
-    g_figures.draws += recorded_.size();
-    g_figures.plain_draws += plain_draws_.size();
+    for (const qvr1::bench::RecordedDraw& call : recorded_) g_figures.calls[call.kind] += 1;
+    g_figures.plain_calls += plain_draws_.size();
     recorded_.clear();
     plain_draws_.clear();
   }
@@ -322,6 +405,11 @@ class ObservingBackend final : public gpu::GpuBackend {
   std::vector<qvr1::bench::PlainDraw> plain_draws_;
   std::chrono::steady_clock::time_point frame_start_ = std::chrono::steady_clock::now();
   int fight_frames_ = 0;  // the fight's frames ended before the timing
+  std::string trace_detail_;
+  // The start screen's frames: whether the last frame was one, whether they are over, when the bench's wait ended.
+  bool in_menu_ = false, menu_ended_ = false;
+  std::chrono::steady_clock::time_point settled_;
+  qvr1::bench::ThreadTimes threads_at_start_;
   bool counting_frame_ = false;
   uint64_t frame_allocations_start_ = 0;
 };
@@ -370,7 +458,21 @@ std::string LlvmpipeThreads() {
 [[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 int main(int argc, char** argv) {
-  const bool multisampled = !(argc > 1 && std::string_view(argv[1]) == "--no-msaa");
+  bool multisampled = true;
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view arg(argv[k]);
+    if (arg == "--no-msaa") {
+      multisampled = false;
+    } else if (arg == "--calls") {
+      g_trace = true;
+    } else if (arg == "--frames" && k + 1 < argc && std::atoi(argv[k + 1]) >= 5) {
+      g_timed_frames = g_recorded_frames = std::atoi(argv[++k]);
+      g_profiled_frames = g_timed_frames / 5;
+    } else {
+      std::fprintf(stderr, "usage: %s [--no-msaa] [--calls] [--frames N (5 or more)]\n", argv[0]);
+      return 2;
+    }
+  }
   rex::InitializeGuestRuntime();
   qvr1::bench::ErrorLines errors;
   g_errors = &errors;
@@ -383,6 +485,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("DISPLAY", display.display().c_str(), 1);
+  g_server = display.server();
   qvr1::testing::ScopedTempDir temp;
   const std::filesystem::path root = temp.path() / "game";
   qvr1::testing::BuildTestGameData(root);
@@ -438,6 +541,20 @@ int main(int argc, char** argv) {
       LlvmpipeThreads().c_str(), times.size(), qvr1::bench::Sum(times) / count, qvr1::bench::Percentile(times, 0.5),
       g_figures.frame_backend_ms / count, qvr1::bench::Percentile(times, 0.99), qvr1::bench::Percentile(times, 1.0),
       over, kFrameBudgetMs);
+  const qvr1::bench::ThreadTimes& cpu = g_figures.frame_threads;
+  std::printf(
+      "CPU time a fight frame, every thread (%.2f ms): the game's thread %.2f ms (the back end's calls %.2f ms of it), "
+      "llvmpipe's threads %.2f ms, the window's thread (painting and swaps) %.2f ms, the X server %.2f ms, other "
+      "threads %.2f ms\n",
+      cpu.total() / count, cpu.game / count, g_figures.frame_backend_ms / count, cpu.rasteriser / count,
+      cpu.window / count, cpu.server / count, cpu.other / count);
+  if (!g_figures.menu_ms.empty()) {
+    const double menu_median = qvr1::bench::Percentile(g_figures.menu_ms, 0.5);
+    std::printf(
+        "the start screen's menu, %zu frames before the demo battle: median %.2f ms (%.1f frames a second, "
+        "paced at 60)\n",
+        g_figures.menu_ms.size(), menu_median, 1000.0 / menu_median);
+  }
   std::printf("heap allocations of the guest thread a fight frame: %.1f, %.1f of them in the back end's calls\n",
               static_cast<double>(g_figures.frame_allocations) / count,
               static_cast<double>(g_figures.backend_allocations) / count);
@@ -456,10 +573,23 @@ int main(int argc, char** argv) {
   }
   std::printf("  %6.2f ms  the rest (the game's own work on its thread)\n",
               g_figures.profiled_frames_ms / profiled - accounted);
+  if (g_trace) {
+    std::printf("the first profiled frame's calls in order:\n");
+    for (const std::string& line : g_figures.trace) std::printf("%s\n", line.c_str());
+  }
   const double frames = g_figures.recorded_frames;
-  std::printf("issuing a recorded fight frame (%d frames, %.1f draws a frame, %.1f reached GL): %s\n",
-              g_figures.recorded_frames, static_cast<double>(g_figures.draws) / frames,
-              static_cast<double>(g_figures.plain_draws) / frames,
-              qvr1::bench::IssuingComparison(g_figures.backend_ms, g_figures.plain_ms, "the frames'").c_str());
+  const auto per_frame = [&](qvr1::bench::RecordedDraw::Kind kind) {
+    const auto found = g_figures.calls.find(kind);
+    return found == g_figures.calls.end() ? 0.0 : static_cast<double>(found->second) / frames;
+  };
+  using Kind = qvr1::bench::RecordedDraw::Kind;
+  std::printf(
+      "issuing a recorded fight frame, its draws, clears, resolves and present (%d frames; a frame: %.1f draws of "
+      "user vertices, %.1f indexed, %.1f clears, %.1f resolves, %.1f present; %.1f GL calls the plain loop "
+      "issues): %s\n",
+      g_figures.recorded_frames, per_frame(Kind::kVertices), per_frame(Kind::kIndexed),
+      per_frame(Kind::kClear) + per_frame(Kind::kClearColourTarget), per_frame(Kind::kResolve),
+      per_frame(Kind::kFinishFrame), static_cast<double>(g_figures.plain_calls) / frames,
+      qvr1::bench::IssuingComparison(g_figures.backend_ms, g_figures.plain_ms, "the frames'").c_str());
   return 0;
 }

@@ -15,6 +15,14 @@ area needs a tier. Files at the area's root, tests and benchmarks may use
 every tier. A sub-folder of such an area may order its own sub-folders in
 tiers the same way, inside the tier it holds.
 
+Files that share a tier (or an area without tiers) may include one another, but
+not in a circle of more than three units, a unit being a header with its
+source files (foo.h, foo.cc, foo.inc): such a circle is one job spread over
+files that cannot be read, built or tested apart. The circles not yet broken
+are listed in tools/include_circles.txt with the most units each may hold; a
+circle the list does not name, one that grew, and a listed one that is gone
+are faults.
+
 Prints one line per fault, naming the file, and fails when there is any.
 
 Usage: check_layers.py --root <source tree> --links <build>/generated/links.txt
@@ -29,6 +37,8 @@ INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"([^"]+)"', re.M)
 SUFFIXES = (".h", ".cc", ".inc")
 WHOLE_PROGRAM_TESTS = "tests/app"
 TIERS_TABLE = "tools/area_tiers.txt"
+CIRCLES_TABLE = "tools/include_circles.txt"
+LARGEST_CIRCLE = 3
 
 
 class Layers:
@@ -165,6 +175,108 @@ def check_tier(tiers, folder, sub, target_sub, where, target, faults):
                   f"which comes after {folder}/{sub} (tier {order[sub]}) in {TIERS_TABLE}")
 
 
+def unit_of(path):
+    return path.rsplit(".", 1)[0]
+
+
+def include_circles(root):
+    """The circles of includes among the source tree's units with more than
+    LARGEST_CIRCLE units: [(units sorted, the includes of one way round)]."""
+    edges = {}  # unit -> {included unit: "file:line"}
+    cache = {}
+    for folder in SOURCE_FOLDERS:
+        for file in sorted((root / folder).rglob("*")):
+            if file.suffix not in SUFFIXES:
+                continue
+            path = file.relative_to(root).as_posix()
+            unit = edges.setdefault(unit_of(path), {})
+            for line, target in includes_of(root, path, cache):
+                if target.split("/")[0] in SOURCE_FOLDERS and (root / target).is_file():
+                    if unit_of(target) != unit_of(path):
+                        unit.setdefault(unit_of(target), f"{path}:{line}")
+    # Tarjan's strongly connected components, without recursion.
+    index, low, on_stack, stack, found = {}, {}, set(), [], []
+    for start in edges:
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges[start])))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            unit, targets = work[-1]
+            target = next(targets, None)
+            if target is not None:
+                if target not in index:
+                    index[target] = low[target] = len(index)
+                    stack.append(target)
+                    on_stack.add(target)
+                    work.append((target, iter(sorted(edges.get(target, ())))))
+                elif target in on_stack:
+                    low[unit] = min(low[unit], index[target])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[unit])
+            if low[unit] == index[unit]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == unit:
+                        break
+                if len(component) > LARGEST_CIRCLE:
+                    found.append(sorted(component))
+    return [(units, shortest_round(edges, units)) for units in found]
+
+
+def shortest_round(edges, units):
+    """The includes of a shortest way from the circle's first unit back to it."""
+    members = set(units)
+    came_from = {}
+    pending = [units[0]]
+    while pending and units[0] not in came_from:
+        unit = pending.pop(0)
+        for target in sorted(edges[unit]):
+            if target in members and target not in came_from:
+                came_from[target] = unit
+                pending.append(target)
+    ways = []
+    unit = units[0]
+    while not ways or unit != units[0]:
+        before = came_from[unit]
+        ways.append(f"{edges[before][unit]} includes {unit}")
+        unit = before
+    return ways[::-1]
+
+
+def check_circles(root, faults):
+    allowed = {}  # unit -> (most units, "table:line")
+    table = root / CIRCLES_TABLE
+    if table.is_file():
+        for number, raw in enumerate(table.read_text(encoding="utf-8").splitlines(), 1):
+            words = raw.split("#", 1)[0].split()
+            if len(words) == 2 and words[1].isdigit():
+                allowed[words[0]] = (int(words[1]), f"{CIRCLES_TABLE}:{number}")
+            elif words:
+                faults.append(f"{CIRCLES_TABLE}:{number}: a line names a unit and the most units of its circle")
+    listed = set()
+    for units, ways in include_circles(root):
+        names = [unit for unit in units if unit in allowed]
+        listed.update(names)
+        shown = ", ".join(units) + "; round through " + ", ".join(ways)
+        if not names:
+            faults.append(f"{units[0]}: an include circle of {len(units)} units, more than {LARGEST_CIRCLE}: {shown}")
+        elif any(len(units) > allowed[name][0] for name in names):
+            most, where = min(allowed[name] for name in names)
+            faults.append(f"{where}: the include circle of {units[0]} grew from {most} to {len(units)} units: {shown}")
+    for unit, (most, where) in allowed.items():
+        if unit not in listed:
+            faults.append(f"{where}: {unit} is in no include circle of more than {LARGEST_CIRCLE} units now: "
+                          f"remove its line")
+
+
 def check_links(layers, links_path, faults):
     rows = []
     folders = {}
@@ -202,11 +314,12 @@ def main():
     faults = []
     tiers = Tiers(args.root, layers, faults)
     check_includes(args.root, layers, tiers, faults)
+    check_circles(args.root, faults)
     check_links(layers, args.links, faults)
     for fault in sorted(set(faults)):
         print(fault)
     if faults:
-        print(f"check_layers: {len(set(faults))} dependencies go up the layer order", file=sys.stderr)
+        print(f"check_layers: {len(set(faults))} dependencies go up the layer order or round a circle", file=sys.stderr)
         sys.exit(1)
 
 

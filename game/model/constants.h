@@ -50,11 +50,13 @@ inline constexpr float kFitInnerRadiusInitial = 1.0f;
 
 // The message window (sizes and positions in virtual screen units). It opens
 // and closes in 8 frames; its box holds the 424 x 70 message image with a
-// margin, and the choice box lies below it, one 46-unit row for each item.
+// margin, and the choice box hangs from its bottom edge: the 40 x 46 labels
+// of the console's default language, one 23-unit row for each item, so that
+// the shade covers exactly the label of the item not chosen.
 inline constexpr float kMessageFadeStep = 0.125f;
 inline constexpr float kMessageDimAlpha = 0.5f;
 inline constexpr float kMessageTint = 0.25f;
-inline constexpr float kMessageRaise = 40.0f;
+inline constexpr float kMessageRaise = 23.0f;
 inline constexpr float kMessageHalfWidth = 240.0f;
 inline constexpr float kMessageHalfHeight = 56.0f;
 inline constexpr float kMessageFrameWidth = 2.0f * kMessageHalfWidth;
@@ -63,9 +65,9 @@ inline constexpr float kMessageDimDepth = 0.0f;
 inline constexpr float kMessageBodyDepth = 0.0f;
 inline constexpr float kMessageFrameDepth = 0.0f;
 inline constexpr float kMessageTextDepth = 0.0f;
-inline constexpr float kChoiceBoxLeft = 60.0f;
-inline constexpr float kChoiceBoxWidth = 120.0f;
-inline constexpr float kChoiceRowHeight = 46.0f;
+inline constexpr float kChoiceBoxLeft = 20.0f;
+inline constexpr float kChoiceBoxWidth = 40.0f;
+inline constexpr float kChoiceRowHeight = 23.0f;
 inline constexpr float kChoiceBoxHeight = 2.0f * kChoiceRowHeight;
 inline constexpr float kChoiceBoxDepth = 0.0f;
 inline constexpr float kChoiceShadeDepth = 0.0f;

@@ -9,7 +9,7 @@ namespace {
 
 void SetFromSource(std::string_view source, std::string_view name, std::string_view value) {
   if (!SetFlagForRun(name, value)) {
-    log::Core().warn("{}: the value '{}' of flag '{}' was refused", source, value, name);
+    log::Core().warn("{}: the value '{}' of flag '{}' was refused", source, ShownValue(value), name);
   }
 }
 

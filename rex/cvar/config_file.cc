@@ -2,19 +2,12 @@
 #include <fmt/format.h>
 
 #include <toml++/toml.h>
-#include <cerrno>
-#include <cstdio>
 #include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "rex/cvar/config_format.h"
 #include "rex/cvar/config_limits.h"
 #include "rex/cvar/cvar.h"
+#include "rex/filesystem/file_replacement.h"
 #include "rex/logging/log.h"
 
 namespace rex::cvar {
@@ -60,26 +53,8 @@ void ApplyValue(const std::filesystem::path& path, std::string_view key, const t
     return;
   }
   if (!SetFlagFromFile(key, *text)) {
-    log::Core().warn("{}:{}: the value '{}' of flag '{}' was refused", path.string(), line, *text, key);
+    log::Core().warn("{}:{}: the value '{}' of flag '{}' was refused", path.string(), line, ShownValue(*text), key);
   }
-}
-
-// The system's words for the error in errno.
-std::string ErrnoMessage() { return std::generic_category().message(errno); }
-
-// Writes the whole text and forces it to the disk before the file is renamed into place.
-bool WriteDurably(const std::filesystem::path& path, const std::string& text, std::string* error) {
-  std::FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (file == nullptr) return Fail(error, fmt::format("cannot create {}: {}", path.string(), ErrnoMessage()));
-  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-#ifdef _WIN32
-  written = written && _commit(_fileno(file)) == 0;
-#else
-  written = written && fsync(fileno(file)) == 0;
-#endif
-  written = std::fclose(file) == 0 && written;
-  if (!written) return Fail(error, fmt::format("cannot write {}: {}", path.string(), ErrnoMessage()));
-  return true;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
@@ -130,24 +105,22 @@ bool SaveConfig(const std::filesystem::path& path, std::string* error) { return 
 
 bool SaveConfig(const std::filesystem::path& path, std::span<const std::string> names, std::string* error) {
   const std::string text = FormatConfig(names);
-  const std::filesystem::path temporary = WithSuffix(path, ".tmp");
-  const std::filesystem::path backup = WithSuffix(path, ".bak");
-  if (!WriteDurably(temporary, text, error)) {
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(temporary, ignored)) std::filesystem::remove(temporary, ignored);
-    return false;
+  // The reader refuses a larger file: the program would not take back what it saved.
+  if (text.size() > kMaxConfigFileBytes) {
+    return Fail(error, fmt::format("{}: the settings take {} bytes, more than the {} a configuration file is read to; "
+                                   "not saved",
+                                   path.string(), text.size(), kMaxConfigFileBytes));
   }
-  std::error_code failure;
+  std::string reason;
+  std::optional<filesystem::FileReplacement> replacement = filesystem::FileReplacement::Begin(path, &reason);
+  if (!replacement || !replacement->Append(text, &reason)) return Fail(error, std::move(reason));
+  std::error_code ignored;
   // A FIFO or a device in the file's place holds nothing to keep; the new file replaces it.
-  if (std::filesystem::exists(path, failure) && std::filesystem::is_regular_file(path, failure)) {
-    std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, failure);
+  if (std::filesystem::is_regular_file(path, ignored) &&
+      !filesystem::CopyFileReplacing(path, WithSuffix(path, ".bak"), &reason)) {
+    return Fail(error, std::move(reason));
   }
-  if (!failure) std::filesystem::rename(temporary, path, failure);
-  if (failure) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return Fail(error, fmt::format("cannot replace {}: {}", path.string(), failure.message()));
-  }
+  if (!replacement->Commit(&reason)) return Fail(error, std::move(reason));
   return true;
 }
 

@@ -63,8 +63,9 @@ std::string FloatText(double value) {
   return text;
 }
 
-// The value as TOML; a text that does not read as the flag's type stays a string.
-std::string ValueText(const FlagEntry& entry, const std::string& text) {
+}  // namespace
+
+std::string SavedValueText(const FlagEntry& entry, const std::string& text) {
   switch (entry.type) {
     case FlagType::kBool:
       return ParseBool(text) ? "true" : "false";
@@ -83,8 +84,6 @@ std::string ValueText(const FlagEntry& entry, const std::string& text) {
   return QuotedString(text);
 }
 
-}  // namespace
-
 std::string FormatConfig(std::span<const std::string> names) {
   std::vector<std::pair<std::string, std::string>> tables;  // category, its lines
   std::string top;
@@ -92,7 +91,7 @@ std::string FormatConfig(std::span<const std::string> names) {
     const std::optional<FlagEntry> entry = FindFlag(name);
     const std::optional<std::string> text = GetFlagTextToSave(name);
     if (!entry || !text || entry->transient) continue;
-    const std::string line = Key(entry->name) + " = " + ValueText(*entry, *text) + "\n";
+    const std::string line = Key(entry->name) + " = " + SavedValueText(*entry, *text) + "\n";
     if (entry->category.empty()) {
       top += line;
       continue;

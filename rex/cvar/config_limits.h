@@ -14,6 +14,11 @@ namespace rex::cvar {
 
 // Far more than every flag of the program written out takes.
 inline constexpr uint64_t kMaxConfigFileBytes = 1024 * 1024;
+// The longest value a flag that is saved keeps, as the file holds it (quoted and
+// escaped): a longer one is refused when it is set. The program's flags at this
+// length still make a file within kMaxConfigFileBytes, and a save that would not
+// is refused (SaveConfig), so the program never writes a file it will not read.
+inline constexpr uint64_t kMaxSavedValueBytes = 16 * 1024;
 // The files this program writes nest two levels (a category table and its keys).
 inline constexpr int kMaxConfigNesting = 32;
 

@@ -42,10 +42,11 @@ bool LoadConfigText(std::string_view text, const std::filesystem::path& path, st
 
 // Writes every flag that is not transient (or the named ones) to a TOML file, one
 // table per category (config_format.h), each with its text to save. The file is
-// replaced atomically (a complete temporary file is renamed over it) and the
-// previous file is kept beside it with the suffix ".bak". Returns false, with the
-// reason in `error` and in the log, when the file could not be written; the previous
-// file is then untouched.
+// replaced atomically (rex/filesystem/file_replacement.h) and the previous file is
+// kept beside it with the suffix ".bak", itself replaced the same way. Settings
+// whose text would be larger than the reader takes (config_limits.h) are not
+// written. Returns false, with the reason in `error` and in the log, when the file
+// or its copy could not be written; the previous file and copy are then untouched.
 bool SaveConfig(const std::filesystem::path& path, std::string* error = nullptr);
 bool SaveConfig(const std::filesystem::path& path, std::span<const std::string> names, std::string* error = nullptr);
 

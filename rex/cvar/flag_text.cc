@@ -57,4 +57,12 @@ std::string FormatInt(int64_t value) { return fmt::format("{}", value); }
 
 std::string FormatDouble(double value) { return fmt::format("{:f}", value); }
 
+std::string ShownValue(std::string_view text) {
+  constexpr size_t kShownBytes = 80;
+  if (text.size() <= kShownBytes) return std::string(text);
+  size_t cut = kShownBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 sequence
+  return fmt::format("{}... ({} bytes)", text.substr(0, cut), text.size());
+}
+
 }  // namespace rex::cvar

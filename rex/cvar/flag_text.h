@@ -20,6 +20,10 @@ std::optional<int32_t> ParseInt32(std::string_view text);
 std::optional<uint32_t> ParseUint32(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);
 
+// A value as a message quotes it: whole up to 80 bytes, else its first 80 bytes
+// (cut between characters) and its length.
+std::string ShownValue(std::string_view text);
+
 std::string FormatBool(bool value);
 std::string FormatInt(int64_t value);
 std::string FormatDouble(double value);

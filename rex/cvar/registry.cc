@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "rex/cvar/config_format.h"
+#include "rex/cvar/config_limits.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/logging/log.h"
 
@@ -151,12 +153,22 @@ class Registry {
     if (entry.validator && !entry.validator(text)) return false;
     const std::string previous = entry.getter();
     if (!entry.setter(text)) return false;
-    if (!WithinLimits(entry)) {
+    if (!WithinLimits(entry) || !SavedWhole(entry)) {
       entry.setter(previous);
       return false;
     }
     if (notify && entry.on_change) entry.on_change(text);
     return true;
+  }
+
+  // A flag that is saved holds no value longer than the settings file keeps.
+  static bool SavedWhole(const FlagEntry& entry) {
+    if (entry.transient) return true;
+    const size_t saved_bytes = SavedValueText(entry, entry.getter()).size();
+    if (saved_bytes <= kMaxSavedValueBytes) return true;
+    log::Core().warn("flag '{}': a value of {} bytes as saved is longer than the {} a setting keeps; refused",
+                     entry.name, saved_bytes, kMaxSavedValueBytes);
+    return false;
   }
 
   static bool WithinLimits(const FlagEntry& entry) {

@@ -40,7 +40,9 @@ int OpenFlags(FileAccess access, Disposition disposition) {
   return flags;
 }
 
-FsError FromErrno(int error) {
+}  // namespace
+
+FsError FsErrorFromErrno(int error) {
   switch (error) {
     case ENOENT:
       return FsError::kNotFound;
@@ -58,8 +60,6 @@ FsError FromErrno(int error) {
       return FsError::kIoError;
   }
 }
-
-}  // namespace
 
 HostPathDevice::HostPathDevice(std::string mount_path, fs::path host_folder, bool read_only, bool case_sensitive)
     : Device(std::move(mount_path)),
@@ -112,7 +112,7 @@ OpenResult HostPathDevice::Open(std::string_view path, FileAccess access, Dispos
   if (descriptor < 0) {
     const int cause = errno;
     if (cause == ENOENT && !fs::is_directory(host->parent_path(), error)) return {nullptr, FsError::kPathNotFound};
-    return {nullptr, FromErrno(cause)};
+    return {nullptr, FsErrorFromErrno(cause)};
   }
   return {std::make_unique<HostFile>(descriptor, *host), FsError::kNone, creates};
 }
@@ -145,7 +145,7 @@ FsError HostPathDevice::Move(std::string_view from, std::string_view to) {
   if (!fs::exists(fs::symlink_status(*source, error))) return FsError::kNotFound;
   if (fs::exists(fs::symlink_status(*target, error))) return FsError::kAlreadyExists;
   fs::rename(*source, *target, error);
-  return error ? FromErrno(error.value()) : FsError::kNone;
+  return error ? FsErrorFromErrno(error.value()) : FsError::kNone;
 }
 
 }  // namespace rex::filesystem

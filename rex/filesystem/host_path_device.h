@@ -10,6 +10,9 @@
 
 namespace rex::filesystem {
 
+// The device error for a host call's errno.
+FsError FsErrorFromErrno(int error);
+
 class HostPathDevice final : public Device {
  public:
   HostPathDevice(std::string mount_path, std::filesystem::path host_folder, bool read_only,

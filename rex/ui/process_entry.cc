@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "rex/cvar/cvar.h"
+#include "rex/filesystem/file_size_limit.h"
 #include "rex/guest_runtime.h"
 #include "rex/logging/log.h"
 #include "rex/ui/termination.h"
@@ -11,6 +12,7 @@ namespace rex::ui {
 
 int WindowedAppMain(int argc, char** argv, const WindowedAppFactory& create) {
   InstallTerminationHandler();
+  filesystem::FailWritesPastTheFileSizeLimit();
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::vector<std::string> positional = cvar::Init(arguments);
   cvar::ApplyEnvironment();

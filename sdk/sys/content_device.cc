@@ -1,41 +1,41 @@
 #include "sdk/sys/content_device.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "rex/filesystem/file_replacement.h"
+#include "rex/filesystem/host_file.h"
 #include "rex/logging/log.h"
 
 namespace sdk::sys {
 namespace fs = rex::filesystem;
 namespace {
 
-constexpr std::string_view kPendingSuffix = ".partial";
-
-// A file being written: every write goes to the temporary file, which takes
-// the target's place when the file is closed, unless a write failed. A file
-// whose writes all went through but which cannot take its place then (its
-// last flush or the replace fails) marks `replace_failed`, since its writer
-// has no other way to learn of it.
+// A file being written: every write goes to the temporary file of its
+// replacement, which takes the target's place when the file is closed, unless
+// a write failed. A file whose writes all went through but which cannot take
+// its place then (its last flush or the replace fails) marks `replace_failed`,
+// since its writer has no other way to learn of it.
 class ReplacingFile final : public fs::File {
  public:
-  ReplacingFile(std::unique_ptr<fs::File> pending, std::filesystem::path pending_path,
-                std::filesystem::path target_path, std::shared_ptr<std::atomic<bool>> replace_failed)
-      : pending_(std::move(pending)),
-        pending_path_(std::move(pending_path)),
-        target_path_(std::move(target_path)),
+  ReplacingFile(fs::FileReplacement replacement, std::unique_ptr<fs::File> pending,
+                std::shared_ptr<std::atomic<bool>> replace_failed)
+      : replacement_(std::move(replacement)),
+        pending_(std::move(pending)),
         replace_failed_(std::move(replace_failed)) {}
 
   ~ReplacingFile() override {
-    std::error_code error;
-    if (failed_ || !pending_->Flush()) {
-      rex::log::Core().error("the write of {} failed; the previous file is kept", target_path_.string());
-      if (!failed_) replace_failed_->store(true);
-      pending_.reset();
-      std::filesystem::remove(pending_path_, error);
-      return;
+    const std::string target = replacement_.target().string();
+    if (!failure_.empty()) {
+      rex::log::Core().error("the write of {} failed ({}); the previous file is kept", target, failure_);
+      return;  // the replacement discards its temporary file
     }
     pending_.reset();
-    std::filesystem::rename(pending_path_, target_path_, error);
-    if (error) {
-      rex::log::Core().error("{} cannot replace {}: {}", pending_path_.string(), target_path_.string(),
-                             error.message());
+    std::string reason;
+    if (!replacement_.Commit(&reason)) {
+      rex::log::Core().error("{}; the previous file is kept", reason);
       replace_failed_->store(true);
     }
   }
@@ -45,7 +45,7 @@ class ReplacingFile final : public fs::File {
   }
   std::optional<uint32_t> Write(uint64_t offset, const void* data, uint32_t size) override {
     const std::optional<uint32_t> written = pending_->Write(offset, data, size);
-    if (written != size) failed_ = true;
+    if (written != size) Failed();
     return written;
   }
   std::optional<uint64_t> Length() override { return pending_->Length(); }
@@ -56,15 +56,18 @@ class ReplacingFile final : public fs::File {
 
  private:
   bool Check(bool succeeded) {
-    if (!succeeded) failed_ = true;
+    if (!succeeded) Failed();
     return succeeded;
   }
+  // Keeps the reason of the first failed call (errno, as the host call left it).
+  void Failed() {
+    if (failure_.empty()) failure_ = std::generic_category().message(errno);
+  }
 
-  std::unique_ptr<fs::File> pending_;
-  std::filesystem::path pending_path_;
-  std::filesystem::path target_path_;
+  fs::FileReplacement replacement_;
+  std::unique_ptr<fs::File> pending_;  // over a descriptor of its own for the temporary file
   std::shared_ptr<std::atomic<bool>> replace_failed_;
-  bool failed_ = false;
+  std::string failure_;
 };
 
 std::string_view WithoutLeadingSeparators(std::string_view path) {
@@ -77,8 +80,6 @@ bool IsPlainName(std::string_view name) {
 }
 
 }  // namespace
-
-std::string PendingWriteName(std::string_view name) { return std::string(name) + std::string(kPendingSuffix); }
 
 ContentDevice::ContentDevice(std::string mount_path, std::filesystem::path package_folder)
     : Device(mount_path), folder_(std::move(mount_path), std::move(package_folder), false, true) {}
@@ -96,19 +97,25 @@ fs::OpenResult ContentDevice::Open(std::string_view path, fs::FileAccess access,
   }
   const bool keeps_content =
       exists && (disposition == fs::Disposition::kOpenExisting || disposition == fs::Disposition::kOpenAlways);
-  const std::string pending_name = PendingWriteName(name);
   const std::filesystem::path target_path = folder_.host_folder() / std::string(name);
-  const std::filesystem::path pending_path = folder_.host_folder() / pending_name;
-  std::error_code error;
-  if (keeps_content) {
-    std::filesystem::copy_file(target_path, pending_path, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) return {.file = nullptr, .error = fs::FsError::kIoError};
+  std::string reason;
+  std::optional<fs::FileReplacement> replacement = fs::FileReplacement::Begin(target_path, &reason);
+  if (!replacement) {
+    const fs::FsError error = fs::FsErrorFromErrno(errno);
+    rex::log::Core().error("{}", reason);
+    return {.file = nullptr, .error = error};
   }
-  fs::OpenResult pending =
-      folder_.Open(pending_name, fs::FileAccess::kReadWrite,
-                   keeps_content ? fs::Disposition::kOpenExisting : fs::Disposition::kCreateAlways);
-  if (!pending.file) return pending;
-  return {.file = std::make_unique<ReplacingFile>(std::move(pending.file), pending_path, target_path, replace_failed_),
+  if (keeps_content && !replacement->AppendContentOf(target_path, &reason)) {
+    rex::log::Core().error("{}; the previous file is kept", reason);
+    return {.file = nullptr, .error = fs::FsError::kIoError};
+  }
+  const int descriptor = ::dup(replacement->descriptor());
+  if (descriptor < 0) {
+    rex::log::Core().error("cannot write {}: {}", target_path.string(), std::generic_category().message(errno));
+    return {.file = nullptr, .error = fs::FsError::kIoError};
+  }
+  auto pending = std::make_unique<fs::HostFile>(descriptor, replacement->temporary());
+  return {.file = std::make_unique<ReplacingFile>(std::move(*replacement), std::move(pending), replace_failed_),
           .error = fs::FsError::kNone,
           .created = !exists};
 }

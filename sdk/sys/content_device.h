@@ -40,7 +40,4 @@ class ContentDevice final : public rex::filesystem::Device {
   std::shared_ptr<std::atomic<bool>> replace_failed_ = std::make_shared<std::atomic<bool>>(false);
 };
 
-// The name of the temporary file that a write of `name` goes to.
-std::string PendingWriteName(std::string_view name);
-
 }  // namespace sdk::sys

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "rex/cvar/runtime_flags.h"
+#include "rex/filesystem/file_replacement.h"
 #include "rex/logging/log.h"
 #include "rex/runtime/runtime.h"
 #include "rex/ui/achievements.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr char kProfilesFolder[] = "profiles";
 constexpr char kAchievementsFile[] = "achievements";
-constexpr char kTemporarySuffix[] = ".tmp";
 constexpr size_t kQuotedWordBytes = 40;  // of a word that is no id, the log quotes this much
 
 struct Storage {
@@ -71,21 +71,11 @@ bool WriteList(const std::filesystem::path& path, const std::set<uint32_t>& earn
     rex::log::Core().error("cannot make the profile folder {}: {}", path.parent_path().string(), error.message());
     return false;
   }
-  std::filesystem::path temporary = path;
-  temporary += kTemporarySuffix;
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    for (uint32_t id : earned) out << id << '\n';
-    out.flush();
-    if (!out) {
-      rex::log::Core().error("cannot write the achievement list {}", temporary.string());
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    rex::log::Core().error("cannot put the achievement list in place at {}: {}", path.string(), error.message());
-    std::filesystem::remove(temporary, error);
+  std::string text;
+  for (uint32_t id : earned) text += fmt::format("{}\n", id);
+  std::string reason;
+  if (!rex::filesystem::WriteFileReplacing(path, text, &reason)) {
+    rex::log::Core().error("the achievement list is not saved: {}", reason);
     return false;
   }
   return true;

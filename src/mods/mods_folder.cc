@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rex/filesystem/executable_folder.h"
+#include "rex/filesystem/file_replacement.h"
 #include "rex/logging/escaped_text.h"
 #include "rex/logging/log.h"
 #include "rex/runtime/afs_mod_cache.h"
@@ -104,7 +105,11 @@ void SetModEnabled(const fs::path& root, const std::string& name, bool enabled) 
                             rex::log::Escaped(marker.string()));
       return;
     }
-    std::ofstream(marker, std::ios::trunc) << "disabled\n";
+    std::string reason;
+    if (!rex::filesystem::WriteFileReplacing(marker, "disabled\n", &reason)) {
+      rex::log::Core().error("qvr1: mod '{}' not disabled: {}", rex::log::Escaped(name), rex::log::Escaped(reason));
+      return;
+    }
   }
   rex::log::Core().info("qvr1: mod '{}' {}", rex::log::Escaped(name), enabled ? "enabled" : "disabled");
 }
@@ -157,11 +162,12 @@ bool SetModManifestValue(const fs::path& root, const std::string& name, const st
     if (!pair || pair->key != key) kept.emplace_back(trimmed);
   }
   if (!value.empty()) kept.push_back(key + "=" + WithoutLineBreaks(value));
-  std::ofstream out(file, std::ios::trunc);
-  for (const std::string& line : kept) out << line << '\n';
-  out.flush();
-  if (!out) {
-    rex::log::Core().warn("qvr1: no se pudo escribir manifest de '{}'", rex::log::Escaped(name));
+  std::string text;
+  for (const std::string& line : kept) text += line + '\n';
+  std::string reason;
+  if (!rex::filesystem::WriteFileReplacing(file, text, &reason)) {
+    rex::log::Core().error("qvr1: manifest of '{}' not written: {}", rex::log::Escaped(name),
+                           rex::log::Escaped(reason));
     return false;
   }
   rex::log::Core().info("qvr1: manifest '{}' key '{}' actualizada", rex::log::Escaped(name), rex::log::Escaped(key));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "rex/filesystem/virtual_file_system.h"
 #include "sdk/sys/content.h"
@@ -20,6 +21,8 @@
 #include "tests/rex/filesystem/temp_folder.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/support/guest/guest_test.h"
+#include "tests/support/host/file_size_limit.h"
+#include "tests/support/host/log_capture.h"
 
 namespace {
 
@@ -39,6 +42,17 @@ class ContentWrites : public ::testing::Test {
     ASSERT_TRUE(device_.Initialize());
   }
   std::filesystem::path SaveFile() const { return folder_.path() / "package" / "savedata"; }
+  // The package folder holds the save alone: no write left a temporary file.
+  void ExpectTheSaveAlone() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(SaveFile().parent_path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"savedata"});
+  }
+  fs::OpenResult OpenSaveForWriting() {
+    return device_.Open("\\savedata", fs::FileAccess::kWrite, fs::Disposition::kCreateAlways);
+  }
   void Write(fs::File& file, std::string_view bytes) {
     ASSERT_EQ(file.Write(0, bytes.data(), bytes.size()), bytes.size());
   }
@@ -54,7 +68,42 @@ TEST_F(ContentWrites, ClosedFileReplacesTheOldOneWhichStaysUntilThen) {
   EXPECT_EQ(Contents(SaveFile()), "old save") << "readers see the old save during the write";
   opened.file.reset();
   EXPECT_EQ(Contents(SaveFile()), "new save!");
-  EXPECT_FALSE(std::filesystem::exists(SaveFile().string() + ".partial"));
+  ExpectTheSaveAlone();
+}
+
+// Two copies of the program saving at once write temporary files of their own:
+// each save is whole, the last one closed stays.
+TEST_F(ContentWrites, TwoWritersOfOneSaveAtOnceEachReplaceItWhole) {
+  fs::OpenResult first = OpenSaveForWriting();
+  fs::OpenResult second = OpenSaveForWriting();
+  ASSERT_TRUE(first.file && second.file);
+  Write(*first.file, "first save");
+  Write(*second.file, "second save");
+  qvr1::testing::LogCapture log;
+  first.file.reset();
+  EXPECT_EQ(Contents(SaveFile()), "first save");
+  second.file.reset();
+  EXPECT_EQ(Contents(SaveFile()), "second save");
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
+  ExpectTheSaveAlone();
+}
+
+// A write that meets the file-size limit (or a full disk) fails, and the file's
+// close keeps the old save and says why.
+TEST_F(ContentWrites, AWriteCutShortKeepsTheOldSaveAndSaysWhy) {
+  fs::OpenResult opened = OpenSaveForWriting();
+  ASSERT_NE(opened.file, nullptr);
+  const std::string larger(8192, 'n');
+  qvr1::testing::LogCapture log;
+  {
+    const qvr1::testing::ScopedFileSizeLimit limit(4096);
+    EXPECT_FALSE(opened.file->Write(0, larger.data(), larger.size()).has_value());
+  }
+  opened.file.reset();
+  EXPECT_EQ(Contents(SaveFile()), "old save");
+  EXPECT_EQ(log.errors(), std::vector<std::string>{"the write of " + SaveFile().string() +
+                                                   " failed (File too large); the previous file is kept"});
+  ExpectTheSaveAlone();
 }
 
 TEST_F(ContentWrites, ProcessKilledDuringAWriteLeavesTheOldSave) {

@@ -1,6 +1,7 @@
 // A program that installs the crash handlers and then faults: "one" faults on one
 // worker thread, "two" on two worker threads at the same moment. Each faulting
-// thread prints its thread id first.
+// thread prints its thread id first. Like the program, it meets the file-size
+// limit as a failed write.
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "rex/filesystem/file_size_limit.h"
 #include "src/main/crash/crash_handler.h"
 
 namespace {
@@ -28,6 +30,7 @@ __attribute__((no_sanitize("undefined"))) void PrintThreadIdAndFault(std::latch&
 
 int main(int argc, char** argv) {
   const int threads = argc > 1 && std::strcmp(argv[1], "two") == 0 ? 2 : 1;
+  rex::filesystem::FailWritesPastTheFileSizeLimit();
   qvr1::crash::InstallCrashHandlers();
   std::latch ready(threads);
   std::vector<std::thread> workers;

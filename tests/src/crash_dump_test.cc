@@ -40,10 +40,12 @@ std::vector<std::filesystem::path> DumpsIn(const std::filesystem::path& folder) 
   return dumps;
 }
 
-// Runs the crashing program in its own folder and returns the thread ids it printed.
-std::set<std::string> CrashChild(const std::filesystem::path& folder, const std::string& mode) {
-  const Output child =
-      Run("cd '" + folder.string() + "' && exec '" + std::string(QVR1_CRASH_CHILD) + "' " + mode + " 2>stderr.txt");
+// Runs the crashing program in its own folder, after the shell commands `before`,
+// and returns the thread ids it printed.
+std::set<std::string> CrashChild(const std::filesystem::path& folder, const std::string& mode,
+                                 const std::string& before = "") {
+  const Output child = Run("cd '" + folder.string() + "' && " + before + "exec '" + std::string(QVR1_CRASH_CHILD) +
+                           "' " + mode + " 2>stderr.txt");
   EXPECT_TRUE(WIFSIGNALED(child.status) && WTERMSIG(child.status) == SIGSEGV) << "status " << child.status;
   std::set<std::string> ids;
   std::istringstream lines(child.text);
@@ -87,6 +89,19 @@ TEST(CrashDumpTest, AFaultLeavesOneDumpThatAnIndependentReaderAccepts) {
   std::string line;
   std::getline(report, line);
   EXPECT_TRUE(std::regex_match(line, std::regex(R"(UNHANDLED EXCEPTION: Code=0xC0000005 Addr=0x[0-9a-f]+)"))) << line;
+}
+
+TEST(CrashDumpTest, ADumpTheFileSizeLimitCutsIsRemovedAndTheTerminalIsToldWhy) {
+  qvr1::testing::ScopedTempDir folder;
+  // A block or two: the dump's header and module list alone are larger.
+  ASSERT_EQ(CrashChild(folder.path(), "one", "ulimit -f 2 && ").size(), 1u);
+  EXPECT_TRUE(DumpsIn(folder.path()).empty());
+  std::ifstream report(folder.path() / "stderr.txt");
+  std::stringstream text;
+  text << report.rdbuf();
+  EXPECT_TRUE(std::regex_match(text.str(), std::regex("Crash dump not written to crash_\\d{8}_\\d{6}\\.dmp: File too "
+                                                      "large\nUNHANDLED EXCEPTION: [^\n]*\n")))
+      << text.str();
 }
 
 TEST(CrashDumpTest, TwoThreadsFaultingTogetherLeaveOneDumpNamingOneOfThem) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "src/mods/manifest_lines.h"
+#include "tests/support/host/file_size_limit.h"
 #include "tests/support/host/log_capture.h"
 #include "tests/support/host/scoped_temp_dir.h"
 
@@ -164,6 +165,30 @@ TEST_F(ModsFolderTest, ManifestOfAModDisabledByItsSuffixIsEditedInPlace) {
   EXPECT_FALSE(fs::exists(root_ / "m")) << "no second mod is made";
   EXPECT_EQ(Read("m.disabled/manifest.txt"), "author=a\nversion=2\n");
   ASSERT_EQ(qvr1::ScanMods(root_).size(), 1u);
+}
+
+// A marker or a manifest edit that meets the file-size limit (or a full disk)
+// is logged with the path and the reason, and leaves the old file whole.
+TEST_F(ModsFolderTest, AMarkerOrManifestThatCannotBeWrittenIsLoggedAndTheOldFileKept) {
+  const std::string manifest = "name=M\n#" + std::string(4096, '-') + "\n";
+  File("m/manifest.txt", manifest);
+  qvr1::testing::LogCapture log;
+  {
+    const qvr1::testing::ScopedFileSizeLimit limit(1024);
+    EXPECT_FALSE(qvr1::SetModManifestValue(root_, "m", "author", "new"));
+  }
+  {
+    const qvr1::testing::ScopedFileSizeLimit limit(4);
+    qvr1::SetModEnabled(root_, "m", false);
+  }
+  EXPECT_EQ(Read("m/manifest.txt"), manifest);
+  EXPECT_EQ(log.errors(),
+            (std::vector<std::string>{
+                "qvr1: manifest of 'm' not written: cannot write " + (root_ / "m" / "manifest.txt").string() +
+                    ": File too large",
+                "qvr1: mod 'm' not disabled: cannot write " + (root_ / "m" / ".disabled").string() + ": File too large",
+            }));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "m"), fs::directory_iterator()), 1) << "the manifest alone";
 }
 
 // A manifest that is no regular file is not opened: a FIFO would hold the listing,

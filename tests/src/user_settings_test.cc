@@ -19,6 +19,7 @@
 #include "src/launcher/launcher_state/launcher_dialog.h"
 #include "src/launcher/settings/user_flags.h"
 #include "tests/src/flag_defaults.h"
+#include "tests/support/host/file_size_limit.h"
 #include "tests/support/host/log_capture.h"
 #include "tests/support/host/python_script.h"
 #include "tests/support/host/scoped_temp_dir.h"
@@ -258,6 +259,25 @@ TEST_F(UserSettingsTest, ADamagedFileWithoutACopyIsNotSavedOver) {
   qvr1::testing::LogCapture log;
   settings::SetShowFps(true);  // a setter that saves at once
   EXPECT_TRUE(log.ContainsPrefix("qvr1: user settings not saved to " + path.string()));
+  EXPECT_EQ(ReadFile(path), damaged);
+}
+
+// The copy of a damaged file that meets the file-size limit (or a full disk) is
+// not left cut: there is no copy, the notice says why, and no save goes over it.
+TEST_F(UserSettingsTest, ADamagedFileThatCannotBeCopiedWholeLeavesNoCutCopy) {
+  const std::filesystem::path path = settings::UserSettingsPath();
+  const std::string damaged = "qvr1_frame_cap = [" + std::string(8000, '1') + "\n";
+  std::ofstream(path) << damaged;
+  {
+    const qvr1::testing::ScopedFileSizeLimit limit(4096);
+    settings::LoadUserSettings();
+  }
+  EXPECT_NE(settings::SettingsFileNotice().find("no copy of it could be made (cannot write " + path.string() +
+                                                ".damaged: File too large)"),
+            std::string::npos)
+      << settings::SettingsFileNotice();
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".damaged"));
+  EXPECT_FALSE(settings::SaveUserSettings());
   EXPECT_EQ(ReadFile(path), damaged);
 }
 

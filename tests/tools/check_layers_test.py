@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layer check: includes and links that go up the order of tools/areas.txt, or the tiers of an
-area in tools/area_tiers.txt, fail, naming the file."""
+area in tools/area_tiers.txt, fail, naming the file; so does an include circle of more than three
+units that tools/include_circles.txt does not allow."""
 import pathlib
 import subprocess
 import sys
@@ -18,13 +19,15 @@ game/render  draw shapes
 
 
 class LayerCheck(unittest.TestCase):
-    def check(self, files, links="", tiers=None):
+    def check(self, files, links="", tiers=None, circles=None):
         with tempfile.TemporaryDirectory() as folder:
             root = pathlib.Path(folder)
             (root / "tools").mkdir()
             (root / "tools" / "areas.txt").write_text(AREAS)
             if tiers is not None:
                 (root / "tools" / "area_tiers.txt").write_text(tiers)
+            if circles is not None:
+                (root / "tools" / "include_circles.txt").write_text(circles)
             for path, text in files.items():
                 (root / path).parent.mkdir(parents=True, exist_ok=True)
                 (root / path).write_text(text)
@@ -115,6 +118,44 @@ class LayerCheck(unittest.TestCase):
         for name, files, tiers, message in cases + nested:
             with self.subTest(name):
                 result = self.check({**self.TIERED, **self.NESTED, **files}, tiers=tiers)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(message, result.stdout)
+
+    @staticmethod
+    def ring(*names):
+        """Units of game/core that include one another round a ring, each from its source file; each
+        unit's source includes its own header, which is no step of a circle."""
+        files = {}
+        for name, after in zip(names, names[1:] + names[:1]):
+            files[f"game/core/{name}.h"] = "#pragma once\n"
+            files[f"game/core/{name}.cc"] = f'#include "game/core/{name}.h"\n#include "game/core/{after}.h"\n'
+        return files
+
+    def test_include_circles_of_up_to_three_units_or_listed_pass(self):
+        cases = [("three units", self.ring("a", "b", "c"), None),
+                 ("a listed circle", self.ring("a", "b", "c", "d"), "game/core/c  4\n"),
+                 ("a listed circle that shrank", self.ring("a", "b", "c", "d"), "game/core/b  5\n")]
+        for name, files, circles in cases:
+            with self.subTest(name):
+                result = self.check(files, circles=circles)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_a_circle_of_more_than_three_units_fails_naming_its_units_and_a_way_round(self):
+        cases = [
+            ("a planted circle", self.ring("a", "b", "c", "d"), None,
+             "game/core/a: an include circle of 4 units, more than 3: game/core/a, game/core/b, game/core/c, "
+             "game/core/d; round through game/core/a.cc:2 includes game/core/b, game/core/b.cc:2 includes "
+             "game/core/c, game/core/c.cc:2 includes game/core/d, game/core/d.cc:2 includes game/core/a"),
+            ("a listed circle that grew", self.ring("a", "b", "c", "d", "e"), "# circles\ngame/core/c  4\n",
+             "tools/include_circles.txt:2: the include circle of game/core/a grew from 4 to 5 units"),
+            ("a listed circle that is gone", self.ring("a", "b", "c"), "game/core/c  4\n",
+             "tools/include_circles.txt:1: game/core/c is in no include circle of more than 3 units now"),
+            ("a line without a size", {}, "game/core/c\n",
+             "tools/include_circles.txt:1: a line names a unit and the most units of its circle"),
+        ]
+        for name, files, circles, message in cases:
+            with self.subTest(name):
+                result = self.check(files, circles=circles)
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn(message, result.stdout)
 

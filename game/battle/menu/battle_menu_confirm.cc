@@ -133,8 +133,9 @@ void BattleMenuStateMessageAccepted(uint32_t task) {
 }
 
 void BattleMenuStateMessageDeclined(uint32_t task) {
-  if (ConfirmMessage().state == kMessageIdle)
-    MenuSetState(task, rex::GuestAddressOfFunction<&BattleMenuStateConfirm>());
+  if (ConfirmMessage().state != kMessageIdle) return;
+  BattleLog().info("battle menu: asking to confirm");
+  MenuSetState(task, rex::GuestAddressOfFunction<&BattleMenuStateConfirm>());
 }
 
 void BattleMenuStateConfirmClose(uint32_t task) {
@@ -146,6 +147,7 @@ void BattleMenuStateConfirmClose(uint32_t task) {
   // A yes closes the menu with the item under the cursor; a no goes back to the list.
   const uint32_t next = m.confirm_cursor == kConfirmYes ? rex::GuestAddressOfFunction<&BattleMenuStateClose>()
                                                         : rex::GuestAddressOfFunction<&BattleMenuStateSelect>();
+  if (m.confirm_cursor != kConfirmYes) BattleLog().info("battle menu: back to the list");
   MenuSetState(task, next);
   MenuSetState(m.draw_task, rex::GuestAddressOfFunction<&BattleMenuDrawListTask>());
 }

@@ -33,11 +33,13 @@ constexpr uint32_t kDrawLineStrip = 1;
 constexpr float kPopupRed = 0.1f;
 constexpr float kPopupGreenBlue = 0.15f;
 constexpr float kPopupOutline = 2.0f;
-// The answers' rows begin one unit below the dialog's top edge plus this
-// offset: with it they stand 8 units inside the 80-high dialog, the second
-// row ending 8 units above its bottom edge.
-constexpr float kConfirmCursorY = -24.0f;
-constexpr float kConfirmCursorRows = 1.0f;
+// The confirmation's heading (a copy of the cursor bar) stands this far below
+// the dialog's top edge, and the answers' rows one and two units below it: in
+// the 112-high dialog the heading's 24-unit strip begins 12 units down and the
+// second answer ends 8 units above the bottom edge. The heading's picture lies
+// this many bar heights below the bar's own on the sheet.
+constexpr float kConfirmHeadingY = 8.0f;
+constexpr float kConfirmHeadingRows = 4.0f;
 
 struct MenuLabel {
   Vec4 pos;
@@ -243,18 +245,18 @@ void BattleMenuDrawConfirmTask(uint32_t task) {
   slice0.colour.w = saved.w;
   BattleMenuLayoutFrame(rex::GuestAddressOf(&m.window_top_left), rex::GuestAddressOf(&m.window_bottom_right));
   if (m.anim_frame < mc::kOpenFrames) return;
-  rex::GuestLocal<HudElement> bar;
-  *bar = DrawSlot(kDrawCursorBar);
-  const float y0 = mc::kCentreY + m.confirm_top_left.y + kConfirmCursorY;
-  // The bar stands on the chosen answer, centred under it as the answers are on the dialog.
-  bar->position.x = mc::kCentreX;
-  bar->position.y = y0 + mc::kUnit * static_cast<float>(1 + (m.confirm_cursor & 1));
+  // The heading: the cursor bar's strip with the question's picture, centred on the dialog as its answers are.
+  rex::GuestLocal<HudElement> heading;
+  *heading = DrawSlot(kDrawCursorBar);
+  const float y0 = mc::kCentreY + m.confirm_top_left.y + kConfirmHeadingY;
+  heading->position.x = mc::kCentreX;
+  heading->position.y = y0;
   const HudRect& strip = gHudObjects->blocks_c[0][kDrawCursorBar];
   const float d = std::fabs(strip.y1 - strip.y0);
-  bar->tex_coord0.y = d * kConfirmCursorRows + strip.y0;
-  bar->tex_coord1.y = bar->tex_coord0.y + d;
+  heading->tex_coord0.y = d * kConfirmHeadingRows + strip.y0;
+  heading->tex_coord1.y = heading->tex_coord0.y + d;
   MenuSelectSheet(1u);
-  HudSpriteSetupAndDraw(bar.address());
+  HudSpriteSetupAndDraw(heading.address());
   Vec4 pos{mc::kCentreX, y0 + mc::kUnit, 0.0f, 1.0f};
   for (int32_t i = 0; i < 2; ++i) {
     const int16_t colour = i == m.confirm_cursor ? 2 : 1;

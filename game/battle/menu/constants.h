@@ -90,7 +90,7 @@ inline constexpr float kListInsetX = 32.0f;
 inline constexpr float kListInsetY = 24.0f;
 inline constexpr float kCursorInsetY = 24.0f;
 inline constexpr int32_t kCursorRowPause = 2;
-inline constexpr float kConfirmRestY[2] = {-40.0f, 40.0f};
+inline constexpr float kConfirmRestY[2] = {-56.0f, 56.0f};
 // The confirmation fades in over the second half of its growth: the dark copy
 // of the menu window, drawn at the fade, dims the list under it to half at
 // most, so the list still shows; the dialog's frame, drawn at the fade times

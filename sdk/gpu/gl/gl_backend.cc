@@ -67,7 +67,6 @@ bool GlBackend::Init(std::string* error) {
   buffers_ = std::make_unique<GlStaticBuffers>(gl_, *state_, problems_);
   programs_ = std::make_unique<GlPrograms>(gl_, *state_, clip_control_);
   if (!programs_->Init(error)) return false;
-  display_gamma_location_ = gl_.GetUniformLocation(programs_->present(), "display_gamma");
   depth_copy_map_location_ = gl_.GetUniformLocation(programs_->depth_copy(), "depth_copy_map");
   gl_.GenFramebuffers(1, &depth_copy_framebuffer_);
   state_->BindFramebuffer(depth_copy_framebuffer_);
@@ -179,7 +178,8 @@ void GlBackend::ProgramLinked(uint32_t vertex_shader) {
   if (GpuIsLiveObject(shader->pixel_shader, GpuKind::kPixelShader)) {
     pixel_number = GpuShaderProgramNumber(shader->pixel_shader);
   }
-  programs_->Get(GpuShaderProgramNumber(vertex_shader), pixel_number);
+  // The draws without an alpha test into a colour target, the most common kind; others compile at their first draw.
+  programs_->Get(GpuShaderProgramNumber(vertex_shader), pixel_number, GlDrawKind{});
 }
 
 rex::ui::FrameImage GlBackend::ImageOf(const GlTexture& texture) {

@@ -42,7 +42,7 @@ namespace sdk::gpu {
 inline constexpr uint32_t kGammaRampEntries = 256;
 
 // What the device's own programs read besides the constant banks: the target's
-// size, viewport-off and path flags; the alpha test; the depth-view output and
+// size, viewport-off and path flags; the alpha test's function and reference;
 // the resolution scale.
 struct GlDeviceStateBlock {
   float target[4];
@@ -132,12 +132,16 @@ class GlBackend final : public GpuBackend {
   rex::ui::FrameImage ImageOf(const GlTexture& texture);
 
   // Draws (gl_draws.cc).
-  std::optional<GLuint> ProgramOf(const GpuDevice& d);
+  // The program of the draw's triple, compiled for its alpha test and target.
+  std::optional<GLuint> ProgramOf(const GpuDevice& d, const GlTarget& target);
   std::optional<DrawSetup> SetUpDraw(const GpuDevice& d);
   // The attribute layout of a declaration record, made at its first draw.
   const GlVertexLayout& LayoutOf(uint32_t declaration);
   // Sets the state, stages, constants, program and target of a draw.
   void Apply(const GpuDevice& d, const DrawSetup& setup);
+  // Whether the draw's states let it change no pixel of its target: its depth test never passes, or it writes
+  // neither colour nor depth, with no stencil written either way. Such a draw is left out.
+  static bool DrawsNothing(const GpuDevice& d, const GlTarget& target);
   void ApplyState(const GpuDevice& d, const GlTarget& target);
   void BindStages(const GpuDevice& d);
   void UploadConstants(const GpuDevice& d, const GlTarget& target);
@@ -152,6 +156,10 @@ class GlBackend final : public GpuBackend {
   // Copies the depth of the rectangle between textures of different depth formats, which GL does not blit:
   // the depth copy pass writes the source's depth into the destination's.
   void DrawDepthCopy(const GlTexture& source, const GlTexture& destination, const ResolveRect& r);
+  // Blits the rectangle (the source's host pixels at scale s, the destination's at t) from a texture or, with
+  // `source_samples`, a surface's multisampled renderbuffer (same scales: a resolve), into a texture.
+  void BlitRect(GLuint source, bool source_samples, bool depth, GLuint destination, const ResolveRect& r, int32_t s,
+                int32_t t);
 
   // Frames (gl_frames.cc).
   // The frame texture to draw the next frame into: one the presenter does not
@@ -161,10 +169,8 @@ class GlBackend final : public GpuBackend {
   // The back buffer drawn into the frame texture through the gamma ramp.
   void DrawFrameTexture(const GpuDevice& d, const GlTexture& back_buffer, FrameTexture& frame);
 
-  // Gamma (gl_gamma.cc): the device's ramp into its block when it changed, and
-  // the display gamma into the present pass when the setting changed.
+  // Gamma (gl_gamma.cc): the device's ramp raised to the display gamma into its block when either changed.
   void UploadGammaRamp(const GpuDevice& d);
-  void ApplyDisplayGamma();
 
   // Statistics (gl_statistics.cc): the frame's figures published and started anew.
   void EndFrameFigures();
@@ -190,7 +196,6 @@ class GlBackend final : public GpuBackend {
   GLint depth_copy_map_location_ = -1;
   GLuint gamma_buffer_ = 0;
   std::optional<uint32_t> gamma_applied_;
-  GLint display_gamma_location_ = -1;
   std::optional<float> display_gamma_;
   std::vector<FrameTexture> frames_;
   std::optional<uint32_t> last_frame_;

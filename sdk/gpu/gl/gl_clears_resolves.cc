@@ -20,11 +20,11 @@ void GlBackend::ClearTarget(uint32_t device, bool colour, const float rgba[4], b
   const GpuDevice& d = DeviceRecord(device);
   const GlTarget target = resources_->Target(d.render_targets[0], d.depth_stencil);
   if (target.framebuffer == 0) return;
-  resources_->Drawing(target);
-  state_->OpenWrites();
-  state_->BindFramebuffer(target.framebuffer);
   const bool has_colour = !target.depth_view && d.render_targets[0] != 0;
   const bool has_depth = target.depth_view || d.depth_stencil != 0;
+  resources_->Clearing(target, colour && has_colour, depth && stencil && has_depth);
+  state_->OpenWrites();
+  state_->BindFramebuffer(target.framebuffer);
   if (colour && has_colour) gl_.ClearBufferfv(GL_COLOR, 0, rgba);
   if (!has_depth) return;
   if (depth && stencil) {
@@ -67,7 +67,6 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
     problems_.Error("a resolve between depth and colour (0x{:08X} into 0x{:08X}) is left out", surface, texture);
     return;
   }
-  resources_->ResolveSamples(*source);
   // The rectangle inside the source, moved to the point, inside the destination.
   ResolveRect r{std::max(region.rect[0], 0),
                 std::max(region.rect[1], 0),
@@ -79,25 +78,48 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
   r.x1 = std::min<int32_t>(r.x1, static_cast<int32_t>(destination->width) - r.dx);
   r.y1 = std::min<int32_t>(r.y1, static_cast<int32_t>(destination->height) - r.dy);
   if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
-  if (source->depth && source->internal_format != destination->internal_format) {
+  // The rectangles in host pixels: each side at its own scale.
+  const int32_t s = static_cast<int32_t>(source->scale), t = static_cast<int32_t>(destination->scale);
+  const bool same_format = source->internal_format == destination->internal_format;
+  if (source->samples != 0 && source->samples_newer && same_format && s == t) {
+    // Samples drawn since their last resolve go straight into the destination: one pass, the source's texels left
+    // for a reader that wants them.
+    BlitRect(source->samples, true, source->depth, destination->name, r, s, t);
+    return;
+  }
+  resources_->ResolveSamples(*source);
+  if (source->depth && !same_format) {
     DrawDepthCopy(*source, *destination, r);
     return;
   }
-  // The rectangles in host pixels: each side at its own scale.
-  const int32_t s = static_cast<int32_t>(source->scale), t = static_cast<int32_t>(destination->scale);
-  if (clip_control_ && source->internal_format == destination->internal_format && s == t) {
+  if (clip_control_ && same_format && s == t) {
     // A copy of the texels, no pass through the rasteriser.
     gl_.CopyImageSubData(source->name, GL_TEXTURE_2D, 0, r.x0 * s, r.y0 * s, 0, destination->name, GL_TEXTURE_2D, 0,
                          (r.x0 + r.dx) * s, (r.y0 + r.dy) * s, 0, (r.x1 - r.x0) * s, (r.y1 - r.y0) * s, 1);
     return;
   }
+  BlitRect(source->name, false, source->depth, destination->name, r, s, t);
+}
+
+void GlBackend::BlitRect(GLuint source, bool source_samples, bool depth, GLuint destination, const ResolveRect& r,
+                         int32_t s, int32_t t) {
   state_->OpenWrites();
-  const GLenum attachment = source->depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+  const GLenum attachment = depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+  // Only the copied surfaces: another left attached (a read-back leaves its texture) would bound the copy or mix
+  // sample counts.
+  const GLenum other = depth ? GL_COLOR_ATTACHMENT0 : GL_DEPTH_STENCIL_ATTACHMENT;
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, resources_->read_framebuffer());
-  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, source->name, 0);
+  gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, other, GL_TEXTURE_2D, 0, 0);
+  if (source_samples) {
+    gl_.FramebufferRenderbuffer(GL_READ_FRAMEBUFFER, attachment, GL_RENDERBUFFER, source);
+  } else {
+    gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, source, 0);
+  }
+  gl_.ReadBuffer(depth ? GL_NONE : GL_COLOR_ATTACHMENT0);
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resources_->draw_framebuffer());
-  gl_.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, destination->name, 0);
-  const GLbitfield mask = source->depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+  gl_.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, other, GL_TEXTURE_2D, 0, 0);
+  gl_.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, destination, 0);
+  const GLbitfield mask = depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
   gl_.BlitFramebuffer(r.x0 * s, r.y0 * s, r.x1 * s, r.y1 * s, (r.x0 + r.dx) * t, (r.y0 + r.dy) * t, (r.x1 + r.dx) * t,
                       (r.y1 + r.dy) * t, mask, GL_NEAREST);
   gl_.FramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);

@@ -1,11 +1,16 @@
 #include "sdk/gpu/gl/gl_diagnostic_log.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <iterator>
+#include <system_error>
 
 #include "rex/cvar/runtime_flags.h"
 #include "rex/filesystem/executable_folder.h"
+#include "rex/filesystem/file_replacement.h"
 #include "rex/logging/log.h"
 
 namespace sdk::gpu {
@@ -14,16 +19,17 @@ std::filesystem::path GpuDiagnosticLogPath() { return rex::filesystem::GetExecut
 
 bool GlDiagnosticLog::Ready() {
   if (!FLAGS_qvr1_diag_logging_storage_()) {
-    if (file_.is_open()) file_.close();
+    Close();
     return false;
   }
-  if (file_.is_open()) return true;
+  if (descriptor_ >= 0) return true;
   if (failed_) return false;
   const std::filesystem::path path = GpuDiagnosticLogPath();
-  file_.open(path, started_ ? std::ios::app : std::ios::trunc);
-  if (!file_) {
+  descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (started_ ? O_APPEND : O_TRUNC), 0666);
+  if (descriptor_ < 0) {
     failed_ = true;
-    rex::log::Get("gpu").error("the GPU diagnostic log {} cannot be written", path.string());
+    rex::log::Get("gpu").error("the GPU diagnostic log {} cannot be written: {}", path.string(),
+                               std::generic_category().message(errno));
     return false;
   }
   if (!started_) rex::log::Get("gpu").info("GPU diagnostics go to {}", path.string());
@@ -31,12 +37,24 @@ bool GlDiagnosticLog::Ready() {
   return true;
 }
 
+void GlDiagnosticLog::Close() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+}
+
+void GlDiagnosticLog::Write(std::string_view text) {
+  if (rex::filesystem::WriteWhole(descriptor_, text)) return;
+  failed_ = true;
+  rex::log::Get("gpu").error("the GPU diagnostic log {} cannot be written: {}; it takes no more lines",
+                             GpuDiagnosticLogPath().string(), std::generic_category().message(errno));
+  Close();
+}
+
 void GlDiagnosticLog::Frame(const GlFrameCounters& counters, uint32_t draws, double cpu_ms) {
   frame_ += 1;
   if (!Ready()) return;
-  file_ << fmt::format("frame {}: draws {}, state changes {}, uploads {} ({} bytes), back end {:.3f} ms\n", frame_,
-                       draws, counters.state_changes, counters.uploads, counters.upload_bytes, cpu_ms);
-  file_.flush();
+  Write(fmt::format("frame {}: draws {}, state changes {}, uploads {} ({} bytes), back end {:.3f} ms\n", frame_, draws,
+                    counters.state_changes, counters.uploads, counters.upload_bytes, cpu_ms));
 }
 
 void GlProblemLog::Log(rex::log::Level level, fmt::string_view format, fmt::format_args args) {
@@ -55,8 +73,7 @@ void GlProblemLog::Log(rex::log::Level level, fmt::string_view format, fmt::form
 
 void GlDiagnosticLog::Problem(std::string_view text) {
   if (!Ready()) return;
-  file_ << "problem: " << text << '\n';
-  file_.flush();
+  Write(fmt::format("problem: {}\n", text));
 }
 
 }  // namespace sdk::gpu

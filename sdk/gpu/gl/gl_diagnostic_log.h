@@ -2,7 +2,9 @@
 // qvr1_gpu_diag.log beside the executable gets one line per presented frame
 // (draws, state changes, uploads and the back end's time on the issuing
 // thread) and each of the back end's once-per-run problems as it is logged.
-// The file is started anew by the first frame a back end writes into it.
+// The file is started anew by the first frame a back end writes into it. A
+// write that fails (a full disk, the file-size limit) is logged with its reason
+// once, and the file takes no more lines this run.
 //
 // The back end's problems go through its problem log: each text is logged once
 // a run, a fault at the error level and a drawing that only loses quality (it
@@ -15,7 +17,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -31,6 +32,11 @@ std::filesystem::path GpuDiagnosticLogPath();
 
 class GlDiagnosticLog {
  public:
+  GlDiagnosticLog() = default;
+  GlDiagnosticLog(const GlDiagnosticLog&) = delete;
+  GlDiagnosticLog& operator=(const GlDiagnosticLog&) = delete;
+  ~GlDiagnosticLog() { Close(); }
+
   // A finished frame's figures, written while the flag is on.
   void Frame(const GlFrameCounters& counters, uint32_t draws, double cpu_ms);
   // A problem the back end logs once per run, written while the flag is on.
@@ -39,10 +45,12 @@ class GlDiagnosticLog {
  private:
   // Opens the file as the flag turns on (false while it is off or the file cannot be written).
   bool Ready();
+  void Close();
+  void Write(std::string_view text);
 
-  std::ofstream file_;
+  int descriptor_ = -1;
   bool started_ = false;  // the file was started anew by this back end
-  bool failed_ = false;   // it could not be opened; logged once
+  bool failed_ = false;   // it could not be opened or written; logged once
   uint64_t frame_ = 0;
 };
 

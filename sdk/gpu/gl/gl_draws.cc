@@ -28,7 +28,7 @@ std::span<const uint8_t> BytesOf(const T& block, size_t size = sizeof(T)) {
 
 }  // namespace
 
-std::optional<GLuint> GlBackend::ProgramOf(const GpuDevice& d) {
+std::optional<GLuint> GlBackend::ProgramOf(const GpuDevice& d, const GlTarget& target) {
   const uint32_t vertex_shader = d.vertex_shader;
   if (!GpuIsLiveObject(vertex_shader, GpuKind::kVertexShader)) {
     problems_.Error("a draw without a vertex shader is left out");
@@ -37,7 +37,8 @@ std::optional<GLuint> GlBackend::ProgramOf(const GpuDevice& d) {
   const uint32_t pixel_shader = d.pixel_shader;
   std::optional<uint32_t> pixel_number;
   if (GpuIsLiveObject(pixel_shader, GpuKind::kPixelShader)) pixel_number = GpuShaderProgramNumber(pixel_shader);
-  const GLuint program = programs_->Get(GpuShaderProgramNumber(vertex_shader), pixel_number);
+  const GlDrawKind kind{.alpha_test = d.states[kStateAlphaTestEnable] != 0, .depth_view = target.depth_view};
+  const GLuint program = programs_->Get(GpuShaderProgramNumber(vertex_shader), pixel_number, kind);
   if (program == 0) return std::nullopt;
   return program;
 }
@@ -53,15 +54,15 @@ const GlVertexLayout& GlBackend::LayoutOf(uint32_t declaration) {
 }
 
 std::optional<GlBackend::DrawSetup> GlBackend::SetUpDraw(const GpuDevice& d) {
-  const std::optional<GLuint> program = ProgramOf(d);
-  if (!program) return std::nullopt;
   DrawSetup setup;
-  setup.program = *program;
   setup.target = resources_->Target(d.render_targets[0], d.depth_stencil);
   if (setup.target.framebuffer == 0) {
     problems_.Error("a draw without a render target is left out");
     return std::nullopt;
   }
+  const std::optional<GLuint> program = ProgramOf(d, setup.target);
+  if (!program) return std::nullopt;
+  setup.program = *program;
   setup.declaration = rex::GuestPtr<GpuShader>(d.vertex_shader)->declaration;
   if (!GpuIsLiveObject(setup.declaration, GpuKind::kVertexDeclaration)) {
     problems_.Error("a draw whose vertex shader has no declaration is left out");
@@ -69,6 +70,19 @@ std::optional<GlBackend::DrawSetup> GlBackend::SetUpDraw(const GpuDevice& d) {
   }
   setup.layout = &LayoutOf(setup.declaration);
   return setup;
+}
+
+bool GlBackend::DrawsNothing(const GpuDevice& d, const GlTarget& target) {
+  const auto state = [&](GpuState s) { return uint32_t{d.states[s]}; };
+  if (target.depth_view) return false;  // it writes depth wherever it draws
+  const bool stencil_writes =
+      target.depth != nullptr && state(kStateStencilEnable) != 0 && (state(kStateStencilWriteMask) & 0xFF) != 0;
+  if (stencil_writes) return false;
+  const bool depth_tested = target.depth != nullptr && state(kStateZEnable) != 0;
+  if (depth_tested && ComparisonOf(state(kStateZFunc)) == GL_NEVER) return true;
+  const bool colour_writes = target.colour != nullptr && (state(kStateColorWriteEnable) & 0xF) != 0;
+  const bool depth_writes = depth_tested && state(kStateZWriteEnable) != 0;
+  return !colour_writes && !depth_writes;
 }
 
 void GlBackend::ApplyState(const GpuDevice& d, const GlTarget& target) {
@@ -156,11 +170,9 @@ void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
   device.target[1] = static_cast<float>(target.height);
   device.target[2] = d.states[kStateViewportEnable] == 0 ? 1.0f : 0.0f;
   device.target[3] = clip_control_ ? 0.0f : 1.0f;
-  device.alpha_test[0] = d.states[kStateAlphaTestEnable] != 0 ? 1.0f : 0.0f;
-  device.alpha_test[1] = static_cast<float>(uint32_t{d.states[kStateAlphaFunc]} & 7);
-  device.alpha_test[2] = static_cast<float>(uint32_t{d.states[kStateAlphaRef]} & 0xFF);
-  device.output[0] = target.depth_view ? 1.0f : 0.0f;
-  device.output[1] = static_cast<float>(target.scale);
+  device.alpha_test[0] = static_cast<float>(uint32_t{d.states[kStateAlphaFunc]} & 7);
+  device.alpha_test[1] = static_cast<float>(uint32_t{d.states[kStateAlphaRef]} & 0xFF);
+  device.output[0] = static_cast<float>(target.scale);
   // The banks as the guest holds them (big-endian) are compared with the last
   // upload, and swapped into host order only when they changed. Comparing
   // finds every change whatever dirty masks the callers passed, and leaves out
@@ -220,7 +232,7 @@ void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count
     return;
   }
   const std::optional<DrawSetup> setup = SetUpDraw(d);
-  if (!setup) return;
+  if (!setup || DrawsNothing(d, setup->target)) return;
   vertices_.resize(static_cast<size_t>(size));
   SwapWords({rex::GuestPtr<uint8_t>(data), vertices_.size()}, vertices_);
   std::span<const uint8_t> vertices = vertices_;
@@ -247,7 +259,7 @@ void GlBackend::DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start,
   }
   if (count == 0) return;
   const std::optional<DrawSetup> setup = SetUpDraw(d);
-  if (!setup) return;
+  if (!setup || DrawsNothing(d, setup->target)) return;
   const std::array<GlStreamBinding, 2> streams = {
       GlStreamBinding{d.streams[0].buffer, d.streams[0].offset, d.streams[0].stride},
       GlStreamBinding{d.streams[1].buffer, d.streams[1].offset, d.streams[1].stride}};

@@ -96,7 +96,6 @@ void GlBackend::DrawFrameTexture(const GpuDevice& d, const GlTexture& back_buffe
   state_->SetRaster(raster);
   state_->BindFramebuffer(frame.framebuffer);
   state_->UseProgram(programs_->present());
-  ApplyDisplayGamma();
   state_->BindTexture(0, back_buffer.name);
   state_->BindSampler(0, 0);
   state_->BindVertexArray(empty_vertex_array_);

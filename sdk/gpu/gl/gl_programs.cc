@@ -15,6 +15,14 @@ namespace {
 
 std::string VersionLine(bool core45) { return core45 ? "#version 450 core\n" : "#version 330 core\n"; }
 
+// The pixel epilogue's switches for a kind of draw.
+std::string KindLines(GlDrawKind kind) {
+  std::string lines;
+  if (kind.alpha_test) lines += "#define ALPHA_TEST 1\n";
+  if (kind.depth_view) lines += "#define DEPTH_VIEW 1\n";
+  return lines;
+}
+
 }  // namespace
 
 GlPrograms::GlPrograms(const GlFunctions& gl, GlStateShadow& state, bool core45)
@@ -109,21 +117,22 @@ bool GlPrograms::Init(std::string* error) {
   return depth_copy_ != 0;
 }
 
-std::optional<std::string> GlPrograms::ProgramSource(bool vertex, uint32_t number) {
+std::optional<std::string> GlPrograms::ProgramSource(bool vertex, uint32_t number, GlDrawKind kind) {
   const GpuProgramTable table = vertex ? GpuProgramTable::kVertex : GpuProgramTable::kPixel;
-  const char* kind = vertex ? "vertex" : "pixel";
+  const char* stage = vertex ? "vertex" : "pixel";
   const std::optional<GpuProgramDefinition> definition = GpuFindProgram(table, number);
   if (!definition) {
-    if (logged_.insert(fmt::format("missing {} {}", kind, number)).second) {
-      rex::log::Get("gpu").error("{} program {} has no host definition; its draws are left out", kind, number);
+    if (logged_.insert(fmt::format("missing {} {}", stage, number)).second) {
+      rex::log::Get("gpu").error("{} program {} has no host definition; its draws are left out", stage, number);
     }
     return std::nullopt;
   }
-  if (definition->drawn_as != number && logged_.insert(fmt::format("fallback {} {}", kind, number)).second) {
-    rex::log::Get("gpu").info("{} program {} has no picture of its own; it draws as {}", kind, number,
+  if (definition->drawn_as != number && logged_.insert(fmt::format("fallback {} {}", stage, number)).second) {
+    rex::log::Get("gpu").info("{} program {} has no picture of its own; it draws as {}", stage, number,
                               definition->drawn_as);
   }
   std::string text = VersionLine(core45_);
+  if (!vertex) text += KindLines(kind);
   text += fmt::format("#define PROGRAM {}\n", definition->drawn_as);
   text += vertex ? glsl::kDeviceVertexPrologue : glsl::kDevicePixelPrologue;
   text += "#line 1 1\n";
@@ -132,18 +141,18 @@ std::optional<std::string> GlPrograms::ProgramSource(bool vertex, uint32_t numbe
   return text;
 }
 
-GLuint GlPrograms::Get(uint32_t vertex_number, std::optional<uint32_t> pixel_number) {
-  const std::pair<uint32_t, int64_t> key{vertex_number, pixel_number ? int64_t{*pixel_number} : -1};
+GLuint GlPrograms::Get(uint32_t vertex_number, std::optional<uint32_t> pixel_number, GlDrawKind kind) {
+  const std::tuple<uint32_t, int64_t, GlDrawKind> key{vertex_number, pixel_number ? int64_t{*pixel_number} : -1, kind};
   auto found = programs_.find(key);
   if (found != programs_.end()) return found->second;
   GLuint& program = programs_[key];
-  const std::optional<std::string> vertex_text = ProgramSource(true, vertex_number);
+  const std::optional<std::string> vertex_text = ProgramSource(true, vertex_number, kind);
   std::optional<std::string> pixel_text;
   if (pixel_number) {
-    pixel_text = ProgramSource(false, *pixel_number);
+    pixel_text = ProgramSource(false, *pixel_number, kind);
   } else {
-    pixel_text = VersionLine(core45_) + std::string(glsl::kDevicePixelPrologue) + std::string(glsl::kNoPixelProgram) +
-                 std::string(glsl::kDevicePixelEpilogue);
+    pixel_text = VersionLine(core45_) + KindLines(kind) + std::string(glsl::kDevicePixelPrologue) +
+                 std::string(glsl::kNoPixelProgram) + std::string(glsl::kDevicePixelEpilogue);
   }
   if (!vertex_text || !pixel_text) return program;
   const std::string name =
@@ -168,10 +177,12 @@ GLuint GlPrograms::Get(uint32_t vertex_number, std::optional<uint32_t> pixel_num
         fmt::format("The programs {} do not link ({}); their draws are left out", name, log));
     return program;
   }
+  const char* test = kind.alpha_test ? ", alpha test" : "";
+  const char* view = kind.depth_view ? ", depth view" : "";
   if (pixel_number) {
-    gl_.Label(GL_PROGRAM, program, "program (vertex {}, pixel {})", vertex_number, *pixel_number);
+    gl_.Label(GL_PROGRAM, program, "program (vertex {}, pixel {}{}{})", vertex_number, *pixel_number, test, view);
   } else {
-    gl_.Label(GL_PROGRAM, program, "program (vertex {}, no pixel program)", vertex_number);
+    gl_.Label(GL_PROGRAM, program, "program (vertex {}, no pixel program{}{})", vertex_number, test, view);
   }
   return program;
 }

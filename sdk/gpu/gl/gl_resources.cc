@@ -302,14 +302,19 @@ GlTarget GlResources::Target(uint32_t colour, uint32_t depth) {
   return target;
 }
 
-void GlResources::Drawing(const GlTarget& target) {
+void GlResources::Drawing(const GlTarget& target) { Clearing(target, false, false); }
+
+void GlResources::Clearing(const GlTarget& target, bool colour, bool depth_stencil) {
   for (GlTexture* texture : {target.colour, target.depth}) {
     if (texture == nullptr) continue;
+    const bool overwritten = texture == target.colour ? colour : depth_stencil;
     if (target.multisampled) {
-      if (texture->texels_newer) CopySamples(*texture, false);
+      if (texture->texels_newer && !overwritten) CopySamples(*texture, false);
+      texture->texels_newer = false;
       texture->samples_newer = true;
     } else {
-      ResolveSamples(*texture);
+      if (!overwritten) ResolveSamples(*texture);
+      texture->samples_newer = false;
       texture->texels_newer = texture->samples != 0;
     }
   }

@@ -93,6 +93,9 @@ class GlResources {
   // records that the draw changes them. Before the draw's state is set: the copies
   // it may make open the scissor.
   void Drawing(const GlTarget& target);
+  // As Drawing, for a clear: a surface it writes whole (`colour`: the colour surface, `depth_stencil`: the depth
+  // surface's depth and stencil) keeps nothing of its pixels, so they are not brought up to date first.
+  void Clearing(const GlTarget& target, bool colour, bool depth_stencil);
   // Resolves a surface's samples into its texels when drawn since; every reader of the texels calls it.
   void ResolveSamples(GlTexture& texture);
   // The sampler of the key for a texture of `levels` levels, under the video setting's anisotropy

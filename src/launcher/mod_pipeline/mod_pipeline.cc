@@ -1,8 +1,10 @@
 #include "src/launcher/mod_pipeline/mod_pipeline.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <system_error>
 
 #include "rex/filesystem/executable_folder.h"
 #include "rex/logging/log.h"
@@ -114,7 +116,12 @@ std::string ModPipeline::CommandLineText(const std::vector<std::string>& command
 
 void ModPipeline::LogCommand(const std::string& line) const {
   std::ofstream log(CommandLogPath(), std::ios::app);
-  if (log) log << "CMD: " << line << '\n';
+  log << "CMD: " << line << '\n';
+  log.flush();
+  if (!log) {
+    rex::log::Core().error("qvr1: the pipeline's command log {} cannot be written: {}", CommandLogPath().string(),
+                           std::generic_category().message(errno));
+  }
 }
 
 void ModPipeline::RunAsync(const std::vector<std::string>& args) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "rex/filesystem/file_replacement.h"
 #include "rex/logging/log.h"
 
 namespace qvr1::settings {
@@ -50,11 +51,12 @@ DamagedSettings KeepDamagedCopy(const fs::path& file, std::string reason) {
       }
       continue;
     }
-    if (fs::copy_file(file, copy, fs::copy_options::none, error)) {
+    std::string copy_error;
+    if (rex::filesystem::CopyFileReplacing(file, copy, &copy_error)) {
       rex::log::Core().warn("qvr1: a copy of the damaged user settings file is kept at {}", copy.string());
       damaged.copy = copy;
     } else {
-      damaged.copy_error = fmt::format("cannot copy it to {}: {}", copy.string(), error.message());
+      damaged.copy_error = std::move(copy_error);
     }
     return damaged;
   }

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <memory>
@@ -71,6 +73,16 @@ void ReportFault(uint32_t code, uint64_t address) {
   WriteText(STDERR_FILENO, line);
 }
 
+// "Crash dump not written to <name>: <reason>" on standard error.
+void ReportDumpFailure(const char* name, int error_number) {
+  WriteText(STDERR_FILENO, "Crash dump not written to ");
+  WriteText(STDERR_FILENO, name);
+  WriteText(STDERR_FILENO, ": ");
+  const char* reason = strerrordesc_np(error_number);  // a fixed table, unlike strerror's locale
+  WriteText(STDERR_FILENO, reason != nullptr ? reason : "unknown error");
+  WriteText(STDERR_FILENO, "\n");
+}
+
 void OnFault(int signal_number, siginfo_t* info, void* context) {
   if (crash_handled.exchange(true)) {
     // Another thread is writing the dump and will end the process.
@@ -87,15 +99,18 @@ void OnFault(int signal_number, siginfo_t* info, void* context) {
 
   char name[32];
   FormatDumpName(snapshot.time + utc_offset_seconds, name);
-  const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    const bool written = WriteMinidump(fd, snapshot);
-    close(fd);
-    if (written) {
-      host::DebugOutput("Crash dump written to ");
-      host::DebugOutput(name);
-      host::DebugOutput("\n");
-    }
+  // A dump of the same second (another copy of the program in this folder) is left as it is.
+  const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  bool written = fd >= 0 && WriteMinidump(fd, snapshot);
+  const int write_error = errno;
+  if (fd >= 0) written = close(fd) == 0 && written;
+  if (written) {
+    host::DebugOutput("Crash dump written to ");
+    host::DebugOutput(name);
+    host::DebugOutput("\n");
+  } else {
+    if (fd >= 0) unlink(name);  // a cut dump is no dump
+    ReportDumpFailure(name, write_error);
   }
   ReportFault(ExceptionCodeFor(signal_number, info ? info->si_code : 0),
               static_cast<uint64_t>(snapshot.context->uc_mcontext.gregs[REG_RIP]));

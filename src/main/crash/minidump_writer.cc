@@ -199,7 +199,12 @@ class FileWriter {
     U32(rva);
   }
 
+  // After a failed write nothing more is written, so that errno keeps its reason.
   void Flush() {
+    if (!ok_) {
+      used_ = 0;
+      return;
+    }
     size_t done = 0;
     while (done < used_) {
       const ssize_t written = write(fd_, buffer_ + done, used_ - done);

@@ -102,7 +102,9 @@ TEST_F(SaveData, WriteWithTheCreatorCheckIsHeldThreeSecondsAndReplacesTheOldSave
   Now() += 2001;
   ASSERT_EQ(RunFrames(), 1);
   EXPECT_EQ(ReadBuffer(), Pattern(2));
-  EXPECT_FALSE(std::filesystem::exists(SaveFile().string() + ".partial"));
+  for (const auto& entry : std::filesystem::directory_iterator(SaveFile().parent_path())) {
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+  }
 }
 
 TEST_F(SaveData, ReadFailuresReportTheirCodes) {

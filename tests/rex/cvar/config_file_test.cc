@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "rex/cvar/config_limits.h"
 #include "rex/cvar/cvar.h"
 #include "tests/rex/cvar/test_flags.h"
+#include "tests/support/host/file_size_limit.h"
+#include "tests/support/host/log_capture.h"
 #include "tests/support/host/python_script.h"
 #include "tests/support/host/scoped_temp_dir.h"
 
@@ -145,23 +150,90 @@ TEST_F(ConfigFileTest, SavingKeepsTheOldFileAsBackupAndAFailedSaveLeavesItIntact
   const std::string second = ReadConfigFile(file);
   EXPECT_NE(second, first);
 
-  // A save that cannot complete its temporary file never touches the settings file.
-  std::filesystem::create_directory(folder_.path() / "settings.toml.tmp");
-  FLAGS_test_int_storage_() = 3;
-  std::string error;
-  EXPECT_FALSE(rex::cvar::SaveConfig(file, &error));
-  EXPECT_NE(error.find("settings.toml.tmp"), std::string::npos) << error;
-  EXPECT_EQ(ReadConfigFile(file), second);
-  EXPECT_EQ(ReadConfigFile(folder_.path() / "settings.toml.bak"), first);
+  // A save that cannot complete its file, or the copy of the previous one,
+  // touches neither and leaves no other file.
+  const auto names = [&] {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+      found.insert(entry.path().filename().string());
+    }
+    return found;
+  };
+  const std::string bak = ReadConfigFile(folder_.path() / "settings.toml.bak");
+  struct Case {
+    const char* what;
+    uint64_t limit;       // the file-size limit while saving
+    std::string comment;  // written into the file before the save
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the new file past the file-size limit", 64, "", "cannot write {}/settings.toml: File too large"},
+      {"the copy of the previous file past it", 8192, "#" + std::string(10000, 'x') + "\n",
+       "cannot write {}/settings.toml.bak: File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file) << c.comment << second;
+    const std::string previous = ReadConfigFile(file);
+    FLAGS_test_int_storage_() = 3;
+    std::string error;
+    {
+      const qvr1::testing::ScopedFileSizeLimit limit(c.limit);
+      EXPECT_FALSE(rex::cvar::SaveConfig(file, &error));
+    }
+    EXPECT_EQ(error, fmt::format(fmt::runtime(c.reason), folder_.path().string()));
+    EXPECT_EQ(ReadConfigFile(file), previous);
+    EXPECT_EQ(ReadConfigFile(folder_.path() / "settings.toml.bak"), bak);
+    EXPECT_EQ(names(), (std::set<std::string>{"settings.toml", "settings.toml.bak"}));
+  }
 
-  // A temporary file left by an interrupted earlier save is simply replaced.
-  std::filesystem::remove(folder_.path() / "settings.toml.tmp");
+  // A temporary file of the old fixed name, left by an earlier save, is another's; the save goes on.
   std::ofstream(folder_.path() / "settings.toml.tmp") << "half a fi";
   ASSERT_TRUE(rex::cvar::SaveConfig(file));
   qvr1::testing::ResetTestFlags();
   ASSERT_TRUE(rex::cvar::LoadConfig(file));
   EXPECT_EQ(FLAGS_test_int_storage_(), 3);
-  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "settings.toml.tmp"));
+}
+
+// What the program saves it reads back: a value longer than a setting keeps is
+// refused when it is set, and settings larger than the reader takes are not saved.
+TEST_F(ConfigFileTest, TheProgramNeverSavesASettingsFileItWillNotRead) {
+  const auto file = folder_.path() / "settings.toml";
+  // Just under the reader's bound, a literal string of quotes: saved, each is escaped.
+  const std::string quotes(rex::cvar::kMaxConfigFileBytes - 64, '"');
+  std::ofstream(file) << "test_int = 5\ntest_string = '" << quotes << "'\n";
+  qvr1::testing::LogCapture log;
+  ASSERT_TRUE(rex::cvar::LoadConfig(file));
+  EXPECT_EQ(FLAGS_test_int_storage_(), 5);
+  EXPECT_EQ(FLAGS_test_string_storage_(), "keep");
+  EXPECT_TRUE(
+      log.Contains(fmt::format("flag 'test_string': a value of {} bytes as saved is longer than the 16384 a "
+                               "setting keeps; refused",
+                               2 * quotes.size() + 2)));
+  EXPECT_TRUE(log.ContainsPrefix(file.string() + ":2: the value '" + std::string(80, '"') + "... (" +
+                                 std::to_string(quotes.size()) + " bytes)' of flag 'test_string' was refused"));
+  ASSERT_TRUE(rex::cvar::SaveConfig(file));
+  FLAGS_test_int_storage_() = 0;
+  ASSERT_TRUE(rex::cvar::LoadConfig(file));
+  EXPECT_EQ(FLAGS_test_int_storage_(), 5);
+
+  // The longest value kept is saved and read back whole.
+  const std::string longest(rex::cvar::kMaxSavedValueBytes - 2, 'v');
+  ASSERT_TRUE(rex::cvar::SetFlagByName("test_string", longest));
+  EXPECT_FALSE(rex::cvar::SetFlagByName("test_string", longest + "v"));
+  ASSERT_TRUE(rex::cvar::SaveConfig(file));
+  qvr1::testing::ResetTestFlags();
+  ASSERT_TRUE(rex::cvar::LoadConfig(file));
+  EXPECT_EQ(FLAGS_test_string_storage_(), longest);
+
+  // A value put past the registry's checks still never makes a file the reader refuses.
+  const std::string saved = ReadConfigFile(file);
+  FLAGS_test_string_storage_() = std::string(rex::cvar::kMaxConfigFileBytes, 'w');
+  std::string error;
+  EXPECT_FALSE(rex::cvar::SaveConfig(file, &error));
+  EXPECT_NE(error.find("more than the 1048576 a configuration file is read to; not saved"), std::string::npos)
+      << error.substr(0, 200);
+  EXPECT_EQ(ReadConfigFile(file), saved);
 }
 
 TEST_F(ConfigFileTest, HostileFilesAreRefusedBeforeParsingAndChangeNothing) {

@@ -9,6 +9,7 @@
 #include "rex/logging/escaped_text.h"
 #include "rex/logging/log.h"
 #include "rex/logging/log_setup.h"
+#include "tests/support/host/file_size_limit.h"
 #include "tests/support/host/scoped_temp_dir.h"
 
 namespace {
@@ -67,6 +68,44 @@ TEST_F(LoggingTest, UnwritableLogFileIsReportedAndLoggingGoesOn) {
   std::ofstream(folder_.path() / "blocker") << "a file where a folder should be";
   EXPECT_TRUE(rex::InitLogging("qvr1", folder_.path() / "blocker" / "logs").empty());
   rex::log::Core().info("still logging");
+}
+
+// Two runs started in the same second (two copies of the program) each write a file of their own.
+TEST_F(LoggingTest, EachRunWritesALogFileOfItsOwn) {
+  const auto logs = folder_.path() / "logs";
+  const auto first = rex::InitLogging("qvr1", logs);
+  rex::log::Core().info("the first run 4711");
+  const auto second = rex::InitLogging("qvr1", logs);
+  rex::log::Core().info("the second run 4711");
+  rex::ShutdownLogging();
+  ASSERT_NE(first, second);
+  EXPECT_EQ(ReadLogFile(first).find("the second run 4711"), std::string::npos);
+  EXPECT_NE(ReadLogFile(second).find("the second run 4711"), std::string::npos);
+}
+
+// A log file that meets the file-size limit (or a full disk) is said once on the
+// terminal, by name and reason, and takes no more lines; the program goes on.
+TEST_F(LoggingTest, ALogFileThatCannotBeWrittenIsSaidOnceAndLoggingGoesOn) {
+  const auto file = folder_.path() / "full.log";
+  constexpr size_t kLimit = 8192;
+  std::ofstream(file) << std::string(kLimit - 10, '.');
+  FLAGS_log_file_storage_() = file.string();
+  testing::internal::CaptureStderr();
+  {
+    const qvr1::testing::ScopedFileSizeLimit limit(kLimit);
+    ASSERT_EQ(rex::InitLogging("qvr1", folder_.path()), file);
+    for (int line = 0; line < 3; ++line) rex::log::Core().warn("a line past the limit {}", line);
+  }
+  rex::log::Core().warn("a line after the limit was raised");
+  rex::ShutdownLogging();
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  const std::string told = "qvr1: the log file " + file.string() +
+                           " cannot be written: File too large; the rest of this run's log goes to the terminal only\n";
+  const size_t at = terminal.find(told);
+  EXPECT_NE(at, std::string::npos) << terminal;
+  EXPECT_EQ(terminal.find(told, at + 1), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("a line after the limit was raised"), std::string::npos);
+  EXPECT_EQ(ReadLogFile(file).find("a line after the limit was raised"), std::string::npos);
 }
 
 TEST_F(LoggingTest, CategoriesRegisterOnceAndShareTheirLogger) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <span>
@@ -146,6 +147,21 @@ Canvas LabelPlate(int width, int height, std::string_view label, Rgba top, Rgba 
   plate.Text(label, static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f, text_height,
              Rgba{255, 255, 255, 255});
   return plate;
+}
+
+Canvas AnswerRows(int width, int row_height, std::string_view first, std::string_view second, int text_height) {
+  Canvas rows(width, 2 * row_height);
+  const float x = static_cast<float>(width) / 2.0f;
+  int top = 0;
+  for (const std::string_view answer : {first, second}) {
+    const float y = static_cast<float>(top) + static_cast<float>(row_height) / 2.0f;
+    rows.Gradient(0, top, width, row_height, Rgba{90, 124, 220, 255}, Rgba{40, 58, 140, 255})
+        .Frame(0, top, width, row_height, 1, Rgba{150, 170, 225, 255})
+        .Text(answer, x + 1.0f, y + 1.0f, text_height, Rgba{0, 0, 0, 200})
+        .Text(answer, x, y, text_height, kArtWhite);
+    top += row_height;
+  }
+  return rows;
 }
 
 }  // namespace qvr1::testing

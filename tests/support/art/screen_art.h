@@ -56,4 +56,10 @@ int TextWidth(std::string_view text, int pixel_height);
 // border, with its label centred in white.
 Canvas LabelPlate(int width, int height, std::string_view label, Rgba top, Rgba bottom);
 
+// The two answers of a yes-or-no box, one a row, each on an opaque plate with
+// its text in white: the first answer on the upper row, the second under it.
+// The boxes shade the row that is not chosen, so the chosen one stands bright,
+// and the plates cover the box's own flat ground.
+Canvas AnswerRows(int width, int row_height, std::string_view first, std::string_view second, int text_height);
+
 }  // namespace qvr1::testing

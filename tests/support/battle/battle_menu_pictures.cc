@@ -1,5 +1,6 @@
 #include "tests/support/battle/battle_menu_pictures.h"
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,12 @@ constexpr int kMenuTextHeight = 17;
 constexpr Rgba kMenuShadow{0, 0, 0, 200};
 
 // The cursor bar: a row of 24 texels per look, as wide as the labels: side
-// 0's red, side 1's blue, the pause menu's gold, the single battles' green.
+// 0's red, side 1's blue, the pause menu's gold, the single battles' green;
+// under them the confirmation's heading, its question on a dark band.
 constexpr int kMenuCursorRowHeight = 24;
 constexpr Rgba kMenuCursorColours[4] = {
     {215, 55, 45, 255}, {45, 85, 215, 255}, {230, 170, 40, 255}, {40, 170, 90, 255}};
+constexpr int kMenuCursorRows = static_cast<int>(std::size(kMenuCursorColours)) + 1;
 
 constexpr int kMenuCursorImage = 22;
 // The command page's strip (the HUD layout's texels): along its top the
@@ -58,12 +61,14 @@ constexpr std::string_view kMenuValues[] = {
     "ALL",   "RANDOM", "OFF",  "ON",  "NORMAL", "REFILL", "INFINITE",
 };
 
-// The message window's question (424 x 70) and the two answers (40 x 46): the
-// window shades the lower row for answer 0 (yes), the upper for answer 1.
+// The message window's question (424 x 70) and the two answers (40 x 46, a
+// row of 23 each): answer 0 (yes) above answer 1 (no); the window shades the
+// row of the answer not chosen.
 constexpr int kMenuQuestionWidth = 424;
 constexpr int kMenuQuestionHeight = 70;
 constexpr int kMenuAnswersWidth = 40;
-constexpr int kMenuAnswersHeight = 46;
+constexpr int kMenuAnswersRow = 23;
+constexpr int kMenuAnswersTextHeight = 11;
 constexpr size_t kMenuCommonImages = 4;
 constexpr size_t kMenuLeaveQuestionImage = 0;
 constexpr size_t kMenuResetQuestionImage = 1;
@@ -78,13 +83,17 @@ PackageTexture MenuShadowedText(int width, int height, std::string_view text, in
 }
 
 PackageTexture MenuCursorBar() {
-  Canvas bar(kMenuLabelWidth, kMenuCursorRowHeight * static_cast<int>(std::size(kMenuCursorColours)));
+  Canvas bar(kMenuLabelWidth, kMenuCursorRowHeight * kMenuCursorRows);
   for (int row = 0; row < static_cast<int>(std::size(kMenuCursorColours)); ++row) {
     const Rgba c = kMenuCursorColours[row];
     const int top = row * kMenuCursorRowHeight;
     bar.Gradient(0, top, kMenuLabelWidth, kMenuCursorRowHeight, Rgba{c.r, c.g, c.b, 230}, Rgba{c.r, c.g, c.b, 120})
         .Frame(0, top, kMenuLabelWidth, kMenuCursorRowHeight, 1, Rgba{255, 240, 200, 255});
   }
+  const int heading = (kMenuCursorRows - 1) * kMenuCursorRowHeight;
+  bar.Gradient(0, heading, kMenuLabelWidth, kMenuCursorRowHeight, Rgba{20, 24, 40, 235}, Rgba{10, 12, 24, 235})
+      .Gradient(0, heading + kMenuCursorRowHeight - 2, kMenuLabelWidth, 2, kArtGold, kArtGold)
+      .Text("ARE YOU SURE?", kMenuLabelWidth / 2.0f, heading + kMenuCursorRowHeight / 2.0f - 1.0f, 14, kArtGold);
   return PictureTexture(bar);
 }
 
@@ -101,13 +110,6 @@ PackageTexture MenuQuestion(std::string_view question, std::string_view conseque
   canvas.Text(question, kMenuQuestionWidth / 2.0f, 24.0f, 22, kArtWhite)
       .Text(consequence, kMenuQuestionWidth / 2.0f, 52.0f, 14, Rgba{200, 210, 230, 255});
   return PictureTexture(canvas);
-}
-
-PackageTexture MenuAnswers() {
-  Canvas answers(kMenuAnswersWidth, kMenuAnswersHeight);
-  answers.Text("NO", kMenuAnswersWidth / 2.0f, kMenuAnswersHeight / 4.0f, 11, kArtWhite)
-      .Text("YES", kMenuAnswersWidth / 2.0f, 3.0f * kMenuAnswersHeight / 4.0f, 11, kArtWhite);
-  return PictureTexture(answers);
 }
 
 // A band of the page strip from `top`: a panel under the row's contents with
@@ -151,7 +153,8 @@ std::vector<PackageTexture> BattleMenuCommonPictures() {
   std::vector<PackageTexture> images(kMenuCommonImages, PictureTexture(Canvas(1, 1)));
   images[kMenuLeaveQuestionImage] = MenuQuestion("LEAVE THE BATTLE?", "THE FIGHT SO FAR IS LOST");
   images[kMenuResetQuestionImage] = MenuQuestion("RESET TO THE DEFAULTS?", "EVERY SETTING OF THIS PAGE GOES BACK");
-  images[kMenuAnswersImage] = MenuAnswers();
+  images[kMenuAnswersImage] =
+      PictureTexture(AnswerRows(kMenuAnswersWidth, kMenuAnswersRow, "YES", "NO", kMenuAnswersTextHeight));
   return images;
 }
 

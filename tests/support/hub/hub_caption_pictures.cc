@@ -36,7 +36,7 @@ constexpr CaptionLine kLines[] = {
     {catalogue::kPromptPictureImage, "DRAW A NEW SKILL?"},
     {shop::kFirstCaptionLine, "WELCOME! HAVE A LOOK AROUND"},
     {shop::kRefusedLines[1], "YOU HAVE NOT GOT THE POINTS"},
-    {shop::kBoughtLine, "THANK YOU! IT IS YOURS"},
+    {shop::kBuyLine, "A FINE CHOICE! SHALL IT BE YOURS?"},
     {shop::kLeaveLines[1], "COME AGAIN SOON"},
     {shop::kRefusedLines[0], "THAT ONE IS NOT FOR YOU YET"},
     {shop::kRevealLine, "LET US SEE WHAT YOU GOT"},

@@ -30,8 +30,14 @@ constexpr const char* kHubArtEntryLabels[hub::kEntryCount] = {"CATALOGUE", "LOAD
 constexpr int32_t kHubArtCardKinds = 4;
 constexpr Rgba kHubArtKindColours[kHubArtCardKinds] = {
     {200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}};
+// The question's panel, and under its question the answers one above the other (up and down move between them).
 constexpr float kHubArtQuestionY = 224.0f;
-constexpr float kHubArtYesX = 420.0f, kHubArtNoX = 540.0f, kHubArtAnswerY = 254.0f;
+constexpr int kHubArtQuestionWidth = 360, kHubArtQuestionHeight = 150;
+constexpr int kHubArtAnswersWidth = 260, kHubArtAnswerRow = 32;
+constexpr float kHubArtAnswersY = 252.0f;  // yes's row above, no's under it
+constexpr float kHubArtAnswerRowY[2] = {kHubArtAnswersY - kHubArtAnswerRow / 2.0f,
+                                        kHubArtAnswersY + kHubArtAnswerRow / 2.0f};
+constexpr float kHubArtMarkX = kHubArtCentreX - 60.0f;  // the mark beside the chosen answer
 enum HubArtBackdropPicture : int32_t {
   kHubArtBackdrop,
   kHubArtCatalogueHeading,
@@ -60,15 +66,17 @@ std::vector<PackageTexture> HubArtBackdropPictures() {
       pictures.push_back(PictureTexture(icon));
     }
   }
-  Canvas question(360, 120);
-  question.Gradient(0, 0, 360, 120, Rgba{40, 56, 120, 240}, Rgba{14, 20, 56, 240})
-      .Frame(0, 0, 360, 120, 3, kArtGold)
-      .Text("ARE YOU SURE?", 180.0f, 34.0f, 22, Rgba{255, 255, 255, 255});
+  Canvas question(kHubArtQuestionWidth, kHubArtQuestionHeight);
+  question.Gradient(0, 0, kHubArtQuestionWidth, kHubArtQuestionHeight, Rgba{40, 56, 120, 240}, Rgba{14, 20, 56, 240})
+      .Frame(0, 0, kHubArtQuestionWidth, kHubArtQuestionHeight, 3, kArtGold)
+      .Text("ARE YOU SURE?", kHubArtQuestionWidth / 2.0f, 30.0f, 22, Rgba{255, 255, 255, 255});
   pictures.push_back(PictureTexture(question));
+  const Rgba unchosen{150, 160, 200, 255};
   for (const bool yes : {true, false}) {
-    Canvas answers(260, 32);
-    answers.Text("YES", kHubArtYesX - 350.0f, 16.0f, 20, yes ? kArtGold : Rgba{150, 160, 200, 255})
-        .Text("NO", kHubArtNoX - 350.0f, 16.0f, 20, yes ? Rgba{150, 160, 200, 255} : kArtGold);
+    Canvas answers(kHubArtAnswersWidth, 2 * kHubArtAnswerRow);
+    const float x = kHubArtAnswersWidth / 2.0f;
+    answers.Text("YES", x, kHubArtAnswerRow / 2.0f, 20, yes ? kArtGold : unchosen)
+        .Text("NO", x, 1.5f * kHubArtAnswerRow, 20, yes ? unchosen : kArtGold);
     pictures.push_back(PictureTexture(answers));
   }
   Canvas mark(20, 20);
@@ -151,12 +159,11 @@ std::vector<uint8_t> HubBackdropSheet() {
                       0.3f);
   HubArtBackdropPlace(images[shop::kEffectEndImage], pictures, kHubArtQuestion, kHubArtCentreX, kHubArtQuestionY, 0.3f,
                       0.4f);
-  const float mark_x[2] = {kHubArtYesX - 36.0f, kHubArtNoX - 30.0f};
   for (int32_t choice = 0; choice < 2; ++choice) {
     HubArtBackdropPlace(images[shop::kChoiceImageA + choice], pictures, kHubArtYesChosen + choice, kHubArtCentreX,
-                        kHubArtAnswerY, 0.25f);
-    HubArtBackdropPlace(images[shop::kChoiceImageB + 3 * choice], pictures, kHubArtAnswerMark, mark_x[choice],
-                        kHubArtAnswerY, 0.25f);
+                        kHubArtAnswersY, 0.25f);
+    HubArtBackdropPlace(images[shop::kChoiceImageB + 3 * choice], pictures, kHubArtAnswerMark, kHubArtMarkX,
+                        kHubArtAnswerRowY[choice], 0.25f);
   }
   PlaceHubPanelSprites(images, kHubArtBackdropFirstPicture + static_cast<int32_t>(pictures.size()));
   return PlannedSheetBytes(images);

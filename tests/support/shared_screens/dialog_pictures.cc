@@ -119,17 +119,17 @@ PackageTexture MessagePicture(int32_t id, int width, int height) {
   return PictureTexture(canvas);
 }
 
-// The two answers in rows of 30 from `top`: the second above, the first below.
+// The two answers in rows of 30 from `top`: the first (cursor 0) above, the second below. The prompt's
+// cursor bar shades the row of the answer not chosen.
 void Answers(Canvas& canvas, int top, std::string_view first, std::string_view second) {
   const float x = canvas.width() / 2.0f;
-  ShadowedText(canvas, second, x, top + kAnswersRow / 2.0f, kAnswerTextHeight, kSecondAnswer);
-  ShadowedText(canvas, first, x, top + 1.5f * kAnswersRow, kAnswerTextHeight, kArtWhite);
+  ShadowedText(canvas, first, x, top + kAnswersRow / 2.0f, kAnswerTextHeight, kArtWhite);
+  ShadowedText(canvas, second, x, top + 1.5f * kAnswersRow, kAnswerTextHeight, kSecondAnswer);
 }
 
+// The one-image choice fills the prompt's panel, its plates covering the panel's flat blue.
 PackageTexture ChoicePicture() {
-  Canvas canvas(kAnswersWidth, 2 * kAnswersRow);
-  Answers(canvas, 0, "YES", "NO");
-  return PictureTexture(canvas);
+  return PictureTexture(AnswerRows(kAnswersWidth, kAnswersRow, "YES", "NO", kAnswerTextHeight));
 }
 
 PackageTexture RuleLine() {

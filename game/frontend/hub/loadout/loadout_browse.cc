@@ -160,6 +160,7 @@ void ScreenBStateExitAsk(uint32_t task) {
   const int32_t answer = gDialog->outcome;
   if (answer == 0) return;
   if (answer == kDialogSecond) {
+    rex::log::Get("frontend").info("loadout: takes input");
     ScreenBTaskSwitchTo<&ScreenBStateBrowse>(task);
     return;
   }

@@ -238,8 +238,9 @@ inline constexpr int32_t kChoiceImageB = 43;  // + 3 x choice
 inline constexpr int32_t kSoundConfirm = 3;
 inline constexpr int32_t kSoundBuy = 18;
 inline constexpr int32_t kSoundCardIn = 1;
-inline constexpr int16_t kBoughtLine = 29;
-inline constexpr int32_t kBoughtVoice = 1193;
+// The shopkeeper's line and voice as a purchase starts: they stay while the question is asked.
+inline constexpr int16_t kBuyLine = 29;
+inline constexpr int32_t kBuyVoice = 1193;
 inline constexpr float kDim = 0.5f;  // the tint's colour while a purchase runs (chosen here)
 inline constexpr int32_t kSaveMessage = 30;
 inline constexpr uint32_t kSaveLine = 1507;

@@ -177,8 +177,8 @@ void ScreenEBuyStart(uint32_t task) {
   ScreenESlotShow(shop::kEffectSlot, shop::kPurchaseSet, shop::kEffectImage, -1, true);
   if (effect != 0) ScreenEQueue(effect, -1, shop::kPurchaseSet, shop::kEffectLoopImage);
   ScreenECounter(task) = ScreenESlotFrames(shop::kEffectSlot);
-  HubStreamStart(1, shop::kBoughtVoice, kStreamVolumeSetting);
-  ScreenECaptionShow(shop::kBoughtLine);
+  HubStreamStart(1, shop::kBuyVoice, kStreamVolumeSetting);
+  ScreenECaptionShow(shop::kBuyLine);
   ScreenETintLevel(shop::kDim);
   if (ScreenEGlobals->mode == shop::kSpecialRow) ScreenERowFourExtrasHide();
   ScreenESwitchTo<&ScreenEStateBuyAsk>(task);
@@ -274,6 +274,7 @@ void ScreenEStateMenuReturn(uint32_t task) {
   ScreenECaptionShow(static_cast<int16_t>(shop::kRowCaption + ScreenEGlobals->mode));
   if (ScreenEGlobals->mode == shop::kSpecialRow) ScreenERowFourExtrasShow();
   ScreenETintLevel(1.0f);
+  rex::log::Get("frontend").info("shop: takes input");
   ScreenESwitchTo<&ScreenEStateMenu>(task);
 }
 

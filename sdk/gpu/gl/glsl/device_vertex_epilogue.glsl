@@ -10,7 +10,7 @@ void main() {
   vec4 position = ProgramVertex();
   if (device_target.z != 0.0) {
     // Guest pixels of the bound target, row 0 at the top.
-    vec2 guest_size = device_target.xy / device_output.y;
+    vec2 guest_size = device_target.xy / device_output.x;
     position = vec4(2.0 * position.x / guest_size.x - 1.0, 1.0 - 2.0 * position.y / guest_size.y, position.z, 1.0);
   }
   if (device_target.w != 0.0) {

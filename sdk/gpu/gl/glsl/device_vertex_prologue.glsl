@@ -5,9 +5,8 @@
 layout(std140) uniform VertexConstants { vec4 c[40]; };
 layout(std140) uniform DeviceState {
   vec4 device_target;      // width, height (host pixels), viewport off (1), row flip for the 3.3 path (1)
-  vec4 device_alpha_test;  // enabled (1), function 0-7, reference 0-255
-  vec4 device_output;      // x: the target is a depth view (the red output is written as depth);
-                           // y: host pixels per guest pixel (the internal resolution scale)
+  vec4 device_alpha_test;  // function 0-7, reference 0-255 (read by programs compiled with the test)
+  vec4 device_output;      // x: host pixels per guest pixel (the internal resolution scale)
 };
 
 layout(location = 0) in vec4 in_position;

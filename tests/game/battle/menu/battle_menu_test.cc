@@ -402,21 +402,34 @@ TEST_F(BattleMenuConfirmTest, GameMode3AsksAgainInTheMessageWindow) {
   gHudResources->common_data = common;
 }
 
-TEST_F(BattleMenuConfirmTest, BothAnswersStandInsideTheDialog) {
+// The dialog's heading (the cursor bar's strip, which asks the question) and its two answers under it, the
+// first above the second, all inside the dialog.
+TEST_F(BattleMenuConfirmTest, TheHeadingAndBothAnswersStandInsideTheDialog) {
   // A sheet whose cursor bar and 60 x 32 answers have sizes: the dialog is laid out from them.
   qvr1::testing::GamePool pool;
   const uint32_t sheet = gHudResources->sprite_data;
   gHudResources->sprite_data = qvr1::testing::PoolSheet({{22, 100, 32}, {69, 60, 32}, {70, 60, 32}});
+  HudElement& bar = HudSlot(0, 84);
+  const HudElement bar_before = bar;
+  bar.corner0 = Vec4{-50.0f, 4.0f, 0.0f, 1.0f};
+  bar.corner1 = Vec4{50.0f, 28.0f, 0.0f, 1.0f};
   OpenDialogOnQuit();
   const std::vector<DrawnBatch> drawn = FrameDrawn();
   gHudResources->sprite_data = sheet;
+  bar = bar_before;
   // The nine slices of a frame are one batch; the dialog's frame is drawn after the menu window's.
   const auto frame =
       std::find_if(drawn.rbegin(), drawn.rend(), [](const DrawnBatch& b) { return b.vertices.size() == 54; });
   ASSERT_NE(frame, drawn.rend());
   const Extent dialog = ExtentOf(*frame);
   const std::vector<DrawnBatch> answers = BatchesOfSize(drawn, 6, 60.0f, 32.0f);
+  const std::vector<DrawnBatch> bars = BatchesOfSize(drawn, 6, 100.0f, 24.0f);
   ASSERT_EQ(answers.size(), 2u);
+  ASSERT_EQ(bars.size(), 2u) << "the list's bar and the dialog's heading";
+  const Extent heading = ExtentOf(bars[1]);
+  EXPECT_GE(heading.y0, dialog.y0) << "the heading above the dialog";
+  EXPECT_LE(heading.y1, ExtentOf(answers[0]).y0) << "the heading over the first answer";
+  EXPECT_LE(ExtentOf(answers[0]).y1, ExtentOf(answers[1]).y0) << "the first answer over the second";
   for (const DrawnBatch& answer : answers) {
     const Extent e = ExtentOf(answer);
     EXPECT_GE(e.y0, dialog.y0) << "an answer above the dialog";
@@ -425,7 +438,7 @@ TEST_F(BattleMenuConfirmTest, BothAnswersStandInsideTheDialog) {
 }
 
 // The cursor bar stands centred under the labels, which battle mode 4 sets
-// left of their values, and in the dialog under the answers; the dialog's
+// left of their values, and the dialog's heading over its answers; the dialog's
 // dark copy of the menu window leaves the list showing under it.
 TEST_F(BattleMenuConfirmTest, CursorBarStandsUnderTheLabelsAndTheAnswersOverTheDimmedList) {
   // Labels wider than the 100-unit bar: the label column is theirs.
@@ -463,8 +476,8 @@ TEST_F(BattleMenuConfirmTest, CursorBarStandsUnderTheLabelsAndTheAnswersOverTheD
     const std::vector<DrawnBatch> answers = BatchesOfSize(drawn, 6, 60.0f, 32.0f);
     bars = BatchesOfSize(drawn, 6, 100.0f, 24.0f);
     ASSERT_EQ(answers.size(), 2u);
-    ASSERT_EQ(bars.size(), 2u) << "the list's bar and the dialog's";
-    EXPECT_EQ(middle(bars[1]), middle(answers[0])) << "the dialog's bar beside its answer";
+    ASSERT_EQ(bars.size(), 2u) << "the list's bar and the dialog's heading";
+    EXPECT_EQ(middle(bars[1]), middle(answers[0])) << "the dialog's heading centred over its answers";
     // The window's dark copy over the list is drawn at the fade, the dialog's frame at the fade times its factor.
     EXPECT_LE(float{BattleMenu().confirm_fade}, 0.5f) << "the list shows through the window's dark copy";
     EXPECT_EQ(BattleMenu().confirm_fade * battle_menu::kConfirmAlpha, 1.0f) << "the dialog ends opaque";

@@ -424,7 +424,7 @@ TEST_F(ShopMenuTest, APurchaseStartsWithEnoughPointsAndIsRefusedOtherwise) {
     MenuFrame(PadBtnBottom);
     if (c.starts) {
       EXPECT_EQ(Sounds(), (std::vector<int32_t>{shop::kSoundConfirm, shop::kSoundBuy}));
-      EXPECT_EQ(Caption().line, shop::kBoughtLine);
+      EXPECT_EQ(Caption().line, shop::kBuyLine);
       EXPECT_EQ(Update(main_), State<&ScreenEStateBuyAsk>());
       EXPECT_FLOAT_EQ(ScreenEGlobals->tint.x, shop::kDim);
     } else {

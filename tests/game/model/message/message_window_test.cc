@@ -130,15 +130,15 @@ TEST_F(MessageWindowTest, OpensFrameByFrameShowsItsImageAndClosesOnTheConfirmBut
   EXPECT_EQ(Record().openness, 1.0f);
   EXPECT_EQ(Record().state, kMessageOpen);
   ASSERT_EQ(opened.size(), kImageDraws) << "the frame that opens it fully draws the image";
-  // The dimming covers the screen; the box is centred 40 units above the screen's centre.
+  // The dimming covers the screen; the box is centred 23 units above the screen's centre.
   EXPECT_EQ(ExtentOf(opened[0].vertices), (Extent{0.0f, 0.0f, kFrameWidth, kFrameHeight}));
-  EXPECT_EQ(ExtentOf(opened[1].vertices), (Extent{80.0f, 144.0f, 560.0f, 256.0f}));
+  EXPECT_EQ(ExtentOf(opened[1].vertices), (Extent{80.0f, 161.0f, 560.0f, 273.0f}));
   // Three copies of the 424 x 70 image: in place, one unit higher, one unit lower.
   const std::vector<DrawnVertex>& image = opened[3].vertices;
   ASSERT_EQ(image.size(), 18u);
-  EXPECT_EQ(ExtentOf({image.begin(), image.begin() + 6}), (Extent{107.5f, 164.5f, 532.0f, 235.0f}));
-  EXPECT_EQ(ExtentOf({image.begin() + 6, image.begin() + 12}), (Extent{107.5f, 163.5f, 532.0f, 234.0f}));
-  EXPECT_EQ(ExtentOf({image.begin() + 12, image.end()}), (Extent{107.5f, 165.5f, 532.0f, 236.0f}));
+  EXPECT_EQ(ExtentOf({image.begin(), image.begin() + 6}), (Extent{107.5f, 181.5f, 532.0f, 252.0f}));
+  EXPECT_EQ(ExtentOf({image.begin() + 6, image.begin() + 12}), (Extent{107.5f, 180.5f, 532.0f, 251.0f}));
+  EXPECT_EQ(ExtentOf({image.begin() + 12, image.end()}), (Extent{107.5f, 182.5f, 532.0f, 253.0f}));
 
   EXPECT_EQ(Frame(kConfirm, 1).size(), kImageDraws) << "player 1 is not in the mask";
   EXPECT_EQ(Record().state, kMessageOpen);
@@ -189,10 +189,12 @@ TEST_F(MessageWindowTest, ThePromptTogglesOnOneDirectionAloneAndTellsItsRoutine)
     EXPECT_EQ(Record().choice, c.choice) << c.repeat << " " << c.stick_repeat;
     EXPECT_EQ(NotifyCalls().size(), c.notified);
     ASSERT_EQ(drawn.size(), kPromptDraws);
-    // The shade covers the chosen row: below the box's middle line (y 296) for 0, above it for 1.
+    // The box hangs from the window's bottom edge (y 273), a 23-unit row for each item. The shade covers
+    // the row of the item not chosen, so the chosen one stands bright: for 0, the upper item, the row below
+    // the box's middle line (y 296); for 1 the row above it.
     const Extent shade = ExtentOf(drawn[6].vertices);
-    EXPECT_EQ(shade.top, c.choice == 0 ? 296.0f : 250.0f);
-    EXPECT_EQ(ExtentOf(drawn[4].vertices), (Extent{260.0f, 250.0f, 380.0f, 342.0f}));
+    EXPECT_EQ(shade, (Extent{300.0f, c.choice == 0 ? 296.0f : 273.0f, 340.0f, c.choice == 0 ? 319.0f : 296.0f}));
+    EXPECT_EQ(ExtentOf(drawn[4].vertices), (Extent{300.0f, 273.0f, 340.0f, 319.0f}));
   }
   EXPECT_EQ(NotifyCalls().front(), record_);
 }

@@ -251,6 +251,25 @@ TEST_P(GlDeviceStatesTest, AlphaTestAndDepthTestDropPixels) {
   }
 }
 
+// A draw with colour writes off still writes depth, and one whose depth test never passes writes nothing (the
+// back end leaves out only the draws that can change no pixel).
+TEST_P(GlDeviceStatesTest, ADrawWithoutColourWritesStillWritesDepth) {
+  const Box left{0, 0, 16, 32}, all{0, 0, 32, 32};
+  gpu::GpuSetDepthStencil(device_, depth_);
+  gpu::GpuSetZEnable(device_, 1);
+  gpu::GpuSetZWriteEnable(device_, 1);
+  gpu::GpuSetZFunc(device_, 3);  // less-equal
+  Clear();
+  gpu::GpuSetColorWriteEnable(device_, 0);
+  DrawBox(left, kPureRed, 0.25f);
+  gpu::GpuSetColorWriteEnable(device_, 0xF);
+  DrawBox(all, kPureGreen, 0.75f);
+  ExpectPicture([&](int x, int y) { return !left.Holds(x, y); }, kPureGreen, "depth written without colour");
+  gpu::GpuSetZFunc(device_, 0);  // never
+  DrawBox(all, kPureRed, 0.0f);
+  ExpectPicture([&](int x, int y) { return !left.Holds(x, y); }, kPureGreen, "depth test never passes");
+}
+
 // Big-endian bytes of 32-bit texels, one row.
 std::vector<uint8_t> WordRow(std::initializer_list<uint32_t> words) {
   std::vector<uint8_t> bytes;

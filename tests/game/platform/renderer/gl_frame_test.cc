@@ -24,6 +24,7 @@
 #include "tests/game/platform/device_fixture.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
 #include "tests/support/gl/gl_context.h"
+#include "tests/support/host/file_size_limit.h"
 #include "tests/support/host/log_capture.h"
 
 namespace {
@@ -221,10 +222,12 @@ TEST_P(GlFrameTest, TheLogSaysWhichBackEndDrawsAndWhyTheOneAskedForIsNot) {
 }
 
 // With GPU diagnostics on, each presented frame adds its line to the
-// diagnostic log; with them off, none is added. The log is one file beside the
-// executable, so one path writes it (the figures do not depend on the path).
+// diagnostic log; with them off, none is added. A log that meets the file-size
+// limit (or a full disk) is logged once with its reason and takes no more
+// lines, and the frames go on. The log is one file beside the executable, so
+// one test of one path writes it (the figures do not depend on the path).
 using GlDiagnosticLogTest = GlFrameTest;
-TEST_P(GlDiagnosticLogTest, EachFramePresentedWithDiagnosticsOnWritesItsLine) {
+TEST_P(GlDiagnosticLogTest, EachFramePresentedWithDiagnosticsOnWritesItsLineUntilAWriteFails) {
   ASSERT_EQ(InitDevice("640x480", 0), 1u);
   const std::filesystem::path path = gpu::GpuDiagnosticLogPath();
   FLAGS_qvr1_diag_logging_storage_() = true;
@@ -250,6 +253,26 @@ TEST_P(GlDiagnosticLogTest, EachFramePresentedWithDiagnosticsOnWritesItsLine) {
     ASSERT_TRUE(std::regex_match(line, figures, shape)) << line;
     EXPECT_GT(std::stoi(figures[2]), 0) << "the present pass binds its program and target: " << line;
   }
+
+  FLAGS_qvr1_diag_logging_storage_() = true;
+  qvr1::testing::LogCapture log;
+  {
+    const qvr1::testing::ScopedFileSizeLimit limit(100);  // about one frame's line
+    for (int frame = 0; frame < 4; ++frame) {
+      BeginFrame(kRed);
+      RenderEndFrame(renderer_made_);
+    }
+  }
+  BeginFrame(kRed);
+  RenderEndFrame(renderer_made_);
+  FLAGS_qvr1_diag_logging_storage_() = false;
+  const uintmax_t size = std::filesystem::file_size(path);
+  std::filesystem::remove(path);
+  std::vector<std::string> errors = log.errors();
+  std::erase_if(errors, [](const std::string& error) { return !error.starts_with("the GPU diagnostic log"); });
+  EXPECT_EQ(errors, std::vector<std::string>{"the GPU diagnostic log " + path.string() +
+                                             " cannot be written: File too large; it takes no more lines"});
+  EXPECT_EQ(size, 100u) << "no line after the failed one";
 }
 
 TEST_P(GlFrameTest, BindingATargetAgainRestoresItsPictureFromItsTexture) {

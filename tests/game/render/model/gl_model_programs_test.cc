@@ -1,5 +1,6 @@
 // Every program pair the model tables can select, and the region pass's
-// depth-only pairs, compiles and links on both GL paths.
+// depth-only pairs, compiles and links on both GL paths, with the alpha test
+// and without.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -70,7 +71,10 @@ TEST_P(GlModelProgramsTest, EveryPairTheModelTablesSelectLinks) {
   for (const auto& [vertex, pixel] : pairs) {
     const std::optional<uint32_t> pixel_number =
         pixel < 0 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(pixel));
-    EXPECT_NE(programs.Get(static_cast<uint32_t>(vertex), pixel_number), 0u) << vertex << " with " << pixel;
+    for (const bool alpha_test : {false, true}) {
+      EXPECT_NE(programs.Get(static_cast<uint32_t>(vertex), pixel_number, {.alpha_test = alpha_test}), 0u)
+          << vertex << " with " << pixel << (alpha_test ? " alpha test" : "");
+    }
   }
 }
 

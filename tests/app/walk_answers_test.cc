@@ -1,0 +1,281 @@
+// The yes-or-no boxes a player meets on the test game data, each answered
+// with A on the answer its picture shows as chosen, and what follows checked:
+// the pause menu's confirmation (its heading asks the question; the chosen
+// answer is gold) and the message window that asks once more in game mode 1
+// (the chosen answer bright, the other shaded); the loadout editor's question
+// whether to leave it and the save dialog's question whether to overwrite the
+// saved data (the chosen row bright under the dialog's cursor bar, which
+// shades the other); and the shop's question whether to buy, whose answers
+// stand one above the other as up and down move between them (the chosen one
+// gold). Each box is read from the window's picture: which of its two rows is
+// chosen, and which answer that row holds, told apart by the width of its
+// text (YES is wider than NO).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "rex/ui/frame_image.h"
+#include "tests/app/key_walk.h"
+#include "tests/app/walk_routes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using qvr1::testing::PictureWatch;
+using qvr1::testing::WalkStep;
+
+enum class Answer { kYes, kNo };
+const char* Named(Answer answer) { return answer == Answer::kYes ? "YES" : "NO"; }
+
+// How a box shows its chosen row: brighter than the other, which it shades, or in gold.
+enum class Chosen { kBrighter, kGold };
+
+// A box's two rows on the 2D screen's 448-unit height, centred on the screen's middle: the upper row from `top`,
+// the lower one under it, each `row` high, read `half_width` to either side of the middle and kRowInset inside
+// the row's top and bottom (so that a plate's edge stays out).
+struct AnswerRows {
+  const char* what;
+  float top, row, half_width;
+  Chosen chosen;
+  bool heading;  // a heading above the rows asks the question in gold
+};
+// The pause menu's confirmation (its answers' labels, 256 to 320), the message window's choice box (257 to
+// 303), the dialog's one-image choice (330 to 390) and the shop's question (its answers, 220 to 284).
+constexpr AnswerRows kConfirmation{"the confirmation", 256.0f, 32.0f, 90.0f, Chosen::kGold, true};
+constexpr AnswerRows kMessageWindow{"the message window", 257.0f, 23.0f, 17.0f, Chosen::kBrighter, false};
+constexpr AnswerRows kDialog{"the dialog", 330.0f, 30.0f, 96.0f, Chosen::kBrighter, false};
+constexpr AnswerRows kShop{"the shop's question", 220.0f, 32.0f, 40.0f, Chosen::kGold, false};
+constexpr float kRowInset = 2.5f;
+// The confirmation's heading (228 to 252).
+constexpr float kHeadingTop = 228.0f, kHeadingBottom = 252.0f, kHeadingHalfWidth = 94.0f;
+constexpr int kHeadingGold = 60;
+
+constexpr float kLayoutHeight = 448.0f;
+
+// A rectangle of the window's pixels, its right and bottom edges past it.
+struct WindowRect {
+  int left, top, right, bottom;
+};
+WindowRect InWindow(const rex::ui::FrameImage& picture, float half_width, float top, float bottom) {
+  const float scale = static_cast<float>(picture.height) / kLayoutHeight;
+  const float middle = static_cast<float>(picture.width) / 2.0f;
+  const auto x = [&](float at) { return std::clamp(static_cast<int>(middle + at * scale), 0, picture.width); };
+  const auto y = [&](float at) { return std::clamp(static_cast<int>(at * scale), 0, picture.height); };
+  return {x(-half_width), y(top), x(half_width), y(bottom)};
+}
+
+int Luminance(const uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
+bool Gold(const uint8_t* p) { return p[0] >= 180 && p[1] >= 140 && p[2] <= 130 && p[0] - p[2] >= 100; }
+
+struct RowReading {
+  double brightness = 0.0;  // the mean luminance
+  int gold = 0;             // the gold pixels
+  int text_width = 0;       // from the first to the last column whose brightest pixel stands out; 0: no text
+};
+
+// Text stands out of a row when its brightest pixels lie this far over the row's ground.
+constexpr int kTextContrast = 24;
+
+RowReading ReadRow(const rex::ui::FrameImage& picture, const WindowRect& rect) {
+  RowReading reading;
+  std::vector<int> column_peaks;
+  int64_t sum = 0;
+  for (int x = rect.left; x < rect.right; ++x) {
+    int peak = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+      const uint8_t* p = picture.Pixel(x, y);
+      const int luminance = Luminance(p);
+      sum += luminance;
+      peak = std::max(peak, luminance);
+      reading.gold += Gold(p) ? 1 : 0;
+    }
+    column_peaks.push_back(peak);
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  if (pixels <= 0) return reading;
+  reading.brightness = static_cast<double>(sum) / pixels;
+  // The ground is the median column (the text takes less than half of them); the text's columns reach halfway
+  // from it to the brightest one.
+  std::vector<int> sorted = column_peaks;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const int ground = sorted[sorted.size() / 2];
+  const int brightest = *std::max_element(column_peaks.begin(), column_peaks.end());
+  if (brightest - ground < kTextContrast) return reading;
+  const int threshold = ground + (brightest - ground) / 2;
+  const auto first = std::find_if(column_peaks.begin(), column_peaks.end(), [&](int p) { return p >= threshold; });
+  const auto last = std::find_if(column_peaks.rbegin(), column_peaks.rend(), [&](int p) { return p >= threshold; });
+  reading.text_width = static_cast<int>(column_peaks.rend() - last) - static_cast<int>(first - column_peaks.begin());
+  return reading;
+}
+
+// The chosen row stands out of the other by this much: in brightness, or by many times its gold pixels.
+constexpr double kBrighterBy = 12.0;
+constexpr int kGoldFactor = 3, kGoldLeast = 20;
+// YES's text is wider than NO's by this factor at least.
+constexpr double kYesWiderBy = 1.15;
+
+// The answer on the box's chosen row; empty while the picture does not show both answers with one of them chosen.
+std::optional<Answer> ChosenAnswer(const rex::ui::FrameImage& picture, const AnswerRows& box) {
+  const auto row = [&](float top) {
+    return ReadRow(picture, InWindow(picture, box.half_width, top + kRowInset, top + box.row - kRowInset));
+  };
+  const RowReading upper = row(box.top);
+  const RowReading lower = row(box.top + box.row);
+  if (upper.text_width == 0 || lower.text_width == 0) return std::nullopt;
+  std::optional<bool> upper_chosen;
+  if (box.chosen == Chosen::kBrighter) {
+    if (upper.brightness >= lower.brightness + kBrighterBy) upper_chosen = true;
+    if (lower.brightness >= upper.brightness + kBrighterBy) upper_chosen = false;
+  } else {
+    if (upper.gold >= kGoldLeast && upper.gold >= kGoldFactor * lower.gold) upper_chosen = true;
+    if (lower.gold >= kGoldLeast && lower.gold >= kGoldFactor * upper.gold) upper_chosen = false;
+  }
+  std::optional<bool> upper_yes;
+  if (upper.text_width >= kYesWiderBy * lower.text_width) upper_yes = true;
+  if (lower.text_width >= kYesWiderBy * upper.text_width) upper_yes = false;
+  if (!upper_chosen || !upper_yes) return std::nullopt;
+  return *upper_chosen == *upper_yes ? Answer::kYes : Answer::kNo;
+}
+
+// The box shows `answer` as the chosen one (and the confirmation its question above the answers).
+PictureWatch ShowsChosen(const AnswerRows& box, Answer answer, std::string gone) {
+  return {std::string(box.what) + " with " + Named(answer) + " chosen",
+          [box, answer](const rex::ui::FrameImage& picture) {
+            if (box.heading) {
+              const RowReading heading = ReadRow(
+                  picture, InWindow(picture, kHeadingHalfWidth, kHeadingTop + kRowInset, kHeadingBottom - kRowInset));
+              if (heading.text_width == 0 || heading.gold < kHeadingGold) return false;
+            }
+            return ChosenAnswer(picture, box) == answer;
+          },
+          std::move(gone)};
+}
+
+// A walk's steps and the pictures looked at between them, in order.
+using WalkItem = std::variant<WalkStep, PictureWatch>;
+
+bool WalkLooking(qvr1::testing::KeyWalk& walk, const std::vector<WalkItem>& items) {
+  for (const WalkItem& item : items) {
+    const bool went_on = std::visit(
+        [&](const auto& it) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(it)>, WalkStep>) {
+            return walk.Walk({&it, 1});
+          } else {
+            return walk.Watch(it);
+          }
+        },
+        item);
+    if (!went_on) return false;
+  }
+  return true;
+}
+
+void Append(std::vector<WalkItem>& items, const std::vector<WalkStep>& steps) {
+  items.insert(items.end(), steps.begin(), steps.end());
+}
+
+constexpr const char* kBattleLeft = "battle: round phase exit";
+
+// In game mode 1's fight: the pause menu's last item asks to confirm with NO chosen, whose A goes back to the
+// list; YES asks once more in the message window, which opens on YES, and whose NO goes back to the
+// confirmation, still on YES; its A asks once more, and YES there leaves the battle for the top menu.
+std::vector<WalkItem> PauseMenuAnswers() {
+  return {
+      WalkStep{"START pauses the fight", {"start"}, "battle menu: open with 4 items", 60s},
+      WalkStep{"the pause menu's last item asks to confirm",
+               {"down", "down", "down", "a"},
+               "battle menu: asking to confirm",
+               60s},
+      ShowsChosen(kConfirmation, Answer::kNo, kBattleLeft),
+      WalkStep{"A on the chosen NO goes back to the list", {"a"}, "battle menu: back to the list", 60s},
+      WalkStep{"A on the last item asks to confirm again", {"a"}, "battle menu: asking to confirm", 60s},
+      WalkStep{"up moves to YES", {"up"}, "", 60s},
+      ShowsChosen(kConfirmation, Answer::kYes, kBattleLeft),
+      WalkStep{"A on the chosen YES asks once more", {"a"}, "battle menu: the message asks again", 60s},
+      ShowsChosen(kMessageWindow, Answer::kYes, kBattleLeft),
+      WalkStep{"down moves to NO", {"down"}, "", 60s},
+      ShowsChosen(kMessageWindow, Answer::kNo, kBattleLeft),
+      WalkStep{"A on the chosen NO goes back to the confirmation", {"a"}, "battle menu: asking to confirm", 60s},
+      ShowsChosen(kConfirmation, Answer::kYes, kBattleLeft),
+      WalkStep{"A on the chosen YES asks once more again", {"a"}, "battle menu: the message asks again", 60s},
+      ShowsChosen(kMessageWindow, Answer::kYes, kBattleLeft),
+      WalkStep{"A on the chosen YES leaves the battle", {"a"}, kBattleLeft, 60s},
+      WalkStep{"the battle returns to the top menu", {}, "scene flow: FlowScreenKWait", 120s},
+      WalkStep{"the top menu takes the keys again", {}, "screen K: ScreenKMenuState", 120s},
+  };
+}
+
+// In the hub: the loadout editor's question whether to leave it opens on NO, whose A stays; YES leaves. The
+// shop's question whether to buy the flagged prize (game mode 1's points pay for it) opens on NO, whose A
+// declines; up moves to YES, whose A buys it.
+std::vector<WalkItem> HubAnswers() {
+  constexpr const char* kDialogDone = "dialog: DialogFinish";
+  constexpr const char* kBought = "shop: bought skill 258 for 3000 points; 2000 points left";
+  return {
+      WalkStep{"right moves to the loadout editor", {"right"}, "hub: takes input on loadout", 60s},
+      WalkStep{"A opens the loadout editor", {"a"}, "loadout: takes input", 120s},
+      WalkStep{"Y asks whether to leave it", {"y"}, "dialog: DialogStateYesNo", 60s},
+      ShowsChosen(kDialog, Answer::kNo, kDialogDone),
+      WalkStep{"A on the chosen NO stays in the editor", {"a"}, "loadout: takes input", 120s},
+      WalkStep{"Y asks again", {"y"}, "dialog: DialogStateYesNo", 60s},
+      WalkStep{"down moves to YES", {"down"}, "", 60s},
+      ShowsChosen(kDialog, Answer::kYes, kDialogDone),
+      WalkStep{"A on the chosen YES leaves the editor", {"a"}, "hub: takes input on loadout", 120s},
+      WalkStep{"right moves to the shop", {"right"}, "hub: takes input on shop", 60s},
+      WalkStep{"A opens the shop", {"a"}, "shop: the greeting plays", 120s},
+      WalkStep{"A cuts the greeting short", {"a"}, "shop: takes input", 120s},
+      WalkStep{"up moves to the last row, the flagged prize's", {"up"}, "shop: the cursor is on row 4", 60s},
+      WalkStep{"A on it asks whether to buy it", {"a"}, "shop: asks whether to buy skill 258", 60s},
+      ShowsChosen(kShop, Answer::kNo, kBought),
+      WalkStep{"A on the chosen NO declines", {"a"}, "shop: takes input", 120s},
+      WalkStep{"A asks again", {"a"}, "shop: asks whether to buy skill 258", 60s},
+      WalkStep{"up moves to YES", {"up"}, "", 60s},
+      ShowsChosen(kShop, Answer::kYes, kBought),
+      WalkStep{"A on the chosen YES buys it", {"a"}, kBought, 120s},
+  };
+}
+
+TEST(WalkAnswersTest, ThePauseMenusAndTheHubsBoxesTakeTheAnswerTheyShowChosen) {
+  std::vector<WalkItem> items;
+  Append(items, qvr1::testing::WalkToTheTopMenu());
+  Append(items, qvr1::testing::WalkMode1IntoTheFight());
+  const std::vector<WalkItem> pause = PauseMenuAnswers();
+  items.insert(items.end(), pause.begin(), pause.end());
+  Append(items, qvr1::testing::WalkIntoTheHub());
+  const std::vector<WalkItem> hub = HubAnswers();
+  items.insert(items.end(), hub.begin(), hub.end());
+  qvr1::testing::KeyWalk walk;
+  WalkLooking(walk, items);
+}
+
+// At the next start, a new record over the saved data: the dialog asks whether to overwrite it on NO; down moves
+// to YES, whose A writes the new record.
+TEST(WalkAnswersTest, TheQuestionWhetherToOverwriteTheSavedDataShowsItsCursorsAnswer) {
+  qvr1::testing::KeyWalk walk;
+  if (!walk.Walk(qvr1::testing::WalkToTheTopMenu())) return;
+  walk.Restart();
+  constexpr const char* kWrites = "dialog: DialogStateWriteNew";
+  WalkLooking(walk,
+              {
+                  WalkStep{"the start screen waits for START again", {}, "start screen: SceneAPressStartState", 300s},
+                  WalkStep{"START opens the title menu again", {"start"}, "start screen: SceneAMenuState", 120s},
+                  WalkStep{"up moves the cursor to the first item", {"up"}, "start screen: SceneAMenuState", 60s},
+                  WalkStep{"A on it finds the saved data and asks whether to overwrite it",
+                           {"a"},
+                           "dialog: DialogStateAskOverwriteNew",
+                           180s},
+                  ShowsChosen(kDialog, Answer::kNo, kWrites),
+                  WalkStep{"down moves to YES", {"down"}, "", 60s},
+                  ShowsChosen(kDialog, Answer::kYes, kWrites),
+                  WalkStep{"A on the chosen YES writes the new record", {"a"}, kWrites, 120s},
+              });
+}
+
+}  // namespace
