@@ -203,6 +203,7 @@ BENCHMARK(BM_AttachPartsFrame)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   AttachPartsStage stage;
   stage.Start();
   for (int32_t i = 0; i < kDigestFrames; ++i) stage.Frame();
@@ -211,7 +212,6 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(digest));
   if (digest != kChainDigest) AttachBenchDie("the chains' results differ from the reference digest");
   g_attach_parts_stage = &stage;
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double share = qvr1::bench::FrameShare(reporter, "BM_AttachPartsFrame");
   if (share >= 0.0) {

@@ -328,10 +328,10 @@ int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   IdleOutput idle;
   SetAudioOutputOverride(&idle);
   if (!PeerMatchesEngine()) return 1;
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintSummary(reporter);
   SetAudioOutputOverride(nullptr);

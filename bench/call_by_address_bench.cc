@@ -60,6 +60,8 @@ BENCHMARK(CallByGuestAddress);
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
+  benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   for (uint32_t i = 0; i < 4; ++i) {
     rex::Store(kVectorA + i * 4, 1.0f + i);
     rex::Store(kVectorB + i * 4, 0.5f * i);
@@ -71,8 +73,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "call bench: the dot product is %g directly and %g by address, not 10\n", direct, by_address);
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (reporter.Has("CallByGuestAddress") && reporter.Has("DirectCall")) {
     std::printf("call by guest address / direct call: %.2fx (goal: within 2x)\n",

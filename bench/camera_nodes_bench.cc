@@ -160,11 +160,11 @@ BENCHMARK(BM_CameraNodesFrame)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   CameraNodesStage stage;
   stage.Start();
   stage.Check();
   g_camera_nodes_stage = &stage;
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double share = qvr1::bench::FrameShare(reporter, "BM_CameraNodesFrame");
   if (share >= 0.0) {

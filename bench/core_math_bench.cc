@@ -282,9 +282,9 @@ bool ResultsExact() {
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
-  if (!ResultsExact()) return 1;
   benchmark::Initialize(&argc, argv);
   qvr1::bench::TimesReporter reporter;
+  if (!ResultsExact()) return 1;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintRatios(reporter);
   benchmark::Shutdown();

@@ -9,12 +9,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <type_traits>
 #include <vector>
 
+#include "bench/digest_check.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
 #include "sdk/gpu/gpu_texture.h"
@@ -107,19 +106,6 @@ void AddDrawnParts(Digest& digest, const std::vector<Part>& parts) {
     digest.Add(part.light_mode);
     digest.Add(part.first_light_colour);
   }
-}
-
-// Prints the digest of `what`; exits with 1 when it is not `expected`.
-inline void CheckDigest(const char* bench, const char* what, uint64_t found, uint64_t expected) {
-  const auto hex = [](uint64_t value) { return static_cast<unsigned long long>(value); };
-  std::printf("%s: the digest of %s is %016llx\n", bench, what, hex(found));
-  if (found == expected) return;
-  std::fflush(stdout);
-  std::fprintf(stderr,
-               "%s: the digest of %s should be %016llx: the work's result changed; check the new result, then record "
-               "its digest in the bench\n",
-               bench, what, hex(expected));
-  std::exit(1);
 }
 
 }  // namespace qvr1::bench

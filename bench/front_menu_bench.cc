@@ -8,8 +8,11 @@
 // targets. The menu's and the module's files are the test game data's, handed
 // to it as the loader leaves them (the menu fixture serves them), their
 // packages made textures. The time of a frame is printed as its share of a
-// 60 Hz frame (goal: under 3 %); the counters give the batches drawn, the live
-// tasks and the panels wiping in the last frame. Before the timing the first
+// 60 Hz frame (goal: under 3 %), and beside it the game's own share: the
+// frame without the stand-in device's clears and resolves
+// (bench/timed_null_device.h), which a GPU does; the counters give the batches
+// drawn, the live tasks and the panels wiping in a frame after the timing
+// (the timed frames' device records are dropped undecoded). Before the timing the first
 // frames are checked: the effect module is ready, a panel wipes in every
 // frame and each in some, and the frames' commands have the digest they were
 // verified with.
@@ -22,14 +25,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "bench/frame_digest.h"
 #include "bench/model_frame.h"
+#include "bench/timed_null_device.h"
 #include "bench/times_reporter.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/frontend/menu/front_fx.h"
 #include "rex/guest_runtime.h"
+#include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/menu/front_menu_fixture.h"
 #include "tests/support/game_data/game_data_fixture.h"
@@ -51,6 +57,9 @@ class FrontMenuFrameStage : public qvr1::testing::FrontMenuTest {
  public:
   void Start() {
     SetUp();
+    auto device = std::make_unique<qvr1::bench::TimedNullDevice>();
+    timed_device_ = device.get();
+    sdk::gpu::GpuInstallBackend(std::move(device));
     ServeTestGameData(entries_);
     const uint32_t arena = MemAlloc(kFrontMenuArenaBytes);
     arena_ = {arena, kFrontMenuArenaBytes, arena};
@@ -60,6 +69,7 @@ class FrontMenuFrameStage : public qvr1::testing::FrontMenuTest {
   }
   void Stop() {
     FrontMenuRelease();
+    sdk::gpu::GpuInstallBackend(nullptr);
     TearDown();
   }
   void TestBody() override {}
@@ -81,11 +91,17 @@ class FrontMenuFrameStage : public qvr1::testing::FrontMenuTest {
     qvr1::bench::CheckDigest("front menu bench", "the checked frames' commands", digest.value(),
                              kFrontMenuFramesDigest);
   }
-  // A frame, its batches counted.
-  void Timed() {
+  // A timed frame: its device record dropped undecoded.
+  void TimedFrame() {
+    Frame();
+    DropFrameCommands();
+  }
+  // A frame's batches counted.
+  void Count() {
     Frame();
     drawn_ = TakeDrawnBatches().size();
   }
+  const qvr1::bench::TimedNullDevice& timed_device() const { return *timed_device_; }
   // Side A pushes Right on player 0's pad, side B Left on player 1's, every frame; the panels wiping counted.
   void Frame() {
     render().frame_arena[render().frame_index & 1] = arena_;
@@ -106,6 +122,7 @@ class FrontMenuFrameStage : public qvr1::testing::FrontMenuTest {
 
   const std::vector<std::vector<uint8_t>> entries_ = qvr1::testing::TestArchiveEntries("us");
   RenderFrameArena arena_{};
+  qvr1::bench::TimedNullDevice* timed_device_ = nullptr;
   size_t drawn_ = 0;
   int wiping_ = 0;
 };
@@ -113,12 +130,19 @@ class FrontMenuFrameStage : public qvr1::testing::FrontMenuTest {
 FrontMenuFrameStage* g_front_menu_stage = nullptr;
 
 void BM_FrontMenuFrame(benchmark::State& state) {
-  for (auto _ : state) g_front_menu_stage->Timed();
+  for (auto _ : state) g_front_menu_stage->TimedFrame();
+  g_front_menu_stage->Count();
   state.counters["batches"] = static_cast<double>(g_front_menu_stage->drawn());
   state.counters["tasks"] = static_cast<double>(gTaskList->live_count);
   state.counters["wiping"] = static_cast<double>(g_front_menu_stage->wiping());
 }
 BENCHMARK(BM_FrontMenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FrontMenuFrameWithoutDeviceCopies(benchmark::State& state) {
+  qvr1::bench::TimeWithoutDeviceCopies(state, g_front_menu_stage->timed_device(),
+                                       [] { g_front_menu_stage->TimedFrame(); });
+}
+BENCHMARK(BM_FrontMenuFrameWithoutDeviceCopies)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 
@@ -135,6 +159,12 @@ int main(int argc, char** argv) {
   if (share >= 0.0) {
     std::printf("a frame of the front-end menu: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", share * 100.0,
                 kFrontMenuGoalShare * 100.0);
+  }
+  const double own = qvr1::bench::FrameShare(reporter, "BM_FrontMenuFrameWithoutDeviceCopies/manual_time");
+  if (share > 0.0 && own >= 0.0) {
+    std::printf(
+        "  the game's own, without the stand-in device's clears and resolves (a GPU's work): %.2f %% (%.0f %% of it)\n",
+        own * 100.0, own / share * 100.0);
   }
   stage.Stop();
   benchmark::Shutdown();

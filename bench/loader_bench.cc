@@ -223,6 +223,7 @@ int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   Fixture fixture;
   g_fixture = &fixture;
   const std::filesystem::path archive = fixture.folder.path() / kArchiveName;
@@ -233,7 +234,6 @@ int main(int argc, char** argv) {
   close(file);
   fixture.loader = std::make_unique<LoaderSystem>(fixture.folder.path());
   fixture.loader->OpenArchive();
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintSummary(reporter);
   fixture.loader.reset();

@@ -9,7 +9,11 @@
 // the scene set-up, both draw-list passes and the fade, drawn into the
 // recording renderer of the render tests. The packages' images are made
 // textures by the renderer's texture workers.
-// The time of a frame is printed as its share of a 60 Hz frame (goal: under 3 %).
+// The time of a frame is printed as its share of a 60 Hz frame (goal: under 3 %),
+// and beside it the game's own share: the frame without the stand-in device's
+// clears and resolves (bench/timed_null_device.h), which a GPU does. The timed
+// frames' device records are dropped undecoded; the batches counted are a
+// frame's after the timing.
 // Before the timing the first frames are checked: each draws the character's
 // parts and B's batches, and their commands have the digest they were
 // verified with.
@@ -20,18 +24,21 @@
 // frame without the model's two passes took 65 us. With the files, about four
 // fifths of the frame's processor time is the stand-in device's clear of the
 // silhouette pass's target and its resolve (copies of the whole target in
-// memory, which the GL back end leaves to the GPU).
+// memory, which the GL back end leaves to the GPU): the game's own share is
+// printed apart.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "bench/batch_frame_check.h"
 #include "bench/loaded_files.h"
 #include "bench/model_frame.h"
+#include "bench/timed_null_device.h"
 #include "bench/times_reporter.h"
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/core/math/matrix_stack.h"
@@ -52,6 +59,7 @@
 #include "game/ui/draw_list/draw_list.h"
 #include "rex/guest_runtime.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/gpu/gpu_backend.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/doubles/screen_calls_noted.h"
@@ -104,6 +112,9 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
  public:
   void Start() {
     SetUp();
+    auto device = std::make_unique<qvr1::bench::TimedNullDevice>();
+    timed_device_ = device.get();
+    sdk::gpu::GpuInstallBackend(std::move(device));
     files_set_up_.emplace(qvr1::bench::LoadedFiles::Sizes{.pool_bytes = kLoadoutPoolBytes}, pool(), renderer_);
     // A frame's scratch area and vertex arena as large as a whole frame of B needs.
     const uint32_t scratch = MemAlloc(kLoadoutScratchBytes);
@@ -130,6 +141,7 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
   void Stop() {
     ScreenBRelease();
     files_set_up_.reset();
+    sdk::gpu::GpuInstallBackend(nullptr);
     TearDown();
   }
   void TestBody() override {}
@@ -145,9 +157,18 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
     gDrawScratch->cursor = gDrawScratch->start;
     TaskRunAll();
   }
-  // The frame's batches counted.
-  void Count() { drawn_ = TakeDrawnBatches().size(); }
+  // A timed frame: its device record dropped undecoded.
+  void TimedFrame() {
+    Frame();
+    DropFrameCommands();
+  }
+  // A frame's batches counted.
+  void Count() {
+    Frame();
+    drawn_ = TakeDrawnBatches().size();
+  }
   size_t drawn() const { return drawn_; }
+  const qvr1::bench::TimedNullDevice& timed_device() const { return *timed_device_; }
   uint32_t tasks() const { return tasks_; }
 
  private:
@@ -176,6 +197,7 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
   LoadoutBenchFiles files_{entries_};
   std::optional<qvr1::bench::LoadedFiles> files_set_up_;
   RenderFrameArena arena_{};
+  qvr1::bench::TimedNullDevice* timed_device_ = nullptr;
   size_t drawn_ = 0;
   uint32_t tasks_ = 0;
 };
@@ -183,15 +205,18 @@ class LoadoutFrameStage : public qvr1::testing::BatchTest {
 LoadoutFrameStage* g_loadout_stage = nullptr;
 
 void BM_LoadoutFrame(benchmark::State& state) {
-  for (auto _ : state) {
-    g_loadout_stage->Frame();
-    g_loadout_stage->Count();
-  }
+  for (auto _ : state) g_loadout_stage->TimedFrame();
+  g_loadout_stage->Count();
   state.counters["parts_drawn"] = static_cast<double>(g_loadout_stage->drawn());
   state.counters["tasks"] = static_cast<double>(g_loadout_stage->tasks());
   state.counters["list_entries"] = static_cast<double>(gDrawList->count);
 }
 BENCHMARK(BM_LoadoutFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadoutFrameWithoutDeviceCopies(benchmark::State& state) {
+  qvr1::bench::TimeWithoutDeviceCopies(state, g_loadout_stage->timed_device(), [] { g_loadout_stage->TimedFrame(); });
+}
+BENCHMARK(BM_LoadoutFrameWithoutDeviceCopies)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 
@@ -208,6 +233,12 @@ int main(int argc, char** argv) {
   if (share >= 0.0) {
     std::printf("a frame of the loadout editor: %.2f %% of a 60 Hz frame (goal: under %.0f %%)\n", share * 100.0,
                 kLoadoutGoalShare * 100.0);
+  }
+  const double own = qvr1::bench::FrameShare(reporter, "BM_LoadoutFrameWithoutDeviceCopies/manual_time");
+  if (share > 0.0 && own >= 0.0) {
+    std::printf(
+        "  the game's own, without the stand-in device's clears and resolves (a GPU's work): %.2f %% (%.0f %% of it)\n",
+        own * 100.0, own / share * 100.0);
   }
   stage.Stop();
   benchmark::Shutdown();

@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   qvr1::testing::ScopedTempDir folder;
   Stream stream;
   stream.bytes = MakeStream(folder.path());
@@ -206,7 +207,6 @@ int main(int argc, char** argv) {
   MediaAudioDecoderLibInit();
   g_stream = &stream;
   CheckSamples();
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double ours = reporter.TimeWithOptions("MediaLibrary");
   const double theirs = reporter.TimeWithOptions("Ffmpeg");

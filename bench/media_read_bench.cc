@@ -283,6 +283,7 @@ int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   Fixture fixture;
   g_fixture = &fixture;
   WriteArchive(fixture.folder.path() / kArchiveName);
@@ -294,7 +295,6 @@ int main(int argc, char** argv) {
   }
   // Touch every page now, so that first-touch page faults are not timed.
   std::memset(rex::GuestPtr(fixture.destination), 0, kEntryBytes);
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintSummary(reporter);
   fixture.library.reset();

@@ -237,9 +237,9 @@ void PrintSummary(const qvr1::bench::TimesReporter& reporter) {
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
-  if (!HeapKeepsBlocksOnEveryTrace()) return 1;
   benchmark::Initialize(&argc, argv);
   qvr1::bench::TimesReporter reporter;
+  if (!HeapKeepsBlocksOnEveryTrace()) return 1;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintSummary(reporter);
   benchmark::Shutdown();

@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   qvr1::testing::ScopedTempDir folder;
   MovieBenchState bench;
   qvr1::bench::MakeVideoBenchClip(folder.path(), bench.clip);
@@ -227,7 +228,6 @@ int main(int argc, char** argv) {
   MediaMovieLayerSetTable(kMovieSetAudioOut, 0);
   CheckPictures();
 
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double decoder_time = reporter.TimeWithOptions("Decoder");
   const double theirs = reporter.TimeWithOptions("Ffmpeg");

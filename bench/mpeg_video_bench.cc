@@ -78,15 +78,18 @@
 // decoder from 242.4 to 233.4); at a load of 1.4-2.2, eight alternating runs
 // pinned to one core gave goal ratios of 0.96-1.05 (median 0.97; the old build
 // 0.96-1.04, median 0.97): 14 of the 16 runs at 1.0 or less, the 1 % cut below
-// the runs' spread. Each way of decoding prints a digest of the pictures
-// it decoded, which a change that keeps the output leaves as it was.
+// the runs' spread. Before the timing the clip is decoded once each way, and
+// the digest of the pictures decoded must be the one they were verified with:
+// a change that keeps the output leaves it as it was.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "bench/decode_turns.h"
+#include "bench/digest_check.h"
 #include "bench/mpeg_video_clip.h"
 #include "bench/times_reporter.h"
 #include "media/buffer/memory_buffer.h"
@@ -111,19 +114,46 @@ void VideoDecoderOn(benchmark::State& state, int32_t processors) {
   MediaVdecSetParam(decoder, kMediaVdecParamProcessors, processors);
   int pictures = 0;
   for (auto _ : state) pictures = DecodeVideoBenchClip(*g_clip, decoder);
-  // Once more outside the timing, for the digest of what was decoded.
-  uint64_t digest = qvr1::bench::kVideoBenchDigestStart;
-  DecodeVideoBenchClip(*g_clip, decoder, &digest);
-  std::printf("%s decoded the clip to digest %016llx\n", processors == 0 ? "the calling thread" : "five workers",
-              static_cast<unsigned long long>(digest));
   MediaVdecDestroy(decoder);
   MediaVdecFinish();
   if (pictures != kVideoBenchPictures) state.SkipWithError("the decoder decoded less than the clip");
   state.counters["pictures"] = pictures;
 }
 
-void Serial(benchmark::State& state) { VideoDecoderOn(state, 0); }
-void FiveWorkers(benchmark::State& state) { VideoDecoderOn(state, 0x3E); }
+constexpr int32_t kOnTheCallingThread = 0;
+constexpr int32_t kOnFiveWorkers = 0x3E;
+
+void Serial(benchmark::State& state) { VideoDecoderOn(state, kOnTheCallingThread); }
+void FiveWorkers(benchmark::State& state) { VideoDecoderOn(state, kOnFiveWorkers); }
+
+// The digest of the clip's pictures as the decoder was verified to decode
+// them, on the calling thread and on its workers alike.
+constexpr uint64_t kClipPicturesDigest = 0x8EABABFE9143EF18ull;
+
+// Decodes the clip once on the calling thread and once on five workers; ends
+// the bench with 1 when either decodes less than the clip or pictures other
+// than the verified ones.
+void CheckPictures(const VideoBenchClip& clip) {
+  const struct {
+    int32_t processors;
+    const char* what;
+  } ways[] = {{kOnTheCallingThread, "the calling thread's pictures"}, {kOnFiveWorkers, "five workers' pictures"}};
+  for (const auto& way : ways) {
+    MediaMemBufTableInit();
+    MediaVdecInit(kMediaVdecSlotsPerDecoder, clip.area);
+    const uint32_t decoder = MediaVdecCreate();
+    MediaVdecSetParam(decoder, kMediaVdecParamProcessors, way.processors);
+    uint64_t digest = qvr1::bench::kVideoBenchDigestStart;
+    const int pictures = DecodeVideoBenchClip(clip, decoder, &digest);
+    MediaVdecDestroy(decoder);
+    MediaVdecFinish();
+    if (pictures != kVideoBenchPictures) {
+      std::fprintf(stderr, "mpeg video bench: %s are %d, not the clip's %d\n", way.what, pictures, kVideoBenchPictures);
+      std::exit(1);
+    }
+    qvr1::bench::CheckDigest("mpeg video bench", way.what, digest, kClipPicturesDigest);
+  }
+}
 
 void Ffmpeg(benchmark::State& state) {
   FfmpegClipDecoder ffmpeg(*g_clip);
@@ -145,11 +175,12 @@ int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   rex::GuestThreadScope thread(1);
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   qvr1::testing::ScopedTempDir folder;
   VideoBenchClip clip;
   qvr1::bench::MakeVideoBenchClip(folder.path(), clip);
   g_clip = &clip;
-  qvr1::bench::TimesReporter reporter;
+  CheckPictures(clip);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double serial = reporter.TimeWithOptions("Serial");
   const double workers = reporter.TimeWithOptions("FiveWorkers");
@@ -163,7 +194,7 @@ int main(int argc, char** argv) {
   MediaMemBufTableInit();
   MediaVdecInit(kMediaVdecSlotsPerDecoder, clip.area);
   const uint32_t decoder = MediaVdecCreate();
-  MediaVdecSetParam(decoder, kMediaVdecParamProcessors, 0);
+  MediaVdecSetParam(decoder, kMediaVdecParamProcessors, kOnTheCallingThread);
   FfmpegClipDecoder ffmpeg(clip);
   const std::vector<std::vector<double>> turns =
       qvr1::bench::TimeInTurns({[&] { return DecodeVideoBenchClip(clip, decoder); }, [&] { return ffmpeg.Decode(); }},

@@ -5,22 +5,29 @@
 // card state. A frame is the task pass over every task of the panel and the
 // card, which queue their draw requests (the draw list and the scratch area
 // are emptied before it, as the frame's draw state does). The time of a frame
-// is printed as its share of a 60 Hz frame (goal: under 1 %).
+// is printed as its share of a 60 Hz frame (goal: under 1 %). Before the
+// timing the first frames are checked: each queues requests, and the requests
+// (their sprites, flags, render states, colours, places and corners) have the
+// digest they were verified with.
 //
 // Measured on an 8-core machine shared with other builds, pinned to one core,
 // median of five repetitions: 51 tasks posting 61 draw requests take about
 // 10 us, 0.06 % of a frame.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench/frame_digest.h"
 #include "bench/times_reporter.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/frontend/widgets/skill_card.h"
+#include "game/scene/flow_screen/positioned_draw_record.h"
+#include "game/ui/draw_list/draw_list.h"
 #include "rex/cpu/registration.h"
 #include "rex/guest_runtime.h"
 #include "tests/game/frontend/widgets/panel_fixture.h"
@@ -34,6 +41,9 @@ namespace {
 constexpr double kFrameNanoseconds = 1e9 / 60.0;
 constexpr double kGoalShare = 0.01;
 constexpr int32_t kCategory = 12;  // page 2, line 0
+// The frames checked before the timing, and the digest of their requests.
+constexpr int32_t kPanelCheckedFrames = 4;
+constexpr uint64_t kPanelRequestsDigest = 0x87DD1F8910DD75DAull;
 
 [[noreturn]] void Die(const char* why) {
   std::fprintf(stderr, "panel bench: %s\n", why);
@@ -69,6 +79,23 @@ class PanelFrameStage : public qvr1::testing::PanelTest {
   }
   void TestBody() override {}
 
+  // The first frames: each queues requests, and their requests are as they were verified.
+  void Check() {
+    qvr1::bench::Digest digest;
+    for (int32_t frame = 0; frame < kPanelCheckedFrames; ++frame) {
+      RunFrame();
+      if (drawn_ == 0) Die("a checked frame queued no draw request");
+      digest.Add(static_cast<uint32_t>(drawn_));
+      // The positioned requests in the scratch area, without their data and parameter words (addresses).
+      for (uint32_t at = gDrawScratch->start; at < gDrawScratch->cursor; at += sizeof(PositionedDrawRecord)) {
+        const auto* record = rex::GuestPtr<uint8_t>(at);
+        digest.Bytes(record + offsetof(PositionedDrawRecord, texture_index),
+                     sizeof(PositionedDrawRecord) - offsetof(PositionedDrawRecord, texture_index));
+      }
+    }
+    qvr1::bench::CheckDigest("panel widget bench", "the checked frames' requests", digest.value(),
+                             kPanelRequestsDigest);
+  }
   void RunFrame() {
     Frame();
     drawn_ = gDrawList->count;
@@ -98,6 +125,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   PanelFrameStage stage;
   stage.Start();
+  stage.Check();
   g_stage = &stage;
   qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -231,11 +231,11 @@ BENCHMARK(BM_StageEffectsSpawnAndFrames)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   rex::InitializeGuestRuntime();
   benchmark::Initialize(&argc, argv);
+  qvr1::bench::TimesReporter reporter;
   StageEffectsStage stage;
   stage.Start();
   stage.Check();
   g_stage_effects = &stage;
-  qvr1::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double spawn = qvr1::bench::FrameShare(reporter, "BM_StageEffectsSpawn");
   const double all = qvr1::bench::FrameShare(reporter, "BM_StageEffectsSpawnAndFrames");

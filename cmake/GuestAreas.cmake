@@ -154,15 +154,15 @@ function(qvr1_optimize_test_code target)
 endfunction()
 
 # qvr1_add_test_suite(<name> SOURCES <files...> LIBS <libs...> [ENVIRONMENT <VAR=value...>]
-#                     [PROPERTIES <test properties...>]):
-# one GoogleTest program, run through CTest; PROPERTIES go to every test of it
+#                     [PROPERTIES <test properties...>] [FILTER <GoogleTest filter>]):
+# one GoogleTest program, run through CTest (FILTER: only its tests that match); PROPERTIES go to every test of it
 # (for example RESOURCE_LOCK for tests that share a file, PROCESSORS for tests that
 # keep more than one core busy), and so does the ENVIRONMENT. The software
 # rasteriser (Mesa's llvmpipe) draws on the thread that calls GL (LP_NUM_THREADS=0)
 # unless the ENVIRONMENT gives it threads: by default it starts a thread a core in
 # every test, and those times CTest's jobs oversubscribe the machine many times over.
 function(qvr1_add_test_suite name)
-  cmake_parse_arguments(SUITE "" "" "SOURCES;LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(SUITE "" "FILTER" "SOURCES;LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
   # GoogleTest's archives go after every archive of the tree: it needs standard
   # library code that each of our objects also carries, and a link that met our
   # archives after GoogleTest's would take whole files of ours for it.
@@ -173,7 +173,11 @@ function(qvr1_add_test_suite name)
   if(QVR1_PRECOMPILED_HEADERS)
     target_precompile_headers(${name} REUSE_FROM qvr1_test_pch)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${SUITE_PROPERTIES})
+  set(filter)
+  if(SUITE_FILTER)
+    set(filter TEST_FILTER ${SUITE_FILTER})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES TIMEOUT 300 ${SUITE_PROPERTIES})
   set(environment ${SUITE_ENVIRONMENT})
   if(NOT environment MATCHES "(^|;)LP_NUM_THREADS=")
     list(APPEND environment LP_NUM_THREADS=0)

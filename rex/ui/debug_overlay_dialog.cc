@@ -17,7 +17,7 @@ void DebugOverlayDialog::OnDraw(ImGuiIO& io) {
   ImGui::SetNextWindowBgAlpha(0.6f);
   if (ImGui::Begin("Debug overlay##rex", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::TextUnformatted(FrameRateText(GuestFramesPerSecond(), "ms/frame").c_str());
-    ImGui::TextDisabled("The window repaints %.1f times a second", io.Framerate);
+    if (presenter_) ImGui::TextDisabled("The window repaints %.1f times a second", presenter_->shown_per_second());
     const GuestDrawStats stats = LatestGuestDrawStats();
     if (stats.frames != 0) {
       ImGui::Text("Draw time %.2f ms, %u draws", stats.draw_ms, stats.draws);

@@ -13,6 +13,8 @@ class GLPresenter;
 class DebugOverlayDialog : public ImGuiDialog {
  public:
   DebugOverlayDialog(ImGuiDrawer* drawer, const GLPresenter* presenter);
+  // Run at every paced turn: its graph follows the game's frames also where the
+  // back end hands the window no new picture (the window shows it as it changes).
   bool WantsContinuousFrames() const override { return true; }
 
  protected:

@@ -288,7 +288,8 @@ bool GLPresenter::HasNewFrame() {
   return has_pending_;
 }
 
-std::optional<GuestTextureFrame> GLPresenter::TakePendingFrame() {
+std::optional<GuestTextureFrame> GLPresenter::TakePendingFrame(bool* taken) {
+  *taken = false;
   std::lock_guard lock(pending_mutex_);
   if (!has_pending_) return std::nullopt;
   has_pending_ = false;
@@ -302,6 +303,7 @@ std::optional<GuestTextureFrame> GLPresenter::TakePendingFrame() {
       return std::nullopt;
     }
     if (frame.ready_fence) glWaitSync(static_cast<GLsync>(frame.ready_fence), 0, GL_TIMEOUT_IGNORED);
+    *taken = true;
     shown_texture_ = frame.texture;
     shown_width_ = frame.width;
     shown_height_ = frame.height;
@@ -326,6 +328,7 @@ std::optional<GuestTextureFrame> GLPresenter::TakePendingFrame() {
   }
   texture_width_ = pending_.width;
   texture_height_ = pending_.height;
+  *taken = true;
   shown_texture_ = texture_;
   shown_width_ = texture_width_;
   shown_height_ = texture_height_;
@@ -334,17 +337,17 @@ std::optional<GuestTextureFrame> GLPresenter::TakePendingFrame() {
   return replaced;
 }
 
-void GLPresenter::FollowFrameFilterFlags() {
+bool GLPresenter::FollowFrameFilterFlags() {
   const FrameFilterFlags flags{FLAGS_swap_post_effect_storage_(), FLAGS_present_effect_storage_(),
                                FLAGS_present_cas_additional_sharpness_storage_()};
-  if (filters_ && flags == filter_flags_) return;
+  if (filters_ && flags == filter_flags_) return false;
   filter_flags_ = flags;
   filters_ = std::make_unique<GlFrameFilters>(FrameFilterSettingsFromFlags());
+  return true;
 }
 
 void GLPresenter::DrawGuestFrame(int drawable_width, int drawable_height) {
   if (shown_width_ == 0) return;
-  FollowFrameFilterFlags();
   // The largest rectangle of the frame's aspect that fits, centred.
   double scale = std::min(static_cast<double>(drawable_width) / shown_width_,
                           static_cast<double>(drawable_height) / shown_height_);
@@ -358,25 +361,50 @@ void GLPresenter::DrawGuestFrame(int drawable_width, int drawable_height) {
 
 void GLPresenter::SetPacing(int frame_cap, bool vsync_in_force) {
   pacer_.SetRate(frame_cap > 0 ? frame_cap : (vsync_in_force ? 0 : kRateWithoutVsync));
+  if (pacer_.rate() > 0) return;
+  SDL_DisplayMode mode{};
+  const bool known = SDL_GetWindowDisplayMode(window_->sdl_window(), &mode) == 0 && mode.refresh_rate > 0;
+  vsync_stand_in_.SetRate(known ? mode.refresh_rate : kRateWithoutVsync);
 }
 
 double GLPresenter::shown_seconds() const { return std::chrono::duration<double>(last_shown_ - first_shown_).count(); }
 
-void GLPresenter::Paint(ImGuiDrawer* drawer, FrameImage* capture) {
+double GLPresenter::shown_per_second() const { return shown_rate_.Rate(std::chrono::steady_clock::now()); }
+
+void GLPresenter::WaitForUnshownTurn() {
+  if (pacer_.rate() > 0) {
+    pacer_.WaitForNextFrame();
+  } else {
+    vsync_stand_in_.WaitForNextFrame();
+  }
+}
+
+bool GLPresenter::Paint(ImGuiDrawer* drawer, FrameImage* capture) {
   auto start = std::chrono::steady_clock::now();
   window_->MakeCurrent();
-  int width = 0;
-  int height = 0;
-  window_->GetDrawableSize(&width, &height);
+  ReleaseUndrawnFrames();
+  bool new_frame = false;
+  std::optional<GuestTextureFrame> replaced = TakePendingFrame(&new_frame);
+  ShownLayout layout;
+  window_->GetDrawableSize(&layout.width, &layout.height);
+  if (drawer) layout.overlay = drawer->RunFrame();
+  const bool new_filters = FollowFrameFilterFlags();
+  if (!capture && !new_frame && !new_filters && !window_damaged_ && layout == shown_layout_) {
+    ++unchanged_paints_;
+    WaitForUnshownTurn();
+    return false;
+  }
+  shown_layout_ = layout;
+  window_damaged_ = false;
+  const int width = layout.width;
+  const int height = layout.height;
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  ReleaseUndrawnFrames();
-  std::optional<GuestTextureFrame> replaced = TakePendingFrame();
   DrawGuestFrame(width, height);
   // The replaced frame's last draw was in an earlier Paint; a fence made now follows it.
   if (replaced) Release(*replaced, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
-  if (drawer) drawer->Draw();
+  if (drawer) drawer->Render();
   if (capture) {
     capture->width = width;
     capture->height = height;
@@ -395,8 +423,14 @@ void GLPresenter::Paint(ImGuiDrawer* drawer, FrameImage* capture) {
   last_frame_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   pacer_.WaitForNextFrame();
   last_shown_ = std::chrono::steady_clock::now();
-  if (shown_frames_++ == 0) first_shown_ = last_shown_;
+  last_shown_guest_frames_ = GuestFramesPresented();
+  if (shown_frames_++ == 0) {
+    first_shown_ = last_shown_;
+    first_shown_guest_frames_ = last_shown_guest_frames_;
+  }
+  shown_rate_.Note(last_shown_);
   SDL_GL_SwapWindow(window_->sdl_window());
+  return true;
 }
 
 }  // namespace rex::ui

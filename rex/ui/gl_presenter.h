@@ -5,7 +5,11 @@
 // kRateWithoutVsync when there is no cap and vsync does not hold the swaps). The
 // guest side hands frames in from any thread, either as a CPU image (the null
 // GPU back end) or as a texture of a context that shares objects with the
-// presenter's (the GL back end); a frame handed in is one to paint.
+// presenter's (the GL back end); a frame handed in is one to paint. A paint
+// that would show what the window shows already (no new frame, the same ImGui
+// layer, window size and filters, and no part of the window lost) draws and
+// swaps nothing: it only waits its turn of the pacing, so that a still screen
+// costs neither the drawing nor the copy to the display.
 #pragma once
 
 #include <chrono>
@@ -20,6 +24,7 @@
 #include "rex/ui/frame_image.h"
 #include "rex/ui/frame_pacer.h"
 #include "rex/ui/gl_frame_filters.h"
+#include "rex/ui/guest_frame_rate.h"
 #include "rex/ui/guest_gl_context.h"
 
 namespace rex::ui {
@@ -73,27 +78,44 @@ class GLPresenter {
   void SetPacing(int frame_cap, bool vsync_in_force);
   double paced_rate() const { return pacer_.rate(); }
 
-  // Draws one frame (guest image, then the drawer's dialogs when given) and
-  // shows it. With capture set, the finished frame is read back into it first.
-  void Paint(ImGuiDrawer* drawer, FrameImage* capture = nullptr);
+  // Runs the drawer's frame (when given) and, when the window would show
+  // something new, draws the guest image with the drawer's dialogs over it and
+  // shows it; otherwise waits for the pacing's next turn. With capture set the
+  // frame is always drawn, and read back into it before it is shown. True when
+  // a frame was shown.
+  bool Paint(ImGuiDrawer* drawer, FrameImage* capture = nullptr);
+  // The window's picture was lost or changed outside the presenter (exposed,
+  // resized, shown again): the next Paint draws the whole frame.
+  void RedrawWindow() { window_damaged_ = true; }
 
-  // The time the last Paint took to draw, in milliseconds.
+  // The time the last shown frame took to draw, in milliseconds.
   double last_frame_ms() const { return last_frame_ms_; }
   // Frames shown so far, and the time from the first to the last (as each was
   // released to the swap), in seconds.
   int64_t shown_frames() const { return shown_frames_; }
   double shown_seconds() const;
+  // The game's frames presented (guest_frame_rate.h) from the first shown frame to the last.
+  uint64_t guest_frames_while_shown() const { return last_shown_guest_frames_ - first_shown_guest_frames_; }
+  // Paints that showed nothing new, so far.
+  int64_t unchanged_paints() const { return unchanged_paints_; }
+  // The frames shown in the last second.
+  double shown_per_second() const;
 
  private:
   // Takes the frame handed in since the last Paint (if any) as the one drawn:
   // a CPU image is uploaded into the presenter's own texture, a texture frame is
   // waited on. Returns the frame drawn until now when it was a texture frame
   // that this one replaces, to be released after this Paint's draw.
-  std::optional<GuestTextureFrame> TakePendingFrame();
+  // True in *taken when a frame was taken.
+  std::optional<GuestTextureFrame> TakePendingFrame(bool* taken);
   void DrawGuestFrame(int drawable_width, int drawable_height);
   // Makes the frame filters anew when the display flags that choose them
-  // changed (the launcher's Play applies its settings while the window stays).
-  void FollowFrameFilterFlags();
+  // changed (the launcher's Play applies its settings while the window stays);
+  // true when it did.
+  bool FollowFrameFilterFlags();
+  // Waits for the pacing's next turn of a paint that shows nothing: the frame
+  // cap's, else the display's rate where vsync would have held the swap.
+  void WaitForUnshownTurn();
   // Releases the frames replaced before they were drawn (UI thread).
   void ReleaseUndrawnFrames();
   // Hands a frame back with the fence (null for a frame never drawn).
@@ -137,10 +159,25 @@ class GLPresenter {
   std::function<void()> new_frame_listener_;
   const uint64_t id_;
   FramePacer pacer_;
+  // Paces the paints that show nothing while vsync holds the swaps (pacer_ has no rate then).
+  FramePacer vsync_stand_in_;
+  // What the window shows: the drawable's size and the ImGui layer's digest
+  // (with no drawer, 0); and whether it must be drawn whole whatever they are.
+  struct ShownLayout {
+    int width = 0, height = 0;
+    uint64_t overlay = 0;
+    bool operator==(const ShownLayout&) const = default;
+  };
+  ShownLayout shown_layout_;
+  bool window_damaged_ = true;
+  FrameRateMeter shown_rate_;
+  int64_t unchanged_paints_ = 0;
   double last_frame_ms_ = 0;
   int64_t shown_frames_ = 0;
   std::chrono::steady_clock::time_point first_shown_{};
   std::chrono::steady_clock::time_point last_shown_{};
+  uint64_t first_shown_guest_frames_ = 0;
+  uint64_t last_shown_guest_frames_ = 0;
 };
 
 }  // namespace rex::ui

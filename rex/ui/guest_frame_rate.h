@@ -1,8 +1,8 @@
 // The game's own frame rate, for the frame counters (the FPS corner, the
 // framework's debug overlay and the in-game menu): the guest's presents are
-// noted as the device shows them, whatever the back end. The window repaints
-// at its own paced rate while a counter shows, so ImGui's rate of drawn frames
-// tells the window's rate, not the game's.
+// noted as the device shows them, whatever the back end. The window shows a
+// frame only when its picture changed (rex/ui/gl_presenter.h), so its rate is
+// neither the game's nor ImGui's rate of frames run.
 #pragma once
 
 #include <array>

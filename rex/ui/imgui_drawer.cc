@@ -4,6 +4,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 
 #include "rex/ui/imgui_dialog.h"
@@ -11,6 +12,39 @@
 
 namespace rex::ui {
 namespace {
+
+// 64-bit FNV-1a over bytes, continued from `hash`.
+uint64_t HashBytes(uint64_t hash, const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
+  return hash;
+}
+template <typename T>
+uint64_t HashValue(uint64_t hash, const T& value) {
+  return HashBytes(hash, &value, sizeof(value));
+}
+
+// What the draw data puts on screen: the display's size, and each list's
+// vertices, indices and commands (their clip rectangles, textures and ranges).
+uint64_t DrawDataDigest(const ImDrawData& data) {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  hash = HashValue(hash, data.DisplayPos);
+  hash = HashValue(hash, data.DisplaySize);
+  hash = HashValue(hash, data.FramebufferScale);
+  for (int i = 0; i < data.CmdListsCount; ++i) {
+    const ImDrawList& list = *data.CmdLists[i];
+    hash = HashBytes(hash, list.VtxBuffer.Data, static_cast<size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+    hash = HashBytes(hash, list.IdxBuffer.Data, static_cast<size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& command : list.CmdBuffer) {
+      hash = HashValue(hash, command.ClipRect);
+      hash = HashValue(hash, command.TextureId);
+      hash = HashValue(hash, command.VtxOffset);
+      hash = HashValue(hash, command.IdxOffset);
+      hash = HashValue(hash, command.ElemCount);
+    }
+  }
+  return hash;
+}
 
 // The pointer button an event presses or releases: 0 left, 1 right, 2 middle; nothing for other events and buttons.
 std::optional<size_t> ButtonIndex(const SDL_Event& event) {
@@ -117,7 +151,7 @@ void ImGuiDrawer::TakePointerEvents() {
   for (size_t button = 0; button < buttons_down_.size(); ++button) io.MouseDown[button] = buttons_down_[button];
 }
 
-void ImGuiDrawer::Draw() {
+uint64_t ImGuiDrawer::RunFrame() {
   ImGui::SetCurrentContext(context_);
   if (window_) {
     ImGui_ImplOpenGL3_NewFrame();
@@ -141,8 +175,13 @@ void ImGuiDrawer::Draw() {
     dialog->OnDraw(io);
   }
   ImGui::Render();
-  if (window_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   DeleteClosedDialogs();
+  return DrawDataDigest(*ImGui::GetDrawData());
+}
+
+void ImGuiDrawer::Render() {
+  ImGui::SetCurrentContext(context_);
+  if (window_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 }  // namespace rex::ui

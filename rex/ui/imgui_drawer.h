@@ -1,7 +1,9 @@
 // The ImGui layer of a window: owns the ImGui context and the SDL2/OpenGL 3
-// backends, and draws every registered dialog once per frame. Without a
-// window it still runs frames (display 1280x720, nothing rendered), which
-// lets dialogs be exercised without a display.
+// backends, and runs every registered dialog once per frame; a frame's digest
+// tells whether it draws anything other than the frame before it, so that an
+// unchanged layer need not be shown again. Without a window it still runs
+// frames (display 1280x720, nothing rendered), which lets dialogs be exercised
+// without a display.
 //
 // The pointer and its buttons reach ImGui from the window's events, spread over
 // frames: a button that goes down or up waits for the next frame when the pointer
@@ -16,6 +18,7 @@
 
 #include <array>
 #include <cfloat>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -33,9 +36,12 @@ class ImGuiDrawer {
   ImGuiDrawer(const ImGuiDrawer&) = delete;
   ImGuiDrawer& operator=(const ImGuiDrawer&) = delete;
 
-  // Runs one ImGui frame over every dialog and renders it into the current
-  // framebuffer; then deletes the dialogs closed during or before the frame.
-  void Draw();
+  // Runs one ImGui frame over every dialog, then deletes the dialogs closed
+  // during or before it. Returns the digest of what the frame draws: two
+  // frames that draw the same have the same digest.
+  uint64_t RunFrame();
+  // Renders the frame last run into the current framebuffer.
+  void Render();
   // True when ImGui wants the event for itself (typing into a field).
   bool ProcessEvent(const SDL_Event& event);
 

@@ -124,8 +124,11 @@ void ReXApp::FollowPresentationFlags() {
 void ReXApp::LogPresentationSummary() const {
   if (!presenter_ || presenter_->shown_frames() < 2 || presenter_->shown_seconds() <= 0) return;
   const double seconds = presenter_->shown_seconds();
-  log::Core().info("Presented {} frames in {:.2f} s ({:.2f} per second)", presenter_->shown_frames(), seconds,
-                   static_cast<double>(presenter_->shown_frames() - 1) / seconds);
+  log::Core().info(
+      "Presented {} frames in {:.2f} s ({:.2f} per second) while the game presented {}; {} paints "
+      "showed nothing new",
+      presenter_->shown_frames(), seconds, static_cast<double>(presenter_->shown_frames() - 1) / seconds,
+      presenter_->guest_frames_while_shown(), presenter_->unchanged_paints());
 }
 
 void ReXApp::SetupOverlays() {
@@ -270,6 +273,7 @@ bool ReXApp::HandleEvents(uint32_t timeout_ms) {
   const bool handled = app_context().PumpEvents(timeout_ms, [this](const SDL_Event& event) {
     if (imgui_drawer_) imgui_drawer_->ProcessEvent(event);
     if (window_) window_->HandleEvent(event);
+    if (event.type == SDL_WINDOWEVENT && presenter_) presenter_->RedrawWindow();
   });
   if (handled) settle_frames_ = kSettleFrames;
   return handled;

@@ -41,8 +41,9 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   // One turn of the UI loop: waits for events, queued calls or a new guest frame,
   // and paints only when something may have changed: an event (and the
   // kSettleFrames after it), a new guest frame, a dialog that wants every frame,
-  // or kIdleRefreshMs without a paint (for what changes on its own). The log
-  // files are flushed every kLogFlushInterval or so.
+  // or kIdleRefreshMs without a paint (for what changes on its own); a paint
+  // shows a frame only when the window's picture changed (gl_presenter.h). The
+  // log files are flushed every kLogFlushInterval or so.
   void OnLoopTurn() override;
   void OnDestroy() override;
 
@@ -55,8 +56,9 @@ class ReXApp : public ui::WindowedApp, public ui::WindowListener, public ui::Win
   void OnClosing() override;
   void OnKeyDown(const ui::VirtualKey& key, bool repeat) override;
 
-  // One turn of the loop that always paints: events, queued calls, one painted
-  // frame; with capture set, the finished frame is read back into it.
+  // One turn of the loop that always paints: events, queued calls, one paint
+  // (shown when the picture changed); with capture set, the frame is drawn and
+  // read back into it.
   void StepFrame(ui::FrameImage* capture = nullptr);
 
   Runtime* runtime() const { return runtime_.get(); }

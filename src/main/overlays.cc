@@ -6,8 +6,6 @@
 #include "rex/ui/guest_frame_rate.h"
 #include "src/launcher/settings/user_flags.h"
 
-bool DebugOverlayDialog::WantsContinuousFrames() const { return FLAGS_qvr1_show_fps_storage_(); }
-
 void DebugOverlayDialog::OnDraw(ImGuiIO&) {
   drawn_text_.clear();
   if (!FLAGS_qvr1_show_fps_storage_()) return;
@@ -23,12 +21,12 @@ void DebugOverlayDialog::OnDraw(ImGuiIO&) {
 
 namespace qvr1::ingame {
 
-void InGameMenu::OnDraw(ImGuiIO& io) {
+void InGameMenu::OnDraw(ImGuiIO&) {
   ImGui::SetNextWindowSize(ImVec2(420, 0), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.65f);
   if (ImGui::Begin("qvr1##ingame", nullptr, ImGuiWindowFlags_NoCollapse)) {
     ImGui::TextUnformatted(rex::ui::FrameRateText(rex::ui::GuestFramesPerSecond(), "ms/frame").c_str());
-    ImGui::TextDisabled("The window repaints %.1f times a second.", io.Framerate);
+    ImGui::TextDisabled("The window repaints %.1f times a second.", presenter_ ? presenter_->shown_per_second() : 0.0);
     ImGui::Separator();
     ImGui::Checkbox("Dev mode", &FLAGS_qvr1_dev_mode_storage_());
     ImGui::TextDisabled("Dev mode exposes hot test switches used for debugging.");

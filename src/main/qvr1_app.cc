@@ -146,7 +146,7 @@ void Qvr1App::ToggleInGameMenu() {
   if (ingame_menu) {
     ingame_menu.reset();
   } else {
-    ingame_menu = std::make_unique<qvr1::ingame::InGameMenu>(imgui_drawer);
+    ingame_menu = std::make_unique<qvr1::ingame::InGameMenu>(imgui_drawer, presenter());
   }
 }
 

@@ -150,7 +150,9 @@ TEST(GameRunTest, TheFpsCornerCountsTheGamesFramesNotTheWindowsRepaints) {
     }
     ASSERT_NE(corner, nullptr);
     for (int paint = 0; paint < kLauncherPaints; ++paint) app->StepFrame();
-    EXPECT_GE(app->presenter()->shown_frames(), kLauncherPaints);
+    // Each paint runs the corner; the still launcher shows few of them.
+    EXPECT_GE(app->presenter()->shown_frames() + app->presenter()->unchanged_paints(), kLauncherPaints);
+    EXPECT_LT(app->presenter()->shown_frames(), kLauncherPaints) << "the still launcher is shown again and again";
     EXPECT_EQ(corner->drawn_text(), "0.0 FPS (no game frames)") << "on the launcher, which the window repaints";
     qvr1::testing::PressPlay();
     EXPECT_TRUE(StepUntilTheGameRanItsFrames(*app)) << "the game ran fewer than " << kFrames << " frames";

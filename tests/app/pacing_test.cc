@@ -1,9 +1,10 @@
 // The program the README's run command starts (build/src/qvr1), run on the test
 // game data under the suite's X display (Xvfb, where software GL refuses vsync,
 // when none is set; display_environment.cc): an idle
-// launcher and an empty game cost a small fraction of one core, and painted
-// frames are held to the frame cap, or to 60 a second without one. The program
-// says how many frames it painted, and at what rate, as it closes.
+// launcher, a still one with the FPS counter and an empty game cost a small
+// fraction of one core, and painted frames are held to the frame cap, or to 60
+// a second without one. The program says how many frames it painted, and at
+// what rate, as it closes, with the game's frames in the same span.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -77,6 +78,7 @@ struct Watched {
   double cpu_share = 0;         // CPU time over wall time while watched
   double rasteriser_share = 0;  // the part of it spent on the software rasteriser's threads
   double painted_rate = 0;      // frames painted a second, from the program's closing line
+  double game_rate = 0;         // the game's frames a second while the window painted
   std::string log;
 };
 
@@ -109,9 +111,12 @@ Watched RunProgram(const fs::path& game, const fs::path& folder, std::vector<std
       << (status == -1 ? "still running" : "status " + std::to_string(status)) << "\n"
       << watched.log;
   std::smatch match;
-  if (std::regex_search(watched.log, match,
-                        std::regex(R"(Presented \d+ frames in [0-9.]+ s \(([0-9.]+) per second\))"))) {
-    watched.painted_rate = std::stod(match[1]);
+  if (std::regex_search(
+          watched.log, match,
+          std::regex(
+              R"(Presented \d+ frames in ([0-9.]+) s \(([0-9.]+) per second\) while the game presented (\d+))"))) {
+    watched.painted_rate = std::stod(match[2]);
+    watched.game_rate = std::stod(match[3]) / std::stod(match[1]);
   } else {
     ADD_FAILURE() << "no line on the painted frames\n" << watched.log;
   }
@@ -133,7 +138,9 @@ constexpr const char* kNoVsync = "--qvr1_vsync=false";
 
 TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
   // Painting every turn of the loop took about four cores for either. The idle
-  // launcher paints nothing, so the whole process is held. The empty game still
+  // launcher paints nothing, so the whole process is held; nor does a still one
+  // with the FPS counter, whose figure does not change (showing it again at 60
+  // frames a second took most of a core). The empty game still
   // runs its frame loop, whose passes at 1280x720 (the game's draws, the present
   // pass through the gamma ramp, the window's scaling pass) the software
   // rasteriser draws on its own threads: about a core each at 60 frames a second,
@@ -148,6 +155,7 @@ TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
     double most_cpu_share;
   } cases[] = {
       {"idle launcher", {kNoVsync}, kLauncherReady, false, 0.15},
+      {"still launcher with the FPS counter", {kNoVsync, "--qvr1_show_fps=true"}, kLauncherReady, false, 0.15},
       {"empty game", {kNoVsync, "--qvr1_skip_launcher=true"}, kGameReady, true, 0.8},
   };
   for (const auto& c : cases) {
@@ -160,23 +168,27 @@ TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
 }
 
 TEST_F(PacingTest, PaintedFramesAreHeldToTheFrameCapOrTo60Without) {
-  // The FPS counter wants every frame painted, so the paced rate is what the display gets.
+  // The empty game's every frame is a new picture, so the window paints the
+  // game's frames up to its paced rate.
   const struct {
     std::vector<std::string> flags;
     double rate;
   } cases[] = {
-      {{kNoVsync, "--qvr1_show_fps=true", "--qvr1_frame_cap=30"}, 30},
-      {{kNoVsync, "--qvr1_show_fps=true"}, 60},
+      {{kNoVsync, "--qvr1_skip_launcher=true", "--qvr1_frame_cap=30"}, 30},
+      {{kNoVsync, "--qvr1_skip_launcher=true"}, 60},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
     const bool oversubscribed_before = MachineOversubscribed();
-    const Watched watched = RunProgram(game_, folder_.path(), c.flags, kLauncherReady);
+    const Watched watched = RunProgram(game_, folder_.path(), c.flags, kGameReady);
     EXPECT_LE(watched.painted_rate, c.rate * 1.02) << watched.log;
     // A starved program paints late whatever its pacing, so the rate is held from
-    // below only on a machine that had cores to spare.
-    if (oversubscribed_before || MachineOversubscribed()) {
-      std::cout << "machine oversubscribed: the painted rate " << watched.painted_rate << " is not held from below\n";
+    // below only on a machine that had cores to spare, and where the game made
+    // frames enough faster than the rate that every paced turn had a new one.
+    if (oversubscribed_before || MachineOversubscribed() || watched.game_rate < c.rate * 1.1) {
+      std::cout << "the painted rate " << watched.painted_rate << " is not held from below: the game made "
+                << watched.game_rate << " frames a second"
+                << (oversubscribed_before ? " on an oversubscribed machine" : "") << "\n";
     } else {
       EXPECT_GE(watched.painted_rate, c.rate * 0.98) << watched.log;
     }

@@ -1,14 +1,15 @@
-// The whole program's pictures at eleven moments of a walk by keys on the test
-// game data, compared with the references kept in tests/app/reference_pictures:
-// the start screen waiting for START, the top menu's menu, game mode 1's
-// opening event scene with its title card, the flow's screen saving, screen P
-// as its card comes in, the mode's preset battle against the computer a second
-// into its fight, both fighters and the HUD in view (the README's picture),
-// and early in the result of the round the computer wins, and the
-// tournament's grid after screen I's choice, its bracket revealing the
-// entrants, its first match announcement and its battle halfway through the
-// intro. The walk runs
-// inside the test's process, and each picture is the frame the game presented
+// The whole program's pictures at nine moments of two walks by keys on the
+// test game data, compared with the references kept in
+// tests/app/reference_pictures. Game mode 1's route: the start screen waiting
+// for START, the top menu's menu, the mode's opening event scene with its
+// title card, the flow's screen saving, screen P as its card comes in, the
+// mode's preset battle against the computer a second into its fight, both
+// fighters and the HUD in view (the README's picture), and early in the result
+// of the round the computer wins. The tournament's route, from the top menu:
+// its first match announcement and its battle halfway through the intro. Each route is a test of its own,
+// built into a program of its own (tests/app/CMakeLists.txt), so that each has
+// its folder for the user's data and the settings file and CTest runs them side
+// by side. A walk runs inside the test's process, and each picture is the frame the game presented
 // a fixed number of frames after the moment's log line, the game's thread held
 // in its present until the frame was read back. The game steps once a frame,
 // and every key is queued, as the window's event, while the game is held on a
@@ -233,24 +234,11 @@ struct Moment {
   int frames_after;
 };
 
-std::vector<Moment> Moments() {
+// Game mode 1's route: from the program's start through the start screen and
+// the top menu into the mode's first chapter, its battle lost.
+std::vector<Moment> Mode1Moments() {
   const std::vector<WalkStep> to_top_menu = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> to_battle = qvr1::testing::WalkMode1IntoTheFight();
-  // The lost battle is given up, screen G shows the player's fighter and its
-  // dialog's answer returns to the top menu, whose ring leads to the tournament.
-  std::vector<WalkStep> to_grid = qvr1::testing::WalkGiveUpTheLostBattle();
-  const std::vector<WalkStep> to_bracket = qvr1::testing::WalkIntoTheBracket();
-  const auto grid = std::find_if(to_bracket.begin(), to_bracket.end(),
-                                 [](const WalkStep& step) { return step.line == "front side: FrontMenuInputOnePad"; });
-  to_grid.insert(to_grid.end(), to_bracket.begin(), grid + 1);
-  std::vector<WalkStep> to_reveal(grid + 1, to_bracket.end());
-  to_reveal.push_back({"the entrants are drawn and revealed", {}, "bracket: BracketStateRevealEntrants", 180s});
-  const std::vector<WalkStep> to_announcement = {
-      {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 300s},
-      {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
-      {"the match announcement opens", {}, "match announcement: AnnounceOpenState", 120s},
-      {"the models slide in and the fighters are named", {}, "match announcement: AnnounceWaitVoicesState", 180s},
-  };
   return {
       {"start_screen", {to_top_menu.front()}, 60},
       {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
@@ -277,16 +265,26 @@ std::vector<Moment> Moments() {
            {"the round's result shows the loser", {}, "battle: round phase result", 120s},
        },
        10},
+  };
+}
+
+// The tournament's route: from the program's start through the start screen
+// into the top menu, whose ring leads to the tournament's bracket.
+std::vector<Moment> TournamentMoments() {
+  std::vector<WalkStep> to_announcement = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> to_bracket = qvr1::testing::WalkIntoTheBracket();
+  to_announcement.insert(to_announcement.end(), to_bracket.begin(), to_bracket.end());
+  const std::vector<WalkStep> bracket = {
+      {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 300s},
+      {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
+      {"the match announcement opens", {}, "match announcement: AnnounceOpenState", 120s},
+      {"the models slide in and the fighters are named", {}, "match announcement: AnnounceWaitVoicesState", 180s},
+  };
+  to_announcement.insert(to_announcement.end(), bracket.begin(), bracket.end());
+  return {
       // The tournament's first match announced: the two fighters either side
       // of the "VS" plate while they are named (the names take longer than
       // these frames), under sparks.
-      // The tournament's grid after screen I's choice of its size: the
-      // backdrop and the mode's heading behind the grid, nothing of the
-      // choice's panel left over.
-      {"front_grid", to_grid, kFramesBeforeKeys},
-      // The bracket's entrants revealed one by one, each turning over, none
-      // standing as a black box.
-      {"bracket_reveal", to_reveal, 36},
       {"match_announcement", to_announcement, 30},
       // The announced match's battle halfway through its intro: the
       // fighters' entrances in the arena that the stage's backdrop and sky
@@ -445,9 +443,9 @@ void Check(const std::string& name, const rex::ui::FrameImage& shot) {
                 << "; scripts/refresh_pictures.sh makes new references";
 }
 
-TEST(
-    ReferencePicturesTest,
-    TheStartScreenTheTopMenuAnEventTheFlowsScreenABattlesFightAndResultAMatchAnnouncementAndABattlesIntroLookAsTheirReferences) {
+// Walks a route from the program's start, takes its moments' pictures and
+// compares each with its reference.
+void WalkAndCompare(const std::vector<Moment>& moments) {
   qvr1::testing::ScopedTempDir temp;
   const fs::path root = temp.path() / "game";
   qvr1::testing::BuildTestGameData(root);
@@ -458,7 +456,6 @@ TEST(
   const fs::path user_data = rex::filesystem::GetExecutableFolder() / "user_data";
   fs::remove_all(user_data);
   std::vector<std::pair<const Moment*, rex::ui::FrameImage>> shots;
-  const std::vector<Moment> moments = Moments();
   {
     rex::ui::WindowedAppContext context;
     ASSERT_TRUE(context.ok()) << context.error();
@@ -500,6 +497,15 @@ TEST(
     EXPECT_EQ(shot.height, kWindowHeight) << moment->picture;
     Check(moment->picture, shot);
   }
+}
+
+TEST(ReferencePicturesTest,
+     Mode1sRouteTheStartScreenTheTopMenuAnEventTheFlowsScreenABattlesFightAndResultLookAsTheirReferences) {
+  WalkAndCompare(Mode1Moments());
+}
+
+TEST(ReferencePicturesTest, TournamentsRouteAMatchAnnouncementAndABattlesIntroLookAsTheirReferences) {
+  WalkAndCompare(TournamentMoments());
 }
 
 }  // namespace

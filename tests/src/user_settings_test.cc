@@ -220,7 +220,7 @@ TEST_F(UserSettingsTest, ADamagedFileIsReportedChangesNothingAndIsNeverLost) {
     qvr1::testing::ScopedTempDir folder;
     rex::ui::ImGuiDrawer drawer(nullptr);
     qvr1::launcher::LauncherDialog launcher(&drawer, {}, {folder.path(), folder.path(), folder.path() / "mods"});
-    drawer.Draw();
+    drawer.RunFrame();
     EXPECT_TRUE(launcher.drawn_rect("settings file notice").has_value());
   }
 

@@ -23,6 +23,7 @@
 #include "sdk/crt/allocation.h"
 
 REX_GLOBAL(rex::be<uint32_t>, gMovieVideoDecoderArea);
+REX_GLOBAL(rex::be<uint32_t>, gMovieVideoModuleFlags);
 
 namespace {
 
@@ -57,6 +58,7 @@ uint32_t MediaMovieVideoModuleStart() {
     return MediaMovieError(0, self_check ? kMovieVideoLibrarySelfCheck : kMovieVideoLibraryNotStarted);
   }
   MediaMovieSetupClear();
+  *gMovieVideoModuleFlags = 0;
   return 0;
 }
 

@@ -21,6 +21,8 @@ inline constexpr int32_t kMovieVideoClassesHeaders = 192;
 
 // The decoder library's work area while the module is started, 0 otherwise.
 REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMovieVideoDecoderArea);
+// The module's library-wide flag word, cleared at every start.
+REX_DECLARE_GLOBAL(rex::be<uint32_t>, gMovieVideoModuleFlags);
 
 uint32_t MediaMovieVideoModuleStart();
 uint32_t MediaMovieVideoModuleFinish();

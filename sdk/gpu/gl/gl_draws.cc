@@ -226,9 +226,9 @@ void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count
   }
   // What the ring takes: a rectangle list becomes two triangles for every three corners.
   const uint64_t streamed = primitive == kPrimitiveRectList ? count / 3 * 6 * uint64_t{stride} : size;
-  if (streamed > kStreamRingBytes) {
-    problems_.Error("a draw of {} bytes of user vertices is larger than the streaming ring ({} bytes); left out",
-                    streamed, kStreamRingBytes);
+  if (streamed > kStreamDrawMaxBytes) {
+    problems_.Error("a draw of {} bytes of user vertices is more than one GL draw takes ({} bytes); left out", streamed,
+                    kStreamDrawMaxBytes);
     return;
   }
   const std::optional<DrawSetup> setup = SetUpDraw(d);

@@ -401,8 +401,9 @@ GLint GlResources::StreamVertices(std::span<const uint8_t> vertices, uint32_t st
   uint32_t offset = (ring_offset_ + stride - 1) / stride * stride;
   gl_.BindBuffer(GL_ARRAY_BUFFER, ring_);
   if (offset + vertices.size() > kStreamRingBytes) {
-    gl_.BufferData(GL_ARRAY_BUFFER, kStreamRingBytes, nullptr,
-                   GL_STREAM_DRAW);  // a fresh store; draws in flight keep theirs
+    // A fresh store (draws in flight keep theirs), as large as a draw larger than the ring.
+    const size_t bytes = std::max<size_t>(kStreamRingBytes, vertices.size());
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
     offset = 0;
   }
   gl_.BufferSubData(GL_ARRAY_BUFFER, offset, static_cast<GLsizeiptr>(vertices.size()), vertices.data());

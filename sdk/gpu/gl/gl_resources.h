@@ -33,8 +33,10 @@
 
 namespace sdk::gpu {
 
-// The streaming ring of user vertices: three frames' arenas. A draw of more is left out.
+// The streaming ring of user vertices: three frames' arenas. A draw of more gets a store of its own size.
 inline constexpr uint32_t kStreamRingBytes = 3u << 20;
+// The most user vertices one draw streams: its offsets and vertex counts are GL's 32-bit signed integers.
+inline constexpr uint32_t kStreamDrawMaxBytes = 0x7FFFFFFFu;
 
 struct GlTexture {
   GLuint name = 0;
@@ -103,7 +105,7 @@ class GlResources {
   GLuint Sampler(GlSamplerKey key, uint32_t levels);
   // The vertex array reading the ring with `layout`, `stride` bytes apart.
   GLuint VertexArray(uint32_t declaration, uint32_t stride, const GlVertexLayout& layout);
-  // Copies host-order vertices (at most kStreamRingBytes) into the ring; returns the first vertex's index there.
+  // Copies host-order vertices (at most kStreamDrawMaxBytes) into the ring; returns the first vertex's index there.
   GLint StreamVertices(std::span<const uint8_t> vertices, uint32_t stride);
   // Scratch framebuffers for copies.
   GLuint read_framebuffer() const { return read_framebuffer_; }

@@ -66,6 +66,8 @@ std::vector<DrawnBatch> DrawnBatches(const std::vector<gpu::GpuCommand>& command
 
 std::vector<DrawnBatch> BatchTest::TakeDrawnBatches() { return DrawnBatches(gpu::GpuTakeFrameCommands(device_)); }
 
+void BatchTest::DropFrameCommands() { gpu::GpuClearFrameCommands(device_); }
+
 void BatchTest::SetUp() {
   RendererTest::SetUp();
   SystemObjectClear(gSystem.address());

@@ -39,6 +39,8 @@ class BatchTest : public RendererTest {
 
   // The draws of user vertices since the frame's record was last taken; takes the record.
   std::vector<DrawnBatch> TakeDrawnBatches();
+  // Forgets the frame's record undecoded, as a present does (a bench's timed frames).
+  void DropFrameCommands();
   // The program number a bound shader was made from.
   static uint32_t ProgramOf(uint32_t shader);
   std::array<float, 4> VertexConstant(uint32_t r);

@@ -3,7 +3,8 @@
 // context, which shares the window's, shows in the captured frame (the right
 // way up), the frame drawn stays on screen until a later one replaces it, and
 // every frame comes back on the presenter's thread, with a fence that signals
-// when it was drawn and without one when it was replaced unseen.
+// when it was drawn and without one when it was replaced unseen; and a paint
+// shows a frame only when the window's picture changes.
 #include "rex/ui/gl_presenter.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include "rex/ui/imgui_dialog.h"
+#include "rex/ui/imgui_drawer.h"
 #include "rex/ui/window.h"
 #include "rex/ui/windowed_app_context.h"
 
@@ -229,6 +233,65 @@ TEST_P(GLPresenterTextureTest, AnEndingPresenterReturnsItsFramesAndTakesNoMore) 
   std::string error;
   EXPECT_EQ(GLPresenter::CreateSharedGuestGlContext(&error), nullptr);
   EXPECT_FALSE(error.empty());
+}
+
+// A dialog showing one line of text.
+class TextDialog : public ImGuiDialog {
+ public:
+  using ImGuiDialog::ImGuiDialog;
+  std::string text = "first";
+
+ protected:
+  void OnDraw(ImGuiIO&) override {
+    ImGui::SetNextWindowPos(ImVec2(4, 4));
+    ImGui::Begin("text");
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::End();
+  }
+};
+
+TEST_P(GLPresenterTextureTest, APaintShowsAFrameOnlyWhenThePictureChanged) {
+  ImGuiDrawer drawer(window_.get());
+  TextDialog dialog(&drawer);
+  // ImGui sizes a new window in its first frame and draws it from the second.
+  presenter_->Paint(&drawer);
+  presenter_->Paint(&drawer);
+  const int64_t shown_before = presenter_->shown_frames();
+  // Each step: what changes before the paint, and whether the paint shows a frame.
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool shown;
+  } steps[] = {
+      {"a new guest frame", [&] { Present(kRed, kYellow); }, true},
+      {"nothing", [] {}, false},
+      {"nothing again", [] {}, false},
+      {"the dialog's text", [&] { dialog.text = "second"; }, true},
+      {"the dialog drawing the same", [] {}, false},
+      {"a CPU image handed in",
+       [&] {
+         presenter_->PresentGuestFrame({kWidth, kHeight, std::vector<uint8_t>(kWidth * kHeight * 4, 255)});
+       },
+       true},
+      {"the window's picture lost", [&] { presenter_->RedrawWindow(); }, true},
+      {"nothing after it", [] {}, false},
+  };
+  int64_t shown = shown_before;
+  int64_t unchanged = presenter_->unchanged_paints();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(presenter_->Paint(&drawer), step.shown);
+    shown += step.shown ? 1 : 0;
+    unchanged += step.shown ? 0 : 1;
+    EXPECT_EQ(presenter_->shown_frames(), shown);
+    EXPECT_EQ(presenter_->unchanged_paints(), unchanged);
+  }
+  // A paint that reads the frame back draws it whatever changed, the dialog over the guest's image.
+  FrameImage shot;
+  EXPECT_TRUE(presenter_->Paint(&drawer, &shot));
+  const uint8_t* bottom = shot.Pixel(shot.width / 2, shot.height * 3 / 4);
+  EXPECT_EQ((Rgb{bottom[0], bottom[1], bottom[2]}), kWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowContext, GLPresenterTextureTest, ::testing::Bool(),

@@ -30,11 +30,11 @@ TEST(ImGuiDialogTest, ConstructorRegistersAndDestructorUnregisters) {
   int destroyed = 0;
   auto dialog = std::make_unique<CountingDialog>(&drawer, &destroyed);
   ASSERT_EQ(drawer.dialogs().size(), 1u);
-  drawer.Draw();
+  drawer.RunFrame();
   EXPECT_EQ(dialog->draws, 1);
   dialog.reset();
   EXPECT_FALSE(drawer.HasDialogs());
-  drawer.Draw();  // nothing left to draw
+  drawer.RunFrame();  // nothing left to draw
 }
 
 TEST(ImGuiDialogTest, DialogClosingItselfIsDeletedAfterItsFrame) {
@@ -43,7 +43,7 @@ TEST(ImGuiDialogTest, DialogClosingItselfIsDeletedAfterItsFrame) {
   auto* dialog = new CountingDialog(&drawer, &destroyed, /*close_while_drawing=*/true);
   int other_destroyed = 0;
   CountingDialog other(&drawer, &other_destroyed);
-  drawer.Draw();
+  drawer.RunFrame();
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(other.draws, 1);
   EXPECT_EQ(drawer.dialogs().size(), 1u);

@@ -2,7 +2,7 @@
 // hold a frame's objects, the frame's draws, clears and resolves, its present
 // pass and hand-over (and the device's record of them) make no heap
 // allocation; a draw of more user vertices than the streaming ring holds is
-// left out with a log line; what the driver reports is logged once per
+// drawn whole, and the draws after it stream as before; what the driver reports is logged once per
 // problem, through its debug output where the context offers it and through
 // the error flags at the frame's end where it does not; and the objects the
 // caches make carry labels naming what they hold, for the tools that show them.
@@ -249,7 +249,7 @@ TEST_P(GlBackendDutiesTest, AFrameMakesNoHeapAllocationOnceTheCachesHoldItsObjec
   EXPECT_EQ(allocations, 0u) << "heap allocations in three frames";
 }
 
-TEST_P(GlBackendDutiesTest, ADrawOfMoreVerticesThanTheStreamingRingHoldsIsLeftOutWithALogLine) {
+TEST_P(GlBackendDutiesTest, ADrawOfMoreVerticesThanTheStreamingRingHoldsIsDrawnWhole) {
   // A triangle list over the whole target, one vertex more than 3 MiB holds.
   constexpr uint32_t kRingBytes = 3u << 20;
   const uint32_t count = (kRingBytes / kStride / 3 + 1) * 3;
@@ -262,11 +262,13 @@ TEST_P(GlBackendDutiesTest, ADrawOfMoreVerticesThanTheStreamingRingHoldsIsLeftOu
   qvr1::testing::LogCapture log;
   gpu::GpuClear(device_, 0, 0, 0x3F, kOpaqueBlack, 1.0f, 0);
   gpu::GpuSetVertexShaderConstantF(device_, 0, matrices_[0], 4, 0);
-  for (int twice = 0; twice < 2; ++twice) gpu::GpuDrawVerticesUP(device_, kTriangleList, count, data, kStride);
-  EXPECT_FALSE(Lit(16, 16)) << "the draw is left out";
-  EXPECT_EQ(LinesWith(log, "larger than the streaming ring").size(), 1u) << "logged once";
+  gpu::GpuDrawVerticesUP(device_, kTriangleList, count, data, kStride);
+  EXPECT_TRUE(Lit(16, 16) && Lit(kTargetSize - 2, kTargetSize - 2)) << "the draw covers the target";
+  gpu::GpuClear(device_, 0, 0, 0x3F, kOpaqueBlack, 1.0f, 0);
   gpu::GpuDrawVerticesUP(device_, gpu::kPrimitiveRectList, 3, rectangle_, kStride);
-  EXPECT_TRUE(Lit(5, 5)) << "the next draw draws";
+  EXPECT_TRUE(Lit(5, 5)) << "the next draw draws from the ring";
+  gpu::GpuDrawVerticesUP(device_, kTriangleList, count, data, kStride);
+  EXPECT_TRUE(Lit(kTargetSize - 2, kTargetSize - 2)) << "a second large draw draws";
   gpu::GpuPresent(device_);
   EXPECT_TRUE(LinesWith(log, "GL driver").empty()) << "the driver saw nothing wrong";
   sdk::sys::SysMemFreeDefault(data, 0);

@@ -64,7 +64,9 @@ TEST_F(VideoModuleTest, OpeningMakesADecoderAndInitialisesTheSideAndItsFrames) {
   EXPECT_EQ(side().accepted_classes, 7);
   EXPECT_EQ(side().decoder, 0u);
 
+  *gMovieVideoModuleFlags = 1;
   ASSERT_EQ(MediaMovieVideoModuleStart(), 0u);
+  EXPECT_EQ(*gMovieVideoModuleFlags, 0u) << "the start clears the module's flag word";
   MovieSetupBlock& block = *gMovieSetupBlock;
   block.header[4] = 0x100000;
   block.header[7] = kMovieFrameRecordCount;
