@@ -49,6 +49,10 @@ inline constexpr int32_t kEveryBank = -1;
 void SoundCommandStopBank(int32_t bank);
 // Cuts every voice of the bank (-1: of every bank) at once and stops its sequence.
 void SoundCommandKillBank(int32_t bank);
+// The bank word with which the game kills every bank when it silences everything.
+inline constexpr int32_t kKillEveryBank = 15;
+// The sound word that names every sound of a bank.
+inline constexpr int32_t kEverySound = -1;
 // The bank's volume for sounds started afterwards, when the bank is ready.
 void SoundCommandSetBankVolume(int32_t bank, float volume);
 // Writes the bank's volume to the f32 at `out` when the bank is ready.

@@ -49,6 +49,14 @@ namespace sound_service {
 SoundService* current = &game_service;
 }  // namespace sound_service
 
+void SoundSilenceEverything() {
+  SoundService& sound = SoundCalls();
+  sound.StreamStop(kEveryChannel);
+  sound.SoundCommandKillBank(kKillEveryBank);
+  sound.SoundCommandStopSound(0, kEverySound, 1);
+  sound.SoundCommandStopBank(kEveryBank);
+}
+
 SoundServiceScope::SoundServiceScope(SoundService& service) {
   if (sound_service::current != &game_service) rex::Fatal("a sound service is already swapped in");
   sound_service::current = &service;

@@ -41,6 +41,10 @@ extern SoundService* current;
 
 inline SoundService& SoundCalls() { return *sound_service::current; }
 
+// Silences everything through SoundCalls(), as a screen does before it loads its own sounds: stops
+// every stream, kills every bank, releases bank 0's sounds and every bank's voices.
+void SoundSilenceEverything();
+
 // Swaps in a service for its own lifetime; a second one while it lives is fatal.
 class SoundServiceScope {
  public:

@@ -15,6 +15,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/scene/flow/signals/flow_signals.h"
+#include "game/ui/screen_service.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -208,16 +209,17 @@ void RoundEnterExit(uint32_t /*task*/) {
   switch (work.params.battle_kind) {
     case 2:
       if (work.quit_from_pause != 0) {
-        FlowTransitionCover(kCoverAfterQuit, 0u);
+        ScreenCalls().FlowTransitionCover(kCoverAfterQuit, 0u);
       } else {
-        FlowTransitionCover(kCoverBattleEnd, uint32_t{gSceneModules->slots[kModuleBattleEndTransitionDraw]});
+        ScreenCalls().FlowTransitionCover(kCoverBattleEnd,
+                                          uint32_t{gSceneModules->slots[kModuleBattleEndTransitionDraw]});
       }
       break;
     case 3:
-      FlowTransitionCover(kCoverLadderPoints, 0u);
+      ScreenCalls().FlowTransitionCover(kCoverLadderPoints, 0u);
       break;
     default:
-      FlowTransitionCover(kCoverKeepType, 0u);
+      ScreenCalls().FlowTransitionCover(kCoverKeepType, 0u);
       break;
   }
   CallSceneModule(kModuleEffectStageRelease);

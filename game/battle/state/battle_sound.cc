@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int32_t kBattleSoundBanks = 7;
-constexpr int32_t kEverySound = -1;
-constexpr int32_t kKillEveryBank = 15;
 constexpr int32_t kStreamIdle = 0;
 constexpr int32_t kStreamPlayEnd = 5;
 
@@ -44,8 +42,8 @@ void BattleStopVoiceStreams() {
   BattleWork& work = *BattleWorkGet();
   const int32_t channels = MarkedChannels();
   for (int32_t i = 1; i < channels; ++i) {
-    StreamStop(i);
-    StreamPause(i, 0);
+    SoundCalls().StreamStop(i);
+    SoundCalls().StreamPause(i, 0);
     work.stream_pause_marks[i] = kStreamPlaying;
   }
 }
@@ -54,10 +52,10 @@ void BattleSoundReset() {
   if (BattleWorkGet() == nullptr) return NoBattle("BattleSoundReset");
   BattleWork& work = *BattleWorkGet();
   BattleSoundStopBanks();
-  StreamStop(kEveryChannel);
+  SoundCalls().StreamStop(kEveryChannel);
   const int32_t channels = MarkedChannels();
   for (int32_t i = 0; i < channels; ++i) {
-    StreamPause(i, 0);
+    SoundCalls().StreamPause(i, 0);
     work.stream_pause_marks[i] = kStreamPlaying;
   }
   BattleSetStreamVolumes();
@@ -69,9 +67,9 @@ void BattlePauseStreams() {
   const int32_t channels = MarkedChannels();
   for (int32_t i = 1; i < channels; ++i) {
     if (work.stream_pause_marks[i] == kStreamLeftOut) continue;
-    const int32_t status = StreamRefreshStatus(i);
+    const int32_t status = SoundCalls().StreamRefreshStatus(i);
     if (status == kStreamIdle || status == kStreamPlayEnd) continue;
-    StreamPause(i, 1);
+    SoundCalls().StreamPause(i, 1);
     work.stream_pause_marks[i] = kStreamPausedByBattle;
   }
 }
@@ -82,7 +80,7 @@ void BattleResumeStreams() {
   const int32_t channels = MarkedChannels();
   for (int32_t i = 1; i < channels; ++i) {
     if (work.stream_pause_marks[i] != kStreamPausedByBattle) continue;
-    StreamPause(i, 0);
+    SoundCalls().StreamPause(i, 0);
     work.stream_pause_marks[i] = kStreamPlaying;
   }
 }
@@ -105,16 +103,16 @@ int32_t BattlePlayJingle(int32_t cue, int32_t variant) {
   } else if (variant < 0) {
     variant = sdk::crt::rand() % n;
   }
-  StreamPlay(kBattleCueChannel, static_cast<uint32_t>(entry.entries[variant]), 0);
+  SoundCalls().StreamPlay(kBattleCueChannel, static_cast<uint32_t>(entry.entries[variant]), 0);
   return variant;
 }
 
 void BattleSetStreamVolumes() {
   const GameSettings& settings = gGameState->settings;
-  StreamSetVolume(0, static_cast<float>(settings.volumes[0]));
-  StreamSetVolume(1, static_cast<float>(settings.volumes[2]));
-  StreamSetVolume(2, static_cast<float>(settings.volumes[2]));
-  StreamSetVolume(kBattleCueChannel, static_cast<float>(settings.volumes[1]));
+  SoundCalls().StreamSetVolume(0, static_cast<float>(settings.volumes[0]));
+  SoundCalls().StreamSetVolume(1, static_cast<float>(settings.volumes[2]));
+  SoundCalls().StreamSetVolume(2, static_cast<float>(settings.volumes[2]));
+  SoundCalls().StreamSetVolume(kBattleCueChannel, static_cast<float>(settings.volumes[1]));
 }
 
 REX_FUNC(BattleSoundReset);

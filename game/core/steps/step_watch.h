@@ -10,15 +10,18 @@
 //   QVR1_STEP_THROUGH(EventSceneReset, word);
 //
 // calls the function at `word` (none while the word is 0). A step starts, runs or stops a system or a
-// platform service; a plain query is never one. The streams, the sound
+// platform service; a plain query is never one (a test answers a query through
+// the record or service that owns it: the pad record, the renderer's display
+// height). The streams, the sound
 // commands, the transitions' starts and the dialog are not steps either: the
-// game calls them through the sound and screen services
-// (game/sound/sound_service.h, game/ui/screen_service.h), whose test doubles
-// note each call in the watcher's log as a step is heard. Building records, the framework's own globals, and what a
-// release gives back (heap and pool blocks, loader references and requests,
-// scene lights, the tasks and draw-flag overrides it owns) are plain calls: a
-// test reads their effect from the counts. Calls made while a step runs are
-// not steps.
+// game calls them only through the sound and screen services
+// (game/sound/sound_service.h, game/ui/screen_service.h; the scene area through
+// the module table's entries, which call the screen service; the front end's
+// stream queue alone still calls the streams directly), whose test doubles
+// note each call in the watcher's log as a step is heard. Building records, the framework's own globals, and
+// what a release gives back (heap and pool blocks, loader references and requests, scene lights, the tasks and
+// draw-flag overrides it owns) are plain calls: a test reads their effect from the counts. Calls made while a step runs
+// are not steps.
 //
 // A watcher (none unless a test installs one) hears each step's name and
 // arguments before the step runs and may take the step over, giving its result

@@ -153,10 +153,7 @@ void HubStateSetup(uint32_t task) {
   *HubTint = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
   HubFilesTake();
   FlowSignal();
-  SoundCalls().StreamStop(-1);
-  SoundCommandKillBank(15);
-  SoundCommandStopSound(0, -1, 1);
-  SoundCommandStopBank(-1);
+  SoundSilenceEverything();
   *HubMusicRestart = 0;
   if (gGameState->first_visit == 0) {
     HubLogSubScreenStart(hub::kEntryPages);
@@ -175,7 +172,7 @@ void HubStateOpening(uint32_t task) {
   HubWork& work = HubWorkOf(task);
   const int32_t c = work.countdown;
   if (c == hub::kOpeningUncoverAt) {
-    TransitionStartUncover(hub::kTransitionType, 0u, 0u);
+    ScreenCalls().TransitionStartUncover(hub::kTransitionType, 0u, 0u);
     HubMusicStart();
   }
   if (c == hub::kReleaseAt) {
@@ -185,7 +182,7 @@ void HubStateOpening(uint32_t task) {
   }
   work.countdown = c - 1;
   if (c - 1 != 0) return;
-  TransitionStartUncoverFull(hub::kTransitionType, 0u);
+  ScreenCalls().TransitionStartUncoverFull(hub::kTransitionType, 0u);
   work.entry = *HubStartEntry;
   HubCursorCreate();
   work.countdown = HubCursorSet(HubCursorChange::kAppear, work.entry);
@@ -212,7 +209,7 @@ void HubStateSelect(uint32_t task) {
       MenuSoundPlay(hub::kSoundLeave);
       *HubStartEntry = 0;
       SceneRequest(hub::kLeaveScene, 0);
-      FlowTransitionCover(hub::kTransitionType, 0u);
+      ScreenCalls().FlowTransitionCover(hub::kTransitionType, 0u);
       HubSwitchTo<&StubNoOp>(task);
       return;
     }
@@ -288,7 +285,7 @@ void HubStateReturn(uint32_t task) {
     HubMusicStart();
     *HubMusicRestart = 0;
   }
-  TransitionStartUncoverFull(hub::kTransitionType, 0u);
+  ScreenCalls().TransitionStartUncoverFull(hub::kTransitionType, 0u);
   HubCursorSet(HubCursorChange::kAppear, work.entry);
   HubPanelShow(work.entry);
   HubSelectFrom(task, work.entry);
@@ -299,7 +296,7 @@ void HubLeave(uint32_t task) {
   *HubStartEntry = 0;
   ScreenCalls().DialogClose();
   SceneRequest(hub::kLeaveScene, 0);
-  FlowTransitionCover(hub::kTransitionType, 0u);
+  ScreenCalls().FlowTransitionCover(hub::kTransitionType, 0u);
   HubSwitchTo<&StubNoOp>(task);
 }
 

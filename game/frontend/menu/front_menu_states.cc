@@ -63,10 +63,7 @@ void FrontMenuWaitFiles(uint32_t task) {
   menu.sheet_data = FileWordTakeData(menu.sheet_request, kFrontMenuStateFileOwner);
   if (menu.sheet_data != 0) ShapeDataRelocate(menu.sheet_data);
   FrontMenuDropUnprepared(menu.sheet_data, front_menu::kSheetFile);
-  SoundCalls().StreamStop(-1);
-  SoundCalls().SoundCommandKillBank(15);
-  SoundCalls().SoundCommandStopSound(0, -1, 1);
-  SoundCalls().SoundCommandStopBank(-1);
+  SoundSilenceEverything();
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&FrontMenuBuild>());
 }
 

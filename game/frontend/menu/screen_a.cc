@@ -50,12 +50,7 @@ rex::be<uint32_t>& MainWord(uint32_t task, size_t word) { return rex::GuestPtr<T
 rex::be<uint32_t>& MainCounter(uint32_t task) { return MainWord(task, 0); }
 
 // Stops every stream and sound.
-void ScreenASilence() {
-  SoundCalls().StreamStop(-1);
-  SoundCalls().SoundCommandKillBank(15);
-  SoundCalls().SoundCommandStopSound(0, -1, 1);
-  SoundCalls().SoundCommandStopBank(-1);
-}
+void ScreenASilence() { SoundSilenceEverything(); }
 
 // The sheet in slot 13 shows its images at one size: each image entry of its offset table is patched. Entries are
 // read only inside the table and the sheet's file, never before the table when its first index is above 0.

@@ -163,10 +163,7 @@ void BigMenuStateLoadWait(uint32_t task) {
   for (uint32_t data : {w.texture_package.Get(), w.anim_data.Get(), w.message_data.Get()})
     if (data != 0) RunOnce(data);
   if (w.layout_sheet != 0) SpriteSheetRelocate(w.layout_sheet);
-  SoundCalls().StreamStop(-1);
-  SoundCalls().SoundCommandKillBank(15);
-  SoundCalls().SoundCommandStopSound(0, -1, 1);
-  SoundCalls().SoundCommandStopBank(-1);
+  SoundSilenceEverything();
   FlowSignal();
   BigMenuCounter(task) = options::kFadeInFrames;
   BigMenuSwitch(task, FrameState<&BigMenuStateFadeIn>());
@@ -242,7 +239,7 @@ void BigMenuStateSaveDialog(uint32_t task) {
 void BigMenuStateDialogWait(uint32_t task) {
   if (gDialog->outcome == 0) return;
   FlowFlagSet();
-  DialogClose();
+  ScreenCalls().DialogClose();
   BigMenuSwitch(task, FrameState<&BigMenuStateExit>());
 }
 

@@ -136,7 +136,7 @@ void DataLeave(uint32_t task) {
 int32_t DataDialogEnd() {
   const int32_t outcome = gDialog->outcome;
   FlowFlagSet();
-  DialogClose();
+  ScreenCalls().DialogClose();
   if (outcome == 1) gBigMenuWork->unsaved = 0;
   return outcome;
 }

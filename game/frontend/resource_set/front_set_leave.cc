@@ -13,6 +13,7 @@
 #include "game/scene/flow/services/random_bits.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/stage/control/stage_loading.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "game/ui/transition/transition.h"
@@ -55,7 +56,7 @@ void FrontSetStateConfirm(uint32_t task) {
   }
   *gFrontSetLastVariant = set.variant;
   LeaveCounter(task) = 0;
-  TransitionStartCover(-1, 0, 0);
+  ScreenCalls().TransitionStartCover(-1, 0, 0);
   FrontSetInstall(task, rex::GuestAddressOfFunction<&FrontSetStateLeave>());
 }
 
@@ -63,7 +64,7 @@ void FrontSetStateLeave(uint32_t task) {
   rex::be<int32_t>& counter = LeaveCounter(task);
   counter = counter + 1;
   if (counter != resource_set::kLeaveFrames) return;
-  FlowTransitionCover(-1, 0);
+  ScreenCalls().FlowTransitionCover(-1, 0);
   FrontResourceSetRelease();  // kills this task too: what follows still runs in this frame
   const FrontSetPick pick = FrontSetLeavePick();
   const int32_t stage = (*gFrontSetStageTable)[pick.variant][pick.column];

@@ -14,6 +14,7 @@
 #include "game/frontend/widgets/menu_sound.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "rex/cpu/guest_call.h"
@@ -146,7 +147,7 @@ void FrontSetStateSelect(uint32_t task) {
     default:
       return;
   }
-  SoundCommandStopSound(resource_set::kBankSlot, resource_set::kAllSounds, 0);
+  SoundCalls().SoundCommandStopSound(resource_set::kBankSlot, resource_set::kAllSounds, 0);
   MenuSoundPlay(resource_set::kSoundMove);
 }
 

@@ -210,10 +210,7 @@ void ScreenHOpenState(uint32_t task) {
   (*gScreenHDialogData)[1] = ScreenHTakeData(screen_h::kDialogRequestB);
   *gScreenHSheet = ScreenHTakeSheet();
   FlowSignal();
-  SoundCalls().StreamStop(-1);
-  SoundCalls().SoundCommandKillBank(15);
-  SoundCalls().SoundCommandStopSound(0, -1, 1);
-  SoundCalls().SoundCommandStopBank(-1);
+  SoundSilenceEverything();
   ScreenCalls().TransitionStartCoverSound(screen_h::kCoverType, 0u);
   if (*gScreenHSheet == 0 || *gScreenHTextures == 0) {
     // Without its sheet or its element data the screen has nothing to show: it leaves for scene 5 at once.
@@ -259,7 +256,7 @@ void ScreenHDialogWaitTask(uint32_t task) {
   if (gDialog->outcome == 0) return;
   *gScreenHChanged = 0u;
   FlowFlagSet();
-  DialogClose();
+  ScreenCalls().DialogClose();
   ScreenCalls().FlowTransitionCover(-1, 0u);
   TaskKill(task);
 }

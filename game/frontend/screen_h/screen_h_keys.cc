@@ -32,9 +32,9 @@ void ScreenHBack(uint32_t task) {
   SceneRequest(screen_h::kBackScene, 0);
   if (*gScreenHChanged != 0) {
     FlowFlagClear();
-    const int32_t opened =
-        DialogOpen(screen_h::kDialogKind, (*gScreenHDialogData)[0], (*gScreenHDialogData)[1], 0, 0u, 0u, 0u, 0u,
-                   gGameState.address() + screen_h::kDialogTargetOffset, screen_h::kDialogQuestion);
+    const int32_t opened = ScreenCalls().DialogOpen(
+        screen_h::kDialogKind, (*gScreenHDialogData)[0], (*gScreenHDialogData)[1], 0, 0u, 0u, 0u, 0u,
+        gGameState.address() + screen_h::kDialogTargetOffset, screen_h::kDialogQuestion);
     if (opened > 0) {
       ScreenHGoTo<&ScreenHDialogWaitTask>(task);
       return;

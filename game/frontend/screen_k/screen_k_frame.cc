@@ -262,10 +262,7 @@ void ScreenKFirstState(uint32_t task) {
     if (sheet != 0) SpriteSheetRelocate(sheet);
   }
   FlowSignal();
-  SoundCalls().StreamStop(-1);
-  SoundCalls().SoundCommandKillBank(15);
-  SoundCalls().SoundCommandStopSound(0, -1, 0);
-  SoundCalls().SoundCommandStopBank(-1);
+  SoundSilenceEverything();
   ScreenCalls().TransitionStartCoverSound(screen_k::kCoverType, 0u);
 
   const int32_t extra = gGameState->ring_extra_item;

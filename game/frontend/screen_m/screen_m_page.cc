@@ -42,12 +42,7 @@ void ScreenMStreamStart(int32_t channel, uint32_t stream, uint32_t volume_settin
   SoundCalls().StreamPause(channel, 0);
 }
 
-void ScreenMSilence() {
-  SoundCalls().StreamStop(-1);
-  SoundCalls().SoundCommandKillBank(15);
-  SoundCalls().SoundCommandStopSound(0, -1, 1);
-  SoundCalls().SoundCommandStopBank(-1);
-}
+void ScreenMSilence() { SoundSilenceEverything(); }
 
 bool ScreenMFilesOver(const ScreenMResHead& head, int32_t count) {
   for (int32_t i = 0; i < count; ++i)

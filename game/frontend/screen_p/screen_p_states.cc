@@ -64,7 +64,6 @@ constexpr int32_t kScreenPLastUnlockSkill = 257;
 constexpr int32_t kScreenPLastUnlockFlag = 24;
 // Floats of the game image, by address.
 constexpr uint32_t kScreenPSpriteDepthOffset = 0x820007A8;
-constexpr uint32_t kScreenPSecondSpriteTime = 0x8201CA44;
 // The platform hook's arguments when the screen's files are in; it does nothing.
 constexpr uint32_t kScreenPHookArgs[] = {3, 4, 1290, 1290, 0};
 
@@ -163,10 +162,7 @@ void ScreenPStateLoad(uint32_t task) {
     if (*gScreenPModelHandle == 0) ScreenPStatesLog().error("screen P: the model could not be set up; it is not drawn");
   }
   FlowSignal();
-  SoundCalls().StreamStop(-1);
-  SoundCalls().SoundCommandKillBank(15);
-  SoundCalls().SoundCommandStopSound(0, -1, 1);
-  SoundCalls().SoundCommandStopBank(-1);
+  SoundSilenceEverything();
   const auto& a = kScreenPHookArgs;
   rex::GuestCall<uint32_t>(rex::GuestAddressOfFunction<&StubReturnZero>(), a[0], a[1], a[2], a[3], a[4]);
   ScreenPCounter(task) = kScreenPSetupFrames;
@@ -224,7 +220,10 @@ void ScreenPStateCard(uint32_t task) {
                     (*gScreenPData)[3], kScreenPSpritePriority, first_time);
   }
   *gScreenPDepthOffset = 0.0f;
-  if (ScreenPCardShown()) SkillCardShow();
+  if (ScreenPCardShown()) {
+    SkillCardShow();
+    ScreenPStatesLog().info("screen P: skill {}'s card comes in", int32_t{*gScreenPSkill});
+  }
   ScreenPCounter(task) = kScreenPCardWaitFrames;
   ScreenPSwitchTo<&ScreenPStateCardWait>(task);
 }
@@ -242,8 +241,9 @@ void ScreenPStateInput(uint32_t task) {
     if (gGameState->game_mode == 1) return ScreenPLeave(task);
     FlowFlagClear();
     const uint32_t answer_block = gGameState.address() + static_cast<uint32_t>(offsetof(GameState, identity));
-    const int32_t opened = QVR1_STEP(DialogOpenForScreen, kScreenPDialogKind, (*gScreenPData)[4].Get(),
-                                     (*gScreenPData)[5].Get(), answer_block, kScreenPDialogQuestion);
+    const int32_t opened =
+        ScreenCalls().DialogOpen(kScreenPDialogKind, (*gScreenPData)[4].Get(), (*gScreenPData)[5].Get(), 0, 0u, 0u, 0u,
+                                 0u, answer_block, kScreenPDialogQuestion);
     if (opened > 0) return ScreenPSwitchTo<&ScreenPStateDialog>(task);
     FlowFlagSet();
     return ScreenPLeave(task);
@@ -254,7 +254,7 @@ void ScreenPStateInput(uint32_t task) {
 void ScreenPStateDialog(uint32_t task) {
   if (gDialog->outcome == 0) return;
   FlowFlagSet();
-  DialogClose();
+  ScreenCalls().DialogClose();
   ScreenPLeave(task);
 }
 

@@ -154,10 +154,7 @@ void SceneASetupState(uint32_t task) {
   }
   SceneASetIntroPartStates(w.sheets[ss::kIntroSet]);
   FlowSignal();
-  SoundCalls().StreamStop(-1);
-  SoundCalls().SoundCommandKillBank(15);
-  SoundCalls().SoundCommandStopSound(0, -1, 1);
-  SoundCalls().SoundCommandStopBank(-1);
+  SoundSilenceEverything();
   GameState& state = *gGameState;
   SceneRequest(state.after_reset == 0 ? ss::kAttractEvent : ss::kAttractBattle, 0);
   state.after_reset = state.after_reset ^ 1;

@@ -21,6 +21,7 @@
 #include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/draw_list_task.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/transition/transition.h"
@@ -90,10 +91,7 @@ void AnnounceLoadState(uint32_t task) {
   if (FileWordLoading(w.data_request) || FileWordLoading(w.sheet_request)) return;
   BracketTakeFile(w.data_request, w.data, false, tn::kAnnounceDataFile, kAnnounceOwner);
   BracketTakeFile(w.sheet_request, w.sheet, true, tn::kAnnounceSheetFile, kAnnounceOwner);
-  SoundCalls().StreamStop(-1);
-  SoundCommandKillBank(15);
-  SoundCommandStopSound(0, -1, 1);
-  SoundCommandStopBank(-1);
+  SoundSilenceEverything();
   BracketWord(task, 0) = tn::kAnnounceOpenFrames;
   BracketSwitch(task, rex::GuestAddressOfFunction<&AnnounceOpenState>());
 }
@@ -108,13 +106,13 @@ void AnnounceOpenState(uint32_t task) {
   SpriteGroupSetCurrent(w.group);
   w.draw_list_task = SpriteDrawListTaskCreate(tn::kDrawListPriority);
   w.voice_queue = StreamQueueStart(tn::kVoiceChannel, tn::kAnnounceQueuePriority);
-  TransitionStartUncoverFull(0, rex::GuestAddressOfFunction<&TransitionDrawFadeBlack>());
+  ScreenCalls().TransitionStartUncoverFull(0, rex::GuestAddressOfFunction<&TransitionDrawFadeBlack>());
   SoundCalls().StreamSetMasterVolume(1.0f);
   BracketSwitch(task, rex::GuestAddressOfFunction<&AnnounceVoiceState>());
 }
 
 void AnnounceVoiceState(uint32_t task) {
-  SoundCommandSetVolume(0, 1.0f);
+  SoundCalls().SoundCommandSetVolume(0, 1.0f);
   if (RoundAnnounced()) AnnounceRoundVoices();
   gAnnounceWork->spark_emitter = TaskCreateNamed(rex::GuestAddressOfFunction<&AnnounceSparkEmitterState>(), 0,
                                                  tn::kSparkEmitterPriority, tn::kGroupBits, tn::kStateClass, "sparks");
@@ -188,10 +186,10 @@ void AnnounceCloseState(uint32_t /*task*/) {
   if ((SpriteGetState(0) & 0x8) == 0) return;
   SceneFileSetRelease();
   const uint32_t models = rex::GuestAddressOfFunction<&ModelTransitionStillSided>();
-  FlowTransitionCover(0, models);
+  ScreenCalls().FlowTransitionCover(0, models);
   // The sound cover draws the models too; it has no done callback to give them to.
   FlowTransitionCoverSound(0, models);
-  SoundCommandSetVolume(0, 1.0f);
+  SoundCalls().SoundCommandSetVolume(0, 1.0f);
   AnnounceRelease();
 }
 

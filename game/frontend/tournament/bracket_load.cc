@@ -26,6 +26,7 @@
 #include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/stage/control/effect_system.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
@@ -41,7 +42,7 @@ constexpr std::string_view kBracketLoadOwner = "bracket screen";
 
 void BracketStopSound() {
   SoundCalls().StreamSetMasterVolume(0.0f);
-  SoundCommandSetVolume(0, 1.0f);
+  SoundCalls().SoundCommandSetVolume(0, 1.0f);
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ void BracketLoadState(uint32_t task) {
   }
   SoundCommandSetBankVolume(0, gGameState->settings.volumes[1].Get());
   SoundCommandPlay(0, 0, tn::kSoundOpen, 0);
-  TransitionStartUncoverFull(0, rex::GuestAddressOfFunction<&ModelTransitionStill>());
+  ScreenCalls().TransitionStartUncoverFull(0, rex::GuestAddressOfFunction<&ModelTransitionStill>());
 }
 
 void BracketScreenDrawState(uint32_t /*task*/) {

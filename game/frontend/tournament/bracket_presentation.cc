@@ -14,6 +14,7 @@
 #include "game/scene/flow/services/random_bits.h"
 #include "game/services/input/pads.h"
 #include "game/sound/sound_commands.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "game/ui/transition/transition.h"
@@ -208,7 +209,7 @@ void BracketStateZoomIn(uint32_t task) {
   if (frames <= tn::kZoomFrames) BracketViewAt(move, static_cast<float>(frames) * tn::kZoomStep);
   if (frames < tn::kZoomFrames) return;
   if ((BracketPad().pressed & tn::kSkipButtons) == 0 && frames < tn::kZoomWaitFrames) return;
-  TransitionStartCover(tn::kCoverType, rex::GuestAddressOfFunction<&BracketExitToMatch>(), 0u);
+  ScreenCalls().TransitionStartCover(tn::kCoverType, rex::GuestAddressOfFunction<&BracketExitToMatch>(), 0u);
   move.counter = 0;
   BracketSwitch(task, kTaskIdle);
 }

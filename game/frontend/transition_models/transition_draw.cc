@@ -18,6 +18,7 @@
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_address.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/ui/view/view_pass_calls.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -122,7 +123,7 @@ void ModelTransitionBattleOut(float progress) {
   overlay.side_bar_width = OverlayStrength(progress);
   ScreenFadeSet(0, 0);
   TransitionModelDraw(0, SweptTime(progress));
-  SoundCommandSetVolume(0, 1.0f - progress);
+  SoundCalls().SoundCommandSetVolume(0, 1.0f - progress);
 }
 
 void ModelTransitionMenu(float progress) {

@@ -28,9 +28,6 @@ inline constexpr float kVolumeSaveScale = 100.0f;
 inline constexpr float kVolumeStepPerUnit = 0.1f;
 inline constexpr float kVolumeLevelPerStep = 0.1f;
 
-// The sound bank cut at once when a scene ends (every other bank is released).
-inline constexpr int32_t kSceneEndKilledBank = 15;
-
 // The demo battle: its length in frames, and the transition progress from
 // which the screen counts as covered (frames spent covered do not count down).
 inline constexpr int32_t kDemoBattleFrames = 1900;

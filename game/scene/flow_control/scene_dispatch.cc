@@ -35,8 +35,6 @@ REX_GLOBAL(rex::be<int32_t>, gSceneDispatchMark);
 
 namespace {
 
-constexpr int32_t kEverySound = -1;
-constexpr int32_t kStopSoundMode = 1;
 constexpr int32_t kCoverType = 10;
 constexpr int32_t kCoverTypeScreenH = 1;
 
@@ -85,10 +83,7 @@ void Teardown() {
   CallSceneModule(kModuleEventResourcesReset);
   CallSceneModule(kModuleEventSceneBlockReset);
   CallSceneModule(kModuleScreenMReset);
-  SoundCalls().StreamStop(kEveryChannel);
-  SoundCalls().SoundCommandKillBank(kSceneEndKilledBank);
-  SoundCalls().SoundCommandStopSound(0, kEverySound, kStopSoundMode);
-  SoundCalls().SoundCommandStopBank(kEveryBank);
+  SoundSilenceEverything();
   QVR1_STEP(StreamChannelsReset);
   LoaderCloseAll(0);
   LoaderReset(0);

@@ -44,10 +44,7 @@ void Bind() {
   }
   FlowScreenKeepFiles();
   FlowSignal();
-  SoundCalls().StreamStop(kEveryChannel);
-  SoundCalls().SoundCommandKillBank(kSceneEndKilledBank);
-  SoundCalls().SoundCommandStopSound(0, -1, 1);
-  SoundCalls().SoundCommandStopBank(kEveryBank);
+  SoundSilenceEverything();
   if (gGameState->variants_enabled == 0) gSceneParams->save_index = gFlowScreen->argument;
   FlowSaveSceneParams();
 }
@@ -103,7 +100,7 @@ void DialogStep(uint32_t task) {
                                gFlowScreen->data[3].Get(), gGameState.address() + kIdentityOffset, kSaveQuestion);
   if (opened > 0) {
     CallSceneModule(kModuleTransitionStartUncoverFull, kDialogTransition, 0u);
-    SoundCommandSetVolume(0, 0.0f);
+    SoundCalls().SoundCommandSetVolume(0, 0.0f);
     FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenDialogWait>());
     return;
   }
@@ -137,7 +134,7 @@ void FlowScreenDialogWait(uint32_t task) {
   if (CallSceneModule<int32_t>(kModuleDialogOutcome) == 0) return;
   FlowFlagSet();
   CallSceneModule(kModuleDialogClose);
-  SoundCommandSetVolume(0, 1.0f);
+  SoundCalls().SoundCommandSetVolume(0, 1.0f);
   Ending(task, kDialogTransition, true);
 }
 

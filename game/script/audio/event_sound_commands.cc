@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kEverySound = -1;
-
 uint32_t SetF0(uint32_t thread, uint32_t setting) {
   ScriptThreadAt(thread).f[0] = gGameState->settings.volumes[setting];
   return kScriptContinue;

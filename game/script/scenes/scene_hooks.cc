@@ -7,6 +7,7 @@
 #include "game/script/scenes/event_data_reset.h"
 #include "game/services/loader/loader.h"
 #include "game/sound/sound_commands.h"
+#include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -62,7 +63,7 @@ REX_FUNC_AT(EventSceneHookEnd, 0x821129E0);
 uint32_t EventSceneHookContextEnd(uint32_t context_address, uint32_t) {
   const GameSettings& settings = gGameState->settings;
   SoundCommandSetBankVolume(kEventSoundBank, static_cast<float>(settings.volumes[kBankVolume]));
-  StreamSetVolume(kEveryStreamChannel, static_cast<float>(settings.volumes[kStreamVolume]));
+  SoundCalls().StreamSetVolume(kEveryStreamChannel, static_cast<float>(settings.volumes[kStreamVolume]));
   EventObjectsLoad(ScriptContextAt(context_address).slot);
   return 0;
 }

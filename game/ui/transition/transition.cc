@@ -36,8 +36,8 @@ void SetState() {
 }
 
 void SetVolumes(float level) {
-  SoundCommandSetVolume(kMasterVolume, level);
-  StreamSetMasterVolume(level);
+  SoundCalls().SoundCommandSetVolume(kMasterVolume, level);
+  SoundCalls().StreamSetMasterVolume(level);
 }
 
 // Type and callbacks of a start: -1 keeps the type, 11 draws one of 1 to 8, a

@@ -49,8 +49,7 @@
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/guest/guest_test.h"
 
@@ -237,9 +236,7 @@ class GameMainTest : public qvr1::testing::GuestTest {
 
   static constexpr uint32_t kComponentSlots = 11;
   StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
-  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
-  qvr1::testing::ScreenCallsNoted screen_calls_{recorder_};
+  qvr1::testing::CallsHeard calls_heard_{recorder_};
   uint32_t work_ = 0;
   uint32_t component_ = 0;
   int frames_to_run_ = 0;

@@ -1,6 +1,7 @@
 // Format detection and set-up on headers of exactly the bytes given: what is
-// recognised, what waits for more data, and what is refused; a short AIFF
-// file and an AU file of no channels through the player.
+// recognised, what waits for more data, and what is refused; the tagged
+// header's fields; a short AIFF file and an AU file of no channels through
+// the player.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +88,39 @@ TEST_F(DecoderHeaders, RecognisedWaitingAndRefusedHeaders) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Header(c.bytes), c.answer) << c.name;
+  }
+}
+
+TEST_F(DecoderHeaders, TaggedHeadersGiveTheirSizeLayoutChannelsRateAndCount) {
+  struct Case {
+    uint8_t units;          // +7, header size in 16-byte units
+    uint8_t layout;         // +8
+    uint8_t channels_byte;  // +9, channels - 1 in bits 0-1
+    uint32_t data_bytes;    // +12
+    uint16_t rate;          // +42
+    uint32_t source_bits;   // what the layout says of the source samples
+    uint32_t channels;
+  };
+  const Case cases[] = {
+      {3, 0, 0, 2000, 22050, 16, 1}, {4, 1, 1, 4096, 32000, 8, 2},    {5, 3, 3, 800, 11025, 4, 4},
+      {3, 0, 0, 100, 8000, 16, 1},   {3, 2, 0xFD, 1002, 44100, 4, 2},  // only bits 0-1 count
+      {3, 1, 0, 100, 8000, 8, 1},    {3, 9, 0, 100, 8000, 8, 1},  // a larger layout byte keeps the layout before it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layout " << int{c.layout});
+    std::string bytes = "MSND" + std::string(44, '\0');
+    bytes[7] = static_cast<char>(c.units);
+    bytes[8] = static_cast<char>(c.layout);
+    bytes[9] = static_cast<char>(c.channels_byte);
+    bytes.replace(12, 4, Word32(c.data_bytes));
+    bytes[42] = static_cast<char>(c.rate >> 8);
+    bytes[43] = static_cast<char>(c.rate);
+    EXPECT_EQ(Header(bytes), c.units * 16);
+    const MediaAudioDecoder& record = media::DecoderAt(decoder_);
+    EXPECT_EQ(record.channels, c.channels);
+    EXPECT_EQ(uint32_t{record.sample_rate}, c.rate);
+    EXPECT_EQ(MediaAudioGetSampleCount(decoder_), c.data_bytes / 2) << "16-bit samples";
+    EXPECT_EQ(MediaAudioGetSourceBits(decoder_), c.source_bits);
   }
 }
 

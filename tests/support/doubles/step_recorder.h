@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,6 +58,14 @@ class StepRecorder : public StepWatcher {
     }
     ADD_FAILURE() << "no step " << name;
     return {};
+  }
+
+  // Lets these steps run, where `otherwise` takes the others over.
+  void LetRun(std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names) {
+      stand_ins.insert_or_assign(std::string(name),
+                                 [](StepArguments) -> std::optional<StepValue> { return std::nullopt; });
+    }
   }
 
   std::vector<HeardStep> heard;

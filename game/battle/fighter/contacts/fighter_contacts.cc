@@ -101,7 +101,7 @@ int32_t PressSide(int32_t difference, int32_t zone) {
 void PressAdd(uint32_t fighter) {
   FighterWork& f = ClashFighter(fighter);
   const int16_t port = f.command.pad_slot;
-  const int32_t n = port < 0 ? ComPressChance(fighter) : QVR1_STEP(PadCountPressedButtons, int32_t{port});
+  const int32_t n = port < 0 ? ComPressChance(fighter) : PadCountPressedButtons(port);
   f.press_count = static_cast<int16_t>(int32_t{f.press_count} + n);
 }
 

@@ -16,6 +16,7 @@
 #include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -127,7 +128,7 @@ bool CatalogueChoice(uint32_t task) {
   if (choice != catalogue::kPanelLeft) return false;
   PanelWidgetFadeSet();
   HubResume(catalogue::kHubEntry);
-  TransitionStartCover(catalogue::kCoverHub, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  ScreenCalls().TransitionStartCover(catalogue::kCoverHub, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   ScreenDTaskSwitchTo<&StubNoOp>(task);
   return true;
 }
@@ -161,8 +162,8 @@ void CatalogueCursorSkill(uint32_t task) {
 void CatalogueRebuild(uint32_t task) {
   ScreenDDrawFilesDrop();
   CatalogueBuild(catalogue::kPanelReturnPage);
-  TransitionStartCoverSound(catalogue::kCoverReturn, 0u);
-  TransitionStartUncover(catalogue::kKeepType, 0u, 0u);
+  ScreenCalls().TransitionStartCoverSound(catalogue::kCoverReturn, 0u);
+  ScreenCalls().TransitionStartUncover(catalogue::kKeepType, 0u, 0u);
   SoundCalls().StreamSetVolume(0, gGameState->settings.volumes[kCatalogueMusicVolume].Get());
   SoundCalls().StreamPlay(0, catalogue::kHubMusic, 0);
   ScreenDWorkOf(task).frames = catalogue::kReturnFrames;
@@ -198,7 +199,7 @@ void ScreenDStateSetup(uint32_t task) {
   CatalogueBaseFilesTake();
   *ScreenDSelection = catalogue::kSelectionNone;
   HubSuspend();
-  TransitionStartCover(catalogue::kCoverHub, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  ScreenCalls().TransitionStartCover(catalogue::kCoverHub, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   CatalogueBuild(catalogue::kPanelFirstPage);
   ScreenDWorkOf(task).frames = catalogue::kOpeningFrames;
   ScreenDTaskSwitchTo<&ScreenDStateOpen>(task);
@@ -206,7 +207,7 @@ void ScreenDStateSetup(uint32_t task) {
 
 void ScreenDStateOpen(uint32_t task) {
   if (!ScreenDFramesOver(task)) return;
-  TransitionStartUncoverFull(catalogue::kKeepType, 0u);
+  ScreenCalls().TransitionStartUncoverFull(catalogue::kKeepType, 0u);
   rex::log::Get("frontend").info("catalogue: takes input");
   ScreenDTaskSwitchTo<&ScreenDStateBrowse>(task);
   PanelWidgetModeSet(0);

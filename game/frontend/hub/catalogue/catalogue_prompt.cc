@@ -9,6 +9,7 @@
 #include "game/frontend/widgets/menu_sound.h"
 #include "game/frontend/widgets/panel_widget.h"
 #include "game/services/input/pads.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
 
@@ -90,7 +91,7 @@ void ScreenDStatePromptClose(uint32_t task) {
     ScreenDTaskSwitchTo<&ScreenDStateBrowse>(task);
     return;
   }
-  TransitionStartCover(catalogue::kCoverDraw, 0u, 0u);
+  ScreenCalls().TransitionStartCover(catalogue::kCoverDraw, 0u, 0u);
   ScreenDWorkOf(task).frames = catalogue::kCoverFrames;
   ScreenDTaskSwitchTo<&ScreenDStateDrawScript>(task);
 }

@@ -20,6 +20,7 @@
 #include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -36,7 +37,7 @@ constexpr uint16_t kRewardDirections = PadBtnUp | PadBtnDown;
 // The draw ends without the closing scene: the screen is covered and, after
 // 100 frames, the catalogue is rebuilt.
 void RewardBackToCatalogue(uint32_t task) {
-  TransitionStartCover(catalogue::kCoverReturn, 0u, 0u);
+  ScreenCalls().TransitionStartCover(catalogue::kCoverReturn, 0u, 0u);
   ScreenDWorkOf(task).frames = catalogue::kCoverFrames;
   ScreenDTaskSwitchTo<&ScreenDStateReturn>(task);
 }
@@ -235,7 +236,7 @@ void ScreenDStateSaveResult(uint32_t task) {
     RewardBackToCatalogue(task);
     return;
   }
-  TransitionStartCover(catalogue::kCoverReturn, 0u, 0u);
+  ScreenCalls().TransitionStartCover(catalogue::kCoverReturn, 0u, 0u);
   ScreenDWorkOf(task).frames = catalogue::kCoverFrames;
   ScreenDTaskSwitchTo<&ScreenDStateScriptStart>(task);
 }

@@ -20,6 +20,7 @@
 #include "game/render/resources/pool.h"
 #include "game/services/loader/file_words.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -87,7 +88,7 @@ void ScreenBTaskSwitch(uint32_t task, uint32_t state) {
 
 void ScreenBLeaveToHub(uint32_t task) {
   HubResume(loadout::kHubEntry);
-  TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  ScreenCalls().TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   ScreenBTaskSwitchTo<&StubNoOp>(task);
 }
 

@@ -22,6 +22,7 @@
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -205,7 +206,7 @@ void ScreenBStateSetup(uint32_t task) {
   ScreenBBaseFilesTake();
   ScreenBStartValues();
   HubSuspend();
-  TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  ScreenCalls().TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   for (uint32_t i = 0; i < std::size(kScreenBElements); ++i) {
     const ScreenBElementRow& row = kScreenBElements[i];
     if (row.sprite == kScreenBImageRow) {
@@ -232,7 +233,7 @@ void ScreenBStateOpen(uint32_t task) {
   rex::be<uint32_t>& frames = rex::GuestPtr<TaskRecord>(task)->work[kScreenBOpeningWord];
   frames = frames - 1;
   if (frames != 0) return;
-  TransitionStartUncoverFull(-1, 0u);
+  ScreenCalls().TransitionStartUncoverFull(-1, 0u);
   rex::log::Get("frontend").info("loadout: takes input");
   ScreenBTaskSwitchTo<&ScreenBStateBrowse>(task);
 }

@@ -56,7 +56,7 @@ void ScreenCLeave(uint32_t task) {
     ScreenCalls().DialogClose();
     HubResume(hub::kEntryCatalogue);
   }
-  TransitionStartCover(pages::kCoverType, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  ScreenCalls().TransitionStartCover(pages::kCoverType, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   ScreenCSwitchTo<&StubNoOp>(task);
 }
 

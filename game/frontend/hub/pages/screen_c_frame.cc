@@ -20,6 +20,7 @@
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -168,7 +169,7 @@ void ScreenCStateSetup(uint32_t task) {
   ScreenCWork& work = ScreenCWorkOf(task);
   if (*ScreenCOpenMode == 0) {
     HubSuspend();
-    TransitionStartCover(pages::kCoverType, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+    ScreenCalls().TransitionStartCover(pages::kCoverType, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
     work.countdown = pages::kMenuOpeningFrames;
   } else {
     work.countdown = pages::kFirstVisitOpeningFrames;
@@ -188,12 +189,12 @@ void ScreenCStateSetup(uint32_t task) {
 void ScreenCStateOpen(uint32_t task) {
   ScreenCWork& work = ScreenCWorkOf(task);
   if (work.countdown == pages::kUncoverAt) {
-    TransitionStartUncover(pages::kUncoverType, 0u, 0u);
+    ScreenCalls().TransitionStartUncover(pages::kUncoverType, 0u, 0u);
     HubMusicPlay();
   }
   work.countdown = work.countdown - 1;
   if (work.countdown != 0) return;
-  TransitionStartUncoverFull(pages::kKeepTransitionType, 0u);
+  ScreenCalls().TransitionStartUncoverFull(pages::kKeepTransitionType, 0u);
   rex::log::Get("frontend").info("pages: takes input");
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&ScreenCStateBrowse>();
 }

@@ -22,6 +22,7 @@
 #include "game/scene/flow/services/random_bits.h"
 #include "game/script/audio/constants.h"
 #include "game/services/input/pads.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -168,7 +169,7 @@ void ScreenEStateLeave(uint32_t task) {
   counter = counter - 1;
   if (counter != 0 && (PadRecordOfPlayer(0).pressed & (shop::kLeaveButton | shop::kBuyButton)) == 0) return;
   HubResume(kScreenEHubEntry);
-  TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  ScreenCalls().TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   ScreenEPark(task);
 }
 

@@ -36,6 +36,7 @@
 #include "game/services/loader/file_words.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -316,7 +317,7 @@ void ScreenEStateSetup(uint32_t task) {
   for (int32_t k = 0; k < shop::kTrackStates + shop::kModels; ++k) ScreenERunOnce(e.buffers[k]);
   ScreenEModelsBuild();
   HubSuspend();
-  TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  ScreenCalls().TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
   e.board_scale = Vec4{0.0f, 0.0f, 1.0f, 1.0f};
   e.tint = Vec4{1.0f, 1.0f, 1.0f, 0.0f};
   for (int32_t row = 0; row < shop::kRows - 1; ++row) e.prices[row] = shop::kStartPrices[row];
@@ -341,7 +342,7 @@ void ScreenEStateOpen(uint32_t task) {
   rex::be<int32_t>& counter = ScreenECounter(task);
   counter = counter - 1;
   if (counter != 0) return;
-  TransitionStartUncoverFull(-1, 0u);
+  ScreenCalls().TransitionStartUncoverFull(-1, 0u);
   HubStreamStart(0, kScreenEMusicStream, kMusicVolumeSetting);
   HubStreamStart(1, kScreenEGreetingStream, kStreamVolumeSetting);
   counter = kScreenEIntroFrames;

@@ -38,7 +38,7 @@ void ComeUp() {
   FlowSignal();
   CallSceneModule(kModuleTransitionStartUncover, kTransitionKeepType, 0u, 0u);
   SoundCalls().SoundCommandStopBank(kEveryBank);
-  SoundCalls().SoundCommandKillBank(kSceneEndKilledBank);
+  SoundCalls().SoundCommandKillBank(kKillEveryBank);
   SoundCalls().StreamStop(kEveryChannel);
 }
 

@@ -64,6 +64,7 @@ class BattlePauseTest : public qvr1::testing::GuestTest {
     recorder_.heard.clear();
     recorder_.stand_ins.clear();
     recorder_.otherwise = kSkip;
+    recorder_.LetRun({"StreamPlay", "StreamStop", "StreamPause", "StreamRefreshStatus", "StreamSetVolume"});
   }
   void TearDown() override {
     *gBattleWork = 0;

@@ -92,6 +92,8 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
     sound_.emplace();
     recorder_.heard.clear();
     recorder_.otherwise = kSkip;
+    // The battle's stream calls run on the test's channels.
+    recorder_.LetRun({"StreamPlay", "StreamStop", "StreamPause", "StreamRefreshStatus", "StreamSetVolume"});
     recorder_.stand_ins["BattleGetSubMode"] = [](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       return static_cast<int32_t>(BattleIf().menu_choice);
     };

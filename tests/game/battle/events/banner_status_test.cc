@@ -1,7 +1,8 @@
 // The banner conventions on the first banners: the timed backdrop's fill and
 // drain (a duration of 0 included), the status flash's timeline and its early
 // end, the side swap's one exchange and its swing against a float32 model,
-// and the stop test freezing them.
+// the HUD fade's redirect and a fade started after the banners' reset, and
+// the stop test freezing them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/events/backdrop_tasks.h"
+#include "game/battle/events/small_handlers.h"
 #include "game/battle/hud/hud_resources.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/battle/banner_fixture.h"
@@ -205,6 +207,28 @@ TEST_F(BannerTest, HudFadeInOutAndRedirect) {
   RunFrames(16);
   EXPECT_EQ(Status(1).label_shown, 0) << "a fade-out ends with the slot no longer drawn";
   EXPECT_EQ(LiveTasksOfPriority(kBannerValueTask.priority), 0);
+}
+
+TEST_F(BannerTest, AFadeStartedAfterTheBannersResetKeepsItsSlotWhenTheEarlierFadeEnds) {
+  constexpr int32_t kFadeEvent = 6;
+  HudSlot(1, 49).colour.w = 0.0f;
+  Raise(kFadeEvent, 1);
+  const uint32_t earlier = BannerSlots().hud_fade_task;
+  RunFrames(8);
+  BattleEventResetBanners(0);  // empties the slot; the earlier fade runs on
+  Raise(kFadeEvent, 0);
+  const uint32_t later = BannerSlots().hud_fade_task;
+  ASSERT_NE(later, 0u);
+  ASSERT_NE(later, earlier);
+  RunFrames(8);  // the earlier fade ends
+  EXPECT_EQ(LiveTasksOfPriority(kBannerValueTask.priority), 1);
+  EXPECT_EQ(BannerSlots().hud_fade_task, later) << "the earlier fade's end leaves the later one's slot";
+  Raise(kFadeEvent, 0);
+  EXPECT_EQ(LiveTasksOfPriority(kBannerValueTask.priority), 1) << "a further event redirects the later fade";
+  RunFrames(16);
+  EXPECT_EQ(LiveTasksOfPriority(kBannerValueTask.priority), 0);
+  EXPECT_EQ(BannerSlots().hud_fade_task, 0u);
+  EXPECT_EQ(Status(0).label_shown, 0) << "the fade-out ends with the slot no longer drawn";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/battle/fighter_points/fighter_points.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/services/input/pads.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -556,9 +557,17 @@ TEST_F(FighterPointsTest, ThePressContestMatchesItsTranscription) {
   std::ifstream file(QVR1_PRESS_CONTEST_REFERENCE);
   ASSERT_TRUE(file.good()) << "no reference at " << QVR1_PRESS_CONTEST_REFERENCE;
   int32_t presses[2] = {0, 0};
-  recorder_.stand_ins["PadCountPressedButtons"] = [&](StepArguments args) {
-    return std::optional<StepValue>(presses[std::get<int32_t>(args[0])]);
+  // A player's presses are read from the pad: the first n of the buttons the contest counts.
+  const auto press = [](int32_t slot, int32_t n) {
+    constexpr uint16_t kCounted[] = {PadBtnUp,  PadBtnRight,     PadBtnDown,   PadBtnLeft,
+                                     PadBtnTop, PadBtnRightFace, PadBtnBottom, PadBtnLeftFace};
+    uint16_t pressed = 0;
+    for (int32_t k = 0; k < n; ++k) pressed = static_cast<uint16_t>(pressed | kCounted[k]);
+    PadRecord& pad = gPadBlock->records[PadGetPort(static_cast<uint32_t>(slot))];
+    pad = PadRecord{};
+    pad.pressed = pressed;
   };
+  for (int32_t slot = 0; slot < 2; ++slot) gPadBlock->player_map[slot] = slot;
   Fighter(0).command.pad_slot = 0;
   Fighter(1).command.pad_slot = 1;
   std::string line;
@@ -571,6 +580,8 @@ TEST_F(FighterPointsTest, ThePressContestMatchesItsTranscription) {
     std::string dashes;
     in >> seed >> bias0 >> bias1 >> count0 >> count1 >> presses[0] >> presses[1] >> dashes >> answer >> deficit0 >>
         deficit1 >> after0 >> after1;
+    press(0, presses[0]);
+    press(1, presses[1]);
     Fighter(0).press_bias = static_cast<int16_t>(bias0);
     Fighter(1).press_bias = static_cast<int16_t>(bias1);
     Fighter(0).press_count = static_cast<int16_t>(count0);
@@ -584,6 +595,8 @@ TEST_F(FighterPointsTest, ThePressContestMatchesItsTranscription) {
     ++lines;
   }
   EXPECT_GT(lines, 0);
+  press(0, 0);
+  press(1, 0);
   Fighter(0).command.pad_slot = -1;
   Fighter(0).press_count = 0;
   FighterComparePressCounts();

@@ -36,6 +36,8 @@ class BattleSoundTest : public qvr1::testing::GuestTest {
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
     recorder_.otherwise = kSkip;
+    // The streams run on the rig's channels, which the tests read.
+    recorder_.LetRun({"StreamPlay", "StreamStop", "StreamPause", "StreamRefreshStatus", "StreamSetVolume"});
   }
   void TearDown() override {
     *gBattleWork = 0;

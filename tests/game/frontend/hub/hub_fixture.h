@@ -36,8 +36,7 @@
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/files/lzx_file.h"
 #include "tests/support/guest/drive_until.h"
@@ -67,6 +66,10 @@ class HubTest : public WidgetFixture<BatchTest> {
     recorder_.stand_ins["DialogOpen"] = Gives(int32_t{-1});
     recorder_.stand_ins["LoaderRequest"] = [](StepArguments) -> std::optional<StepValue> { return std::nullopt; };
     recorder_.otherwise = kSkip;
+    // The transitions and the banks' silencing run: a test reads the transition record and the sounding voices.
+    recorder_.LetRun({"TransitionStartCover", "TransitionStartUncover", "TransitionStartCoverSound",
+                      "TransitionStartUncoverFull", "FlowTransitionCover", "SoundCommandKillBank",
+                      "SoundCommandStopSound", "SoundCommandStopBank"});
     std::vector<std::vector<uint8_t>> entries(ArchiveEntries());
     for (int32_t id : hub::kFileIds) entries[id].assign(16, 0);
     for (int32_t id : {910, 906, 2325, 539}) entries[id] = StoredSheet();
@@ -98,15 +101,11 @@ class HubTest : public WidgetFixture<BatchTest> {
     transition_.emplace();
     sound_.emplace(std::initializer_list<int32_t>{0, 1});
     frame_sounds_.emplace(*sound_);
-    watch_.emplace(recorder_);
-    sound_calls_.emplace(recorder_);
-    screen_calls_.emplace(recorder_);
+    calls_heard_.emplace(recorder_);
   }
   void TearDown() override {
     HubScreenRelease();
-    sound_calls_.reset();
-    screen_calls_.reset();
-    watch_.reset();
+    calls_heard_.reset();
     frame_sounds_.reset();
     sound_.reset();
     transition_.reset();
@@ -223,9 +222,7 @@ class HubTest : public WidgetFixture<BatchTest> {
   // The sounds each hub frame started, noted at its end, the driver then run past its repeat filter so that every
   // press's sound is read; static, as the frames are.
   static inline std::optional<PlayedSounds> frame_sounds_;
-  std::optional<StepWatchScope> watch_;
-  std::optional<SoundCallsNoted> sound_calls_;
-  std::optional<ScreenCallsNoted> screen_calls_;
+  std::optional<qvr1::testing::CallsHeard> calls_heard_;
 };
 
 }  // namespace qvr1::testing

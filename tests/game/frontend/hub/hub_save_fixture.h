@@ -16,8 +16,7 @@
 #include "tests/game/frontend/parked_transition.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 
 namespace qvr1::testing {
@@ -45,9 +44,7 @@ class HubSaveTest : public SaveDialogFixture {
   }
   // One frame; an open dialog gets its first answer on every prompt and A on every notice.
   void Frame() {
-    const StepWatchScope watch(steps_);
-    const SoundCallsNoted sound_calls(steps_);
-    const ScreenCallsNoted screen_calls(steps_);
+    const qvr1::testing::CallsHeard calls_heard(steps_);
     gPadBlock->records[0].pressed = gDialog->kind != kDialogNone && gDialog->task != 0 ? PadBtnBottom : 0;
     SaveDialogFrame();
   }

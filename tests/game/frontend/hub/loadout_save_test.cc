@@ -32,8 +32,7 @@
 #include "game/ui/dialog/dialog_states.h"
 #include "tests/game/frontend/hub/hub_save_fixture.h"
 #include "tests/sdk/guest_text.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/host/log_capture.h"
 
@@ -73,9 +72,7 @@ class LoadoutSaveTest : public qvr1::testing::HubSaveTest {
     Main(main_).update = SaveState<&ScreenBStateBrowse>();
     gPadBlock->records[0].pressed = PadBtnTop;
     {
-      const StepWatchScope watch(steps_);
-      const qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      const qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      const qvr1::testing::CallsHeard calls_heard(steps_);
       TaskRunAll();
     }
     EXPECT_EQ(gDialog->kind, 11) << "the exit question";
@@ -89,9 +86,7 @@ class LoadoutSaveTest : public qvr1::testing::HubSaveTest {
     ADD_FAILURE() << "B neither left nor went back to browsing";
   }
   bool Open() {
-    const StepWatchScope watch(steps_);
-    const qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    const qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    const qvr1::testing::CallsHeard calls_heard(steps_);
     return ScreenBSaveOpen(main_);
   }
 

@@ -28,8 +28,7 @@
 #include "sdk/crt/allocation.h"
 #include "tests/game/frontend/resource_set/resource_set_draw_models.h"
 #include "tests/game/model/draw/draw_fixture.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 
 namespace {
@@ -78,11 +77,8 @@ class LoadoutViewerTest : public qvr1::testing::ModelDrawTest {
 
   FrontSetModelSlot model_{};
   uint32_t model_task_ = 0, holder_ = 0;
-  // The display mode is the renderer's answer: the only step these tests take over.
   qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
-  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
-  qvr1::testing::ScreenCallsNoted screen_calls_{recorder_};
+  qvr1::testing::CallsHeard calls_heard_{recorder_};
 };
 
 TEST_F(LoadoutViewerTest, TheDisplayModeSetsTheViewsCentre) {
@@ -96,14 +92,14 @@ TEST_F(LoadoutViewerTest, TheDisplayModeSetsTheViewsCentre) {
                         {480, loadout::kCentreXTall},
                         {1080, loadout::kCentreXTall}};
   for (const Case& c : cases) {
-    recorder_.stand_ins["RendererQueryMode"] = qvr1::testing::Gives(c.mode);
+    render().display_height = static_cast<uint32_t>(c.mode);
     ScreenBModelDraw(model_task_);
     EXPECT_EQ(ScreenBView().inputs_b[0], c.centre) << c.mode << ": other values keep the last one";
   }
 }
 
 TEST_F(LoadoutViewerTest, EachDrawFitsTheViewPassFromTheLightAndDrawsTheModelBlackThenInTheViewer) {
-  recorder_.stand_ins["RendererQueryMode"] = qvr1::testing::Gives(int32_t{480});
+  render().display_height = 480;
   *ScreenBLightDirection = Vec4{0.6f, 0.0f, 0.8f, 0.0f};
   TakeDrawn();
   for (int frame = 0; frame < 2; ++frame) {

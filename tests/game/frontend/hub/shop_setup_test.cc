@@ -39,8 +39,7 @@
 #include "tests/game/frontend/hub/shop_fixture.h"
 #include "tests/game/frontend/parked_transition.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/host/log_capture.h"
 #include "tests/support/sound/sound_driver_rig.h"
@@ -70,11 +69,10 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
     };
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
     recorder_.otherwise = qvr1::testing::kSkip;
+    recorder_.LetRun({"TransitionStartCover", "TransitionStartUncoverFull", "FlowTransitionCover"});
     transition_.emplace();
     sound_.emplace(std::initializer_list<int32_t>{0});
-    watch_.emplace(recorder_);
-    sound_calls_.emplace(recorder_);
-    screen_calls_.emplace(recorder_);
+    calls_heard_.emplace(recorder_);
     ScreenELoad();
     main_ = TaskCreateNamed(State<&ScreenEStateSetup>(), 0, shop::kMainPriority, shop::kGroupBits, shop::kClassBits,
                             shop::kMainName);
@@ -82,9 +80,7 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
   void TearDown() override {
     ScreenERelease();
     std::fill(std::begin(*HubData), std::end(*HubData), 0u);
-    sound_calls_.reset();
-    screen_calls_.reset();
-    watch_.reset();
+    calls_heard_.reset();
     sound_.reset();
     transition_.reset();
     ShopDrawTest::TearDown();
@@ -107,9 +103,7 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
   StepRecorder recorder_;
   std::optional<qvr1::testing::ParkedTransition> transition_;
   std::optional<qvr1::testing::SoundDriverRig> sound_;
-  std::optional<StepWatchScope> watch_;
-  std::optional<qvr1::testing::SoundCallsNoted> sound_calls_;
-  std::optional<qvr1::testing::ScreenCallsNoted> screen_calls_;
+  std::optional<qvr1::testing::CallsHeard> calls_heard_;
   uint32_t main_ = 0;
 };
 

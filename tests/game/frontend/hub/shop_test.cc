@@ -32,8 +32,7 @@
 #include "tests/game/frontend/hub/shop_fixture.h"
 #include "tests/game/frontend/skill_draw_reference.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/guest/guest_region.h"
 #include "tests/support/guest/guest_test.h"
@@ -80,9 +79,7 @@ class ShopTest : public qvr1::testing::ShopDrawTest {
       return LoaderPools::FinishedOwning(0);
     };
     {
-      StepWatchScope scope(recorder);
-      qvr1::testing::SoundCallsNoted sound_calls(recorder);
-      qvr1::testing::ScreenCallsNoted screen_calls(recorder);
+      qvr1::testing::CallsHeard calls_heard(recorder);
       ScreenELoad();
     }
     std::vector<int32_t> files;

@@ -49,8 +49,7 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/sound/sound_driver_rig.h"
 
@@ -112,17 +111,13 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     }
     steps_.stand_ins["DialogOpen"] = Gives(1);
     steps_.stand_ins["StreamPlay"] = Gives(0);
-    scope_.emplace(steps_);
-    sound_calls_.emplace(steps_);
-    screen_calls_.emplace(steps_);
+    calls_heard_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
     sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
     sound_.reset();
-    sound_calls_.reset();
-    screen_calls_.reset();
-    scope_.reset();
+    calls_heard_.reset();
     pools_.reset();
     gSystem->resource_holder.object = 0u;
     SharedRegistryDestroy(registry_, 1);
@@ -279,9 +274,7 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
   std::optional<LoaderPools> pools_;
   uint32_t registry_ = 0;
   RenderFrameArena arena_{};
-  std::optional<StepWatchScope> scope_;
-  std::optional<SoundCallsNoted> sound_calls_;
-  std::optional<ScreenCallsNoted> screen_calls_;
+  std::optional<qvr1::testing::CallsHeard> calls_heard_;
   std::optional<SoundDriverRig> sound_;
 };
 

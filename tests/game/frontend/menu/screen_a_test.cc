@@ -29,8 +29,7 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/front_menu/screen_a_show.h"
 
@@ -77,17 +76,13 @@ class ScreenATest : public OptionsFixture<BatchTest> {
     steps_.stand_ins["StreamIsPlaying"] = [this](StepArguments) -> std::optional<StepValue> { return playing_; };
     steps_.stand_ins["StreamFailed"] = [this](StepArguments) -> std::optional<StepValue> { return failed_; };
     steps_.stand_ins["DialogOpen"] = [this](StepArguments) -> std::optional<StepValue> { return dialog_; };
-    scope_.emplace(steps_);
-    sound_calls_.emplace(steps_);
-    screen_calls_.emplace(steps_);
+    calls_heard_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
     DrawSetGlobalColor(1.0f, 1.0f, 1.0f, 1.0f);  // as every frame starts
   }
   void TearDown() override {
     ScreenAResourcesRelease();
-    sound_calls_.reset();
-    screen_calls_.reset();
-    scope_.reset();
+    calls_heard_.reset();
     pools_.reset();
     OptionsFixture<BatchTest>::TearDown();
   }
@@ -137,9 +132,7 @@ class ScreenATest : public OptionsFixture<BatchTest> {
 
  private:
   std::optional<LoaderPools> pools_;
-  std::optional<StepWatchScope> scope_;
-  std::optional<SoundCallsNoted> sound_calls_;
-  std::optional<ScreenCallsNoted> screen_calls_;
+  std::optional<qvr1::testing::CallsHeard> calls_heard_;
   RenderFrameArena arena_{};
 };
 

@@ -30,8 +30,7 @@
 #include "game/ui/sprite/sprite_group.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/host/log_capture.h"
 
@@ -81,9 +80,7 @@ class OptionsDataTest : public qvr1::testing::SaveDialogFixture {
     pad.repeat = move ? PadBtnDown : 0;
   }
   void Frames(int count, uint16_t pressed = 0, uint16_t repeat = 0) {
-    const StepWatchScope watch(steps_);
-    const qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    const qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    const qvr1::testing::CallsHeard calls_heard(steps_);
     for (int frame = 0; frame < count; ++frame) {
       Input(frame == 0 ? pressed : 0, frame == 0 ? repeat : 0);
       SaveDialogFrame();

@@ -19,8 +19,7 @@
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/options/options_fixture.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/guest/guest_test.h"
 #include "tests/support/sound/sound_driver_rig.h"
@@ -146,9 +145,7 @@ TEST_F(OptionsElementsTest, QuestionAnswersOnceBeforeTheWindowClosesThenResumes)
     EXPECT_EQ(Message().player_mask, 4u);
     EXPECT_EQ(Message().choice_notify, rex::GuestAddressOfFunction<&BigMenuPlayCursorSound>());
     StepRecorder steps;
-    StepWatchScope watch(steps);
-    qvr1::testing::SoundCallsNoted sound_calls(steps);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps);
+    qvr1::testing::CallsHeard calls_heard(steps);
     TaskRecord& record = *rex::GuestPtr<TaskRecord>(task);
     const auto frame = [&] { rex::GuestCall(record.update, task); };
     frame();  // still opening

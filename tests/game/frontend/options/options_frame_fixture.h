@@ -26,8 +26,7 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/sound/played_sounds.h"
 #include "tests/support/sound/sound_driver_rig.h"
@@ -75,9 +74,7 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
 
   // Loads and starts the module and runs it to its top menu.
   void RunToTopMenu() {
-    StepWatchScope watch(steps_);
-    SoundCallsNoted sound_calls(steps_);
-    ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     BigMenuLoad();
     BigMenuStart();
     for (int frame = 0; frame < 200 && Main().update != rex::GuestAddressOfFunction<&BigMenuTopMenu>(); ++frame)
@@ -97,9 +94,7 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
     PadRecord& pad = gPadBlock->records[gPadBlock->player_map[0]];
     pad.pressed = pressed;
     pad.repeat = repeat;
-    StepWatchScope watch(steps_);
-    SoundCallsNoted sound_calls(steps_);
-    ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     Frame();
     pad.pressed = 0;
     pad.repeat = 0;
@@ -111,9 +106,7 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
     RunUntil(state);
   }
   void RunUntil(uint32_t state, int frames = 100) {
-    StepWatchScope watch(steps_);
-    SoundCallsNoted sound_calls(steps_);
-    ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     for (int frame = 0; frame < frames && Main().update != state; ++frame) Frame();
     ASSERT_EQ(Main().update, state);
   }

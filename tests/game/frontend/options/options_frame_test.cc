@@ -18,8 +18,7 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/options/options_frame_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/host/log_capture.h"
 
 namespace {
@@ -38,9 +37,7 @@ TEST_F(OptionsFrameTest, LoadQueuesItsFifteenFilesAndKeepsARefusalAsEmpty) {
     return StepValue(std::get<int32_t>(a[0]) == 1699 ? kLoaderNoRecord : LoaderPools::Finished());
   };
   LogCapture log;
-  StepWatchScope watch(steps_);
-  qvr1::testing::SoundCallsNoted sound_calls(steps_);
-  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+  qvr1::testing::CallsHeard calls_heard(steps_);
   BigMenuLoad();
   EXPECT_EQ(requested_, kOptionsFrameFiles);
   EXPECT_EQ(gBigMenuWork->request_1699, 0u);

@@ -24,8 +24,7 @@
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/frontend/options/options_frame_fixture.h"
 #include "tests/game/model/support/model_builder.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/host/log_capture.h"
 
 namespace {
@@ -62,9 +61,7 @@ class OptionsPadTest : public qvr1::testing::OptionsFrameFixture {
     pad.pressed = pressed;
     pad.repeat = repeat;
     pad.held = held;
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     Frame();
     pad.pressed = 0;
     pad.repeat = 0;
@@ -231,9 +228,7 @@ TEST_F(OptionsPadTest, TheControllerModelsBindingTakesOnlyAMotionTheChecksAccept
     };
     LogCapture log;
     Enter();
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     for (int frame = 0; frame < 100 && gBigMenuWork->pad_files_ready == 0; ++frame) Frame();
     ASSERT_EQ(gBigMenuWork->pad_files_ready, 1);
     ASSERT_NE(gBigMenuWork->model_handle, 0u) << "the controller model is made";

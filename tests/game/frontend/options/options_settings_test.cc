@@ -19,8 +19,7 @@
 #include "game/services/input/pads.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/frontend/options/options_fixture.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/guest/guest_test.h"
 #include "tests/support/host/log_capture.h"
@@ -60,9 +59,7 @@ class OptionsSettingsTest : public qvr1::testing::GuestTest {
 TEST_F(OptionsSettingsTest, ApplyOnAClearedGameStateWritesTheDefaultsAndAppliesThem) {
   for (uint32_t p = 0; p < 2; ++p) gPadBlock->records[p].flags = kPadFlagVibrationOff | kOtherPadFlag;
   {
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     SettingsApply(gGameState.address());
   }
   const GameState& s = *gGameState;
@@ -96,9 +93,7 @@ TEST_F(OptionsSettingsTest, ApplyOnAnotherRecordLeavesGameStateButItsVolumesAndA
   gGameState->settings.pad_maps[0][0] = 2;
   gGameState->default_pad_maps[1][0] = 2;
   other->settings.byte_setting = 9;
-  StepWatchScope watch(steps_);
-  qvr1::testing::SoundCallsNoted sound_calls(steps_);
-  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+  qvr1::testing::CallsHeard calls_heard(steps_);
   SettingsApply(other.address());
   EXPECT_EQ(gGameState->settings.volumes[0], 1.0f);
   EXPECT_EQ(gGameState->settings.values[0], 7) << "gGameState's own rules stay";
@@ -131,9 +126,7 @@ TEST_F(OptionsSettingsTest, PadConfigApplyDerivesTheActiveRecordsByType) {
     std::ranges::copy(edit, gGameState->settings.pad_maps[1]);
     std::ranges::fill(gGameState->default_pad_maps[1], uint8_t{0xEE});
     gPadBlock->records[1].flags = kOtherPadFlag | (c.mode == 0 ? kPadFlagVibrationOff : 0u);
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     BigMenuPadConfigApply();
     EXPECT_EQ(Bytes(gGameState->default_pad_maps[1]), c.active);
     EXPECT_EQ(PadFlags(1), kOtherPadFlag | (c.mode == 1 ? kPadFlagVibrationOff : 0u));
@@ -161,9 +154,7 @@ TEST_F(OptionsSettingsTest, ApplyLoadedHandsTheStoredValuesOn) {
     s.words[1] = 3;
     *gScreenISelection = 2;
     gFrontMenu->unlock_mask = 5u;
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     SettingsApplyLoaded();
     const std::vector<std::string> heard = Heard();
     ASSERT_GE(heard.size(), 4u);
@@ -190,9 +181,7 @@ TEST_F(OptionsSettingsTest, ApplyLoadedBringsAHostileRecordInsideTheGamesRanges)
   std::ranges::copy(hostile, s.pad_maps[0]);
   std::ranges::copy(kDefaultPad, s.pad_maps[1]);
   LogCapture log;
-  StepWatchScope watch(steps_);
-  qvr1::testing::SoundCallsNoted sound_calls(steps_);
-  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+  qvr1::testing::CallsHeard calls_heard(steps_);
   SettingsApplyLoaded();
   EXPECT_EQ(s.byte_setting, 255);
   EXPECT_EQ(Heard().at(0), "RenderSetScaledParam(0.000000)");

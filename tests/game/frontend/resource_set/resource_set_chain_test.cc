@@ -15,8 +15,7 @@
 #include "game/scene/flow/records/game_state.h"
 #include "tests/game/frontend/resource_set/resource_set_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/guest/drive_until.h"
 #include "tests/support/host/log_capture.h"
@@ -54,9 +53,7 @@ class FrontSetChainTest : public qvr1::testing::ResourceSetTest {
     std::vector<int32_t> files;
     qvr1::testing::StepRecorder recorder;
     {
-      StepWatchScope scope(recorder);
-      qvr1::testing::SoundCallsNoted sound_calls(recorder);
-      qvr1::testing::ScreenCallsNoted screen_calls(recorder);
+      qvr1::testing::CallsHeard calls_heard(recorder);
       qvr1::testing::DriveUntil(
           Frame, [] { return In<&FrontSetStateVariantStart>(); }, "the variant's start");
     }

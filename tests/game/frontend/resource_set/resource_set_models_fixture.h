@@ -28,8 +28,7 @@
 #include "tests/game/model/support/model_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/sound/sound_driver_rig.h"
 
 namespace qvr1::testing {
@@ -52,14 +51,10 @@ class FrontSetModelsTest : public WidgetFixture<BatchTest>, public StepWatcher {
     SpriteGroupSetCurrent(group_);
     for (int32_t element : {3, 4}) SpriteCreate(element, element, 0, 0);
     sound_.emplace(std::initializer_list<int32_t>{kVariantBank, kMenuBank});
-    watch_.emplace(*this);
-    sound_calls_.emplace(*this);
-    screen_calls_.emplace(*this);
+    calls_heard_.emplace(*this);
   }
   void TearDown() override {
-    sound_calls_.reset();
-    screen_calls_.reset();
-    watch_.reset();
+    calls_heard_.reset();
     FrontResourceSetRelease();
     sound_.reset();
     WidgetFixture::TearDown();
@@ -106,9 +101,7 @@ class FrontSetModelsTest : public WidgetFixture<BatchTest>, public StepWatcher {
   uint32_t FileFor(int32_t id) const;
 
   std::optional<ModelFilePool> files_;
-  std::optional<StepWatchScope> watch_;
-  std::optional<SoundCallsNoted> sound_calls_;
-  std::optional<ScreenCallsNoted> screen_calls_;
+  std::optional<qvr1::testing::CallsHeard> calls_heard_;
 };
 
 }  // namespace qvr1::testing

@@ -34,8 +34,7 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/sound/sound_driver_rig.h"
 
@@ -71,14 +70,10 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
       steps_.stand_ins[name] = kSkip;
     }
     sound_.emplace(std::initializer_list<int32_t>{screen_g::kSoundBank});
-    scope_.emplace(steps_);
-    sound_calls_.emplace(steps_);
-    screen_calls_.emplace(steps_);
+    calls_heard_.emplace(steps_);
   }
   void TearDown() override {
-    sound_calls_.reset();
-    screen_calls_.reset();
-    scope_.reset();
+    calls_heard_.reset();
     sound_.reset();
     ScreenGRelease();
     pools_.reset();
@@ -220,9 +215,7 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
 
   std::array<std::array<int32_t, 2>, kImages> lengths_{};
   std::optional<LoaderPools> pools_;
-  std::optional<StepWatchScope> scope_;
-  std::optional<SoundCallsNoted> sound_calls_;
-  std::optional<ScreenCallsNoted> screen_calls_;
+  std::optional<qvr1::testing::CallsHeard> calls_heard_;
 };
 
 }  // namespace qvr1::testing

@@ -25,8 +25,7 @@
 #include "tests/game/core/live_tasks.h"
 #include "tests/game/frontend/save_dialog_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/sound/sound_driver_rig.h"
 
@@ -78,9 +77,7 @@ class ScreenHTest : public SaveDialogFixture {
     for (int32_t i = 0; i < 6; ++i) gSceneParams->words[i] = static_cast<int32_t>(words[static_cast<size_t>(i)]);
     gGameState->save_index = entry;
     {
-      StepWatchScope watch(steps_);
-      SoundCallsNoted sound_calls(steps_);
-      ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       ScreenHRelease();
     }
     main_ = ScreenHStart();
@@ -95,9 +92,7 @@ class ScreenHTest : public SaveDialogFixture {
     DrawListClear();
     gDrawScratch->cursor = gDrawScratch->start;
     {
-      StepWatchScope watch(steps_);
-      SoundCallsNoted sound_calls(steps_);
-      ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       TaskRunAll();
     }
     std::vector<DrawnBatch> drawn = TakeDrawnBatches();

@@ -24,8 +24,7 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "tests/game/frontend/screen_h/screen_h_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/host/log_capture.h"
 
 namespace qvr1::testing {
@@ -107,9 +106,7 @@ TEST_F(ScreenHTest, TheOpeningWaitsForTheDialogFilesOnlyAndAFileRefusedIsNeither
   // A second load lets go of the first before it asks again; the close leaves nothing behind.
   const int32_t blocks = gPoolState->live_blocks;
   {
-    StepWatchScope watch(steps_);
-    SoundCallsNoted sound_calls(steps_);
-    ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     ScreenHRelease();
     ScreenHRelease();
   }
@@ -349,17 +346,13 @@ TEST_F(ScreenHTest, TheDispatcherEndsTheHubsTasksBeforeScreenHStartsSoItsCloseEn
   bool hub_alive_at_start = true;
   steps_.otherwise = kSkip;
   const StandIn run = [](StepArguments) { return std::optional<StepValue>{}; };
-  steps_.stand_ins["TaskKillPriorityRange"] = run;
   steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
-  steps_.stand_ins["LoaderCloseParked"] = Gives(int32_t{0});
   steps_.stand_ins["SceneGoScreenH"] = [&](StepArguments) -> std::optional<StepValue> {
     hub_alive_at_start = rex::GuestPtr<TaskRecord>(hub)->update != kTaskDead;
     return run({});
   };
   {
-    StepWatchScope watch(steps_);
-    SoundCallsNoted sound_calls(steps_);
-    ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     SceneDispatch(6);
   }
   EXPECT_FALSE(hub_alive_at_start);

@@ -39,8 +39,7 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/guest/drive_until.h"
 #include "tests/support/host/log_capture.h"
@@ -124,9 +123,7 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
     rig_.OpenArchive(2, "common.afs", common);
   }
   void LoadAndStart() {
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     ScreenJLoad();
     ScreenJStart();
   }
@@ -134,9 +131,7 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
     PadRecord& record = gPadBlock->records[0];
     record.pressed = pressed;
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       auto& arena = render().frame_arena[render().frame_index & 1];
       arena.top = arena.base;
       DrawListClear();
@@ -207,9 +202,7 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
     ASSERT_NE(cover_done_, 0u);
     const uint32_t done = cover_done_;
     cover_done_ = 0;
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     rex::GuestCall(done);
   }
 

@@ -43,8 +43,7 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/screens/screen_k_files.h"
 #include "tests/support/sound/sound_driver_rig.h"
@@ -87,18 +86,14 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["StreamPlay"] = Gives(0);
-    scope_.emplace(steps_);
-    sound_calls_.emplace(steps_);
-    screen_calls_.emplace(steps_);
+    calls_heard_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
     sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
     ScreenKRelease();
     sound_.reset();
-    sound_calls_.reset();
-    screen_calls_.reset();
-    scope_.reset();
+    calls_heard_.reset();
     pools_.reset();
     gSystem->resource_holder.object = 0u;
     SharedRegistryDestroy(registry_, 1);
@@ -229,9 +224,7 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
     return set;
   }
   std::optional<LoaderPools> pools_;
-  std::optional<StepWatchScope> scope_;
-  std::optional<SoundCallsNoted> sound_calls_;
-  std::optional<ScreenCallsNoted> screen_calls_;
+  std::optional<qvr1::testing::CallsHeard> calls_heard_;
   std::optional<SoundDriverRig> sound_;
   uint32_t registry_ = 0;
   RenderFrameArena arena_{};

@@ -23,8 +23,7 @@
 #include "rex/cpu/registration.h"
 #include "tests/game/render/game_pool.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/guest/guest_test.h"
 #include "tests/support/guest/test_image.h"
@@ -75,9 +74,7 @@ class ScreenMFilesTest : public qvr1::testing::GuestTest {
   std::optional<GamePool> pool_;
   std::optional<LoaderPools> loader_;
   qvr1::testing::StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
-  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
-  qvr1::testing::ScreenCallsNoted screen_calls_{recorder_};
+  qvr1::testing::CallsHeard calls_heard_{recorder_};
   std::vector<int32_t> requested_;
   int32_t refused_ = -1;
 };

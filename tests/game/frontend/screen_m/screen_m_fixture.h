@@ -29,8 +29,7 @@
 #include "tests/game/frontend/options/options_fixture.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 
 namespace qvr1::testing {
@@ -84,9 +83,7 @@ class ScreenMFixture : public OptionsFixture<BatchTest> {
   void Frame() { DrawnFrame(); }
   // Runs frames until the task is in `state`; false when it does not get there.
   bool RunUntil(uint32_t task, uint32_t state, int frames = 400) {
-    StepWatchScope watch(steps_);
-    SoundCallsNoted sound_calls(steps_);
-    ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     for (int frame = 0; frame < frames && Update(task) != state; ++frame) Frame();
     return Update(task) == state;
   }
@@ -95,9 +92,7 @@ class ScreenMFixture : public OptionsFixture<BatchTest> {
   void Press(uint16_t pressed) {
     PadRecord& pad = gPadBlock->records[gPadBlock->player_map[0]];
     pad.pressed = pressed;
-    StepWatchScope watch(steps_);
-    SoundCallsNoted sound_calls(steps_);
-    ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     Frame();
     pad.pressed = 0;
   }

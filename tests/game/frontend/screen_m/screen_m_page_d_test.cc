@@ -18,8 +18,7 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 
 namespace {
 
@@ -28,9 +27,7 @@ class ScreenMPageDTest : public qvr1::testing::ScreenMFixture {
   // Page D from its load to its first step, the opening skipped with Start and its cover completed.
   uint32_t RunToSteps() {
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       EventResourcesRequestB();
       ScreenMPageDStart();
     }
@@ -40,9 +37,7 @@ class ScreenMPageDTest : public qvr1::testing::ScreenMFixture {
     EXPECT_TRUE(RunUntil(task, rex::GuestAddressOfFunction<&ScreenMPageDStateIntroCover>()));
     EXPECT_EQ(Heard("StreamPlay"), std::vector<std::string>{"StreamPlay(0,79,0)"}) << "skipped before stream 1271";
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       ScreenMPageDCoverDone();
     }
     EXPECT_TRUE(RunUntil(task, rex::GuestAddressOfFunction<&ScreenMPageDWait1>()));
@@ -71,9 +66,7 @@ TEST_F(ScreenMPageDTest, TheStepsRunTheirFramesStreamsAndHoldersAndCoverOnce) {
       if (press)
         Press(PadBtnStart);
       else {
-        StepWatchScope watch(steps_);
-        qvr1::testing::SoundCallsNoted sound_calls(steps_);
-        qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+        qvr1::testing::CallsHeard calls_heard(steps_);
         Frame();
       }
       ++frames;
@@ -86,9 +79,7 @@ TEST_F(ScreenMPageDTest, TheStepsRunTheirFramesStreamsAndHoldersAndCoverOnce) {
                                         "StreamPlay(0,1273,0)", "StreamPlay(1,1277,0)", "StreamPlay(0,1273,0)",
                                         "StreamPlay(1,1278,0)"}));
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       Frame();
     }
     EXPECT_EQ(Update(task), kTaskIdle);
@@ -103,9 +94,7 @@ TEST_F(ScreenMPageDTest, TheStepsRunTheirFramesStreamsAndHoldersAndCoverOnce) {
     EXPECT_EQ(rex::Load<uint16_t>(holder + 60), 12) << "image 3's first frame at x 12";
     EXPECT_EQ(rex::Load<uint16_t>(holder + 62), 6);
     EXPECT_EQ(rex::Load<uint16_t>(block.holders[10] + 52), 0x6800 + 160);
-    StepWatchScope release(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     ScreenM3Release();
     EXPECT_EQ(Update(holder), kTaskDead);
     EventResourcesClearB();
@@ -119,9 +108,7 @@ TEST_F(ScreenMPageDTest, AShowStepWhosePictureTheFileLacksPlacesNoPicture) {
   const uint32_t end = rex::GuestAddressOfFunction<&ScreenMPageDStateEnd>();
   int frames = 0;
   for (; Update(task) != end && frames < 3000; ++frames) {
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     Frame();
   }
   EXPECT_EQ(frames, 1950) << "the steps run on";
@@ -131,18 +118,14 @@ TEST_F(ScreenMPageDTest, AShowStepWhosePictureTheFileLacksPlacesNoPicture) {
     ASSERT_NE(shown, 0u);
     EXPECT_EQ(rex::GuestPtr<SpriteTask>(shown)->width, 0.0f) << "not sized by a picture";
   }
-  StepWatchScope release(steps_);
-  qvr1::testing::SoundCallsNoted sound_calls(steps_);
-  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+  qvr1::testing::CallsHeard calls_heard(steps_);
   ScreenM3Release();
   EventResourcesClearB();
 }
 
 TEST_F(ScreenMPageDTest, PageAMovesItsHighlightWithWrapKeepsItAndConfirmsTheItem) {
   {
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     EventResourcesRequest();
     ScreenMPageAStart();
   }
@@ -188,9 +171,7 @@ TEST_F(ScreenMPageDTest, PageAMovesItsHighlightWithWrapKeepsItAndConfirmsTheItem
   EXPECT_EQ(ImageOf(group, 10), 29);
   EXPECT_EQ(SceneRequests(), std::vector<std::string>{"26,0"});
   EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
-  StepWatchScope release(steps_);
-  qvr1::testing::SoundCallsNoted sound_calls(steps_);
-  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+  qvr1::testing::CallsHeard calls_heard(steps_);
   EventResourcesRelease();
 }
 

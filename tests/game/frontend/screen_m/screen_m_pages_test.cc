@@ -24,8 +24,7 @@
 #include "game/script/flow/event_resources.h"
 #include "rex/cpu/registration.h"
 #include "tests/game/frontend/screen_m/screen_m_fixture.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/game_data/game_data_fixture.h"
 #include "tests/support/sound/sound_driver_rig.h"
 
@@ -34,24 +33,18 @@ namespace {
 using qvr1::testing::Gives;
 using qvr1::testing::StepArguments;
 
-const qvr1::testing::StandIn kScreenMRun = [](StepArguments) { return std::optional<StepValue>{}; };
-
 class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
  protected:
   void SetUp() override {
     ScreenMFixture::SetUp();
     steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
-    steps_.stand_ins["LoaderCloseParked"] = Gives(int32_t{0});
-    for (const char* reset : {"PoolReset", "TaskKillPriorityRange"}) steps_.stand_ins[reset] = kScreenMRun;
   }
 
   // Page D from the flow's load to its opening's scene request, then the battle's points and a hard switch.
   void PageDThenBattle(int32_t pending, int32_t total) {
     ClearSceneRequests();
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       EventResourcesRequestB();
       ScreenMPageDStart();
     }
@@ -62,9 +55,7 @@ class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
     ASSERT_EQ(*gScreenMPoints, gScreenMScore.address());
     rex::Store<int32_t>(*gScreenMPoints, pending);
     rex::Store<int32_t>(*gScreenMPoints + 4, total);
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     SceneDispatch(4);
     EXPECT_EQ(Update(page_d), kTaskDead);
     EXPECT_EQ(ScreenM2Block().head.page_task, 0u) << "the dispatcher's reset forgets the page";
@@ -95,9 +86,7 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
     ClearSceneRequests();
     PageDThenBattle(c.pending, c.total);
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       ScreenM2Load();
       ScreenMPageBStart();
     }
@@ -113,9 +102,7 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
       totals.push_back(gScreenMScore->total);
     }
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       while (Update(page_b) == rex::GuestAddressOfFunction<&ScreenMPageBStateTally>() && totals.size() < 100) {
         Frame();
         sound.Tick(1);  // the driver's tick of the frame, as the main loop runs it
@@ -131,9 +118,7 @@ TEST_F(ScreenMPagesTest, PageBCountsThePointsTheBattleAddedAfterPageDAndAHardSwi
     if (c.frames > 1 && !c.press) {
       EXPECT_EQ(totals[0], std::min(999999, c.total + std::min(33, c.pending)));
     }
-    StepWatchScope release(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     ScreenM2Release();
     ScreenM3Release();
   }
@@ -154,9 +139,7 @@ TEST_F(ScreenMPagesTest, PageCBuildsTheRowForEveryPositionAndStartsItsSecondStre
     *gScreenMScore = ScreenMScore{};
     gScreenMScore->pending = 30 + p;
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       ScreenMLoad();
       ScreenMPageCStart();
     }
@@ -185,9 +168,7 @@ TEST_F(ScreenMPagesTest, PageCBuildsTheRowForEveryPositionAndStartsItsSecondStre
     ClearSceneRequests();
     int32_t frames = 0;
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       while (Heard("StreamPlay").empty() && frames < 1000) {
         Frame();
         ++frames;
@@ -198,9 +179,7 @@ TEST_F(ScreenMPagesTest, PageCBuildsTheRowForEveryPositionAndStartsItsSecondStre
     Press(PadBtnStart);
     EXPECT_EQ(Update(page_c), rex::GuestAddressOfFunction<&ScreenMPageCStateIdle>());
     EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
-    StepWatchScope release(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     ScreenMRelease();
     ScreenMReset();
   }
@@ -213,9 +192,7 @@ TEST_F(ScreenMPagesTest, PageCRefusesAPositionOutsideItsTablesButStillMovesTheFl
     ClearSceneRequests();
     gGameState->win_counter = p;
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       ScreenMLoad();
       ScreenMPageCStart();
     }
@@ -223,9 +200,7 @@ TEST_F(ScreenMPagesTest, PageCRefusesAPositionOutsideItsTablesButStillMovesTheFl
     ASSERT_TRUE(RunUntil(page_c, kTaskIdle));
     EXPECT_EQ(SceneRequests(), std::vector<std::string>{"28," + std::to_string(p)});
     EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
-    StepWatchScope release(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     ScreenMRelease();
     ScreenMReset();
   }
@@ -279,9 +254,7 @@ TEST_F(ScreenMTestGameDataTest, PageCShowsItsWholeRowAtTheLastPosition) {
   gGameState->win_counter = kLast;
   *gScreenMScore = ScreenMScore{};
   {
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     ScreenMLoad();
     ScreenMPageCStart();
   }
@@ -295,9 +268,7 @@ TEST_F(ScreenMTestGameDataTest, PageCShowsItsWholeRowAtTheLastPosition) {
   }
   EXPECT_EQ(ImageOf(group, 27), 60 + kLast) << "the next fight";
   EXPECT_EQ(ImageOf(group, 28), 49 + kLast) << "its glow";
-  StepWatchScope release(steps_);
-  qvr1::testing::SoundCallsNoted sound_calls(steps_);
-  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+  qvr1::testing::CallsHeard calls_heard(steps_);
   ScreenMRelease();
   ScreenMReset();
 }

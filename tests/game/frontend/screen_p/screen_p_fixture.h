@@ -22,8 +22,7 @@
 #include "game/scene/flow/services/random_bits.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/services/loader_pools.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/guest/guest_region.h"
 #include "tests/support/guest/guest_test.h"
@@ -84,9 +83,7 @@ class ScreenPTest : public GuestTest {
       return LoaderPools::FinishedOwning(0);
     };
     {
-      StepWatchScope scope(recorder);
-      SoundCallsNoted sound_calls(recorder);
-      ScreenCallsNoted screen_calls(recorder);
+      qvr1::testing::CallsHeard calls_heard(recorder);
       ScreenPLoad(argument);
     }
     std::vector<int32_t> files;

@@ -21,8 +21,7 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/screen_p/screen_p_fixture.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/sound/sound_driver_rig.h"
 
 namespace {
@@ -38,7 +37,7 @@ class ScreenPStatesTest : public qvr1::testing::ScreenPTest {
     ScreenPTest::SetUp();
     recorder_.otherwise = qvr1::testing::kSkip;
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
-    recorder_.stand_ins["DialogOpenForScreen"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+    recorder_.stand_ins["DialogOpen"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       flow_flag_at_dialog_ = gGameState->flow_flag;
       return dialog_result_;
     };
@@ -63,9 +62,7 @@ class ScreenPStatesTest : public qvr1::testing::ScreenPTest {
   // One frame of the screen's task, `pressed` the buttons of the flow's player.
   void Frame(uint16_t pressed = 0) {
     gPadBlock->records[PadGetPort(0)].pressed = pressed;
-    StepWatchScope scope(recorder_);
-    qvr1::testing::SoundCallsNoted sound_calls(recorder_);
-    qvr1::testing::ScreenCallsNoted screen_calls(recorder_);
+    qvr1::testing::CallsHeard calls_heard(recorder_);
     rex::GuestCall<uint32_t>(Update(), task_);
     gPadBlock->records[PadGetPort(0)].pressed = 0;
   }
@@ -233,7 +230,7 @@ TEST_F(ScreenPStatesTest, TheScreenUncoversPostsTheNextSceneAndLeavesByGameMode)
       Frame();
     }
     EXPECT_TRUE(In<&StubNoOp>());
-    EXPECT_EQ(Heard("DialogOpenForScreen"), c.dialogs);
+    EXPECT_EQ(Heard("DialogOpen"), c.dialogs);
     EXPECT_EQ(flow_flag_at_dialog_, c.flow_flag ? 0 : -1) << "cleared before the dialog opens";
     EXPECT_EQ(gGameState->flow_flag, c.flow_flag ? 1 : -1);
     EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FlowTransitionCover")[0]), c.cover);

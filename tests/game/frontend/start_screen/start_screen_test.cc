@@ -45,9 +45,8 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_counts.h"
 #include "tests/game/services/loader_rig.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/module_calls_noted.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/files/lzx_file.h"
 #include "tests/support/files/texture_package_file.h"
@@ -72,8 +71,7 @@ constexpr int32_t kPanelImages = 3;
 constexpr int32_t kArchiveEntries = 2573;  // up to file 2572
 
 // The steps the screen, the flow and the loader run for real; every other step is heard and skipped.
-const char* const kRunSteps[] = {"SceneScreenAReset", "TaskKillPriorityRange", "PoolReset",
-                                 "LoaderRequest",     "LoaderCloseParked",     "DecompressWorkerWait"};
+const char* const kRunSteps[] = {"SceneScreenAReset", "LoaderRequest", "DecompressWorkerWait"};
 
 class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
  protected:
@@ -121,9 +119,7 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   void LoadFiles() {
     OpenArchive();
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       const qvr1::testing::ModuleCallsNoted noted;
       SceneFilesLoadA();
     }
@@ -166,9 +162,7 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     record.pressed = pressed;
     record.repeat = repeat;
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       const qvr1::testing::ModuleCallsNoted noted;
       auto& arena = render().frame_arena[render().frame_index & 1];
       arena.top = arena.base;
@@ -186,9 +180,7 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
   // steps are not heard while it runs).
   void DispatchStart() {
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       const qvr1::testing::ModuleCallsNoted noted;
       steps_.heard.clear();
       SceneDispatch(3);
@@ -199,9 +191,7 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     }
     LoadFiles();
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       const qvr1::testing::ModuleCallsNoted noted;
       SceneScreenAStart();
     }
@@ -413,9 +403,7 @@ TEST_F(StartScreenTest, TheTwinStartShowsTheMenuAtOnceAndTheReleaseFreesEverythi
   const int32_t blocks_before = gPoolState->live_blocks;
   LoadFiles();
   {
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     const qvr1::testing::ModuleCallsNoted noted;
     SceneScreenAStartTwin();
   }
@@ -427,9 +415,7 @@ TEST_F(StartScreenTest, TheTwinStartShowsTheMenuAtOnceAndTheReleaseFreesEverythi
   ASSERT_TRUE(RunUntil<&SceneAMenuState>());
   EXPECT_EQ(SceneAMain(Main()).item_count, 3) << "from another scene the menu has three items";
   {
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     const qvr1::testing::ModuleCallsNoted noted;
     SceneScreenARelease();
   }

@@ -25,8 +25,7 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/guest/live_tasks.h"
 #include "tests/support/host/log_capture.h"
 
@@ -171,9 +170,7 @@ TEST_F(AnnounceTest, TheNextSceneIsTheMatchWhileTheTournamentGoesOnElseTheFlow) 
     gBracketWork->match_result = c.result;
     ForgetSceneRequests();
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       AnnounceNextSceneState(task);
     }
     EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{c.request}));
@@ -194,9 +191,7 @@ TEST_F(AnnounceTest, TheEmitterStopsAtSixtyFourSparksAndASparkEndsBelowHeightZer
   gAnnounceWork->live_sparks = tn::kSparkCap;
   const size_t before = qvr1::testing::LiveTaskRecords().size();
   for (int32_t f = 0; f < 20; ++f) {
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     AnnounceSparkEmitterState(0);
   }
   EXPECT_EQ(qvr1::testing::LiveTaskRecords().size(), before) << "no spark over the cap";

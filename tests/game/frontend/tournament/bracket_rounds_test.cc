@@ -33,8 +33,7 @@
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/game_data/game_data_fixture.h"
 #include "tests/support/guest/guest_region.h"
 #include "tests/support/guest/live_tasks.h"
@@ -76,9 +75,7 @@ class BracketRoundsTest : public BracketScreenTest {
   void PlayNextMatch() {
     ASSERT_TRUE(In<&BracketStateBrowse>());
     BracketMarkPlayerMatch(kBracketChosen);
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     BracketExitToMatch();
   }
   static std::vector<uint32_t> Lines() {
@@ -232,9 +229,7 @@ TEST_F(BracketRoundsTest, AnEightEntrantTournamentWonToTheEndGoesFromMatchToMatc
   EXPECT_EQ(SceneRequests(), (std::vector<std::pair<int32_t, int32_t>>{{5, 0}}));
   ForgetHeard();
   {
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     SceneScreenBRelease();
   }
   EXPECT_EQ(Heard("EffectSystemRelease").size(), 1u) << "no stage is left installed";
@@ -326,9 +321,7 @@ TEST_F(BracketRoundsTest, ALostOrBothOutMatchQueuesItsLinesAndGoesToTheClosing) 
     EXPECT_EQ(FramesUntil<&ResultStateLeave>(), 24) << "to full opacity by 1/32 a frame";
     EXPECT_NE(SpriteGetStateIn(gBracketWork->screen_group, 32), kSpriteNone);
     EXPECT_EQ(Lines().back(), 1455u);
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     SceneScreenBRelease();
   }
   // Lost in the final: the closing goes on towards the points with the dialog files requested.
@@ -393,9 +386,7 @@ TEST_F(BracketRoundsTest, TheLargerBracketsPanOverTheBracketAndAPressSkipsEachPa
     Frame();
     EXPECT_TRUE(In<&BracketResultWaitState>());
     EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 150) << "after a pan the wait counts from 0";
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     SceneScreenBRelease();
   }
 }
@@ -480,9 +471,7 @@ TEST_F(BracketRoundsTest, ALostFinalCountsTheSmallerAwardHeldAt999999OffersTheSa
     ForgetHeard();
     EXPECT_EQ(FramesUntilIdle(), 95);
     EXPECT_EQ(Heard("PointsPopupRelease").size(), 1u) << "the pop-up goes when the cover is over";
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     SceneScreenBRelease();
     EXPECT_EQ(gBracketDialogFiles->dialog_data, 0u);
   }
@@ -560,9 +549,7 @@ TEST_F(BracketRoundsTest, TheCeremonysAwardChecksTheSizesUnlockBeforeTheDialog) 
     if (c.opens == 0) {
       EXPECT_EQ(gGameState->flow_flag, 1) << "no dialog: the flow flag is set again";
     }
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     SceneScreenBRelease();
   }
 }

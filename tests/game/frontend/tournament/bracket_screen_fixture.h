@@ -40,8 +40,7 @@
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/services/loader_rig.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/files/lzx_file.h"
 #include "tests/support/guest/drive_until.h"
@@ -91,15 +90,16 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     steps_.otherwise = kSkip;
     steps_.stand_ins["LoaderRequest"] = [](StepArguments) { return std::optional<StepValue>{}; };
     steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
+    // The transitions and the banks' silencing run: a test reads the transition record and the sounding voices.
+    steps_.LetRun({"TransitionStartCover", "TransitionStartUncoverFull", "FlowTransitionCover", "SoundCommandKillBank",
+                   "SoundCommandStopSound", "SoundCommandStopBank"});
     ForgetSceneRequests();
     transition_.emplace();
     sound_.emplace(std::initializer_list<int32_t>{0});
   }
   void TearDown() override {
     {
-      StepWatchScope watch(steps_);
-      SoundCallsNoted sound_calls(steps_);
-      ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       SceneScreenBRelease();
     }
     NoteDepthClearsIn(nullptr);
@@ -145,18 +145,14 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   void Visit(int32_t rounds, int32_t argument) {
     OpenArchive();
     gGameState->short_list_word = rounds;
-    StepWatchScope watch(steps_);
-    SoundCallsNoted sound_calls(steps_);
-    ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     SceneFilesLoadB(argument);
     SceneVoiceScreenStart();
   }
   // One frame of the tasks (under the recorder) and of the loader; its draws stay in `drawn_`.
   void Frame() {
     {
-      StepWatchScope watch(steps_);
-      SoundCallsNoted sound_calls(steps_);
-      ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       auto& arena = render().frame_arena[render().frame_index & 1];
       arena.top = arena.base;
       gDrawScratch->cursor = gDrawScratch->start;

@@ -15,8 +15,7 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/guest/live_tasks.h"
 #include "tests/support/host/log_capture.h"
 
@@ -65,9 +64,7 @@ TEST_F(BracketScreenTest, TheLoadRequestsTheFilesOfTheVisitAndTheMatchFileSetOnl
     EXPECT_EQ(w.view_scale, 1.0f);
     EXPECT_EQ(w.line_alpha, 1.0f);
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       SceneScreenBRelease();
     }
     EXPECT_EQ(qvr1::testing::RequestsTaken(), 0) << "the release closes the requests still loading";
@@ -118,9 +115,7 @@ TEST_F(BracketScreenTest, TheLoadStepTakesTheFilesOverIntoTheGroupsAndOpensTheFi
       EXPECT_EQ(Heard("SceneScreenCSideRelease").size(), 1u);
       EXPECT_EQ(Heard("StreamStop").size(), 2u) << "at the start and again once the files are in";
     }
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     SceneScreenBRelease();
   }
 }
@@ -159,9 +154,7 @@ TEST_F(BracketScreenTest, TheReleaseEndsEveryTaskAndFileAndReleasesTheModelsOnce
     gBracketDialogFiles->dialog_data = Block();
     gBracketDialogFiles->text_request = FileWordRequest(2, 0, "test");
     {
-      StepWatchScope watch(steps_);
-      qvr1::testing::SoundCallsNoted sound_calls(steps_);
-      qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+      qvr1::testing::CallsHeard calls_heard(steps_);
       SceneScreenBRelease();
       SceneScreenBRelease();
     }
@@ -204,9 +197,7 @@ TEST_F(BracketScreenTest, TheDrawTasksDrawTheModelsAndTheCeremonysPassesUnderIts
       << "the pass task (0x6000) and its fade before the models' draw task (0x6100) and its two";
   EXPECT_EQ(*gMatrixStackDepth, depth) << "one push and one pop";
   EXPECT_EQ(gMatrixCurrent->m[0], current.m[0]) << "the current matrix as it was";
-  StepWatchScope watch(steps_);
-  qvr1::testing::SoundCallsNoted sound_calls(steps_);
-  qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+  qvr1::testing::CallsHeard calls_heard(steps_);
   SceneScreenBRelease();
   EXPECT_EQ(Heard("EffectSystemRelease").size(), 1u);
   EXPECT_EQ(Heard("PointsPopupRelease").size(), 1u) << "the release takes the points pop-up too";

@@ -37,8 +37,7 @@
 #include "game/ui/sprite/sprite_records.h"
 #include "tests/game/frontend/tournament/bracket_screen_fixture.h"
 #include "tests/game/services/loader_counts.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/guest/live_tasks.h"
 #include "tests/support/host/log_capture.h"
 
@@ -202,9 +201,7 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
 
   // The cover's end leaves for the match: nothing of the screen stays.
   {
-    StepWatchScope watch(steps_);
-    qvr1::testing::SoundCallsNoted sound_calls(steps_);
-    qvr1::testing::ScreenCallsNoted screen_calls(steps_);
+    qvr1::testing::CallsHeard calls_heard(steps_);
     BracketExitToMatch();
   }
   EXPECT_EQ(Heard("AnnounceStart").size(), 1u);

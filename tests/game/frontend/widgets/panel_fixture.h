@@ -21,8 +21,7 @@
 #include "game/sound/sound_commands.h"
 #include "tests/game/frontend/widget_fixture.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/sound/sound_driver_rig.h"
 
@@ -133,9 +132,7 @@ class PanelTest : public WidgetTest {
   }
 
   StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
-  SoundCallsNoted sound_calls_{recorder_};
-  ScreenCallsNoted screen_calls_{recorder_};
+  qvr1::testing::CallsHeard calls_heard_{recorder_};
 
  private:
   std::optional<GuestRegion> skills_;

@@ -21,8 +21,7 @@
 #include "game/ui/draw_list/positioned_draw.h"
 #include "tests/game/frontend/widget_fixture.h"
 #include "tests/game/ui/test_sheets.h"
-#include "tests/support/doubles/screen_calls_noted.h"
-#include "tests/support/doubles/sound_calls_noted.h"
+#include "tests/support/doubles/calls_heard.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/host/log_capture.h"
 #include "tests/support/sound/sound_driver_rig.h"
@@ -94,9 +93,7 @@ class SkillCardTest : public qvr1::testing::WidgetTest {
   std::optional<qvr1::testing::GuestRegion> record_;
   std::optional<qvr1::testing::SoundDriverRig> sound_;
   StepRecorder recorder_;
-  StepWatchScope watch_{recorder_};
-  qvr1::testing::SoundCallsNoted sound_calls_{recorder_};
-  qvr1::testing::ScreenCallsNoted screen_calls_{recorder_};
+  qvr1::testing::CallsHeard calls_heard_{recorder_};
 };
 
 TEST_F(SkillCardTest, RecordsChooseTheElementsOfEachFace) {

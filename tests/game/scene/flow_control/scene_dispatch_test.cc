@@ -86,7 +86,6 @@ class SceneDispatchTest : public qvr1::testing::SceneTest {
     // Every step of the teardown stands in for nothing; the go-to-scene functions run.
     recorder_.otherwise = kSkip;
     recorder_.stand_ins = {{"DecompressWorkerWait", Gives(1u)},
-                           {"LoaderCloseParked", Gives(int32_t{0})},
                            {"SceneGoScreenK", kRun},
                            {"SceneGoScreenH", kRun},
                            {"SceneGoScreenG", kRun},

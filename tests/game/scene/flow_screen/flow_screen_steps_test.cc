@@ -62,6 +62,7 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     recorder_.otherwise = kSkip;
     recorder_.stand_ins["DialogOpenForScreen"] = Gives(int32_t{1});
     recorder_.stand_ins["DialogOutcome"] = [this](StepArguments) { return StepValue{outcome_}; };
+    recorder_.LetRun({"SoundCommandSetVolume"});
     *gSceneRequest = kNoScene;
     FlowScreenReset();
     for (int32_t player = 0; player < 4; ++player) gPadBlock->player_map[player] = player;
@@ -229,7 +230,8 @@ TEST_F(FlowScreenStepsTest, WithoutThePromptTheScreenCoversAndHandsBackToTheFlow
   outcome_ = 2;
   Heard();
   Run(task);
-  EXPECT_EQ(Heard(), (Steps{"DialogOutcome", "DialogClose", "TransitionStartCoverSound(10)"}));
+  EXPECT_EQ(Heard(),
+            (Steps{"DialogOutcome", "DialogClose", "SoundCommandSetVolume(0)", "TransitionStartCoverSound(10)"}));
   EXPECT_EQ(sound_->MasterLevel(), MasterLevelOf(1.0f)) << "the sound is back at full once the dialog closes";
   EXPECT_EQ(gGameState->flow_flag, 1);
   EXPECT_EQ(*gFlowTransitionDone, 1) << "the cover is done at once";

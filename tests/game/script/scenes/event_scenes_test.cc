@@ -388,6 +388,7 @@ TEST_F(EventScenesTest, TheSceneHooksKeepTheThreadsRequestsAndTheVolumes) {
   const qvr1::testing::StreamChannelsRig streams(rig_, 4, 0);
   qvr1::testing::StepRecorder recorder;
   recorder.otherwise = qvr1::testing::kSkip;
+  recorder.LetRun({"StreamSetVolume"});
   StepWatchScope watch(recorder);
   qvr1::testing::SoundCallsNoted sound_calls(recorder);
   EXPECT_EQ(EventSceneHookContextEnd(ScriptContextAddress(slot), 0), 0u);

@@ -118,7 +118,6 @@ class FighterUpdateTest : public qvr1::testing::FighterCoreTest {
       done_at_com_ai_.push_back(KeptAndChosen(0) && KeptAndChosen(1));
       return std::monostate{};
     };
-    recorder_.stand_ins["PadCountPressedButtons"] = qvr1::testing::Gives(int32_t{0});
   }
   void TearDown() override {
     blocks_.reset();
