@@ -62,12 +62,12 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-KeyWalk::KeyWalk(const std::function<void(const fs::path& game)>& adjust)
+KeyWalk::KeyWalk(const std::function<void(const fs::path& game)>& adjust, RunDrawing drawing)
     : program_(WalkProgram(folder_.path())), game_(folder_.path() / "game"), log_file_(folder_.path() / "run.log") {
   BuildTestGameData(game_);
   if (adjust) adjust(game_);
   if (!display_.ok()) ADD_FAILURE() << display_.error();
-  Start(RunDrawing::kAsTheSuite);
+  Start(drawing);
 }
 
 void KeyWalk::Start(RunDrawing drawing) {

@@ -66,8 +66,9 @@ enum class RunDrawing {
 class KeyWalk {
  public:
   // Builds the test game data in a folder of the walk's own, lets `adjust` change
-  // it (when given), and starts the program on it.
-  explicit KeyWalk(const std::function<void(const std::filesystem::path& game)>& adjust = nullptr);
+  // it (when given), and starts the program on it, drawing as `drawing` says.
+  explicit KeyWalk(const std::function<void(const std::filesystem::path& game)>& adjust = nullptr,
+                   RunDrawing drawing = RunDrawing::kAsTheSuite);
   ~KeyWalk();  // ends the program (as End does) when it still runs
   KeyWalk(const KeyWalk&) = delete;
   KeyWalk& operator=(const KeyWalk&) = delete;

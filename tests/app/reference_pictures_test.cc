@@ -1,12 +1,12 @@
-// The whole program's pictures at eight moments of two walks by keys on the
+// The whole program's pictures at nine moments of two walks by keys on the
 // test game data, compared with the references kept in
 // tests/app/reference_pictures. Game mode 1's route: the start screen waiting
 // for START, the top menu's menu, the mode's opening event scene with its
-// title card, the flow's screen saving, the mode's preset battle against the
-// computer a second into its fight, both fighters and the HUD in view (the
-// README's picture), and early in the result of the round the computer wins.
-// The tournament's route, from the top menu: its first match announcement and
-// its battle halfway through the intro. Each route is a test of its own,
+// title card, the flow's screen saving, screen P as its card comes in, the
+// mode's preset battle against the computer a second into its fight, both
+// fighters and the HUD in view (the README's picture), and early in the result
+// of the round the computer wins. The tournament's route, from the top menu:
+// its first match announcement and its battle halfway through the intro. Each route is a test of its own,
 // built into a program of its own (tests/app/CMakeLists.txt), so that each has
 // its folder for the user's data and the settings file and CTest runs them side
 // by side. A walk runs inside the test's process, and each picture is the frame the game presented
@@ -247,8 +247,11 @@ std::vector<Moment> Mode1Moments() {
       // The flow's own screen after the follow-up: its save's dialog says
       // what it does.
       {"flow_screen", {to_battle[1], {"the flow's screen saves the record", {}, "dialog: DialogStateWrite", 120s}}, 20},
+      // Screen P as its card comes in: the banner over the card's first
+      // frames, and no prompt yet, which waits for the card.
+      {"screen_p_card", {to_battle.begin() + 2, to_battle.begin() + 4}, 3},
       {"battle",
-       {to_battle.begin() + 2, to_battle.end()},
+       {to_battle.begin() + 4, to_battle.end()},
        // A second into the fight: both fighters and the HUD in view, the
        // computer's first moves drawn from the random numbers. The
        // README's picture.

@@ -4,18 +4,46 @@
 // loadout editor (left through its yes-or-no question), the shop and the
 // pages are each entered and left again, and the hub leads back to the top
 // menu. In the shop a purchase is tried: a new record holds no points, so the
-// first row cannot be bought.
+// first row cannot be bought. The walk draws every frame, and the shop's ON
+// OFFER stand shows the offer of the row under the cursor: on row 0 a red card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using qvr1::testing::WalkStep;
+
+// The middle of the stand's offer on the layout, and how much of it shows the red card of row 0 (its "?" aside).
+constexpr qvr1::testing::LayoutBox kStandOffer{730.0f, 212.0f, 70.0f, 100.0f};
+constexpr double kOfferShown = 0.7;
+
+// The share of the box's pixels that show red: a strong red channel, the others well below it.
+double RedShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutBox& box) {
+  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, box);
+  int red = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) {
+      const uint8_t* p = picture.Pixel(x, y);
+      red += p[0] >= 60 && p[0] >= 2 * std::max(p[1], p[2]) ? 1 : 0;
+    }
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(red) / pixels : 0.0;
+}
+
+qvr1::testing::PictureWatch TheStandOffersARedCard() {
+  return {"the stand's red card on row 0",
+          [](const rex::ui::FrameImage& picture) { return RedShare(picture, kStandOffer) >= kOfferShown; },
+          "shop: row 0 cannot be bought"};
+}
 
 std::vector<WalkStep> HubSteps() {
   std::vector<WalkStep> steps = qvr1::testing::WalkIntoTheHub();
@@ -44,8 +72,11 @@ TEST(WalkHubTest, TheHubsEntriesOpenAndCloseAndItLeadsBackToTheTopMenu) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> hub = HubSteps();
   steps.insert(steps.end(), hub.begin(), hub.end());
-  qvr1::testing::KeyWalk walk;
-  walk.Walk(steps);
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  for (const WalkStep& step : steps) {
+    if (!walk.Walk({&step, 1})) return;
+    if (step.line == "shop: takes input" && !walk.Watch(TheStandOffersARedCard())) return;
+  }
 }
 
 }  // namespace

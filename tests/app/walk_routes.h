@@ -91,6 +91,7 @@ inline std::vector<WalkStep> WalkMode1IntoTheFight() {
       {"A on the first item opens game mode 1", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
       {"the follow-up's first scene is the flow's screen", {}, "scene flow: FlowM1FlowScreenWait", 120s},
       {"the flow's screen hands over to screen P", {}, "scene flow: FlowM1ScreenPWait", 120s},
+      {"screen P's card comes in", {}, "screen P: skill 0's card comes in", 120s},
       {"screen P shows its skill", {}, "screen P: skill 0 is shown; the player's press leaves", 120s},
       {"A leaves screen P for the battle", {"a"}, "scene flow: FlowM1BattleWait", 120s},
       {"the battle's ready call", {}, "battle: round phase ready", 240s},

@@ -34,12 +34,6 @@ float Wrapped(float value) { return value < 0.0f ? value + 1.0f : value > 1.0f ?
 
 }  // namespace
 
-uint32_t ParticleColourChecked(uint32_t variant) {
-  if (variant < std::size(kParticleColours)) return variant;
-  BattleLog().error("aura: particle colour {} is outside the table; the first is taken", static_cast<int32_t>(variant));
-  return 0u;
-}
-
 void ScenePlayerStartTask(int32_t player, uint32_t variant, uint32_t points, uint32_t camera) {
   ScenePlayerRecord* r = ScenePlayerAt(player, "the particle aura");
   if (r == nullptr) return;

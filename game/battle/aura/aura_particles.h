@@ -14,9 +14,6 @@ void ScenePlayerStartTask(int32_t player, uint32_t variant, uint32_t points, uin
 // lets the live particles play out.
 void ScenePlayerKillTask(int32_t player, uint32_t how);
 
-// `variant` when the colour table has it; else 0, logged.
-uint32_t ParticleColourChecked(uint32_t variant);
-
 void ParticleAuraTask(uint32_t task);
 void ParticleAuraEndTask(uint32_t task);
 // Emits one particle with parameter p (below 0: a random fraction).

@@ -1,8 +1,8 @@
 #include "game/battle/aura/aura_records.h"
 
 #include <cstring>
+#include <iterator>
 
-#include "game/battle/aura/aura_particles.h"
 #include "game/battle/aura/constants.h"
 #include "game/battle/battle_log.h"
 #include "game/core/camera/camera_record.h"
@@ -59,6 +59,12 @@ ParticleAuraWork& ParticleAuraWorkOf(uint32_t task) {
 
 FighterAuraWork& FighterAuraWorkOf(uint32_t task) {
   return *reinterpret_cast<FighterAuraWork*>(rex::GuestPtr<TaskRecord>(task)->work);
+}
+
+uint32_t ParticleColourChecked(uint32_t variant) {
+  if (variant < std::size(kParticleColours)) return variant;
+  BattleLog().error("aura: particle colour {} is outside the table; the first is taken", static_cast<int32_t>(variant));
+  return 0u;
 }
 
 ScenePlayerRecord* ScenePlayerAt(int32_t player, const char* what) {

@@ -136,6 +136,8 @@ REX_DECLARE_GLOBAL(FighterAuraTaskWords, gFighterAuraTasks);
 
 // Player `player`'s record; null, logged under `what`, for an index other than 0 and 1.
 ScenePlayerRecord* ScenePlayerAt(int32_t player, const char* what);
+// `variant` when the particles' colour table has it; else 0, logged.
+uint32_t ParticleColourChecked(uint32_t variant);
 
 // Both records to their start state, remembering the two model instances; kills no task.
 void ScenePlayersInit(uint32_t instance0, uint32_t instance1);

@@ -1,8 +1,8 @@
-// The camera switch: a request names a camera mode (0 to 14) and a 16-byte
-// parameter block, and the mode's entry from the mode table spawns its
-// effect. The switch is locked (-2) from the camera stop to the next camera
-// start, idle (-1) between requests, and holds the mode being entered while
-// its entry runs; an entry may request another mode inside it.
+// What the camera modes share below the switch (camera_switch.h): the mode
+// requests' parameter blocks, the switch's words and mode table, the mode that
+// clears every effect and the view-direction task. The switch is locked (-2)
+// from the camera stop to the next camera start, idle (-1) between requests,
+// and holds the mode being entered while its entry runs.
 #pragma once
 
 #include <cstdint>
@@ -64,10 +64,6 @@ REX_DECLARE_GLOBAL(rex::be<int32_t>, gCameraModeCurrent);
 REX_DECLARE_GLOBAL(Vec4, gCameraViewDir);
 REX_DECLARE_GLOBAL(CameraModeTable, gCameraModeTable);
 
-// Runs mode `mode`'s entry with the block {w01 >> 32, w01, w23 >> 32, w23}.
-void CameraSetMode(int32_t mode, uint64_t w01, uint64_t w23);
-// The mode table, filled the first time it is asked for.
-CameraModeTable& CameraModes();
 // A mode entry: ends both players' camera tasks and frees every camera node without callbacks.
 void CameraModeClear(uint32_t params);
 // The view-direction task's update function.

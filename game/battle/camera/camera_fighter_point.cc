@@ -2,6 +2,7 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/camera/camera_core.h"
+#include "game/battle/camera/camera_switch.h"
 #include "game/battle/camera/constants.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/vec4.h"

@@ -1,7 +1,6 @@
 #include "game/battle/camera/camera_files.h"
 
 #include "game/battle/battle_log.h"
-#include "game/battle/camera/camera_life.h"
 #include "game/battle/camera/constants.h"
 #include "game/battle/state/battle_files.h"
 #include "game/battle/state/battle_work.h"

@@ -34,6 +34,8 @@ void CameraFileWordsEach(Visit visit) {
   for (auto& word : files.motion_slot) visit(word);
 }
 
+// Install step of the camera data files; 1: the start goes on.
+int32_t CameraFileInstall(uint32_t task);
 // Requests the camera file, then the camera-motion files; a word already
 // holding a request or handle is left alone.
 void CameraFileRequest();

@@ -4,10 +4,6 @@
 // the camera words reset at a hard scene switch.
 #pragma once
 
-#include <cstdint>
-
-// Install step of the camera data files; 1: the start goes on.
-int32_t CameraFileInstall(uint32_t task);
 // Unlocks the camera switch, readies both per-player records, creates the
 // camera tasks and opens the node pool.
 void CameraStartTasks();

@@ -1,7 +1,7 @@
 #include "game/battle/camera/camera_request.h"
 
 #include "game/battle/battle_by_value.h"
-#include "game/battle/camera/camera_core.h"
+#include "game/battle/camera/camera_switch.h"
 #include "rex/cpu/registration.h"
 
 void FighterCameraRequest(int32_t mode, uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {

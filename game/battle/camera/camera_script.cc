@@ -4,8 +4,8 @@
 
 #include "game/battle/battle_log.h"
 #include "game/battle/battle_tasks.h"
-#include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_files.h"
+#include "game/battle/camera/camera_switch.h"
 #include "game/battle/camera/constants.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/fighter_work.h"

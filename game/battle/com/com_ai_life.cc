@@ -3,6 +3,7 @@
 #include "game/battle/battle_log.h"
 #include "game/battle/com/com_ai_records.h"
 #include "game/battle/state/battle_work.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/loader/file_words.h"
 #include "game/services/loader/loader.h"
@@ -217,13 +218,11 @@ void ComAiInstallStep() {
   for (int32_t slot = 0; slot < kComAiSlots; ++slot) {
     ComAiRecord& record = gComAiRecords->slots[slot];
     if (record.request == 0u) continue;
-    const uint32_t bytes =
-        FileWordIsRequest(record.request) ? static_cast<uint32_t>(LoadRequestAt(record.request).total_bytes) : 0u;
     rex::be<uint32_t> word = record.request;
     const uint32_t data = FileWordTakeHandle(word, kComAiOwner);
     record.request = 0u;
     record.handle = word;
-    if (data != 0u) ComAiInstallData(slot, data, bytes);
+    if (data != 0u) ComAiInstallData(slot, data, FileExtentAround(data).size);
   }
 }
 

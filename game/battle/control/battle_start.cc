@@ -30,6 +30,7 @@
 #include "game/battle/state/stage_answers.h"
 #include "game/core/camera/camera_record.h"
 #include "game/core/data/run_once.h"
+#include "game/core/steps/step_watch.h"
 #include "game/model/light/scene_lights.h"
 #include "game/model/motion/motion_playback.h"
 #include "game/render/model/model_part_draw.h"

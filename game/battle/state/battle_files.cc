@@ -3,6 +3,7 @@
 #include "game/battle/battle_log.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/services/loader/loader.h"
 
 uint32_t BattleFileAdopt(rex::be<uint32_t>& word, const char* what) {
@@ -19,11 +20,10 @@ uint32_t BattleFileAdopt(rex::be<uint32_t>& word, const char* what) {
 
 namespace {
 
-// Takes a bank file's handle and writes its data address and the request's size.
+// Takes a bank file's handle and writes its data address and the file's size.
 void BankFileTake(rex::be<uint32_t>& word, rex::be<uint32_t>& address, rex::be<uint32_t>& size) {
-  const uint32_t loaded = FileWordIsRequest(word) ? static_cast<uint32_t>(LoadRequestAt(word).total_bytes) : 0u;
   address = BattleFileTake(word);
-  size = address == 0 ? 0u : loaded;
+  size = address == 0 ? 0u : FileExtentAround(address).size;
 }
 
 }  // namespace

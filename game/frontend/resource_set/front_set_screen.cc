@@ -76,6 +76,8 @@ RequestedFile FileOf(uint32_t word) {
   if (word == 0) return {};
   const LoadRequest& request = LoadRequestAt(word);
   if (request.state != kLoadDone) return {};
+  // The set's requests take no handle, so the size is the request's own: the pool block around the data
+  // (FileExtentAround) is rounded up.
   return {request.data, static_cast<uint32_t>(request.total_bytes.Get())};
 }
 

@@ -55,6 +55,8 @@ struct ScreenJFile {
 
 ScreenJFile ScreenJFileOf(uint32_t request) {
   if (!FileWordIsRequest(request) || LoadRequestAt(request).state != kLoadDone) return {};
+  // The screen's requests take no handle, so the size is the request's own: the pool block around the data
+  // (FileExtentAround) is rounded up.
   const LoadRequest& r = LoadRequestAt(request);
   return {r.data, static_cast<uint32_t>(r.total_bytes.Get())};
 }

@@ -16,6 +16,8 @@ inline constexpr int32_t kScreenPTasks = 4;
 inline constexpr int32_t kScreenPDataWords = 6;
 inline constexpr int32_t kScreenPSheetWords = 2;
 inline constexpr int32_t kScreenPRequests = 9;
+// The game image's float that turns the second sprite's length into the frames before the card shows.
+inline constexpr uint32_t kScreenPSecondSpriteTime = 0x8201CA44;
 
 REX_DECLARE_GLOBAL(rex::be<int32_t>, gScreenPArg);
 REX_DECLARE_GLOBAL(rex::be<uint32_t>[kScreenPTasks], gScreenPTasks);

@@ -64,7 +64,6 @@ constexpr int32_t kScreenPLastUnlockSkill = 257;
 constexpr int32_t kScreenPLastUnlockFlag = 24;
 // Floats of the game image, by address.
 constexpr uint32_t kScreenPSpriteDepthOffset = 0x820007A8;
-constexpr uint32_t kScreenPSecondSpriteTime = 0x8201CA44;
 // The platform hook's arguments when the screen's files are in; it does nothing.
 constexpr uint32_t kScreenPHookArgs[] = {3, 4, 1290, 1290, 0};
 
@@ -221,7 +220,10 @@ void ScreenPStateCard(uint32_t task) {
                     (*gScreenPData)[3], kScreenPSpritePriority, first_time);
   }
   *gScreenPDepthOffset = 0.0f;
-  if (ScreenPCardShown()) SkillCardShow();
+  if (ScreenPCardShown()) {
+    SkillCardShow();
+    ScreenPStatesLog().info("screen P: skill {}'s card comes in", int32_t{*gScreenPSkill});
+  }
   ScreenPCounter(task) = kScreenPCardWaitFrames;
   ScreenPSwitchTo<&ScreenPStateCardWait>(task);
 }

@@ -197,13 +197,15 @@ inline constexpr float kHeaderScale[3] = {1.0f, 1.2f, 1.4f};
 namespace tournament {
 
 // Entrant portraits: their depth (the coloured lines' depth), the approach's
-// step per frame, the reveal's flip (step and lower turning bound) and the
+// step per frame, the reveal's flip (step and lower turning bound: the back,
+// which shows black, turns a quarter of the width at most and for one frame,
+// so that a portrait turns over rather than standing as a black box) and the
 // player's pop (from kPopStart times the size down to 1 by kPopStep, fading
 // in by kPopFade per unit).
 inline constexpr float kPortraitDepth = kColourLineDepth;
 inline constexpr float kApproachStep = 1.0f / 30.0f;
 inline constexpr float kFlipStep = 0.25f;
-inline constexpr float kFlipLow = -1.0f;
+inline constexpr float kFlipLow = -0.25f;
 inline constexpr int32_t kFlipTurns = 3;
 inline constexpr float kPopStart = 3.0f;
 inline constexpr float kPopFade = 0.5f;

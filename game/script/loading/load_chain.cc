@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/steps/step_watch.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/script/command_helpers/command_arguments.h"
 #include "game/script/command_helpers/script_load_queue.h"
 #include "game/script/engine/constants.h"
@@ -59,12 +60,13 @@ uint32_t EventLoadWait(uint32_t work, uint32_t thread, EventLoadKind kind) {
                                   kCommandNames[static_cast<int>(kind)], slot);
   } else {
     const uint32_t handle = request.handle.address();
+    const uint32_t data = LoadedDataAt(handle).data;
     EventResourceSetupCall(kind, {.context = CommandContextSlot(work),
                                   .slot = slot,
                                   .entry = EventLoadKindHasEntry(kind) ? CommandWord(thread, 0) : 0,
                                   .handle = handle,
-                                  .data = LoadedDataAt(handle).data,
-                                  .size = static_cast<uint32_t>(request.total_bytes.Get()),
+                                  .data = data,
+                                  .size = FileExtentAround(data).size,
                                   .work = work});
     request.handle = 0;  // the record now holds the handle's reference
   }

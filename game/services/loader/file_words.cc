@@ -71,6 +71,8 @@ uint32_t FileWordTakeData(rex::be<uint32_t>& word, std::string_view owner, rex::
   uint32_t data = 0;
   if (r.state == kLoadDone) {
     data = r.data;
+    // The loader hands over a request's own record here, which no handle holds: the file's size is the
+    // request's, not that of the pool block around it.
     if (size != nullptr) *size = static_cast<uint32_t>(r.total_bytes.Get());
     r.data = 0u;
   } else {

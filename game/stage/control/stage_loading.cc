@@ -158,9 +158,8 @@ void StageFilesTakeOver(uint32_t address) {
     block.files[file] = handle != 0 ? static_cast<uint32_t>(LoadedDataAt(handle).data) : 0u;
   }
   if (block.files[kFileD] != 0) {
-    const LoadedData& data = LoadedDataAt(block.handles[kFileD]);
-    if (static_cast<uint32_t>(data.total_bytes) >= kFileDSizeWord + 4) {
-      rex::Store<int32_t>(block.files[kFileD] + kFileDSizeWord, data.bytes_done);
+    if (FileExtentAround(block.files[kFileD]).size >= kFileDSizeWord + 4) {
+      rex::Store<int32_t>(block.files[kFileD] + kFileDSizeWord, LoadedDataAt(block.handles[kFileD]).bytes_done);
     }
   }
   block.last_request = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "game/render/resources/loaded_file.h"
 #include "game/services/loader/loader.h"
 #include "game/stage/records/constants.h"
 #include "game/stage/records/effect_data.h"
@@ -25,7 +26,7 @@ StageData::StageData() {
   const StageDataBlock& block = gEffectWork->installed;
   if (block.files[0] == 0 || block.handles[0] == 0) return;
   start_ = block.files[0];
-  size_ = static_cast<uint32_t>(LoadedDataAt(block.handles[0]).total_bytes);
+  size_ = FileExtentAround(start_).size;
 }
 
 bool StageData::Active() const {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_node.h"
+#include "game/battle/camera/camera_switch.h"
 #include "game/battle/camera/constants.h"
 #include "game/battle/state/node_pool.h"
 #include "game/core/data/run_once.h"

@@ -17,19 +17,28 @@ constexpr int32_t kScreenIArtImages = 16;
 constexpr int32_t kScreenIArtDecisionFrames = 40;
 constexpr float kScreenIArtFrontY = 180.0f;  // the item at the front, the others behind it higher up
 constexpr float kScreenIArtBackY = 150.0f;
-constexpr float kScreenIArtHeadingY = 64.0f;
-constexpr float kScreenIArtFloorY = 240.0f;
+constexpr float kScreenIArtHeadingY = 44.0f;
+constexpr float kScreenIArtFloorY = 258.0f;  // the rule the front item stands on
 constexpr float kScreenIArtCaptionY = 296.0f;
-// The frame's images stay once the menu has the pad back: the backdrop lies behind the grid (at 60) and the overlay
-// (at 50), which dims both under the carousel; the floor and the heading lie above the grid's rows, in front of the
-// overlay and behind the portraits' panels (at 30).
+// The frame's images stay once the menu has the pad back, and stand behind and above its grid there as they
+// stand behind the carousel: the backdrop lies behind the grid (at 60) and the overlay (at 50), which dims both
+// under the carousel; the floor's rule and the mode's heading lie above the grid's rows, in front of the overlay and
+// behind the portraits' panels (at 30). So they hold nothing of the choice itself: its panel, its question and its
+// keys are the caption element's picture, which ends with the choice.
 constexpr float kScreenIArtBehindDepth = 90.0f;
 constexpr float kScreenIArtAboveDepth = 45.0f;
 constexpr int kScreenIArtItemWidth = 200, kScreenIArtItemHeight = 150;
 constexpr int kScreenIArtLayoutWidth = 960, kScreenIArtLayoutHeight = 448;
-constexpr int kScreenIArtPanelWidth = 470, kScreenIArtPanelHeight = 400;  // the carousel's framed panel
-// The middle of each half of the floor's hint, clear of the front item (200 wide at the floor's middle).
+// The carousel's framed panel, centred on the layout, and what it holds in its own coordinates: the question under
+// the heading, the keys' hint at either side of the front item (which covers the floor's middle), the caption's
+// plate (where the animated caption stands).
+constexpr int kScreenIArtPanelWidth = 470, kScreenIArtPanelHeight = 400;
+constexpr float kScreenIArtPanelY = kScreenIArtLayoutHeight / 2.0f;
+constexpr float kScreenIArtPanelTop = kScreenIArtPanelY - kScreenIArtPanelHeight / 2.0f;
+constexpr float kScreenIArtQuestionY = 78.0f - kScreenIArtPanelTop;
+constexpr float kScreenIArtHintY = 240.0f - kScreenIArtPanelTop;
 constexpr float kScreenIArtHintX = 70.0f;
+constexpr int kScreenIArtCaptionWidth = 440, kScreenIArtCaptionHeight = 40;
 
 // The sizes the carousel offers, item by item, and the rounds each plays.
 constexpr std::array<int, si::kItems> kScreenIArtEntrants = {8, 16, 20};
@@ -47,7 +56,7 @@ enum ScreenIArtPicture : int32_t {
   kScreenIArtFloor,
   kScreenIArtHeading,
   kScreenIArtFirstItem,
-  kScreenIArtCaptionPlate = kScreenIArtFirstItem + si::kItems,
+  kScreenIArtChoicePanel = kScreenIArtFirstItem + si::kItems,
   kScreenIArtFlash,
   kScreenIArtBanner,
   kScreenIArtRing,
@@ -56,22 +65,13 @@ static_assert(kScreenIArtFirstItem == si::kItemDrawValueBase);
 
 std::vector<PackageTexture> ScreenIArtPictures() {
   std::vector<PackageTexture> pictures;
-  // The backdrop fills the layout, so that nothing around the carousel's panel or the grid shows black.
+  // The backdrop fills the layout, so that nothing around the carousel or the grid shows black.
   Canvas backdrop(kScreenIArtLayoutWidth, kScreenIArtLayoutHeight);
-  const int panel_x = (kScreenIArtLayoutWidth - kScreenIArtPanelWidth) / 2;
-  const int panel_y = (kScreenIArtLayoutHeight - kScreenIArtPanelHeight) / 2;
-  backdrop.Gradient(0, 0, kScreenIArtLayoutWidth, kScreenIArtLayoutHeight, Rgba{16, 22, 62, 255}, Rgba{4, 6, 24, 255})
-      .Gradient(panel_x, panel_y, kScreenIArtPanelWidth, kScreenIArtPanelHeight, Rgba{20, 30, 80, 255},
-                Rgba{5, 8, 30, 255})
-      .Frame(panel_x, panel_y, kScreenIArtPanelWidth, kScreenIArtPanelHeight, 3, kArtGold);
-  // The keys' hint stands on the floor at either side of the front item, which covers the floor's middle.
-  Canvas floor(kScreenIArtPanelWidth, 44);
-  floor.Gradient(0, 0, kScreenIArtPanelWidth, 44, Rgba{60, 80, 150, 220}, Rgba{15, 20, 60, 220})
-      .Frame(0, 0, kScreenIArtPanelWidth, 44, 2, kArtGold)
-      .Text("LEFT / RIGHT: TURN", kScreenIArtHintX, 22.0f, 12, kArtWhite)
-      .Text("A: CHOOSE   Y: BACK", kScreenIArtPanelWidth - kScreenIArtHintX, 22.0f, 12, kArtWhite);
-  Canvas heading(440, 76);
-  heading.Text("TOURNAMENT", 220.0f, 24.0f, 40, kArtGold).Text("CHOOSE ITS SIZE", 220.0f, 60.0f, 22, kArtWhite);
+  backdrop.Gradient(0, 0, kScreenIArtLayoutWidth, kScreenIArtLayoutHeight, Rgba{16, 22, 62, 255}, Rgba{4, 6, 24, 255});
+  Canvas floor(kScreenIArtPanelWidth, 4);
+  floor.Gradient(0, 0, kScreenIArtPanelWidth, 4, kArtGold, Rgba{150, 95, 10, 255});
+  Canvas heading(440, 48);
+  heading.Text("TOURNAMENT", 220.0f, 24.0f, 40, kArtGold);
   for (const Canvas* canvas : {&backdrop, &floor, &heading}) pictures.push_back(PictureTexture(*canvas));
   for (int32_t item = 0; item < si::kItems; ++item) {
     const auto& [top, bottom] = kScreenIArtItemColours[static_cast<size_t>(item)];
@@ -82,9 +82,17 @@ std::vector<PackageTexture> ScreenIArtPictures() {
         .Text("FIGHTERS", 100.0f, 124.0f, 22, kArtWhite);
     pictures.push_back(PictureTexture(plate));
   }
-  Canvas caption_plate(440, 40);
-  caption_plate.Gradient(0, 0, 440, 40, Rgba{255, 240, 200, 230}, Rgba{230, 190, 110, 230})
-      .Frame(0, 0, 440, 40, 2, kArtWhite);
+  // The choice's panel: its frame, the question, the keys and the caption's plate; the carousel shows through it.
+  Canvas choice(kScreenIArtPanelWidth, kScreenIArtPanelHeight);
+  const int caption_x = (kScreenIArtPanelWidth - kScreenIArtCaptionWidth) / 2;
+  const int caption_y = static_cast<int>(kScreenIArtCaptionY - kScreenIArtPanelTop) - kScreenIArtCaptionHeight / 2;
+  choice.Frame(0, 0, kScreenIArtPanelWidth, kScreenIArtPanelHeight, 3, kArtGold)
+      .Text("CHOOSE ITS SIZE", kScreenIArtPanelWidth / 2.0f, kScreenIArtQuestionY, 22, kArtWhite)
+      .Text("LEFT / RIGHT: TURN", kScreenIArtHintX, kScreenIArtHintY, 12, kArtWhite)
+      .Text("A: CHOOSE   Y: BACK", kScreenIArtPanelWidth - kScreenIArtHintX, kScreenIArtHintY, 12, kArtWhite)
+      .Gradient(caption_x, caption_y, kScreenIArtCaptionWidth, kScreenIArtCaptionHeight, Rgba{255, 240, 200, 230},
+                Rgba{230, 190, 110, 230})
+      .Frame(caption_x, caption_y, kScreenIArtCaptionWidth, kScreenIArtCaptionHeight, 2, kArtWhite);
   Canvas flash(kScreenIArtItemWidth + 40, kScreenIArtItemHeight + 40);
   flash.Gradient(0, 0, flash.width(), flash.height(), Rgba{255, 255, 255, 200}, Rgba{250, 200, 70, 40});
   Canvas banner(320, 56);
@@ -93,7 +101,7 @@ std::vector<PackageTexture> ScreenIArtPictures() {
       .Text("DECIDED!", 160.0f, 28.0f, 34, kArtWhite);
   Canvas ring(kScreenIArtItemWidth + 24, kScreenIArtItemHeight + 24);
   ring.Frame(0, 0, ring.width(), ring.height(), 6, kArtGold);
-  for (const Canvas* canvas : {&caption_plate, &flash, &banner, &ring}) pictures.push_back(PictureTexture(*canvas));
+  for (const Canvas* canvas : {&choice, &flash, &banner, &ring}) pictures.push_back(PictureTexture(*canvas));
   return pictures;
 }
 
@@ -129,9 +137,14 @@ std::vector<PicturePlace> ScreenIArtPlaces() {
   at(si::kDecisionImages[0], {kScreenIArtRing, x, kScreenIArtFrontY, 6.0f});
   at(si::kDecisionImages[1], {kScreenIArtFlash, x, kScreenIArtFrontY, 5.0f, 0.8f});
   at(si::kDecisionImages[2], {kScreenIArtBanner, x, kScreenIArtCaptionY, 4.0f});
-  at(si::kIntroImage, {kScreenIArtCaptionPlate, x, kScreenIArtCaptionY, 8.0f, 0.6f});
-  at(si::kIntroLoopImage, {kScreenIArtCaptionPlate, x, kScreenIArtCaptionY, 8.0f});
   return places;
+}
+
+// The caption element's images (its intro and its loop) stand at the caption's place, where the animated caption
+// follows them, and draw the choice's panel around the carousel.
+void ScreenIArtChoiceShown(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, float alpha) {
+  ShowPictureAround(image, pictures[kScreenIArtChoicePanel].size, kScreenIArtChoicePanel,
+                    Vec4{si::kCentreX, kScreenIArtCaptionY, 8.0f, 1.0f}, si::kCentreX, kScreenIArtPanelY, 8.0f, alpha);
 }
 
 }  // namespace
@@ -148,6 +161,8 @@ std::vector<uint8_t> ScreenIPictureSheet(int32_t frames) {
     // the flash's fading edge shows through.
     plans.back().batch_state = 0;
   }
+  ScreenIArtChoiceShown(plans[si::kIntroImage], pictures, 0.6f);
+  ScreenIArtChoiceShown(plans[si::kIntroLoopImage], pictures, 1.0f);
   SheetImagePlan& table = plans[si::kPlaceTableImage];
   table.keys.clear();
   for (int32_t place = 0; place < si::kItems; ++place) {

@@ -1,5 +1,6 @@
 #include "tests/support/hub/hub_shop_pictures.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -46,11 +47,14 @@ constexpr float kShopArtPointsStep = 15.0f;
 
 float ShopArtRowY(int32_t row) { return kShopArtFirstRowY + shop::kRowSpacing * static_cast<float>(row); }
 
-// The card kinds' colours, and the kinds the rows offer (row 3 any kind; row 4 the prize, by its kind).
+// The card kinds' colours, and the kinds the rows offer (row 3 any kind; row 4, the special row, its skill's kind:
+// a prize while the record has one coming, any skill drawn otherwise, so its plate and label name no prize).
 constexpr Rgba kShopArtKindColours[] = {
     {200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}, {140, 140, 150, 255}};
 constexpr const char* kShopArtKindNames[] = {"RED", "BLUE", "GREEN", "GOLD", "SILVER"};
 constexpr const char* kShopArtRowLabels[shop::kRows - 1] = {"RED CARD", "BLUE CARD", "GREEN CARD", "ANY CARD"};
+constexpr const char* kShopArtRowOffers[shop::kRows - 1] = {"A RED SKILL AT RANDOM", "A BLUE SKILL AT RANDOM",
+                                                            "A GREEN SKILL AT RANDOM", "ANY SKILL AT RANDOM"};
 constexpr int32_t kShopArtRowKinds[shop::kRows - 1] = {0, 1, 2, 4};
 
 // An image that only marks a place: it draws nothing.
@@ -65,22 +69,63 @@ Rgba ShopArtDark(Rgba colour) {
               static_cast<uint8_t>(colour.b / 3), 255};
 }
 
-// A row's plate: the kind's swatch, the label, and the price when the plate shows it.
+// A row's plate drawn on `canvas` with its top left corner at (left, top): the kind's swatch, the label, and the
+// price when the plate shows it.
+void ShopArtDrawRowPlate(Canvas& canvas, int left, int top, const std::string& label, Rgba kind, bool highlighted,
+                         const char* price) {
+  const Rgba face_top = highlighted ? Rgba{90, 120, 210, 255} : Rgba{50, 64, 120, 255};
+  const Rgba face_bottom = highlighted ? Rgba{36, 50, 130, 255} : Rgba{22, 28, 66, 255};
+  const float middle = static_cast<float>(top) + kShopArtRowHeight / 2.0f;
+  canvas.Gradient(left, top, kShopArtRowWidth, kShopArtRowHeight, face_top, face_bottom)
+      .Frame(left, top, kShopArtRowWidth, kShopArtRowHeight, 2, highlighted ? kArtGold : Rgba{150, 160, 200, 255})
+      .Gradient(left + 10, top + 6, 18, 24, kind, ShopArtDark(kind))
+      .Frame(left + 10, top + 6, 18, 24, 1, kArtWhite)
+      .Text(label, static_cast<float>(left) + 150.0f, middle, 18, highlighted ? kArtGold : kArtWhite);
+  if (price != nullptr) {
+    const float plate_left = kShopArtRowX - kShopArtRowWidth / 2.0f - static_cast<float>(left);
+    canvas.Text(price, kShopArtPriceX - 1.5f * kShopArtDigitStep - plate_left, middle, 16, kArtWhite)
+        .Text("P", kShopArtUnitX - plate_left, middle, 16, kArtGold);
+  }
+}
+
 Canvas ShopArtRowPlate(const std::string& label, Rgba kind, bool highlighted, const char* price) {
   Canvas plate(kShopArtRowWidth, kShopArtRowHeight);
-  const Rgba top = highlighted ? Rgba{90, 120, 210, 255} : Rgba{50, 64, 120, 255};
-  const Rgba bottom = highlighted ? Rgba{36, 50, 130, 255} : Rgba{22, 28, 66, 255};
-  plate.Gradient(0, 0, kShopArtRowWidth, kShopArtRowHeight, top, bottom)
-      .Frame(0, 0, kShopArtRowWidth, kShopArtRowHeight, 2, highlighted ? kArtGold : Rgba{150, 160, 200, 255})
-      .Gradient(10, 6, 18, 24, kind, ShopArtDark(kind))
-      .Frame(10, 6, 18, 24, 1, kArtWhite)
-      .Text(label, 150.0f, kShopArtRowHeight / 2.0f, 18, highlighted ? kArtGold : kArtWhite);
-  if (price != nullptr) {
-    const float left = kShopArtRowX - kShopArtRowWidth / 2.0f;
-    plate.Text(price, kShopArtPriceX - 1.5f * kShopArtDigitStep - left, kShopArtRowHeight / 2.0f, 16, kArtWhite)
-        .Text("P", kShopArtUnitX - left, kShopArtRowHeight / 2.0f, 16, kArtGold);
-  }
+  ShopArtDrawRowPlate(plate, 0, 0, label, kind, highlighted, price);
   return plate;
+}
+
+// What the stand offers for a row of a card kind while the row is under the cursor: a face-down card of the
+// kind, drawn at random when bought (row 4's own card, a skill's, stands there instead).
+constexpr int kShopArtOfferWidth = 92, kShopArtOfferHeight = 124;
+constexpr float kShopArtOfferTextY = 294.0f;
+constexpr int kShopArtOfferRight = static_cast<int>(kShopArtStandX) + 90;
+
+// Where a highlighted row's picture stands on the layout: from the row's plate to the stand's offer.
+struct ShopArtOfferBox {
+  int left, top, right, bottom;
+};
+ShopArtOfferBox ShopArtOfferBoxOf(int32_t row) {
+  const int row_top = static_cast<int>(ShopArtRowY(row)) - kShopArtRowHeight / 2;
+  const int offer_top = static_cast<int>(kShopArtCardY) - kShopArtOfferHeight / 2;
+  return {static_cast<int>(kShopArtRowX) - kShopArtRowWidth / 2, std::min(row_top, offer_top), kShopArtOfferRight,
+          std::max(row_top + kShopArtRowHeight, static_cast<int>(kShopArtOfferTextY) + 12)};
+}
+
+// A highlighted row of a card kind: its plate, and on the stand the kind's face-down card and what it is.
+Canvas ShopArtOfferedRow(int32_t row, const char* price) {
+  const ShopArtOfferBox box = ShopArtOfferBoxOf(row);
+  Canvas picture(box.right - box.left, box.bottom - box.top);
+  const Rgba kind = kShopArtKindColours[kShopArtRowKinds[row]];
+  ShopArtDrawRowPlate(picture, 0, static_cast<int>(ShopArtRowY(row)) - kShopArtRowHeight / 2 - box.top,
+                      kShopArtRowLabels[row], kind, true, price);
+  const int card_left = static_cast<int>(kShopArtStandX) - kShopArtOfferWidth / 2 - box.left;
+  const int card_top = static_cast<int>(kShopArtCardY) - kShopArtOfferHeight / 2 - box.top;
+  const float card_x = kShopArtStandX - static_cast<float>(box.left);
+  picture.Gradient(card_left, card_top, kShopArtOfferWidth, kShopArtOfferHeight, kind, ShopArtDark(kind))
+      .Frame(card_left, card_top, kShopArtOfferWidth, kShopArtOfferHeight, 3, kArtGold)
+      .Text("?", card_x, static_cast<float>(card_top) + kShopArtOfferHeight / 2.0f, 56, kArtWhite)
+      .Text(kShopArtRowOffers[row], card_x, kShopArtOfferTextY - static_cast<float>(box.top), 14, kArtGold);
+  return picture;
 }
 
 Canvas ShopArtDigit(int32_t digit, int width, int height, int text_height, Rgba colour) {
@@ -140,21 +185,20 @@ std::vector<PackageTexture> ShopArtBoardPictures() {
       .Frame(6, 6, indicator.width() - 12, indicator.height() - 12, 1, kArtGold);
   pictures.push_back(PictureTexture(indicator));
   Canvas prize(240, 28);
-  prize.Text("SPECIAL PRIZE", 120.0f, 14.0f, 20, kArtGold);
+  prize.Text("SPECIAL OFFER", 120.0f, 14.0f, 20, kArtGold);
   pictures.push_back(PictureTexture(prize));
   Canvas arrival(220, 280);
   arrival.Frame(0, 0, 220, 280, 8, Rgba{255, 230, 150, 110}).Frame(10, 10, 200, 260, 4, Rgba{255, 230, 150, 70});
   pictures.push_back(PictureTexture(arrival));
   const char* const row_prices[shop::kRows - 1] = {"2000", "2000", "2000", nullptr};
   for (int32_t row = 0; row < shop::kRows - 1; ++row) {
-    for (const bool highlighted : {false, true}) {
-      pictures.push_back(PictureTexture(ShopArtRowPlate(
-          kShopArtRowLabels[row], kShopArtKindColours[kShopArtRowKinds[row]], highlighted, row_prices[row])));
-    }
+    pictures.push_back(PictureTexture(
+        ShopArtRowPlate(kShopArtRowLabels[row], kShopArtKindColours[kShopArtRowKinds[row]], false, row_prices[row])));
+    pictures.push_back(PictureTexture(ShopArtOfferedRow(row, row_prices[row])));
   }
   for (size_t kind = 0; kind < std::size(shop::kCategoryIcons); ++kind) {
     for (const bool highlighted : {false, true}) {
-      pictures.push_back(PictureTexture(ShopArtRowPlate(std::string("PRIZE: ") + kShopArtKindNames[kind] + " CARD",
+      pictures.push_back(PictureTexture(ShopArtRowPlate(std::string("SPECIAL: ") + kShopArtKindNames[kind] + " CARD",
                                                         kShopArtKindColours[kind], highlighted, nullptr)));
     }
   }
@@ -195,11 +239,14 @@ std::vector<uint8_t> HubShopBoardSheet() {
   HubArtPlace(images[shop::kBoardLeaveImage], pictures, kShopArtBoard, kShopArtRowX, board_y, 0.7f, 0.4f);
   HubArtPlace(images[5], pictures, kShopArtCursor, kShopArtRowX, ShopArtRowY(0), 0.55f, 0.6f);
   HubArtPlace(images[shop::kCursorSwitchImage], pictures, kShopArtCursor, kShopArtRowX, ShopArtRowY(0), 0.55f);
+  // A row's plain plate at its place; the highlighted one stands there too and reaches to the stand's offer.
   for (int32_t row = 0; row < shop::kRows - 1; ++row) {
-    for (int32_t highlighted = 0; highlighted < 2; ++highlighted) {
-      HubArtPlace(images[shop::kFirstRowImage + 2 * row + highlighted], pictures,
-                  kShopArtFirstRow + 2 * row + highlighted, kShopArtRowX, ShopArtRowY(row), 0.6f);
-    }
+    HubArtPlace(images[shop::kFirstRowImage + 2 * row], pictures, kShopArtFirstRow + 2 * row, kShopArtRowX,
+                ShopArtRowY(row), 0.6f);
+    const ShopArtOfferBox box = ShopArtOfferBoxOf(row);
+    HubArtPlaceAround(images[shop::kFirstRowImage + 2 * row + 1], pictures, kShopArtFirstRow + 2 * row + 1,
+                      Vec4{kShopArtRowX, ShopArtRowY(row), 0.6f, 1.0f}, (box.left + box.right) / 2.0f,
+                      (box.top + box.bottom) / 2.0f, 0.6f);
   }
   // The prize row's plates stand where image 16 marks it; the first also ends the prize's label when the
   // cursor leaves row 4, so it stands behind the others.

@@ -42,6 +42,8 @@ std::vector<ImageWord> Mode1ChainImageWords() {
   std::vector<ImageWord> words = {
       {kEventSceneFollowArgsAddress, static_cast<uint32_t>(kMode1FollowBankFile) << 16},
       {kEventSceneFollowArgsAddress + 12, static_cast<uint32_t>(kMode1SecondFollowBankFile)}};
+  const std::vector<ImageWord> screen_p = ScreenPImageWords();
+  words.insert(words.end(), screen_p.begin(), screen_p.end());
   return words;
 }
 

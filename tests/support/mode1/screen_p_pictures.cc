@@ -1,5 +1,8 @@
 #include "tests/support/mode1/screen_p_pictures.h"
 
+#include <bit>
+
+#include "game/frontend/screen_p/screen_p.h"
 #include "tests/support/art/screen_art.h"
 #include "tests/support/art/sheet_pictures.h"
 #include "tests/support/files/stored_sheet_file.h"
@@ -11,6 +14,12 @@ namespace {
 constexpr int32_t kScreenPArtImageFrames = 6;
 constexpr float kScreenPArtCentreX = 480.0f;  // the middle of the 960-wide layout
 constexpr float kScreenPArtBannerY = 52.0f;
+// The second sprite (the banner with the prompt) plays this long and holds its last frame; the card comes after
+// half of it and takes the press 30 frames later, as the prompt, which fades in over the sprite's last frames,
+// stands at full strength.
+constexpr int32_t kScreenPArtPromptFrames = 60;
+constexpr int32_t kScreenPArtPromptFadeFrames = 10;
+constexpr float kScreenPArtSecondSpriteTime = 0.5f;
 
 // The pictures: the banner, the banner with the prompt below the card.
 enum ScreenPArtImage : int32_t { kScreenPArtBanner, kScreenPArtBannerAndPrompt };
@@ -35,6 +44,23 @@ SheetImagePlan ScreenPArtShown(const std::vector<PackageTexture>& pictures, int3
   const TextureImageSize size = pictures.at(static_cast<size_t>(picture)).size;
   SheetImagePlan image{kScreenPArtImageFrames, {}, {}};
   ShowPicture(image, size, picture, kScreenPArtCentreX, kScreenPArtBannerY - 32.0f + size.height / 2.0f, 0.2f, alpha);
+  return image;
+}
+
+// The second sprite: the banner with the prompt, hidden until it fades in at the end of the sprite's time.
+SheetImagePlan ScreenPArtPromptShown(const std::vector<PackageTexture>& pictures) {
+  SheetImagePlan image = ScreenPArtShown(pictures, kScreenPArtBannerAndPrompt, 1.0f);
+  image.length = kScreenPArtPromptFrames;
+  const Vec4 at = image.position;
+  const Vec4 hidden{1.0f, 1.0f, 1.0f, 0.0f};
+  image.keys = {{0, 0.0f},
+                {kScreenPArtPromptFrames - 1 - kScreenPArtPromptFadeFrames, 0.0f},
+                {kScreenPArtPromptFrames - 1, 0.0f},
+                {kScreenPArtPromptFrames, 0.0f}};
+  image.key_places = {{at, 1.0f, 1.0f, hidden},
+                      {at, 1.0f, 1.0f, hidden},
+                      {at, 1.0f, 1.0f, image.colour},
+                      {at, 1.0f, 1.0f, image.colour}};
   return image;
 }
 
@@ -112,10 +138,13 @@ std::vector<uint8_t> ScreenPPictureSheet() {
   // 0 the opening, 1 unused, 2 the leaving, 3 the second sprite (the card shown, waiting for a press).
   return PlannedSheetBytes({ScreenPArtShown(pictures, kScreenPArtBanner, 1.0f),
                             ScreenPArtShown(pictures, kScreenPArtBanner, 1.0f),
-                            ScreenPArtShown(pictures, kScreenPArtBanner, 0.5f),
-                            ScreenPArtShown(pictures, kScreenPArtBannerAndPrompt, 1.0f)});
+                            ScreenPArtShown(pictures, kScreenPArtBanner, 0.5f), ScreenPArtPromptShown(pictures)});
 }
 
 std::vector<uint8_t> ScreenPPicturePackage() { return TexturePackageFile(ScreenPArtPictures()); }
+
+std::vector<ImageWord> ScreenPImageWords() {
+  return {{kScreenPSecondSpriteTime, std::bit_cast<uint32_t>(kScreenPArtSecondSpriteTime)}};
+}
 
 }  // namespace qvr1::testing

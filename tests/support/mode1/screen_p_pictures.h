@@ -1,11 +1,14 @@
 // Screen P (a skill won) as the test game data shows it, on the 960 x 448
 // layout: its own sprite set's four images (the opening, the second sprite
 // and the leaving among them) a banner over the top of the screen and a
-// prompt at its foot, drawn by code, over the sheet's 6-frame images.
+// prompt at its foot, drawn by code, over the sheet's 6-frame images; the
+// second sprite shows the prompt only at its end, once the card is shown.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "tests/support/image_tables/script_image_tables.h"
 
 namespace qvr1::testing {
 
@@ -18,5 +21,7 @@ std::vector<uint8_t> ScreenPCardPackage();
 // The screen's own sheet (file 2327) and its textures (file 2328).
 std::vector<uint8_t> ScreenPPictureSheet();
 std::vector<uint8_t> ScreenPPicturePackage();
+// The game image's words the screen's timing reads: the second sprite's time factor.
+std::vector<ImageWord> ScreenPImageWords();
 
 }  // namespace qvr1::testing

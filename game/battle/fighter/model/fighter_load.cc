@@ -83,7 +83,7 @@ uint32_t FighterTableTake(rex::be<uint32_t>& word, int32_t player, const char* w
 uint32_t FighterScriptTake(rex::be<uint32_t>& word, int32_t player) {
   const uint32_t data = BattleFileTake(word);
   const LoadedData* loaded = data == 0 ? nullptr : &LoadedDataAt(word);
-  if (loaded == nullptr || static_cast<uint32_t>(int32_t{loaded->total_bytes}) < kScriptBankMinBytes) {
+  if (loaded == nullptr || FileExtentAround(data).size < kScriptBankMinBytes) {
     BattleLog().error("battle: fighter {} has no script bank", player);
     return 0;
   }

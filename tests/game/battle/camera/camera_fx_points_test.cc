@@ -13,6 +13,7 @@
 #include "game/battle/camera/camera_fighter_point.h"
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/camera/camera_random.h"
+#include "game/battle/camera/camera_switch.h"
 #include "game/battle/camera/constants.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

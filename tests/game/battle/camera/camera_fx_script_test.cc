@@ -13,11 +13,11 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_files.h"
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/camera/camera_params.h"
 #include "game/battle/camera/camera_script.h"
+#include "game/battle/camera/camera_switch.h"
 #include "game/battle/camera/constants.h"
 #include "game/battle/script_commands/battle_script_commands.h"
 #include "game/battle/script_commands/constants.h"

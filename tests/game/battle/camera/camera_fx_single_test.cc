@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "game/battle/camera/camera_core.h"
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/camera_single.h"
+#include "game/battle/camera/camera_switch.h"
 #include "game/battle/camera/constants.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/battle/camera_fx_fixture.h"

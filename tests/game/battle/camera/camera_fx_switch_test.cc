@@ -15,6 +15,7 @@
 #include "game/battle/camera/camera_node.h"
 #include "game/battle/camera/camera_node_draw.h"
 #include "game/battle/camera/camera_player.h"
+#include "game/battle/camera/camera_switch.h"
 #include "game/battle/camera/constants.h"
 #include "game/battle/state/node_pool.h"
 #include "game/core/tasks/stub_no_op.h"
