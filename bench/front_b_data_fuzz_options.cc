@@ -124,6 +124,8 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
       return StepValue{screen_h_run_ ? ScreenHRequest(id) : FileRequest(id)};
     };
     steps_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    // The dialog opens for real but where screen G's stage answers it.
+    steps_.LetRun({"DialogOpen"});
     scope_.emplace(steps_);
     sound_calls_.emplace(steps_);
     screen_calls_.emplace(steps_);
@@ -249,7 +251,7 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
       }
     }
     ScreenGRelease();
-    steps_.stand_ins.erase("DialogOpen");
+    steps_.LetRun({"DialogOpen"});
     TrapOnLeftovers(*gScreenGTasks, blocks_before);
   }
 

@@ -57,7 +57,7 @@ class ScreenPFuzzStage : public qvr1::testing::GuestTest {
       return qvr1::testing::LoaderPools::FinishedOwning(File());
     };
     recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(0);
-    recorder_.stand_ins["DialogOpenForScreen"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+    recorder_.stand_ins["DialogOpen"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       return dialog_result_;
     };
     scope_.emplace(recorder_);

@@ -28,8 +28,11 @@ std::optional<int64_t> SizedFaces(int32_t kind, int64_t q) {
     case 1:
     case 3:
       return 2 * q;
-    case 2:
-      return 2 * q * (q - 2);
+    case 2: {
+      // q(q - 2) fits for any 32-bit count; twice it may not, and is then past every size.
+      const int64_t half = q * (q - 2);
+      return half > std::numeric_limits<int64_t>::max() / 2 ? std::numeric_limits<int64_t>::max() : 2 * half;
+    }
     default:
       return std::nullopt;
   }

@@ -80,6 +80,8 @@ TEST_F(FlowCommandsTest, TransitionCommandsStartTheTransitionWithNullCallbacks) 
       {EventCmdTransitionCoverSound, 4, cover, 1.0f, "0"},
       {EventCmdTransitionUncoverFull, kTransitionRandom, uncover, 0.0f, "1"},
   };
+  // The volumes go through the sound service, whose double hears them; they run, so their effect can be read.
+  recorder_.LetRun({"SoundCommandSetVolume", "StreamSetMasterVolume"});
   sdk::crt::srand(7);
   for (const Case& c : cases) {
     TransitionState& t = *gTransition;
@@ -102,7 +104,8 @@ TEST_F(FlowCommandsTest, TransitionCommandsStartTheTransitionWithNullCallbacks) 
     EXPECT_EQ(t.progress, c.progress) << "type word " << c.type_word;
     EXPECT_EQ(t.done_callback, 0u) << "no done callback";
     EXPECT_EQ(t.draw_callback, kKeptDrawing) << "a null drawing keeps the custom one";
-    EXPECT_EQ(recorder_.Names(), Steps{}) << "type word " << c.type_word;
+    const Steps heard = c.volumes == nullptr ? Steps{} : Steps{"SoundCommandSetVolume", "StreamSetMasterVolume"};
+    EXPECT_EQ(recorder_.Names(), heard) << "type word " << c.type_word;
     const float volume = c.volumes == nullptr ? kUnsetVolume : c.volumes[0] == '1' ? 1.0f : 0.0f;
     EXPECT_EQ(*gStreamMasterVolume, volume) << "type word " << c.type_word;
     if (c.volumes != nullptr) {
