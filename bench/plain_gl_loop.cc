@@ -172,6 +172,19 @@ PlainAttachment ReadAttachment(GLenum framebuffer, GLenum point) {
   return a;
 }
 
+// Reads attribute k's format into `a` and its binding and own offset; false while it is disabled.
+bool ReadAttributeFormat(GLuint k, PlainAttribute& a, GLint& binding, GLint& relative) {
+  glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &a.enabled);
+  if (a.enabled == 0) return false;
+  glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_SIZE, &a.size);
+  glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_TYPE, &a.type);
+  glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &a.normalized);
+  glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_INTEGER, &a.integer);
+  glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_BINDING, &binding);
+  glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_RELATIVE_OFFSET, &relative);
+  return true;
+}
+
 PlainDraw ReadIndexedDraw(GLenum mode, GLsizei count, GLenum type, const void* indices, GLint base_vertex) {
   PlainDraw p;
   p.kind = PlainKind::kIndexedDraw;
@@ -184,15 +197,8 @@ PlainDraw ReadIndexedDraw(GLenum mode, GLsizei count, GLenum type, const void* i
   glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &p.element_buffer);
   for (GLuint k = 0; k < kPlainAttributes; ++k) {
     PlainAttribute& a = p.attributes[k];
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &a.enabled);
-    if (a.enabled == 0) continue;
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_SIZE, &a.size);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_TYPE, &a.type);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &a.normalized);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_INTEGER, &a.integer);
     GLint binding = 0, relative = 0, offset = 0;
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_BINDING, &binding);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_RELATIVE_OFFSET, &relative);
+    if (!ReadAttributeFormat(k, a, binding, relative)) continue;
     glGetIntegeri_v(GL_VERTEX_BINDING_BUFFER, static_cast<GLuint>(binding), &a.buffer);
     glGetIntegeri_v(GL_VERTEX_BINDING_OFFSET, static_cast<GLuint>(binding), &offset);
     glGetIntegeri_v(GL_VERTEX_BINDING_STRIDE, static_cast<GLuint>(binding), &a.stride);
@@ -238,15 +244,8 @@ PlainDraw ReadPlainDraw(GLenum mode, GLint first, GLsizei count) {
   std::array<GLint64, kPlainAttributes> place{};
   for (GLuint k = 0; k < kPlainAttributes; ++k) {
     PlainAttribute& a = p.attributes[k];
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &a.enabled);
-    if (a.enabled == 0) continue;
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_SIZE, &a.size);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_TYPE, &a.type);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &a.normalized);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_ARRAY_INTEGER, &a.integer);
     GLint binding = 0, relative = 0, offset = 0;
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_BINDING, &binding);
-    glGetVertexAttribiv(k, GL_VERTEX_ATTRIB_RELATIVE_OFFSET, &relative);
+    if (!ReadAttributeFormat(k, a, binding, relative)) continue;
     glGetIntegeri_v(GL_VERTEX_BINDING_BUFFER, static_cast<GLuint>(binding), &buffer);
     glGetIntegeri_v(GL_VERTEX_BINDING_OFFSET, static_cast<GLuint>(binding), &offset);
     glGetIntegeri_v(GL_VERTEX_BINDING_STRIDE, static_cast<GLuint>(binding), &p.stride);
