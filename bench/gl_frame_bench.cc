@@ -10,6 +10,7 @@
 // no wait:
 // - the start screen's menu before the battle: each frame's time, the bench's
 //   own wait after it left out, paced at 60 frames a second as a player's is;
+//   every tenth of its frames is profiled instead, as the fight's are below;
 // - the whole frame: for 600 frames of the fight, the guest thread's time from
 //   the end of one present to the next frame's end, its present pass included,
 //   with its GPU work done (glFinish), against the 16.7 ms of a 60 Hz frame;
@@ -22,7 +23,8 @@
 //   issuing) added to its kind (each draw by its pixel program, the clears,
 //   the resolves, the present pass); the rest of the frame is what runs
 //   between the calls; `--calls` also lists the first profiled frame's calls
-//   in order with their targets, states and times;
+//   (of the fight and of the menu) in order with their targets, states and
+//   times;
 // - the back end's CPU cost: 600 frames of the fight are recorded (the device
 //   record at each call of the back end, and the GL work it made of it: every
 //   draw with its state and a user-vertex draw's vertices, every clear, texel
@@ -133,12 +135,23 @@ constexpr const char* kFightLine = "battle: round phase fight";
 // The start screen's menu, from its "press start" state until it hands over to the demo battle.
 constexpr const char* kMenuLine = "start screen: SceneAPressStartState";
 constexpr const char* kMenuEndLine = "scene flow: FlowSceneScreenADone";
+// Every this many frames of the start screen's menu one is profiled (and left out of its frames' times).
+constexpr int kMenuProfileEvery = 10;
 // How long a frame before the timing waits for the work of other threads: far longer than a chunk read, a
 // decompression or a stream's start take on a loaded machine.
 constexpr std::chrono::milliseconds kBackgroundWorkLimit{10000};
 
 // kWaiting: up to the checked frame of the fight, each frame settled; kDone also when the check failed.
 enum class Phase { kWaiting, kTiming, kProfiling, kRecording, kDone };
+
+// Where the profiled frames' time goes: each call of the back end bracketed by glFinish.
+struct Profile {
+  std::map<std::string, double> ms;  // by kind of call
+  std::map<std::string, int> calls;
+  double frames_ms = 0;
+  int frames = 0;
+  std::vector<std::string> trace;  // the first profiled frame's calls in order, with --calls
+};
 
 // The heap allocations the thread made, counted by the operator new below.
 thread_local uint64_t t_allocations = 0;
@@ -155,11 +168,8 @@ struct Figures {
   // The recorded frames' calls of the back end by kind, and the GL calls the plain loop issued for them.
   std::map<qvr1::bench::RecordedDraw::Kind, size_t> calls;
   size_t plain_calls = 0;
-  std::map<std::string, double> profile_ms;  // by kind of call, over the profiled frames
-  std::map<std::string, int> profile_calls;
-  double profiled_frames_ms = 0;
-  int profiled_frames = 0;
-  std::vector<std::string> trace;  // the first profiled frame's calls in order, with --calls
+  Profile fight_profile;  // of the fight's profiled frames
+  Profile menu_profile;   // of every kMenuProfileEvery-th frame of the start screen's menu
 };
 
 std::atomic<Phase> g_phase{Phase::kWaiting};
@@ -212,7 +222,7 @@ class ObservingBackend final : public gpu::GpuBackend {
   void ObjectReleased(uint32_t object) override { inner_->ObjectReleased(object); }
   void FrameSurfaceMarked(uint32_t surface) override { inner_->FrameSurfaceMarked(surface); }
   void FinishFrame(uint32_t device) override {
-    if (g_phase == Phase::kWaiting && in_menu_) {
+    if (g_phase == Phase::kWaiting && in_menu_ && profiling_ == nullptr) {
       g_figures.menu_ms.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - settled_).count());
     }
@@ -223,11 +233,18 @@ class ObservingBackend final : public gpu::GpuBackend {
       Replay(device);
       if (++g_figures.recorded_frames == g_recorded_frames) g_phase = Phase::kDone;
     }
-    const double frame_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start_).count();
+    const auto now = std::chrono::steady_clock::now();
+    if (profiling_ == &g_figures.menu_profile) {
+      profiling_->frames_ms += std::chrono::duration<double, std::milli>(now - settled_).count();
+      profiling_->frames += 1;
+      profiling_ = nullptr;
+    }
     if (g_phase == Phase::kProfiling) {
-      g_figures.profiled_frames_ms += frame_ms;
-      if (++g_figures.profiled_frames == g_profiled_frames) g_phase = Phase::kRecording;
+      g_figures.fight_profile.frames_ms += std::chrono::duration<double, std::milli>(now - frame_start_).count();
+      if (++g_figures.fight_profile.frames == g_profiled_frames) {
+        g_phase = Phase::kRecording;
+        profiling_ = nullptr;
+      }
     }
     if (g_phase == Phase::kTiming) {
       glFinish();
@@ -237,6 +254,7 @@ class ObservingBackend final : public gpu::GpuBackend {
       if (g_figures.frame_ms.size() == static_cast<size_t>(g_timed_frames)) {
         g_figures.frame_threads = qvr1::bench::ReadThreadTimes(gettid(), g_server) - threads_at_start_;
         g_phase = Phase::kProfiling;
+        profiling_ = &g_figures.fight_profile;
       }
     }
     if (g_phase == Phase::kWaiting) Settle(device);
@@ -280,6 +298,8 @@ class ObservingBackend final : public gpu::GpuBackend {
     settled_ = std::chrono::steady_clock::now();
     if (fight_frames_ == 0 && !menu_ended_) {
       in_menu_ = g_log->Contains(kMenuLine) && !(menu_ended_ = g_log->Contains(kMenuEndLine));
+      // The next frame of the menu is profiled when it is the kMenuProfileEvery-th.
+      if (in_menu_ && ++menu_frames_ % kMenuProfileEvery == 0) profiling_ = &g_figures.menu_profile;
     }
     if (fight_frames_ == 0 && !g_log->Contains(kFightLine)) return;
     if (++fight_frames_ < kCheckedFightFrame) return;
@@ -312,7 +332,7 @@ class ObservingBackend final : public gpu::GpuBackend {
       g_figures.backend_allocations += t_allocations - before;
       return;
     }
-    if (g_phase != Phase::kProfiling) {
+    if (profiling_ == nullptr) {
       call();
       return;
     }
@@ -322,16 +342,16 @@ class ObservingBackend final : public gpu::GpuBackend {
     glFinish();
     const std::string name(kind);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    g_figures.profile_ms[name] += ms;
-    g_figures.profile_calls[name] += 1;
-    if (g_trace && g_figures.profiled_frames == 0) {
-      g_figures.trace.push_back(fmt::format("{:8.2f} ms  {} [{}]", ms, name, trace_detail_));
+    profiling_->ms[name] += ms;
+    profiling_->calls[name] += 1;
+    if (g_trace && profiling_->frames == 0) {
+      profiling_->trace.push_back(fmt::format("{:8.2f} ms  {} [{}]", ms, name, trace_detail_));
     }
     trace_detail_.clear();
   }
   // The states a traced call meets: its target, depth, blend and alpha test.
   void TraceDetail(uint32_t device, const std::string& what) {
-    if (!g_trace || g_phase != Phase::kProfiling || g_figures.profiled_frames != 0) return;
+    if (!g_trace || profiling_ == nullptr || profiling_->frames != 0) return;
     const gpu::GpuDevice& d = gpu::DeviceRecord(device);
     const auto state = [&](gpu::GpuState s) { return uint32_t{d.states[s]}; };
     const auto surface = [](uint32_t s) {
@@ -350,8 +370,8 @@ class ObservingBackend final : public gpu::GpuBackend {
         state(gpu::kStateCullMode), state(gpu::kStateColorWriteEnable), uint32_t{d.textures[0]},
         uint32_t{d.textures[1]}, uint32_t{d.textures[2]}, uint32_t{d.textures[3]});
   }
-  static std::string DrawKind(uint32_t device) {
-    if (g_phase != Phase::kProfiling) return {};
+  std::string DrawKind(uint32_t device) const {
+    if (profiling_ == nullptr) return {};
     const gpu::GpuDevice& d = gpu::DeviceRecord(device);
     const auto number = [](uint32_t shader) {
       return shader == 0 ? std::string("none") : std::to_string(gpu::GpuShaderProgramNumber(shader));
@@ -408,6 +428,8 @@ class ObservingBackend final : public gpu::GpuBackend {
   std::string trace_detail_;
   // The start screen's frames: whether the last frame was one, whether they are over, when the bench's wait ended.
   bool in_menu_ = false, menu_ended_ = false;
+  int menu_frames_ = 0;
+  Profile* profiling_ = nullptr;  // the profile the frame's calls are added to; none outside the profiled frames
   std::chrono::steady_clock::time_point settled_;
   qvr1::bench::ThreadTimes threads_at_start_;
   bool counting_frame_ = false;
@@ -444,6 +466,29 @@ std::string LoadAverage() {
 std::string LlvmpipeThreads() {
   const char* threads = std::getenv("LP_NUM_THREADS");
   return threads != nullptr ? threads : fmt::format("{}, one a core", std::thread::hardware_concurrency());
+}
+
+// The profile's time a frame by kind of call, and with --calls its first frame's calls; `what` names its frames.
+void PrintProfile(const Profile& profile, const char* what) {
+  if (profile.frames == 0) return;
+  const double profiled = profile.frames;
+  std::vector<std::pair<double, std::string>> kinds;
+  double accounted = 0;
+  for (const auto& [kind, ms] : profile.ms) {
+    kinds.emplace_back(ms / profiled, kind);
+    accounted += ms / profiled;
+  }
+  std::sort(kinds.rbegin(), kinds.rend());
+  std::printf("where the time of %s goes, each call bracketed by glFinish (%d frames, %.2f ms a frame):\n", what,
+              profile.frames, profile.frames_ms / profiled);
+  for (const auto& [ms, kind] : kinds) {
+    std::printf("  %6.2f ms  %s (%.1f a frame)\n", ms, kind.c_str(), profile.calls.at(kind) / profiled);
+  }
+  std::printf("  %6.2f ms  the rest (the game's own work on its thread)\n", profile.frames_ms / profiled - accounted);
+  if (g_trace) {
+    std::printf("the first profiled frame's calls in order:\n");
+    for (const std::string& line : profile.trace) std::printf("%s\n", line.c_str());
+  }
 }
 
 }  // namespace
@@ -558,25 +603,8 @@ int main(int argc, char** argv) {
   std::printf("heap allocations of the guest thread a fight frame: %.1f, %.1f of them in the back end's calls\n",
               static_cast<double>(g_figures.frame_allocations) / count,
               static_cast<double>(g_figures.backend_allocations) / count);
-  const double profiled = g_figures.profiled_frames;
-  std::vector<std::pair<double, std::string>> kinds;
-  double accounted = 0;
-  for (const auto& [kind, ms] : g_figures.profile_ms) {
-    kinds.emplace_back(ms / profiled, kind);
-    accounted += ms / profiled;
-  }
-  std::sort(kinds.rbegin(), kinds.rend());
-  std::printf("where a frame's time goes, each call bracketed by glFinish (%d frames, %.2f ms a frame):\n",
-              g_figures.profiled_frames, g_figures.profiled_frames_ms / profiled);
-  for (const auto& [ms, kind] : kinds) {
-    std::printf("  %6.2f ms  %s (%.1f a frame)\n", ms, kind.c_str(), g_figures.profile_calls[kind] / profiled);
-  }
-  std::printf("  %6.2f ms  the rest (the game's own work on its thread)\n",
-              g_figures.profiled_frames_ms / profiled - accounted);
-  if (g_trace) {
-    std::printf("the first profiled frame's calls in order:\n");
-    for (const std::string& line : g_figures.trace) std::printf("%s\n", line.c_str());
-  }
+  PrintProfile(g_figures.fight_profile, "a fight frame");
+  PrintProfile(g_figures.menu_profile, "a frame of the start screen's menu");
   const double frames = g_figures.recorded_frames;
   const auto per_frame = [&](qvr1::bench::RecordedDraw::Kind kind) {
     const auto found = g_figures.calls.find(kind);
