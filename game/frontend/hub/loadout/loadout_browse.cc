@@ -100,6 +100,7 @@ void BrowseEditEnter(uint32_t task) {
   *gPanelChoice = -1;
   ScreenBSlotsRefresh();
   ScreenBTaskSwitchTo<&ScreenBStateEdit>(task);
+  rex::log::Get("frontend").info("loadout: edits the slots of character {}", *ScreenBCharacter);
 }
 
 void BrowseExitAsk(uint32_t task) {

@@ -19,6 +19,7 @@
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 
 namespace {
 
@@ -117,12 +118,14 @@ int32_t ScreenBSlotPlace(int32_t slot, int32_t skill) {
   if (held == skill) return 1;
   const int32_t check = SkillPlacementCheck(slot, skill);
   if (check != kPlacementAllowed) {
+    rex::log::Get("frontend").info("loadout: skill {} cannot go into slot {} (placement check {})", skill, slot, check);
     const int32_t image = ChooserRefusalImage(check);
     if (image >= 0) ScreenBInfoShowImage(image, loadout::kInfoPanelParam);
     return 0;
   }
   ScreenBSlotSet(slot, *ScreenBCharacter, skill);
   ScreenBSlotsRefresh();
+  rex::log::Get("frontend").info("loadout: slot {} holds skill {}", slot, skill);
   return 1;
 }
 
@@ -136,6 +139,7 @@ void ScreenBStateChooseEnd(uint32_t task) {
   ScreenBInfoRefresh(false);
   (*ScreenBTints)[1] = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
   ScreenBTaskSwitchTo<&ScreenBStateEdit>(task);
+  rex::log::Get("frontend").info("loadout: edits the slots of character {}", *ScreenBCharacter);
 }
 
 void ScreenBHoldSet(int32_t flag) {
