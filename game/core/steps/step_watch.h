@@ -11,7 +11,8 @@
 //
 // calls the function at `word` (none while the word is 0). A step starts, runs or stops a system or a
 // platform service; a plain query is never one (a test answers a query through
-// the record or service that owns it: the pad record). The streams, the sound
+// the record or service that owns it: the pad record, the renderer's display
+// height, the sign-in changes on the notification listener). The streams, the sound
 // commands, the transitions' starts and the dialog are not steps either: the
 // game calls them only through the sound and screen services
 // (game/sound/sound_service.h, game/ui/screen_service.h; the scene area through
