@@ -1,8 +1,8 @@
-#include "game/battle/effect/fx_hit_callback.h"
+#include "game/battle/effect_sequences/fx_hit_callback.h"
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
-#include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect_sequences/fx_sequence.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/fighter_points/fighter_points.h"
 #include "rex/cpu/guest_stack.h"

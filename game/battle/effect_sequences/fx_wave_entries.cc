@@ -1,4 +1,4 @@
-#include "game/battle/effect/fx_wave_entries.h"
+#include "game/battle/effect_sequences/fx_wave_entries.h"
 
 #include <cstring>
 
@@ -10,11 +10,11 @@
 #include "game/battle/effect/fx_manager.h"
 #include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence.h"
-#include "game/battle/effect/fx_sequence_entries.h"
-#include "game/battle/effect/fx_sequence_start.h"
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_sub_effect.h"
+#include "game/battle/effect_sequences/fx_sequence.h"
+#include "game/battle/effect_sequences/fx_sequence_entries.h"
+#include "game/battle/effect_sequences/fx_sequence_start.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/effect_types/timeline_spawners.h"
 #include "game/core/math/guest_float.h"

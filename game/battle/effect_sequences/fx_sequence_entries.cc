@@ -1,4 +1,4 @@
-#include "game/battle/effect/fx_sequence_entries.h"
+#include "game/battle/effect_sequences/fx_sequence_entries.h"
 
 #include <array>
 
@@ -8,9 +8,9 @@
 #include "game/battle/effect/fx_launch_effects.h"
 #include "game/battle/effect/fx_manager.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence.h"
-#include "game/battle/effect/fx_sequence_start.h"
-#include "game/battle/effect/fx_wave_entries.h"
+#include "game/battle/effect_sequences/fx_sequence.h"
+#include "game/battle/effect_sequences/fx_sequence_start.h"
+#include "game/battle/effect_sequences/fx_wave_entries.h"
 #include "game/battle/effect_types/timeline_spawners.h"
 #include "game/battle/state/character_table.h"
 #include "game/core/math/vec4.h"

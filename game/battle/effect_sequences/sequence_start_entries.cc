@@ -1,4 +1,4 @@
-#include "game/battle/effect_types/sequence_start_entries.h"
+#include "game/battle/effect_sequences/sequence_start_entries.h"
 
 #include <array>
 #include <cstddef>
@@ -8,9 +8,9 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_launch_effects.h"
 #include "game/battle/effect/fx_model_effect.h"
-#include "game/battle/effect/fx_sequence.h"
-#include "game/battle/effect/fx_sequence_start.h"
 #include "game/battle/effect/fx_sprite_burst.h"
+#include "game/battle/effect_sequences/fx_sequence.h"
+#include "game/battle/effect_sequences/fx_sequence_start.h"
 #include "game/battle/effect_types/one_shot_bursts.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/core/math/vec4.h"

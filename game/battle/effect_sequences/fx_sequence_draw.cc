@@ -1,4 +1,4 @@
-#include "game/battle/effect/fx_sequence_draw.h"
+#include "game/battle/effect_sequences/fx_sequence_draw.h"
 
 #include <array>
 
@@ -7,7 +7,7 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect_sequences/fx_sequence.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/matrix_transform.h"
@@ -69,8 +69,6 @@ void TrailRibbon(const TrailPairs& pairs, int32_t count, const Vec4& colour_star
 
 }  // namespace
 
-uint64_t FxBlendEntry(uint32_t index) { return rex::Load<uint64_t>(qvr1::fx::kBlendTable + 8u * index); }
-
 void FxSequenceDrawHead(uint32_t node) {
   const FxSequenceWork& w = FxSequenceWorkOf(node);
   const FxSequenceSlot& s = FxSequenceSlotAt(w.slot);
@@ -96,7 +94,7 @@ void FxSequenceDrawHead(uint32_t node) {
   DrawModifyFlags(kNoDepthWriteBit, 0, 0, 0, 0);
   DrawModifyFlags(kBlendBits, 0, 0, kBlendAdd, 0);
   DrawModifyFlags(kHeadBit, 0, 0, kHeadBit, 0);
-  DrawSwapModeQword(0, FxBlendEntry(w.blend));
+  DrawSwapModeQword(0, qvr1::fx::FxBlendEntry(w.blend));
   *gTextureScrollU = float{w.phase_a};
   *gTextureScrollV = float{w.phase_b};
   if (const uint32_t model = FxGetModelHandle(kHeadModel, kCommonRow); model != 0u) {
@@ -149,7 +147,7 @@ void FxSequenceDrawTrail(uint32_t node) {
   DrawSwapStateFlag(0, 1);
   *gModelDrawMode = 0u;
   TaskSetCurrentData(FxGetResource(kTrailDataChunk, kCommonRow), kTrailDataParam);
-  const uint64_t blend = FxBlendEntry(w.blend);
+  const uint64_t blend = qvr1::fx::FxBlendEntry(w.blend);
   TrailRibbon(*outer, pairs, w.colour_a, w.alpha_factor, blend);
   TrailRibbon(*inner, pairs, w.colour_b, w.alpha_factor, blend);
   DrawSwapStateFlag(0, 0);

@@ -8,10 +8,10 @@
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
-#include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence.h"
-#include "game/battle/effect/fx_sequence_draw.h"
+#include "game/battle/effect_sequences/fx_life.h"
+#include "game/battle/effect_sequences/fx_sequence.h"
+#include "game/battle/effect_sequences/fx_sequence_draw.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/support/guest/guest_region.h"

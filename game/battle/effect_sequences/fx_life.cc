@@ -1,4 +1,4 @@
-#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect_sequences/fx_life.h"
 
 #include <cstring>
 
@@ -10,8 +10,8 @@
 #include "game/battle/effect/fx_manager.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_records.h"
-#include "game/battle/effect/fx_sequence.h"
-#include "game/battle/effect/fx_sequence_entries.h"
+#include "game/battle/effect_sequences/fx_sequence.h"
+#include "game/battle/effect_sequences/fx_sequence_entries.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"

@@ -1,4 +1,4 @@
-#include "game/battle/effect/fx_sequence_start.h"
+#include "game/battle/effect_sequences/fx_sequence_start.h"
 
 #include <cstring>
 #include <string_view>
@@ -9,9 +9,9 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence.h"
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_sub_effect.h"
+#include "game/battle/effect_sequences/fx_sequence.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/math/quaternion.h"

@@ -7,5 +7,3 @@
 
 void FxSequenceDrawHead(uint32_t node);
 void FxSequenceDrawTrail(uint32_t node);
-// The blend table's draw-mode entry `index`.
-uint64_t FxBlendEntry(uint32_t index);

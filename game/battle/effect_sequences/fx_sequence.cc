@@ -1,13 +1,13 @@
-#include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect_sequences/fx_sequence.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
-#include "game/battle/effect/fx_hit_callback.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence_draw.h"
+#include "game/battle/effect_sequences/fx_hit_callback.h"
+#include "game/battle/effect_sequences/fx_sequence_draw.h"
 #include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/battle/state/battle_work.h"
 #include "game/core/math/guest_float.h"
