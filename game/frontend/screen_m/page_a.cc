@@ -3,7 +3,7 @@
 // scene request 26; backing out from the title posts scene request 5.
 #include <array>
 
-#include "game/frontend/options/big_menu_files.h"
+#include "game/frontend/options/shared/big_menu_files.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/constants.h"
 #include "game/frontend/screen_m/screen_m_page.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/core/math/math_types.h"
-#include "game/frontend/options/big_menu_files.h"
+#include "game/frontend/options/shared/big_menu_files.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/constants.h"
 #include "game/frontend/screen_m/screen_m_draws.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/display_backdrop.h"
-#include "game/frontend/options/display_layout.h"
-#include "game/frontend/options/display_level.h"
-#include "game/frontend/options/display_page.h"
-#include "game/frontend/options/layout_preview.h"
+#include "game/frontend/options/pages/display_backdrop.h"
+#include "game/frontend/options/pages/display_layout.h"
+#include "game/frontend/options/pages/display_level.h"
+#include "game/frontend/options/pages/display_page.h"
+#include "game/frontend/options/pages/layout_preview.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/render/batch/screen_offset.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/work/system_work.h"

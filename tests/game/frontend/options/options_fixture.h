@@ -17,7 +17,7 @@
 
 #include "game/core/constants.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/options/big_menu_work.h"
+#include "game/frontend/options/shared/big_menu_work.h"
 #include "game/model/message/message_window.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"

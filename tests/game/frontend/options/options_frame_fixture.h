@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "game/core/steps/step_watch.h"
-#include "game/frontend/options/big_menu_frame.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
+#include "game/frontend/options/frame/big_menu_frame.h"
+#include "game/frontend/options/frame/big_menu_top.h"
+#include "game/frontend/options/shared/big_menu_work.h"
 #include "game/render/resources/loader_records.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"

@@ -3,7 +3,7 @@
 // way from the load wait to the top menu, the top menu's moves, refusals and
 // leaving (through the save dialog when a setting changed), and a release that
 // gives back every request, task and block.
-#include "game/frontend/options/big_menu_frame.h"
+#include "game/frontend/options/frame/big_menu_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and renderer calls it makes; the active pad configurations BigMenuPadConfigApply
 // derives; SettingsApplyLoaded's calls, and what it does with values a save
 // record brought from outside the ranges the game uses.
-#include "game/frontend/options/stored_settings.h"
+#include "game/frontend/options/shared/stored_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/options/constants.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/frontend/records/front_menu_block.h"
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/scene/flow/records/game_state.h"

@@ -1,11 +1,11 @@
-#include "game/frontend/options/stored_settings.h"
+#include "game/frontend/options/shared/stored_settings.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/core/steps/step_watch.h"
 #include "game/frontend/menu/front_menu.h"
-#include "game/frontend/options/constants.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/render/view/render_settings.h"
 #include "game/scene/flow/records/game_state_defaults.h"

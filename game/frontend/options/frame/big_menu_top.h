@@ -13,10 +13,6 @@ void BigMenuItemSelect(int32_t item);
 void BigMenuItemDeselect(int32_t item);
 void BigMenuItemChosen(int32_t item);
 void BigMenuItemDim(int32_t item);
-// Animated sprite `which` fades to `image`; nothing when the sprite is not there.
-void BigMenuAnimSpritePlay(int32_t which, int32_t image);
-// Animated sprite 0 shows the cursor item's picture.
-void BigMenuAnimSpritePlayCursor();
 
 // Task states: the top menu, the wait for the chosen plate before its page,
 // and the return from a page (the cursor already on the page's item).

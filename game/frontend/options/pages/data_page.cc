@@ -1,11 +1,11 @@
-#include "game/frontend/options/data_page.h"
+#include "game/frontend/options/pages/data_page.h"
 
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_frame.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/settings_page.h"
+#include "game/frontend/options/pages/settings_page.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_files.h"
+#include "game/frontend/options/shared/big_menu_screens.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/frontend/widgets/anim_sprite.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
@@ -205,7 +205,7 @@ void BigMenuDataPageLoadWait(uint32_t task) {
 void BigMenuDataPageLeave(uint32_t task) {
   if ((SpriteGetState(SettingsPlate(gBigMenuWork->cursor)) & 0x8) == 0) return;
   gBigMenuWork->cursor = options::kDataItem;
-  BigMenuSwitch(task, rex::GuestAddressOfFunction<&BigMenuReturnToTop>());
+  BigMenuSwitch(task, BigMenuTopReturn());
 }
 
 REX_FUNC(BigMenuDataPageStart);

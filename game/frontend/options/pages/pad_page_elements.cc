@@ -1,9 +1,9 @@
-#include "game/frontend/options/pad_page_elements.h"
+#include "game/frontend/options/pages/pad_page_elements.h"
 
 #include "game/core/math/math_types.h"
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/sprite/sprite_elements.h"

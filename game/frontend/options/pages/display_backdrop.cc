@@ -1,12 +1,10 @@
-#include "game/frontend/options/display_backdrop.h"
+#include "game/frontend/options/pages/display_backdrop.h"
 
 #include "game/core/math/math_types.h"
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_frame.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/display_page.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_screens.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/work/system_work.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
@@ -105,7 +103,7 @@ void DisplayFadeOut(uint32_t task, std::span<const int32_t> elements, int32_t it
   SpriteSetVec3A(1, 1.0f, 1.0f, 1.0f, 1.0f);
   gBigMenuWork->cursor = item;
   BigMenuAnimSpritePlay(0, animation);
-  BigMenuSwitch(task, rex::GuestAddressOfFunction<&BigMenuDisplayPageStart>());
+  BigMenuSwitch(task, BigMenuPageEntry(options::kDisplayItem));
 }
 
 void DisplayViewLeave() {

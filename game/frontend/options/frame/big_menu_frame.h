@@ -25,9 +25,3 @@ void BigMenuStateIntroWait(uint32_t task);
 void BigMenuStateSaveDialog(uint32_t task);
 void BigMenuStateDialogWait(uint32_t task);
 void BigMenuStateExit(uint32_t task);
-
-// Installs the save dialog's four files once both of the last are loaded;
-// false while they are loading.
-bool BigMenuSaveDialogFilesInstall();
-// The main task's frame counter (work word 0).
-rex::be<int32_t>& BigMenuCounter(uint32_t task);

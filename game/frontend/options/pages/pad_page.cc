@@ -1,18 +1,17 @@
-#include "game/frontend/options/pad_page.h"
+#include "game/frontend/options/pages/pad_page.h"
 
 #include "game/core/data/run_once.h"
 #include "game/core/math/math_types.h"
 #include "game/core/motion/motion_binding.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_files.h"
-#include "game/frontend/options/big_menu_frame.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/pad_page_elements.h"
-#include "game/frontend/options/stored_settings.h"
+#include "game/frontend/options/pages/pad_page_elements.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_files.h"
+#include "game/frontend/options/shared/big_menu_screens.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
+#include "game/frontend/options/shared/stored_settings.h"
 #include "game/model/create/instance_create.h"
 #include "game/model/data/binding_check.h"
 #include "game/model/instance/model_instance.h"
@@ -180,7 +179,7 @@ void PadPageFadeOut(uint32_t task) {
   SpriteRemove(2);
   SpriteRemove(3);
   gBigMenuWork->cursor = options::kControllerItem;
-  BigMenuSwitch(task, rex::GuestAddressOfFunction<&BigMenuReturnToTop>());
+  BigMenuSwitch(task, BigMenuTopReturn());
 }
 
 void PadModelShowA() { PadModelShow(0); }

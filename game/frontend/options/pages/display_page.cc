@@ -1,15 +1,15 @@
-#include "game/frontend/options/display_page.h"
+#include "game/frontend/options/pages/display_page.h"
 
 #include <array>
 
 #include "game/core/data/run_once.h"
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_files.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/display_layout.h"
-#include "game/frontend/options/display_level.h"
+#include "game/frontend/options/pages/display_layout.h"
+#include "game/frontend/options/pages/display_level.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_files.h"
+#include "game/frontend/options/shared/big_menu_screens.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/frontend/widgets/anim_sprite.h"
 #include "game/services/input/pads.h"
 #include "game/ui/sprite/sprite_elements.h"
@@ -21,7 +21,6 @@ namespace {
 constexpr int32_t kDisplayItems = 3;
 constexpr int32_t kDisplayExitItem = 2;
 constexpr int32_t kDisplayHeading = 4;
-constexpr int32_t kDisplayTopItem = 3;  // this page's item in the top menu
 constexpr int32_t kDisplayRemoved = -1;
 constexpr std::array<int32_t, kDisplayItems> kDisplayTextures = {17, 18, 11};
 
@@ -137,8 +136,8 @@ void BigMenuDisplayPageUpdate(uint32_t task) {
 void BigMenuDisplayPageLeave(uint32_t task) {
   BigMenuWork& w = *gBigMenuWork;
   if ((SpriteGetState(DisplayPlate(w.cursor)) & 0x8) == 0) return;
-  w.cursor = kDisplayTopItem;
-  BigMenuSwitch(task, rex::GuestAddressOfFunction<&BigMenuReturnToTop>());
+  w.cursor = options::kDisplayItem;
+  BigMenuSwitch(task, BigMenuTopReturn());
 }
 
 REX_FUNC(BigMenuDisplayItemShow);

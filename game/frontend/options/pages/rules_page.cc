@@ -1,12 +1,11 @@
-#include "game/frontend/options/rules_page.h"
+#include "game/frontend/options/pages/rules_page.h"
 
 #include <array>
 
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/settings_page.h"
+#include "game/frontend/options/pages/settings_page.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "rex/cpu/guest_call.h"

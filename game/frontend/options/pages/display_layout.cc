@@ -1,14 +1,13 @@
-#include "game/frontend/options/display_layout.h"
+#include "game/frontend/options/pages/display_layout.h"
 
 #include <array>
 
 #include "game/core/steps/step_watch.h"
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_frame.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/display_backdrop.h"
-#include "game/frontend/options/layout_preview.h"
+#include "game/frontend/options/pages/display_backdrop.h"
+#include "game/frontend/options/pages/layout_preview.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/render/helpers/platform_helpers.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"

@@ -1,10 +1,9 @@
-#include "game/frontend/options/settings_page.h"
+#include "game/frontend/options/pages/settings_page.h"
 
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_frame.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_screens.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/frontend/widgets/anim_sprite.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
@@ -202,7 +201,7 @@ void SettingsPageFadeOut(uint32_t task, const SettingsPage& page) {
   if ((SpriteGetState(SettingsPlate(gBigMenuWork->cursor)) & 0x8) == 0) return;
   SpriteRemove(kSettingsPanel);
   gBigMenuWork->cursor = page.item;
-  BigMenuSwitch(task, rex::GuestAddressOfFunction<&BigMenuReturnToTop>());
+  BigMenuSwitch(task, BigMenuTopReturn());
 }
 
 bool SettingsCursorMove(const SettingsPage& page, uint16_t navigation) {

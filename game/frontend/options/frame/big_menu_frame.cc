@@ -1,15 +1,15 @@
-#include "game/frontend/options/big_menu_frame.h"
+#include "game/frontend/options/frame/big_menu_frame.h"
 
 #include "game/core/data/run_once.h"
 #include "game/core/math/math_types.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_files.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/pad_page.h"
+#include "game/frontend/options/frame/big_menu_top.h"
+#include "game/frontend/options/pages/pad_page.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_files.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/model/draw/part_queue.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
@@ -63,10 +63,6 @@ void FrameFree(rex::be<uint32_t>& word) {
 }
 
 }  // namespace
-
-rex::be<int32_t>& BigMenuCounter(uint32_t task) {
-  return *reinterpret_cast<rex::be<int32_t>*>(&rex::GuestPtr<TaskRecord>(task)->work[0]);
-}
 
 void BigMenuLoad() {
   BigMenuWork& w = *gBigMenuWork;
@@ -206,20 +202,6 @@ void BigMenuStateIntroWait(uint32_t task) {
   if (counter <= options::kIntroFrames) return;
   BigMenuItemSelect(gBigMenuWork->cursor);
   BigMenuSwitch(task, FrameState<&BigMenuTopMenu>());
-}
-
-bool BigMenuSaveDialogFilesInstall() {
-  BigMenuWork& w = *gBigMenuWork;
-  if (w.dialog_files_ready != 0) return true;
-  if (!BigMenuFileOver(w.request_1278) || !BigMenuFileOver(w.request_2572)) return false;
-  w.dialog_sheet_a = BigMenuTakeFile(w.request_1328);
-  w.dialog_sheet_b = BigMenuTakeFile(w.request_2572);
-  for (uint32_t data : {w.dialog_sheet_a.Get(), w.dialog_sheet_b.Get()})
-    if (data != 0) RunOnce(data);
-  w.data_1277 = BigMenuTakeFile(w.request_1277, &w.size_1277);
-  w.data_1278 = BigMenuTakeFile(w.request_1278, &w.size_1278);
-  w.dialog_files_ready = 1;
-  return true;
 }
 
 void BigMenuStateSaveDialog(uint32_t task) {

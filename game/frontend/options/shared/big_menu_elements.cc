@@ -1,10 +1,10 @@
-#include "game/frontend/options/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
 
 #include <optional>
 
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/frontend/widgets/anim_sprite.h"
 #include "game/frontend/widgets/menu_sound.h"
 #include "game/model/message/message_window.h"
@@ -67,6 +67,10 @@ bool BigMenuLayoutPart(int32_t image, int32_t& texture, Vec4& rect, const char* 
   return true;
 }
 
+rex::be<int32_t>& BigMenuCounter(uint32_t task) {
+  return *reinterpret_cast<rex::be<int32_t>*>(&rex::GuestPtr<TaskRecord>(task)->work[0]);
+}
+
 void BigMenuSound(int32_t sound) { MenuSoundPlay(sound); }
 
 void BigMenuSwitch(uint32_t task, uint32_t state) {
@@ -109,6 +113,13 @@ void BigMenuAnimSpriteSpawn(int32_t which) {
   work.anim_sprites[which] = AnimSpriteCreate(options::kAnimSpritePriority + static_cast<uint32_t>(which),
                                               work.anim_data, options::kAnimSpriteParam, placement.address(), 0.0f);
 }
+
+void BigMenuAnimSpritePlay(int32_t which, int32_t image) {
+  const uint32_t sprite = gBigMenuWork->anim_sprites[static_cast<size_t>(which)];
+  if (sprite != 0) AnimSpritePlay(sprite, image);
+}
+
+void BigMenuAnimSpritePlayCursor() { BigMenuAnimSpritePlay(0, gBigMenuWork->cursor); }
 
 void BigMenuPlayCursorSound() { BigMenuSound(options::kSoundMove); }
 

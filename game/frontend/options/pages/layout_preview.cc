@@ -1,12 +1,12 @@
-#include "game/frontend/options/layout_preview.h"
+#include "game/frontend/options/pages/layout_preview.h"
 
 #include <array>
 #include <optional>
 
 #include "game/core/math/math_types.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/batch/screen_offset.h"

@@ -1,14 +1,13 @@
-#include "game/frontend/options/sound_page.h"
+#include "game/frontend/options/pages/sound_page.h"
 
 #include <array>
 
 #include "game/core/math/guest_float.h"
 #include "game/core/math/math_types.h"
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/settings_page.h"
+#include "game/frontend/options/pages/settings_page.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/render/shapes/shape_data.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/audio/audio_engine.h"

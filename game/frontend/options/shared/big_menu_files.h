@@ -1,6 +1,6 @@
 // The large menu module's loaded files: requests that the loader may refuse,
-// and the taking over of a finished file's data, which then belongs to the
-// module until it frees it.
+// the taking over of a finished file's data, which then belongs to the module
+// until it frees it, and the save dialog's files installed once loaded.
 #pragma once
 
 #include <cstdint>
@@ -25,3 +25,6 @@ inline uint32_t BigMenuTakeFile(rex::be<uint32_t>& word, rex::be<uint32_t>* size
 void BigMenuCloseRequest(uint32_t word);
 void BigMenuKillTask(uint32_t word);
 void BigMenuFreeBlock(uint32_t word);
+// Installs the save dialog's four files once both of the last are loaded;
+// false while they are loading.
+bool BigMenuSaveDialogFilesInstall();

@@ -74,9 +74,12 @@ inline constexpr int32_t kQuestionChoiceIndex = 3;
 
 // The top menu: six items, each with its anchor layout image and text texture.
 inline constexpr int32_t kTopItems = 6;
-inline constexpr int32_t kLeaveItem = 5;
+inline constexpr int32_t kRulesItem = 0;
 inline constexpr int32_t kDataItem = 1;
 inline constexpr int32_t kControllerItem = 2;
+inline constexpr int32_t kDisplayItem = 3;
+inline constexpr int32_t kSoundItem = 4;
+inline constexpr int32_t kLeaveItem = 5;
 struct TopItem {
   int32_t anchor;
   int32_t texture;

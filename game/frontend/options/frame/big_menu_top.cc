@@ -1,10 +1,10 @@
-#include "game/frontend/options/big_menu_top.h"
+#include "game/frontend/options/frame/big_menu_top.h"
 
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_frame.h"
-#include "game/frontend/options/big_menu_pages.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
+#include "game/frontend/options/frame/big_menu_frame.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_screens.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/frontend/widgets/anim_sprite.h"
 #include "game/services/input/pads.h"
 #include "game/services/save/save_services.h"
@@ -95,13 +95,6 @@ void BigMenuItemDeselect(int32_t item) {
 }
 void BigMenuItemChosen(int32_t item) { TopLooks(item, {85, -1, 0}, {86, -1, 0}); }
 void BigMenuItemDim(int32_t item) { TopLooks(item, {78, -1, 0}, kTopNoOverlay); }
-
-void BigMenuAnimSpritePlay(int32_t which, int32_t image) {
-  const uint32_t sprite = gBigMenuWork->anim_sprites[static_cast<size_t>(which)];
-  if (sprite != 0) AnimSpritePlay(sprite, image);
-}
-
-void BigMenuAnimSpritePlayCursor() { BigMenuAnimSpritePlay(0, gBigMenuWork->cursor); }
 
 void BigMenuTopMenu(uint32_t task) {
   BigMenuWork& w = *gBigMenuWork;

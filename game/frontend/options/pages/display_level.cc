@@ -1,16 +1,13 @@
-#include "game/frontend/options/display_level.h"
+#include "game/frontend/options/pages/display_level.h"
 
 #include <array>
 
 #include "game/core/math/math_types.h"
 #include "game/core/steps/step_watch.h"
-#include "game/frontend/options/big_menu_elements.h"
-#include "game/frontend/options/big_menu_frame.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/display_backdrop.h"
-#include "game/frontend/options/display_page.h"
+#include "game/frontend/options/pages/display_backdrop.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/render/view/render_settings.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "rex/base/byte_order.h"
 
 // (Re)creates element `index` as layout image `image` at the offset between
 // layout images anchorA and anchorB, carrying texture `texture` and its size;
@@ -18,6 +19,10 @@ void BigMenuPlaceElement(int32_t align, int32_t index, int32_t anchor_a, int32_t
 void BigMenuPlaceElementScaled(int32_t index, int32_t anchor, int32_t image, int32_t mode, int32_t frame, float level);
 // Creates animated sprite `which` (0, 1 or 2; others make nothing) at element which + 1.
 void BigMenuAnimSpriteSpawn(int32_t which);
+// Animated sprite `which` fades to `image`; nothing when the sprite is not there.
+void BigMenuAnimSpritePlay(int32_t which, int32_t image);
+// Animated sprite 0 shows the cursor item's picture.
+void BigMenuAnimSpritePlayCursor();
 // The cursor-move sound.
 void BigMenuPlayCursorSound();
 // Shows the module's yes/no question to `player`'s pad and switches the task
@@ -42,6 +47,9 @@ Vec4 BigMenuTextureSize(int32_t texture);
 // Part 0 of layout image `image`: its texture word and rectangle x0, y0, x1,
 // y1; false (logged, naming `operation`) when the sheet lacks the image.
 bool BigMenuLayoutPart(int32_t image, int32_t& texture, Vec4& rect, const char* operation);
+
+// The frame counter of a screen's task (work word 0).
+rex::be<int32_t>& BigMenuCounter(uint32_t task);
 
 // The menu sound `sound` at the stored effect volume.
 void BigMenuSound(int32_t sound);
