@@ -1,3 +1,6 @@
+// Sub-screen B's frame: its load, start, release and reset as the hub and the
+// scene dispatcher call them (declared with the other sub-screens' in
+// game/frontend/hub_screens.h).
 #include "game/frontend/hub_screens.h"
 
 #include <algorithm>

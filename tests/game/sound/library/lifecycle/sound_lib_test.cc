@@ -18,6 +18,7 @@
 #include "game/sound/library/config/speaker_layout.h"
 #include "game/sound/library/core/api_thread.h"
 #include "game/sound/library/core/reverb_presets.h"
+#include "game/sound/library/core/sound_lib_master.h"
 #include "game/sound/library/core/sound_lib_params.h"
 #include "game/sound/library/files/sound_files.h"
 #include "game/sound/library/instances/instances.h"

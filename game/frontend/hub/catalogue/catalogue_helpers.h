@@ -1,7 +1,5 @@
-// Sub-screen D's frame: its load, start, release and reset as the hub and the
-// scene dispatcher call them (declared with the other sub-screens' in
-// game/frontend/hub_screens.h), and the file, task, sprite and script helpers
-// of D's states.
+// The file, task, sprite and script helpers every state of sub-screen D uses
+// (its frame, catalogue_frame.cc, loads, starts, releases and resets it).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +39,8 @@ bool ScreenDFramesOver(uint32_t task);
 bool ScreenDFramesDone(uint32_t task);
 // Ends every task of D (group 2, class 0x100000), the running one included, and forgets them.
 void ScreenDTasksEnd();
+// Forgets D's tasks without ending them.
+void ScreenDTasksForget();
 // ScreenDTasksEnd, then a new screen task in `state`; the new task, 0 when none could be had.
 uint32_t ScreenDTasksReplace(uint32_t state);
 
