@@ -23,6 +23,7 @@
 #include "game/frontend/hub/shop/shop_card.h"
 #include "game/frontend/hub/shop/shop_menu.h"
 #include "game/frontend/hub/shop/shop_numbers.h"
+#include "game/frontend/hub/shop/shop_parts.h"
 #include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub/shop/shop_setup.h"
 #include "game/frontend/hub/shop/shop_sprites.h"
