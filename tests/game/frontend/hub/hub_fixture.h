@@ -68,7 +68,7 @@ class HubTest : public WidgetFixture<BatchTest> {
     recorder_.otherwise = kSkip;
     // The transitions and the banks' silencing run: a test reads the transition record and the sounding voices.
     recorder_.LetRun({"TransitionStartCover", "TransitionStartUncover", "TransitionStartCoverSound",
-                      "TransitionStartUncoverFull", "FlowTransitionCover", "SoundCommandKillBank",
+                      "TransitionStartUncoverFull", "SoundCommandKillBank",
                       "SoundCommandStopSound", "SoundCommandStopBank"});
     std::vector<std::vector<uint8_t>> entries(ArchiveEntries());
     for (int32_t id : hub::kFileIds) entries[id].assign(16, 0);

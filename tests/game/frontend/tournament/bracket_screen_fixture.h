@@ -97,7 +97,7 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     steps_.stand_ins["StreamRefreshStatus"] = Gives(int32_t{kMediaPlayerNoHandle});
     steps_.stand_ins["StreamFailed"] = Gives(int32_t{0});
     // The transitions and the banks' silencing run: a test reads the transition record and the sounding voices.
-    steps_.LetRun({"TransitionStartCover", "TransitionStartUncoverFull", "FlowTransitionCover", "SoundCommandKillBank",
+    steps_.LetRun({"TransitionStartCover", "TransitionStartUncoverFull", "SoundCommandKillBank",
                    "SoundCommandStopSound", "SoundCommandStopBank"});
     ForgetSceneRequests();
     transition_.emplace();
