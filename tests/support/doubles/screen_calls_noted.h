@@ -22,7 +22,8 @@
 
 namespace qvr1::testing {
 
-// The done callback of the flow's cover, which the double hears as TransitionStartCover(type, FlowCoverDone(), drawing).
+// The done callback of the flow's cover: the double hears a flow cover as
+// TransitionStartCover(type, FlowCoverDone(), drawing).
 inline uint32_t FlowCoverDone() { return rex::GuestAddressOfFunction<&FlowSetTransitionDone>(); }
 
 // The flow's covers among the steps a recorder heard, in order, each as its type and drawing.
