@@ -68,8 +68,8 @@ class HubTest : public WidgetFixture<BatchTest> {
     recorder_.otherwise = kSkip;
     // The transitions and the banks' silencing run: a test reads the transition record and the sounding voices.
     recorder_.LetRun({"TransitionStartCover", "TransitionStartUncover", "TransitionStartCoverSound",
-                      "TransitionStartUncoverFull", "FlowTransitionCover", "SoundCommandKillBank",
-                      "SoundCommandStopSound", "SoundCommandStopBank"});
+                      "TransitionStartUncoverFull", "SoundCommandKillBank", "SoundCommandStopSound",
+                      "SoundCommandStopBank"});
     std::vector<std::vector<uint8_t>> entries(ArchiveEntries());
     for (int32_t id : hub::kFileIds) entries[id].assign(16, 0);
     for (int32_t id : {910, 906, 2325, 539}) entries[id] = StoredSheet();

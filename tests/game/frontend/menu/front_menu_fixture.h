@@ -106,7 +106,7 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     for (const char* name :
          {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank", "DialogClose",
           "StreamSetVolume", "StreamPlay", "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease",
-          "FlowTransitionCover", "FrontResourceSetLoad", "TransitionStartUncover"}) {
+          "TransitionStartCover", "FrontResourceSetLoad", "TransitionStartUncover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["DialogOpen"] = Gives(1);

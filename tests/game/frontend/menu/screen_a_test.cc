@@ -69,7 +69,7 @@ class ScreenATest : public OptionsFixture<BatchTest> {
     };
     for (const char* name : {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
                              "StreamPause", "StreamSetVolume", "TransitionStartUncoverFull", "TransitionStartCover",
-                             "SoundCommandSetVolume", "DialogClose", "FlowTransitionCover"}) {
+                             "SoundCommandSetVolume", "DialogClose"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["StreamPlay"] = Gives(0);
@@ -187,7 +187,7 @@ TEST_F(ScreenATest, TheShowRunsFromItsFilesToTheDialogAndTheCover) {
   Run();
   Run();
   EXPECT_EQ(gGameState->flow_flag, 1);
-  EXPECT_EQ(steps_.ArgumentsOf("FlowTransitionCover"), (std::vector<StepValue>{-1, 0u}));
+  EXPECT_EQ(qvr1::testing::FlowCoversHeard(steps_), (std::vector<std::pair<int32_t, uint32_t>>{{-1, 0u}}));
   EXPECT_EQ(State(), kTaskIdle);
 }
 

@@ -66,7 +66,7 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
       return LoaderPools::FinishedOwning(block);
     };
     for (const char* name : {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
-                             "TransitionStartUncoverFull", "FlowTransitionCover", "ScreenFadeSet", "DialogClose"}) {
+                             "TransitionStartUncoverFull", "TransitionStartCover", "ScreenFadeSet", "DialogClose"}) {
       steps_.stand_ins[name] = kSkip;
     }
     sound_.emplace(std::initializer_list<int32_t>{screen_g::kSoundBank});

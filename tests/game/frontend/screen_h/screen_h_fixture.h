@@ -41,7 +41,7 @@ class ScreenHTest : public SaveDialogFixture {
     ScreenHReset();
     for (const char* name : {"EffectSystemShutdown", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",
                              "SoundCommandStopBank", "TransitionStartCoverSound", "TransitionStartUncover",
-                             "StreamSetVolume", "StreamPlay", "FlowTransitionCover"}) {
+                             "StreamSetVolume", "StreamPlay", "TransitionStartCover"}) {
       steps_.stand_ins[name] = kSkip;
     }
     steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
