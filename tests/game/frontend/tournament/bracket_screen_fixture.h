@@ -88,11 +88,13 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     render().table = slots;
     NoteDepthClearsIn(&steps_);
     steps_.otherwise = kSkip;
-    steps_.stand_ins["LoaderRequest"] = [](StepArguments) { return std::optional<StepValue>{}; };
-    steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
-    // The transitions and the banks' silencing run: a test reads the transition record and the sounding voices.
-    steps_.LetRun({"TransitionStartCover", "TransitionStartUncoverFull", "FlowTransitionCover", "SoundCommandKillBank",
-                   "SoundCommandStopSound", "SoundCommandStopBank"});
+    // Guards for the paths the bracket's tests take. The loads and the transitions and the banks' silencing run: a
+    // test reads the transition record and the sounding voices.
+    steps_.stand_ins.IfAsked("StreamPlay") = Gives(int32_t{0});
+    steps_.stand_ins.IfAsked(
+        {"LoaderRequest", "TransitionStartCover", "TransitionStartUncoverFull", "FlowTransitionCover",
+         "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank"},
+        kLetRun);
     ForgetSceneRequests();
     transition_.emplace();
     sound_.emplace(std::initializer_list<int32_t>{0});
