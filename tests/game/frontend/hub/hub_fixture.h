@@ -67,10 +67,10 @@ class HubTest : public WidgetFixture<BatchTest> {
     recorder_.stand_ins.IfAsked("StreamPlay") = Gives(int32_t{0});
     recorder_.stand_ins.IfAsked("DialogOpen") = Gives(int32_t{-1});
     recorder_.otherwise = kSkip;
-    recorder_.stand_ins.IfAsked({"LoaderRequest", "TransitionStartCover", "TransitionStartUncover",
-                                 "TransitionStartCoverSound", "TransitionStartUncoverFull", "FlowTransitionCover",
-                                 "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank"},
-                                kLetRun);
+    recorder_.stand_ins.IfAsked(
+        {"LoaderRequest", "TransitionStartCover", "TransitionStartUncover", "TransitionStartCoverSound",
+         "TransitionStartUncoverFull", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank"},
+        kLetRun);
     std::vector<std::vector<uint8_t>> entries(ArchiveEntries());
     for (int32_t id : hub::kFileIds) entries[id].assign(16, 0);
     for (int32_t id : {910, 906, 2325, 539}) entries[id] = StoredSheet();

@@ -69,8 +69,7 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
     };
     recorder_.stand_ins.IfAsked("StreamPlay") = qvr1::testing::Gives(int32_t{0});
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins.IfAsked({"TransitionStartCover", "TransitionStartUncoverFull", "FlowTransitionCover"},
-                                qvr1::testing::kLetRun);
+    recorder_.stand_ins.IfAsked({"TransitionStartCover", "TransitionStartUncoverFull"}, qvr1::testing::kLetRun);
     transition_.emplace();
     sound_.emplace(std::initializer_list<int32_t>{0});
     calls_heard_.emplace(recorder_);

@@ -107,7 +107,7 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
     };
     steps_.stand_ins.IfAsked(
         {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank", "DialogClose",
-         "StreamSetVolume", "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease", "FlowTransitionCover",
+         "StreamSetVolume", "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease", "TransitionStartCover",
          "FrontResourceSetLoad", "TransitionStartUncover"},
         kSkip);
     steps_.stand_ins.IfAsked("DialogOpen") = Gives(1);

@@ -69,7 +69,7 @@ class ScreenATest : public OptionsFixture<BatchTest> {
     };
     steps_.stand_ins.IfAsked({"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
                               "StreamPause", "StreamSetVolume", "TransitionStartUncoverFull", "TransitionStartCover",
-                              "SoundCommandSetVolume", "DialogClose", "FlowTransitionCover"},
+                              "SoundCommandSetVolume", "DialogClose"},
                              kSkip);
     steps_.stand_ins["StreamPlay"] = Gives(0);
     steps_.stand_ins["StreamIsPlaying"] = [this](StepArguments) -> std::optional<StepValue> { return playing_; };
@@ -186,7 +186,7 @@ TEST_F(ScreenATest, TheShowRunsFromItsFilesToTheDialogAndTheCover) {
   Run();
   Run();
   EXPECT_EQ(gGameState->flow_flag, 1);
-  EXPECT_EQ(steps_.ArgumentsOf("FlowTransitionCover"), (std::vector<StepValue>{-1, 0u}));
+  EXPECT_EQ(qvr1::testing::FlowCoversHeard(steps_), (std::vector<std::pair<int32_t, uint32_t>>{{-1, 0u}}));
   EXPECT_EQ(State(), kTaskIdle);
 }
 

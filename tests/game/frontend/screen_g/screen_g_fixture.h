@@ -66,7 +66,7 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
       return LoaderPools::FinishedOwning(block);
     };
     steps_.stand_ins.IfAsked({"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
-                              "TransitionStartUncoverFull", "FlowTransitionCover", "ScreenFadeSet", "DialogClose"},
+                              "TransitionStartUncoverFull", "TransitionStartCover", "ScreenFadeSet", "DialogClose"},
                              kSkip);
     sound_.emplace(std::initializer_list<int32_t>{screen_g::kSoundBank});
     calls_heard_.emplace(steps_);

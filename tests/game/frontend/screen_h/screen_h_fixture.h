@@ -41,7 +41,7 @@ class ScreenHTest : public SaveDialogFixture {
     ScreenHReset();
     steps_.stand_ins.IfAsked(
         {"EffectSystemShutdown", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
-         "TransitionStartCoverSound", "TransitionStartUncover", "StreamSetVolume", "FlowTransitionCover"},
+         "TransitionStartCoverSound", "TransitionStartUncover", "StreamSetVolume", "TransitionStartCover"},
         kSkip);
     steps_.stand_ins.IfAsked("StreamPlay") = Gives(int32_t{0});
     steps_.stand_ins.IfAsked("LoaderRequest") = [this](StepArguments arguments) -> std::optional<StepValue> {

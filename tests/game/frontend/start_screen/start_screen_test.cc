@@ -266,7 +266,7 @@ TEST_F(StartScreenTest, WithoutStartThePromptCoversAfter900FramesAndTheAttractSc
     EXPECT_EQ(RunNoting([] { return *gSceneRequest != kNoScene; }), 1) << "the set-up requests the attract scene";
     EXPECT_EQ(*gSceneRequest, attract);
     EXPECT_EQ(*gSceneArg, 0);
-    EXPECT_EQ(RunUntilHeard("FlowTransitionCover(-1,0)"), kIntroLength + 902)
+    EXPECT_EQ(RunUntilHeard(qvr1::testing::FlowCoverLine(-1)), kIntroLength + 902)
         << "set-up 1, intro " << kIntroLength + 1 << ", prompt 900";
     EXPECT_EQ(FrameOf("StreamPlay(0,1255,0)"), kMusicDelay + 2) << "the music starts when its delay reads 0";
     EXPECT_EQ(FrameOf("SoundCommandSetVolume(0,0.000000)"), 1);

@@ -96,10 +96,9 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     steps_.stand_ins.IfAsked("StreamPlay") = Gives(int32_t{0});
     steps_.stand_ins.IfAsked("StreamRefreshStatus") = Gives(int32_t{kMediaPlayerNoHandle});
     steps_.stand_ins.IfAsked("StreamFailed") = Gives(int32_t{0});
-    steps_.stand_ins.IfAsked(
-        {"LoaderRequest", "TransitionStartCover", "TransitionStartUncoverFull", "FlowTransitionCover",
-         "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank"},
-        kLetRun);
+    steps_.stand_ins.IfAsked({"LoaderRequest", "TransitionStartCover", "TransitionStartUncoverFull",
+                              "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank"},
+                             kLetRun);
     ForgetSceneRequests();
     transition_.emplace();
     sound_.emplace(std::initializer_list<int32_t>{0});
