@@ -98,7 +98,7 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
               cue.bank_address};
       return std::monostate{};
     };
-    steps_.stand_ins["TransitionStartCover"] = [this](StepArguments a) -> std::optional<StepValue> {
+    steps_.stand_ins.IfAsked("TransitionStartCover") = [this](StepArguments a) -> std::optional<StepValue> {
       cover_done_ = Word(a, 1);
       return std::monostate{};
     };

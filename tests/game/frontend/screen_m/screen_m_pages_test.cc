@@ -38,7 +38,7 @@ class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
  protected:
   void SetUp() override {
     ScreenMFixture::SetUp();
-    steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
+    steps_.stand_ins.IfAsked("DecompressWorkerWait") = Gives(1u);
   }
 
   // Page D from the flow's load to its opening's scene request, then the battle's points and a hard switch.

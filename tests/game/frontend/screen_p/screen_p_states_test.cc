@@ -38,8 +38,8 @@ class ScreenPStatesTest : public qvr1::testing::ScreenPTest {
     ScreenPTest::SetUp();
     UiJoinSceneFlow();  // the flow's cover reaches the screen service through the UI's entries
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
-    recorder_.stand_ins["DialogOpen"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+    recorder_.stand_ins.IfAsked("StreamPlay") = qvr1::testing::Gives(int32_t{0});
+    recorder_.stand_ins.IfAsked("DialogOpen") = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       flow_flag_at_dialog_ = gGameState->flow_flag;
       return dialog_result_;
     };
