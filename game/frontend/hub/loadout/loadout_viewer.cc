@@ -199,9 +199,9 @@ void ScreenBModelDraw(uint32_t task) {
   rex::GuestLocal<Matrix44> camera;
   MatrixIdentity(camera.address());
   camera->m[14] = loadout::kCameraDistance;
-  if (QVR1_STEP(RendererQueryMode) == loadout::kDisplayTall) {
+  if (RendererQueryMode() == loadout::kDisplayTall) {
     ScreenBView().inputs_b[0] = loadout::kCentreXTall;
-  } else if (QVR1_STEP(RendererQueryMode) == loadout::kDisplayShort) {
+  } else if (RendererQueryMode() == loadout::kDisplayShort) {
     ScreenBView().inputs_b[0] = loadout::kCentreXShort;
   }
   ViewSetTarget(ScreenBViewAddress(), camera.address());

@@ -258,8 +258,7 @@ TEST_F(BracketRoundsTest, ALaterRoundOverTheTestGameDataFilesReachesTheNextMatch
   for (int32_t i = 0; i < 8; ++i) EXPECT_NE(SpriteGetStateIn(w.entrant_group, i), kSpriteNone) << i;
   EXPECT_NE(SpriteGetStateIn(w.screen_group, 30), kSpriteNone) << "the banner of the round to come";
   FramesUntil<&BracketStateBrowse>(gBracketWork->main_task, 400);
-  // The announcer's queue asks after a stream channel the fixture does not run.
-  EXPECT_EQ(log.ErrorsBut("StreamRefreshStatus: there is no stream channel"), std::vector<std::string>{});
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
 
   // Each entrant shows its fighter's face (the front menu's package holds fighter c's face as its texture c), and
   // the bracket stands in the middle of the front end's 960-wide layout, inside what a 16:9 output shows of it (x 82

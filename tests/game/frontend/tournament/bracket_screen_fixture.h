@@ -33,6 +33,7 @@
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/stream_channels.h"
+#include "media/player/player_handle.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/frontend/options/options_fixture.h"
@@ -89,7 +90,12 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     NoteDepthClearsIn(&steps_);
     steps_.otherwise = kSkip;
     steps_.stand_ins["LoaderRequest"] = [](StepArguments) { return std::optional<StepValue>{}; };
+    // The rig has no stream channels unless a test opens them (OpenFailingStreams): until then the recorder answers
+    // the streams, a channel's status as the stream layer gives it for a channel without a player, so that the
+    // announcer's lines wait in their queue.
     steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
+    steps_.stand_ins["StreamRefreshStatus"] = Gives(int32_t{kMediaPlayerNoHandle});
+    steps_.stand_ins["StreamFailed"] = Gives(int32_t{0});
     // The transitions and the banks' silencing run: a test reads the transition record and the sounding voices.
     steps_.LetRun({"TransitionStartCover", "TransitionStartUncoverFull", "FlowTransitionCover", "SoundCommandKillBank",
                    "SoundCommandStopSound", "SoundCommandStopBank"});
@@ -127,12 +133,15 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   }
   // Stream channels 0 and 1 over a stream archive whose entries up to the
   // announcer's last line are empty: every stream the screen starts fails.
+  // The stream calls run on them from then on.
   void OpenFailingStreams() {
     rex::GuestLocal<std::array<StreamChannelFormat, 2>> formats;
     formats->fill({2, 48000});
     StreamChannelsInit(2, 4, formats.address());
     streams_open_ = true;
     rig_.OpenArchive(1, "voices.afs", std::vector<std::vector<uint8_t>>(kStreamArchiveEntries));
+    steps_.LetRun(
+        {"StreamPlay", "StreamRefreshStatus", "StreamFailed", "StreamSetVolume", "StreamPause", "StreamStop"});
   }
   static std::vector<uint8_t> BlockBytes(uint32_t block) {
     std::vector<uint8_t> bytes(rex::GuestPtr<uint8_t>(block), rex::GuestPtr<uint8_t>(block) + PoolBlockSize(block));
