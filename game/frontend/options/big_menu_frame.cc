@@ -245,7 +245,7 @@ void BigMenuStateDialogWait(uint32_t task) {
 
 void BigMenuStateExit(uint32_t task) {
   SceneRequest(5, 0);
-  ScreenCalls().FlowTransitionCover(-1, 0u);
+  FlowTransitionCover(-1, 0u);
   BigMenuSwitch(task, kTaskIdle);
 }
 

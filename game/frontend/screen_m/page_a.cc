@@ -128,7 +128,7 @@ void ScreenMPageAStateTitle(uint32_t task) {
   if ((pressed & PadBtnTop) != 0) {
     MenuSoundPlay(sm::kSoundBack);
     SceneRequest(sm::kSceneFront, 0);
-    ScreenCalls().FlowTransitionCover(sm::kCoverBack, 0u);
+    FlowTransitionCover(sm::kCoverBack, 0u);
     ScreenMSwitch(task, kTaskIdle);
   }
 }
@@ -158,7 +158,7 @@ void ScreenMPageAStateMenu(uint32_t task) {
     MenuSoundPlay(sm::kSoundConfirm);
     gGameState->screen_m_item = s;
     SceneRequest(sm::kSceneSeries, 0);
-    ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
+    FlowTransitionCover(sm::kCoverPage, 0u);
     return ScreenMSwitch(task, kTaskIdle);
   }
   if ((pressed & PadBtnTop) != 0) {

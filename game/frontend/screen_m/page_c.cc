@@ -159,7 +159,7 @@ void ScreenMPageCStateOpen(uint32_t task) {
     // request and cover, and the page shows nothing of the position.
     rex::log::Get("frontend").error("screen M: series position {} is not one of 1..10; page C only moves on", p);
     SceneRequest(sm::kScenePosition, p);
-    ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
+    FlowTransitionCover(sm::kCoverPage, 0u);
     return ScreenMSwitch(task, kTaskIdle);
   }
   ScreenMWord(task, kPageCPositionWord) = p;
@@ -315,7 +315,7 @@ void ScreenMPageCStateWaitInput(uint32_t task) {
   PageCPulse(n % kPageCPulseFrames);
   PageCPostPair();
   if (!PageCGo()) return;
-  ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
+  FlowTransitionCover(sm::kCoverPage, 0u);
   ScreenMSwitchTo<&ScreenMPageCStateIdle>(task);
 }
 

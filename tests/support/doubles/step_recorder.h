@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "game/core/steps/step_watch.h"
@@ -29,6 +30,53 @@ struct StepNameHash {
   size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 
+struct NamedStandIn {
+  std::string_view name;
+  StandIn stand_in;
+};
+
+// A recorder's stand-ins by step name. A guard for a step that only some of the paths a fixture's tests take
+// reach (a skip or a let-run for what the rig lacks, an answer for a dialog or a stream a path may start) is
+// installed with IfAsked.
+class StandIns {
+ public:
+  // Installs the stand-in of a step, replacing one of that name.
+  StandIn& operator[](std::string_view name) { return entries_[std::string(name)]; }
+  // Replaces every stand-in with these.
+  StandIns& operator=(std::initializer_list<NamedStandIn> stand_ins) {
+    clear();
+    for (const NamedStandIn& named : stand_ins) (*this)[named.name] = named.stand_in;
+    return *this;
+  }
+  // Installs a guard: the stand-in of a step that only some paths reach.
+  StandIn& IfAsked(std::string_view name) { return (*this)[name]; }
+  void IfAsked(std::initializer_list<std::string_view> names, const StandIn& stand_in) {
+    for (const std::string_view name : names) IfAsked(name) = stand_in;
+  }
+  void erase(std::string_view name) {
+    const auto entry = entries_.find(name);
+    if (entry != entries_.end()) entries_.erase(entry);
+  }
+  void clear() { entries_.clear(); }
+
+  // The stand-in of the step `name`; nullptr when it has none.
+  const StandIn* Consult(std::string_view name) const {
+    const auto entry = entries_.find(name);
+    return entry == entries_.end() ? nullptr : &entry->second;
+  }
+
+ private:
+  std::unordered_map<std::string, StandIn, StepNameHash, std::equal_to<>> entries_;
+};
+
+inline StandIn Gives(StepValue result) {
+  return [result](StepArguments) -> std::optional<StepValue> { return result; };
+}
+// Takes over a step without a result.
+inline const StandIn kSkip = Gives(std::monostate{});
+// Lets its step run (where `otherwise` takes the others over).
+inline const StandIn kLetRun = [](StepArguments) -> std::optional<StepValue> { return std::nullopt; };
+
 struct HeardStep {
   std::string name;
   std::vector<StepValue> arguments;
@@ -41,8 +89,7 @@ class StepRecorder : public StepWatcher {
  public:
   std::optional<StepValue> Hear(const StepCall& step) override {
     if (keeps_heard) heard.push_back({std::string(step.name), {step.arguments.begin(), step.arguments.end()}});
-    const auto stand_in = stand_ins.find(step.name);
-    if (stand_in != stand_ins.end()) return stand_in->second(step.arguments);
+    if (const StandIn* stand_in = stand_ins.Consult(step.name)) return (*stand_in)(step.arguments);
     return otherwise ? otherwise(step.arguments) : std::nullopt;
   }
 
@@ -62,16 +109,12 @@ class StepRecorder : public StepWatcher {
 
   // Lets these steps run, where `otherwise` takes the others over.
   void LetRun(std::initializer_list<std::string_view> names) {
-    for (const std::string_view name : names) {
-      stand_ins.insert_or_assign(std::string(name),
-                                 [](StepArguments) -> std::optional<StepValue> { return std::nullopt; });
-    }
+    for (const std::string_view name : names) stand_ins[name] = kLetRun;
   }
 
   std::vector<HeardStep> heard;
   bool keeps_heard = true;
-  // Hashed: a frame hears hundreds of steps, and a look-up in an ordered map compared the name with several keys.
-  std::unordered_map<std::string, StandIn, StepNameHash, std::equal_to<>> stand_ins;
+  StandIns stand_ins;
   StandIn otherwise;
 };
 
@@ -87,11 +130,5 @@ class ForgetHeardOnExit {
  private:
   StepRecorder& recorder_;
 };
-
-inline StandIn Gives(StepValue result) {
-  return [result](StepArguments) -> std::optional<StepValue> { return result; };
-}
-// Takes over a step without a result.
-inline const StandIn kSkip = Gives(std::monostate{});
 
 }  // namespace qvr1::testing

@@ -52,7 +52,7 @@ class OptionsDataTest : public qvr1::testing::SaveDialogFixture {
  protected:
   void SetUp() override {
     SaveDialogFixture::SetUp();
-    steps_.stand_ins["StreamSetVolume"] = kSkip;
+    steps_.stand_ins.IfAsked("StreamSetVolume") = kSkip;
     BigMenuWork& w = *gBigMenuWork;
     w.layout_sheet = StoredLayoutSheet();
     SpriteSheetRelocate(w.layout_sheet);

@@ -39,7 +39,7 @@ class OptionsSettingsTest : public qvr1::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     steps_.otherwise = kSkip;
-    steps_.stand_ins["RenderSetPlatformPair"] = qvr1::testing::Gives(0u);
+    steps_.stand_ins.IfAsked("RenderSetPlatformPair") = qvr1::testing::Gives(0u);
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
   }
   static uint32_t PadFlags(uint32_t player) { return gPadBlock->records[player].flags; }

@@ -61,9 +61,9 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     SceneTest::SetUp();
     noted_.emplace();
     recorder_.otherwise = kSkip;
-    recorder_.stand_ins["DialogOpenForScreen"] = Gives(int32_t{1});
-    recorder_.stand_ins["DialogOutcome"] = [this](StepArguments) { return StepValue{outcome_}; };
-    recorder_.LetRun({"SoundCommandSetVolume"});
+    recorder_.stand_ins.IfAsked("DialogOpenForScreen") = Gives(int32_t{1});
+    recorder_.stand_ins.IfAsked("DialogOutcome") = [this](StepArguments) { return StepValue{outcome_}; };
+    recorder_.stand_ins.IfAsked("SoundCommandSetVolume") = qvr1::testing::kLetRun;
     *gSceneRequest = kNoScene;
     FlowScreenReset();
     for (int32_t player = 0; player < 4; ++player) gPadBlock->player_map[player] = player;

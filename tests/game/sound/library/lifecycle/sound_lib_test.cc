@@ -33,6 +33,7 @@
 #include "tests/game/sound/support/sound_lib_fixture.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/sdk/recording_audio_output.h"
+#include "tests/support/doubles/step_recorder.h"
 #include "tests/support/host/log_capture.h"
 
 namespace audio = sdk::audio;
@@ -48,16 +49,8 @@ using qvr1::testing::CountingAllocations;
 using qvr1::testing::GuestBuffer;
 using qvr1::testing::SoundBankBuilder;
 using qvr1::testing::SoundSettingsBuilder;
-
-// Takes over the named steps with the given results.
-class StepStandIns : public StepWatcher {
- public:
-  std::optional<StepValue> Hear(const StepCall& step) override {
-    const auto found = stand_ins.find(std::string(step.name));
-    return found == stand_ins.end() ? std::nullopt : found->second();
-  }
-  std::map<std::string, std::function<std::optional<StepValue>()>> stand_ins;
-};
+using qvr1::testing::StepArguments;
+using qvr1::testing::StepRecorder;
 
 // An engine of the stand-in that the library is handed in place of its own,
 // with one more reference than the library's, so a test sees what the
@@ -215,9 +208,12 @@ TEST_F(SoundLibraryTest, AStartUpThatFailsAtAnyStepLeavesNothingBehind) {
     CountingAllocations allocations;
     allocations.FailAllocation(c.fail_allocation);
     HandedEngine handed(c.engine_fault);
-    StepStandIns stand_ins;
-    stand_ins.stand_ins["sdk::audio::Xa2Create"] = [&] { return StepValue{c.no_engine ? 0u : handed.engine()}; };
-    const StepWatchScope watch(stand_ins);
+    StepRecorder steps;
+    // A guard: the cases refused before the engine is made never ask for one.
+    steps.stand_ins.IfAsked("sdk::audio::Xa2Create") = [&](StepArguments) -> std::optional<StepValue> {
+      return c.no_engine ? 0u : handed.engine();
+    };
+    const StepWatchScope watch(steps);
     const std::vector<uint8_t> bytes = c.settings();
     std::unique_ptr<qvr1::testing::GuestBlob> blob;
     if (!bytes.empty()) blob = std::make_unique<qvr1::testing::GuestBlob>(bytes);
@@ -317,12 +313,12 @@ TEST_F(SoundLibraryTest, EveryPresetIsOneTheReverbTakes) {
 
 TEST_F(SoundLibraryTest, AReverbThatCannotBeMadeLeavesItsBusAndTheRestWithout) {
   int made = 0;
-  StepStandIns stand_ins;
-  stand_ins.stand_ins["sdk::audio::Xa2CreateReverb"] = [&]() -> std::optional<StepValue> {
+  StepRecorder steps;
+  steps.stand_ins["sdk::audio::Xa2CreateReverb"] = [&](StepArguments) -> std::optional<StepValue> {
     if (++made == 3) return StepValue{audio::kXa2OutOfMemory};
     return std::nullopt;
   };
-  const StepWatchScope watch(stand_ins);
+  const StepWatchScope watch(steps);
   ASSERT_EQ(Start(), kSoundLibOk);
   for (uint32_t bus = 0; bus < 4; ++bus) EXPECT_EQ(state().submix_voices[bus] != 0, bus < 2) << bus;
   EXPECT_EQ(made, 3);
