@@ -15,7 +15,7 @@ float SoundLibGetLevelOffset() {
   return manager != nullptr ? static_cast<float>(manager->levels.level_offset) : kSoundLibDefaultFoldLevel;
 }
 
-uint32_t SoundLibGetManager() { return *gSoundLibWork; }
+uint32_t SoundLibGetManager() { return gSoundLibBlocks->work; }
 
 uint32_t SoundLibBusVoice(uint32_t state, int32_t bus) {
   if (bus < 0 || bus >= static_cast<int32_t>(kSoundEffectBusLimit)) return 0;

@@ -82,7 +82,7 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
     };
     steps_.stand_ins.IfAsked(
         {"SoundCommandStopSound", "SoundCommandStopBank", "SoundCommandKillBank", "StreamStop", "StreamSetVolume",
-         "TransitionStartCoverSound", "TransitionStartUncoverFull", "FlowTransitionCover"},
+         "TransitionStartCoverSound", "TransitionStartUncoverFull", "TransitionStartCover"},
         kSkip);
     steps_.stand_ins.IfAsked("StreamPlay") = Gives(0);
     calls_heard_.emplace(steps_);

@@ -133,15 +133,15 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   }
   // Stream channels 0 and 1 over a stream archive whose entries up to the
   // announcer's last line are empty: every stream the screen starts fails.
-  // The stream calls run on them from then on.
+  // The stream calls run on them from then on, where a test's path makes them (guards).
   void OpenFailingStreams() {
     rex::GuestLocal<std::array<StreamChannelFormat, 2>> formats;
     formats->fill({2, 48000});
     StreamChannelsInit(2, 4, formats.address());
     streams_open_ = true;
     rig_.OpenArchive(1, "voices.afs", std::vector<std::vector<uint8_t>>(kStreamArchiveEntries));
-    steps_.LetRun(
-        {"StreamPlay", "StreamRefreshStatus", "StreamFailed", "StreamSetVolume", "StreamPause", "StreamStop"});
+    steps_.stand_ins.IfAsked(
+        {"StreamPlay", "StreamRefreshStatus", "StreamFailed", "StreamSetVolume", "StreamPause", "StreamStop"}, kLetRun);
   }
   static std::vector<uint8_t> BlockBytes(uint32_t block) {
     std::vector<uint8_t> bytes(rex::GuestPtr<uint8_t>(block), rex::GuestPtr<uint8_t>(block) + PoolBlockSize(block));

@@ -103,7 +103,7 @@ TEST_F(SoundLibraryTest, StartsOverItsOwnEngineAndShutsDownReleasingEverything) 
     EXPECT_NE(state().effects[bus], 0u) << bus;
   }
   EXPECT_EQ(state().device.output_format.format.samples_per_second, 48000u);
-  EXPECT_EQ(state().resources.owner, gSoundLibState->address());
+  EXPECT_EQ(state().resources.owner, gSoundLibBlocks->state.address());
   EXPECT_EQ(state().resources.voices.voices[7].owner, rex::GuestAddressOf(&state().resources));
   EXPECT_EQ(state().resources.voices.voices[7].index, 7);
   EXPECT_EQ(*gSoundLibThread, rex::CurrentThreadId());
@@ -121,7 +121,9 @@ TEST_F(SoundLibraryTest, StartsOverItsOwnEngineAndShutsDownReleasingEverything) 
   EXPECT_EQ(m.start_requests[31].instance_index, -1);
   EXPECT_EQ(m.start_requests[31].matrix[35], 1.0f);
   EXPECT_EQ(rex::Load<uint32_t>(m.repeat_guard), 0u);
-  EXPECT_EQ(SoundLibGetManager(), gSoundLibWork->address());
+  EXPECT_EQ(SoundLibGetManager(), gSoundLibBlocks->work.address());
+  EXPECT_EQ(rex::Load<uint32_t>(gSoundLibBlocks.address() + 4), SoundLibGetManager())
+      << "the manager block's word is the word right after the engine block's";
   EXPECT_EQ(allocations.live(), 11u) << "the engine block, the manager and its nine blocks";
 
   EXPECT_EQ(SoundLibShutdown(), kSoundLibOk);
@@ -136,10 +138,10 @@ TEST_F(SoundLibraryTest, StartsOverItsOwnEngineAndShutsDownReleasingEverything) 
 TEST_F(SoundLibraryTest, StartsOnceAndShutsDownOnce) {
   EXPECT_EQ(SoundLibShutdown(), kSoundLibNotStarted);
   ASSERT_EQ(Start(), kSoundLibOk);
-  const uint32_t block = gSoundLibState->address();
+  const uint32_t block = gSoundLibBlocks->state.address();
   const uint32_t engine = state().engine;
   EXPECT_EQ(Start(), kSoundLibAlreadyStarted);
-  EXPECT_EQ(gSoundLibState->address(), block);
+  EXPECT_EQ(gSoundLibBlocks->state.address(), block);
   EXPECT_EQ(state().engine, engine);
   EXPECT_EQ(SoundLibShutdown(), kSoundLibOk);
   EXPECT_EQ(SoundLibShutdown(), kSoundLibNotStarted);
