@@ -11,7 +11,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/hub_scene.h"
 #include "game/frontend/hub/loadout/constants.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_gauge.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/widgets/sprite_desc.h"

@@ -86,7 +86,7 @@ class BracketRoundsTest : public BracketScreenTest {
   static uint32_t NameVoice() { return tn::kNameVoices[5].side_b; }
   // The save dialog answers `opens` to its opening; its outcome is 0 until a test gives one.
   void DialogAnswers(int32_t opens) {
-    steps_.stand_ins["DialogOpen"] = Gives(opens);
+    steps_.stand_ins.IfAsked("DialogOpen") = Gives(opens);
     gDialog->outcome = 0;
   }
   // The frames of the next `frames` on which sound `sound` plays, counted from 1.
