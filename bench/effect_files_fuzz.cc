@@ -13,7 +13,7 @@
 #include "bench/guarded_pool_file.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
-#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/system/guest_vector.h"
 #include "game/render/work/system_work.h"

@@ -25,8 +25,8 @@
 #include "bench/effect_host_list.h"
 #include "bench/model_frame.h"  // FrameShare
 #include "bench/times_reporter.h"
-#include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/render/resources/model_mesh.h"
 #include "game/render/state/draw_state.h"

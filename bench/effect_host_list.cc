@@ -10,7 +10,6 @@
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence_draw.h"
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect/fx_sub_effect.h"
@@ -66,7 +65,7 @@ Float4 HostOf(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 
 Float4 Sum(const Float4& a, const Float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w}; }
 
-uint64_t BlendEntry(int16_t blend) { return FxBlendEntry(static_cast<uint32_t>(int32_t{blend})); }
+uint64_t BlendEntry(int16_t blend) { return qvr1::fx::FxBlendEntry(static_cast<uint32_t>(int32_t{blend})); }
 
 }  // namespace
 

@@ -62,6 +62,7 @@
 #include "game/services/loader/loader.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "media/player/player_handle.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"
 #include "tests/game/frontend/options/options_fixture.h"
@@ -123,7 +124,10 @@ class FrontBOptionsFuzzStage : public qvr1::testing::OptionsFixture<qvr1::testin
       const int32_t id = std::get<int32_t>(a[0]);
       return StepValue{screen_h_run_ ? ScreenHRequest(id) : FileRequest(id)};
     };
+    // The stage has no stream channels: a channel's status is the stream layer's for a channel without a player.
     steps_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    steps_.stand_ins["StreamRefreshStatus"] = qvr1::testing::Gives(int32_t{kMediaPlayerNoHandle});
+    steps_.stand_ins["StreamFailed"] = qvr1::testing::Gives(int32_t{0});
     // The dialog opens for real but where screen G's stage answers it.
     steps_.LetRun({"DialogOpen"});
     scope_.emplace(steps_);

@@ -24,17 +24,20 @@
 #include <vector>
 
 #include "bench/guest_fuzz.h"
+#include "game/core/memory/mem_heap.h"
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/hub_panel.h"
 #include "game/frontend/hub/loadout/constants.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_panel.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/loadout/loadout_viewer.h"
 #include "game/frontend/hub_screens.h"
 #include "game/frontend/records/hub_records.h"
+#include "game/platform/renderer/renderer.h"
+#include "game/platform/system/system_object.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_setup.h"
 #include "game/render/work/system_work.h"
@@ -45,7 +48,9 @@
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "rex/memory/guest_access.h"
+#include "sdk/sys/memory.h"
 #include "tests/game/model/support/model_fixture.h"
+#include "tests/game/platform/renderer_rig.h"
 #include "tests/game/services/loader_pools.h"
 #include "tests/support/doubles/screen_calls_noted.h"
 #include "tests/support/doubles/sound_calls_noted.h"
@@ -63,16 +68,14 @@ constexpr uint32_t kFileBytes = 0x8000;  // run with -max_len no larger than thi
 constexpr uint8_t kMotionInput = 0x1;
 constexpr uint32_t kScratchRecords = 64;
 constexpr int32_t kViewerFrames = 4;
+constexpr uint32_t kHeapBytes = 0x100000;
+constexpr uint32_t kDisplayWidth = 640;
 constexpr int32_t kImages[] = {0, 1, 2, 5, 63, 317, 1 << 20, -1};
 
-// Takes the steps over (the part queue's flush, the screen fade); the display mode is the choice's.
+// Takes the steps over (the part queue's flush, the screen fade).
 class HubFilesStepSink : public StepWatcher {
  public:
-  std::optional<StepValue> Hear(const StepCall& step) override {
-    if (step.name == "RendererQueryMode") return StepValue{display_mode};
-    return std::monostate{};
-  }
-  int32_t display_mode = 480;
+  std::optional<StepValue> Hear(const StepCall& /*step*/) override { return std::monostate{}; }
 };
 
 [[noreturn]] void Fail(const char* why) {
@@ -117,6 +120,11 @@ class HubFilesFuzzStage : public qvr1::testing::ModelTest {
  public:
   HubFilesFuzzStage() : watch_(sink_), sound_calls_(sink_), screen_calls_(sink_) {
     SetUp();
+    // The renderer's record comes from the global heap, which the model tests' fixture leaves unmade.
+    MemHeapConstruct(gGlobalHeap.address());
+    MemGlobalHeapCreate(sdk::sys::SysVirtualAlloc(0, kHeapBytes, 0, 0), kHeapBytes, 0);
+    renderer_.emplace(kDisplayWidth, loadout::kDisplayTall);
+    gSystem->renderer.object = renderer_->renderer();
     TaskSystemInit(64, 64);
     if (*gSystemWork == 0) *gSystemWork = PoolAlloc(sizeof(SystemWork), 0, 0, 0);
     scratch_ = PoolAlloc(kScratchRecords * sizeof(PositionedDrawRecord), 0, 0, 0);
@@ -198,7 +206,8 @@ class HubFilesFuzzStage : public qvr1::testing::ModelTest {
   }
 
   void RunViewer(uint8_t choice) {
-    sink_.display_mode = (choice & 2) != 0 ? 360 : 480;
+    rex::GuestPtr<Renderer>(renderer_->renderer())->display_height =
+        static_cast<uint32_t>((choice & 2) != 0 ? loadout::kDisplayShort : loadout::kDisplayTall);
     const uint32_t idle = rex::GuestAddressOfFunction<&StubNoOp>();
     const uint32_t model = ScreenBTaskCreate(idle, loadout::kModelDrawPriority, "fuzz model");
     const uint32_t holder = ScreenBTaskCreate(idle, loadout::kModelHolderPriority, "fuzz holder");
@@ -217,7 +226,7 @@ class HubFilesFuzzStage : public qvr1::testing::ModelTest {
     pad.held = PadBtnLeftShoulder;
     for (int32_t frame = 0; frame < kViewerFrames; ++frame) {
       DrawListClear();
-      // No room in the draw scratch: the view pass gets no block and is not run, as the stage has no renderer.
+      // No room in the draw scratch: the view pass gets no block and is not run, as the stage draws nothing.
       *gDrawScratch = {};
       ScreenBModelControl(holder);
       ScreenBModelDraw(model);
@@ -229,6 +238,7 @@ class HubFilesFuzzStage : public qvr1::testing::ModelTest {
   }
 
   HubFilesStepSink sink_;
+  std::optional<qvr1::testing::RendererRig> renderer_;  // its display height is the viewer's display mode
   StepWatchScope watch_;
   qvr1::testing::SoundCallsNoted sound_calls_;
   qvr1::testing::ScreenCallsNoted screen_calls_;

@@ -46,7 +46,7 @@
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/loadout/constants.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/loadout/loadout_setup.h"
 #include "game/frontend/hub/loadout/loadout_viewer.h"

@@ -13,8 +13,8 @@
 
 #include "bench/guest_fuzz.h"
 #include "game/core/steps/step_watch.h"
-#include "game/frontend/options/pad_page.h"
-#include "game/frontend/options/stored_settings.h"
+#include "game/frontend/options/pages/pad_page.h"
+#include "game/frontend/options/shared/stored_settings.h"
 #include "game/scene/flow/records/battle_pick.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/record_seal.h"

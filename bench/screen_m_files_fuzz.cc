@@ -73,13 +73,14 @@ class ScreenMFuzzStage : public qvr1::testing::ScreenMFixture {
     steps_.stand_ins["LoaderRequest"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
       return Request(std::get<int32_t>(a[0]));
     };
-    steps_.stand_ins["FlowTransitionCover"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
-      covered_ = true;
-      return std::monostate{};
-    };
     steps_.stand_ins["TransitionStartCover"] = [this](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
-      cover_done_ = std::get<uint32_t>(a[1]);
-      cover_frames_left_ = kScreenMFuzzCoverFrames;
+      const uint32_t done = std::get<uint32_t>(a[1]);
+      if (done == qvr1::testing::FlowCoverDone()) {
+        covered_ = true;
+      } else {
+        cover_done_ = done;
+        cover_frames_left_ = kScreenMFuzzCoverFrames;
+      }
       return std::monostate{};
     };
     scope_.emplace(steps_);

@@ -11,7 +11,7 @@
 #include "bench/guest_fence.h"
 #include "bench/guest_fuzz.h"
 #include "game/sound/library/core/sound_lib.h"
-#include "game/sound/library/core/sound_lib_params.h"
+#include "game/sound/library/core/sound_lib_master.h"
 #include "game/sound/library/core/sound_lib_state.h"
 #include "game/sound/library/play/sound_play.h"
 #include "game/sound/library/sound_lib_codes.h"

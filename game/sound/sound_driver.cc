@@ -4,7 +4,7 @@
 
 #include "game/sound/driver/key_map.h"
 #include "game/sound/library/core/sound_lib.h"
-#include "game/sound/library/core/sound_lib_params.h"
+#include "game/sound/library/core/sound_lib_master.h"
 #include "game/sound/library/play/sound_play.h"
 #include "game/sound/midi/channel_events.h"
 #include "game/sound/midi/sequence_work.h"
@@ -197,24 +197,6 @@ void SoundDriverUpdate(uint32_t address, uint32_t load_state_word) {
   *gSoundTickCount = *gSoundTickCount + 1;
   SoundLibUpdate(elapsed);
   for (auto& record : driver.slots) AdvanceSequence(record);
-}
-
-SequenceRecord* SoundDriverSlot(SoundDriver& driver, int32_t slot, const char* operation) {
-  if (slot < 0 || slot >= kDriverSlotCount) {
-    rex::log::Get("sound").error("{} refuses slot {}: slots are 0..{}", operation, slot, kDriverSlotCount - 1);
-    return nullptr;
-  }
-  return &driver.slots[slot];
-}
-
-void SoundSequenceForEach(SoundDriver& driver, int32_t slot, int32_t arg, SoundSlotHandler handler, float value) {
-  if (slot == -1) {
-    for (int32_t s = 0; s < kDriverSlotCount; ++s) handler(driver, driver.slots[s], s, arg, value);
-    return;
-  }
-  if (SequenceRecord* record = SoundDriverSlot(driver, slot, "a slot operation")) {
-    handler(driver, *record, slot, arg, value);
-  }
 }
 
 REX_FUNC(SoundDriverReset);

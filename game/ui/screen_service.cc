@@ -1,6 +1,5 @@
 #include "game/ui/screen_service.h"
 
-#include "game/scene/flow/signals/flow_signals.h"
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/transition/transition.h"
 #include "rex/base/fatal.h"
@@ -24,7 +23,6 @@ class GameScreenService final : public ScreenService {
   void TransitionStartUncoverFull(int32_t type, uint32_t drawing) override {
     ::TransitionStartUncoverFull(type, drawing);
   }
-  void FlowTransitionCover(int32_t type, uint32_t drawing) override { ::FlowTransitionCover(type, drawing); }
 
   int32_t DialogOpen(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, int32_t user, uint32_t record, uint32_t spare1,
                      uint32_t spare2, uint32_t spare3, uint32_t target, int32_t question) override {

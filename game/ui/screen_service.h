@@ -1,7 +1,9 @@
-// The screen service: the screen transition's covers and uncovers, the
-// flow's cover (game/scene/flow/signals/flow_signals.h) and the dialog's open
-// and close. The screens call them through ScreenCalls(), whose default
-// service calls the functions (transition/transition.h, dialog/dialog.h);
+// The screen service: the screen transition's covers and uncovers and the
+// dialog's open and close. The screens call them through ScreenCalls(), and
+// the flow's own covers (FlowTransitionCover, FlowTransitionCoverSound in
+// game/scene/flow/signals/flow_signals.h) reach them through the module
+// table's entries; the default service calls the functions
+// (transition/transition.h, dialog/dialog.h);
 // a test swaps in another service for a scope's lifetime (a recording double
 // in tests/support/doubles/screen_calls_noted.h). A call costs one indirect call.
 #pragma once
@@ -16,7 +18,6 @@ class ScreenService {
   virtual void TransitionStartUncover(int32_t type, uint32_t done, uint32_t drawing) = 0;
   virtual void TransitionStartCoverSound(int32_t type, uint32_t drawing) = 0;
   virtual void TransitionStartUncoverFull(int32_t type, uint32_t drawing) = 0;
-  virtual void FlowTransitionCover(int32_t type, uint32_t drawing) = 0;
 
   virtual int32_t DialogOpen(int32_t kind, uint32_t sheet_a, uint32_t sheet_b, int32_t user, uint32_t record,
                              uint32_t spare1, uint32_t spare2, uint32_t spare3, uint32_t target, int32_t question) = 0;

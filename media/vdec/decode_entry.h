@@ -20,13 +20,6 @@ inline constexpr uint32_t kMediaVdecBadSinkKind = 0xFF030331;   // a header kind
 inline constexpr int32_t kMediaVdecRefused = -1;
 inline constexpr int32_t kMediaVdecEndOfStream = -2;
 
-// Parameter slots the decoder reads.
-inline constexpr int32_t kMediaVdecParamNeedData = 1;  // 0: input that runs out gives -2, else -3
-inline constexpr int32_t kMediaVdecParamHalfSample = 3;
-inline constexpr int32_t kMediaVdecParamMbRow = 4;  // chooses between the two rows of macroblock handlers
-inline constexpr int32_t kMediaVdecParamMode = 6;
-inline constexpr int32_t kMediaVdecModeDecode = 3;  // the mode in which pictures decode
-
 using MediaVdecParamSlots = rex::be<int32_t>[16];
 // The slots every new decoder starts with; MediaVdecInit sets them to the library's template.
 REX_DECLARE_GLOBAL(MediaVdecParamSlots, gVdecDefaults);

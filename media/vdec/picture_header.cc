@@ -5,7 +5,6 @@
 
 #include "media/base/bounded_bits.h"
 #include "media/buffer/buffer_calls.h"
-#include "media/vdec/decode_entry.h"
 #include "media/vdec/macroblock.h"
 #include "media/vdec/slice_data.h"
 #include "media/vdec/start_codes.h"

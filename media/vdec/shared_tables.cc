@@ -6,7 +6,6 @@
 #include "media/base/guest_record.h"
 #include "media/vdec/block_decode.h"
 #include "media/vdec/block_transform.h"
-#include "media/vdec/picture_header.h"
 #include "media/vdec/pixel_kernels.h"
 #include "media/vdec/video_decoder.h"
 #include "rex/cpu/guest_call.h"

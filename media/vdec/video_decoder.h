@@ -204,6 +204,12 @@ struct MediaVdecUserDataSink {
 REX_CHECK_SIZE(MediaVdecUserDataSink, 12);
 
 inline constexpr int32_t kMediaVdecParamCount = 16;
+// Parameter slots the decoder reads.
+inline constexpr int32_t kMediaVdecParamNeedData = 1;  // 0: input that runs out gives -2, else -3
+inline constexpr int32_t kMediaVdecParamHalfSample = 3;
+inline constexpr int32_t kMediaVdecParamMbRow = 4;  // chooses between the two rows of macroblock handlers
+inline constexpr int32_t kMediaVdecParamMode = 6;
+inline constexpr int32_t kMediaVdecModeDecode = 3;  // the mode in which pictures decode
 inline constexpr uint32_t kMediaVdecContextBytes = 5420;
 
 struct VideoDecoder {

@@ -34,6 +34,11 @@ std::optional<GpuProgramDefinition> GpuFindProgram(GpuProgramTable table, uint32
   return found->second;
 }
 
+GpuProgramForm GpuProgramFormOf(GpuProgramTable table, uint32_t number) {
+  const std::optional<GpuProgramDefinition> found = GpuFindProgram(table, number);
+  return found ? found->form : GpuProgramForm::kOther;
+}
+
 uint32_t GpuShaderProgramNumber(uint32_t shader) {
   const uint32_t microcode = rex::GuestPtr<GpuShader>(shader)->microcode;
   return rex::Load<uint32_t>(microcode + 4);

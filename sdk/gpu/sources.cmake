@@ -7,6 +7,7 @@ find_path(QVR1_STB_INCLUDE stb/stb_image.h REQUIRED)
 qvr1_area_sources(sdk
   gl/gl_backend.cc
   gl/gl_clears_resolves.cc
+  gl/gl_contents.cc
   gl/gl_diagnostic_log.cc
   gl/gl_draws.cc
   gl/gl_driver_messages.cc
@@ -15,6 +16,7 @@ qvr1_area_sources(sdk
   gl/gl_functions.cc
   gl/gl_gamma.cc
   gl/gl_mappings.cc
+  gl/gl_passes_left_out.cc
   gl/gl_programs.cc
   gl/gl_resources.cc
   gl/gl_state.cc

@@ -1,4 +1,4 @@
-// The whole program's pictures at nine moments of two walks by keys on the
+// The whole program's pictures at eleven moments of two walks by keys on the
 // test game data, compared with the references kept in
 // tests/app/reference_pictures. Game mode 1's route: the start screen waiting
 // for START, the top menu's menu, the mode's opening event scene with its
@@ -6,10 +6,12 @@
 // mode's preset battle against the computer a second into its fight, both
 // fighters and the HUD in view (the README's picture), and early in the result
 // of the round the computer wins. The tournament's route, from the top menu:
-// its first match announcement and its battle halfway through the intro. Each route is a test of its own,
-// built into a program of its own (tests/app/CMakeLists.txt), so that each has
-// its folder for the user's data and the settings file and CTest runs them side
-// by side. A walk runs inside the test's process, and each picture is the frame the game presented
+// its grid after screen I's choice, its bracket's draw turning the entrants
+// over, its first match announcement and its battle halfway through the intro.
+// Each route is a test of its own, built into a program of its own
+// (tests/app/CMakeLists.txt), so that each has its folder for the user's data
+// and the settings file and CTest runs them side by side. A walk runs inside
+// the test's process, and each picture is the frame the game presented
 // a fixed number of frames after the moment's log line, the game's thread held
 // in its present until the frame was read back. The game steps once a frame,
 // and every key is queued, as the window's event, while the game is held on a
@@ -269,19 +271,33 @@ std::vector<Moment> Mode1Moments() {
 }
 
 // The tournament's route: from the program's start through the start screen
-// into the top menu, whose ring leads to the tournament's bracket.
+// into the top menu, whose ring leads through screen I and the grid to the
+// tournament's bracket.
 std::vector<Moment> TournamentMoments() {
-  std::vector<WalkStep> to_announcement = qvr1::testing::WalkToTheTopMenu();
+  std::vector<WalkStep> to_grid = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> to_bracket = qvr1::testing::WalkIntoTheBracket();
-  to_announcement.insert(to_announcement.end(), to_bracket.begin(), to_bracket.end());
-  const std::vector<WalkStep> bracket = {
+  const auto grid = std::find_if(to_bracket.begin(), to_bracket.end(),
+                                 [](const WalkStep& step) { return step.line == "front side: FrontMenuInputOnePad"; });
+  to_grid.insert(to_grid.end(), to_bracket.begin(), grid + 1);
+  std::vector<WalkStep> to_draw(grid + 1, to_bracket.end());
+  to_draw.push_back({"the entrants are drawn and turn over", {}, "bracket: BracketStateRevealEntrants", 180s});
+  const std::vector<WalkStep> to_announcement = {
       {"the player browses the bracket", {}, "bracket: BracketStateBrowse", 300s},
       {"A confirms the match", {"a"}, "bracket: BracketStateZoomIn", 60s},
       {"the match announcement opens", {}, "match announcement: AnnounceOpenState", 120s},
       {"the models slide in and the fighters are named", {}, "match announcement: AnnounceWaitVoicesState", 180s},
   };
-  to_announcement.insert(to_announcement.end(), bracket.begin(), bracket.end());
   return {
+      // The grid as it takes the pick after screen I's choice of the size:
+      // the backdrop and the mode's heading behind it, nothing of the
+      // choice's panel and keys left over. The picture is taken as the
+      // walk's next key would be pressed, so the keys fall as without it.
+      {"front_grid", to_grid, kFramesBeforeKeys},
+      // The bracket's draw as its entrants turn over one after another, a
+      // beat apart: 36 frames in, the third entrant drawn turns its face in
+      // at half its width, where a box turning over must not stand as a black
+      // square.
+      {"bracket_draw", to_draw, 36},
       // The tournament's first match announced: the two fighters either side
       // of the "VS" plate while they are named (the names take longer than
       // these frames), under sparks.
@@ -504,7 +520,8 @@ TEST(ReferencePicturesTest,
   WalkAndCompare(Mode1Moments());
 }
 
-TEST(ReferencePicturesTest, TournamentsRouteAMatchAnnouncementAndABattlesIntroLookAsTheirReferences) {
+TEST(ReferencePicturesTest,
+     TournamentsRouteTheGridTheBracketsDrawAMatchAnnouncementAndABattlesIntroLookAsTheirReferences) {
   WalkAndCompare(TournamentMoments());
 }
 

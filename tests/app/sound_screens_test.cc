@@ -15,7 +15,7 @@
 #include "game/battle/control/constants.h"
 #include "game/battle/state/constants.h"
 #include "game/frontend/hub/constants.h"
-#include "game/frontend/options/constants.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/frontend/screen_i/constants.h"
 #include "game/frontend/screen_k/constants.h"
 #include "game/frontend/screen_l/constants.h"

@@ -9,7 +9,9 @@
 // stand one above the other as up and down move between them (the chosen one
 // gold). Each box is read from the window's picture: which of its two rows is
 // chosen, and which answer that row holds, told apart by the width of its
-// text (YES is wider than NO).
+// text (YES is wider than NO). And the character grid's choice of the picked
+// fighter's set in game mode 3: the plate of the set that A takes (DEFAULT SET
+// above SAVED SET) is the brighter one as up and down move between them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,12 +65,14 @@ constexpr float kLayoutHeight = 448.0f;
 struct WindowRect {
   int left, top, right, bottom;
 };
-WindowRect InWindow(const rex::ui::FrameImage& picture, float half_width, float top, float bottom) {
+// The rectangle `half_width` to either side of `centre` (from the screen's middle), from `top` to `bottom`.
+WindowRect InWindow(const rex::ui::FrameImage& picture, float half_width, float top, float bottom,
+                    float centre = 0.0f) {
   const float scale = static_cast<float>(picture.height) / kLayoutHeight;
   const float middle = static_cast<float>(picture.width) / 2.0f;
   const auto x = [&](float at) { return std::clamp(static_cast<int>(middle + at * scale), 0, picture.width); };
   const auto y = [&](float at) { return std::clamp(static_cast<int>(at * scale), 0, picture.height); };
-  return {x(-half_width), y(top), x(half_width), y(bottom)};
+  return {x(centre - half_width), y(top), x(centre + half_width), y(bottom)};
 }
 
 int Luminance(const uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
@@ -154,6 +158,29 @@ PictureWatch ShowsChosen(const AnswerRows& box, Answer answer, std::string gone)
               if (heading.text_width == 0 || heading.gold < kHeadingGold) return false;
             }
             return ChosenAnswer(picture, box) == answer;
+          },
+          std::move(gone)};
+}
+
+// The grid's set plates under the first side's picked fighter: 140 by 26, centred 330 left of the middle, DEFAULT
+// SET's from 353 and SAVED SET's from 385.
+enum class FighterSet { kDefault, kSaved };
+const char* Named(FighterSet set) { return set == FighterSet::kDefault ? "DEFAULT SET" : "SAVED SET"; }
+constexpr float kSetPlateCentre = -330.0f, kSetPlateHalfWidth = 70.0f, kSetPlateHeight = 26.0f;
+constexpr float kDefaultSetTop = 353.0f, kSavedSetTop = 385.0f;
+
+// The plate of `set` is brighter than the other one.
+PictureWatch ShowsBright(FighterSet set, std::string gone) {
+  return {std::string("the set choice with ") + Named(set) + " bright",
+          [set](const rex::ui::FrameImage& picture) {
+            const auto plate = [&](float top) {
+              return ReadRow(picture, InWindow(picture, kSetPlateHalfWidth - kRowInset, top + kRowInset,
+                                               top + kSetPlateHeight - kRowInset, kSetPlateCentre))
+                  .brightness;
+            };
+            const double default_set = plate(kDefaultSetTop), saved_set = plate(kSavedSetTop);
+            return set == FighterSet::kDefault ? default_set >= saved_set + kBrighterBy
+                                               : saved_set >= default_set + kBrighterBy;
           },
           std::move(gone)};
 }
@@ -251,6 +278,27 @@ TEST(WalkAnswersTest, ThePauseMenusAndTheHubsBoxesTakeTheAnswerTheyShowChosen) {
   Append(items, qvr1::testing::WalkIntoTheHub());
   const std::vector<WalkItem> hub = HubAnswers();
   items.insert(items.end(), hub.begin(), hub.end());
+  qvr1::testing::KeyWalk walk;
+  WalkLooking(walk, items);
+}
+
+// Game mode 3's grid, its fighter picked: the set choice opens on the default set; down moves to the saved set and
+// up back, and A takes the default set, which the bracket follows. (Which set each pair of the plates' images takes
+// is the front menu's own test.)
+TEST(WalkAnswersTest, TheGridsSetChoiceShowsBrightTheSetThatATakes) {
+  std::vector<WalkItem> items;
+  Append(items, qvr1::testing::WalkToTheTopMenu());
+  std::vector<WalkStep> to_bracket = qvr1::testing::WalkIntoTheBracket();
+  const WalkStep takes_the_set = to_bracket.back();
+  to_bracket.pop_back();
+  Append(items, to_bracket);
+  constexpr const char* kTaken = "front side: FrontMenuFinishSingle";
+  items.push_back(ShowsBright(FighterSet::kDefault, kTaken));
+  for (const auto& [button, set] : {std::pair{"down", FighterSet::kSaved}, std::pair{"up", FighterSet::kDefault}}) {
+    items.push_back(WalkStep{std::string(button) + " moves to the other set", {button}, "", 60s});
+    items.push_back(ShowsBright(set, kTaken));
+  }
+  items.push_back(takes_the_set);
   qvr1::testing::KeyWalk walk;
   WalkLooking(walk, items);
 }

@@ -1,4 +1,4 @@
-// The walk through the menu hub, as a player makes it on the test game data:
+// The walks through the menu hub, as a player makes them on the test game data:
 // from the top menu the ring turns to the hub's item; the first visit shows
 // the pages, whose leaving opens the hub's menu; from there the catalogue, the
 // loadout editor (left through its yes-or-no question), the shop and the
@@ -6,6 +6,13 @@
 // menu. In the shop a purchase is tried: a new record holds no points, so the
 // first row cannot be bought. The walk draws every frame, and the shop's ON
 // OFFER stand shows the offer of the row under the cursor: on row 0 a red card.
+// A second walk puts the skill a new record owns (skill 5, the first fighter's)
+// into the first slot of the loadout editor, whose slot panel then shows the
+// skill's icon, and whose caption band names it, with the cursor on its slot. A third
+// leafs through the pages to the last by every way to it (right, the right
+// shoulder after a step back with the left one, and a press past the last
+// page), on the first visit's showing and again from the hub's menu, and
+// finds the next page's arrow on every page but the last.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +44,80 @@ double RedShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutB
   }
   const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
   return pixels > 0 ? static_cast<double>(red) / pixels : 0.0;
+}
+
+// Slot 0's icon in the loadout editor's slot panel (the red disc of card kind 0), and the caption band's left half,
+// where the information panel names the skill of the slot under the cursor.
+constexpr qvr1::testing::LayoutBox kSlotIcon{440.0f, 116.0f, 16.0f, 16.0f};
+constexpr double kIconShown = 0.7;
+constexpr qvr1::testing::LayoutBox kBandName{470.0f, 410.0f, 100.0f, 24.0f};
+// The name's ink: dark on the band's parchment, some of the box but not all of it (a plate drawn black would be).
+constexpr int kInk = 96;
+constexpr double kNameInkLeast = 0.05, kNameInkMost = 0.4;
+
+double InkShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutBox& box) {
+  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, box);
+  int ink = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) {
+      const uint8_t* p = picture.Pixel(x, y);
+      ink += std::max({p[0], p[1], p[2]}) < kInk ? 1 : 0;
+    }
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(ink) / pixels : 0.0;
+}
+
+qvr1::testing::PictureWatch TheSlotAndTheBandShowTheSkill() {
+  return {"slot 0's icon and the band's name of skill 5",
+          [](const rex::ui::FrameImage& picture) {
+            const double ink = InkShare(picture, kBandName);
+            return RedShare(picture, kSlotIcon) >= kIconShown && ink >= kNameInkLeast && ink <= kNameInkMost;
+          },
+          "hub: takes input on loadout"};
+}
+
+// The pages' next-page arrow: its light triangle on the dark button right of the page.
+constexpr qvr1::testing::LayoutBox kNextArrow{832.0f, 232.0f, 24.0f, 28.0f};
+constexpr int kArrowInk = 180;
+constexpr double kArrowShown = 0.15, kArrowGone = 0.02;
+
+double ArrowShare(const rex::ui::FrameImage& picture) {
+  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, kNextArrow);
+  int light = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) {
+      const uint8_t* p = picture.Pixel(x, y);
+      light += std::min({p[0], p[1], p[2]}) >= kArrowInk ? 1 : 0;
+    }
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(light) / pixels : 0.0;
+}
+
+qvr1::testing::PictureWatch TheNextArrow(bool shown) {
+  return {shown ? "the next page's arrow" : "no next page's arrow on the last page",
+          [shown](const rex::ui::FrameImage& picture) {
+            const double share = ArrowShare(picture);
+            return shown ? share >= kArrowShown : share <= kArrowGone;
+          },
+          "hub: takes input on pages"};
+}
+
+// Right leads page after page to the last, the arrow showing up to the one before it; a press past the last page
+// and a step back and forth by the shoulders leave it off the last page.
+std::vector<WalkStep> LeafToTheLastPage() {
+  std::vector<WalkStep> steps;
+  for (int page = 2; page <= 8; ++page) {
+    steps.push_back({"right turns to page " + std::to_string(page),
+                     {"right"},
+                     "pages: shows page " + std::to_string(page) + " of 8",
+                     60s});
+  }
+  steps.push_back({"right on the last page is refused", {"right"}, "", 60s});
+  steps.push_back({"the left shoulder turns back to page 7", {"lb"}, "pages: shows page 7 of 8", 60s});
+  steps.push_back({"the right shoulder turns to page 8", {"rb"}, "pages: shows page 8 of 8", 60s});
+  return steps;
 }
 
 qvr1::testing::PictureWatch TheStandOffersARedCard() {
@@ -77,6 +158,52 @@ TEST(WalkHubTest, TheHubsEntriesOpenAndCloseAndItLeadsBackToTheTopMenu) {
     if (!walk.Walk({&step, 1})) return;
     if (step.line == "shop: takes input" && !walk.Watch(TheStandOffersARedCard())) return;
   }
+}
+
+TEST(WalkHubTest, ANewRecordPutsTheSkillItOwnsIntoItsFightersFirstSlot) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> hub = qvr1::testing::WalkIntoTheHub();
+  steps.insert(steps.end(), hub.begin(), hub.end());
+  const std::vector<WalkStep> loadout = {
+      {"right moves to the loadout editor", {"right"}, "hub: takes input on loadout", 60s},
+      {"A opens the loadout editor", {"a"}, "loadout: takes input", 120s},
+      {"A edits the first fighter's slots", {"a"}, "loadout: edits the slots of character 0", 60s},
+      {"A opens the skill chooser", {"a"}, "panel: takes input", 60s},
+      {"A puts the skill under the cursor into the slot", {"a"}, "loadout: slot 0 holds skill 5", 60s},
+      {"Y closes the chooser", {"y"}, "loadout: edits the slots of character 0", 60s},
+      {"up moves the cursor back onto the skill's slot", {"up"}, "", 60s},
+  };
+  steps.insert(steps.end(), loadout.begin(), loadout.end());
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (walk.Walk(steps)) walk.Watch(TheSlotAndTheBandShowTheSkill());
+}
+
+TEST(WalkHubTest, TheLastPageShowsNoNextPagesArrowHoweverItIsReached) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> ring = qvr1::testing::WalkTheRing(0, 4);
+  steps.insert(steps.end(), ring.begin(), ring.end());
+  steps.push_back({"A on the hub's item starts the hub", {"a"}, "scene flow: FlowM6HubWait", 120s});
+  steps.push_back({"the first visit shows the pages", {}, "pages: takes input", 300s});
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  const auto leaf = [&walk] {
+    for (const WalkStep& step : LeafToTheLastPage()) {
+      if (!walk.Walk({&step, 1})) return false;
+      const bool last = step.line.empty() || step.line == "pages: shows page 8 of 8";
+      if (!walk.Watch(TheNextArrow(!last))) return false;
+    }
+    return true;
+  };
+  if (!leaf()) return;
+  const std::vector<WalkStep> again = {
+      {"START leaves the pages for the hub's menu", {"start"}, "hub: takes input on catalogue", 120s},
+      {"right moves to the loadout editor", {"right"}, "hub: takes input on loadout", 60s},
+      {"right moves to the shop", {"right"}, "hub: takes input on shop", 60s},
+      {"right moves to the pages", {"right"}, "hub: takes input on pages", 60s},
+      {"A opens the pages", {"a"}, "pages: takes input", 120s},
+  };
+  if (!walk.Walk(again) || !walk.Watch(TheNextArrow(true))) return;
+  leaf();
 }
 
 }  // namespace

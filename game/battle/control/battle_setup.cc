@@ -9,7 +9,7 @@
 #include "game/battle/command/small_effects.h"
 #include "game/battle/control/battle_load.h"
 #include "game/battle/control/round_flow.h"
-#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/battle/fighter/life/fighter_life.h"
 #include "game/battle/fighter/model/fighter_load.h"
 #include "game/battle/hud/hud_life.h"

@@ -17,7 +17,7 @@
 #include "game/battle/control/motion_scale.h"
 #include "game/battle/control/round_flow.h"
 #include "game/battle/effect/fx_files.h"
-#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/battle/fighter/life/fighter_life.h"
 #include "game/battle/fighter/model/fighter_load.h"
 #include "game/battle/fighter/tasks/fighter_tasks.h"

@@ -15,7 +15,6 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/scene_modules.h"
 #include "game/scene/flow/signals/flow_signals.h"
-#include "game/ui/screen_service.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
@@ -209,17 +208,16 @@ void RoundEnterExit(uint32_t /*task*/) {
   switch (work.params.battle_kind) {
     case 2:
       if (work.quit_from_pause != 0) {
-        ScreenCalls().FlowTransitionCover(kCoverAfterQuit, 0u);
+        FlowTransitionCover(kCoverAfterQuit, 0u);
       } else {
-        ScreenCalls().FlowTransitionCover(kCoverBattleEnd,
-                                          uint32_t{gSceneModules->slots[kModuleBattleEndTransitionDraw]});
+        FlowTransitionCover(kCoverBattleEnd, uint32_t{gSceneModules->slots[kModuleBattleEndTransitionDraw]});
       }
       break;
     case 3:
-      ScreenCalls().FlowTransitionCover(kCoverLadderPoints, 0u);
+      FlowTransitionCover(kCoverLadderPoints, 0u);
       break;
     default:
-      ScreenCalls().FlowTransitionCover(kCoverKeepType, 0u);
+      FlowTransitionCover(kCoverKeepType, 0u);
       break;
   }
   CallSceneModule<kModuleEffectStageRelease>();

@@ -35,6 +35,7 @@ inline constexpr uint32_t kRecordStartTime = kImageMinusOne;
 inline constexpr uint32_t kDeflectScale = 0x8201B1EC;
 // The draw-mode entries (8 bytes each) indexed by an effect's blend index.
 inline constexpr uint32_t kBlendTable = 0x82308E38;
+inline uint64_t FxBlendEntry(uint32_t index) { return rex::Load<uint64_t>(kBlendTable + 8u * index); }
 // The RGBA colour rows (16 bytes each) the timelines and sequence entries read.
 inline constexpr uint32_t kColourTable = 0x82308FE0;
 

@@ -1,9 +1,9 @@
 #include "game/battle/effect/fx_anchored_sprite.h"
 
+#include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence_draw.h"
 #include "game/battle/effect/fx_sub_effect.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
@@ -39,7 +39,7 @@ void AnchoredSpriteDraw(uint32_t node, FxSpawnGBlock& w) {
   DrawSwapStateFlag(0, 1);
   const FxDrawModeScope mode(w.flags);
   PrimBeginKind5(1, kAnchoredSpriteDrawFlags, 0, rex::GuestAddressOf(&w.texture_rect), w.texture_index,
-                 FxBlendEntry(static_cast<uint32_t>(int32_t{w.blend})), 0);
+                 qvr1::fx::FxBlendEntry(static_cast<uint32_t>(int32_t{w.blend})), 0);
   PrimBoxEx(at.address(), size.address(), colour.address());
   PrimFlush();
   DrawSwapStateFlag(0, 0);

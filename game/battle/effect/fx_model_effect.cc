@@ -5,7 +5,6 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence_draw.h"
 #include "game/battle/effect/fx_sub_effect.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
@@ -193,7 +192,7 @@ void FxNodeTaskD(uint32_t node) {
     DrawModifyFlags(kModelBlendBits, 0, 0, kModelBlendAdd, 0);
     DrawModifyFlags(kModelNoDepthWrite, 0, 0, 0, 0);
     DrawModifyFlags(kModelEffectBit, 0, 0, kModelEffectBit, 0);
-    DrawSwapModeQword(0, FxBlendEntry(static_cast<uint32_t>(int32_t{w.blend})));
+    DrawSwapModeQword(0, qvr1::fx::FxBlendEntry(static_cast<uint32_t>(int32_t{w.blend})));
     DrawSetGlobalColorVec(colour.address());
     *gTextureScrollU = 0.0f;
     *gTextureScrollV = 0.0f;

@@ -6,7 +6,6 @@
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence_draw.h"
 #include "game/battle/effect/fx_sub_effect.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/vec4.h"
@@ -92,7 +91,7 @@ void SpriteBurstDraw(uint32_t node, const FxSpriteBurstWork& w) {
   DrawModifyFlags(kSpriteBurstNoDepthWrite, 0, 0, 0, 0);
   const FxDrawModeScope mode(w.flags);
   PrimBeginKind5(1, kSpriteBurstDrawFlags, colour.address(), rectangle.address(), w.texture_index,
-                 FxBlendEntry(static_cast<uint32_t>(int32_t{w.blend})), 0);
+                 qvr1::fx::FxBlendEntry(static_cast<uint32_t>(int32_t{w.blend})), 0);
   for (int32_t i = 0; i < std::min<int32_t>(w.count, kFxBurstSpritesPerNode); ++i) {
     PrimBox(rex::GuestAddressOf(&w.positions[i]), size.address());
   }

@@ -4,7 +4,6 @@
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence_draw.h"
 #include "game/battle/effect/fx_sub_effect.h"
 #include "game/core/math/guest_float.h"
 #include "game/core/math/matrix_stack.h"
@@ -67,7 +66,7 @@ void StreakPairDraw(const StreakQuads& quads, const Vec4& a, const Vec4& b, floa
   *far_colour = Vec4{b.x, b.y, b.z, b.w * alpha};
   const uint32_t colours[4] = {near_colour.address(), near_colour.address(), far_colour.address(),
                                far_colour.address()};
-  const uint64_t entry = FxBlendEntry(static_cast<uint32_t>(int32_t{blend}));
+  const uint64_t entry = qvr1::fx::FxBlendEntry(static_cast<uint32_t>(int32_t{blend}));
   DrawSwapStateFlag(0, 1);
   DrawModifyFlags(kStreakNoDepthWrite, 0, 0, 0, 0);
   const FxDrawModeScope mode(flags);

@@ -13,7 +13,6 @@
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect_types/timeline_frame.h"
-#include "game/battle/effect_types/timeline_spawners.h"
 #include "game/core/math/math_types.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/memory/guest_access.h"
@@ -134,8 +133,6 @@ void TimelineBurstSpawnAt(const TimelineBurst& burst, const TimelinePlace& place
     TimelineSpawnerCall(burst, at, direction);
   }
 }
-
-uint32_t TimelineFighter(uint32_t node) { return rex::GuestPtr<TimelineWork>(FxNodePayload(node))->fighter; }
 
 void TimelineBurstsSpawn(uint32_t node, TimelineOwner owner, std::span<const TimelineBurst> bursts) {
   const TimelineWindow window(node, owner);

@@ -101,8 +101,6 @@ void TimelineBurstSpawnAt(const TimelineBurst& burst, const TimelinePlace& place
 
 // Whose the sub-effects of a timeline are: its fighter's player, or the node's own id.
 enum class TimelineOwner : uint8_t { kFighter, kNode };
-// The fighter a timeline node's work area names.
-uint32_t TimelineFighter(uint32_t node);
 // The bursts in order for the node's fighter, inside a spawn window of the owner's player.
 void TimelineBurstsSpawn(uint32_t node, TimelineOwner owner, std::span<const TimelineBurst> bursts);
 // Those bursts on the frames `period` divides.

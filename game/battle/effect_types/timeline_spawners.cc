@@ -4,6 +4,7 @@
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect_types/timeline_emitters.h"
+#include "game/battle/effect_types/timeline_frame.h"
 #include "game/battle/effect_types/timeline_k.h"
 #include "game/battle/effect_types/timeline_u.h"
 #include "game/battle/effect_types/timelines_ab.h"

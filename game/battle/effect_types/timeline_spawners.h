@@ -8,27 +8,11 @@
 
 #include <cstdint>
 
-#include "game/core/math/math_types.h"
-#include "rex/base/byte_order.h"
-
 // Classes of the timeline nodes.
 inline constexpr uint16_t kFxKindOwnTimeline = 0x0004;
 inline constexpr uint16_t kFxKindTimelineL = 0x0008;
 inline constexpr uint16_t kFxKindTimelineN = 0x0010;
 inline constexpr uint16_t kFxKindTimelineM = 0x0020;
-
-// A timeline node's work area (node +32).
-struct TimelineWork {
-  rex::be<uint32_t> fighter;  // +0 the FighterWork the effect belongs to
-  uint8_t unused_4[12];
-  Vec4 spawn_vec;  // +16 L, M, N: the colour given to the spawner
-  uint8_t unused_32[16];
-  rex::be<int32_t> spawn_word;  // +48 L, M: the point given; I, P: 15
-  rex::be<float> spawn_float;   // +52 N: the value given
-};
-REX_CHECK_OFFSET(TimelineWork, spawn_vec, 16);
-REX_CHECK_OFFSET(TimelineWork, spawn_word, 48);
-REX_CHECK_OFFSET(TimelineWork, spawn_float, 52);
 
 uint32_t FxSpawnTimelineA(uint32_t fighter);
 uint32_t FxSpawnTimelineB(uint32_t fighter);

@@ -11,7 +11,6 @@
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect_types/timeline_blocks.h"
-#include "game/battle/effect_types/timeline_spawners.h"
 #include "rex/cpu/registration.h"
 
 namespace {

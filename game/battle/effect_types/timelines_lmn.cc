@@ -10,7 +10,6 @@
 #include "game/battle/effect/fx_streak_pair.h"
 #include "game/battle/effect_types/timeline_blocks.h"
 #include "game/battle/effect_types/timeline_frame.h"
-#include "game/battle/effect_types/timeline_spawners.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

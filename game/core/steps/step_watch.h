@@ -11,12 +11,12 @@
 //
 // calls the function at `word` (none while the word is 0). A step starts, runs or stops a system or a
 // platform service; a plain query is never one (a test answers a query through
-// the record or service that owns it: the pad record). The streams, the sound
+// the record or service that owns it: the pad record, the renderer's display
+// height, the sign-in changes on the notification listener). The streams, the sound
 // commands, the transitions' starts and the dialog are not steps either: the
 // game calls them only through the sound and screen services
 // (game/sound/sound_service.h, game/ui/screen_service.h; the scene area through
-// the module table's entries, which call the screen service; the front end's
-// stream queue alone still calls the streams directly), whose test doubles
+// the module table's entries, which call the screen service), whose test doubles
 // note each call in the watcher's log as a step is heard. Building records, the framework's own globals, and
 // what a release gives back (heap and pool blocks, loader references and requests, scene lights, the tasks and
 // draw-flag overrides it owns) are plain calls: a test reads their effect from the counts. Calls made while a step runs

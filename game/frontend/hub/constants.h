@@ -26,6 +26,12 @@ inline constexpr uint32_t kCursorDrawPriority = 0x9200;
 inline constexpr uint32_t kListDrawPriority = 0x9300;
 inline constexpr uint32_t kPanelPriority = 0x9800;
 
+// The stock badge beside a skill's picture (the catalogue's and the loadout
+// editor's): image 63 + the stock of the hub's set 0 package, which keeps the
+// badges of stocks 0 to 32 (the panel's line captions follow them).
+inline constexpr int32_t kStockBadgeFirstImage = 63;
+inline constexpr int32_t kStockBadges = 33;
+
 // Task slots of HubTasks.
 inline constexpr int32_t kMainSlot = 0;
 inline constexpr int32_t kCursorSlot = 6;

@@ -1,5 +1,6 @@
 #include "game/frontend/hub/hub_picture.h"
 
+#include "game/frontend/hub/constants.h"
 #include "game/frontend/hub/hub_panel.h"
 #include "game/frontend/hub/player_record.h"
 #include "game/render/state/draw_state.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr uint32_t kHubPictureImageCount = 16;  // the package word counting its images
 constexpr uint32_t kHubPictureRenderState = 0x44;
-constexpr int32_t kHubBadgeFirstImage = 63;
 constexpr uint32_t kHubBadgeParam = 0x20000;
 
 }  // namespace
@@ -58,7 +58,7 @@ bool HubPictureAdd(const HubPicture& p) {
 bool HubStockBadgeAdd(uint32_t package, uint32_t record, int32_t skill, const Vec4& at, float half_height,
                       int32_t& image) {
   if (record == 0 || package == 0 || skill < 0 || skill >= kOwnedSkillIds) return true;
-  image = kHubBadgeFirstImage + rex::GuestPtr<SaveRecord>(record)->params_progress[skill];
+  image = hub::kStockBadgeFirstImage + rex::GuestPtr<SaveRecord>(record)->params_progress[skill];
   int16_t width = 0, height = 0;
   if (!HubPictureSize(package, image, width, height)) return false;
   HubPictureAdd(HubPicture{package, kHubBadgeParam, image, 0, 0, at, 0.0f, static_cast<float>(width), -half_height,

@@ -209,7 +209,7 @@ void HubStateSelect(uint32_t task) {
       MenuSoundPlay(hub::kSoundLeave);
       *HubStartEntry = 0;
       SceneRequest(hub::kLeaveScene, 0);
-      ScreenCalls().FlowTransitionCover(hub::kTransitionType, 0u);
+      FlowTransitionCover(hub::kTransitionType, 0u);
       HubSwitchTo<&StubNoOp>(task);
       return;
     }
@@ -296,7 +296,7 @@ void HubLeave(uint32_t task) {
   *HubStartEntry = 0;
   ScreenCalls().DialogClose();
   SceneRequest(hub::kLeaveScene, 0);
-  ScreenCalls().FlowTransitionCover(hub::kTransitionType, 0u);
+  FlowTransitionCover(hub::kTransitionType, 0u);
   HubSwitchTo<&StubNoOp>(task);
 }
 

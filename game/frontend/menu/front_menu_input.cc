@@ -12,7 +12,6 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/input/pads.h"
-#include "game/ui/screen_service.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
@@ -133,7 +132,7 @@ void FrontMenuInputOnePad(uint32_t task) {
     if (gFrontMenu->variant != 4) return;
     QVR1_STEP(FrontResourceSetRelease);
     SceneRequest(kLeaveScene, 0);
-    ScreenCalls().FlowTransitionCover(-1, 0u);
+    FlowTransitionCover(-1, 0u);
     FrontMenuInstall(task, kTaskIdle);
   });
 }

@@ -20,7 +20,6 @@
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
-#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "rex/cpu/guest_call.h"
@@ -210,7 +209,7 @@ void FrontMenuHandOverSceneC(uint32_t task) {
   menu.image_data = 0u;
   menu.sheet_data = 0u;
   SceneRequest(kSceneCScene, 0);
-  ScreenCalls().FlowTransitionCover(0, rex::GuestAddressOfFunction<&SceneScreenCFadeDraw>());
+  FlowTransitionCover(0, rex::GuestAddressOfFunction<&SceneScreenCFadeDraw>());
   FrontMenuInstall(task, kTaskIdle);
 }
 

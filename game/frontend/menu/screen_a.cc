@@ -188,7 +188,7 @@ void ScreenAWaitDialog(uint32_t task) {
 }
 
 void ScreenALeave(uint32_t task) {
-  ScreenCalls().FlowTransitionCover(-1, 0u);
+  FlowTransitionCover(-1, 0u);
   FrontMenuInstall(task, kTaskIdle);
 }
 

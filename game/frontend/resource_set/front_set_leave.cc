@@ -64,7 +64,7 @@ void FrontSetStateLeave(uint32_t task) {
   rex::be<int32_t>& counter = LeaveCounter(task);
   counter = counter + 1;
   if (counter != resource_set::kLeaveFrames) return;
-  ScreenCalls().FlowTransitionCover(-1, 0);
+  FlowTransitionCover(-1, 0);
   FrontResourceSetRelease();  // kills this task too: what follows still runs in this frame
   const FrontSetPick pick = FrontSetLeavePick();
   const int32_t stage = (*gFrontSetStageTable)[pick.variant][pick.column];

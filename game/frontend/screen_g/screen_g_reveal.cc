@@ -130,7 +130,7 @@ void ScreenGStatePlay(uint32_t task) {
   if (*gScreenGExtraImage < 0) {
     ScreenGLog().info("screen G: the opening ends; scene {} follows", screen_g::kEndingScene);
     SceneRequest(screen_g::kEndingScene, 0);
-    ScreenCalls().FlowTransitionCover(screen_g::kEndingCoverType, 0u);
+    FlowTransitionCover(screen_g::kEndingCoverType, 0u);
     ScreenGGoTo<&StubNoOp>(task);
     return;
   }

@@ -217,7 +217,7 @@ void ScreenHOpenState(uint32_t task) {
     ScreenHLog().error("screen H: a file is missing; the screen leaves at once");
     SceneRequest(screen_h::kBackScene, 0);
     FlowFlagSet();
-    ScreenCalls().FlowTransitionCover(-1, 0u);
+    FlowTransitionCover(-1, 0u);
     TaskKill(task);
     return;
   }
@@ -248,7 +248,7 @@ void ScreenHCoverTask(uint32_t task) {
   rex::be<int32_t>& timer = ScreenHWorkOf(task).timer;
   timer = timer - 1;
   if (timer != 0) return;
-  ScreenCalls().FlowTransitionCover(-1, 0u);
+  FlowTransitionCover(-1, 0u);
   TaskKill(task);
 }
 
@@ -257,7 +257,7 @@ void ScreenHDialogWaitTask(uint32_t task) {
   *gScreenHChanged = 0u;
   FlowFlagSet();
   ScreenCalls().DialogClose();
-  ScreenCalls().FlowTransitionCover(-1, 0u);
+  FlowTransitionCover(-1, 0u);
   TaskKill(task);
 }
 

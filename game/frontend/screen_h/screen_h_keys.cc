@@ -42,7 +42,7 @@ void ScreenHBack(uint32_t task) {
     *gScreenHChanged = 0u;
   }
   FlowFlagSet();
-  ScreenCalls().FlowTransitionCover(-1, 0u);
+  FlowTransitionCover(-1, 0u);
   TaskKill(task);
 }
 

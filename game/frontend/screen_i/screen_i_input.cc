@@ -16,7 +16,6 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/input/pads.h"
-#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "rex/cpu/registration.h"
@@ -74,7 +73,7 @@ void ScreenIStateSelect(uint32_t task) {
     QVR1_STEP(SceneScreenRelease);
     ScreenIAnimSpritePlay(kAnimSpriteEnd);
     SceneRequest(screen_i::kCancelScene, 0);
-    ScreenCalls().FlowTransitionCover(-1, 0u);
+    FlowTransitionCover(-1, 0u);
     ScreenIGoTo<&StubNoOp>(task);
     return;
   }

@@ -240,7 +240,7 @@ void ScreenJStateTakeData(uint32_t task) {
 void ScreenJStateSkipPages(uint32_t task) {
   ScreenCalls().TransitionStartCoverSound(screen_j::kTransitionType, 0u);
   ScreenCalls().TransitionStartUncover(screen_j::kKeepType, 0u, 0u);
-  ScreenCalls().FlowTransitionCover(screen_j::kTransitionType, 0u);
+  FlowTransitionCover(screen_j::kTransitionType, 0u);
   ScreenJSetUpdate(task, rex::GuestAddressOfFunction<&StubNoOp>());
 }
 

@@ -162,7 +162,7 @@ void ScreenJPageDState(uint32_t task) {
   ScreenJPageDDraw(task);
   const bool time_up = ScreenJPageTimeUp(task);
   if (!time_up && !(ScreenJPagesShown() && ScreenJSkipPressed())) return;
-  ScreenCalls().FlowTransitionCover(screen_j::kTransitionType, 0u);
+  FlowTransitionCover(screen_j::kTransitionType, 0u);
   rex::GuestPtr<TaskRecord>(task)->update = rex::GuestAddressOfFunction<&ScreenJPageDDraw>();
 }
 

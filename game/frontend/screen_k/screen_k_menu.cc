@@ -13,7 +13,6 @@
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/scenes/event_scenes.h"
 #include "game/services/input/pads.h"
-#include "game/ui/screen_service.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
@@ -144,7 +143,7 @@ void ScreenKMenuState(uint32_t task) {
   if ((pad.pressed & kBackButton) != 0) {
     gGameState->screen_k_item = selection;
     SceneRequest(kBackScene, 0);
-    ScreenCalls().FlowTransitionCover(kCoverType, 0u);
+    FlowTransitionCover(kCoverType, 0u);
     TaskKill(task);
     return;
   }
@@ -175,7 +174,7 @@ void ScreenKExitWait(uint32_t task) {
   const int32_t left = main.counter;
   main.counter = left - 1;
   if (left > 0) return;
-  ScreenCalls().FlowTransitionCover(main.selection + 1, 0u);
+  FlowTransitionCover(main.selection + 1, 0u);
   TaskKill(task);
 }
 

@@ -22,7 +22,6 @@
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/services/input/pads.h"
-#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_setters.h"
@@ -96,7 +95,7 @@ void Confirm(uint32_t task, int32_t s) {
 void Cancel(uint32_t task) {
   QVR1_STEP(FrontResourceSetRelease);
   SceneRequest(screen_l::kCancelScene, 0);
-  ScreenCalls().FlowTransitionCover(-1, 0u);
+  FlowTransitionCover(-1, 0u);
   FrontMenuInstall(task, rex::GuestAddressOfFunction<&StubNoOp>());
   MenuSoundPlay(screen_l::kSoundCancel);
 }

@@ -3,7 +3,7 @@
 // scene request 26; backing out from the title posts scene request 5.
 #include <array>
 
-#include "game/frontend/options/big_menu_files.h"
+#include "game/frontend/options/shared/big_menu_files.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/constants.h"
 #include "game/frontend/screen_m/screen_m_page.h"
@@ -128,7 +128,7 @@ void ScreenMPageAStateTitle(uint32_t task) {
   if ((pressed & PadBtnTop) != 0) {
     MenuSoundPlay(sm::kSoundBack);
     SceneRequest(sm::kSceneFront, 0);
-    ScreenCalls().FlowTransitionCover(sm::kCoverBack, 0u);
+    FlowTransitionCover(sm::kCoverBack, 0u);
     ScreenMSwitch(task, kTaskIdle);
   }
 }
@@ -158,7 +158,7 @@ void ScreenMPageAStateMenu(uint32_t task) {
     MenuSoundPlay(sm::kSoundConfirm);
     gGameState->screen_m_item = s;
     SceneRequest(sm::kSceneSeries, 0);
-    ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
+    FlowTransitionCover(sm::kCoverPage, 0u);
     return ScreenMSwitch(task, kTaskIdle);
   }
   if ((pressed & PadBtnTop) != 0) {

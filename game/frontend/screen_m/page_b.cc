@@ -146,7 +146,7 @@ void ScreenMPageBStateWait(uint32_t task) {
 
 void ScreenMPageBStateLeave(uint32_t task) {
   SceneRequest(sm::kSceneAfterTally, 0);
-  ScreenCalls().FlowTransitionCover(sm::kCoverTally, 0u);
+  FlowTransitionCover(sm::kCoverTally, 0u);
   ScreenMSwitch(task, kTaskIdle);
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/core/math/math_types.h"
-#include "game/frontend/options/big_menu_files.h"
+#include "game/frontend/options/shared/big_menu_files.h"
 #include "game/frontend/options_module.h"
 #include "game/frontend/screen_m/constants.h"
 #include "game/frontend/screen_m/screen_m_draws.h"
@@ -159,7 +159,7 @@ void ScreenMPageCStateOpen(uint32_t task) {
     // request and cover, and the page shows nothing of the position.
     rex::log::Get("frontend").error("screen M: series position {} is not one of 1..10; page C only moves on", p);
     SceneRequest(sm::kScenePosition, p);
-    ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
+    FlowTransitionCover(sm::kCoverPage, 0u);
     return ScreenMSwitch(task, kTaskIdle);
   }
   ScreenMWord(task, kPageCPositionWord) = p;
@@ -315,7 +315,7 @@ void ScreenMPageCStateWaitInput(uint32_t task) {
   PageCPulse(n % kPageCPulseFrames);
   PageCPostPair();
   if (!PageCGo()) return;
-  ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
+  FlowTransitionCover(sm::kCoverPage, 0u);
   ScreenMSwitchTo<&ScreenMPageCStateIdle>(task);
 }
 

@@ -13,7 +13,6 @@
 #include "game/frontend/screen_m/screen_m_pages.h"
 #include "game/scene/flow/signals/flow_signals.h"
 #include "game/script/audio/constants.h"
-#include "game/ui/screen_service.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_records.h"
@@ -84,7 +83,7 @@ void PageDStepRun(uint32_t task, int32_t index, uint32_t next) {
   rex::be<int32_t>& spawned = ScreenMWord(task, kPageDStepHolderWord);
   counter = counter + 1;
   if ((ScreenMFlowPressed() & sm::kStartBit) != 0 && skipped == 0) {
-    ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
+    FlowTransitionCover(sm::kCoverPage, 0u);
     skipped = 1;
   }
   if ((SpriteGetState(step.watched) & sm::kFollowUpBit) != 0 && spawned == 0) {
@@ -153,7 +152,7 @@ void ScreenMPageDShow4(uint32_t task) { PageDStepRun(task, 9, PageDStepNext<&Scr
 void ScreenMPageDWait6(uint32_t task) { PageDStepRun(task, 10, PageDStepNext<&ScreenMPageDStateEnd>()); }
 
 void ScreenMPageDStateEnd(uint32_t task) {
-  if (ScreenMWord(task, kPageDStepSkipWord) == 0) ScreenCalls().FlowTransitionCover(sm::kCoverPage, 0u);
+  if (ScreenMWord(task, kPageDStepSkipWord) == 0) FlowTransitionCover(sm::kCoverPage, 0u);
   ScreenMSwitch(task, kTaskIdle);
 }
 

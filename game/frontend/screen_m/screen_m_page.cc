@@ -4,7 +4,7 @@
 #include "game/core/data/run_once.h"
 #include "game/core/math/math_types.h"
 #include "game/core/tasks/task_create_named.h"
-#include "game/frontend/options/big_menu_files.h"
+#include "game/frontend/options/shared/big_menu_files.h"
 #include "game/frontend/screen_m/constants.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"

@@ -136,7 +136,7 @@ void ScreenPLeave(uint32_t task) {
   if (ScreenPCardShown()) SkillCardHide();
   ScreenPSpriteShow((*gScreenPTasks)[1], kScreenPLeaveSprite);
   const bool mode_1 = gGameState->game_mode == 1;
-  ScreenCalls().FlowTransitionCover(mode_1 ? kScreenPCoverInMode1 : kScreenPCoverOtherwise, 0u);
+  FlowTransitionCover(mode_1 ? kScreenPCoverInMode1 : kScreenPCoverOtherwise, 0u);
   ScreenPSwitchTo<&StubNoOp>(task);
 }
 

@@ -9,7 +9,6 @@
 #include "game/sound/sound_commands.h"
 #include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
-#include "game/ui/screen_service.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
@@ -64,7 +63,7 @@ void SceneAPressStartState(uint32_t task) {
     return;
   }
   if (!SceneACountToZero(task)) return;
-  ScreenCalls().FlowTransitionCover(-1, 0u);
+  FlowTransitionCover(-1, 0u);
   // The flow follows the attract request posted at the set-up; the other tasks run until it releases the screen.
   gSceneAWork->tasks[kSceneAMainSlot] = 0u;
   TaskKill(task);

@@ -186,7 +186,7 @@ void AnnounceCloseState(uint32_t /*task*/) {
   if ((SpriteGetState(0) & 0x8) == 0) return;
   SceneFileSetRelease();
   const uint32_t models = rex::GuestAddressOfFunction<&ModelTransitionStillSided>();
-  ScreenCalls().FlowTransitionCover(0, models);
+  FlowTransitionCover(0, models);
   // The sound cover draws the models too; it has no done callback to give them to.
   FlowTransitionCoverSound(0, models);
   SoundCalls().SoundCommandSetVolume(0, 1.0f);

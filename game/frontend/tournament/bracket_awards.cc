@@ -169,7 +169,7 @@ void AwardStateDialogWait(uint32_t task) {
 void AwardStateLeave(uint32_t task) {
   BracketWord(task, 0) = tn::kLeavingFrames;
   SceneRequest(tn::kFlowScene, 0);
-  ScreenCalls().FlowTransitionCover(tn::kCoverType, 0u);
+  FlowTransitionCover(tn::kCoverType, 0u);
   BracketSwitch(task, rex::GuestAddressOfFunction<&BracketStateLeaving>());
 }
 

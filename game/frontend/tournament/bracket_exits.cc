@@ -18,7 +18,6 @@
 #include "game/sound/sound_commands.h"
 #include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
-#include "game/ui/screen_service.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -57,14 +56,14 @@ void ResultStateLeave(uint32_t task) {
   else
     rex::log::Get("frontend").error("bracket screen: player {} has no battle side; no character is written", player);
   SceneRequest(tn::kFlowScene, 0);
-  ScreenCalls().FlowTransitionCover(tn::kCoverType, 0u);
+  FlowTransitionCover(tn::kCoverType, 0u);
   BracketSwitch(task, kTaskIdle);
 }
 
 void AwardStateLeaveScene18(uint32_t task) {
   BracketWord(task, 0) = tn::kLeavingFrames;
   SceneRequest(tn::kAwardScene, gBracketWork->size_index == 1 ? tn::kAwardArgument16 : tn::kAwardArgument20);
-  ScreenCalls().FlowTransitionCover(tn::kAwardCoverType, 0u);
+  FlowTransitionCover(tn::kAwardCoverType, 0u);
   BracketSwitch(task, rex::GuestAddressOfFunction<&BracketStateLeaving>());
 }
 

@@ -89,14 +89,16 @@ inline constexpr uint8_t kPanelPageLines[kPanelPages][9] = {
 // Per page: the image of the caption of its line 0, the other lines' captions
 // following it (-1: the page has no line captions), and its number of lines.
 // The captions share the data block with the pages' captions (33 + page), the
-// fighters' pictures (39 + character, the loadout editor's) and the caption of
-// an unknown line (62); the line captions follow those, 63 + category.
+// fighters' pictures (39 + character, the loadout editor's), the caption of an
+// unknown line (62) and the stock badges that the catalogue and the loadout
+// editor draw beside a skill's picture (63 + the stock); the line captions
+// follow the badges of stocks 0 to 32, 96 + category.
 struct PanelPageCaptions {
   int8_t first_line_image;
   int8_t line_count;
 };
 inline constexpr PanelPageCaptions kPanelPageCaptions[kPanelPages] = {
-    {63, 8}, {71, 4}, {75, 6}, {81, 5}, {-1, 0}, {-1, 0},
+    {96, 8}, {104, 4}, {108, 6}, {114, 5}, {-1, 0}, {-1, 0},
 };
 // The marker column: sprites of a line and of the selected line, 26 units apart.
 inline constexpr int32_t kPanelMarkerSprite = 12;

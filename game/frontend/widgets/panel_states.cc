@@ -231,6 +231,7 @@ void PanelWidgetStateFade(uint32_t task) {
     w.fade_step = 0.0f;
     PanelSetUpdate(task, w.next_state);
     if (*gPanelKind == kPanelKindChooserStates) PanelWidgetItemRefresh();
+    rex::log::Get("frontend").info("panel: takes input");
   } else if (step < 0.0f && level <= 0.0f) {
     level = 0.0f;
     w.fade_step = 0.0f;

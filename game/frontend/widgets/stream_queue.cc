@@ -7,7 +7,7 @@
 #include "game/frontend/widgets/sprite_desc.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/script/audio/constants.h"
-#include "game/sound/stream_channels.h"
+#include "game/sound/sound_service.h"
 #include "media/player/player_handle.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
@@ -24,9 +24,9 @@ StreamQueueWork& StreamQueueWorkOf(uint32_t task) {
 // One refresh decides: the failure is asked only of a channel that reads failed, so that a stream ending between two
 // refreshes is seen over in the frame the queue counts it.
 bool StreamQueueChannelFree(int32_t channel) {
-  const int32_t status = StreamRefreshStatus(channel);
+  const int32_t status = SoundCalls().StreamRefreshStatus(channel);
   if (status == kMediaPlayerIdle || status == kMediaPlayerPlayEnd) return true;
-  return status == kMediaPlayerError && StreamFailed(channel) != 0;
+  return status == kMediaPlayerError && SoundCalls().StreamFailed(channel) != 0;
 }
 
 }  // namespace
@@ -57,13 +57,13 @@ void StreamQueuePush(uint32_t task, uint32_t entry) {
 
 int32_t StreamQueueCount(uint32_t task) { return StreamQueueWorkOf(task).count; }
 
-int32_t StreamQueueState(uint32_t task) { return StreamRefreshStatus(StreamQueueWorkOf(task).channel); }
+int32_t StreamQueueState(uint32_t task) { return SoundCalls().StreamRefreshStatus(StreamQueueWorkOf(task).channel); }
 
-int32_t StreamQueueFailed(uint32_t task) { return StreamFailed(StreamQueueWorkOf(task).channel); }
+int32_t StreamQueueFailed(uint32_t task) { return SoundCalls().StreamFailed(StreamQueueWorkOf(task).channel); }
 
 void StreamQueueStop(uint32_t task) {
   StreamQueueWork& w = StreamQueueWorkOf(task);
-  StreamStop(w.channel);
+  SoundCalls().StreamStop(w.channel);
   w.count = 0;
   w.wait = 0;
 }
@@ -75,10 +75,10 @@ void StreamQueueStateFeed(uint32_t task) {
   w.wait = static_cast<int16_t>(std::max(w.wait - 1, 0));
   if (w.wait > 0 || w.count == 0) return;
   const GameSettings& settings = gGameState->settings;
-  StreamSetVolume(channel,
-                  channel == 0 ? settings.volumes[kMusicVolumeSetting] : settings.volumes[kStreamVolumeSetting]);
-  StreamPlay(channel, w.entries[0], 0);
-  StreamPause(channel, 0);
+  SoundCalls().StreamSetVolume(
+      channel, channel == 0 ? settings.volumes[kMusicVolumeSetting] : settings.volumes[kStreamVolumeSetting]);
+  SoundCalls().StreamPlay(channel, w.entries[0], 0);
+  SoundCalls().StreamPause(channel, 0);
   w.wait = widgets::kStreamQueueWaitFrames;
   w.count = static_cast<uint8_t>(w.count - 1);
   for (uint32_t i = 0; i < w.count; ++i) w.entries[i] = w.entries[i + 1];

@@ -5,6 +5,7 @@
 #include "game/model/effect/constants.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/render/effect/effect_device.h"
+#include "game/render/effect/prim_group.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"

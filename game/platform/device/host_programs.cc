@@ -9,6 +9,7 @@
 namespace {
 
 using sdk::gpu::GpuProgramDefinition;
+using sdk::gpu::GpuProgramForm;
 using sdk::gpu::GpuProgramTable;
 namespace glsl = qvr1::programs;
 
@@ -33,8 +34,9 @@ const std::string& ModelPixel() {
 // The library: a number drawn as itself, or (`drawn_as`) as the program it falls back to.
 std::vector<GpuProgramDefinition> Library() {
   std::vector<GpuProgramDefinition> library;
-  const auto add = [&](GpuProgramTable table, uint32_t number, std::string_view source, uint32_t drawn_as) {
-    library.push_back({table, number, source, drawn_as});
+  const auto add = [&](GpuProgramTable table, uint32_t number, std::string_view source,
+                       uint32_t drawn_as) -> GpuProgramDefinition& {
+    return library.emplace_back(GpuProgramDefinition{table, number, source, drawn_as});
   };
   const auto vertex = [&](uint32_t number, std::string_view source) {
     add(GpuProgramTable::kVertex, number, source, number);
@@ -42,7 +44,9 @@ std::vector<GpuProgramDefinition> Library() {
   const auto pixel = [&](uint32_t number, std::string_view source) {
     add(GpuProgramTable::kPixel, number, source, number);
   };
-  for (uint32_t n = 0; n <= 2; ++n) vertex(n, glsl::kScreenVertex);
+  for (uint32_t n = 0; n <= 2; ++n) {
+    add(GpuProgramTable::kVertex, n, glsl::kScreenVertex, n).form = GpuProgramForm::kScreenCorner;
+  }
   for (uint32_t n = 3; n <= 9; ++n) vertex(n, BatchVertex());
   for (uint32_t n = 11; n <= 25; ++n) vertex(n, ModelVertex());
   for (uint32_t n = 27; n <= 40; ++n) {
@@ -53,7 +57,12 @@ std::vector<GpuProgramDefinition> Library() {
   add(GpuProgramTable::kVertex, 39, ModelVertex(), 30);
   vertex(41, glsl::kEffectVertex);
 
-  for (uint32_t n = 0; n <= 3; ++n) pixel(n, glsl::kScreenPixel);
+  // The copy samples its stage; the depth restores (1, 2) fetch the depth at the pixel.
+  add(GpuProgramTable::kPixel, 0, glsl::kScreenPixel, 0).form = GpuProgramForm::kSampledCopy;
+  for (uint32_t n = 1; n <= 2; ++n) {
+    add(GpuProgramTable::kPixel, n, glsl::kScreenPixel, n).form = GpuProgramForm::kFetchedCopy;
+  }
+  pixel(3, glsl::kScreenPixel);
   for (uint32_t n = 54; n <= 63; ++n) pixel(n, glsl::kEffectPixel);
   for (uint32_t n : {5u, 23u, 25u, 26u, 27u, 52u, 53u}) pixel(n, BatchPixel());
   for (uint32_t n = 7; n <= 22; ++n) pixel(n, ModelPixel());

@@ -3,6 +3,7 @@
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/render/effect/effect_device.h"
+#include "game/render/effect/prim_group.h"
 #include "game/render/effect/prim_object.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"

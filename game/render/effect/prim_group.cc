@@ -17,6 +17,8 @@ uint32_t At(const void* field) { return rex::GuestAddressOf(field); }
 
 }  // namespace
 
+uint32_t PrimObjectDevice(uint32_t object) { return rex::GuestPtr<PrimObject>(object)->owner->device.address(); }
+
 void PrimGroupInit(uint32_t group) {
   std::fill_n(rex::GuestPtr(group), sizeof(PrimGroup), uint8_t{0});
   PrimCopyPassConstruct(At(&GroupAt(group).copy_pass));

@@ -27,6 +27,9 @@ struct PrimGroup {
 };
 REX_CHECK_SIZE(PrimGroup, 68);
 
+// The device (the renderer) an attached object draws with: its group's.
+uint32_t PrimObjectDevice(uint32_t object);
+
 // Clears the renderer, the four references and the slots, and constructs the copy pass.
 void PrimGroupInit(uint32_t group);
 // Start-up once the renderer exists [PrimGroupSetup]: stores it, makes the two

@@ -1,7 +1,6 @@
 #include "game/render/effect/prim_object.h"
 
 #include "game/core/memory/deleting_destructor.h"
-#include "game/render/effect/prim_group.h"
 #include "rex/cpu/operation_table.h"
 #include "rex/cpu/registration.h"
 
@@ -40,8 +39,6 @@ void PrimObjectRelease(uint32_t) {}
 void PrimObjectSetEnabled(uint32_t object, uint32_t value) { ObjectAt(object).enabled = static_cast<uint8_t>(value); }
 
 uint32_t PrimObjectIsEnabled(uint32_t object) { return ObjectAt(object).enabled; }
-
-uint32_t PrimObjectDevice(uint32_t object) { return ObjectAt(object).owner->device.address(); }
 
 REX_FUNC(PrimObjectConstruct);
 REX_FUNC(PrimObjectDestroy);

@@ -41,9 +41,6 @@ void PrimObjectRelease(uint32_t object);
 void PrimObjectSetEnabled(uint32_t object, uint32_t value);
 uint32_t PrimObjectIsEnabled(uint32_t object);
 
-// The device (the renderer) an attached object draws with: its group's.
-uint32_t PrimObjectDevice(uint32_t object);
-
 using PrimObjectTable = rex::OperationTable<kPrimObjectOperations>;
 
 // A class's table, filled the first time: its own deleting destructor,

@@ -29,7 +29,7 @@ int32_t FlowPendingCheck(int32_t /*unused*/) {
 
 int32_t FlowReturnToStartCheck() {
   if (*gFlowResetArmed == 0) return 0;
-  if (QVR1_STEP(SigninCheckChanged, rex::GuestAddressOfFunction<&FlowSigninUserMatches>()) == 0) return 0;
+  if (SigninCheckChanged(rex::GuestAddressOfFunction<&FlowSigninUserMatches>()) == 0) return 0;
   gSaveState->active_user = kNoActiveUser;
   std::fill_n(PlayerIdentity(), kPlayerIdentityBytes, uint8_t{0});
   FlowResetGameData(gGameState.address());

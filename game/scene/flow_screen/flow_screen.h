@@ -11,8 +11,10 @@
 #include <cstdint>
 
 #include "game/core/math/math_types.h"
+#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/base/byte_order.h"
+#include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
 
@@ -95,8 +97,10 @@ REX_CHECK_OFFSET(FlowScreenPromptWords, data, 8);
 REX_CHECK_OFFSET(FlowScreenPromptWords, placement, 32);
 
 inline FlowScreenTask& FlowScreenTaskAt(uint32_t task) { return *rex::GuestPtr<FlowScreenTask>(task); }
-// Stores the next state (update function; kTaskIdle parks the task).
+// Stores the next state (update function).
 inline void FlowScreenSetState(uint32_t task, uint32_t state) { rex::GuestPtr<TaskRecord>(task)->update = state; }
+// Leaves the task idle: its update becomes the empty function.
+inline void FlowScreenGoIdle(uint32_t task) { FlowScreenSetState(task, rex::GuestAddressOfFunction<&StubNoOp>()); }
 
 // The work area (from +48) of a flow-screen task as a record of type T.
 template <typename T>

@@ -43,7 +43,7 @@ void Decline(uint32_t task) {
   PlaySound(kSoundBack);
   FlowScreenTaskAt(task).choice = 1;
   FlowTransitionCover(kTransitionKeepType, 0u);
-  FlowScreenSetState(task, kTaskIdle);
+  FlowScreenGoIdle(task);
 }
 
 // The size of a texture of a data block laid out as a sprite sheet, whose
@@ -127,7 +127,7 @@ void FlowScreenLeaveDelay(uint32_t task) {
   state.start_choice = saved <= 6 ? 0 : saved <= 16 ? 1 : 2;
   state.interrupt = 1;
   state.interrupt_scene = kLeaveScene;
-  FlowScreenSetState(task, kTaskIdle);
+  FlowScreenGoIdle(task);
 }
 
 void FlowScreenPromptTask(uint32_t task) {

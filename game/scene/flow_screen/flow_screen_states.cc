@@ -85,7 +85,7 @@ void Ending(uint32_t task, int32_t transition, bool after_dialog) {
   if (FlowScreenTaskAt(task).prompt_wanted == 0) {
     CallSceneModule<kModuleTransitionStartCoverSound>(transition, 0u);
     FlowSetTransitionDone();
-    FlowScreenSetState(task, kTaskIdle);
+    FlowScreenGoIdle(task);
     return;
   }
   if (!after_dialog) CallSceneModule<kModuleTransitionStartUncoverFull>(kTransitionKeepType, 0u);

@@ -87,7 +87,7 @@ void FlowScreenBuildStrips(uint32_t screen_task) {
     reveal = std::max({reveal, image.width, image.height});
     if (entry.slot == kFlowScreenChoiceSlot) {
       s.mode = 1;
-      rex::GuestPtr<TaskRecord>(element)->update = kTaskIdle;  // hidden until the prompt shows
+      FlowScreenGoIdle(element);  // hidden until the prompt shows
     }
   }
   FlowScreenTaskCreate(uint32_t{gSceneModules->slots[kModuleDrawListClear]}, kFlowScreenListClearPriority,

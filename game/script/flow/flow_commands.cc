@@ -9,7 +9,7 @@
 #include "game/sound/sound_commands.h"
 #include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
-#include "game/ui/transition/transition.h"
+#include "game/ui/screen_service.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
 
@@ -26,13 +26,18 @@ void StopBanksAndStreams() {
   SoundCalls().StreamStop(kEveryStream);
 }
 
-// A transition start with the type word 0 and null callbacks.
-uint32_t StartWithType(uint32_t thread, void (*start)(int32_t type, uint32_t drawing)) {
-  start(CommandWord(thread, 0), kNoCallback);
+// A transition start with the type word 0 and null callbacks: through the screen service, or a flow cover, which
+// reaches it through the module table.
+uint32_t StartWithType(uint32_t thread, void (ScreenService::*start)(int32_t type, uint32_t drawing)) {
+  (ScreenCalls().*start)(CommandWord(thread, 0), kNoCallback);
   return kScriptContinue;
 }
-uint32_t StartWithType(uint32_t thread, void (*start)(int32_t type, uint32_t done, uint32_t drawing)) {
-  start(CommandWord(thread, 0), kNoCallback, kNoCallback);
+uint32_t StartWithType(uint32_t thread, void (ScreenService::*start)(int32_t type, uint32_t done, uint32_t drawing)) {
+  (ScreenCalls().*start)(CommandWord(thread, 0), kNoCallback, kNoCallback);
+  return kScriptContinue;
+}
+uint32_t StartWithType(uint32_t thread, void (*start)(int32_t type, uint32_t drawing)) {
+  start(CommandWord(thread, 0), kNoCallback);
   return kScriptContinue;
 }
 
@@ -58,11 +63,13 @@ uint32_t EventHookStopAllAudio(uint32_t work, uint32_t) {
 }
 REX_FUNC_AT(EventHookStopAllAudio, 0x82150978);
 
-uint32_t EventCmdTransitionCover(uint32_t, uint32_t thread) { return StartWithType(thread, TransitionStartCover); }
+uint32_t EventCmdTransitionCover(uint32_t, uint32_t thread) {
+  return StartWithType(thread, &ScreenService::TransitionStartCover);
+}
 REX_FUNC_AT(EventCmdTransitionCover, 0x821509D0);
 
 uint32_t EventCmdTransitionCoverSound(uint32_t, uint32_t thread) {
-  return StartWithType(thread, TransitionStartCoverSound);
+  return StartWithType(thread, &ScreenService::TransitionStartCoverSound);
 }
 REX_FUNC_AT(EventCmdTransitionCoverSound, 0x82150A08);
 
@@ -88,11 +95,13 @@ uint32_t EventHookSceneDoneStopAudio(uint32_t work, uint32_t) {
 }
 REX_FUNC_AT(EventHookSceneDoneStopAudio, 0x82150AC0);
 
-uint32_t EventCmdTransitionUncover(uint32_t, uint32_t thread) { return StartWithType(thread, TransitionStartUncover); }
+uint32_t EventCmdTransitionUncover(uint32_t, uint32_t thread) {
+  return StartWithType(thread, &ScreenService::TransitionStartUncover);
+}
 REX_FUNC_AT(EventCmdTransitionUncover, 0x82150B28);
 
 uint32_t EventCmdTransitionUncoverFull(uint32_t, uint32_t thread) {
-  return StartWithType(thread, TransitionStartUncoverFull);
+  return StartWithType(thread, &ScreenService::TransitionStartUncoverFull);
 }
 REX_FUNC_AT(EventCmdTransitionUncoverFull, 0x82150B60);
 

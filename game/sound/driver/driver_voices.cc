@@ -1,7 +1,7 @@
 #include "game/sound/driver/driver_voices.h"
 
 #include "game/sound/driver/volume_curve.h"
-#include "game/sound/library/core/sound_lib_params.h"
+#include "game/sound/library/core/sound_lib_master.h"
 #include "game/sound/library/play/sound_play.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/logging/log.h"

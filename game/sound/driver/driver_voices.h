@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/sound/sound_driver.h"
+#include "game/sound/driver/driver_slots.h"
 
 // Starts sound `sound` of the slot with the factor and pan (by address) and the pitch offset.
 void SoundSequencePlay(SoundDriver& driver, int32_t slot, int32_t sound, float volume_factor, float pan, int32_t pitch);

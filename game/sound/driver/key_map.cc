@@ -1,6 +1,6 @@
 #include "game/sound/driver/key_map.h"
 
-#include "game/sound/sound_driver.h"
+#include "game/sound/driver/driver_slots.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 

@@ -1,10 +1,10 @@
 #include "game/sound/midi/channel_events.h"
 
 #include "game/core/math/guest_float.h"
+#include "game/sound/driver/driver_slots.h"
 #include "game/sound/driver/driver_voices.h"
 #include "game/sound/midi/sequence_event.h"
 #include "game/sound/sound_commands.h"
-#include "game/sound/sound_driver.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

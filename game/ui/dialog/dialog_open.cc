@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "game/core/data/run_once.h"
+#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/scene/flow/records/game_state.h"
@@ -27,7 +28,7 @@ constexpr uint32_t kEmptyFlagsB = 0x8000;
 
 // What a kind's opening sets up.
 struct Opening {
-  uint32_t first_state = kTaskIdle;  // of the dialog task
+  uint32_t first_state = StateAddress<&StubNoOp>();  // of the dialog task; idle unless set
   uint32_t dialog_class = 0;
   bool window_first = false;       // the window task is made before the dialog task
   std::optional<int32_t> message;  // shown through the window (opening), then next
@@ -64,7 +65,7 @@ Opening Shows(int32_t message, std::optional<int32_t> cursor) {
 void StartTasks(const Opening& o) {
   DialogGlobals& d = *gDialog;
   const auto window = [&] {
-    d.window_task = MakeTask(kTaskIdle, kWindowPriority, 0,
+    d.window_task = MakeTask(StateAddress<&StubNoOp>(), kWindowPriority, 0,
                              o.second_window_name ? dialog::kWindowTaskNameB : dialog::kWindowTaskName);
   };
   const auto dialog_task = [&] {

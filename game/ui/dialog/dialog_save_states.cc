@@ -3,6 +3,7 @@
 // Each starts its operation in phase 0 and polls it in phase 1.
 #include <algorithm>
 
+#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
@@ -152,7 +153,7 @@ void DialogStateWrite(uint32_t /*task*/) {
     case 8:
     case 9:
       d.outcome = kDialogFirst;
-      return DialogJump(kTaskIdle);
+      return DialogJump(StateAddress<&StubNoOp>());
     case 4:
       PoolFree(d.buffer_b);
       d.buffer_b = 0;

@@ -1,3 +1,4 @@
+#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/signals/flow_signals.h"
@@ -87,7 +88,7 @@ void DialogWindowClosing(uint32_t task) {
     return;
   }
   gDialog->window_scale = 0.0f;
-  SetUpdate(task, kTaskIdle);
+  SetUpdate(task, StateAddress<&StubNoOp>());
 }
 
 REX_FUNC(DialogClose);

@@ -11,6 +11,10 @@ inline constexpr float kSpriteTextureInset = 0.5f;
 // The lower height factor of a sized element: a sized element is centred on its position vertically.
 inline constexpr float kSpriteSizedLowerFactor = -0.5f;
 
+// The full-screen rectangle a clipped element or line returns to: the whole 960 x 720 layout.
+inline constexpr float kSpriteFullScreenWidth = 960.0f;
+inline constexpr float kSpriteFullScreenHeight = 720.0f;
+
 inline constexpr std::string_view kSpriteTaskName = "Sprite";
 inline constexpr std::string_view kSpriteLineTaskName = "SpriteLine";
 inline constexpr const char* kSpriteGroupPoolTag = "sprite_group";

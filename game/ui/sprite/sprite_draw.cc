@@ -155,12 +155,14 @@ void DrawLine(uint32_t work_address) {
   PrimFlush();
 }
 
-// Draws inside gSpriteViewRect, then returns to the whole screen (the default viewport).
+// Draws inside gSpriteViewRect, then returns to the full-screen rectangle.
 template <void (*Draw)(uint32_t)>
 void DrawClipped(uint32_t work_address) {
   ViewSetViewport(rex::GuestAddressOf(&*gSpriteViewRect), 0);
   Draw(work_address);
-  ViewSetViewport(0, 0);
+  rex::GuestLocal<SpriteViewRect> full_screen;
+  *full_screen = SpriteViewRect{{0.0f, 0.0f, kSpriteFullScreenWidth, kSpriteFullScreenHeight}};
+  ViewSetViewport(full_screen.address(), 0);
 }
 
 }  // namespace

@@ -60,7 +60,11 @@ inline constexpr float kDiscRadius = 120.0f;                            // Kd
 inline constexpr float kDiscOffsetX = 60.0f;                            // Dx
 inline constexpr float kDiscOffsetY = 40.0f;                            // Dy
 inline constexpr float kDiscStep = std::numbers::pi_v<float> / 16.0f;   // D1: 32 steps a disc
-inline constexpr float kRectangleDepth = 0.5f;                          // Kz
+// Depths: the shapes and the disc stand in front of the glow ring and all of them in front of the full-screen
+// rectangle, which lies on the far plane the wipe's depth clear leaves and so fills only what they leave.
+inline constexpr float kShapeDepth = 0.25f;
+inline constexpr float kRingDepth = 0.5f;
+inline constexpr float kRectangleDepth = 1.0f;  // Kz
 }  // namespace star_wipe
 
 // The screen split, in 2D units of the 448-high screen: the cuts lie a third

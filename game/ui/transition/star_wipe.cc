@@ -27,7 +27,6 @@ constexpr uint64_t kDiscStateB = 0x48;
 constexpr int32_t kStarRimPoints = 11;
 constexpr int32_t kRingPoints = 65;
 constexpr int32_t kDiscPoints = 33;
-constexpr float kShapeDepth = 1.0f;
 
 float Sin(float a) { return static_cast<float>(sdk::crt::sin(a)); }
 float Cos(float a) { return static_cast<float>(sdk::crt::cos(a)); }
@@ -80,7 +79,7 @@ void Shape(StarWipeScratch& s, const Frame& f, const StarWipeLayout& layout) {
   PrimBeginKind6(kShapeTexture, kShapeDrawFlags, s.colour.address(), kNoTextureIndex, kShapeStateB, 0);
   const float reach = f.q * star_wipe::kShapeScale * f.scale;
   for (const StarWipePoint& corner : layout.points) {
-    s.Vertex(f.x + reach * corner.x, f.y + reach * star_wipe::kVertical * corner.y, kShapeDepth);
+    s.Vertex(f.x + reach * corner.x, f.y + reach * star_wipe::kVertical * corner.y, star_wipe::kShapeDepth);
   }
 }
 
@@ -99,11 +98,11 @@ void Stars(StarWipeScratch& s, const Frame& f, const StarWipeLayout& layout) {
     }
     const float cx = f.x + reach * (star.x * Cos(w) - star.y * Sin(w));
     const float cy = f.y + reach * star_wipe::kVertical * (star.x * Sin(w) + star.y * Cos(w));
-    s.Vertex(cx, cy, kShapeDepth);
+    s.Vertex(cx, cy, star_wipe::kShapeDepth);
     for (int32_t k = 0; k < kStarRimPoints; ++k) {
       const float angle = star_wipe::kStarAngle + static_cast<float>(k) * star_wipe::kStarStep;
       const float r = (k % 2 == 0) ? outer : inner;
-      s.Vertex(cx + r * Cos(angle), cy + r * star_wipe::kVertical * Sin(angle), kShapeDepth);
+      s.Vertex(cx + r * Cos(angle), cy + r * star_wipe::kVertical * Sin(angle), star_wipe::kShapeDepth);
     }
   }
 }
@@ -111,14 +110,14 @@ void Stars(StarWipeScratch& s, const Frame& f, const StarWipeLayout& layout) {
 void Ring(StarWipeScratch& s, const Frame& f) {
   const float radius = star_wipe::kRingRadius * f.q;
   PrimBeginKind6(kGlowTexture, kGlowDrawFlags, 0, kNoTextureIndex, kShapeStateB, 0);
-  s.ColourVertex(f.x, f.y, star_wipe::kAlphaRate, Vec4{1.0f, loading::kHalf, 0.0f, f.p});
+  s.ColourVertex(f.x, f.y, star_wipe::kRingDepth, Vec4{1.0f, loading::kHalf, 0.0f, f.p});
   for (int32_t i = 0; i < kRingPoints; ++i) {
     const float step = static_cast<float>(i) * star_wipe::kRingStep;
     const float angle = star_wipe::kRingAngle + step;
     const float c = (Cos(step) + 1.0f) * loading::kHalf * star_wipe::kShapeScale + star_wipe::kRingBase;
     *s.corner = Vec4{c, c * loading::kHalf, c * star_wipe::kRingBlue, f.alpha};
     Vec4ClampMaxTo(s.corner.address(), s.corner.address(), 1.0f);
-    s.ColourVertex(f.x + radius * Cos(angle), f.y + radius * star_wipe::kVertical * Sin(angle), star_wipe::kAlphaRate,
+    s.ColourVertex(f.x + radius * Cos(angle), f.y + radius * star_wipe::kVertical * Sin(angle), star_wipe::kRingDepth,
                    *s.corner);
   }
   PrimFlush();
@@ -130,10 +129,10 @@ void Disc(StarWipeScratch& s, const Frame& f) {
   const float x = f.x - m * star_wipe::kDiscOffsetX;
   const float y = f.y - m * star_wipe::kDiscOffsetY;
   PrimBeginKind6(kGlowTexture, kGlowDrawFlags, 0, kNoTextureIndex, kDiscStateB, 0);
-  s.ColourVertex(x, y, kShapeDepth, Vec4{1.0f, 1.0f, 1.0f, f.alpha});
+  s.ColourVertex(x, y, star_wipe::kShapeDepth, Vec4{1.0f, 1.0f, 1.0f, f.alpha});
   for (int32_t i = 0; i < kDiscPoints; ++i) {
     const float angle = star_wipe::kRingAngle + static_cast<float>(i) * star_wipe::kDiscStep;
-    s.ColourVertex(x + radius * Cos(angle), y + radius * star_wipe::kVertical * Sin(angle), kShapeDepth,
+    s.ColourVertex(x + radius * Cos(angle), y + radius * star_wipe::kVertical * Sin(angle), star_wipe::kShapeDepth,
                    Vec4{1.0f, 1.0f, 1.0f, f.p * loading::kHalf});
   }
   PrimFlush();

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,14 @@ class GlBackend final : public GpuBackend {
   void BindStages(const GpuDevice& d);
   void UploadConstants(const GpuDevice& d, const GlTarget& target);
 
+  // Passes that change no pixel (gl_passes_left_out.cc).
+  // Marks the textures of the target the draw writes as changed.
+  void MarkDrawn(const GpuDevice& d, const GlTarget& target);
+  // Whether a screen pass's rectangle list (host-order vertices) copies a texture back into the target it holds a
+  // copy of, texel for texel, so that every pixel it draws keeps its value: such a draw is left out.
+  bool WritesBackWhatTargetHolds(const GpuDevice& d, const DrawSetup& setup, uint32_t primitive,
+                                 std::span<const uint8_t> vertices, uint32_t stride);
+
   // Clears and resolves (gl_clears_resolves.cc).
   void ClearTarget(uint32_t device, bool colour, const float rgba[4], bool depth, float depth_value, bool stencil,
                    int stencil_value);
@@ -153,6 +162,9 @@ class GlBackend final : public GpuBackend {
   struct ResolveRect {
     int32_t x0, y0, x1, y1, dx, dy;
   };
+  // A whole resolve of a source every pixel of which holds one cleared value, made a clear of the destination
+  // (gl_passes_left_out.cc); false, with nothing done, for any other.
+  bool ResolveAsClear(const GlTexture& source, GlTexture& destination, const ResolveRect& r);
   // Copies the depth of the rectangle between textures of different depth formats, which GL does not blit:
   // the depth copy pass writes the source's depth into the destination's.
   void DrawDepthCopy(const GlTexture& source, const GlTexture& destination, const ResolveRect& r);

@@ -25,7 +25,11 @@ void GlBackend::ClearTarget(uint32_t device, bool colour, const float rgba[4], b
   resources_->Clearing(target, colour && has_colour, depth && stencil && has_depth);
   state_->OpenWrites();
   state_->BindFramebuffer(target.framebuffer);
-  if (colour && has_colour) gl_.ClearBufferfv(GL_COLOR, 0, rgba);
+  if (colour && has_colour) {
+    gl_.ClearBufferfv(GL_COLOR, 0, rgba);
+    if (target.colour != nullptr)
+      MarkCleared(target.colour->contents, {.colour = {rgba[0], rgba[1], rgba[2], rgba[3]}});
+  }
   if (!has_depth) return;
   if (depth && stencil) {
     gl_.ClearBufferfi(GL_DEPTH_STENCIL, 0, depth_value, stencil_value);
@@ -34,6 +38,7 @@ void GlBackend::ClearTarget(uint32_t device, bool colour, const float rgba[4], b
   } else if (stencil) {
     gl_.ClearBufferiv(GL_STENCIL, 0, &stencil_value);
   }
+  if (depth && target.depth != nullptr) MarkCleared(target.depth->contents, {.depth = depth_value});
 }
 
 void GlBackend::Clear(uint32_t device, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
@@ -81,6 +86,16 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
   // The rectangles in host pixels: each side at its own scale.
   const int32_t s = static_cast<int32_t>(source->scale), t = static_cast<int32_t>(destination->scale);
   const bool same_format = source->internal_format == destination->internal_format;
+  if (ResolveAsClear(*source, *destination, r)) return;
+  const bool whole = r.x0 == 0 && r.y0 == 0 && r.dx == 0 && r.dy == 0 &&
+                     r.x1 == static_cast<int32_t>(destination->width) &&
+                     r.y1 == static_cast<int32_t>(destination->height) && source->width == destination->width &&
+                     source->height == destination->height;
+  if (whole && same_format && s == t) {
+    MarkCopied(destination->contents, source->contents);
+  } else {
+    MarkChanged(destination->contents);
+  }
   if (source->samples != 0 && source->samples_newer && same_format && s == t) {
     // Samples drawn since their last resolve go straight into the destination: one pass, the source's texels left
     // for a reader that wants them.

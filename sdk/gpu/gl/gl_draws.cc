@@ -199,6 +199,7 @@ void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
 
 void GlBackend::Apply(const GpuDevice& d, const DrawSetup& setup) {
   resources_->Drawing(setup.target);
+  MarkDrawn(d, setup.target);
   ApplyState(d, setup.target);
   BindStages(d);
   UploadConstants(d, setup.target);
@@ -240,7 +241,7 @@ void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count
     ExpandRectangleList(vertices_, stride, *setup->layout, triangles_);
     vertices = triangles_;
   }
-  if (vertices.empty()) return;
+  if (vertices.empty() || WritesBackWhatTargetHolds(d, *setup, primitive, vertices_, stride)) return;
   Apply(d, *setup);
   const GLint first = resources_->StreamVertices(vertices, stride);
   state_->BindVertexArray(resources_->VertexArray(setup->declaration, stride, *setup->layout));

@@ -80,6 +80,7 @@ GlResources::~GlResources() {
     gl_.DeleteRenderbuffers(1, &entry.samples);
   }
   for (auto& [key, framebuffer] : framebuffers_) gl_.DeleteFramebuffers(1, &framebuffer);
+  for (auto& [key, framebuffer] : texture_framebuffers_) gl_.DeleteFramebuffers(1, &framebuffer);
   for (auto& [key, sampler] : samplers_) gl_.DeleteSamplers(1, &sampler);
   for (auto& [key, vertex_array] : vertex_arrays_) gl_.DeleteVertexArrays(1, &vertex_array);
   gl_.DeleteFramebuffers(1, &read_framebuffer_);
@@ -99,6 +100,7 @@ void GlResources::Allocate(GlTexture& entry, std::string_view what, uint32_t rec
   entry.levels = levels;
   entry.scale = scale;
   entry.depth = f && f->depth;
+  MarkChanged(entry.contents);
   state_.BindTexture(0, entry.name);
   if (made) gl_.Label(GL_TEXTURE, entry.name, "{} 0x{:08X}", what, record);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
@@ -163,6 +165,7 @@ bool GlResources::Upload(GlTexture& entry, uint32_t record, const GpuTexture& te
   if (f->compressed) gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
   entry.uploaded = true;
   entry.gpu_owned = false;
+  MarkChanged(entry.contents);
   return true;
 }
 
@@ -197,6 +200,11 @@ GLuint GlResources::SampledTexture(uint32_t texture) {
     entry.flushes = flushes;
   }
   return entry.name;
+}
+
+GlTexture* GlResources::SampledEntry(uint32_t texture) {
+  if (SampledTexture(texture) == black_) return nullptr;
+  return &textures_.at(SampledRecord(texture));
 }
 
 GlTexture* GlResources::ResolveDestination(uint32_t texture) {
@@ -300,6 +308,27 @@ GlTarget GlResources::Target(uint32_t colour, uint32_t depth) {
   }
   target.framebuffer = framebuffer;
   return target;
+}
+
+GLuint GlResources::FramebufferOf(const GlTexture& texture) {
+  GLuint& framebuffer = texture_framebuffers_[texture.name];
+  if (framebuffer != 0) return framebuffer;
+  gl_.GenFramebuffers(1, &framebuffer);
+  state_.BindFramebuffer(framebuffer);
+  gl_.Label(GL_FRAMEBUFFER, framebuffer, "the whole of host texture {}", texture.name);
+  if (texture.depth) {
+    gl_.DrawBuffer(GL_NONE);
+    gl_.ReadBuffer(GL_NONE);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, texture.name, 0);
+  } else {
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name, 0);
+  }
+  const GLenum status = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    problems_.Error("the framebuffer of host texture {} is not complete for GL (status 0x{:04X})", texture.name,
+                    status);
+  }
+  return framebuffer;
 }
 
 void GlResources::Drawing(const GlTarget& target) { Clearing(target, false, false); }
@@ -468,6 +497,12 @@ void GlResources::Forget(uint32_t object) {
     auto found = map->find(object);
     if (found == map->end()) continue;
     state_.Forget(found->second.name);
+    const auto framebuffer = texture_framebuffers_.find(found->second.name);
+    if (framebuffer != texture_framebuffers_.end()) {
+      state_.ForgetFramebuffer();
+      gl_.DeleteFramebuffers(1, &framebuffer->second);
+      texture_framebuffers_.erase(framebuffer);
+    }
     gl_.DeleteTextures(1, &found->second.name);
     gl_.DeleteRenderbuffers(1, &found->second.samples);
     map->erase(found);

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/gpu/gl/gl_contents.h"
 #include "sdk/gpu/gl/gl_diagnostic_log.h"
 #include "sdk/gpu/gl/gl_functions.h"
 #include "sdk/gpu/gl/gl_mappings.h"
@@ -51,6 +52,7 @@ struct GlTexture {
   GLuint samples = 0;          // the 2-sample renderbuffer of a frame surface; 0 for none
   bool samples_newer = false;  // the samples were drawn since they were resolved into the texels
   bool texels_newer = false;   // the texels were drawn (or made) since they were copied into the samples
+  GlContents contents{};       // what its texels and samples are known to hold
   uint32_t host_width() const { return width * scale; }
   uint32_t host_height() const { return height * scale; }
 };
@@ -82,6 +84,9 @@ class GlResources {
   // The levels a stage samples from for a bound texture record (or a header over one), after SampledTexture:
   // those of a texture uploaded from the guest's pixels; 1 for none, a depth texture or one a resolve wrote.
   uint32_t SampledLevels(uint32_t texture);
+  // The host texture a stage samples for a bound texture record (or a header over one), brought up to date as
+  // SampledTexture does; null when it samples none or the opaque black texture.
+  GlTexture* SampledEntry(uint32_t texture);
   // The host texture a resolve writes into, made when missing; null for one it cannot take.
   GlTexture* ResolveDestination(uint32_t texture);
   // The host texture of a surface; a depth surface and the colour views at its
@@ -107,6 +112,9 @@ class GlResources {
   GLuint VertexArray(uint32_t declaration, uint32_t stride, const GlVertexLayout& layout);
   // Copies host-order vertices (at most kStreamDrawMaxBytes) into the ring; returns the first vertex's index there.
   GLint StreamVertices(std::span<const uint8_t> vertices, uint32_t stride);
+  // A framebuffer that draws into the whole of a host texture (its colour, or a depth texture's depth and
+  // stencil), made at its first use and kept with the texture.
+  GLuint FramebufferOf(const GlTexture& texture);
   // Scratch framebuffers for copies.
   GLuint read_framebuffer() const { return read_framebuffer_; }
   GLuint draw_framebuffer() const { return draw_framebuffer_; }
@@ -151,6 +159,7 @@ class GlResources {
   // at the same offset (the effects' depth targets) have their own.
   std::map<std::tuple<uint32_t, uint32_t, uint32_t>, GlTexture> depth_by_base_;
   std::map<std::pair<uint32_t, uint32_t>, GLuint> framebuffers_;
+  std::map<GLuint, GLuint> texture_framebuffers_;  // by host texture
   std::vector<std::pair<GlSamplerKey, GLuint>> samplers_;
   std::map<std::pair<uint32_t, uint32_t>, GLuint> vertex_arrays_;
   std::vector<uint8_t> packed_;  // a texture level's texels as uploaded, kept from upload to upload

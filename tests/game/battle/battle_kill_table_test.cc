@@ -14,7 +14,7 @@
 #include "game/battle/camera/camera_life.h"
 #include "game/battle/command/small_effects.h"
 #include "game/battle/control/battle_setup.h"
-#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/battle/fighter/forms/fighter_forms.h"
 #include "game/battle/fighter/life/fighter_life.h"
 #include "game/battle/hud/hud_life.h"

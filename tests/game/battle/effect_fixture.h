@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/battle/effect/fx_node.h"
-#include "game/battle/effect/fx_sequence.h"
+#include "game/battle/effect_sequences/fx_sequence.h"
 #include "game/core/math/math_types.h"
 #include "tests/game/battle/fighter_fixture.h"
 

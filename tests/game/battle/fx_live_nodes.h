@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/battle/state/node_pool.h"
 #include "rex/memory/guest_access.h"
 

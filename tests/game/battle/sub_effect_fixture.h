@@ -13,8 +13,8 @@
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
-#include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/battle/state/node_pool.h"
 #include "game/core/math/matrix_stack.h"
 #include "rex/memory/guest_access.h"

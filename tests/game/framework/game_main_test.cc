@@ -135,9 +135,9 @@ const Steps kSystemsStart = {"DrawConfigInit",
 // One step of the game's shift register, for the expected seeds.
 uint32_t ShiftRegisterStep(uint32_t seed) { return (seed << 1) | (((seed >> 31) ^ (seed >> 4)) & 1); }
 
-// Every step is recorded; these run in place of the platform, the system work
-// block, the renderer's presentation and the systems' start-up under GameMain.
-class GameMainTest : public qvr1::testing::GuestTest {
+// Every step is recorded, under the platform, the work block and the components
+// GameMain and the systems' start-up reach.
+class GameMainFixture : public qvr1::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
@@ -150,55 +150,6 @@ class GameMainTest : public qvr1::testing::GuestTest {
       rex::Store<uint32_t>(component_ + 4 + 4 * slot, rex::GuestAddressOfFunction<&FwTestComponentAnswer>());
     }
     InstallComponents();
-    recorder_.stand_ins = {
-        {"SystemInit", Gives(1u)},
-        {"SystemWorkCreate", kSkip},
-        {"ResourcePackBind", kSkip},
-        {"GameSystemsStart",
-         [](StepArguments) -> std::optional<StepValue> {
-           *gFrameDisplayWidth = 1280.0f;
-           *gFrameDisplayHeight = 720.0f;
-           *gFrameExtentX = 640.0f;
-           *gFrameExtentY = 360.0f;
-           return std::monostate{};
-         }},
-        {"NotifyListenerPoll", kSkip},
-        {"StubReturnZero",
-         [this](StepArguments) -> std::optional<StepValue> { return exit_queries_++ == frames_to_run_ ? 1u : 0u; }},
-        {"SystemUpdate", kSkip},
-        // The vibration lists and pads are set up by the start-up that these tests take over.
-        {"PortUpdate", kSkip},
-        {"PadUpdate", kSkip},
-        {"TaskRunAll",
-         [this](StepArguments) -> std::optional<StepValue> {
-           if (change_frame_settings_in_tasks_) *gFrameDisplayWidth = 640.0f;
-           gDebugTextChars->cell[tasks_run_++] = 'x';  // a task's debug text, one cell further each frame
-           return std::monostate{};
-         }},
-        {"MediaServerExec", Gives(int32_t{0})},
-        {"ScreenMessageFrame", kSkip},
-        {"SystemPresent", kSkip},
-        {"SystemShutdown", kSkip},
-        {"SystemWorkRelease",
-         [this](StepArguments) -> std::optional<StepValue> {
-           system_kept_at_work_release_ = gSystem->components[0].object != 0;
-           allocations_at_work_release_ = gGlobalHeap->allocation_count;
-           return std::monostate{};
-         }},
-        {"DrawConfigInit",
-         [this](StepArguments arguments) -> std::optional<StepValue> {
-           const uint8_t* bytes = rex::GuestPtr<uint8_t>(std::get<uint32_t>(arguments[0]));
-           draw_config_.assign(bytes, bytes + sizeof(DisplayConfig));
-           return std::nullopt;
-         }},
-        {"PoolCreate", kSkip},
-        {"sdk::sys::SysVirtualAlloc",
-         [this](StepArguments arguments) -> std::optional<StepValue> {
-           for (const StepValue& argument : arguments) scratch_arguments_.push_back(std::get<uint32_t>(argument));
-           return kScratchBlock;
-         }},
-        {"MediaServerSetParams", kSkip},
-    };
   }
   void TearDown() override {
     sdk::crt::free(component_);
@@ -247,6 +198,51 @@ class GameMainTest : public qvr1::testing::GuestTest {
   bool change_frame_settings_in_tasks_ = false;
   std::vector<uint8_t> draw_config_;         // the record DrawConfigInit received
   std::vector<uint32_t> scratch_arguments_;  // SysVirtualAlloc's
+};
+
+// Stand-ins run in place of the platform, the system work block, the renderer's
+// presentation and the systems' start-up under GameMain.
+class GameMainTest : public GameMainFixture {
+ protected:
+  void SetUp() override {
+    GameMainFixture::SetUp();
+    recorder_.stand_ins = {
+        {"SystemInit", Gives(1u)},
+        {"SystemWorkCreate", kSkip},
+        {"ResourcePackBind", kSkip},
+        {"GameSystemsStart",
+         [](StepArguments) -> std::optional<StepValue> {
+           *gFrameDisplayWidth = 1280.0f;
+           *gFrameDisplayHeight = 720.0f;
+           *gFrameExtentX = 640.0f;
+           *gFrameExtentY = 360.0f;
+           return std::monostate{};
+         }},
+        {"NotifyListenerPoll", kSkip},
+        {"StubReturnZero",
+         [this](StepArguments) -> std::optional<StepValue> { return exit_queries_++ == frames_to_run_ ? 1u : 0u; }},
+        {"SystemUpdate", kSkip},
+        // The vibration lists and pads are set up by the start-up that these tests take over.
+        {"PortUpdate", kSkip},
+        {"PadUpdate", kSkip},
+        {"TaskRunAll",
+         [this](StepArguments) -> std::optional<StepValue> {
+           if (change_frame_settings_in_tasks_) *gFrameDisplayWidth = 640.0f;
+           gDebugTextChars->cell[tasks_run_++] = 'x';  // a task's debug text, one cell further each frame
+           return std::monostate{};
+         }},
+        {"MediaServerExec", Gives(int32_t{0})},
+        {"ScreenMessageFrame", kSkip},
+        {"SystemPresent", kSkip},
+        {"SystemShutdown", kSkip},
+        {"SystemWorkRelease",
+         [this](StepArguments) -> std::optional<StepValue> {
+           system_kept_at_work_release_ = gSystem->components[0].object != 0;
+           allocations_at_work_release_ = gGlobalHeap->allocation_count;
+           return std::monostate{};
+         }},
+    };
+  }
 };
 
 TEST_F(GameMainTest, StartUpFramesAndTeardownRunTheirStepsInOrder) {
@@ -391,7 +387,9 @@ TEST_F(GameMainTest, StartUpWritesTheStageFlagWordWhereTheStageReadsIt) {
   *gPlatformStatus = 0u;
 }
 
-TEST_F(GameMainTest, FrameSyncClearsAPendingRequestWithoutWaiting) {
+using FrameSyncTest = GameMainFixture;
+
+TEST_F(FrameSyncTest, ClearsAPendingRequestWithoutWaiting) {
   for (uint8_t pending : {0, 1}) {
     *gFrameReady = 0;
     *gFramePending = pending;
@@ -401,10 +399,26 @@ TEST_F(GameMainTest, FrameSyncClearsAPendingRequestWithoutWaiting) {
   }
 }
 
-class GameSystemsTest : public GameMainTest {
+class GameSystemsTest : public GameMainFixture {
  protected:
   void SetUp() override {
-    GameMainTest::SetUp();
+    GameMainFixture::SetUp();
+    recorder_.stand_ins = {
+        {"DrawConfigInit",
+         [this](StepArguments arguments) -> std::optional<StepValue> {
+           const uint8_t* bytes = rex::GuestPtr<uint8_t>(std::get<uint32_t>(arguments[0]));
+           draw_config_.assign(bytes, bytes + sizeof(DisplayConfig));
+           return std::nullopt;
+         }},
+        {"PoolCreate", kSkip},
+        {"sdk::sys::SysVirtualAlloc",
+         [this](StepArguments arguments) -> std::optional<StepValue> {
+           for (const StepValue& argument : arguments) scratch_arguments_.push_back(std::get<uint32_t>(argument));
+           return kScratchBlock;
+         }},
+        {"MediaServerSetParams", kSkip},
+    };
+
     renderer_ = sdk::crt::malloc(8 + 4 * kRenderSlotCount);
     const uint32_t table = renderer_ + 8;
     rex::Store<uint32_t>(renderer_, table);
@@ -435,7 +449,7 @@ class GameSystemsTest : public GameMainTest {
     sdk::crt::free(gTaskList->free_ring);
     sdk::crt::free(heap_);
     sdk::crt::free(renderer_);
-    GameMainTest::TearDown();
+    GameMainFixture::TearDown();
   }
   static constexpr uint32_t kSystemHeapBytes = 4 << 20;  // room for the four stream channels
   uint32_t renderer_ = 0;

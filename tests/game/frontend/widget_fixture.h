@@ -4,8 +4,9 @@
 // (-8, -4)..(8, 4), a frame track of two keys (frames 0 and 100) placing x at
 // the clock, y at 20 + i and z at 5 + i, and a part track of two keys of
 // texture i; both tracks are 8 frames long unless a test sets other lengths.
-// The fixture stands over any guest-test base: the plain one, or the render
-// tests' batch fixture for screens whose tasks draw.
+// The UI's entries of the scene flow's module table are written, as the flow's
+// covers take them. The fixture stands over any guest-test base: the plain one,
+// or the render tests' batch fixture for screens whose tasks draw.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "game/ui/draw_list/sprite_sheet.h"
+#include "game/ui/scene_join.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
@@ -41,6 +43,7 @@ class WidgetFixture : public Base {
   virtual uint32_t TaskRecordCount() const { return 64; }
   void SetUp() override {
     Base::SetUp();
+    UiJoinSceneFlow();  // the flow's covers reach the screen service through the UI's entries
     BeforeWidgets();
     rex::Store<float>(core::kImageOneAddress, 1.0f);  // the image's 1.0 that the key blends read
     TaskSystemInit(TaskRecordCount(), 64);

@@ -111,19 +111,18 @@ uint32_t SceneTest::CreateTask(uint32_t priority) {
 std::vector<uint32_t> SceneTest::LivePriorities() { return LiveTaskPriorities(); }
 
 void TakeOverBattleSceneParts(StepRecorder& recorder) {
-  for (const char* part :
-       {"SceneSlotsReset",         "SceneSlotsLoad",        "SceneSlotsBind",          "SceneSlotsStart",
-        "SceneSlotsRelease",       "BattleSceneKillTasks",  "BattleSceneStageLoad",    "BattleSceneStageBind",
-        "BattleSceneStageStart",   "BattleSceneStageStop",  "BattleSceneStageRelease", "BattleSceneCameraReset",
-        "BattleSceneCameraLoad",   "BattleSceneCameraBind", "BattleSceneCameraStart",  "BattleSceneCameraRelease",
-        "SceneObjectSetReset",     "SceneObjectSetLoad",    "SceneObjectSetBind",      "SceneObjectSetStart",
-        "SceneObjectSetKillTasks", "SceneObjectSetRelease", "SceneSteerSetup",         "SpinGaugeBind",
-        "SpinGaugeStart"}) {
-    recorder.stand_ins[part] = kSkip;
-  }
+  recorder.stand_ins.IfAsked(
+      {"SceneSlotsReset",         "SceneSlotsLoad",        "SceneSlotsBind",          "SceneSlotsStart",
+       "SceneSlotsRelease",       "BattleSceneKillTasks",  "BattleSceneStageLoad",    "BattleSceneStageBind",
+       "BattleSceneStageStart",   "BattleSceneStageStop",  "BattleSceneStageRelease", "BattleSceneCameraReset",
+       "BattleSceneCameraLoad",   "BattleSceneCameraBind", "BattleSceneCameraStart",  "BattleSceneCameraRelease",
+       "SceneObjectSetReset",     "SceneObjectSetLoad",    "SceneObjectSetBind",      "SceneObjectSetStart",
+       "SceneObjectSetKillTasks", "SceneObjectSetRelease", "SceneSteerSetup",         "SpinGaugeBind",
+       "SpinGaugeStart"},
+      kSkip);
   // No stream channel is made here: the music is heard, not played.
-  for (const char* stream : {"StreamPause", "StreamSetVolume", "StreamStop"}) recorder.stand_ins[stream] = kSkip;
-  recorder.stand_ins["StreamPlay"] = Gives(0);
+  recorder.stand_ins.IfAsked({"StreamPause", "StreamSetVolume", "StreamStop"}, kSkip);
+  recorder.stand_ins.IfAsked("StreamPlay") = Gives(0);
 }
 
 }  // namespace qvr1::testing

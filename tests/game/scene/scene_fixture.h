@@ -24,7 +24,8 @@ FakePlatform& Platform();
 
 // Takes over the steps of the battle-scene module's stage, camera player, model
 // slots, object set and games (tested on their own), so that a test of the module's
-// life cycle or phases hears them without running them.
+// life cycle or phases hears them without running them: guards (StandIns::IfAsked),
+// as each test's path reaches some of them.
 void TakeOverBattleSceneParts(StepRecorder& recorder);
 
 class SceneTest : public GuestTest {

@@ -10,6 +10,7 @@
 
 #include <limits>
 
+#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
@@ -96,7 +97,7 @@ TEST_F(DialogWindowTest, TheWindowMovesByItsStepAndLandsExactlyOnItsEnds) {
     rex::GuestPtr<TaskRecord>(window)->update = c.opening ? A<&DialogWindowOpening>() : A<&DialogWindowClosing>();
     EXPECT_EQ(WindowFrame(), c.batches);
     EXPECT_EQ(gDialog->window_scale, c.scale_after);
-    const uint32_t end = c.opening ? A<&DialogWindowOpen>() : kTaskIdle;
+    const uint32_t end = c.opening ? A<&DialogWindowOpen>() : A<&StubNoOp>();
     EXPECT_EQ(Update(window) == end, c.at_end);
     DialogClose();
     TaskRunAll();
@@ -135,7 +136,8 @@ TEST_F(DialogWindowTest, KindsWithoutTheUsualPathOpenAsTheirOwn) {
   ASSERT_EQ(DialogOpen(7, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
   EXPECT_EQ(gDialog->outcome, kDialogSecond) << "kind 7 keeps the last outcome";
   EXPECT_EQ(gDialog->flags_b, 0x8000u);
-  EXPECT_EQ(Update(gDialog->task), kTaskIdle) << "and waits for its caller";
+  EXPECT_EQ(Update(gDialog->task), A<&StubNoOp>()) << "and waits for its caller, running the empty function";
+  EXPECT_EQ(Update(gDialog->window_task), A<&StubNoOp>()) << "its window stays idle";
   EXPECT_EQ(rex::GuestPtr<TaskRecord>(gDialog->task)->class_bits, 0x10000u);
   DialogClose();
   TaskRunAll();

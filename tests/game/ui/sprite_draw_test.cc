@@ -1,10 +1,11 @@
 // The 2D elements over a real renderer: the group's draw-list task draws the
 // elements posted in a frame as textured quads, larger depth first, an element
 // that ended itself in that frame included; clipped elements and lines draw
-// inside the view rectangle and leave the whole screen to what follows.
+// inside the view rectangle and leave the full-screen rectangle to what follows.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "game/render/view/render_settings.h"
@@ -13,8 +14,11 @@
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "rex/cpu/guest_stack.h"
+#include "sdk/gpu/gpu_backend.h"
+#include "sdk/gpu/gpu_backend_null.h"
 #include "tests/game/render/batch_fixture.h"
 #include "tests/game/ui/sprite_fixture.h"
+#include "tests/support/gl/gpu_draw_recorder.h"
 
 namespace {
 
@@ -56,29 +60,38 @@ TEST_F(SpriteDrawTest, TheDrawListTaskDrawsTheFramesElementsLargerDepthFirst) {
   EXPECT_EQ(TakeDrawnBatches().size(), 2u) << "the ended element is gone";
 }
 
-TEST_F(SpriteDrawTest, ClippedElementsAndLinesDrawInsideTheViewRectangle) {
+TEST_F(SpriteDrawTest, ClippedElementsAndLinesDrawInsideTheViewRectangleThenReturnToTheFullScreenRectangle) {
   // A display of the frame's size: the view rectangle's units are output pixels.
   render().display_width = 640;
   render().display_height = 480;
   *gFrameDisplayWidth = 640.0f;
   *gFrameDisplayHeight = 480.0f;
+  auto recorder = std::make_unique<qvr1::testing::GpuDrawRecorder>(std::make_unique<sdk::gpu::NullBackend>());
+  qvr1::testing::GpuDrawRecorder& draws = *recorder;
+  sdk::gpu::GpuInstallBackend(std::move(recorder));
   rex::GuestLocal<std::array<rex::be<float>, 4>> rect;
   *rect = {10, 20, 30, 40};
   SpriteSetViewRect(rect.address());
-  SpriteCreate(0, 0, 1, kSpriteClipped);
+  SpriteCreate(0, 0, 1, kSpriteClipped);  // depth 5, drawn first
   rex::GuestLocal<std::array<Vec4, 3>> v;
   *v = {Vec4{1, 2, 3, 1}, Vec4{4, 6, 3, 1}, Vec4{1, 1, 1, 1}};
   SpriteCreateLine(1, v.address(), v.address() + 16, v.address() + 32, 0);
   Frame();
+  const std::vector<qvr1::testing::RecordedGpuDraw> drawn = draws.TakeDraws();
+  sdk::gpu::GpuInstallBackend(nullptr);
+  ASSERT_EQ(drawn.size(), 2u);
+  const auto scissor = [](const sdk::gpu::GpuDevice& d) {
+    const sdk::gpu::GpuRect& r = d.applied_scissor;
+    return std::array<int32_t, 4>{r.left, r.top, r.right, r.bottom};
+  };
+  EXPECT_EQ(scissor(drawn[0].device), (std::array<int32_t, 4>{10, 20, 30, 40}))
+      << "the element inside the view rectangle";
+  EXPECT_EQ(scissor(drawn[1].device), (std::array<int32_t, 4>{0, 0, 960, 720}))
+      << "the line after it inside the full-screen rectangle, the whole 960 x 720 layout";
   const std::vector<DrawnBatch> batches = TakeDrawnBatches();
   ASSERT_EQ(batches.size(), 2u);
   EXPECT_EQ(Extent(batches[0]), (std::array<float, 4>{-8, 16, 8, 24}));
   EXPECT_EQ(Extent(batches[1]), (std::array<float, 4>{1, 2, 4, 6})) << "the line segment, depth 3 after depth 5";
-  const sdk::gpu::GpuDevice& d = device();
-  EXPECT_EQ((std::array<int32_t, 4>{d.scissor.left, d.scissor.top, d.scissor.right, d.scissor.bottom}),
-            (std::array<int32_t, 4>{10, 20, 30, 40}))
-      << "the clipped element set the view rectangle";
-  EXPECT_EQ(d.states[sdk::gpu::kStateScissorEnable], 0u) << "and left the whole screen after it";
 }
 
 }  // namespace

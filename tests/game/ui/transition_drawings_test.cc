@@ -3,6 +3,8 @@
 // the 2D offset they leave as they found it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "game/core/tasks/task_manager.h"
@@ -123,6 +125,64 @@ TEST_F(TransitionDrawingsTest, TheLayoutChoosesStarsOrTheSixteenCorneredShape) {
   EXPECT_EQ(three_stars.front(), 12u);
   EXPECT_EQ(white_three, three_stars) << "type 14 is layout 3 in white";
   EXPECT_EQ(three_stars.back(), 6u) << "the full-screen rectangle, two triangles, comes last";
+  ExpectOffsetKept();
+}
+
+TEST_F(TransitionDrawingsTest, TheStarWipesShapesCloseOnTheirCentreAsTheCoverRises) {
+  // At half cover (q = 0.5), with the centred 960-wide layout 160 units left of the 640-wide frame: a star's
+  // centre turns by the spin angle about the wipe's centre, its rim alternates between the outer radius
+  // (q x size x scale x 900) and 0.4 of it from the point straight up, the glow ring's rim starts 700 q to the
+  // right of the centre, and the disc sits (1 + q) q s (60, 40) up and left of it with a radius of 120 q s.
+  constexpr float kLeft = -160.0f;
+  struct Case {
+    const char* what;
+    int32_t type;
+    float spin;    // before the call, which lowers it by 0.02
+    float cx, cy;  // the wipe's centre at half cover
+    float scale;   // s
+    float star_x;  // the first star's layout position (y 0)
+    float size;    // the layout's size factor
+  };
+  const Case cases[] = {
+      {"one black star on the centre", 1, 0.02f, 480.0f, 224.0f, 1.0f, 0.0f, 1.0f},
+      {"two stars, the first turned a quarter", 2, std::numbers::pi_v<float> / 2 + 0.02f, 480.0f, 224.0f, 1.0f, -0.4f,
+       0.6f},
+      // From type 12 the centre spirals in: two turns over the cover put it straight below at half cover.
+      {"two white stars, larger, spiralling in", 13, 0.02f, 480.0f, 224.0f + 0.5f * 224.0f, 1.25f, -0.4f, 0.6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gTransition->type = c.type;
+    gTransition->spin_angle = c.spin;
+    const std::vector<DrawnBatch> batches = Draw(&TransitionDrawB, 0.5f);
+    const float w = c.spin - 0.02f;
+    const float reach = 0.5f * 900.0f * c.scale;
+    const float x = kLeft + c.cx + reach * c.star_x * std::cos(w);
+    const float y = c.cy + reach * c.star_x * std::sin(w);
+    const float outer = 0.5f * c.size * c.scale * 900.0f;
+    ASSERT_GE(batches.size(), 4u);
+    const std::vector<DrawnVertex>& star = batches[0].vertices;
+    ASSERT_EQ(star.size(), 12u);
+    EXPECT_NEAR(star[0].x, x, 0.01f);
+    EXPECT_NEAR(star[0].y, y, 0.01f);
+    EXPECT_NEAR(star[1].x, x, 0.01f) << "the first rim point straight up";
+    EXPECT_NEAR(star[1].y, y - outer, 0.01f);
+    const float a = -std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> / 5;
+    EXPECT_NEAR(star[2].x, x + 0.4f * outer * std::cos(a), 0.01f) << "the next one inside";
+    EXPECT_NEAR(star[2].y, y + 0.4f * outer * std::sin(a), 0.01f);
+    const std::vector<DrawnVertex>& ring = batches[batches.size() - 3].vertices;
+    ASSERT_EQ(ring.size(), 66u);
+    EXPECT_NEAR(ring[0].x, kLeft + c.cx, 0.01f);
+    EXPECT_NEAR(ring[0].y, c.cy, 0.01f);
+    EXPECT_NEAR(ring[1].x, kLeft + c.cx + 350.0f, 0.01f);
+    EXPECT_NEAR(ring[1].y, c.cy, 0.01f);
+    const std::vector<DrawnVertex>& disc = batches[batches.size() - 2].vertices;
+    ASSERT_EQ(disc.size(), 34u);
+    const float m = 1.5f * 0.5f * c.scale;
+    EXPECT_NEAR(disc[0].x, kLeft + c.cx - 60.0f * m, 0.01f);
+    EXPECT_NEAR(disc[0].y, c.cy - 40.0f * m, 0.01f);
+    EXPECT_NEAR(disc[1].x - disc[0].x, 120.0f * 0.5f * c.scale, 0.01f);
+  }
   ExpectOffsetKept();
 }
 

@@ -105,7 +105,7 @@ class TransitionTest : public qvr1::testing::GuestTest {
     for (uint32_t type = 1; type < kTransitionTypeCount; ++type) {
       if (slots[type] != 0) slots[type] = rex::GuestAddressOfFunction<&TrTestDraw>();
     }
-    recorder_.stand_ins = {{"StreamStop", Note("stream stop")}};
+    recorder_.stand_ins.IfAsked("StreamStop") = Note("stream stop");  // a guard: the transitions that stop the music
     sound_.emplace(std::initializer_list<int32_t>{});
     ScreenTransitionInit();
   }

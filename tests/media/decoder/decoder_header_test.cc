@@ -9,6 +9,7 @@
 
 #include "media/decoder/audio_decoder.h"
 #include "media/decoder/native_header.h"
+#include "media/decoder/pcm_formats.h"
 #include "media/player/player_handle.h"
 #include "rex/memory/guest_access.h"
 #include "tests/media/native_stream.h"
@@ -121,6 +122,23 @@ TEST_F(DecoderHeaders, TaggedHeadersGiveTheirSizeLayoutChannelsRateAndCount) {
     EXPECT_EQ(uint32_t{record.sample_rate}, c.rate);
     EXPECT_EQ(MediaAudioGetSampleCount(decoder_), c.data_bytes / 2) << "16-bit samples";
     EXPECT_EQ(MediaAudioGetSourceBits(decoder_), c.source_bits);
+  }
+}
+
+TEST_F(DecoderHeaders, AFourBitWaveIsSetUpAsSixteenBitFramesOfTwoBytesAChannel) {
+  for (const uint32_t channels : {1u, 2u}) {
+    SCOPED_TRACE(channels);
+    std::string bytes = qvr1::testing::PcmBySox(folder_, "wav", "-e signed -b 16", channels, 8000, 0.05).bytes;
+    bytes[32] = 1;  // block align: a 4-bit frame's byte
+    bytes[34] = 4;  // bits per sample
+    const uint32_t data_bytes = static_cast<uint32_t>(bytes.size()) - 44;
+    EXPECT_EQ(Header(bytes), 44);
+    const MediaAudioDecoder& record = media::DecoderAt(decoder_);
+    EXPECT_EQ(record.layout, kMediaLayoutSpecial);
+    EXPECT_EQ(record.bits_per_sample, 16u);
+    EXPECT_EQ(record.block_size, 2 * channels);
+    EXPECT_EQ(record.samples_per_block, 4);
+    EXPECT_EQ(MediaAudioGetSampleCount(decoder_), data_bytes / 2 / channels);
   }
 }
 

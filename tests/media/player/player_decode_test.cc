@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/output/output_binding.h"
@@ -111,5 +112,26 @@ INSTANTIATE_TEST_SUITE_P(Formats, PcmStreams,
                                            PcmCase{"Au8", "au", "-e signed -b 8", 1, 22050},
                                            PcmCase{"Au16", "au", "-e signed -b 16", 2, 44100}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A 16-bit WAVE file marked as 4 bits per sample, with a block align of 1 byte, is set up as 16-bit samples of
+// 2 bytes a channel; its stereo frames hold the two low bytes before the two high ones.
+class FourBitWaves : public PlayerDecode, public ::testing::WithParamInterface<NativeCase> {};
+
+TEST_P(FourBitWaves, PlayAsSixteenBitFramesStoredLowBytesFirst) {
+  ToolAudio audio = qvr1::testing::PcmBySox(folder_, "wav", "-e signed -b 16", GetParam().channels, GetParam().rate);
+  ASSERT_EQ(audio.bytes.substr(36, 4), "data") << "sox's plain 44-byte header";
+  audio.bytes[32] = 1;  // block align
+  audio.bytes[33] = 0;
+  audio.bytes[34] = 4;  // bits per sample
+  if (audio.channels == 2) {
+    for (size_t frame = 44; frame + 4 <= audio.bytes.size(); frame += 4) {
+      std::swap(audio.bytes[frame + 1], audio.bytes[frame + 2]);  // low 0, low 1, high 0, high 1
+    }
+  }
+  ExpectFrames(PlayFromMemory(audio), AsStereoFrames(audio.samples, audio.channels));
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, FourBitWaves, ::testing::Values(NativeCase{2, 44100}, NativeCase{1, 22050}),
+                         [](const auto& info) { return std::to_string(info.param.channels) + "ch"; });
 
 }  // namespace

@@ -238,7 +238,11 @@ Canvas FighterBust(int width, int height, int32_t fighter) {
 std::vector<uint8_t> FrontGridSheet(int32_t images, int32_t frames) {
   const std::vector<PackageTexture> pictures = GridPictures();
   std::vector<SheetImagePlan> plans;
-  for (const PicturePlace& place : GridPlaces(images)) plans.push_back(PlacedPicture(frames, place, pictures));
+  for (const PicturePlace& place : GridPlaces(images)) {
+    plans.push_back(PlacedPicture(frames, place, pictures));
+    // Blended by its alpha: a dim set panel or a leaving cursor, which an alpha-tested image would draw whole.
+    if (place.alpha < 1.0f) plans.back().batch_state = 0;
+  }
   // The labels slide in from beyond the layout's edge to their place under their side's portrait, the left one by
   // its left edge and the right one by its right edge.
   constexpr int32_t kSlideFrames = 16;

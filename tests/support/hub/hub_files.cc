@@ -31,6 +31,9 @@ constexpr TextureImageSize kPackTextureSize{64, 32};
 constexpr uint32_t kModelColour = 0xFF8080C0;
 constexpr uint8_t kSkillCap = 3;
 constexpr int32_t kCardKinds = 4;
+// In a loadout a skill takes 1 to 3 of its 7 units, one copy to a loadout.
+constexpr int32_t kSkillCosts = 3;
+constexpr uint8_t kSkillAllowance = 1;
 
 // The plain data packs of the hub's screens (the caption band's, the skill card's, the dialog's and the shared
 // model's are files other screens read too: shared_screen_files.h).
@@ -63,9 +66,17 @@ std::vector<uint8_t> PackFile() { return TexturePackageFile(kPackTextures, kPack
 uint8_t HubSkillCardKind(int32_t skill) { return static_cast<uint8_t>((skill - kHubFirstSkill) % kCardKinds); }
 
 // A skill's category is one of the fighters a new record starts with, in turn: the catalogue lists a skill on its
-// category's line (a skill in no category on none), and the draws take it while the record has that fighter.
+// category's line (a skill in no category on none), the draws take it while the record has that fighter, and the
+// loadout editor offers it to that fighter. Skill 5, which a new record owns (a reset's stock bytes), is the first
+// fighter's, the one the loadout editor shows a new record.
 uint32_t HubSkillCategories(int32_t skill) {
-  return 1u << kDefaultFighters[static_cast<size_t>(skill - kHubFirstSkill) % kDefaultFighters.size()];
+  return 1u << kDefaultFighters[static_cast<size_t>(skill) % kDefaultFighters.size()];
+}
+
+// The loadout's byte: the cost in the low three bits, the allowance in bits 4 to 6.
+uint8_t HubSkillLoadoutBits(int32_t skill) {
+  const auto cost = static_cast<uint8_t>(1 + (skill - kHubFirstSkill) % kSkillCosts);
+  return static_cast<uint8_t>(cost | kSkillAllowance << 4);
 }
 
 }  // namespace
@@ -75,6 +86,7 @@ std::vector<uint8_t> HubSkillTableFile() {
   for (int32_t s = kHubFirstSkill; s < kHubFirstSkill + kHubSkills; ++s) {
     const auto at = static_cast<uint32_t>(s * sizeof(SkillRecord));
     table.Word(at + offsetof(SkillRecord, categories), HubSkillCategories(s));
+    table.Byte(at + offsetof(SkillRecord, variant_bits), HubSkillLoadoutBits(s));
     table.Byte(at + offsetof(SkillRecord, card_kind), HubSkillCardKind(s));
     table.Byte(at + offsetof(SkillRecord, weight), 1);
     table.Byte(at + offsetof(SkillRecord, count_cap), kSkillCap);

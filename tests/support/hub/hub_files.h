@@ -16,7 +16,9 @@
 // the loadout editor's first character's textures are the large menu's
 // (options_files.h). The skill table is a table in which skills 1 to 8 can be
 // drawn, two of each card kind 0 to 3, each in the category of one of a new
-// record's fighters (the catalogue's lines), and the shop's flagged prize (skill
+// record's fighters (the catalogue's lines) and placeable once in that
+// fighter's loadout (skill 5, which a new record owns, in the first
+// fighter's), and the shop's flagged prize (skill
 // 258, which a record with fighter 21 unlocked is offered on the shop's last
 // row) can be bought once.
 #pragma once
@@ -31,8 +33,8 @@ inline constexpr int32_t kHubFirstSkill = 1;
 inline constexpr int32_t kHubSkills = 8;
 
 // The skill table: 320 records, skill s of 1 to 8 of card kind (s - 1) % 4, in the category of a new record's
-// fighter (s - 1) % 5 (fighters 0, 1, 4, 6 and 7), draw weight 1 and a cap of 3, skill 258 of card kind 3, in no
-// category, weight 0 and a cap of 1.
+// fighter s % 5 (fighters 0, 1, 4, 6 and 7), draw weight 1 and a cap of 3, in a loadout a cost of 1 + (s - 1) % 3
+// and one copy; skill 258 of card kind 3, in no category, weight 0 and a cap of 1.
 std::vector<uint8_t> HubSkillTableFile();
 // Skill `skill`'s picture (file 2045 + skill): those the draws pick and the prize's show their card kind, any
 // other is plain.

@@ -16,14 +16,14 @@ namespace {
 
 constexpr int32_t kLoadoutArtSlots = 7;
 
-// The panels: the fighter's at the left, the slots' in the middle (the editor places slot k's frame, icon and
-// picture at x 440 on the slot's line, the gauge down to 374 when the seven units are taken), the details' at the
-// right, all above the caption band that the editor draws with its information panel in it; the prompts below the
-// band, on the layout's last 20 units.
+// The panels: the fighter's at the left, the skills' at the right (the editor places slot k's frame, icon and
+// picture at x 440 on the slot's line, the gauge down to 374 when the seven units are taken; the skill chooser's
+// grid and the skill card, which the editor opens over the slots, come in its right part), both above the caption
+// band that the editor draws with its information panel in it; the prompts below the band, on the layout's last
+// 20 units.
 constexpr float kLoadoutArtTop = 52.0f, kLoadoutArtBottom = kCaptionBandTop - 8.0f;
 constexpr float kLoadoutArtFighterX = 246.0f, kLoadoutArtFighterWidth = 300.0f;
-constexpr float kLoadoutArtSlotsX = 536.0f, kLoadoutArtSlotsWidth = 248.0f;
-constexpr float kLoadoutArtDetailsX = 772.0f, kLoadoutArtDetailsWidth = 196.0f;
+constexpr float kLoadoutArtSlotsX = 641.0f, kLoadoutArtSlotsWidth = 458.0f;
 constexpr float kLoadoutArtPortraitY = 230.0f;  // where the fighter's portrait is centred
 constexpr float kLoadoutArtFloorY = 350.0f;     // the floor's centre, under the portrait's feet
 constexpr int kLoadoutArtPromptWidth = 280, kLoadoutArtPromptHeight = 18;
@@ -35,7 +35,6 @@ enum LoadoutArtPicture : int32_t {
   kLoadoutArtHeading,
   kLoadoutArtFighterPanel,
   kLoadoutArtSlotsPanel,
-  kLoadoutArtDetailsPanel,
   kLoadoutArtFloor,
   kLoadoutArtPlayerTag,
   kLoadoutArtBrowsePromptA,
@@ -67,7 +66,6 @@ std::vector<PackageTexture> LoadoutArtPictures() {
   pictures.push_back(PictureTexture(heading));
   pictures.push_back(PictureTexture(LoadoutArtPanel(kLoadoutArtFighterWidth, "FIGHTER")));
   pictures.push_back(PictureTexture(LoadoutArtPanel(kLoadoutArtSlotsWidth, "SKILL SLOTS")));
-  pictures.push_back(PictureTexture(LoadoutArtPanel(kLoadoutArtDetailsWidth, "DETAILS")));
   Canvas floor(220, 60);
   for (int ring = 0; ring < 4; ++ring) {
     floor.Disc(110.0f, 30.0f, 26.0f - 6.0f * ring, Rgba{250, 200, 70, static_cast<uint8_t>(40 + 30 * ring)});
@@ -107,14 +105,16 @@ std::vector<uint8_t> HubLoadoutSheet() {
   const float panel_y = (kLoadoutArtTop + kLoadoutArtBottom) / 2.0f;
   show(0, kLoadoutArtHeading, 480.0f, 28.0f, 0.5f);
   show(1, kLoadoutArtFighterPanel, kLoadoutArtFighterX, panel_y, 0.9f);
-  show(2, kLoadoutArtSlotsPanel, kLoadoutArtSlotsX, panel_y, 0.9f);
-  show(3, kLoadoutArtDetailsPanel, kLoadoutArtDetailsX, panel_y, 0.9f);
+  // The skills' panel lies behind the slots, which the editor draws at depths 99 to 101.
+  show(2, kLoadoutArtSlotsPanel, kLoadoutArtSlotsX, panel_y, 110.0f);
+  // Image 3, the slots' second background, draws nothing.
+  images[3].corner0 = images[3].corner1 = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
   // Image 4 is where the portrait is centred; it draws the floor at the fighter's feet.
   HubArtPlaceAround(images[4], pictures, kLoadoutArtFloor, Vec4{kLoadoutArtFighterX, kLoadoutArtPortraitY, 0.8f, 1.0f},
                     kLoadoutArtFighterX, kLoadoutArtFloorY, 0.85f);
   show(5, kLoadoutArtPlayerTag, kLoadoutArtFighterX, 86.0f, 0.6f);
   // The prompts: each browsing one comes in (alpha from its image) and then stands.
-  const float prompt_a = kLoadoutArtFighterX, prompt_b = kLoadoutArtSlotsX + 120.0f;
+  const float prompt_a = kLoadoutArtFighterX, prompt_b = 656.0f;
   show(loadout::kPromptBrowseFirst, kLoadoutArtBrowsePromptA, prompt_a, kLoadoutArtPromptY, 0.6f);
   show(loadout::kPromptBrowseFirst + 1, kLoadoutArtBrowsePromptA, prompt_a, kLoadoutArtPromptY, 0.6f);
   show(loadout::kPromptEditFirst, kLoadoutArtEditPromptA, prompt_a, kLoadoutArtPromptY, 0.6f);

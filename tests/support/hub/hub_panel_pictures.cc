@@ -4,6 +4,7 @@
 #include <bit>
 #include <string>
 
+#include "game/frontend/hub/constants.h"
 #include "game/frontend/widgets/constants.h"
 #include "tests/support/art/screen_art.h"
 #include "tests/support/art/sheet_pictures.h"
@@ -49,7 +50,7 @@ constexpr int32_t kGridBack = 2, kListHead = 4, kPagePlate = 6, kPrevArrow = 8, 
 constexpr int32_t kLineMark = widgets::kPanelMarkerSprite, kLitLineMark = widgets::kPanelMarkerHighlightSprite;
 constexpr int32_t kLinePlate = 14, kGridHeader = 16, kRowNumbers = 17, kGridFrame = 18, kCursor = 19;
 constexpr int32_t kFirstIcon = 21, kIcons = 4, kFirstLockedIcon = 25, kLockedIcons = 2;
-constexpr int32_t kHintSprites[] = {53, 54, 55, 56, 57, 58};  // by kind: appearing, steady, flashing
+constexpr int32_t kHintSprites[] = {53, 54, 55, 56, 57, 58};  // by kind: appearing, steady, going
 constexpr Rgba kIconColours[kIcons] = {{200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}};
 
 // The panel's pictures, in order.
@@ -77,7 +78,7 @@ Canvas TextPicture(int width, int height, const std::string& text, int pixel_hei
   return canvas;
 }
 
-// The name of the line whose caption is texture `texture` (63 + its category).
+// The name of the line whose caption is texture `texture` (96 + its category).
 std::string LineName(int32_t texture) {
   return "CATEGORY " + std::to_string(texture - widgets::kPanelPageCaptions[0].first_line_image + 1);
 }
@@ -117,6 +118,12 @@ void PutHubPanelCaptions(std::vector<PackageTexture>& textures) {
   };
   for (int32_t page = 0; page < widgets::kPanelPages; ++page) put(kHubPanelFirstCaption + page, PageCaption(page));
   put(kUnknownLineCaption, TextPicture(kGridWidth - 40, 24, "NOT YET KNOWN", 17, kPaleBlue));
+  // A badge is drawn black in the caption band, right of the skill's picture.
+  for (int32_t stock = 0; stock < hub::kStockBadges; ++stock) {
+    Canvas badge(40, 24);
+    badge.Text("x " + std::to_string(stock), 16.0f, 12.0f, 15, kArtWhite);
+    put(hub::kStockBadgeFirstImage + stock, badge);
+  }
   for (int32_t texture = widgets::kPanelPageCaptions[0].first_line_image; texture < kHubPanelCaptionEnd; ++texture) {
     put(texture, TextPicture(kGridWidth - 40, 24, LineName(texture), 17, kArtWhite));
   }
@@ -188,9 +195,18 @@ void PlaceHubPanelSprites(std::vector<SheetImagePlan>& images, int32_t first_tex
   for (int32_t icon = 0; icon < kLockedIcons; ++icon) {
     place(kFirstLockedIcon + icon, kFirstLockedPicture, 0.0f, 0.0f, kIconDepth);
   }
+  // The hint comes in and stands while the grid has the cursor; as the cursor leaves the grid, it goes: played once,
+  // its last frame, which the panel holds, shows nothing.
   constexpr float kHintAlphas[] = {0.5f, 1.0f, 0.8f};
   for (size_t i = 0; i < std::size(kHintSprites); ++i) {
     place(kHintSprites[i], kHintPicture, kGridCentreX, kHintY, kMarkDepth, kHintAlphas[i % std::size(kHintAlphas)]);
+    if (i % std::size(kHintAlphas) != 2) continue;
+    SheetImagePlan& going = images.at(static_cast<size_t>(kHintSprites[i]));
+    const SheetKeyPlace shown{going.position, 1.0f, 1.0f, going.colour};
+    SheetKeyPlace gone = shown;
+    gone.colour.w = 0.0f;
+    going.keys = {{0, 0.0f}, {going.length - 1, 0.0f}, {going.length, 0.0f}};
+    going.key_places = {shown, gone, gone};
   }
 }
 

@@ -19,12 +19,13 @@
 namespace qvr1::testing {
 
 // The captions' textures of set 0's data: the six pages' from 33, the
-// unknown line's at 62 and the categories' lines' from 63 (the fighters'
-// pictures stand between, from 39).
+// unknown line's at 62 and the categories' lines' from 96 (the fighters'
+// pictures stand between, from 39, and the stock badges, from 63).
 inline constexpr int32_t kHubPanelFirstCaption = 33;
-inline constexpr int32_t kHubPanelCaptionEnd = 86;  // after page 3's last line
+inline constexpr int32_t kHubPanelCaptionEnd = 119;  // after page 3's last line
 
-// Puts the captions into the package's textures (which hold at least kHubPanelCaptionEnd).
+// Puts the captions and the stock badges ("x 0" to "x 32") into the package's textures (which hold at least
+// kHubPanelCaptionEnd).
 void PutHubPanelCaptions(std::vector<PackageTexture>& textures);
 // The panel's own pictures.
 std::vector<PackageTexture> HubPanelPictures();

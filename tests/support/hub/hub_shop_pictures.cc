@@ -16,7 +16,6 @@ namespace qvr1::testing {
 namespace {
 
 constexpr int32_t kShopArtDigits = 10;
-constexpr Rgba kShopArtInk{20, 24, 40, 255};
 
 // The board and its rows: row r's plate centred on (kShopArtRowX, 140 + 56 r), inside the cursor's lines (40 high
 // from 120 + 56 r, to 384 on row 4); the board holds its header and the cursor's five rows and, as the points panel
@@ -38,7 +37,10 @@ constexpr float kShopArtDigitStep = 10.0f;
 // the indicator's place.
 constexpr float kShopArtStandX = 730.0f;
 constexpr float kShopArtCardY = 212.0f;
-constexpr int kShopArtSkillWidth = 176, kShopArtSkillHeight = 32;  // a skill's picture, its name plate
+constexpr int kShopArtIndicatorWidth = 196, kShopArtIndicatorHeight = 52;
+// A skill's picture, its name: light so that the card shows it in its own colours and the caption bands, which
+// draw it black, show it dark; narrower than the distance (96) at which the bands put the stock badge right of it.
+constexpr int kShopArtSkillWidth = 92, kShopArtSkillHeight = 28;
 // The points panel below the stand, ending where the board does.
 constexpr int kShopArtPointsHeight = 56;
 constexpr float kShopArtPointsY = kShopArtBoardBottom - kShopArtPointsHeight / 2.0f;
@@ -180,7 +182,7 @@ std::vector<PackageTexture> ShopArtBoardPictures() {
   Canvas unit(16, 24);
   unit.Text("P", 8.0f, 12.0f, 16, kArtGold);
   pictures.push_back(PictureTexture(unit));
-  Canvas indicator(kShopArtSkillWidth + 20, kShopArtSkillHeight + 20);
+  Canvas indicator(kShopArtIndicatorWidth, kShopArtIndicatorHeight);
   indicator.Frame(0, 0, indicator.width(), indicator.height(), 4, kArtGold)
       .Frame(6, 6, indicator.width() - 12, indicator.height() - 12, 1, kArtGold);
   pictures.push_back(PictureTexture(indicator));
@@ -310,11 +312,9 @@ std::vector<uint8_t> HubShopPointsPackage() {
 std::vector<uint8_t> HubSkillPicturePackage(int32_t skill, int32_t card_kind) {
   const Rgba kind = kShopArtKindColours[card_kind];
   Canvas picture(kShopArtSkillWidth, kShopArtSkillHeight);
-  picture.Gradient(0, 0, kShopArtSkillWidth, kShopArtSkillHeight, kind, ShopArtDark(kind))
-      .Frame(0, 0, kShopArtSkillWidth, kShopArtSkillHeight, 2, kArtGold)
-      .Disc(18.0f, kShopArtSkillHeight / 2.0f, 10.0f, Rgba{255, 255, 255, 220})
-      .Text(std::string(kShopArtKindNames[card_kind]).substr(0, 1), 18.0f, kShopArtSkillHeight / 2.0f, 12, kShopArtInk)
-      .Text("SKILL " + std::to_string(skill), 98.0f, kShopArtSkillHeight / 2.0f, 18, kArtWhite);
+  picture.Disc(10.0f, kShopArtSkillHeight / 2.0f, 7.0f, kArtWhite)
+      .Disc(10.0f, kShopArtSkillHeight / 2.0f, 5.0f, kind)
+      .Text("SKILL " + std::to_string(skill), 54.0f, kShopArtSkillHeight / 2.0f, 15, kArtWhite);
   return TexturePackageFile(std::vector<PackageTexture>{PictureTexture(picture)});
 }
 

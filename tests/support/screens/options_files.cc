@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/frontend/options/constants.h"
+#include "game/frontend/options/shared/constants.h"
 #include "tests/support/files/archive_entry.h"
 #include "tests/support/files/motion_bank_file.h"
 #include "tests/support/files/solid_model_file.h"

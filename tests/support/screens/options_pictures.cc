@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "game/frontend/options/constants.h"
+#include "game/frontend/options/shared/constants.h"
 #include "tests/support/art/screen_art.h"
 #include "tests/support/art/sheet_pictures.h"
 #include "tests/support/files/stored_sheet_file.h"

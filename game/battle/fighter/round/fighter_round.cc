@@ -9,7 +9,7 @@
 #include "game/battle/battle_tasks.h"
 #include "game/battle/camera/camera_request.h"
 #include "game/battle/command/command_state.h"
-#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/battle/fighter/forms/fighter_forms.h"
 #include "game/battle/fighter/hits/control_helpers.h"
 #include "game/battle/fighter/life/fighter_life.h"

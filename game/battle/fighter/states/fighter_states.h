@@ -20,7 +20,8 @@ REX_DECLARE_GLOBAL(FighterStateTable, gStateEntryTable);
 REX_DECLARE_GLOBAL(FighterStateTable, gStateUpdateTable);
 REX_DECLARE_GLOBAL(FighterStateTable, gStateMoveTable);
 
-// Fills the three tables the first time; returns the entry table's address.
+// Fills the three tables the first time from the states' routines
+// (fighter_state_table.cc); returns the entry table's address.
 uint32_t FighterStateTablesFill();
 // Calls entry `state` of the entry table with the fighter and the state.
 void FighterStateEntryCall(uint32_t fighter, int32_t state);

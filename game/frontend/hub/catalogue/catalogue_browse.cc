@@ -3,7 +3,7 @@
 #include "game/core/data/run_once.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
-#include "game/frontend/hub/catalogue/catalogue_frame.h"
+#include "game/frontend/hub/catalogue/catalogue_helpers.h"
 #include "game/frontend/hub/catalogue/catalogue_prompt.h"
 #include "game/frontend/hub/catalogue/catalogue_records.h"
 #include "game/frontend/hub/catalogue/constants.h"

@@ -1,7 +1,7 @@
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
 
 #include "game/core/data/run_once.h"
-#include "game/frontend/hub/catalogue/catalogue_frame.h"
+#include "game/frontend/hub/catalogue/catalogue_helpers.h"
 #include "game/frontend/hub/catalogue/catalogue_records.h"
 #include "game/frontend/hub/catalogue/constants.h"
 #include "game/frontend/hub/hub_cursor_bars.h"

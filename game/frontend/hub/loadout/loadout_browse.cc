@@ -1,9 +1,14 @@
 #include "game/frontend/hub/loadout/loadout_browse.h"
 
+#include <cstring>
+
 #include "game/battle/fighter_core/fighter_skills.h"
+#include "game/core/tasks/stub_no_op.h"
+#include "game/frontend/hub/hub_save_flow.h"
+#include "game/frontend/hub/hub_states.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_edit.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_panel.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/loadout/loadout_reload.h"
@@ -16,6 +21,7 @@
 #include "game/ui/dialog/dialog.h"
 #include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/screen_service.h"
+#include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
 
@@ -30,6 +36,10 @@ constexpr int32_t kBrowseExitMessage = 34;
 constexpr int32_t kBrowseCapacity = 7;
 constexpr int32_t kBrowseVariantBits = 3;
 constexpr int32_t kBrowseAlternateBit = 4;
+constexpr int32_t kScreenBSaveCommit = 1;
+constexpr int32_t kScreenBSaveDecline = 2;
+constexpr int32_t kScreenBSaveBack = 3;
+constexpr int32_t kScreenBSaveCancelled = -1;
 
 // The first character after `from` in direction `step` whose unlock bit is
 // set; `from` itself when no other one is (the search stops after a full round).
@@ -100,7 +110,10 @@ void BrowseEditEnter(uint32_t task) {
   *gPanelChoice = -1;
   ScreenBSlotsRefresh();
   ScreenBTaskSwitchTo<&ScreenBStateEdit>(task);
+  rex::log::Get("frontend").info("loadout: edits the slots of character {}", *ScreenBCharacter);
 }
+
+bool ScreenBCommits(int32_t outcome) { return outcome == kScreenBSaveCommit; }
 
 void BrowseExitAsk(uint32_t task) {
   MenuSoundPlay(loadout::kSoundAsk);
@@ -125,18 +138,6 @@ void ScreenBPromptsSet(int32_t first, int32_t second, bool then_next) {
       SpriteAnimWorkSet(anim, element, 0, 0, 0);
     }
   }
-}
-
-int32_t ScreenBFilledSlots() {
-  int32_t n = 0;
-  while (n < kLoadoutSlots && ScreenBSlotSkill(n) != kLoadoutEmpty) ++n;
-  return n;
-}
-
-int32_t ScreenBFilledCost() {
-  int32_t cost = 0;
-  for (int32_t j = 0; j < ScreenBFilledSlots(); ++j) cost += ScreenBSkillCost(*ScreenBSkill(ScreenBSlotSkill(j)));
-  return cost;
 }
 
 void ScreenBStateBrowse(uint32_t task) {
@@ -177,5 +178,43 @@ void ScreenBStateExitAsk(uint32_t task) {
   if (!ScreenBSaveOpen(task)) ScreenBTaskSwitchTo<&ScreenBStateBrowse>(task);
 }
 
+void ScreenBLeaveToHub(uint32_t task) {
+  HubResume(loadout::kHubEntry);
+  ScreenCalls().TransitionStartCover(0, 0u, rex::GuestAddressOfFunction<&HubCoverDraw>());
+  ScreenBTaskSwitchTo<&StubNoOp>(task);
+}
+
+bool ScreenBSaveOpen(uint32_t task) {
+  const HubSaveRequest request{ScreenBSaveBuffer.address(),
+                               ScreenBRecord(),
+                               ScreenBSaveDescriptor.address(),
+                               (*ScreenBDataPtr)[loadout::kPtrSheetB],
+                               (*ScreenBDataPtr)[loadout::kPtrDialogFile],
+                               HubPlayerIndex->Get(),
+                               loadout::kSaveMessage,
+                               "loadout",
+                               loadout::kSaveLine,
+                               nullptr};
+  if (!HubSaveOpen(request)) return false;
+  ScreenBTaskSwitchTo<&ScreenBStateSaveResult>(task);
+  return true;
+}
+
+void ScreenBStateSaveResult(uint32_t task) {
+  const int32_t outcome = gDialog->outcome;
+  const uint32_t record = ScreenBRecord();
+  const HubSaveEnd end = HubSavePoll(ScreenBSaveBuffer.address(), record, &ScreenBCommits);
+  if (end == HubSaveEnd::kRunning) return;
+  if (outcome == kScreenBSaveBack || outcome == kScreenBSaveCancelled) {
+    ScreenBTaskSwitchTo<&ScreenBStateBrowse>(task);
+    return;
+  }
+  if (outcome == kScreenBSaveDecline && record != 0) {
+    std::memcpy(&PlayerLoadoutsOf(record), ScreenBSnapshot.get(), kScreenBSnapshotBytes);
+  }
+  ScreenBLeaveToHub(task);
+}
+
 REX_FUNC(ScreenBStateBrowse);
 REX_FUNC(ScreenBStateExitAsk);
+REX_FUNC(ScreenBStateSaveResult);

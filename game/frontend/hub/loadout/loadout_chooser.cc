@@ -3,9 +3,8 @@
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/loadout/constants.h"
-#include "game/frontend/hub/loadout/loadout_browse.h"
 #include "game/frontend/hub/loadout/loadout_edit.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_info.h"
 #include "game/frontend/hub/loadout/loadout_panel.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
@@ -19,6 +18,7 @@
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 
 namespace {
 
@@ -117,12 +117,14 @@ int32_t ScreenBSlotPlace(int32_t slot, int32_t skill) {
   if (held == skill) return 1;
   const int32_t check = SkillPlacementCheck(slot, skill);
   if (check != kPlacementAllowed) {
+    rex::log::Get("frontend").info("loadout: skill {} cannot go into slot {} (placement check {})", skill, slot, check);
     const int32_t image = ChooserRefusalImage(check);
     if (image >= 0) ScreenBInfoShowImage(image, loadout::kInfoPanelParam);
     return 0;
   }
   ScreenBSlotSet(slot, *ScreenBCharacter, skill);
   ScreenBSlotsRefresh();
+  rex::log::Get("frontend").info("loadout: slot {} holds skill {}", slot, skill);
   return 1;
 }
 
@@ -136,6 +138,7 @@ void ScreenBStateChooseEnd(uint32_t task) {
   ScreenBInfoRefresh(false);
   (*ScreenBTints)[1] = Vec4{1.0f, 1.0f, 1.0f, 1.0f};
   ScreenBTaskSwitchTo<&ScreenBStateEdit>(task);
+  rex::log::Get("frontend").info("loadout: edits the slots of character {}", *ScreenBCharacter);
 }
 
 void ScreenBHoldSet(int32_t flag) {

@@ -5,7 +5,7 @@
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_browse.h"
 #include "game/frontend/hub/loadout/loadout_chooser.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_info.h"
 #include "game/frontend/hub/loadout/loadout_panel.h"
 #include "game/frontend/hub/loadout/loadout_records.h"

@@ -8,7 +8,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/hub_picture.h"
 #include "game/frontend/hub/loadout/constants.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/records/hub_records.h"
 #include "game/frontend/widgets/sprite_desc.h"

@@ -98,3 +98,15 @@ int32_t ScreenBSlotSkill(int32_t slot) {
   const int32_t id = PlayerLoadoutsOf(record).loadouts[c][slot];
   return ScreenBSkill(id) != nullptr ? id : kLoadoutEmpty;
 }
+
+int32_t ScreenBFilledSlots() {
+  int32_t n = 0;
+  while (n < kLoadoutSlots && ScreenBSlotSkill(n) != kLoadoutEmpty) ++n;
+  return n;
+}
+
+int32_t ScreenBFilledCost() {
+  int32_t cost = 0;
+  for (int32_t j = 0; j < ScreenBFilledSlots(); ++j) cost += ScreenBSkillCost(*ScreenBSkill(ScreenBSlotSkill(j)));
+  return cost;
+}

@@ -108,3 +108,7 @@ int32_t ScreenBSkillCost(const SkillRecord& skill);
 // Slot k's skill id of the shown character in the selected record; -1 for an
 // empty slot, an id that is no skill (ScreenBSkill) and without a record.
 int32_t ScreenBSlotSkill(int32_t slot);
+// How many slots are filled before the first empty one.
+int32_t ScreenBFilledSlots();
+// The cost the shown character's slots hold, counted up to the first empty slot.
+int32_t ScreenBFilledCost();

@@ -4,7 +4,7 @@
 
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/frontend/hub/loadout/constants.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/player_record.h"
 #include "game/services/loader/loader.h"

@@ -11,7 +11,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/hub_scene.h"
 #include "game/frontend/hub/loadout/constants.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_gauge.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/widgets/sprite_desc.h"
@@ -199,9 +199,9 @@ void ScreenBModelDraw(uint32_t task) {
   rex::GuestLocal<Matrix44> camera;
   MatrixIdentity(camera.address());
   camera->m[14] = loadout::kCameraDistance;
-  if (QVR1_STEP(RendererQueryMode) == loadout::kDisplayTall) {
+  if (RendererQueryMode() == loadout::kDisplayTall) {
     ScreenBView().inputs_b[0] = loadout::kCentreXTall;
-  } else if (QVR1_STEP(RendererQueryMode) == loadout::kDisplayShort) {
+  } else if (RendererQueryMode() == loadout::kDisplayShort) {
     ScreenBView().inputs_b[0] = loadout::kCentreXShort;
   }
   ViewSetTarget(ScreenBViewAddress(), camera.address());

@@ -19,6 +19,7 @@
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
@@ -163,6 +164,7 @@ void ScreenCStateTurnEnd(uint32_t task) {
   data[outgoing] = current;
   (*ScreenCContent)[pages::kCurrentPageRole + w] = ScreenCSlotData(pages::kRingCurrentSlot + w);
   ScreenCSwitchTo<&ScreenCStateBrowse>(task);
+  rex::log::Get("frontend").info("pages: shows page {} of {}", *ScreenCPage + 1, pages::kPageCount);
 }
 
 REX_FUNC(ScreenCStateBrowse);

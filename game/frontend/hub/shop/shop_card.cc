@@ -15,7 +15,6 @@
 #include "game/frontend/hub/shop/shop_numbers.h"
 #include "game/frontend/hub/shop/shop_parts.h"
 #include "game/frontend/hub/shop/shop_records.h"
-#include "game/frontend/hub/shop/shop_setup.h"
 #include "game/frontend/hub/shop/shop_sprites.h"
 #include "game/frontend/hub/shop/shop_view.h"
 #include "game/frontend/records/hub_records.h"

@@ -118,3 +118,10 @@ void ScreenETintLevel(float level) {
   Vec4& tint = ScreenEGlobals->tint;
   tint = Vec4{level, level, level, tint.w};
 }
+
+int32_t ScreenESpecialPrice(int32_t skill) {
+  if (skill < 0 || skill >= kSkillDrawSkills || *gSkillTable == 0) return 0;
+  const SkillRecord& r = rex::GuestPtr<SkillRecord>(*gSkillTable)[skill];
+  if (r.price != 0u) return static_cast<int32_t>(r.price.Get());
+  return shop::kClassPrices[SkillCardColour(r)];
+}

@@ -1,6 +1,7 @@
 // Steps sub-screen E's states share: its task's counter, task creation and
 // parking, the data pack and parameter of a sprite set, image anchors, the
-// re-imaging of an element and its driver, and the special row's icon.
+// re-imaging of an element and its driver, and the special row's icon and
+// price.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,10 @@ void ScreenEPlace(uint32_t driver, const Vec4& at);
 // The special row's category icon (highlighted or not) for the offered skill;
 // the row's own image for no skill or a category past the icon table (logged).
 int32_t ScreenESpecialIcon(bool highlighted);
+// The special row's price: the skill's own price word, or for a price word
+// of 0 the price of the skill's colour class (bits 4 and 5 of its card bits);
+// 0 for no skill.
+int32_t ScreenESpecialPrice(int32_t skill);
 // Both tasks of a driven element (the driver and the element it drives) at
 // rest, or working (the driver animating, the element drawing); nothing for no driver.
 void ScreenEPairPark(uint32_t driver);

@@ -286,13 +286,6 @@ void ScreenEBoardHolder(const shop::ScreenEElementRow& row, const Vec4& base) {
 
 }  // namespace
 
-int32_t ScreenESpecialPrice(int32_t skill) {
-  if (skill < 0 || skill >= kSkillDrawSkills || *gSkillTable == 0) return 0;
-  const SkillRecord& r = rex::GuestPtr<SkillRecord>(*gSkillTable)[skill];
-  if (r.price != 0u) return static_cast<int32_t>(r.price.Get());
-  return shop::kClassPrices[SkillCardColour(r)];
-}
-
 void ScreenEStart() {
   const uint32_t task = ScreenETaskCreateIn<&ScreenEStateSetup>(shop::kMainPriority, shop::kMainName);
   if (task != 0) ScreenEWork<rex::be<uint32_t>[1]>(task)[0] = 0u;

@@ -14,7 +14,3 @@ void ScreenEStateOpen(uint32_t task);
 // its five rows, the cursor, the special row's icon and card picture, the
 // two price numbers, the points counter and the elements later states wake.
 void ScreenEStateIntro(uint32_t task);
-// The special row's price: the skill's own price word, or for a price word
-// of 0 the price of the skill's colour class (bits 4 and 5 of its card bits);
-// 0 for no skill.
-int32_t ScreenESpecialPrice(int32_t skill);

@@ -17,7 +17,8 @@ void FlowFlagClear();
 int32_t FlowSetScreenParam(int32_t value);
 // gFlowTransitionDone = 1: the done callback the flow gives its covers.
 void FlowSetTransitionDone();
-// Starts a cover of `type` whose completion sets gFlowTransitionDone.
+// Starts a cover of `type` whose completion sets gFlowTransitionDone. Both
+// covers start the transition through the module table's entry.
 void FlowTransitionCover(int32_t type, uint32_t drawing);
 // Covers at once with the sound silenced; gFlowTransitionDone is 1 on return.
 void FlowTransitionCoverSound(int32_t type, uint32_t drawing);

@@ -1,8 +1,5 @@
 #include "game/sound/library/core/sound_lib_params.h"
 
-#include "game/sound/library/config/categories.h"
-#include "game/sound/library/config/speaker_layout.h"
-#include "game/sound/library/core/api_thread.h"
 #include "game/sound/library/core/sound_lib_state.h"
 #include "game/sound/library/sound_lib_codes.h"
 #include "game/sound/library/sound_lib_constants.h"
@@ -18,7 +15,7 @@ float SoundLibGetLevelOffset() {
   return manager != nullptr ? static_cast<float>(manager->levels.level_offset) : kSoundLibDefaultFoldLevel;
 }
 
-uint32_t SoundLibGetManager() { return *gSoundLibWork; }
+uint32_t SoundLibGetManager() { return gSoundLibBlocks->work; }
 
 uint32_t SoundLibBusVoice(uint32_t state, int32_t bus) {
   if (bus < 0 || bus >= static_cast<int32_t>(kSoundEffectBusLimit)) return 0;
@@ -45,31 +42,9 @@ float SoundLevelToVolume(float level) {
   return 1.0f + (level * (knee_volume - 1.0f)) / knee_level;
 }
 
-uint32_t SoundLibSetFloatParam(float volume) {
-  SoundLibCheckThread("SoundLibSetFloatParam");
-  if (volume < 0.0f) return kSoundLibNegativeMasterVolume;
-  if (SoundLibManager() == nullptr) return kSoundLibNotStarted;
-  SoundLibCategorySetVolume(kSoundMasterCategory, SoundVolumeToLevel(volume));
-  return kSoundLibOk;
-}
-
-uint32_t SoundLibSetIndexParam(int32_t mode) {
-  SoundLibCheckThread("SoundLibSetIndexParam");
-  SoundManager* manager = SoundLibManager();
-  if (manager == nullptr) return kSoundLibNotStarted;
-  if (mode < 0 || static_cast<uint32_t>(mode) >= manager->settings->counts[kSoundTableOutputModes]) {
-    return kSoundLibBadOutputMode;
-  }
-  manager->output_mode = mode;
-  SoundLibSelectSpeakerLayout(mode);
-  return kSoundLibOk;
-}
-
 REX_FUNC(SoundLibGetLevelFloor);
 REX_FUNC(SoundLibGetLevelOffset);
 REX_FUNC(SoundLibGetManager);
 REX_FUNC(SoundLibBusVoice);
 REX_FUNC(SoundVolumeToLevel);
 REX_FUNC(SoundLevelToVolume);
-REX_FUNC(SoundLibSetFloatParam);
-REX_FUNC(SoundLibSetIndexParam);

@@ -1,5 +1,5 @@
-// The library's level settings as its parts read them, the master volume and
-// the output mode.
+// The library's level settings as its parts read them (the master volume and
+// the output mode are set through sound_lib_master.h).
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,3 @@ float SoundVolumeToLevel(float volume);
 // [SoundLevelToVolume] The inverse curve: 0.0 up to F, (x - F) K / (L - F)
 // up to L, 1 + x (K - 1) / L above it.
 float SoundLevelToVolume(float level);
-// The master volume (0 to 1) as the level of category 0; kSoundLibNegativeMasterVolume.
-uint32_t SoundLibSetFloatParam(float volume);
-// Selects output mode m (a speaker layout of the settings); kSoundLibBadOutputMode
-// unless 0 <= m < the settings' output-mode count.
-uint32_t SoundLibSetIndexParam(int32_t mode);

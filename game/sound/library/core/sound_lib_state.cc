@@ -2,5 +2,4 @@
 
 #include "rex/cpu/registration.h"
 
-REX_GLOBAL(rex::gptr<SoundLibState>, gSoundLibState);
-REX_GLOBAL(rex::gptr<SoundManager>, gSoundLibWork);
+REX_GLOBAL(SoundLibBlocks, gSoundLibBlocks);

@@ -2,7 +2,7 @@
 // wave and voice tables and the library's own audio engine, and the manager
 // block (SoundManager) with the frame's values, the start requests, the level
 // settings and the library's tables. Both come from the allocation hook at
-// SoundLibInit; a non-null gSoundLibState marks the library as started.
+// SoundLibInit; a non-null engine block word marks the library as started.
 #pragma once
 
 #include <cstdint>
@@ -106,10 +106,15 @@ REX_CHECK_OFFSET(SoundManager, play_table, 7252);
 REX_CHECK_OFFSET(SoundManager, small_block_c, 7260);
 REX_CHECK_SIZE(SoundManager, 7264);
 
-// The engine block (0 while the library is not started) and the manager block.
-REX_DECLARE_GLOBAL(rex::gptr<SoundLibState>, gSoundLibState);
-REX_DECLARE_GLOBAL(rex::gptr<SoundManager>, gSoundLibWork);
+// The two words that hold the blocks, the manager's right after the engine's.
+struct SoundLibBlocks {
+  rex::gptr<SoundLibState> state;  // [gSoundLibState] 0 while the library is not started
+  rex::gptr<SoundManager> work;    // [gSoundLibWork]
+};
+REX_CHECK_OFFSET(SoundLibBlocks, work, 4);
+REX_CHECK_SIZE(SoundLibBlocks, 8);
+REX_DECLARE_GLOBAL(SoundLibBlocks, gSoundLibBlocks);
 
 // The blocks, or null.
-inline SoundLibState* SoundLibStateBlock() { return *gSoundLibState ? gSoundLibState->get() : nullptr; }
-inline SoundManager* SoundLibManager() { return *gSoundLibWork ? gSoundLibWork->get() : nullptr; }
+inline SoundLibState* SoundLibStateBlock() { return gSoundLibBlocks->state ? gSoundLibBlocks->state.get() : nullptr; }
+inline SoundManager* SoundLibManager() { return gSoundLibBlocks->work ? gSoundLibBlocks->work.get() : nullptr; }

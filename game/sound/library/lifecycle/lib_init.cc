@@ -126,7 +126,7 @@ uint32_t SetUpManager() {
   if (SoundLibManager() != nullptr) return kSoundLibOk;
   const uint32_t block = SoundLibAlloc(sizeof(SoundManager));
   if (block == 0) return Fail("no memory for the manager block");
-  *gSoundLibWork = block;
+  gSoundLibBlocks->work = block;
   SoundManager& manager = *SoundLibManager();
   ManagerDefaults(manager);
   const bool made = TakeBlock(manager.slot_table, sizeof(SoundLibSlotTable), SoundLibSlotTableInit) &&
@@ -232,7 +232,7 @@ uint32_t SoundLibInit(uint32_t settings, uint32_t size) {
   if (block == 0) return Fail("no memory for the engine block");
   SoundLibState& state = *rex::GuestPtr<SoundLibState>(block);
   ClearState(state);
-  *gSoundLibState = block;
+  gSoundLibBlocks->state = block;
   SoundLibBindThread();
 
   uint32_t code = SetUpEngine(state);

@@ -36,8 +36,8 @@ void ReleaseManager() {
   GiveBack(manager->repeat_guard);
   GiveBack(manager->instance_table);
   GiveBack(manager->slot_table);
-  SoundLibFree(*gSoundLibWork);
-  *gSoundLibWork = 0;
+  SoundLibFree(gSoundLibBlocks->work);
+  gSoundLibBlocks->work = 0;
 }
 
 void ReleaseEngine() {
@@ -63,8 +63,8 @@ void ReleaseEngine() {
   }
   state->engine = 0;
   SoundLibResourcesFinish(resources);
-  SoundLibFree(*gSoundLibState);
-  *gSoundLibState = 0;
+  SoundLibFree(gSoundLibBlocks->state);
+  gSoundLibBlocks->state = 0;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class AuraTest : public CameraFxTest {
  protected:
   void SetUp() override {
     CameraFxTest::SetUp();
-    recorder_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
+    recorder_.stand_ins.IfAsked("LoaderRequest") = [this](StepArguments arguments) -> std::optional<StepValue> {
       const int32_t id = std::get<int32_t>(arguments[0]);
       if (id == kAuraLayerModelFileId && model_) return LoaderPools::Finished(model_->address());
       const auto file = files_.find(id);

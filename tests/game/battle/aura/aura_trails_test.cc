@@ -6,11 +6,17 @@
 // round reset and the release end what they hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "game/battle/aura/aura_trails.h"
 #include "game/battle/camera/camera_files.h"
 #include "game/core/data/run_once.h"
+#include "game/core/math/matrix_stack.h"
 #include "game/render/resources/pool.h"
 #include "game/render/state/draw_state.h"
+#include "game/render/view/view_setup.h"
 #include "tests/game/battle/aura/aura_fixture.h"
 
 namespace {
@@ -80,6 +86,47 @@ TEST_F(AuraTrailsTest, TheRingKeepsTheLastTwelvePointsAndShrinksAfterTheSlotEnds
   EXPECT_NE(e.task, 0u);
   EXPECT_TRUE(Frame().empty());
   EXPECT_EQ(e.task, 0u) << "the entry is free again";
+}
+
+TEST_F(AuraTrailsTest, TheBoxesGrowAndBrightenTowardsTheTailAndTheTailBoxIsYellow) {
+  // Two frames of a slot moving 4 units along x: the tail's box, then the head's segment of three boxes towards
+  // the tail (a quarter, a half and three quarters along) and its own box, at life 12 of 12 (u = (f + 11) / 12:
+  // sides 0.3 u + 0.05, alpha 0.8 u) in the grey 0.5 + 0.5 (1 - 12 / 12).
+  for (int i = 0; i < 16; ++i) {  // a view and model of no turn: the boxes face along z
+    gViewMatrix->m[i] = gMatrixCurrent->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+  }
+  Create();
+  Slot(2).active = 1;
+  Slot(2).point = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  Frame();
+  Slot(2).point = Vec4{4.0f, 0.0f, 0.0f, 1.0f};
+  RenderFrameArena& arena = render().frame_arena[render().frame_index & 1];
+  arena.top = arena.base;
+  TaskRunAll();
+  const std::vector<qvr1::testing::DrawnBatch> batches = TakeDrawnBatches();
+  ASSERT_EQ(batches.size(), 1u);
+  const std::vector<qvr1::testing::DrawnVertex>& v = batches[0].vertices;
+  ASSERT_EQ(v.size(), Vertices(1, true));
+  struct Box {
+    float centre_x, side;
+    uint32_t colour;
+  };
+  const auto alpha = [](float u) { return static_cast<uint32_t>(u * 0.8f * 255.0f) << 24; };
+  const auto box = [&](float f) {
+    const float u = (f + 11.0f) / 12.0f;
+    return Box{4.0f * f, u * 0.3f + 0.05f, alpha(u) | 0x7F7F7Fu};
+  };
+  const Box expected[] = {{4.0f, 0.4f, 0xFFFFFF7Fu}, box(0.25f), box(0.5f), box(0.75f), box(0.0f)};
+  for (size_t k = 0; k < std::size(expected); ++k) {
+    SCOPED_TRACE(k);
+    float left = v[6 * k].x, right = v[6 * k].x;
+    for (size_t i = 6 * k; i < 6 * k + 6; ++i) {
+      left = std::min(left, v[i].x), right = std::max(right, v[i].x);
+      EXPECT_EQ(v[i].colour, expected[k].colour);
+    }
+    EXPECT_NEAR((left + right) / 2, expected[k].centre_x, 1e-5f);
+    EXPECT_NEAR(right - left, expected[k].side, 1e-5f);
+  }
 }
 
 TEST_F(AuraTrailsTest, AFadingRibbonLeavesItsSlotToASecondEntryAndAPauseHoldsEverything) {

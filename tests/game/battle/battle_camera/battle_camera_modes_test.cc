@@ -78,7 +78,7 @@ class BattleCameraModesTest : public qvr1::testing::SceneTest {
       f.position = f.ref_points[0];
       f.opponent = rex::GuestAddressOf(&Work().fighters[1 - p]);
     }
-    recorder_.stand_ins["EffectStageFighterUpdateB"] = qvr1::testing::Gives(StepValue{-100.0f});
+    recorder_.stand_ins.IfAsked("EffectStageFighterUpdateB") = qvr1::testing::Gives(StepValue{-100.0f});
     // The renderer record answers the lens's projection operations with its own table.
     rex::GuestPtr<Renderer>(PlatformRenderer())->table = RendererTable();
   }

@@ -50,9 +50,8 @@ class BattleFrameTasksTest : public qvr1::testing::SceneTest {
     noted_.emplace();
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
-    for (const char* skipped : {"ModelQueueFlush", "PrimGroupRun", "ComAiStart", "RoundStepCurrentPhase"}) {
-      recorder_.stand_ins[skipped] = kSkip;
-    }
+    // Guards for the frame's paths the tests take.
+    recorder_.stand_ins.IfAsked({"ModelQueueFlush", "PrimGroupRun", "ComAiStart", "RoundStepCurrentPhase"}, kSkip);
     // The renderer record answers the view and projection operations with its own table.
     Render().table = RendererTable();
   }

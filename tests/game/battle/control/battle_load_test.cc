@@ -35,7 +35,7 @@ class BattleLoadTest : public qvr1::testing::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     *gBattleWork = 0;
-    recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments arguments) {
+    recorder_.stand_ins.IfAsked("LoaderRequest") = [](qvr1::testing::StepArguments arguments) {
       return std::optional<StepValue>(static_cast<uint32_t>(std::get<int32_t>(arguments[0])) + kRequestBase);
     };
   }

@@ -64,7 +64,9 @@ class BattlePauseTest : public qvr1::testing::GuestTest {
     recorder_.heard.clear();
     recorder_.stand_ins.clear();
     recorder_.otherwise = kSkip;
-    recorder_.LetRun({"StreamPlay", "StreamStop", "StreamPause", "StreamRefreshStatus", "StreamSetVolume"});
+    // Guards: the battle's stream calls run on the test's channels.
+    recorder_.stand_ins.IfAsked({"StreamPlay", "StreamStop", "StreamPause", "StreamRefreshStatus", "StreamSetVolume"},
+                                qvr1::testing::kLetRun);
   }
   void TearDown() override {
     *gBattleWork = 0;

@@ -76,9 +76,9 @@ class BattleStartTest : public qvr1::testing::BattleArchiveTest {
     BattleArchiveTest::SetUp();
     qvr1::testing::RowOfBattleArchiveFiles(0, kBattleArchiveMotionTable);
     qvr1::testing::RowOfBattleArchiveFiles(1, qvr1::testing::kBattleArchiveMissingFile);
-    recorder_.stand_ins["RoundEnterCurrentPhase"] = kSkip;
-    recorder_.stand_ins["ScreenFadeSet"] = kSkip;  // the HUD pass's, without a renderer
-    recorder_.stand_ins["SoundCommandLoadBank"] = [this](qvr1::testing::StepArguments arguments) {
+    recorder_.stand_ins.IfAsked("RoundEnterCurrentPhase") = kSkip;
+    recorder_.stand_ins.IfAsked("ScreenFadeSet") = kSkip;  // the HUD pass's, without a renderer
+    recorder_.stand_ins.IfAsked("SoundCommandLoadBank") = [this](qvr1::testing::StepArguments arguments) {
       const uint32_t cue = std::get<uint32_t>(arguments[0]);
       const SoundBankSet& set = *rex::GuestPtr<SoundBankSet>(cue);
       const bool common = HoldsBattleArchiveEntry(set.cue.bank_address, kCommonBankFiles[0]) &&

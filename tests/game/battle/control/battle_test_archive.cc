@@ -69,15 +69,15 @@ void BattleArchiveTest::SetUp() {
   SceneLightPoolInit();
   *gSoundLoadState = 0;
   OpenBattleArchive(loader_);
-  for (const char* skipped : {"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "StreamStop",
-                              "PortReset", "PadClearInput"}) {
-    recorder_.stand_ins[skipped] = kSkip;
-  }
+  // Guards for the paths the battle's tests take.
+  recorder_.stand_ins.IfAsked({"SoundCommandStopSound", "SoundCommandKillBank", "SoundCommandStopBank", "StreamStop",
+                               "PortReset", "PadClearInput"},
+                              kSkip);
   renderer_ = sdk::crt::malloc(sizeof(Renderer));
   std::memset(rex::GuestPtr<uint8_t>(renderer_), 0, sizeof(Renderer));
   rex::GuestPtr<Renderer>(renderer_)->table = RendererTable();
   gSystem->renderer.object = renderer_;
-  recorder_.stand_ins["StreamPlay"] = Gives(int32_t{0});
+  recorder_.stand_ins.IfAsked("StreamPlay") = Gives(int32_t{0});
   *gBattleWork = 0;
 }
 

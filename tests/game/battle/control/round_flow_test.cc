@@ -92,9 +92,10 @@ class RoundFlowTest : public qvr1::testing::GuestTest {
     sound_.emplace();
     recorder_.heard.clear();
     recorder_.otherwise = kSkip;
-    // The battle's stream calls run on the test's channels.
-    recorder_.LetRun({"StreamPlay", "StreamStop", "StreamPause", "StreamRefreshStatus", "StreamSetVolume"});
-    recorder_.stand_ins["BattleGetSubMode"] = [](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+    // Guards: the battle's stream calls run on the test's channels, and the menu's choice is answered.
+    recorder_.stand_ins.IfAsked({"StreamPlay", "StreamStop", "StreamPause", "StreamRefreshStatus", "StreamSetVolume"},
+                                qvr1::testing::kLetRun);
+    recorder_.stand_ins.IfAsked("BattleGetSubMode") = [](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       return static_cast<int32_t>(BattleIf().menu_choice);
     };
   }

@@ -13,7 +13,7 @@
 #include "game/battle/effect/fx_aim.h"
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_files.h"
-#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/platform/system/guest_vector.h"

@@ -5,7 +5,7 @@
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_homing.h"
-#include "game/battle/effect/fx_life.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/battle/effect_fixture.h"

@@ -10,9 +10,9 @@
 
 #include "game/battle/battle_tasks.h"
 #include "game/battle/effect/fx_context.h"
-#include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_manager.h"
 #include "game/battle/effect/fx_node.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/battle/state/node_pool.h"
 #include "game/core/tasks/task_manager.h"
 #include "rex/cpu/guest_call.h"

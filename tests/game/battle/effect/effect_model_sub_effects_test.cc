@@ -13,10 +13,10 @@
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
-#include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_model_effect.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sub_effect.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/render/state/draw_state.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/battle/effect_fixture.h"

@@ -14,10 +14,10 @@
 
 #include "game/battle/effect/constants.h"
 #include "game/battle/effect/fx_context.h"
-#include "game/battle/effect/fx_life.h"
 #include "game/battle/effect/fx_node.h"
 #include "game/battle/effect/fx_sprite_burst.h"
 #include "game/battle/effect/fx_sub_effect.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/battle/state/battle_work.h"
 #include "game/battle/state/node_pool.h"
 #include "rex/cpu/guest_call.h"

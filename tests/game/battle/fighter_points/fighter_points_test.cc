@@ -123,7 +123,7 @@ class FighterPointsTest : public qvr1::testing::FighterCoreTest {
     calls_.emplace(false);
     // The hits' count events go to the recorder, not to a HUD the fixture has none of.
     qvr1::testing::HearEveryEvent();
-    recorder_.stand_ins["EffectStageFighterUpdateC"] = Gives(-1000.0f);
+    recorder_.stand_ins.IfAsked("EffectStageFighterUpdateC") = Gives(-1000.0f);
     sound_.emplace();
     *gSkillTable = skills_.address();
     gSlotCallsHeard.clear();
@@ -629,7 +629,7 @@ TEST_F(FighterPointsTest, AClashOfTwoStrongPointsCentresBothFightersUnderRule2) 
     FxListsReset();
     if (const uint32_t flash = qvr1::testing::LiveBattleTaskOf(kFxGrowFadeTask)) TaskKill(flash);
     OpenTouchingPoints(touch, cc.touched_kind);
-    recorder_.stand_ins["EffectStageFighterUpdateB"] = Gives(5.0f);
+    recorder_.stand_ins.IfAsked("EffectStageFighterUpdateB") = Gives(5.0f);
     Work().round_phase = cc.rule;
     Fighter(0).action_state = 0;
     Fighter(0).position = Vec4{-40, 3, 60, 1};

@@ -668,8 +668,8 @@ TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
   BattleJoinSceneFlow();
   recorder_.otherwise = kSkip;
   const qvr1::testing::StandIn run = [](qvr1::testing::StepArguments) { return std::optional<StepValue>{}; };
-  recorder_.stand_ins["BattleRaiseEvent"] = run;
-  recorder_.stand_ins["BattleGetSubMode"] = run;
+  recorder_.stand_ins.IfAsked("BattleRaiseEvent") = run;
+  recorder_.stand_ins.IfAsked("BattleGetSubMode") = run;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " item " << c.downs);
     UseBattleWork();

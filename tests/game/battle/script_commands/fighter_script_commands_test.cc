@@ -79,10 +79,10 @@ class FighterScriptCommandsTest : public qvr1::testing::FighterCoreTest {
     rex::Store<float>(fc::kAngleToRadians, 2.0f * std::numbers::pi_v<float> / 65536.0f);
     rex::Store<float>(fc::kPointSpeed, kPointSpeed);
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["EffectStageFighterUpdate"] = qvr1::testing::Gives(kFloor);
-    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    recorder_.stand_ins.IfAsked("EffectStageFighterUpdate") = qvr1::testing::Gives(kFloor);
+    recorder_.stand_ins.IfAsked("StreamPlay") = qvr1::testing::Gives(int32_t{0});
     // A launch asks the stage which of its parts the fighter met: none.
-    recorder_.stand_ins["EffectPartsUpdateB"] = qvr1::testing::Gives(int32_t{0});
+    recorder_.stand_ins.IfAsked("EffectPartsUpdateB") = qvr1::testing::Gives(int32_t{0});
     sound_.emplace();
     FighterStateTablesFill();
     entries_ = *gStateEntryTable;

@@ -99,7 +99,7 @@ class SceneWordsTest : public BattleEventsTest {
     Work().fighters[0].command.pad_slot = 0;
     Work().fighters[1].command.pad_slot = 1;
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["BattleRaiseEvent"] = [](qvr1::testing::StepArguments) { return std::nullopt; };
+    recorder_.stand_ins.IfAsked("BattleRaiseEvent") = [](qvr1::testing::StepArguments) { return std::nullopt; };
     recorder_.stand_ins["BattleGetSubMode"] = [](qvr1::testing::StepArguments) { return std::nullopt; };
   }
   void TearDown() override {

@@ -36,8 +36,9 @@ class BattleSoundTest : public qvr1::testing::GuestTest {
     std::memset(rex::GuestPtr<uint8_t>(gBattleWorkBlock.address()), 0, sizeof(BattleWork));
     *gBattleWork = gBattleWorkBlock.address();
     recorder_.otherwise = kSkip;
-    // The streams run on the rig's channels, which the tests read.
-    recorder_.LetRun({"StreamPlay", "StreamStop", "StreamPause", "StreamRefreshStatus", "StreamSetVolume"});
+    // Guards: the streams run on the rig's channels, which the tests read.
+    recorder_.stand_ins.IfAsked({"StreamPlay", "StreamStop", "StreamPause", "StreamRefreshStatus", "StreamSetVolume"},
+                                qvr1::testing::kLetRun);
   }
   void TearDown() override {
     *gBattleWork = 0;

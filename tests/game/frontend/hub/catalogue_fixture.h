@@ -16,7 +16,7 @@
 
 #include "game/frontend/hub/catalogue/catalogue_browse.h"
 #include "game/frontend/hub/catalogue/catalogue_draws.h"
-#include "game/frontend/hub/catalogue/catalogue_frame.h"
+#include "game/frontend/hub/catalogue/catalogue_helpers.h"
 #include "game/frontend/hub/catalogue/catalogue_prompt.h"
 #include "game/frontend/hub/catalogue/catalogue_records.h"
 #include "game/frontend/hub/catalogue/catalogue_reward.h"

@@ -62,14 +62,15 @@ class HubTest : public WidgetFixture<BatchTest> {
   void AfterWidgets() override { rig_.Stop(); }
   void SetUp() override {
     WidgetFixture::SetUp();
-    recorder_.stand_ins["StreamPlay"] = Gives(int32_t{0});
-    recorder_.stand_ins["DialogOpen"] = Gives(int32_t{-1});
-    recorder_.stand_ins["LoaderRequest"] = [](StepArguments) -> std::optional<StepValue> { return std::nullopt; };
+    // Guards for the paths the hub's tests take. The loads and the transitions and the banks' silencing run: a
+    // test reads the transition record and the sounding voices.
+    recorder_.stand_ins.IfAsked("StreamPlay") = Gives(int32_t{0});
+    recorder_.stand_ins.IfAsked("DialogOpen") = Gives(int32_t{-1});
     recorder_.otherwise = kSkip;
-    // The transitions and the banks' silencing run: a test reads the transition record and the sounding voices.
-    recorder_.LetRun({"TransitionStartCover", "TransitionStartUncover", "TransitionStartCoverSound",
-                      "TransitionStartUncoverFull", "FlowTransitionCover", "SoundCommandKillBank",
-                      "SoundCommandStopSound", "SoundCommandStopBank"});
+    recorder_.stand_ins.IfAsked(
+        {"LoaderRequest", "TransitionStartCover", "TransitionStartUncover", "TransitionStartCoverSound",
+         "TransitionStartUncoverFull", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank"},
+        kLetRun);
     std::vector<std::vector<uint8_t>> entries(ArchiveEntries());
     for (int32_t id : hub::kFileIds) entries[id].assign(16, 0);
     for (int32_t id : {910, 906, 2325, 539}) entries[id] = StoredSheet();

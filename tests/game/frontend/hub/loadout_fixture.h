@@ -13,7 +13,7 @@
 #include "game/battle/fighter_core/fighter_skills.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/loadout/loadout_browse.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_panel.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/loadout/loadout_reload.h"

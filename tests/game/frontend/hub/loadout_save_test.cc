@@ -17,7 +17,7 @@
 #include "game/frontend/hub/hub_save_flow.h"
 #include "game/frontend/hub/hub_states.h"
 #include "game/frontend/hub/loadout/loadout_browse.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/loadout/loadout_setup.h"
 #include "game/frontend/hub_screens.h"

@@ -13,7 +13,7 @@
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/hub/loadout/constants.h"
-#include "game/frontend/hub/loadout/loadout_frame.h"
+#include "game/frontend/hub/loadout/loadout_file_tasks.h"
 #include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/loadout/loadout_viewer.h"
 #include "game/frontend/widgets/sprite_desc.h"
@@ -92,14 +92,14 @@ TEST_F(LoadoutViewerTest, TheDisplayModeSetsTheViewsCentre) {
                         {480, loadout::kCentreXTall},
                         {1080, loadout::kCentreXTall}};
   for (const Case& c : cases) {
-    recorder_.stand_ins["RendererQueryMode"] = qvr1::testing::Gives(c.mode);
+    render().display_height = static_cast<uint32_t>(c.mode);
     ScreenBModelDraw(model_task_);
     EXPECT_EQ(ScreenBView().inputs_b[0], c.centre) << c.mode << ": other values keep the last one";
   }
 }
 
 TEST_F(LoadoutViewerTest, EachDrawFitsTheViewPassFromTheLightAndDrawsTheModelBlackThenInTheViewer) {
-  recorder_.stand_ins["RendererQueryMode"] = qvr1::testing::Gives(int32_t{480});
+  render().display_height = 480;
   *ScreenBLightDirection = Vec4{0.6f, 0.0f, 0.8f, 0.0f};
   TakeDrawn();
   for (int frame = 0; frame < 2; ++frame) {

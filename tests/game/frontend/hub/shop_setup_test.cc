@@ -23,6 +23,7 @@
 #include "game/frontend/hub/shop/shop_card.h"
 #include "game/frontend/hub/shop/shop_menu.h"
 #include "game/frontend/hub/shop/shop_numbers.h"
+#include "game/frontend/hub/shop/shop_parts.h"
 #include "game/frontend/hub/shop/shop_records.h"
 #include "game/frontend/hub/shop/shop_setup.h"
 #include "game/frontend/hub/shop/shop_sprites.h"
@@ -67,9 +68,9 @@ class ShopSetupTest : public qvr1::testing::ShopDrawTest {
     recorder_.stand_ins["LoaderRequest"] = [](qvr1::testing::StepArguments arguments) -> std::optional<StepValue> {
       return qvr1::testing::ShopServedFile(std::get<int32_t>(arguments[0]));
     };
-    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    recorder_.stand_ins.IfAsked("StreamPlay") = qvr1::testing::Gives(int32_t{0});
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.LetRun({"TransitionStartCover", "TransitionStartUncoverFull", "FlowTransitionCover"});
+    recorder_.stand_ins.IfAsked({"TransitionStartCover", "TransitionStartUncoverFull"}, qvr1::testing::kLetRun);
     transition_.emplace();
     sound_.emplace(std::initializer_list<int32_t>{0});
     calls_heard_.emplace(recorder_);

@@ -91,7 +91,9 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
       gPadBlock->player_map[p] = static_cast<int32_t>(p);
       gPadBlock->records[p] = PadRecord{};
     }
-    steps_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
+    // Guards for the paths the screens' tests take: the loader answers every file, and what the rig has no part
+    // for is skipped.
+    steps_.stand_ins.IfAsked("LoaderRequest") = [this](StepArguments arguments) -> std::optional<StepValue> {
       const int32_t id = std::get<int32_t>(arguments[0]);
       requested_.push_back(id);
       if (id == 898 || id == 922 || id == 548) return LoaderPools::FinishedOwning(StoredLayoutSheet(kSheetImages));
@@ -103,14 +105,13 @@ class FrontMenuTest : public OptionsFixture<BatchTest> {
       PreparedBlockRecord(block);
       return LoaderPools::FinishedOwning(block);
     };
-    for (const char* name :
-         {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank", "DialogClose",
-          "StreamSetVolume", "StreamPlay", "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease",
-          "FlowTransitionCover", "FrontResourceSetLoad", "TransitionStartUncover"}) {
-      steps_.stand_ins[name] = kSkip;
-    }
-    steps_.stand_ins["DialogOpen"] = Gives(1);
-    steps_.stand_ins["StreamPlay"] = Gives(0);
+    steps_.stand_ins.IfAsked(
+        {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank", "DialogClose",
+         "StreamSetVolume", "StreamPause", "ResourceSetScreenStart", "FrontResourceSetRelease", "TransitionStartCover",
+         "FrontResourceSetLoad", "TransitionStartUncover"},
+        kSkip);
+    steps_.stand_ins.IfAsked("DialogOpen") = Gives(1);
+    steps_.stand_ins.IfAsked("StreamPlay") = Gives(0);
     calls_heard_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
     sound_.emplace(std::initializer_list<int32_t>{0});

@@ -67,15 +67,14 @@ class ScreenATest : public OptionsFixture<BatchTest> {
       if (n == sa::kPatchedSheetSlot) return LoaderPools::FinishedOwning(PatchSheet());
       return LoaderPools::FinishedOwning(PoolSheet({{0, 100, 40}, {1, 51, 21}}));
     };
-    for (const char* name : {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
-                             "StreamPause", "StreamSetVolume", "TransitionStartUncoverFull", "TransitionStartCover",
-                             "SoundCommandSetVolume", "DialogClose", "FlowTransitionCover"}) {
-      steps_.stand_ins[name] = kSkip;
-    }
+    steps_.stand_ins.IfAsked({"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
+                              "StreamPause", "StreamSetVolume", "TransitionStartUncoverFull", "TransitionStartCover",
+                              "SoundCommandSetVolume", "DialogClose"},
+                             kSkip);
     steps_.stand_ins["StreamPlay"] = Gives(0);
     steps_.stand_ins["StreamIsPlaying"] = [this](StepArguments) -> std::optional<StepValue> { return playing_; };
-    steps_.stand_ins["StreamFailed"] = [this](StepArguments) -> std::optional<StepValue> { return failed_; };
-    steps_.stand_ins["DialogOpen"] = [this](StepArguments) -> std::optional<StepValue> { return dialog_; };
+    steps_.stand_ins.IfAsked("StreamFailed") = [this](StepArguments) -> std::optional<StepValue> { return failed_; };
+    steps_.stand_ins.IfAsked("DialogOpen") = [this](StepArguments) -> std::optional<StepValue> { return dialog_; };
     calls_heard_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
     DrawSetGlobalColor(1.0f, 1.0f, 1.0f, 1.0f);  // as every frame starts
@@ -187,7 +186,7 @@ TEST_F(ScreenATest, TheShowRunsFromItsFilesToTheDialogAndTheCover) {
   Run();
   Run();
   EXPECT_EQ(gGameState->flow_flag, 1);
-  EXPECT_EQ(steps_.ArgumentsOf("FlowTransitionCover"), (std::vector<StepValue>{-1, 0u}));
+  EXPECT_EQ(qvr1::testing::FlowCoversHeard(steps_), (std::vector<std::pair<int32_t, uint32_t>>{{-1, 0u}}));
   EXPECT_EQ(State(), kTaskIdle);
 }
 

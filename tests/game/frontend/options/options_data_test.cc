@@ -3,7 +3,7 @@
 // reset and loaded come back byte for byte; a sealed record that carries
 // values outside the game's ranges loads clamped and logged; a save whose
 // record cannot be had opens no dialog.
-#include "game/frontend/options/data_page.h"
+#include "game/frontend/options/pages/data_page.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "game/core/tasks/task_create_named.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/stored_settings.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/stored_settings.h"
 #include "game/frontend/scene_join.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/record_seal.h"
@@ -52,7 +52,7 @@ class OptionsDataTest : public qvr1::testing::SaveDialogFixture {
  protected:
   void SetUp() override {
     SaveDialogFixture::SetUp();
-    steps_.stand_ins["StreamSetVolume"] = kSkip;
+    steps_.stand_ins.IfAsked("StreamSetVolume") = kSkip;
     BigMenuWork& w = *gBigMenuWork;
     w.layout_sheet = StoredLayoutSheet();
     SpriteSheetRelocate(w.layout_sheet);

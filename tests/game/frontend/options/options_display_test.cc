@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/display_backdrop.h"
-#include "game/frontend/options/display_layout.h"
-#include "game/frontend/options/display_level.h"
-#include "game/frontend/options/display_page.h"
-#include "game/frontend/options/layout_preview.h"
+#include "game/frontend/options/pages/display_backdrop.h"
+#include "game/frontend/options/pages/display_layout.h"
+#include "game/frontend/options/pages/display_level.h"
+#include "game/frontend/options/pages/display_page.h"
+#include "game/frontend/options/pages/layout_preview.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/render/batch/screen_offset.h"
 #include "game/render/view/render_settings.h"
 #include "game/render/work/system_work.h"
@@ -32,9 +32,9 @@ class OptionsDisplayTest : public qvr1::testing::OptionsFrameFixture {
  protected:
   void SetUp() override {
     OptionsFrameFixture::SetUp();
-    steps_.stand_ins["RenderSetPlatformPair"] = qvr1::testing::Gives(0u);
+    steps_.stand_ins.IfAsked("RenderSetPlatformPair") = qvr1::testing::Gives(0u);
     const auto base = steps_.stand_ins["LoaderRequest"];
-    steps_.stand_ins["LoaderRequest"] = [base](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
+    steps_.stand_ins.IfAsked("LoaderRequest") = [base](qvr1::testing::StepArguments a) -> std::optional<StepValue> {
       if (std::get<int32_t>(a[0]) != 1698) return base(a);
       std::vector<qvr1::testing::SheetImage> images;
       for (int32_t n = 0; n <= 20; ++n)

@@ -2,7 +2,7 @@
 // (offset between anchors, centring, texture and size, which modes set a
 // frame), the animated sprite spawner, and the yes/no question driven through
 // the message window's state word.
-#include "game/frontend/options/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,8 @@
 // block, and the module's art as pool blocks: a stored layout sheet of
 // kLayoutImages images (image i placed at (4i, 2i, 5), four frames long), a
 // texture package of kTextures textures (texture t 10 + 2t wide and 6 high),
-// and blocks standing for the files the module only passes on.
+// and blocks standing for the files the module only passes on; the UI's entries
+// of the scene flow's module table are written, as the flow's covers take them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 
 #include "game/core/constants.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/options/big_menu_work.h"
+#include "game/frontend/options/shared/big_menu_work.h"
 #include "game/model/message/message_window.h"
 #include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
@@ -27,9 +28,11 @@
 #include "game/scene/flow_screen/positioned_draw_record.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "game/ui/draw_list/draw_list.h"
+#include "game/ui/scene_join.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"
 #include "tests/game/ui/test_sheets.h"
+#include "tests/support/doubles/screen_calls_noted.h"
 #include "tests/support/doubles/step_recorder.h"
 #include "tests/support/guest/guest_region.h"
 
@@ -55,6 +58,12 @@ std::vector<std::string> HeardLines(const StepRecorder& steps, Wanted wanted) {
   return out;
 }
 
+// The line HeardLines gives a flow cover (FlowTransitionCover): the transition's cover with the flow's done callback.
+inline std::string FlowCoverLine(int32_t type, uint32_t drawing = 0) {
+  return "TransitionStartCover(" + std::to_string(type) + "," + std::to_string(FlowCoverDone()) + "," +
+         std::to_string(drawing) + ")";
+}
+
 template <typename Base>
 class OptionsFixture : public Base {
  protected:
@@ -66,6 +75,7 @@ class OptionsFixture : public Base {
 
   void SetUp() override {
     Base::SetUp();
+    UiJoinSceneFlow();  // the flow's covers reach the screen service through the UI's entries
     rex::Store<float>(core::kImageOneAddress, 1.0f);
     if (*gSystemWork == 0) *gSystemWork = system_work_.address();
     PoolCreate(PoolBytes());

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "game/core/steps/step_watch.h"
-#include "game/frontend/options/big_menu_frame.h"
-#include "game/frontend/options/big_menu_top.h"
-#include "game/frontend/options/big_menu_work.h"
+#include "game/frontend/options/frame/big_menu_frame.h"
+#include "game/frontend/options/frame/big_menu_top.h"
+#include "game/frontend/options/shared/big_menu_work.h"
 #include "game/render/resources/loader_records.h"
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
@@ -42,10 +42,10 @@ class OptionsFrameFixture : public OptionsFixture<BatchTest> {
     OptionsFixture<BatchTest>::SetUp();
     pools_ = std::make_unique<LoaderPools>(32, 16);
     steps_.otherwise = kSkip;
-    steps_.stand_ins["StreamPlay"] = Gives(0);
-    steps_.stand_ins["StreamPlayMemory"] = Gives(0);
+    steps_.stand_ins.IfAsked("StreamPlay") = Gives(0);
+    steps_.stand_ins.IfAsked("StreamPlayMemory") = Gives(0);
     gSaveState->active_user = 0;
-    steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
+    steps_.stand_ins.IfAsked("LoaderRequest") = [this](StepArguments a) {
       const int32_t id = std::get<int32_t>(a[0]);
       requested_.push_back(id);
       uint32_t data;

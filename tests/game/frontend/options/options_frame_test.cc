@@ -3,7 +3,7 @@
 // way from the load wait to the top menu, the top menu's moves, refusals and
 // leaving (through the save dialog when a setting changed), and a release that
 // gives back every request, task and block.
-#include "game/frontend/options/big_menu_frame.h"
+#include "game/frontend/options/frame/big_menu_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 
 namespace {
 
+using qvr1::testing::FlowCoverDone;
 using qvr1::testing::Gives;
 using qvr1::testing::LoaderPools;
 using qvr1::testing::LogCapture;
@@ -93,16 +94,16 @@ TEST_F(OptionsFrameTest, LeavingWithoutChangesExitsAndWithChangesOffersTheSaveDi
     std::vector<std::string> flow;
   };
   const Case cases[] = {
-      {0, 1, {"FlowTransitionCover"}},
-      {1, 1, {"DialogOpen", "FlowTransitionCover"}},
-      {1, 0, {"DialogOpen", "FlowTransitionCover"}},
+      {0, 1, {"flow cover"}},
+      {1, 1, {"DialogOpen", "flow cover"}},
+      {1, 0, {"DialogOpen", "flow cover"}},
   };
   RunToTopMenu();
   const uint32_t top = Main().update;
   // The flow flag as the dialog opens, and the scene requested as the cover starts.
   int32_t flag_at_dialog = 0;
   int32_t request_at_cover = 0;
-  steps_.stand_ins["FlowTransitionCover"] = [&request_at_cover](StepArguments) -> std::optional<StepValue> {
+  steps_.stand_ins["TransitionStartCover"] = [&request_at_cover](StepArguments) -> std::optional<StepValue> {
     request_at_cover = *gSceneRequest;
     return std::monostate{};
   };
@@ -127,8 +128,12 @@ TEST_F(OptionsFrameTest, LeavingWithoutChangesExitsAndWithChangesOffersTheSaveDi
       Press(0);
     }
     std::vector<std::string> flow;
-    for (const auto& step : steps_.heard)
-      if (step.name.starts_with("Flow") || step.name == "DialogOpen") flow.push_back(step.name);
+    for (const auto& step : steps_.heard) {
+      if (step.name == "DialogOpen") flow.push_back(step.name);
+      if (step.name == "TransitionStartCover" && step.arguments[1] == StepValue{FlowCoverDone()}) {
+        flow.push_back("flow cover");
+      }
+    }
     EXPECT_EQ(flow, c.flow);
     EXPECT_EQ(Main().update, kTaskIdle);
     EXPECT_EQ(request_at_cover, 5) << "scene 5 is requested before the cover";
@@ -146,7 +151,7 @@ TEST_F(OptionsFrameTest, LeavingWithoutChangesExitsAndWithChangesOffersTheSaveDi
     }
   }
   // The stand-ins read this test's locals.
-  steps_.stand_ins.erase("FlowTransitionCover");
+  steps_.stand_ins.erase("TransitionStartCover");
   steps_.stand_ins.erase("DialogOpen");
 }
 

@@ -3,7 +3,7 @@
 // cycles through the action values, leaving applies the configurations, and
 // the vibration test runs 20 updates on the pad that switched it on and is
 // stopped on that pad.
-#include "game/frontend/options/pad_page.h"
+#include "game/frontend/options/pages/pad_page.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/constants.h"
-#include "game/frontend/options/stored_settings.h"
+#include "game/frontend/options/shared/big_menu_work.h"
+#include "game/frontend/options/shared/constants.h"
+#include "game/frontend/options/shared/stored_settings.h"
 #include "game/model/constants.h"
 #include "game/model/data/model_file.h"
 #include "game/model/data/motion_file.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/frontend/options/big_menu_work.h"
-#include "game/frontend/options/sound_page.h"
+#include "game/frontend/options/pages/sound_page.h"
+#include "game/frontend/options/shared/big_menu_work.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/services/input/pads.h"
 #include "game/sound/stream_channels.h"

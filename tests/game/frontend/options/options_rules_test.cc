@@ -1,13 +1,13 @@
 // The rules page on the large menu's running frame: its stepped values with
 // their bounds and the time rule's order, the repair of a damaged time rule,
 // the reset question, and leaving back to the top menu on its item.
-#include "game/frontend/options/rules_page.h"
+#include "game/frontend/options/pages/rules_page.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/frontend/options/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
 #include "game/model/message/message_window.h"
 #include "game/scene/flow/records/game_state.h"
 #include "tests/game/frontend/options/options_frame_fixture.h"

@@ -2,7 +2,7 @@
 // and renderer calls it makes; the active pad configurations BigMenuPadConfigApply
 // derives; SettingsApplyLoaded's calls, and what it does with values a save
 // record brought from outside the ranges the game uses.
-#include "game/frontend/options/stored_settings.h"
+#include "game/frontend/options/shared/stored_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/options/constants.h"
+#include "game/frontend/options/shared/constants.h"
 #include "game/frontend/records/front_menu_block.h"
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/scene/flow/records/game_state.h"
@@ -39,7 +39,7 @@ class OptionsSettingsTest : public qvr1::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     steps_.otherwise = kSkip;
-    steps_.stand_ins["RenderSetPlatformPair"] = qvr1::testing::Gives(0u);
+    steps_.stand_ins.IfAsked("RenderSetPlatformPair") = qvr1::testing::Gives(0u);
     for (uint32_t p = 0; p < kPadCount; ++p) gPadBlock->player_map[p] = static_cast<int32_t>(p);
   }
   static uint32_t PadFlags(uint32_t player) { return gPadBlock->records[player].flags; }

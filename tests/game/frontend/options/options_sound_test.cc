@@ -2,14 +2,14 @@
 // snaps and what reaches the streams, the preview sound on each effect step,
 // the output-mode row and the reset, which hands its mode to the driver too,
 // the start's snap to tenths, and leaving before any step.
-#include "game/frontend/options/sound_page.h"
+#include "game/frontend/options/pages/sound_page.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/frontend/options/big_menu_elements.h"
+#include "game/frontend/options/shared/big_menu_elements.h"
 #include "game/model/message/message_window.h"
 #include "game/scene/flow/records/game_state.h"
 #include "tests/game/frontend/options/options_frame_fixture.h"

@@ -65,10 +65,9 @@ class ScreenGTest : public OptionsFixture<BatchTest> {
       blocks_[id] = block;
       return LoaderPools::FinishedOwning(block);
     };
-    for (const char* name : {"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
-                             "TransitionStartUncoverFull", "FlowTransitionCover", "ScreenFadeSet", "DialogClose"}) {
-      steps_.stand_ins[name] = kSkip;
-    }
+    steps_.stand_ins.IfAsked({"StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
+                              "TransitionStartUncoverFull", "TransitionStartCover", "ScreenFadeSet", "DialogClose"},
+                             kSkip);
     sound_.emplace(std::initializer_list<int32_t>{screen_g::kSoundBank});
     calls_heard_.emplace(steps_);
   }

@@ -50,13 +50,14 @@ TEST_F(ScreenGTest, TheGameStateWordChoosesTheEndingOrTheExtraImageAndTheOpening
     EXPECT_EQ(*gScenePending, kNoScene) << "one request";
     if (c.extra_image < 0) {
       EXPECT_EQ(*gSceneRequest, screen_g::kEndingScene);
-      EXPECT_EQ(std::get<int32_t>(LastArgumentsOf("FlowTransitionCover")[0]), screen_g::kEndingCoverType);
+      ASSERT_FALSE(FlowCoversHeard(steps_).empty());
+      EXPECT_EQ(FlowCoversHeard(steps_).back().first, screen_g::kEndingCoverType);
       EXPECT_TRUE(In<&StubNoOp>());
       EXPECT_TRUE(Sounds().empty());
       for (int32_t k = 0; k < screen_g::kOpeningSprites; ++k) EXPECT_EQ(SlotEntry(k), EntryOf(k + 1));
     } else {
       EXPECT_EQ(*gSceneRequest, screen_g::kRevealScene);
-      EXPECT_EQ(Count("FlowTransitionCover"), 0);
+      EXPECT_TRUE(FlowCoversHeard(steps_).empty());
       EXPECT_TRUE(In<&ScreenGStateReveal>());
       for (int32_t k = 0; k < screen_g::kOpeningSprites; ++k) EXPECT_EQ(Slot(k), 0u) << "opening sprite " << k;
       EXPECT_EQ(SlotEntry(screen_g::kSecondImageSlot), EntryOf(screen_g::kSecondImage));

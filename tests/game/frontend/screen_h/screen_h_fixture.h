@@ -39,13 +39,12 @@ class ScreenHTest : public SaveDialogFixture {
     SaveDialogFixture::SetUp();
     pools_.emplace(16, 16);
     ScreenHReset();
-    for (const char* name : {"EffectSystemShutdown", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound",
-                             "SoundCommandStopBank", "TransitionStartCoverSound", "TransitionStartUncover",
-                             "StreamSetVolume", "StreamPlay", "FlowTransitionCover"}) {
-      steps_.stand_ins[name] = kSkip;
-    }
-    steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
-    steps_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
+    steps_.stand_ins.IfAsked(
+        {"EffectSystemShutdown", "StreamStop", "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank",
+         "TransitionStartCoverSound", "TransitionStartUncover", "StreamSetVolume", "TransitionStartCover"},
+        kSkip);
+    steps_.stand_ins.IfAsked("StreamPlay") = Gives(int32_t{0});
+    steps_.stand_ins.IfAsked("LoaderRequest") = [this](StepArguments arguments) -> std::optional<StepValue> {
       const int32_t id = std::get<int32_t>(arguments[0]);
       requested_.push_back(id);
       if (refused_.contains(id)) return StepValue(kLoaderNoRecord);

@@ -162,7 +162,7 @@ TEST_F(ScreenHTest, ChooseQueuesSceneSevenForAFirstRowAndSceneEightWithTheEntrys
       EXPECT_TRUE(In<&ScreenHCoverTask>());
       // The cover comes when the marker's choice image (four frames) has played.
       for (int32_t i = 0; i < 4; ++i) Frame();
-      EXPECT_EQ(Heard("FlowTransitionCover"), (std::vector<std::string>{"FlowTransitionCover(-1,0)"}));
+      EXPECT_EQ(Heard("TransitionStartCover"), (std::vector<std::string>{FlowCoverLine(-1)}));
       EXPECT_FALSE(Alive());
     }
   }
@@ -180,7 +180,7 @@ TEST_F(ScreenHTest, AChoiceOfImagesNoFrameLongCoversInTheNextFrame) {
   Frame(screen_h::kPadChoose);
   ASSERT_TRUE(In<&ScreenHCoverTask>());
   Frame();
-  EXPECT_EQ(Heard("FlowTransitionCover"), (std::vector<std::string>{"FlowTransitionCover(-1,0)"}));
+  EXPECT_EQ(Heard("TransitionStartCover"), (std::vector<std::string>{FlowCoverLine(-1)}));
   EXPECT_FALSE(Alive());
 }
 
@@ -201,7 +201,7 @@ TEST_F(ScreenHTest, BackOpensTheSaveDialogAfterAChoiceAndClosesAtOnceOtherwise) 
     EXPECT_EQ(gGameState->queue_count, 0) << "back comes before choose";
     if (!changed) {
       EXPECT_EQ(gDialog->kind, kDialogNone);
-      EXPECT_EQ(Heard("FlowTransitionCover"), (std::vector<std::string>{"FlowTransitionCover(-1,0)"}));
+      EXPECT_EQ(Heard("TransitionStartCover"), (std::vector<std::string>{FlowCoverLine(-1)}));
       EXPECT_FALSE(Alive()) << "the screen's task ends itself";
       continue;
     }
@@ -210,14 +210,14 @@ TEST_F(ScreenHTest, BackOpensTheSaveDialogAfterAChoiceAndClosesAtOnceOtherwise) 
     EXPECT_EQ(gDialog->question, screen_h::kDialogQuestion);
     ASSERT_TRUE(In<&ScreenHDialogWaitTask>());
     for (int32_t i = 0; i < 5; ++i) Frame();
-    EXPECT_TRUE(Heard("FlowTransitionCover").empty()) << "the wait does nothing while the dialog runs";
+    EXPECT_TRUE(Heard("TransitionStartCover").empty()) << "the wait does nothing while the dialog runs";
     EXPECT_EQ(gGameState->flow_flag, 0) << "cleared while the dialog runs";
     gDialog->outcome = kDialogFirst;
     Frame();
     EXPECT_EQ(*gScreenHChanged, 0u);
     EXPECT_EQ(gDialog->kind, kDialogNone);
     EXPECT_EQ(gGameState->flow_flag, 1);
-    EXPECT_EQ(Heard("FlowTransitionCover"), (std::vector<std::string>{"FlowTransitionCover(-1,0)"}));
+    EXPECT_EQ(Heard("TransitionStartCover"), (std::vector<std::string>{FlowCoverLine(-1)}));
     EXPECT_FALSE(Alive());
   }
 }

@@ -155,7 +155,7 @@ TEST_F(ScreenITest, ThePadTurnsChoosesOrCancelsInItsOrderOfPrecedence) {
       case N::kNoOp:
         EXPECT_TRUE(In<&StubNoOp>());
         EXPECT_TRUE(Heard("SceneScreenRelease"));
-        EXPECT_TRUE(Heard("FlowTransitionCover"));
+        EXPECT_EQ(FlowCoversHeard(steps_).size(), 1u);
         break;
     }
     FrontMenuRelease();

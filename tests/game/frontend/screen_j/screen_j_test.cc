@@ -98,7 +98,7 @@ class ScreenJTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTes
               cue.bank_address};
       return std::monostate{};
     };
-    steps_.stand_ins["TransitionStartCover"] = [this](StepArguments a) -> std::optional<StepValue> {
+    steps_.stand_ins.IfAsked("TransitionStartCover") = [this](StepArguments a) -> std::optional<StepValue> {
       cover_done_ = Word(a, 1);
       return std::monostate{};
     };
@@ -267,9 +267,9 @@ TEST_F(ScreenJTest, TheFourteenFilesAreQueuedInOrderAndTheStartUpPostsScene1) {
 
   steps_.heard.clear();
   Frame();
-  EXPECT_EQ(Lines({"TransitionStartCoverSound", "TransitionStartUncover", "FlowTransitionCover"}),
+  EXPECT_EQ(Lines({"TransitionStartCoverSound", "TransitionStartUncover", "TransitionStartCover"}),
             (std::vector<std::string>{"TransitionStartCoverSound(10,0)", "TransitionStartUncover(-1,0,0)",
-                                      "FlowTransitionCover(10,0)"}))
+                                      qvr1::testing::FlowCoverLine(10)}))
       << "without pages the screen covers with the flow's transition one frame after the data";
   EXPECT_EQ(Update(), rex::GuestAddressOfFunction<&StubNoOp>());
 }
@@ -390,7 +390,7 @@ TEST_F(ScreenJTest, EachPageLasts220FramesOrEndsOnStart) {
         EXPECT_EQ(rex::GuestPtr<TaskRecord>(old_task)->update, kTaskDead) << "the old page's task ended";
         EXPECT_TRUE(Heard(Lines({"TransitionStartUncover"}), "TransitionStartUncover(-1,0,0)"));
       } else {
-        EXPECT_EQ(Lines({"FlowTransitionCover"}), (std::vector<std::string>{"FlowTransitionCover(10,0)"}));
+        EXPECT_EQ(Lines({"TransitionStartCover"}), (std::vector<std::string>{qvr1::testing::FlowCoverLine(10)}));
       }
     }
   }

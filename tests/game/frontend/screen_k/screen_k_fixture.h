@@ -80,12 +80,11 @@ class ScreenKTest : public OptionsFixture<BatchTest> {
       if (id == refused_file_) return kLoaderNoRecord;
       return LoaderPools::FinishedOwning(FileFor(id));
     };
-    for (const char* name :
-         {"SoundCommandStopSound", "SoundCommandStopBank", "SoundCommandKillBank", "StreamStop", "StreamSetVolume",
-          "TransitionStartCoverSound", "TransitionStartUncoverFull", "FlowTransitionCover"}) {
-      steps_.stand_ins[name] = kSkip;
-    }
-    steps_.stand_ins["StreamPlay"] = Gives(0);
+    steps_.stand_ins.IfAsked(
+        {"SoundCommandStopSound", "SoundCommandStopBank", "SoundCommandKillBank", "StreamStop", "StreamSetVolume",
+         "TransitionStartCoverSound", "TransitionStartUncoverFull", "TransitionStartCover"},
+        kSkip);
+    steps_.stand_ins.IfAsked("StreamPlay") = Gives(0);
     calls_heard_.emplace(steps_);
     arena_ = render().frame_arena[render().frame_index & 1];
     sound_.emplace(std::initializer_list<int32_t>{0});

@@ -246,11 +246,11 @@ TEST_F(ScreenKTest, EachItemPostsItsScene) {
     EXPECT_EQ(gGameState->screen_k_item, c.item);
     // The cover starts once the closing sprites have played, its type the item plus one.
     for (int32_t frame = 1; frame <= kClosingFrames; ++frame) Frame();
-    EXPECT_TRUE(Heard("FlowTransitionCover").empty());
+    EXPECT_TRUE(qvr1::testing::FlowCoversHeard(steps_).empty());
     Frame();
-    const auto covers = Heard("FlowTransitionCover");
+    const auto covers = qvr1::testing::FlowCoversHeard(steps_);
     ASSERT_EQ(covers.size(), 1u);
-    EXPECT_EQ(std::get<int32_t>(covers[0][0]), c.item + 1);
+    EXPECT_EQ(covers[0].first, c.item + 1);
     EXPECT_EQ(State(main_), kTaskDead);
     ScreenKRelease();
   }
@@ -264,8 +264,9 @@ TEST_F(ScreenKTest, BackPostsSceneFourAndCoversAtOnce) {
   Tap(screen_k::kBackButton, screen_k::kNextDirection);
   EXPECT_EQ(*gScenePending, kNoScene) << "one request";
   EXPECT_EQ(*gSceneRequest, screen_k::kBackScene);
-  ASSERT_EQ(Heard("FlowTransitionCover").size(), 1u);
-  EXPECT_EQ(std::get<int32_t>(Heard("FlowTransitionCover")[0][0]), screen_k::kCoverType);
+  const auto covers = qvr1::testing::FlowCoversHeard(steps_);
+  ASSERT_EQ(covers.size(), 1u);
+  EXPECT_EQ(covers[0].first, screen_k::kCoverType);
   EXPECT_TRUE(MenuSounds().empty()) << "back plays no sound";
   EXPECT_EQ(State(main_), kTaskDead);
   EXPECT_EQ(gGameState->screen_k_item, 4);

@@ -58,9 +58,9 @@ class ScreenMFixture : public OptionsFixture<BatchTest> {
     FrontendJoinSceneFlow();
     ScriptJoinSceneFlow();
     steps_.otherwise = kSkip;
-    steps_.stand_ins["StreamPlay"] = Gives(0);
+    steps_.stand_ins.IfAsked("StreamPlay") = Gives(0);
     ClearSceneRequests();
-    steps_.stand_ins["LoaderRequest"] = [this](StepArguments a) {
+    steps_.stand_ins.IfAsked("LoaderRequest") = [this](StepArguments a) {
       const int32_t id = std::get<int32_t>(a[0]);
       // Files 665 to 669 are taken over as data; page C keeps the others' loaded-data handles.
       uint32_t request;

@@ -22,6 +22,8 @@
 
 namespace {
 
+using qvr1::testing::FlowCoverLine;
+
 class ScreenMPageDTest : public qvr1::testing::ScreenMFixture {
  protected:
   // Page D from its load to its first step, the opening skipped with Start and its cover completed.
@@ -72,7 +74,7 @@ TEST_F(ScreenMPageDTest, TheStepsRunTheirFramesStreamsAndHoldersAndCoverOnce) {
       ++frames;
     }
     EXPECT_EQ(frames, 1950);
-    EXPECT_EQ(Heard("FlowTransitionCover").size(), static_cast<size_t>(c.covers_before_end));
+    EXPECT_EQ(Heard("TransitionStartCover").size(), static_cast<size_t>(c.covers_before_end));
     EXPECT_EQ(Heard("StreamPlay"),
               (std::vector<std::string>{"StreamPlay(0,1273,0)", "StreamPlay(1,1274,0)", "StreamPlay(0,1273,0)",
                                         "StreamPlay(1,1275,0)", "StreamPlay(0,1273,0)", "StreamPlay(1,1276,0)",
@@ -83,7 +85,7 @@ TEST_F(ScreenMPageDTest, TheStepsRunTheirFramesStreamsAndHoldersAndCoverOnce) {
       Frame();
     }
     EXPECT_EQ(Update(task), kTaskIdle);
-    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"})
+    EXPECT_EQ(Heard("TransitionStartCover"), std::vector<std::string>{FlowCoverLine(10)})
         << "one cover: the player's or the end's";
     const ScreenM2Res& block = ScreenM2Block();
     for (int32_t slot = 0; slot < 11; ++slot)
@@ -170,7 +172,7 @@ TEST_F(ScreenMPageDTest, PageAMovesItsHighlightWithWrapKeepsItAndConfirmsTheItem
   EXPECT_EQ(gGameState->screen_m_item, 2);
   EXPECT_EQ(ImageOf(group, 10), 29);
   EXPECT_EQ(SceneRequests(), std::vector<std::string>{"26,0"});
-  EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
+  EXPECT_EQ(Heard("TransitionStartCover"), std::vector<std::string>{FlowCoverLine(10)});
   qvr1::testing::CallsHeard calls_heard(steps_);
   EventResourcesRelease();
 }

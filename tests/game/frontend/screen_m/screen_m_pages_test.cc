@@ -30,6 +30,7 @@
 
 namespace {
 
+using qvr1::testing::FlowCoverLine;
 using qvr1::testing::Gives;
 using qvr1::testing::StepArguments;
 
@@ -37,7 +38,7 @@ class ScreenMPagesTest : public qvr1::testing::ScreenMFixture {
  protected:
   void SetUp() override {
     ScreenMFixture::SetUp();
-    steps_.stand_ins["DecompressWorkerWait"] = Gives(1u);
+    steps_.stand_ins.IfAsked("DecompressWorkerWait") = Gives(1u);
   }
 
   // Page D from the flow's load to its opening's scene request, then the battle's points and a hard switch.
@@ -178,7 +179,7 @@ TEST_F(ScreenMPagesTest, PageCBuildsTheRowForEveryPositionAndStartsItsSecondStre
     EXPECT_EQ(Heard("StreamPlay"), std::vector<std::string>{"StreamPlay(1," + std::to_string(4000 + p - 1) + ",0)"});
     Press(PadBtnStart);
     EXPECT_EQ(Update(page_c), rex::GuestAddressOfFunction<&ScreenMPageCStateIdle>());
-    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
+    EXPECT_EQ(Heard("TransitionStartCover"), std::vector<std::string>{FlowCoverLine(10)});
     qvr1::testing::CallsHeard calls_heard(steps_);
     ScreenMRelease();
     ScreenMReset();
@@ -199,7 +200,7 @@ TEST_F(ScreenMPagesTest, PageCRefusesAPositionOutsideItsTablesButStillMovesTheFl
     const uint32_t page_c = gScreenMRes->head.page_task;
     ASSERT_TRUE(RunUntil(page_c, kTaskIdle));
     EXPECT_EQ(SceneRequests(), std::vector<std::string>{"28," + std::to_string(p)});
-    EXPECT_EQ(Heard("FlowTransitionCover"), std::vector<std::string>{"FlowTransitionCover(10,0)"});
+    EXPECT_EQ(Heard("TransitionStartCover"), std::vector<std::string>{FlowCoverLine(10)});
     qvr1::testing::CallsHeard calls_heard(steps_);
     ScreenMRelease();
     ScreenMReset();

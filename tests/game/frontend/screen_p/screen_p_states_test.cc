@@ -19,6 +19,7 @@
 #include "game/services/input/pads.h"
 #include "game/services/loader/loader.h"
 #include "game/ui/dialog/dialog_globals.h"
+#include "game/ui/scene_join.h"
 #include "rex/cpu/guest_call.h"
 #include "tests/game/frontend/screen_p/screen_p_fixture.h"
 #include "tests/support/doubles/calls_heard.h"
@@ -35,9 +36,10 @@ class ScreenPStatesTest : public qvr1::testing::ScreenPTest {
  protected:
   void SetUp() override {
     ScreenPTest::SetUp();
+    UiJoinSceneFlow();  // the flow's cover reaches the screen service through the UI's entries
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
-    recorder_.stand_ins["DialogOpen"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+    recorder_.stand_ins.IfAsked("StreamPlay") = qvr1::testing::Gives(int32_t{0});
+    recorder_.stand_ins.IfAsked("DialogOpen") = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       flow_flag_at_dialog_ = gGameState->flow_flag;
       return dialog_result_;
     };
@@ -233,7 +235,9 @@ TEST_F(ScreenPStatesTest, TheScreenUncoversPostsTheNextSceneAndLeavesByGameMode)
     EXPECT_EQ(Heard("DialogOpen"), c.dialogs);
     EXPECT_EQ(flow_flag_at_dialog_, c.flow_flag ? 0 : -1) << "cleared before the dialog opens";
     EXPECT_EQ(gGameState->flow_flag, c.flow_flag ? 1 : -1);
-    EXPECT_EQ(std::get<int32_t>(recorder_.ArgumentsOf("FlowTransitionCover")[0]), c.cover);
+    const auto covers = qvr1::testing::FlowCoversHeard(recorder_);
+    ASSERT_FALSE(covers.empty());
+    EXPECT_EQ(covers[0].first, c.cover);
   }
 }
 

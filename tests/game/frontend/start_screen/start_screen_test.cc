@@ -70,9 +70,6 @@ constexpr int32_t kMenuImages = 24;
 constexpr int32_t kPanelImages = 3;
 constexpr int32_t kArchiveEntries = 2573;  // up to file 2572
 
-// The steps the screen, the flow and the loader run for real; every other step is heard and skipped.
-const char* const kRunSteps[] = {"SceneScreenAReset", "LoaderRequest", "DecompressWorkerWait"};
-
 class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::BatchTest> {
  protected:
   void SetUp() override {
@@ -86,10 +83,11 @@ class StartScreenTest : public qvr1::testing::OptionsFixture<qvr1::testing::Batc
     ScriptJoinSceneFlow();
     *gFlowTask = TaskCreateNamed(rex::GuestAddressOfFunction<&FlowStateIdle>(), 0, 0, 0, 1, "flow");
     steps_.otherwise = qvr1::testing::kSkip;
-    for (const char* name : kRunSteps)
-      steps_.stand_ins[name] = [](StepArguments) { return std::optional<StepValue>{}; };
-    steps_.stand_ins["StreamPlay"] = Gives(0);
-    steps_.stand_ins["DialogOpen"] = Gives(1);
+    // The steps the screen, the flow and the loader run for real where a test's path reaches them (guards); every
+    // other step is heard and skipped.
+    steps_.stand_ins.IfAsked({"SceneScreenAReset", "LoaderRequest", "DecompressWorkerWait"}, qvr1::testing::kLetRun);
+    steps_.stand_ins.IfAsked("StreamPlay") = Gives(0);
+    steps_.stand_ins.IfAsked("DialogOpen") = Gives(1);
     sound_.emplace(std::initializer_list<int32_t>{kSoundSlot});
   }
   void TearDown() override {
@@ -268,7 +266,7 @@ TEST_F(StartScreenTest, WithoutStartThePromptCoversAfter900FramesAndTheAttractSc
     EXPECT_EQ(RunNoting([] { return *gSceneRequest != kNoScene; }), 1) << "the set-up requests the attract scene";
     EXPECT_EQ(*gSceneRequest, attract);
     EXPECT_EQ(*gSceneArg, 0);
-    EXPECT_EQ(RunUntilHeard("FlowTransitionCover(-1,0)"), kIntroLength + 902)
+    EXPECT_EQ(RunUntilHeard(qvr1::testing::FlowCoverLine(-1)), kIntroLength + 902)
         << "set-up 1, intro " << kIntroLength + 1 << ", prompt 900";
     EXPECT_EQ(FrameOf("StreamPlay(0,1255,0)"), kMusicDelay + 2) << "the music starts when its delay reads 0";
     EXPECT_EQ(FrameOf("SoundCommandSetVolume(0,0.000000)"), 1);

@@ -86,7 +86,7 @@ class BracketRoundsTest : public BracketScreenTest {
   static uint32_t NameVoice() { return tn::kNameVoices[5].side_b; }
   // The save dialog answers `opens` to its opening; its outcome is 0 until a test gives one.
   void DialogAnswers(int32_t opens) {
-    steps_.stand_ins["DialogOpen"] = Gives(opens);
+    steps_.stand_ins.IfAsked("DialogOpen") = Gives(opens);
     gDialog->outcome = 0;
   }
   // The frames of the next `frames` on which sound `sound` plays, counted from 1.
@@ -258,8 +258,7 @@ TEST_F(BracketRoundsTest, ALaterRoundOverTheTestGameDataFilesReachesTheNextMatch
   for (int32_t i = 0; i < 8; ++i) EXPECT_NE(SpriteGetStateIn(w.entrant_group, i), kSpriteNone) << i;
   EXPECT_NE(SpriteGetStateIn(w.screen_group, 30), kSpriteNone) << "the banner of the round to come";
   FramesUntil<&BracketStateBrowse>(gBracketWork->main_task, 400);
-  // The announcer's queue asks after a stream channel the fixture does not run.
-  EXPECT_EQ(log.ErrorsBut("StreamRefreshStatus: there is no stream channel"), std::vector<std::string>{});
+  EXPECT_EQ(log.errors(), std::vector<std::string>{});
 
   // Each entrant shows its fighter's face (the front menu's package holds fighter c's face as its texture c), and
   // the bracket stands in the middle of the front end's 960-wide layout, inside what a 16:9 output shows of it (x 82

@@ -33,6 +33,7 @@
 #include "game/services/input/pads.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/stream_channels.h"
+#include "media/player/player_handle.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "tests/game/frontend/options/options_fixture.h"
@@ -88,11 +89,16 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
     render().table = slots;
     NoteDepthClearsIn(&steps_);
     steps_.otherwise = kSkip;
-    steps_.stand_ins["LoaderRequest"] = [](StepArguments) { return std::optional<StepValue>{}; };
-    steps_.stand_ins["StreamPlay"] = Gives(int32_t{0});
-    // The transitions and the banks' silencing run: a test reads the transition record and the sounding voices.
-    steps_.LetRun({"TransitionStartCover", "TransitionStartUncoverFull", "FlowTransitionCover", "SoundCommandKillBank",
-                   "SoundCommandStopSound", "SoundCommandStopBank"});
+    // Guards for the paths the bracket's tests take. The rig has no stream channels unless a test opens them
+    // (OpenFailingStreams): until then the recorder answers the streams, a channel's status as the stream layer
+    // gives it for a channel without a player, so that the announcer's lines wait in their queue. The loads and the
+    // transitions and the banks' silencing run: a test reads the transition record and the sounding voices.
+    steps_.stand_ins.IfAsked("StreamPlay") = Gives(int32_t{0});
+    steps_.stand_ins.IfAsked("StreamRefreshStatus") = Gives(int32_t{kMediaPlayerNoHandle});
+    steps_.stand_ins.IfAsked("StreamFailed") = Gives(int32_t{0});
+    steps_.stand_ins.IfAsked({"LoaderRequest", "TransitionStartCover", "TransitionStartUncoverFull",
+                              "SoundCommandKillBank", "SoundCommandStopSound", "SoundCommandStopBank"},
+                             kLetRun);
     ForgetSceneRequests();
     transition_.emplace();
     sound_.emplace(std::initializer_list<int32_t>{0});
@@ -127,12 +133,15 @@ class BracketScreenTest : public OptionsFixture<BatchTest> {
   }
   // Stream channels 0 and 1 over a stream archive whose entries up to the
   // announcer's last line are empty: every stream the screen starts fails.
+  // The stream calls run on them from then on, where a test's path makes them (guards).
   void OpenFailingStreams() {
     rex::GuestLocal<std::array<StreamChannelFormat, 2>> formats;
     formats->fill({2, 48000});
     StreamChannelsInit(2, 4, formats.address());
     streams_open_ = true;
     rig_.OpenArchive(1, "voices.afs", std::vector<std::vector<uint8_t>>(kStreamArchiveEntries));
+    steps_.stand_ins.IfAsked(
+        {"StreamPlay", "StreamRefreshStatus", "StreamFailed", "StreamSetVolume", "StreamPause", "StreamStop"}, kLetRun);
   }
   static std::vector<uint8_t> BlockBytes(uint32_t block) {
     std::vector<uint8_t> bytes(rex::GuestPtr<uint8_t>(block), rex::GuestPtr<uint8_t>(block) + PoolBlockSize(block));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/core/tasks/stub_no_op.h"
+#include "game/frontend/hub/constants.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/player_record.h"
 #include "game/frontend/widgets/constants.h"
@@ -213,9 +214,10 @@ TEST_F(PanelLayoutTest, ThePageViewSetsEachSlotForTheSide) {
   EXPECT_TRUE(log.Contains("the panel's page 1 has no line -2"));
 }
 
-// The panel's data block is the loadout editor's set 0 too: each line's
-// caption must be an image of its own, apart from the pages' captions, the
-// caption of an unknown line and the fighters' pictures.
+// The panel's data block is the loadout editor's and the catalogue's set 0 too:
+// each line's caption must be an image of its own, apart from the pages'
+// captions, the caption of an unknown line, the fighters' pictures and the
+// stock badges.
 TEST(PanelCaptionImagesTest, EachLineCaptionIsAnImageNoOtherPictureOfTheBlockUses) {
   constexpr int32_t kFirstPageCaption = 33, kUnknownCaption = 62;
   std::vector<int32_t> seen;
@@ -228,6 +230,8 @@ TEST(PanelCaptionImagesTest, EachLineCaptionIsAnImageNoOtherPictureOfTheBlockUse
       EXPECT_NE(image, kUnknownCaption);
       EXPECT_FALSE(image >= loadout::kCharacterFirstImage && image < loadout::kCharacterFirstImage + kHubCharacters)
           << "a fighter's picture";
+      EXPECT_FALSE(image >= hub::kStockBadgeFirstImage && image < hub::kStockBadgeFirstImage + hub::kStockBadges)
+          << "a stock badge";
       EXPECT_EQ(std::ranges::count(seen, image), 0) << "another line's caption";
       seen.push_back(image);
     }

@@ -139,7 +139,7 @@ TEST_F(PanelStatesTest, PageAndLineChangesKeepTheLineOnThePageAndShowItsCaption)
   EXPECT_EQ(caption(), 62);
   FrameWith(0, kUp);
   FrameWith(0, kUp);
-  EXPECT_EQ(caption(), 71 + 1) << "category 9 is known";
+  EXPECT_EQ(caption(), widgets::kPanelPageCaptions[1].first_line_image + 1) << "category 9 is known";
   FrameWith(0, kUp);
   FrameWith(0, kUp);
   EXPECT_EQ(*gPanelHighlight, 0) << "up on line 0";

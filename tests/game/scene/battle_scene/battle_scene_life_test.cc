@@ -45,7 +45,7 @@ class BattleSceneLifeTest : public qvr1::testing::SceneTest {
       return request_;
     };
     // The battle set-up's step takes the scene's files over and makes the sound-bank task.
-    recorder_.stand_ins["BattleSceneStep"] = [](StepArguments) -> std::optional<StepValue> {
+    recorder_.stand_ins.IfAsked("BattleSceneStep") = [](StepArguments) -> std::optional<StepValue> {
       for (BattleSceneFileEntry& entry : *gBattleSceneFiles) {
         for (auto& word : entry.handles) {
           if (FileWordIsRequest(word)) word = LoaderTakeHandle(word);
@@ -55,7 +55,7 @@ class BattleSceneLifeTest : public qvr1::testing::SceneTest {
                             "bank");
       return std::monostate{};
     };
-    recorder_.stand_ins["SoundCommandLoadBank"] = [](StepArguments) -> std::optional<StepValue> {
+    recorder_.stand_ins.IfAsked("SoundCommandLoadBank") = [](StepArguments) -> std::optional<StepValue> {
       return std::monostate{};
     };
     qvr1::testing::TakeOverBattleSceneParts(recorder_);

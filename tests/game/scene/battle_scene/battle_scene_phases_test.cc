@@ -89,8 +89,10 @@ class BattleScenePhasesTest : public qvr1::testing::SceneTest {
     qvr1::testing::TakeOverBattleSceneParts(recorder_);
     SceneLightPoolInit();
     recorder_.stand_ins["LoaderRequest"] = qvr1::testing::Gives(0u);
-    recorder_.stand_ins["BattleGetSubMode"] = [this](StepArguments) -> std::optional<StepValue> { return sub_mode_; };
-    recorder_.stand_ins["TransitionStartCover"] = [this](StepArguments arguments) -> std::optional<StepValue> {
+    recorder_.stand_ins.IfAsked("BattleGetSubMode") = [this](StepArguments) -> std::optional<StepValue> {
+      return sub_mode_;
+    };
+    recorder_.stand_ins.IfAsked("TransitionStartCover") = [this](StepArguments arguments) -> std::optional<StepValue> {
       cover_done_ = std::get<uint32_t>(arguments[1]);
       return std::monostate{};
     };

@@ -32,7 +32,7 @@ class BattleSceneTest : public qvr1::testing::SceneTest {
     SceneTest::SetUp();
     noted_.emplace();
     loader_.emplace();
-    recorder_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
+    recorder_.stand_ins.IfAsked("LoaderRequest") = [this](StepArguments arguments) -> std::optional<StepValue> {
       requested_.push_back(std::get<int32_t>(arguments[0]));
       return uint32_t{0x1000} + static_cast<uint32_t>(requested_.size());
     };

@@ -58,7 +58,9 @@ void BattleGameTest::SetUp() {
   sound_.emplace(std::initializer_list<int32_t>{kCueBank, kSlotBankBase, kSlotBankBase + 1, kSlotBankBase + 2});
   played_.emplace(*sound_);
   recorder_.stand_ins["LoaderRequest"] = Gives(0u);
-  recorder_.stand_ins["BattleGetSubMode"] = [this](StepArguments) -> std::optional<StepValue> { return sub_mode_; };
+  recorder_.stand_ins.IfAsked("BattleGetSubMode") = [this](StepArguments) -> std::optional<StepValue> {
+    return sub_mode_;
+  };
   gPadBlock->player_map[0] = 0;
   gPadBlock->records[0].status = kPadStatusAnswered;
 }

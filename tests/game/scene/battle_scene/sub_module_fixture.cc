@@ -17,7 +17,7 @@ constexpr int32_t kModuleTaskUserSize = 64;
 void SubModuleTest::SetUp() {
   ModelTest::SetUp();
   TaskSystemInit(kModuleTaskCount, kModuleTaskUserSize);
-  recorder_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) -> std::optional<StepValue> {
+  recorder_.stand_ins.IfAsked("LoaderRequest") = [this](StepArguments arguments) -> std::optional<StepValue> {
     requested_.push_back(std::get<int32_t>(arguments[0]));
     handed_.push_back(LoaderPools::Finished());
     return handed_.back();

@@ -18,7 +18,10 @@
 #include "game/scene/flow/signals/flow_words.h"
 #include "game/scene/flow/text_menu/text_menu.h"
 #include "game/services/input/pads.h"
+#include "game/services/save/save_services.h"
+#include "sdk/sys/users.h"
 #include "tests/game/scene/flow_control/chain_fixture.h"
+#include "tests/game/services/save_fixture.h"
 #include "tests/support/host/log_capture.h"
 
 namespace {
@@ -395,34 +398,71 @@ TEST_F(FlowChainTest, ModeTwosReturnToTheFrontMenuReportsTheMenusMode) {
   }
 }
 
-TEST_F(FlowChainTest, ChecksComeFirstAndTheScreenGSwitchMakesOnlyThePendingOne) {
-  // An armed sign-in change returns to the start screen from every state that makes both checks.
+// The chain over the save layer, whose notification listener the sign-in check reads.
+class FlowChainSigninTest : public FlowChainTest, protected qvr1::testing::SaveLayer {
+ protected:
+  void SetUp() override {
+    FlowChainTest::SetUp();
+    StartSaveLayer();
+    for (int frame = 0; frame < 70; ++frame) NotifyListenerPoll(listener_);  // the start's notifications pass
+  }
+  void TearDown() override {
+    StopSaveLayer();
+    FlowChainTest::TearDown();
+  }
+  // The player at slot 1 plays, and their profile signs in or out there (in turns): the listener's poll, as the
+  // main loop's comes before the flow's frame, holds the change.
+  void PlayerSigninChanges() {
+    gSaveState->active_user = 1;
+    std::fill_n(gGameState->identity, 16, uint8_t{7});
+    signed_in_ = !signed_in_;
+    if (signed_in_) {
+      sdk::sys::SignInLocalProfile(1, "Second");
+    } else {
+      sdk::sys::SignOutUser(1);
+    }
+    NotifyListenerPoll(listener_);
+  }
+  static void Frame() { FlowChainTest::Frame(); }
+
+  bool signed_in_ = false;
+};
+
+TEST_F(FlowChainSigninTest, ChecksComeFirstAndTheScreenGSwitchMakesOnlyThePendingOne) {
+  // An armed sign-in change of the player returns to the start screen from every state that makes both checks.
   *gFlowResetArmed = 1;
-  recorder_.stand_ins["SigninCheckChanged"] = Gives(1u);
   for (const char* state : {"FlowScreenKWait", "FlowM1EventSwitch", "FlowM5BattleDone", "FlowM6PromptSwitch"}) {
     SCOPED_TRACE(state);
     Enter(state);
     *gSceneRequest = 5;
     *gFlowTransitionDone = 1;
+    gGameState->reset_request = 0;
+    PlayerSigninChanges();
     Heard();
     Frame();
-    const Steps heard = Heard();
-    EXPECT_EQ(heard.front(), "SigninCheckChanged");
-    EXPECT_EQ(heard.back(), "SceneDispatch(3)");
+    EXPECT_EQ(Heard(), (Steps{"SettingsApply", "FrontMenuStateReset", "SceneDispatch(3)"})) << "the game data's reset";
     EXPECT_EQ(State(), state) << "nothing of the state's own step ran";
+    EXPECT_EQ(gGameState->reset_request, 1);
+    EXPECT_EQ(gSaveState->active_user, kNoActiveUser);
+    EXPECT_TRUE(std::ranges::all_of(gGameState->identity, [](uint8_t b) { return b == 0; }))
+        << "the player is forgotten";
   }
   // The switch of screen G and the states of scene 0 make only the pending check.
+  PlayerSigninChanges();
   Enter("FlowM1ScreenGSwitch");
   Frame();
   EXPECT_EQ(Heard(), (Steps{"SceneGoScreenK"}));
   for (const char* state : {"FlowScreenJWait", "FlowScreenJSwitch", "FlowScreenJDone"}) {
+    SCOPED_TRACE(state);
+    PlayerSigninChanges();
     Enter(state);
     *gSceneRequest = kNoScene;
     *gFlowTransitionDone = 0;
     Frame();
     const Steps heard = Heard();
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "SigninCheckChanged"), 0) << state;
+    EXPECT_EQ(std::ranges::count(heard, "SceneDispatch(3)"), 0) << ::testing::PrintToString(heard);
     EXPECT_EQ(State(), state);
+    EXPECT_EQ(gSaveState->active_user, 1) << "the player stays";
   }
   // A pending interrupt is carried out before anything else.
   FlowPostInterrupt(12);

@@ -48,12 +48,8 @@ namespace {
 
 using qvr1::testing::Gives;
 using qvr1::testing::kSkip;
-using qvr1::testing::StandIn;
 using qvr1::testing::StepArguments;
 using qvr1::testing::Steps;
-
-// Lets its step run.
-const StandIn kRun = [](StepArguments) { return std::optional<StepValue>{}; };
 
 const Steps kTeardown = {"PadsClearAll",          "EventSceneReset",      "ScreenJReset",
                          "SceneScreenAReset",     "SceneScreenAReset",    "ScreenKReset",
@@ -83,13 +79,12 @@ class SceneDispatchTest : public qvr1::testing::SceneTest {
     noted_.emplace();
     pool_.emplace();
     *gFlowTask = TaskCreateNamed(rex::GuestAddressOfFunction<&FlowStateIdle>(), 0, 0, 0, 1, "flow");
-    // Every step of the teardown stands in for nothing; the go-to-scene functions run.
+    // Every step of the teardown stands in for nothing; the go-to-scene functions of the scenes a test dispatches
+    // to run (guards).
     recorder_.otherwise = kSkip;
-    recorder_.stand_ins = {{"DecompressWorkerWait", Gives(1u)},
-                           {"SceneGoScreenK", kRun},
-                           {"SceneGoScreenH", kRun},
-                           {"SceneGoScreenG", kRun},
-                           {"SceneGoScreenM1", kRun}};
+    recorder_.stand_ins["DecompressWorkerWait"] = Gives(1u);
+    recorder_.stand_ins.IfAsked({"SceneGoScreenK", "SceneGoScreenH", "SceneGoScreenG", "SceneGoScreenM1"},
+                                qvr1::testing::kLetRun);
   }
   // The flow words and fields a dispatch may change, set to values it does not write.
   void SetBefore() {

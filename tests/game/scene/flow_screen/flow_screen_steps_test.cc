@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "game/core/data/prepared_blocks.h"
+#include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/render/resources/loader_records.h"
 #include "game/render/resources/pool.h"
@@ -60,9 +61,9 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     SceneTest::SetUp();
     noted_.emplace();
     recorder_.otherwise = kSkip;
-    recorder_.stand_ins["DialogOpenForScreen"] = Gives(int32_t{1});
-    recorder_.stand_ins["DialogOutcome"] = [this](StepArguments) { return StepValue{outcome_}; };
-    recorder_.LetRun({"SoundCommandSetVolume"});
+    recorder_.stand_ins.IfAsked("DialogOpenForScreen") = Gives(int32_t{1});
+    recorder_.stand_ins.IfAsked("DialogOutcome") = [this](StepArguments) { return StepValue{outcome_}; };
+    recorder_.stand_ins.IfAsked("SoundCommandSetVolume") = qvr1::testing::kLetRun;
     *gSceneRequest = kNoScene;
     FlowScreenReset();
     for (int32_t player = 0; player < 4; ++player) gPadBlock->player_map[player] = player;
@@ -120,15 +121,12 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
   static FlowScreenTask& Work(uint32_t task) { return *rex::GuestPtr<FlowScreenTask>(task); }
   static std::string State(uint32_t task) {
     const uint32_t update = rex::GuestPtr<TaskRecord>(task)->update;
-    if (update == kTaskIdle) return "idle";
+    if (update == rex::GuestAddressOfFunction<&StubNoOp>()) return "idle";  // the empty function
     const char* name = rex::FunctionTable::Instance().NameOf(update);
     return name != nullptr ? name : "";
   }
   // One frame of the screen task alone.
-  static void Run(uint32_t task) {
-    const uint32_t update = rex::GuestPtr<TaskRecord>(task)->update;
-    if (update != kTaskIdle) rex::GuestCall(update, task);
-  }
+  static void Run(uint32_t task) { rex::GuestCall(rex::GuestPtr<TaskRecord>(task)->update, task); }
   // The steps heard since the last call; signed-integer arguments are shown.
   Steps Heard() {
     Steps out;
@@ -267,6 +265,7 @@ TEST_F(FlowScreenStepsTest, TheStripsRevealForTheirLargestSideThenThePromptShows
             (std::vector<uint32_t>{0xC000, 0xC080, 0xC100, 0xC101, 0xC102, 0xC200, 0xC201, 0xC202, 0xC280}));
   // The choice strip scrolls endlessly; its element is hidden until the prompt shows.
   EXPECT_EQ(ChoiceStrip().mode, 1);
+  EXPECT_EQ(State(ChoiceStrip().element), "idle");
   int32_t frames = 0;
   while (State(task) == "FlowScreenPromptDelay") {
     Run(task);

@@ -91,11 +91,17 @@ class AudioCommandsTest : public ScriptTest {
       const int32_t channel = std::get<int32_t>(arguments[0]);
       return channel >= 0 ? channel : kFreeChannel;
     };
-    recorder_.stand_ins["StreamPlay"] = play;
-    recorder_.stand_ins["StreamPlayFileByName"] = play;
-    recorder_.stand_ins["StreamIsStopped"] = [this](StepArguments) -> std::optional<StepValue> { return stopped_; };
-    recorder_.stand_ins["StreamIsPlaying"] = [this](StepArguments) -> std::optional<StepValue> { return playing_; };
-    recorder_.stand_ins["StreamRefreshStatus"] = [this](StepArguments) -> std::optional<StepValue> { return status_; };
+    recorder_.stand_ins.IfAsked("StreamPlay") = play;
+    recorder_.stand_ins.IfAsked("StreamPlayFileByName") = play;
+    recorder_.stand_ins.IfAsked("StreamIsStopped") = [this](StepArguments) -> std::optional<StepValue> {
+      return stopped_;
+    };
+    recorder_.stand_ins.IfAsked("StreamIsPlaying") = [this](StepArguments) -> std::optional<StepValue> {
+      return playing_;
+    };
+    recorder_.stand_ins.IfAsked("StreamRefreshStatus") = [this](StepArguments) -> std::optional<StepValue> {
+      return status_;
+    };
   }
   void TearDown() override {
     data_.reset();

@@ -63,7 +63,7 @@ class ScreenResourcesTest : public qvr1::testing::GuestTest {
     loader_.emplace(32, 32);
     gAtExit.clear();
     recorder_.otherwise = qvr1::testing::kSkip;
-    recorder_.stand_ins["LoaderRequest"] = [this](StepArguments arguments) {
+    recorder_.stand_ins.IfAsked("LoaderRequest") = [this](StepArguments arguments) {
       const int32_t id = std::get<int32_t>(arguments[0]);
       if (id == refused_) return StepValue{kLoaderNoRecord};
       const uint32_t request = LoaderPools::Finished();

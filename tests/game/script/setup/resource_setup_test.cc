@@ -308,8 +308,8 @@ class SoundFileCommandsTest : public ResourceSetupTest {
  protected:
   void SetUp() override {
     ResourceSetupTest::SetUp();
-    recorder_.stand_ins["SoundCommandLoadBank"] = Keep(sizeof(SoundCue));
-    recorder_.stand_ins["SoundCommandLoadSequence"] = Keep(sizeof(SoundMidiDesc));
+    recorder_.stand_ins.IfAsked("SoundCommandLoadBank") = Keep(sizeof(SoundCue));
+    recorder_.stand_ins.IfAsked("SoundCommandLoadSequence") = Keep(sizeof(SoundMidiDesc));
     ScriptWorkAt(work_).pre_hook_b = 0x82000000;
   }
   // Keeps the `size` bytes of the block the driver is handed (which lives on the caller's stack).

@@ -161,7 +161,7 @@ RecordingEngine::RecordingEngine() {
   rex::GuestLocal<rex::be<uint32_t>> owner;
   *owner = state_;
   SoundLibResourcesAttach(resources, owner.address());
-  *gSoundLibState = state_;
+  gSoundLibBlocks->state = state_;
 }
 
 RecordingEngine::~RecordingEngine() {
@@ -170,7 +170,7 @@ RecordingEngine::~RecordingEngine() {
     for (uint32_t index = 0; index < kSoundVoiceCount; ++index) SoundLibVoiceStop(voice(index));
     state().engine = library_engine_;
   } else {
-    *gSoundLibState = 0;
+    gSoundLibBlocks->state = 0;
     sdk::crt::free(state_);
   }
   g_current = nullptr;

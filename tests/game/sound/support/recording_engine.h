@@ -34,7 +34,7 @@ class RecordingEngine {
   RecordingEngine(const RecordingEngine&) = delete;
   RecordingEngine& operator=(const RecordingEngine&) = delete;
 
-  // The library state around the engine (gSoundLibState points at it while the double lives).
+  // The library state around the engine (the engine block word points at it while the double lives).
   SoundLibState& state() const;
   uint32_t state_address() const { return state_; }
   uint32_t mastering() const;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "game/battle/state/battle_work.h"
+#include "game/render/resources/loaded_file.h"
 #include "game/stage/hits/stage_hit_queries.h"
 #include "game/stage/hits/stage_surfaces.h"
 #include "game/stage/records/constants.h"
@@ -114,6 +116,84 @@ TEST_F(StageQueriesTest, AContactTriggersItsAreaWithTheFightersSpawnRecord) {
   *index = -1;
   EXPECT_EQ(EffectAreaTrigger(0, 0, index.address()), 0);
   EXPECT_EQ(static_cast<int32_t>(*index), kStageEffectIndex);
+}
+
+// Beside the ground, chains of four empty cells leave the cell under x = 150 along both neighbour links, and a
+// raised triangle over that point stands in one of them: the limited queries look no further than three cells along
+// each chain, ending when both have taken three steps, so the third cell of the second chain is reached but not
+// looked at; the mask-4 query walks the chains to their ends.
+class StageSurfaceStepsTest : public StageQueriesTest {
+ protected:
+  static constexpr uint32_t kSpare = 2048;  // zero bytes after file A's own, for the cells
+  StageSurfaceStepsTest() { files_.a.resize(files_.a.size() + kSpare, 0); }
+
+  // The raised triangle in chain `chain` (0: the first links, 1: the second) at `depth` cells from the start.
+  void Chains(int32_t chain, int32_t depth) {
+    const uint32_t file = gEffectWork->installed.files[0];
+    uint32_t next = file + FileExtentAround(file).size - kSpare;
+    std::fill_n(rex::GuestPtr<uint8_t>(next), kSpare, uint8_t{0});
+    const auto take = [&next](uint32_t size) {
+      const uint32_t at = next;
+      next += size;
+      return at;
+    };
+    const uint32_t root = rex::Load<uint32_t>(StageData().VariantRecord() + qvr1::stage::kVariantCellTree);
+    const uint32_t start = StageCellFind(150.0f, 0.0f, root);
+    ASSERT_NE(start, 0u);
+    // The raised triangle, with the gate of the ground's first triangle.
+    const uint32_t ground = rex::Load<uint32_t>(rex::Load<uint32_t>(start + 76));
+    const uint32_t vertices = take(16 + 3 * 16);
+    const float corners[3][2] = {{140.0f, -20.0f}, {170.0f, -20.0f}, {150.0f, 30.0f}};
+    for (uint32_t i = 0; i < 3; ++i)
+      *rex::GuestPtr<Vec4>(vertices + 16 + 16 * i) = {corners[i][0], 9.0f, corners[i][1], 1.0f};
+    const uint32_t mesh = take(8);
+    rex::Store<uint32_t>(mesh + 4, vertices);
+    const uint32_t triangle = take(0x20);
+    *rex::GuestPtr<Vec4>(triangle) = {0.0f, 1.0f, 0.0f, 0.0f};
+    for (uint32_t i = 0; i < 3; ++i) rex::Store<uint32_t>(triangle + 0x14 + 4 * i, i);
+    const uint32_t ref = take(0x24);
+    rex::Store<uint32_t>(ref, triangle);
+    rex::Store<uint32_t>(ref + 8, mesh);
+    for (const uint32_t word : {0x10u, 0x18u, 0x20u})
+      rex::Store<uint32_t>(ref + word, rex::Load<uint32_t>(ground + word));
+    const uint32_t table = take(16);
+    rex::Store<uint32_t>(table, ref);
+    for (int32_t c = 0; c < 2; ++c) {
+      uint32_t cell = start;
+      for (int32_t k = 1; k <= 4; ++k) {
+        const uint32_t link = take(80);
+        rex::Store<uint32_t>(cell + 64 + 4 * static_cast<uint32_t>(c), link);
+        if (c == chain && k == depth) {
+          rex::Store<int32_t>(link + 48, 1);
+          rex::Store<uint32_t>(link + 76, table);
+        }
+        cell = link;
+      }
+    }
+    ASSERT_LE(next, file + FileExtentAround(file).size);
+  }
+};
+
+TEST_F(StageSurfaceStepsTest, TheLimitedQueriesLookThreeCellsAlongEachChain) {
+  struct Case {
+    const char* where;
+    int32_t chain, depth;
+    float limited;  // EffectStageFighterUpdate and B
+    float whole;    // EffectStageFighterUpdateC
+  };
+  const Case cases[] = {
+      {"the third cell of the first chain", 0, 3, 9.0f, 9.0f},
+      {"the third cell of the second chain", 1, 3, 0.0f, 9.0f},
+      {"the fourth cell of the first chain", 0, 4, 0.0f, 9.0f},
+      {"the second cell of the second chain", 1, 2, 9.0f, 9.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Chains(c.chain, c.depth);
+    EXPECT_EQ(EffectStageFighterUpdate(150.0f, 0.0f, 0), c.limited);
+    EXPECT_EQ(EffectStageFighterUpdateB(150.0f, 0.0f), c.limited);
+    EXPECT_EQ(EffectStageFighterUpdateC(150.0f, 0.0f), c.whole);
+  }
 }
 
 TEST_F(StageQueriesTest, TheHitQueriesFillTheBufferAndTheNearestHitItsResult) {

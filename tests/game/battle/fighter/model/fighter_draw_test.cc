@@ -93,7 +93,7 @@ class FighterDrawTest : public FighterCoreTest {
     std::memcpy(fog.colour, kStageColour, 4);
     fog.near_distance = 100.0f;
     fog.far_distance = 2000.0f;
-    recorder_.stand_ins["EffectFogPresetGet"] = Gives(stage);
+    recorder_.stand_ins.IfAsked("EffectFogPresetGet") = Gives(stage);
     recorder_.stand_ins["StreamStop"] = qvr1::testing::kSkip;
 
     Fighter(0).character = kHeldItemCharacter;

@@ -55,31 +55,29 @@ class FighterLoadTest : public qvr1::testing::FighterCoreTest {
     noted_.emplace();
     SceneLightPoolInit();
     *gSoundLoadState = 0;
-    for (const char* service : {"BattleFxCameraStart",
-                                "EffectSystemStart",
-                                "HudStart",
-                                "CameraStartTasks",
-                                "FighterAuraTasksCreate",
-                                "FighterObjectPoolsCreate",
-                                "FxStart",
-                                "AttachPartsCreateBoth",
-                                "ComAiStart",
-                                "BattleSetupViewParams",
-                                "RoundEnterCurrentPhase",
-                                "StreamPlay",
-                                "StreamStop",
-                                "SoundCommandStopSound",
-                                "FlowRequestAfterBattle",
-                                "StreamSetVolume",
-                                "SoundCommandKillBank",
-                                "SoundCommandStopBank",
-                                "StreamPause",
-                                "LightSetApply",
-                                "PortReset",
-                                "PadClearInput"}) {
-      recorder_.stand_ins[service] = kSkip;
-    }
-    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{0});
+    // Guards for the paths the loader's tests take: the systems a battle's load starts, its sound and its pads.
+    recorder_.stand_ins.IfAsked({"BattleFxCameraStart",
+                                 "EffectSystemStart",
+                                 "HudStart",
+                                 "CameraStartTasks",
+                                 "FighterAuraTasksCreate",
+                                 "FighterObjectPoolsCreate",
+                                 "FxStart",
+                                 "AttachPartsCreateBoth",
+                                 "ComAiStart",
+                                 "BattleSetupViewParams",
+                                 "RoundEnterCurrentPhase",
+                                 "StreamStop",
+                                 "SoundCommandStopSound",
+                                 "StreamSetVolume",
+                                 "SoundCommandKillBank",
+                                 "SoundCommandStopBank",
+                                 "StreamPause",
+                                 "LightSetApply",
+                                 "PortReset",
+                                 "PadClearInput"},
+                                kSkip);
+    recorder_.stand_ins.IfAsked("StreamPlay") = qvr1::testing::Gives(int32_t{0});
   }
   void TearDown() override {
     FighterTerm();

@@ -88,7 +88,7 @@ class MotionStepTest : public qvr1::testing::FighterMotionTest {
     rex::Store<float>(kScreenEffectLevelAddress, kEffectLevel);
     rex::Store<float>(kScreenEffectFadeAddress, kEffectFade);
     Work().round_phase = kRoundFight;
-    recorder_.stand_ins["StreamPlay"] = qvr1::testing::Gives(int32_t{1});
+    recorder_.stand_ins.IfAsked("StreamPlay") = qvr1::testing::Gives(int32_t{1});
   }
   // Starts action 0 of the table on fighter 0 with the model and steps once from frame `frame`.
   void StepAt(const TestMotionTable& table, float frame) {

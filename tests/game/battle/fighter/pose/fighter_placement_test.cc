@@ -317,7 +317,7 @@ TEST_F(FighterPlacementTest, ARootNodePastTheReferencePointsHasNoStageCollision)
   const int16_t root = rex::Load<int16_t>(bones);
   rex::Store<int16_t>(bones, 20);
   bool asked = false;
-  recorder_.stand_ins["EffectPartsUpdateA"] = [&](StepArguments) {
+  recorder_.stand_ins.IfAsked("EffectPartsUpdateA") = [&](StepArguments) {  // a guard, to hear whether it is asked
     asked = true;
     return std::optional<StepValue>(int32_t{0});
   };

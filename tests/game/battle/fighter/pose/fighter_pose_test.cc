@@ -202,7 +202,7 @@ class FighterPoseTest : public FighterCoreTest {
     *rex::GuestPtr<Vec4>(contact) = Vec4{100.0f, 0.0f, 0.0f, 1.0f};
     *rex::GuestPtr<Vec4>(contact + 16u) = Vec4{0.0f, 0.0f, 1.0f, 0.0f};
     rex::Store<uint32_t>(qvr1::fighter::kStageContactsWord, contact);
-    recorder_.stand_ins["EffectPartsUpdateA"] = qvr1::testing::Gives(int32_t{1});
+    recorder_.stand_ins.IfAsked("EffectPartsUpdateA") = qvr1::testing::Gives(int32_t{1});
     for (int32_t p = 0; p < 2; ++p) {
       const uint32_t row = rows_->Take(512);
       rex::Store<float>(row + kCharParamsUpperRadius, kBodyRadius);

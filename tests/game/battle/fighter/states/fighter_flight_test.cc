@@ -69,8 +69,8 @@ class FighterFlightTest : public qvr1::testing::FighterCoreTest {
     WriteFlightImage();
     FighterStateTablesFill();
     Fighter(0).action_word = 0;
-    FighterPlayActionMotion(FighterAt(0));               // clip 0 of 30 frames
-    recorder_.stand_ins["EffectSpawnTwoPartB"] = kSkip;  // the stage's spark
+    FighterPlayActionMotion(FighterAt(0));                       // clip 0 of 30 frames
+    recorder_.stand_ins.IfAsked("EffectSpawnTwoPartB") = kSkip;  // the stage's spark
     calls_.emplace(false);
     // The impact's damage event goes to the recorder, not to a HUD the fixture has none of.
     qvr1::testing::HearEveryEvent();

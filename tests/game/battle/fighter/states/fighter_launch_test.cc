@@ -48,7 +48,7 @@ class FighterLaunchTest : public qvr1::testing::FighterMotionTest {
     f.launch_contact_point = {7.0f, 7.0f, 7.0f, 7.0f};
     Fighter(1).ref_points[0] = {0.0f, 0.0f, 100.0f, 1.0f};
     Fighter(1).launch_contact_part = -1;
-    recorder_.stand_ins["EffectStageFighterUpdate"] = qvr1::testing::Gives(0.0f);
+    recorder_.stand_ins.IfAsked("EffectStageFighterUpdate") = qvr1::testing::Gives(0.0f);
     recorder_.stand_ins["EffectPartsUpdateB"] = [this](qvr1::testing::StepArguments arguments) {
       segments_.push_back({*rex::GuestPtr<Vec4>(std::get<uint32_t>(arguments[1])),
                            *rex::GuestPtr<Vec4>(std::get<uint32_t>(arguments[2]))});

@@ -83,11 +83,6 @@ class StateRoutinesTest : public qvr1::testing::FighterCoreTest {
     recorder_.otherwise = qvr1::testing::kSkip;
     loaded_ = true;
   }
-  // Lets the named steps run instead of skipping them.
-  void Run(std::initializer_list<const char*> names) {
-    for (const char* name : names)
-      recorder_.stand_ins[name] = [](qvr1::testing::StepArguments) { return std::optional<StepValue>(); };
-  }
   // The steps heard, with "input reset" where fighter 0's input was reset.
   std::vector<std::string> Heard() {
     recorder_.Settle();
@@ -103,7 +98,6 @@ class StateRoutinesTest : public qvr1::testing::FighterCoreTest {
 };
 
 TEST_F(StateRoutinesTest, ThePoseTaskReadsTheStateBeforeEachCall) {
-  Run({"FighterStateEntryCall"});
   gStateUpdateTable->slots[3] = rex::GuestAddressOfFunction<&StateRoutinesUpdateEnters>();
   gStateUpdateTable->slots[4] = rex::GuestAddressOfFunction<&StateRoutinesUpdate>();
   gStateEntryTable->slots[30] = rex::GuestAddressOfFunction<&FighterStateEnterPlain>();
@@ -521,7 +515,6 @@ TEST_F(StateRoutinesTest, WalksFollowTheOpponent) {
 }
 
 TEST_F(StateRoutinesTest, FlightLandsOrFalls) {
-  Run({"FighterStateEntryCall"});
   for (const int32_t s : {15, 16}) gStateEntryTable->slots[s] = rex::GuestAddressOfFunction<&FighterStateEnterPlain>();
   struct FlightCase {
     const char* what;

@@ -79,7 +79,7 @@ class StateUpdatesTest : public qvr1::testing::FighterCoreTest {
     FighterCoreTest::TearDown();
   }
   // The stage's floor under every fighter.
-  void StageFloor(float height) { recorder_.stand_ins["EffectStageFighterUpdate"] = Gives(height); }
+  void StageFloor(float height) { recorder_.stand_ins.IfAsked("EffectStageFighterUpdate") = Gives(height); }
   // Fighter 0's computer says yes to every question, or no.
   void ComputerAnswers(bool yes) { computer_->Level(0) = qvr1::testing::ComAiFlatLevel(yes ? 100 : 0); }
   // The states entered through the entry table since the last Forget, in order.

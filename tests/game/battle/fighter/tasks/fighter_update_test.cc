@@ -114,7 +114,7 @@ class FighterUpdateTest : public qvr1::testing::FighterCoreTest {
     rex::Store<float>(kFormUpkeepAddress, kFormUpkeep);
     for (int32_t p = 0; p < 2; ++p) FighterUpdateSkeleton(FighterAt(p));
     // The computer's update, a system's step, notes what the frame had done by then.
-    recorder_.stand_ins["ComAiUpdate"] = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
+    recorder_.stand_ins.IfAsked("ComAiUpdate") = [this](qvr1::testing::StepArguments) -> std::optional<StepValue> {
       done_at_com_ai_.push_back(KeptAndChosen(0) && KeptAndChosen(1));
       return std::monostate{};
     };

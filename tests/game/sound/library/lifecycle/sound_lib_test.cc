@@ -18,6 +18,7 @@
 #include "game/sound/library/config/speaker_layout.h"
 #include "game/sound/library/core/api_thread.h"
 #include "game/sound/library/core/reverb_presets.h"
+#include "game/sound/library/core/sound_lib_master.h"
 #include "game/sound/library/core/sound_lib_params.h"
 #include "game/sound/library/files/sound_files.h"
 #include "game/sound/library/instances/instances.h"
@@ -33,6 +34,7 @@
 #include "tests/game/sound/support/sound_lib_fixture.h"
 #include "tests/sdk/guest_text.h"
 #include "tests/sdk/recording_audio_output.h"
+#include "tests/support/doubles/step_recorder.h"
 #include "tests/support/host/log_capture.h"
 
 namespace audio = sdk::audio;
@@ -48,16 +50,8 @@ using qvr1::testing::CountingAllocations;
 using qvr1::testing::GuestBuffer;
 using qvr1::testing::SoundBankBuilder;
 using qvr1::testing::SoundSettingsBuilder;
-
-// Takes over the named steps with the given results.
-class StepStandIns : public StepWatcher {
- public:
-  std::optional<StepValue> Hear(const StepCall& step) override {
-    const auto found = stand_ins.find(std::string(step.name));
-    return found == stand_ins.end() ? std::nullopt : found->second();
-  }
-  std::map<std::string, std::function<std::optional<StepValue>()>> stand_ins;
-};
+using qvr1::testing::StepArguments;
+using qvr1::testing::StepRecorder;
 
 // An engine of the stand-in that the library is handed in place of its own,
 // with one more reference than the library's, so a test sees what the
@@ -109,7 +103,7 @@ TEST_F(SoundLibraryTest, StartsOverItsOwnEngineAndShutsDownReleasingEverything) 
     EXPECT_NE(state().effects[bus], 0u) << bus;
   }
   EXPECT_EQ(state().device.output_format.format.samples_per_second, 48000u);
-  EXPECT_EQ(state().resources.owner, gSoundLibState->address());
+  EXPECT_EQ(state().resources.owner, gSoundLibBlocks->state.address());
   EXPECT_EQ(state().resources.voices.voices[7].owner, rex::GuestAddressOf(&state().resources));
   EXPECT_EQ(state().resources.voices.voices[7].index, 7);
   EXPECT_EQ(*gSoundLibThread, rex::CurrentThreadId());
@@ -127,7 +121,9 @@ TEST_F(SoundLibraryTest, StartsOverItsOwnEngineAndShutsDownReleasingEverything) 
   EXPECT_EQ(m.start_requests[31].instance_index, -1);
   EXPECT_EQ(m.start_requests[31].matrix[35], 1.0f);
   EXPECT_EQ(rex::Load<uint32_t>(m.repeat_guard), 0u);
-  EXPECT_EQ(SoundLibGetManager(), gSoundLibWork->address());
+  EXPECT_EQ(SoundLibGetManager(), gSoundLibBlocks->work.address());
+  EXPECT_EQ(rex::Load<uint32_t>(gSoundLibBlocks.address() + 4), SoundLibGetManager())
+      << "the manager block's word is the word right after the engine block's";
   EXPECT_EQ(allocations.live(), 11u) << "the engine block, the manager and its nine blocks";
 
   EXPECT_EQ(SoundLibShutdown(), kSoundLibOk);
@@ -142,10 +138,10 @@ TEST_F(SoundLibraryTest, StartsOverItsOwnEngineAndShutsDownReleasingEverything) 
 TEST_F(SoundLibraryTest, StartsOnceAndShutsDownOnce) {
   EXPECT_EQ(SoundLibShutdown(), kSoundLibNotStarted);
   ASSERT_EQ(Start(), kSoundLibOk);
-  const uint32_t block = gSoundLibState->address();
+  const uint32_t block = gSoundLibBlocks->state.address();
   const uint32_t engine = state().engine;
   EXPECT_EQ(Start(), kSoundLibAlreadyStarted);
-  EXPECT_EQ(gSoundLibState->address(), block);
+  EXPECT_EQ(gSoundLibBlocks->state.address(), block);
   EXPECT_EQ(state().engine, engine);
   EXPECT_EQ(SoundLibShutdown(), kSoundLibOk);
   EXPECT_EQ(SoundLibShutdown(), kSoundLibNotStarted);
@@ -213,9 +209,12 @@ TEST_F(SoundLibraryTest, AStartUpThatFailsAtAnyStepLeavesNothingBehind) {
     CountingAllocations allocations;
     allocations.FailAllocation(c.fail_allocation);
     HandedEngine handed(c.engine_fault);
-    StepStandIns stand_ins;
-    stand_ins.stand_ins["sdk::audio::Xa2Create"] = [&] { return StepValue{c.no_engine ? 0u : handed.engine()}; };
-    const StepWatchScope watch(stand_ins);
+    StepRecorder steps;
+    // A guard: the cases refused before the engine is made never ask for one.
+    steps.stand_ins.IfAsked("sdk::audio::Xa2Create") = [&](StepArguments) -> std::optional<StepValue> {
+      return c.no_engine ? 0u : handed.engine();
+    };
+    const StepWatchScope watch(steps);
     const std::vector<uint8_t> bytes = c.settings();
     std::unique_ptr<qvr1::testing::GuestBlob> blob;
     if (!bytes.empty()) blob = std::make_unique<qvr1::testing::GuestBlob>(bytes);
@@ -315,12 +314,12 @@ TEST_F(SoundLibraryTest, EveryPresetIsOneTheReverbTakes) {
 
 TEST_F(SoundLibraryTest, AReverbThatCannotBeMadeLeavesItsBusAndTheRestWithout) {
   int made = 0;
-  StepStandIns stand_ins;
-  stand_ins.stand_ins["sdk::audio::Xa2CreateReverb"] = [&]() -> std::optional<StepValue> {
+  StepRecorder steps;
+  steps.stand_ins["sdk::audio::Xa2CreateReverb"] = [&](StepArguments) -> std::optional<StepValue> {
     if (++made == 3) return StepValue{audio::kXa2OutOfMemory};
     return std::nullopt;
   };
-  const StepWatchScope watch(stand_ins);
+  const StepWatchScope watch(steps);
   ASSERT_EQ(Start(), kSoundLibOk);
   for (uint32_t bus = 0; bus < 4; ++bus) EXPECT_EQ(state().submix_voices[bus] != 0, bus < 2) << bus;
   EXPECT_EQ(made, 3);

@@ -1,0 +1,35 @@
+#include "sdk/gpu/gl/gl_contents.h"
+
+namespace sdk::gpu {
+namespace {
+
+// Versions are counted on the GL thread, the only one that changes host textures.
+uint64_t NextVersion() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
+
+void MarkChanged(GlContents& contents) {
+  contents.version = NextVersion();
+  contents.copy_of = 0;
+  contents.cleared.reset();
+}
+
+void MarkCleared(GlContents& contents, const GlClearValue& value) {
+  MarkChanged(contents);
+  contents.cleared = value;
+}
+
+void MarkCopied(GlContents& copy, const GlContents& original) {
+  MarkChanged(copy);
+  copy.copy_of = original.version;
+  copy.cleared = original.cleared;
+}
+
+bool HoldsCopyOf(const GlContents& copy, const GlContents& original) {
+  return original.version != 0 && copy.copy_of == original.version;
+}
+
+}  // namespace sdk::gpu

@@ -1,0 +1,40 @@
+// What the back end knows of a host texture's pixels (a depth texture's: its
+// depth, as nothing reads the stencil of a resolve's destination), so that a pass which
+// would write back what a target already holds can be left out, and a resolve
+// of a surface that holds one cleared value can be a clear. Every change of a
+// texture gives it a version no other state of any texture has had, so a copy
+// names what it copied by that version alone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace sdk::gpu {
+
+// The value a whole clear wrote: the colour of a colour texture, the depth of a depth texture.
+struct GlClearValue {
+  std::array<float, 4> colour{};
+  float depth = 0;
+  bool operator==(const GlClearValue&) const = default;
+};
+
+struct GlContents {
+  uint64_t version = 0;
+  // The version of another texture this one holds texel for texel at the same place, of the same size and
+  // format (a resolve of a multisampled surface: the resolved samples); 0 for none.
+  uint64_t copy_of = 0;
+  // Every texel and sample holds this value: nothing wrote it since its whole clear.
+  std::optional<GlClearValue> cleared;
+};
+
+// The pixels changed in a way nothing tracks.
+void MarkChanged(GlContents& contents);
+// Every texel and sample now holds `value`.
+void MarkCleared(GlContents& contents, const GlClearValue& value);
+// `copy` now holds the whole of `original` as it is.
+void MarkCopied(GlContents& copy, const GlContents& original);
+// Whether `copy` holds the whole of `original` as it is now.
+bool HoldsCopyOf(const GlContents& copy, const GlContents& original);
+
+}  // namespace sdk::gpu
