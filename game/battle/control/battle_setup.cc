@@ -17,6 +17,7 @@
 #include "game/battle/state/battle_files.h"
 #include "game/battle/state/battle_sound.h"
 #include "game/battle/state/battle_work.h"
+#include "game/core/steps/step_watch.h"
 #include "game/model/light/scene_lights.h"
 #include "game/scene/battle_scene/battle_scene_life.h"
 #include "game/scene/flow/records/scene_modules.h"

@@ -7,6 +7,7 @@
 
 #include "game/battle/effect/fx_context.h"
 #include "game/battle/effect/fx_node.h"
+#include "game/battle/effect_sequences/fx_life.h"
 #include "game/battle/effect_sequences/fx_sequence.h"
 #include "game/battle/state/node_pool.h"
 #include "rex/cpu/guest_call.h"

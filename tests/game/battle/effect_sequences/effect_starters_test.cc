@@ -17,6 +17,7 @@
 #include "game/battle/effect_sequences/fx_sequence.h"
 #include "game/battle/effect_sequences/fx_sequence_draw.h"
 #include "game/battle/effect_sequences/fx_sequence_start.h"
+#include "game/battle/fighter_core/battle_slot_list.h"
 #include "game/battle/state/node_pool.h"
 #include "game/core/math/matrix_stack.h"
 #include "game/core/tasks/task_manager.h"
