@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -40,6 +41,25 @@ bool MachineOversubscribed() {
   double load = 0;
   std::ifstream("/proc/loadavg") >> load;
   return load > std::thread::hardware_concurrency();
+}
+
+// The machine's CPU time so far, in clock ticks: all of it, and the part its
+// cores spent idle (the first line of /proc/stat).
+struct MachineTime {
+  unsigned long long all = 0;
+  unsigned long long idle = 0;
+};
+MachineTime MachineTimeNow() {
+  std::istringstream fields(qvr1::testing::ReadTextFile("/proc/stat"));
+  std::string cpu;
+  fields >> cpu;
+  MachineTime time;
+  unsigned long long ticks = 0;
+  for (int index = 0; index < 8 && fields >> ticks; ++index) {  // user nice system idle iowait irq softirq steal
+    time.all += ticks;
+    if (index == 3 || index == 4) time.idle += ticks;
+  }
+  return time;
 }
 
 // The CPU time (user and system, in seconds) in a /proc stat line.
@@ -79,6 +99,10 @@ struct Watched {
   double rasteriser_share = 0;  // the part of it spent on the software rasteriser's threads
   double painted_rate = 0;      // frames painted a second, from the program's closing line
   double game_rate = 0;         // the game's frames a second while the window painted
+  // Whether the machine's cores, the program's own included, left less than one
+  // core idle while watched: the load average of the last minute lags behind
+  // programs that start and end within it, such as other tests' rasterisers.
+  bool machine_saturated = false;
   std::string log;
 };
 
@@ -96,9 +120,14 @@ Watched RunProgram(const fs::path& game, const fs::path& folder, std::vector<std
   const bool ready = run.WaitForOutput(ready_line, kStartLimit);
   if (ready) {
     const CpuTime before = CpuTimeOf(run.pid());
+    const MachineTime machine_before = MachineTimeNow();
     const auto wall_before = Clock::now();
     std::this_thread::sleep_for(kWatched);  // the span being measured
     const CpuTime after = CpuTimeOf(run.pid());
+    const MachineTime machine_after = MachineTimeNow();
+    const double idle_share = static_cast<double>(machine_after.idle - machine_before.idle) /
+                              static_cast<double>(std::max(machine_after.all - machine_before.all, 1ull));
+    watched.machine_saturated = idle_share * std::thread::hardware_concurrency() < 1;
     const double wall = std::chrono::duration<double>(Clock::now() - wall_before).count();
     watched.cpu_share = (after.all - before.all) / wall;
     watched.rasteriser_share = (after.rasteriser - before.rasteriser) / wall;
@@ -185,10 +214,12 @@ TEST_F(PacingTest, PaintedFramesAreHeldToTheFrameCapOrTo60Without) {
     // A starved program paints late whatever its pacing, so the rate is held from
     // below only on a machine that had cores to spare, and where the game made
     // frames enough faster than the rate that every paced turn had a new one.
-    if (oversubscribed_before || MachineOversubscribed() || watched.game_rate < c.rate * 1.1) {
+    if (oversubscribed_before || MachineOversubscribed() || watched.machine_saturated ||
+        watched.game_rate < c.rate * 1.1) {
       std::cout << "the painted rate " << watched.painted_rate << " is not held from below: the game made "
                 << watched.game_rate << " frames a second"
-                << (oversubscribed_before ? " on an oversubscribed machine" : "") << "\n";
+                << (oversubscribed_before ? " on an oversubscribed machine" : "")
+                << (watched.machine_saturated ? " while the machine had no core idle" : "") << "\n";
     } else {
       EXPECT_GE(watched.painted_rate, c.rate * 0.98) << watched.log;
     }
