@@ -8,20 +8,24 @@
 // OFFER stand shows the offer of the row under the cursor: on row 0 a red card.
 // A second walk puts the skill a new record owns (skill 5, the first fighter's)
 // into the first slot of the loadout editor, whose slot panel then shows the
-// skill's icon, and whose caption band names it, with the cursor on its slot. A third
-// leafs through the pages to the last by every way to it (right, the right
-// shoulder after a step back with the left one, and a press past the last
-// page), on the first visit's showing and again from the hub's menu, and
-// finds the next page's arrow on every page but the last.
+// skill's icon, and whose caption band names it, with the cursor on its slot. A
+// third moves the shop's cursor down its rows, and the caption names the card
+// kind of the row under it, as the test game data writes it. A fourth leafs through the pages to the last by every way
+// to it (right, the right shoulder after a step back with the left one, and a press past the last page), on the first
+// visit's showing and again from the hub's menu, and finds the next page's arrow on every page but the last.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "game/frontend/hub/shop/constants.h"
 #include "tests/app/key_walk.h"
+#include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
+#include "tests/support/hub/hub_caption_pictures.h"
 
 namespace {
 
@@ -66,6 +70,25 @@ double InkShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutB
   }
   const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
   return pixels > 0 ? static_cast<double>(ink) / pixels : 0.0;
+}
+
+// The shop's caption: its line's picture (the band's inside) centred on the band, read over the band's middle,
+// clear of the buttons' hint at its left end.
+constexpr qvr1::testing::LayoutBox kShopCaption{480.0f, 410.0f, 300.0f, 28.0f};
+
+qvr1::testing::InkedCells CaptionCells(int32_t image) {
+  const qvr1::testing::Canvas line = qvr1::testing::HubCaptionLine(qvr1::testing::HubCaptionText(image));
+  return qvr1::testing::LineCells(line, (static_cast<float>(line.width()) - kShopCaption.width) / 2.0f,
+                                  (static_cast<float>(line.height()) - kShopCaption.height) / 2.0f, kShopCaption.width,
+                                  kShopCaption.height);
+}
+
+// The caption of the row under the cursor, after the greeting's or the row before's.
+qvr1::testing::PictureWatch TheRowsCaption(int32_t row, double& coincidence) {
+  const int32_t before = row == 0 ? shop::kFirstCaptionLine : shop::kRowCaption + row - 1;
+  return qvr1::testing::LineAfter("row " + std::to_string(row) + "'s caption", kShopCaption,
+                                  CaptionCells(shop::kRowCaption + row), CaptionCells(before), coincidence,
+                                  "hub: takes input on shop");
 }
 
 qvr1::testing::PictureWatch TheSlotAndTheBandShowTheSkill() {
@@ -157,6 +180,41 @@ TEST(WalkHubTest, TheHubsEntriesOpenAndCloseAndItLeadsBackToTheTopMenu) {
   for (const WalkStep& step : steps) {
     if (!walk.Walk({&step, 1})) return;
     if (step.line == "shop: takes input" && !walk.Watch(TheStandOffersARedCard())) return;
+  }
+}
+
+// The card kind each of the shop's rows draws, as its plate names it.
+constexpr const char* kShopRowKinds[shop::kRows] = {"RED CARD", "BLUE CARD", "GREEN CARD", "ANY CARD", "SPECIAL"};
+
+// The caption read "THE SKILLS OF ROW n" on every row, naming no card kind; the window shows a line that names
+// the kind each row draws.
+TEST(WalkHubTest, TheShopsCaptionNamesTheCardKindOfTheRowUnderTheCursor) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> hub = qvr1::testing::WalkIntoTheHub();
+  steps.insert(steps.end(), hub.begin(), hub.end());
+  const std::vector<WalkStep> shop = {
+      {"right moves to the loadout editor", {"right"}, "hub: takes input on loadout", 60s},
+      {"right moves to the shop", {"right"}, "hub: takes input on shop", 60s},
+      {"A opens the shop", {"a"}, "shop: the greeting plays", 120s},
+      {"A cuts the greeting short", {"a"}, "shop: takes input", 120s},
+  };
+  steps.insert(steps.end(), shop.begin(), shop.end());
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  for (int32_t row = 0; row < shop::kRows; ++row) {
+    const std::string text = qvr1::testing::HubCaptionText(shop::kRowCaption + row);
+    EXPECT_TRUE(text.starts_with(kShopRowKinds[row]))
+        << "row " << row << "'s caption \"" << text << "\" names no " << kShopRowKinds[row];
+    if (row > 0) {
+      const WalkStep down{"down moves to row " + std::to_string(row),
+                          {"down"},
+                          "shop: the cursor is on row " + std::to_string(row),
+                          60s};
+      if (!walk.Walk({&down, 1})) return;
+    }
+    double coincidence = 0.0;
+    if (!walk.Watch(TheRowsCaption(row, coincidence))) return;
+    EXPECT_GE(coincidence, qvr1::testing::kSameText) << "row " << row << "'s caption does not read \"" << text << "\"";
   }
 }
 

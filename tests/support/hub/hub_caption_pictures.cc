@@ -43,30 +43,44 @@ constexpr CaptionLine kLines[] = {
     {shop::kClosedLine, "ENJOY YOUR NEW SKILL"},
     {shop::kLeaveLines[0], "SEE YOU NEXT TIME"},
 };
+// The shop's row captions, in row order: what each row draws from (rows 0 to 2 one card kind each, row 3 any
+// kind, row 4 a special prize or any kind), in the kinds' names that the rows' plates show; short enough to
+// stay clear of the buttons' hint at the band's left end.
+constexpr const char* kRowLines[shop::kRows] = {"RED CARD: A RED SKILL", "BLUE CARD: A BLUE SKILL",
+                                                "GREEN CARD: A GREEN SKILL", "ANY CARD: A SKILL OF ANY KIND",
+                                                "SPECIAL: A PRIZE OR ANY SKILL"};
 // The hub's entry descriptions, in entry order.
 constexpr const char* kEntryLines[hub::kEntryCount] = {
     "LOOK THROUGH THE SKILLS YOU HAVE FOUND", "SET THE SKILLS YOUR FIGHTER TAKES", "BUY NEW SKILLS WITH YOUR POINTS",
     "READ THE PAGES", "BACK TO THE TOP MENU"};
 
-PackageTexture Line(const std::string& text) {
-  Canvas line(kLineWidth, kLineHeight);
-  line.Text(text, kLineWidth / 2.0f, kLineHeight / 2.0f, kTextHeight, Rgba{255, 255, 255, 255});
-  return PictureTexture(line);
+}  // namespace
+
+std::string HubCaptionText(int32_t image) {
+  for (const CaptionLine& line : kLines) {
+    if (line.image == image) return line.text;
+  }
+  if (image >= hub::kPanelFirstImage && image < hub::kPanelFirstImage + hub::kEntryCount) {
+    return kEntryLines[image - hub::kPanelFirstImage];
+  }
+  if (image >= shop::kRowCaption && image < shop::kRowCaption + shop::kRows)
+    return kRowLines[image - shop::kRowCaption];
+  return {};
 }
 
-}  // namespace
+Canvas HubCaptionLine(const std::string& text) {
+  Canvas line(kLineWidth, kLineHeight);
+  line.Text(text, kLineWidth / 2.0f, kLineHeight / 2.0f, kTextHeight, Rgba{255, 255, 255, 255});
+  return line;
+}
 
 std::vector<uint8_t> HubCaptionPackFile() {
   const PackageTexture white = PictureTexture(Canvas(1, 1, Rgba{255, 255, 255, 255}));
   std::vector<PackageTexture> textures(kCaptionImages, PackageTexture{kPlainSize, white.image});
-  const auto put = [&](int32_t image, const std::string& text) {
-    textures.at(static_cast<size_t>(image)) = Line(text);
-  };
-  for (int32_t entry = 0; entry < hub::kEntryCount; ++entry) put(hub::kPanelFirstImage + entry, kEntryLines[entry]);
-  for (int32_t row = 0; row < shop::kRows; ++row) {
-    put(shop::kRowCaption + row, "THE SKILLS OF ROW " + std::to_string(row + 1));
+  for (int32_t image = 0; image < kCaptionImages; ++image) {
+    const std::string text = HubCaptionText(image);
+    if (!text.empty()) textures[static_cast<size_t>(image)] = PictureTexture(HubCaptionLine(text));
   }
-  for (const CaptionLine& line : kLines) put(line.image, line.text);
   return TexturePackageFile(textures);
 }
 

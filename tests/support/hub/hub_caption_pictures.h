@@ -6,10 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "tests/support/art/screen_art.h"
 
 namespace qvr1::testing {
 
 std::vector<uint8_t> HubCaptionPackFile();
+// The text of the pack's image `image`; empty for a plain one.
+std::string HubCaptionText(int32_t image);
+// A line of the pack: its text in white on a clear ground the size of the band's inside.
+Canvas HubCaptionLine(const std::string& text);
 
 }  // namespace qvr1::testing
