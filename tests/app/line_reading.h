@@ -56,8 +56,8 @@ inline InkedCells WindowCells(const rex::ui::FrameImage& picture, const LayoutBo
   InkedCells cells(static_cast<size_t>(columns * rows), false);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      const WindowRect rect = InWindow(picture, {left + (column + 0.5f) * kLineCell, top + (row + 0.5f) * kLineCell,
-                                                 kLineCell, kLineCell});
+      const WindowRect rect =
+          InWindow(picture, {left + (column + 0.5f) * kLineCell, top + (row + 0.5f) * kLineCell, kLineCell, kLineCell});
       for (int y = rect.top; y < rect.bottom && !cells[row * columns + column]; ++y) {
         for (int x = rect.left; x < rect.right; ++x) {
           if (Brightest(picture.Pixel(x, y)) < kLineInk) cells[row * columns + column] = true;

@@ -8,16 +8,22 @@
 // vibration is switched off, and START leaves the page. The sound page's
 // next start draws every frame and goes on to the display page's screen
 // position view, whose top caption shows on the black above the backdrop's
-// grey steps, with nothing of the brightness view's below it.
+// grey steps, with nothing of the brightness view's below it. A walk onto the
+// data page reads the help lines of its SAVE and LOAD rows, which name START.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
+#include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
+#include "tests/support/screens/options_pictures.h"
 
 namespace {
 
@@ -96,6 +102,45 @@ TEST(WalkOptionsTest,
   EXPECT_LE(*band_lit, kBandDark) << "something is drawn under the screen position view's caption";
   walk.Walk(std::vector<WalkStep>{
       {"START leaves the view for the display page", {"start"}, "large menu: BigMenuDisplayPageUpdate", 120s}});
+}
+
+// The data page's help line, centred on the help box, read over the box's inside; the rows' lines (pictures 10
+// and 11) follow the data item's (picture 1) of the top menu.
+constexpr LayoutBox kHelpLine{480.0f, 404.0f, 560.0f, 28.0f};
+constexpr int32_t kDataItemHelp = 1, kSaveRowHelp = 10, kLoadRowHelp = 11;
+
+qvr1::testing::InkedCells HelpCells(int32_t picture) {
+  const qvr1::testing::Canvas line = qvr1::testing::OptionsHelpPicture(qvr1::testing::OptionsHelpLine(picture));
+  return qvr1::testing::LineCells(line, (static_cast<float>(line.width()) - kHelpLine.width) / 2.0f,
+                                  (static_cast<float>(line.height()) - kHelpLine.height) / 2.0f, kHelpLine.width,
+                                  kHelpLine.height);
+}
+
+// SAVE and LOAD act on START alone, and their help lines never said so; the window shows lines that name START.
+TEST(WalkOptionsTest, TheDataPagesSaveAndLoadRowsHelpLinesNameStart) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> data_page = {
+      {"left turns the ring back to the large menu's item", {"left"}, "screen K: ScreenKMenuState", 60s},
+      {"A opens the large menu", {"a"}, "large menu: BigMenuTopMenu", 120s},
+      {"the data page, the second item, on its SAVE row", {"down", "a"}, "large menu: BigMenuDataPageUpdate", 120s},
+  };
+  steps.insert(steps.end(), data_page.begin(), data_page.end());
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  const std::pair<int32_t, int32_t> rows[] = {{kDataItemHelp, kSaveRowHelp}, {kSaveRowHelp, kLoadRowHelp}};
+  for (const auto& [before, help] : rows) {
+    const std::string text = qvr1::testing::OptionsHelpLine(help);
+    EXPECT_TRUE(text.starts_with("START")) << "help line \"" << text << "\" names no START";
+    if (help == kLoadRowHelp) {
+      const WalkStep down{"down moves to the LOAD row", {"down"}, "", 60s};
+      if (!walk.Walk({&down, 1})) return;
+    }
+    double coincidence = 0.0;
+    if (!walk.Watch(qvr1::testing::LineAfter("help line " + std::to_string(help), kHelpLine, HelpCells(help),
+                                             HelpCells(before), coincidence, "large menu: BigMenuTopMenu")))
+      return;
+    EXPECT_GE(coincidence, qvr1::testing::kSameText) << "the help line does not read \"" << text << "\"";
+  }
 }
 
 // The page logged five errors and showed no assignments: its controller model

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -331,9 +332,11 @@ std::vector<PackageTexture> OptionsArtPictures() {
   side_panel.Gradient(10, kOptionsArtSidePanelHeight / 2 - 18, kOptionsArtSidePanelWidth - 20, 36,
                       Rgba{250, 240, 210, 230}, Rgba{215, 200, 160, 230});
   pictures.push_back(PictureTexture(side_panel));
-  pictures.push_back(PictureTexture(OptionsArtNote("Save the records and settings", "to the signed-in player's save")));
+  // The data page's rows act on START alone (A does nothing there), as their notes and help lines say.
   pictures.push_back(
-      PictureTexture(OptionsArtNote("Load the records and settings", "from the signed-in player's save")));
+      PictureTexture(OptionsArtNote("START: save the records and settings", "to the signed-in player's save")));
+  pictures.push_back(
+      PictureTexture(OptionsArtNote("START: load the records and settings", "from the signed-in player's save")));
   pictures.push_back(PictureTexture(OptionsArtTestPicture()));
   Canvas pad_caption(220, 18, Rgba{10, 16, 40, 200});
   pad_caption.Frame(0, 0, 220, 18, 1, kArtGold).Text("START: back to the options", 110.0f, 9.0f, 11, kArtWhite);
@@ -368,8 +371,8 @@ constexpr std::array<const char*, 24> kOptionsArtHelpLines = {{
     "How strong the computer fights",
     "The time each round lasts",
     "Back to the options",
-    "Save the records and settings now",
-    "Load the records and settings saved",
+    "START: save the records and settings now",
+    "START: load the records and settings saved",
     // 12-14: the controller page's control types, 15 its vibration; each side plays them in its band.
     "Type A: the standard buttons\nLEFT/RIGHT: the type   START: done",
     "Type B: the second set of buttons\nLEFT/RIGHT: the type   START: done",
@@ -609,20 +612,24 @@ std::vector<uint8_t> OptionsLayoutSheet() {
 
 std::vector<uint8_t> OptionsCaptionPackage() { return TexturePackageFile(OptionsArtPictures()); }
 
+std::string OptionsHelpLine(int32_t picture) { return kOptionsArtHelpLines.at(static_cast<size_t>(picture)); }
+
+Canvas OptionsHelpPicture(const std::string& line) {
+  Canvas picture(600, 40);
+  // A help of two lines (split at its newline) is written smaller.
+  const size_t split = line.find('\n');
+  if (split == std::string::npos) {
+    picture.Text(line, 300.0f, 20.0f, 20, Rgba{20, 24, 60, 255});
+  } else {
+    picture.Text(line.substr(0, split), 300.0f, 11.0f, 13, Rgba{20, 24, 60, 255})
+        .Text(line.substr(split + 1), 300.0f, 29.0f, 13, Rgba{20, 24, 60, 255});
+  }
+  return picture;
+}
+
 std::vector<uint8_t> OptionsHelpPackage() {
   std::vector<PackageTexture> lines;
-  for (const std::string_view line : kOptionsArtHelpLines) {
-    Canvas picture(600, 40);
-    // A help of two lines (split at its newline) is written smaller.
-    const size_t split = line.find('\n');
-    if (split == std::string_view::npos) {
-      picture.Text(line, 300.0f, 20.0f, 20, Rgba{20, 24, 60, 255});
-    } else {
-      picture.Text(line.substr(0, split), 300.0f, 11.0f, 13, Rgba{20, 24, 60, 255})
-          .Text(line.substr(split + 1), 300.0f, 29.0f, 13, Rgba{20, 24, 60, 255});
-    }
-    lines.push_back(PictureTexture(picture));
-  }
+  for (const char* line : kOptionsArtHelpLines) lines.push_back(PictureTexture(OptionsHelpPicture(line)));
   return TexturePackageFile(lines);
 }
 

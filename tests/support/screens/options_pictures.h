@@ -19,7 +19,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "tests/support/art/screen_art.h"
 
 namespace qvr1::testing {
 
@@ -29,5 +32,10 @@ std::vector<uint8_t> OptionsHelpPackage();        // the animated sprites' pictu
 std::vector<uint8_t> OptionsDisplayPackage();     // the display page's preview sheet (file 1698)
 std::vector<uint8_t> OptionsControllerPackage();  // the controller picture (file 0x20005)
 std::vector<uint8_t> OptionsBackgroundPackage();  // the background (file 1695)
+
+// The help line that the animated sprites' picture `picture` shows (a newline splits one of two lines), and the
+// picture drawn from it, which the module centres on the help box.
+std::string OptionsHelpLine(int32_t picture);
+Canvas OptionsHelpPicture(const std::string& line);
 
 }  // namespace qvr1::testing
