@@ -149,9 +149,9 @@ Canvas LabelPlate(int width, int height, std::string_view label, Rgba top, Rgba 
   return plate;
 }
 
-Canvas WindowPlate(int width, int height) {
+Canvas WindowPlate(int width, int height, uint8_t alpha) {
   Canvas plate(width, height);
-  plate.Gradient(0, 0, width, height, Rgba{40, 56, 120, 240}, Rgba{14, 20, 56, 240})
+  plate.Gradient(0, 0, width, height, Rgba{40, 56, 120, alpha}, Rgba{14, 20, 56, alpha})
       .Frame(0, 0, width, height, 3, kArtGold);
   return plate;
 }

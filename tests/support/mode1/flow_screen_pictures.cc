@@ -24,7 +24,7 @@ std::vector<PackageTexture> FlowScreenPictures() {
   question.Text("YOUR PROGRESS IS SAVED", question.width() / 2.0f, question.height() / 2.0f, 17,
                 Rgba{255, 255, 255, 255});
   pictures.push_back(PictureTexture(question));
-  Canvas window = WindowPlate(kWindowWidth, kWindowHeight);
+  Canvas window = WindowPlate(kWindowWidth, kWindowHeight, 240);
   window.Text("CHAPTER CLEAR", kWindowWidth / 2.0f, 34.0f, 26, kArtGold)
       .Text("PLAY ON OR RETURN?", kWindowWidth / 2.0f, 76.0f, 16, Rgba{255, 255, 255, 255});
   pictures.push_back(PictureTexture(window));

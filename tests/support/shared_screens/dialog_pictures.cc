@@ -13,14 +13,18 @@
 namespace qvr1::testing {
 namespace {
 
-// Set A: a message is the window's picture, drawn centred on the window over its flat ground: the window's plate
-// (480 x 180) with the message in its middle, above the answers' panel, which fills its bottom 60 units and stands
-// in front of it; the answers fill the 200 x 60 panel, a row of 30 each. Image 38 is the answers, the images after
-// it messages again: the yes-or-no question (kind 11) asks message 41.
+// Set A: a message the dialog shows is the window's picture, drawn centred on the window over its flat ground: the
+// window's plate (480 x 180, opaque, which packs in half the bytes) with the message in its middle, above the
+// answers' panel, which fills its bottom 60 units and stands in front of it; the answers fill the 200 x 60 panel, a
+// row of 30 each. A message it never shows is its number alone, 440 x 60, so that the package stays within the
+// three frames of reads it took before the plates. Image 38 is the answers, the images after it messages again: the
+// yes-or-no question (kind 11) asks message 41.
 constexpr int32_t kSetAImages = 42;
 constexpr int kWindowWidth = static_cast<int>(2.0f * dialog::kHalfX);
 constexpr int kWindowHeight = static_cast<int>(2.0f * dialog::kHalfY);
+constexpr uint8_t kOpaque = 255;
 constexpr int kMessageWidth = 440;  // the room of a line inside the plate's frame
+constexpr int kUnshownHeight = 60;
 constexpr int kMessageTextHeight = 20;
 constexpr float kMessageLinePitch = 24.0f;  // two lines fill the 60 rows above the answers' panel
 constexpr int32_t kChoiceImage = 38;
@@ -84,11 +88,16 @@ constexpr Message kMessages[] = {
     {118, "The storage device was removed.\nNothing was saved."},
 };
 
-std::string MessageText(int32_t id) {
+const Message* Shown(int32_t id) {
   for (const Message& m : kMessages) {
-    if (m.id == id) return std::string(m.text);
+    if (m.id == id) return &m;
   }
-  return "Message " + std::to_string(id);
+  return nullptr;
+}
+
+std::string MessageText(int32_t id) {
+  const Message* shown = Shown(id);
+  return shown != nullptr ? std::string(shown->text) : "Message " + std::to_string(id);
 }
 
 // White text with a dark shadow, centred on (x, y) of the canvas.
@@ -151,9 +160,13 @@ PackageTexture AnswersLine() {
 std::vector<uint8_t> DialogSetAPackage() {
   std::vector<PackageTexture> pictures;
   for (int32_t id = 0; id < kSetAImages; ++id) {
-    pictures.push_back(id == kChoiceImage
-                           ? ChoicePicture()
-                           : MessagePicture(id, WindowPlate(kWindowWidth, kWindowHeight), kMessageWidth));
+    if (id == kChoiceImage) {
+      pictures.push_back(ChoicePicture());
+    } else if (Shown(id) != nullptr) {
+      pictures.push_back(MessagePicture(id, WindowPlate(kWindowWidth, kWindowHeight, kOpaque), kMessageWidth));
+    } else {
+      pictures.push_back(MessagePicture(id, Canvas(kMessageWidth, kUnshownHeight), kMessageWidth));
+    }
   }
   return TexturePackageFile(pictures);
 }
