@@ -171,27 +171,30 @@ void GuestMemory::Free(uint32_t address) {
     if (it == allocations_.end()) Fatal("guest free of 0x{:08X}, which is no allocated block", address);
     length = it->second;
     allocations_.erase(it);
-    for (ArenaState& state : arenas_) {
-      if (address < state.range.begin || address >= state.range.end) continue;
-      uint32_t start = address;
-      uint32_t span = length;
-      auto next = state.free.lower_bound(address);
-      if (next != state.free.end() && next->first == address + length) {
-        span += next->second;
-        next = state.free.erase(next);
-      }
-      if (next != state.free.begin()) {
-        auto previous = std::prev(next);
-        if (previous->first + previous->second == address) {
-          start = previous->first;
-          span += previous->second;
-          state.free.erase(previous);
-        }
-      }
-      state.free.emplace(start, span);
-    }
   }
+  // The pages are dropped before the range is free again: a thread that took it
+  // in between would have its new block unmapped under it.
   Decommit(address, length);
+  std::lock_guard lock(mutex_);
+  for (ArenaState& state : arenas_) {
+    if (address < state.range.begin || address >= state.range.end) continue;
+    uint32_t start = address;
+    uint32_t span = length;
+    auto next = state.free.lower_bound(address);
+    if (next != state.free.end() && next->first == address + length) {
+      span += next->second;
+      next = state.free.erase(next);
+    }
+    if (next != state.free.begin()) {
+      auto previous = std::prev(next);
+      if (previous->first + previous->second == address) {
+        start = previous->first;
+        span += previous->second;
+        state.free.erase(previous);
+      }
+    }
+    state.free.emplace(start, span);
+  }
 }
 
 uint32_t GuestMemory::AllocationSize(uint32_t address) const {

@@ -31,6 +31,7 @@
 #include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
 
 namespace {
 
@@ -81,7 +82,6 @@ WindowRect InWindow(const rex::ui::FrameImage& picture, float half_width, float 
 }
 
 int Luminance(const uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
-bool Gold(const uint8_t* p) { return p[0] >= 180 && p[1] >= 140 && p[2] <= 130 && p[0] - p[2] >= 100; }
 
 struct RowReading {
   double brightness = 0.0;  // the mean luminance
@@ -103,7 +103,7 @@ RowReading ReadRow(const rex::ui::FrameImage& picture, const WindowRect& rect) {
       const int luminance = Luminance(p);
       sum += luminance;
       peak = std::max(peak, luminance);
-      reading.gold += Gold(p) ? 1 : 0;
+      reading.gold += qvr1::testing::Gold(p) ? 1 : 0;
     }
     column_peaks.push_back(peak);
   }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_memory.h"
@@ -58,6 +61,34 @@ TEST(GuestMemory, FreedNeighboursMergeSoALargeBlockFitsAgain) {
   memory.Free(second);
   EXPECT_EQ(memory.Allocate(Arena::kPhysical, 0x3000, 0x100000), first);
   memory.Free(first);
+}
+
+// Threads that allocate, use and free blocks of one arena at once, as guest
+// threads do with their stacks: a block one thread frees is never handed to
+// another while its pages are still being dropped, so no live block is
+// unmapped under its owner (which would end the process with an access fault).
+TEST(GuestMemory, BlocksFreedAndAllocatedByThreadsAtOnceStayMappedForTheirOwners) {
+  EXPECT_EXIT(
+      {
+        auto& memory = GuestMemory::Instance();
+        std::vector<std::thread> threads;
+        for (uint32_t t = 0; t < 4; ++t) {
+          threads.emplace_back([&memory, t] {
+            for (uint32_t round = 0; round < 3000; ++round) {
+              const uint32_t block = memory.Allocate(Arena::kStack, 0x10000);
+              if (block == 0) std::abort();
+              const uint32_t mark = t << 16 | round;
+              rex::Store<uint32_t>(block, mark);
+              rex::Store<uint32_t>(block + 0xFFFC, mark);
+              if (rex::Load<uint32_t>(block) != mark || rex::Load<uint32_t>(block + 0xFFFC) != mark) std::abort();
+              memory.Free(block);
+            }
+          });
+        }
+        for (std::thread& thread : threads) thread.join();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GuestMemory, ArenaExhaustionReturnsZeroAndFreeOfUnknownBlockIsFatal) {
