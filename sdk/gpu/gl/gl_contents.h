@@ -26,10 +26,16 @@ struct GlContents {
   uint64_t copy_of = 0;
   // Every texel and sample holds this value: nothing wrote it since its whole clear.
   std::optional<GlClearValue> cleared;
+  // The pixels are those the texture was made or uploaded with, not a draw's, clear's or copy's.
+  bool made = false;
 };
 
+// The newest version given so far: every change from now on gives a higher one.
+uint64_t LatestContentsVersion();
 // The pixels changed in a way nothing tracks.
 void MarkChanged(GlContents& contents);
+// The texture was made (its pixels undefined) or its pixels uploaded.
+void MarkMade(GlContents& contents);
 // Every texel and sample now holds `value`.
 void MarkCleared(GlContents& contents, const GlClearValue& value);
 // `copy` now holds the whole of `original` as it is.
