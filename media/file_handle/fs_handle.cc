@@ -1,7 +1,6 @@
 #include "media/file_handle/fs_handle.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include <fmt/format.h>
@@ -9,7 +8,6 @@
 #include "media/base/guest_record.h"
 #include "media/base/media_player_errors.h"
 #include "media/buffer/stream_buffer.h"
-#include "media/file_handle/archive.h"
 #include "media/os/player_lock.h"
 #include "media/player/player_handle.h"
 #include "media/read_stream/media_stream.h"
@@ -25,15 +23,6 @@ namespace {
 int32_t g_handle_chunk = kMediaFsHandleChunk;
 
 MediaFsHandle* FsHandleAt(uint32_t handle) { return rex::GuestPtr<MediaFsHandle>(handle); }
-
-void ResetTables() {
-  MediaFsHandleTable& table = *gMediaFsHandles;
-  for (MediaFsHandle& handle : table.handles) media::ClearRecord(handle);
-  std::memset(static_cast<void*>(table.trace.records), 0xFF, sizeof(table.trace.records));
-  for (auto& counter : table.trace.counters) counter = 0;
-  table.trace.write_index = 0;
-  MediaFsArchivesReset();
-}
 
 int32_t SectorsDone(const MediaFsHandle& handle) { return MediaStreamGetPosition(handle.stream) - handle.position; }
 
@@ -51,19 +40,6 @@ void MediaFsTrace(int32_t code, int32_t phase, uint32_t word1, uint32_t word2, u
   record.words[1] = word2;
   record.words[2] = word3;
   trace.write_index = (trace.write_index + 1) % kMediaFsTraceSize;
-}
-
-void MediaFsTablesInit() {
-  MediaFsHandleTable& table = *gMediaFsHandles;
-  table.use_count = table.use_count + 1;
-  if (table.use_count == 1) ResetTables();
-}
-
-void MediaFsTablesFinish() {
-  MediaFsHandleTable& table = *gMediaFsHandles;
-  if (table.use_count <= 0 || --table.use_count != 0) return;
-  MediaFsCloseAll();
-  ResetTables();
 }
 
 void MediaFsSetHandleChunk(int32_t sectors) { g_handle_chunk = sectors; }
@@ -378,8 +354,6 @@ REX_FUNC(MediaFsClose);
 REX_FUNC(MediaFsCloseAll);
 REX_FUNC(MediaFsServer);
 REX_FUNC(MediaFsIsOpen);
-REX_FUNC(MediaFsTablesInit);
-REX_FUNC(MediaFsTablesFinish);
 REX_FUNC(MediaFsHandleAlloc);
 REX_FUNC(MediaFsHandleFindFree);
 REX_FUNC(MediaFsHandleStartOpen);

@@ -84,8 +84,6 @@ void MediaFsClose(uint32_t handle);
 void MediaFsCloseAll();
 void MediaFsServer();
 int32_t MediaFsIsOpen(uint32_t handle);
-void MediaFsTablesInit();
-void MediaFsTablesFinish();
 // For benchmarks only: the sectors that handles allocated from now on ask
 // their device for per read (kMediaFsHandleChunk unless a benchmark lifts it).
 void MediaFsSetHandleChunk(int32_t sectors);

@@ -8,7 +8,7 @@
 #include "media/buffer/memory_buffer.h"
 #include "media/buffer/stream_buffer.h"
 #include "media/device/fs_device.h"
-#include "media/file_handle/fs_handle.h"
+#include "media/file_handle/fs_tables.h"
 #include "media/memfs/mem_device.h"
 #include "media/os/player_lock.h"
 #include "media/os/server_registry.h"

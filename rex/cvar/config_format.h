@@ -7,13 +7,7 @@
 #include <span>
 #include <string>
 
-#include "rex/cvar/flag_entry.h"
-
 namespace rex::cvar {
-
-// A flag's value as the file holds it (the right-hand side of its line); a text
-// that does not read as the flag's type stays a string.
-std::string SavedValueText(const FlagEntry& entry, const std::string& text);
 
 // The named flags that exist and are not transient, each with its text to save
 // (GetFlagTextToSave), in the order given.

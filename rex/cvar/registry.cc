@@ -6,9 +6,9 @@
 #include <memory>
 #include <mutex>
 
-#include "rex/cvar/config_format.h"
 #include "rex/cvar/config_limits.h"
 #include "rex/cvar/runtime_flags.h"
+#include "rex/cvar/toml_text.h"
 #include "rex/logging/log.h"
 
 namespace rex::cvar {

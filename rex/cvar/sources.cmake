@@ -7,7 +7,8 @@ qvr1_area_sources(rex
   config_limits.cc
   flag_text.cc
   registry.cc
-  runtime_flags.cc)
+  runtime_flags.cc
+  toml_text.cc)
 find_package(tomlplusplus REQUIRED GLOBAL)
 target_link_libraries(rex PUBLIC tomlplusplus::tomlplusplus)
-qvr1_fuzzed_sources(config_file.cc config_format.cc config_limits.cc)
+qvr1_fuzzed_sources(config_file.cc config_format.cc config_limits.cc toml_text.cc)

@@ -9,6 +9,9 @@
 
 namespace rex::log {
 
+// The form of every line of the log file and of the recent lines.
+inline constexpr const char* kLinePattern = "[%Y-%m-%d %H:%M:%S.%e] [%n] [%l] %v";
+
 // Adds a sink to every category, present and future.
 void AddSink(spdlog::sink_ptr sink);
 void RemoveSink(const spdlog::sink_ptr& sink);

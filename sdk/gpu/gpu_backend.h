@@ -7,7 +7,9 @@
 // The null back end carries out clears, resolves and the screen passes'
 // rectangle copies on the surfaces' guest pixel memory and draws nothing else;
 // it runs by default and whenever no GL context can be made. The GL back end
-// (sdk/gpu/gl) draws everything through OpenGL.
+// (sdk/gpu/gl) draws everything through OpenGL. Both build on this seam, and
+// gpu_backend_choice.cc, which keeps the back end in force and makes the
+// chosen one, stands above both.
 #pragma once
 
 #include <cstdint>

@@ -23,7 +23,7 @@ qvr1_area_sources(sdk
   gl/gl_state.cc
   gl/gl_static_buffers.cc
   gl/gl_statistics.cc
-  gpu_backend.cc
+  gpu_backend_choice.cc
   gpu_backend_null.cc
   gpu_bindings.cc
   gpu_device.cc

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "game/render/resources/loader_records.h"
-#include "game/render/resources/pool.h"
+#include "game/render/resources/pool_blocks.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 

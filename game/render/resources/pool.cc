@@ -14,31 +14,12 @@
 #include "sdk/crt/allocation.h"
 #include "sdk/crt/text.h"
 
-REX_GLOBAL(PoolState, gPoolState);
-
 namespace {
-
-constexpr uint32_t kFrame = 32;  // header or trailer
-
-PoolHeader* Header(uint32_t address) { return rex::GuestPtr<PoolHeader>(address); }
-PoolTrailer* Trailer(uint32_t address) { return rex::GuestPtr<PoolTrailer>(address); }
 
 // Joins header to trailer as one block.
 void Frame(uint32_t header, uint32_t trailer) {
-  Header(header)->own_trailer = trailer;
-  Trailer(trailer)->own_header = header;
-}
-
-// Whether `header` frames a block in use with intact guards.
-bool IsBlockInUse(uint32_t header) {
-  const PoolState& pool = *gPoolState;
-  if (header < pool.first_header || header >= pool.last_trailer || (header & 31) != 0) return false;
-  const PoolHeader& head = *Header(header);
-  if (head.guard != kPoolGuard || head.area >= 0) return false;
-  const uint32_t trailer = header + kFrame + static_cast<uint32_t>(-head.area);
-  if (head.own_trailer != trailer || trailer > pool.last_trailer) return false;
-  const PoolTrailer& tail = *Trailer(trailer);
-  return tail.guard == kPoolGuard && tail.own_header == header;
+  PoolHeaderAt(header)->own_trailer = trailer;
+  PoolTrailerAt(trailer)->own_header = header;
 }
 
 }  // namespace
@@ -47,11 +28,11 @@ void PoolReset() {
   PoolState& pool = *gPoolState;
   const uint32_t first = pool.first_header;
   const uint32_t last = pool.last_trailer;
-  sdk::crt::memset(first, 0, kFrame);
-  Header(first)->area = static_cast<int32_t>(static_cast<uint32_t>(pool.initial_free_area));
-  Header(first)->guard = kPoolGuard;
-  sdk::crt::memset(last, 0, kFrame);
-  Trailer(last)->guard = kPoolGuard;
+  sdk::crt::memset(first, 0, kPoolFrameBytes);
+  PoolHeaderAt(first)->area = static_cast<int32_t>(static_cast<uint32_t>(pool.initial_free_area));
+  PoolHeaderAt(first)->guard = kPoolGuard;
+  sdk::crt::memset(last, 0, kPoolFrameBytes);
+  PoolTrailerAt(last)->guard = kPoolGuard;
   Frame(first, last);
   PreparedBlocksForget(first, last - first);
   pool.live_blocks = 0;
@@ -72,7 +53,7 @@ void PoolCreate(uint32_t size) {
   }
   const uint32_t pad = (buffer & 63) == 0 ? 0 : 64 - (buffer & 63);
   const uint32_t usable = (size - pad - 64) & ~63u;
-  pool.first_header = buffer + pad + kFrame;
+  pool.first_header = buffer + pad + kPoolFrameBytes;
   pool.last_trailer = buffer + pad + usable;
   pool.initial_free_area = usable - 64;
   PoolReset();
@@ -83,39 +64,39 @@ uint32_t PoolFindFree(uint32_t size, uint32_t from_end) {
   const int32_t wanted = static_cast<int32_t>(size);
   if (from_end == 0) {
     for (uint32_t header = gPoolState->first_header; header != 0;
-         header = Trailer(Header(header)->own_trailer)->next_header) {
-      if (Header(header)->area >= wanted) return header;
+         header = PoolTrailerAt(PoolHeaderAt(header)->own_trailer)->next_header) {
+      if (PoolHeaderAt(header)->area >= wanted) return header;
     }
     return 0;
   }
   for (uint32_t trailer = gPoolState->last_trailer; trailer != 0;) {
-    const uint32_t header = Trailer(trailer)->own_header;
+    const uint32_t header = PoolTrailerAt(trailer)->own_header;
     if (header == 0) return 0;
-    if (Header(header)->area >= wanted) return header;
-    trailer = Header(header)->previous_trailer;
+    if (PoolHeaderAt(header)->area >= wanted) return header;
+    trailer = PoolHeaderAt(header)->previous_trailer;
   }
   return 0;
 }
 
 uint32_t PoolCarve(uint32_t header, uint32_t size, uint32_t from_end) {
-  const int32_t gap = Header(header)->area;
-  const uint32_t next_trailer = Header(header)->own_trailer;
+  const int32_t gap = PoolHeaderAt(header)->area;
+  const uint32_t next_trailer = PoolHeaderAt(header)->own_trailer;
   uint32_t handed_out = header;
   if (static_cast<int64_t>(gap) > static_cast<int64_t>(size) + 64) {
     const uint32_t front_area = from_end ? gap - size - 64 : size;
     const uint32_t back_area = from_end ? size : gap - size - 64;
-    const uint32_t split_trailer = header + kFrame + front_area;
-    const uint32_t split_header = split_trailer + kFrame;
-    Header(header)->area = static_cast<int32_t>(front_area);
-    Header(split_header)->area = static_cast<int32_t>(back_area);
+    const uint32_t split_trailer = header + kPoolFrameBytes + front_area;
+    const uint32_t split_header = split_trailer + kPoolFrameBytes;
+    PoolHeaderAt(header)->area = static_cast<int32_t>(front_area);
+    PoolHeaderAt(split_header)->area = static_cast<int32_t>(back_area);
     Frame(header, split_trailer);
-    Trailer(split_trailer)->next_header = split_header;
-    Header(split_header)->previous_trailer = split_trailer;
+    PoolTrailerAt(split_trailer)->next_header = split_header;
+    PoolHeaderAt(split_header)->previous_trailer = split_trailer;
     Frame(split_header, next_trailer);
     handed_out = from_end ? split_header : header;
   }
-  Header(handed_out)->area = -Header(handed_out)->area;
-  Trailer(Header(handed_out)->own_trailer)->flags = 0;
+  PoolHeaderAt(handed_out)->area = -PoolHeaderAt(handed_out)->area;
+  PoolTrailerAt(PoolHeaderAt(handed_out)->own_trailer)->flags = 0;
   return handed_out;
 }
 
@@ -133,17 +114,17 @@ uint32_t PoolAlloc(uint32_t size, int32_t mode, uint32_t source_file, uint32_t s
   const uint32_t block = PoolCarve(header, area_wanted, from_end);
   pool.live_blocks += 1;
   if (mode == 0) pool.statistic += 1;
-  const uint32_t area = static_cast<uint32_t>(-Header(block)->area);
+  const uint32_t area = static_cast<uint32_t>(-PoolHeaderAt(block)->area);
   pool.bytes_in_use += area + 64;
-  PoolTrailer& trailer = *Trailer(Header(block)->own_trailer);
+  PoolTrailer& trailer = *PoolTrailerAt(PoolHeaderAt(block)->own_trailer);
   trailer.source_line = source_line;
   trailer.guard = kPoolGuard;
-  PoolHeader& head = *Header(block);
+  PoolHeader& head = *PoolHeaderAt(block);
   head.guard = kPoolGuard;
   sdk::crt::memset(rex::GuestAddressOf(head.source_file), 0, sizeof(head.source_file));
   if (source_file != 0) sdk::crt::strncpy(rex::GuestAddressOf(head.source_file), source_file, 15);
   if (mode == 1) trailer.flags |= kPoolFlagEndMode;
-  return block + kFrame;
+  return block + kPoolFrameBytes;
 }
 
 void PoolFreeWord(rex::be<uint32_t>& word) {
@@ -155,69 +136,43 @@ void PoolFreeWord(rex::be<uint32_t>& word) {
 void PoolFree(uint32_t pointer) {
   SystemWorkListRelease(SystemWorkBlock(), pointer);
   if (pointer == 0) return;
-  const uint32_t block = pointer - kFrame;
-  if (!IsBlockInUse(block)) {
+  const uint32_t block = pointer - kPoolFrameBytes;
+  if (!PoolIsBlockInUse(block)) {
     rex::log::Cpu().error("PoolFree: 0x{:08X} is not a block in use of the memory pool; nothing is freed", pointer);
     return;
   }
   PoolState& pool = *gPoolState;
   pool.live_blocks -= 1;
-  if ((Trailer(Header(block)->own_trailer)->flags & kPoolFlagEndMode) == 0) pool.statistic -= 1;
+  if ((PoolTrailerAt(PoolHeaderAt(block)->own_trailer)->flags & kPoolFlagEndMode) == 0) pool.statistic -= 1;
   if (pool.live_blocks < 0) {
     pool.live_blocks = 0;
     return;
   }
   uint32_t header = block;
-  Header(header)->area = -Header(header)->area;
-  PreparedBlocksForget(pointer, static_cast<uint32_t>(Header(header)->area));
-  pool.bytes_in_use -= static_cast<uint32_t>(Header(header)->area);
-  if (const uint32_t previous = Header(header)->previous_trailer; previous != 0) {
-    const uint32_t before = Trailer(previous)->own_header;
-    if (Header(before)->area > 0) {
-      Header(before)->area += Header(header)->area + 64;
-      Frame(before, Header(header)->own_trailer);
+  PoolHeaderAt(header)->area = -PoolHeaderAt(header)->area;
+  PreparedBlocksForget(pointer, static_cast<uint32_t>(PoolHeaderAt(header)->area));
+  pool.bytes_in_use -= static_cast<uint32_t>(PoolHeaderAt(header)->area);
+  if (const uint32_t previous = PoolHeaderAt(header)->previous_trailer; previous != 0) {
+    const uint32_t before = PoolTrailerAt(previous)->own_header;
+    if (PoolHeaderAt(before)->area > 0) {
+      PoolHeaderAt(before)->area += PoolHeaderAt(header)->area + 64;
+      Frame(before, PoolHeaderAt(header)->own_trailer);
       pool.bytes_in_use -= 64;
       header = before;
     }
   }
-  const uint32_t after = Trailer(Header(header)->own_trailer)->next_header;
-  if (after != 0 && Header(after)->area > 0) {
-    Header(header)->area += Header(after)->area + 64;
-    Frame(header, Header(after)->own_trailer);
+  const uint32_t after = PoolTrailerAt(PoolHeaderAt(header)->own_trailer)->next_header;
+  if (after != 0 && PoolHeaderAt(after)->area > 0) {
+    PoolHeaderAt(header)->area += PoolHeaderAt(after)->area + 64;
+    Frame(header, PoolHeaderAt(after)->own_trailer);
     pool.bytes_in_use -= 64;
   }
-}
-
-uint32_t PoolBlockSize(uint32_t pointer) {
-  if (pointer < kFrame || gPoolState->first_header == 0 || !IsBlockInUse(pointer - kFrame)) return 0;
-  return static_cast<uint32_t>(-Header(pointer - kFrame)->area);
 }
 
 uint32_t PoolAllocTagged(uint32_t size, int32_t mode, const char* source_file, uint32_t source_line) {
   rex::GuestLocal<char[sizeof(PoolHeader::source_file)]> tag;
   rex::WriteGuestString(tag.address(), source_file, sizeof(PoolHeader::source_file));
   return PoolAlloc(size, mode, tag.address(), source_line);
-}
-
-PoolExtent PoolBlockAround(uint32_t address) {
-  const PoolState& pool = *gPoolState;
-  if (pool.first_header == 0 || address < pool.first_header || address >= pool.last_trailer) return {};
-  // The chain runs in address order: walk it to the block whose frames enclose
-  // the address. Only blocks handed out carry guards (the free rest of a split
-  // has none), so the walk trusts the links alone, each one forward.
-  uint32_t header = pool.first_header;
-  while (header != 0 && header < pool.last_trailer) {
-    const uint32_t trailer = Header(header)->own_trailer;
-    if (trailer <= header) return {};
-    if (address < trailer + kFrame) {
-      if (address < header + kFrame || address >= trailer || !IsBlockInUse(header)) return {};
-      return {header + kFrame, trailer - (header + kFrame)};
-    }
-    const uint32_t next = Trailer(trailer)->next_header;
-    if (next <= header) return {};
-    header = next;
-  }
-  return {};
 }
 
 REX_FUNC(PoolCreate);

@@ -5,6 +5,7 @@
 
 #include "game/core/data/run_once.h"
 #include "game/core/memory/mem_heap.h"
+#include "game/core/tasks/texture_set.h"
 #include "game/platform/renderer/render_worker.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/resources/shared_registry.h"
@@ -12,7 +13,7 @@
 #include "game/render/resources/loaded_file.h"
 #include "game/render/resources/model_mesh.h"
 #include "game/render/resources/relocators.h"
-#include "game/render/resources/system_work_textures.h"
+#include "game/render/resources/texture_entry.h"
 #include "game/render/work/system_work.h"
 #include "game/render/work/system_work_lists.h"
 #include "rex/cpu/guest_call.h"

@@ -19,17 +19,16 @@ void GlBackend::ClearTarget(const GpuDevice& d, bool colour, const float rgba[4]
                             bool stencil, int stencil_value) {
   const GlTarget target = resources_->Target(d.render_targets[0], d.depth_stencil);
   if (target.framebuffer == 0) return;
-  const bool has_colour = !target.depth_view && d.render_targets[0] != 0;
+  const bool has_colour = target.colour != nullptr;  // none on a depth view
   const bool has_depth = target.depth_view || d.depth_stencil != 0;
   resources_->Clearing(target, colour && has_colour, depth && stencil && has_depth);
+  if (colour && has_colour) {
+    // It waits for the pixels' first use, left out when another whole clear comes first.
+    MarkClearWaiting(target.colour->contents, {.colour = {rgba[0], rgba[1], rgba[2], rgba[3]}});
+  }
+  if (!has_depth || (!depth && !stencil)) return;
   state_->OpenWrites();
   state_->BindFramebuffer(target.framebuffer);
-  if (colour && has_colour) {
-    gl_.ClearBufferfv(GL_COLOR, 0, rgba);
-    if (target.colour != nullptr)
-      MarkCleared(target.colour->contents, {.colour = {rgba[0], rgba[1], rgba[2], rgba[3]}});
-  }
-  if (!has_depth) return;
   if (depth && stencil) {
     gl_.ClearBufferfi(GL_DEPTH_STENCIL, 0, depth_value, stencil_value);
   } else if (depth) {
@@ -106,6 +105,7 @@ void GlBackend::ResolveCall(const Call& call) {
   const int32_t s = static_cast<int32_t>(source->scale), t = static_cast<int32_t>(destination->scale);
   const bool same_format = source->internal_format == destination->internal_format;
   if (ResolveAsClear(*source, *destination, r)) return;
+  resources_->IssueWaitingClear(*source);
   const bool whole = r.x0 == 0 && r.y0 == 0 && r.dx == 0 && r.dy == 0 &&
                      r.x1 == static_cast<int32_t>(destination->width) &&
                      r.y1 == static_cast<int32_t>(destination->height) && source->width == destination->width &&

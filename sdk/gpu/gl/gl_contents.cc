@@ -16,6 +16,7 @@ void MarkChanged(GlContents& contents) {
   contents.version = NextVersion();
   contents.copy_of = 0;
   contents.cleared.reset();
+  contents.clear_waiting = false;
   contents.made = false;
 }
 
@@ -27,6 +28,11 @@ void MarkMade(GlContents& contents) {
 void MarkCleared(GlContents& contents, const GlClearValue& value) {
   MarkChanged(contents);
   contents.cleared = value;
+}
+
+void MarkClearWaiting(GlContents& contents, const GlClearValue& value) {
+  MarkCleared(contents, value);
+  contents.clear_waiting = true;
 }
 
 void MarkCopied(GlContents& copy, const GlContents& original) {

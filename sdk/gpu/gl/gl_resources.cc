@@ -343,25 +343,53 @@ GLuint GlResources::FramebufferOf(const GlTexture& texture) {
   return framebuffer;
 }
 
-void GlResources::Drawing(const GlTarget& target) { Clearing(target, false, false); }
+void GlResources::Drawing(const GlTarget& target) {
+  Clearing(target, false, false);
+  // Into the samples or the texels the target draws in, which Clearing made the newer.
+  if (target.colour != nullptr && target.colour->contents.clear_waiting)
+    IssueWaitingClearIn(*target.colour, target.framebuffer);
+}
 
 void GlResources::Clearing(const GlTarget& target, bool colour, bool depth_stencil) {
   for (GlTexture* texture : {target.colour, target.depth}) {
     if (texture == nullptr) continue;
     const bool overwritten = texture == target.colour ? colour : depth_stencil;
+    const bool keeps_pixels = !overwritten && !texture->contents.clear_waiting;
     if (target.multisampled) {
-      if (texture->texels_newer && !overwritten) CopySamples(*texture, false);
+      if (texture->texels_newer && keeps_pixels) CopySamples(*texture, false);
       texture->texels_newer = false;
       texture->samples_newer = true;
     } else {
-      if (!overwritten) ResolveSamples(*texture);
+      if (keeps_pixels) ResolveSamples(*texture);
       texture->samples_newer = false;
       texture->texels_newer = texture->samples != 0;
     }
   }
 }
 
+void GlResources::IssueWaitingClear(GlTexture& texture) {
+  if (!texture.contents.clear_waiting) return;
+  if (texture.samples == 0 || !texture.samples_newer) {
+    IssueWaitingClearIn(texture, FramebufferOf(texture));
+    return;
+  }
+  // The scratch framebuffer holds only the samples while they are cleared.
+  state_.BindFramebuffer(draw_framebuffer_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+  gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, texture.samples);
+  IssueWaitingClearIn(texture, draw_framebuffer_);
+  gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+}
+
+void GlResources::IssueWaitingClearIn(GlTexture& texture, GLuint framebuffer) {
+  state_.OpenWrites();
+  state_.BindFramebuffer(framebuffer);
+  gl_.ClearBufferfv(GL_COLOR, 0, texture.contents.cleared->colour.data());
+  texture.contents.clear_waiting = false;
+}
+
 void GlResources::ResolveSamples(GlTexture& texture) {
+  IssueWaitingClear(texture);
   if (texture.samples != 0 && texture.samples_newer) CopySamples(texture, true);
 }
 

@@ -97,13 +97,18 @@ class GlResources {
   // The framebuffer of a colour and a depth surface (either may be 0).
   GlTarget Target(uint32_t colour, uint32_t depth);
   // Brings the surfaces a draw or clear into `target` writes up to date, and
-  // records that the draw changes them. Before the draw's state is set: the copies
-  // it may make open the scissor.
+  // records that the draw changes them; a draw issues its colour surface's waiting clear. Before the draw's state
+  // is set: the copies and clears it may make open the scissor.
   void Drawing(const GlTarget& target);
   // As Drawing, for a clear: a surface it writes whole (`colour`: the colour surface, `depth_stencil`: the depth
-  // surface's depth and stencil) keeps nothing of its pixels, so they are not brought up to date first.
+  // surface's depth and stencil) keeps nothing of its pixels, so they are not brought up to date first; nor is
+  // one whose clear waits, as that clear holds for the samples and the texels alike.
   void Clearing(const GlTarget& target, bool colour, bool depth_stencil);
-  // Resolves a surface's samples into its texels when drawn since; every reader of the texels calls it.
+  // Issues a colour surface's waiting clear (gl_contents.h) into its samples when they are newer than its texels,
+  // else into its texels; every other GL use of the pixels calls it first (ResolveSamples does).
+  void IssueWaitingClear(GlTexture& texture);
+  // Issues the waiting clear, and resolves a surface's samples into its texels when drawn since; every reader of
+  // the texels calls it.
   void ResolveSamples(GlTexture& texture);
   // The sampler of the key for a texture of `levels` levels, under the video setting's anisotropy
   // (WithVideoAnisotropy when it gives more than 1).
@@ -145,6 +150,8 @@ class GlResources {
   void AllocateSamples(GlTexture& entry);
   // Copies between a surface's samples and its texels: a resolve, or each texel into both its samples.
   void CopySamples(GlTexture& texture, bool into_texels);
+  // Issues the waiting clear with `framebuffer` bound, whose colour attachment 0 is where the pixels are newest.
+  void IssueWaitingClearIn(GlTexture& texture, GLuint framebuffer);
 
   const GlFunctions& gl_;
   GlStateShadow& state_;

@@ -1,5 +1,6 @@
-#include "sdk/gpu/gpu_backend.h"
-
+// The back end in force and the choice of the next one: above both back
+// ends, which it makes; the seam (gpu_backend.h) and the units that tell the
+// back end in force know neither.
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "rex/logging/log.h"
 #include "rex/ui/graphics_failure.h"
 #include "sdk/gpu/gl/gl_backend.h"
+#include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_backend_null.h"
 
 namespace sdk::gpu {
