@@ -45,9 +45,8 @@ bool SameDrawInputs(const GpuDevice& a, const GpuDevice& b) {
   return SameBytes(a.states, b.states) && SameBytes(a.polygon_offset, b.polygon_offset) &&
          a.polygon_offset_front == b.polygon_offset_front &&
          SameBytes(a.fetch_constants, b.fetch_constants, sizeof(a.fetch_constants[0]) * kStages) &&
-         SameBytes(a.applied_scissor, b.applied_scissor) &&
-         SameBytes(a.streams, b.streams, sizeof(a.streams[0]) * 2) && a.indices == b.indices &&
-         a.vertex_shader == b.vertex_shader && a.pixel_shader == b.pixel_shader &&
+         SameBytes(a.applied_scissor, b.applied_scissor) && SameBytes(a.streams, b.streams, sizeof(a.streams[0]) * 2) &&
+         a.indices == b.indices && a.vertex_shader == b.vertex_shader && a.pixel_shader == b.pixel_shader &&
          SameBytes(a.vertex_constants, b.vertex_constants, kVertexConstantRows * 16) &&
          SameBytes(a.pixel_constants, b.pixel_constants, kPixelConstantRows * 16) && SameBytes(a.viewport, b.viewport);
 }
@@ -107,8 +106,8 @@ bool Reads(const Call& call, uint32_t object) {
 bool ResolvesWhole(const Call& call, uint32_t texture) {
   if (texture == 0) return false;
   const auto* t = rex::GuestPtr<GpuTexture>(texture);
-  const uint32_t source = (call.words[0] & kResolveDepthFlag) != 0 ? call.device.depth_stencil
-                                                                    : call.device.render_targets[0];
+  const uint32_t source =
+      (call.words[0] & kResolveDepthFlag) != 0 ? call.device.depth_stencil : call.device.render_targets[0];
   if (!GpuIsLiveObject(source, GpuKind::kSurface)) return false;
   const auto* s = rex::GuestPtr<GpuSurface>(source);
   const GpuResolveRegion& r = call.region;
@@ -146,8 +145,7 @@ void GlBackend::Take(const Call& call) {
   const size_t index = frame.count - 1;
   if (holding_) {
     const bool repeats_before = index < before.count && RepeatsExchanged(call, before.calls[index], before);
-    repeats_two_before_ =
-        repeats_two_before_ && index < two_before.count && SameCall(call, two_before.calls[index]);
+    repeats_two_before_ = repeats_two_before_ && index < two_before.count && SameCall(call, two_before.calls[index]);
     if (repeats_before && (!exchanged_ || repeats_two_before_)) return;
     holding_ = false;
     for (size_t k = 0; k < index; ++k) CarryOut(frame.calls[k]);
@@ -184,8 +182,8 @@ void GlBackend::CarryOut(const Call& call) {
 
 bool GlBackend::SameCall(const Call& a, const Call& b) {
   if (a.kind != b.kind || a.words != b.words || !SameBytes(a.values, b.values) || !SameBytes(a.region, b.region) ||
-      a.flushes != b.flushes || a.vertices != b.vertices ||
-      a.device.render_targets[0] != b.device.render_targets[0] || a.device.depth_stencil != b.device.depth_stencil) {
+      a.flushes != b.flushes || a.vertices != b.vertices || a.device.render_targets[0] != b.device.render_targets[0] ||
+      a.device.depth_stencil != b.device.depth_stencil) {
     return false;
   }
   return !IsDraw(a) || (SameBytes(a.device.textures, b.device.textures, sizeof(a.device.textures[0]) * kStages) &&
@@ -243,9 +241,8 @@ void GlBackend::NoteRead(const GlTexture* texture) {
 void GlBackend::FinishHeldWork(uint32_t object) {
   if (std::this_thread::get_id() != issuing_thread_.load() || !holding_) return;
   const FrameCalls& frame = frames_calls_[0];
-  if (object != 0 &&
-      std::none_of(frame.calls.begin(), frame.calls.begin() + static_cast<std::ptrdiff_t>(frame.count),
-                   [&](const Call& call) { return Reads(call, object); })) {
+  if (object != 0 && std::none_of(frame.calls.begin(), frame.calls.begin() + static_cast<std::ptrdiff_t>(frame.count),
+                                  [&](const Call& call) { return Reads(call, object); })) {
     return;
   }
   Timed timed(stats_);
