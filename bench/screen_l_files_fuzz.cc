@@ -39,6 +39,7 @@
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
 #include "game/frontend/menu/front_menu.h"
+#include "game/frontend/records/front_menu_block.h"
 #include "game/frontend/screen_l/screen_l.h"
 #include "game/platform/resources/shared_registry.h"
 #include "game/platform/system/system_object.h"

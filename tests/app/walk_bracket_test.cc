@@ -2,8 +2,10 @@
 // it on the test game data: the mode's item leads to screen I, whose first
 // bracket size is chosen; the grid's pick and its set start the bracket
 // screen, which drops its frame in, draws the entrants' order, reveals them
-// with the player last and lets the player browse; confirming zooms into the
-// match announcement, which leads to the battle against the computer. The
+// with the player last and lets the player browse; confirming moves the view
+// to the player's match, the bracket shown down to the window's lower edge,
+// and zooms into the match announcement, which leads to the battle against the
+// computer. The
 // fight is left through the pause menu's last item, confirmed twice, which
 // returns to the top menu. A match lost ends the tournament, also when the
 // announcer's lines cannot play.
@@ -17,6 +19,7 @@
 
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
 
 namespace {
 
@@ -51,6 +54,24 @@ TEST(WalkBracketTest, TheTournamentsBracketLeadsToAMatchAgainstTheComputerWhoseQ
   steps.insert(steps.end(), quit.begin(), quit.end());
   qvr1::testing::KeyWalk walk;
   walk.Walk(steps);
+}
+
+// The bottom band of the window, the layout's lowest rows across what a 16:9 window shows of it, as the view
+// stands on the player's match: the bracket's pale panel reaches the screen's lower edge, none of it left black.
+constexpr qvr1::testing::LayoutBox kBottomBand{480.0f, 440.0f, 796.0f, 16.0f};
+
+TEST(WalkBracketTest, TheViewOnThePlayersMatchShowsTheBracketDownToTheWindowsLowerEdge) {
+  std::vector<WalkStep> steps = WalkIntoTheBracket();
+  steps.push_back({"the player browses the bracket", {}, "bracket: BracketStateBrowse", 300s});
+  steps.push_back({"A confirms the match and the view moves to it", {"a"}, "bracket: BracketStateZoomIn", 60s});
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  walk.Watch({"the bracket's panel along the window's lower edge",
+              [](const rex::ui::FrameImage& picture) {
+                return qvr1::testing::LitShare(picture, kBottomBand) >= qvr1::testing::kBoxLit;
+              },
+              // The bracket's task idles, no state of its own, once the cover over the screen starts.
+              "bracket: an unnamed state"});
 }
 
 // The match fought to its end: the player stands still and the computer knocks

@@ -13,7 +13,7 @@
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_draw.h"
 #include "game/frontend/menu/front_fx.h"
-#include "game/frontend/menu/front_menu_parts.h"
+#include "game/frontend/menu/front_menu_shared.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/system/system_object.h"
 #include "game/render/batch/prim_batch.h"

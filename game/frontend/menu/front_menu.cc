@@ -7,18 +7,16 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
-#include "game/frontend/menu/front_menu_parts.h"
+#include "game/frontend/menu/front_menu_shared.h"
 #include "game/frontend/menu/front_menu_states.h"
+#include "game/frontend/records/front_menu_block.h"
+#include "game/frontend/records/screen_l_block.h"
 #include "game/frontend/resource_set/front_resource_set.h"
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/screen_l/screen_l.h"
-#include "game/frontend/widgets/state_log.h"
 #include "game/render/resources/pool.h"
 #include "game/scene/flow/records/game_state.h"
-#include "game/scene/flow/records/save_record.h"
 #include "game/services/loader/file_words.h"
-#include "game/ui/dialog/dialog.h"
-#include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/draw_list/draw_list.h"
 #include "game/ui/draw_list/draw_list_task.h"
 #include "game/ui/screen_service.h"
@@ -34,7 +32,6 @@ REX_GLOBAL(rex::be<int32_t>, gFrontMenuRecordByteMax);
 namespace {
 
 constexpr std::string_view kFrontMenuFileOwner = "front menu";
-constexpr uint32_t kFrontMenuRecordLoaded = 4;
 constexpr uint8_t kVariantScreenL = 2;
 constexpr uint8_t kVariantScreenI = 3;
 constexpr uint8_t kVariantScreenLB = 4;
@@ -44,43 +41,6 @@ uint32_t FrontMenuTaskCreate(uint32_t priority, uint32_t class_bits, const char*
 }
 
 }  // namespace
-
-FrontMenuSideWork& FrontMenuSideWorkOf(uint32_t task) {
-  return *rex::GuestPtr<FrontMenuSideWork>(task + static_cast<uint32_t>(offsetof(TaskRecord, work)));
-}
-
-FrontMenuCellWork& FrontMenuCellWorkOf(uint32_t task) {
-  return *rex::GuestPtr<FrontMenuCellWork>(task + static_cast<uint32_t>(offsetof(TaskRecord, work)));
-}
-
-void FrontMenuInstall(uint32_t task, uint32_t state) {
-  if (task == 0) return;
-  rex::GuestPtr<TaskRecord>(task)->update = state;
-  const FrontMenuBlock& menu = *gFrontMenu;
-  if (task == menu.menu_task) FrontStateLog("front menu", state);
-  if (task == menu.side_task[0] || task == menu.side_task[1]) FrontStateLog("front side", state);
-  if (task == gScreenLBlock->task) FrontStateLog("screen L", state);
-}
-
-bool FrontMenuUnlocked(uint32_t item) { return item < 32 && (gFrontMenu->unlock_mask >> item & 1u) != 0; }
-
-uint32_t FrontMenuOtherSideTask(uint32_t task) {
-  return gFrontMenu->side_task[0] == task ? gFrontMenu->side_task[1] : gFrontMenu->side_task[0];
-}
-
-int32_t FrontMenuStateSide(const FrontMenuSideWork& work) {
-  const int32_t side = work.side == 0 ? 0 : 1;
-  return gFrontMenu->variant == 4 && gFrontMenu->arrangement == 2 ? 1 - side : side;
-}
-
-void FrontMenuUnlockRefresh() {
-  FrontMenuBlock& menu = *gFrontMenu;
-  const rex::be<uint32_t> states[2] = {gDialog->flags_a, gDialog->flags_b};
-  for (int32_t r = 0; r < 2; ++r) {
-    if (states[r] != kFrontMenuRecordLoaded) continue;
-    menu.unlock_mask = menu.unlock_mask | rex::GuestPtr<SaveRecord>(DialogRecordAddress(r))->fighter_mask;
-  }
-}
 
 void FrontMenuLoad(int32_t variant, int32_t parameter) {
   FrontMenuBlock& menu = *gFrontMenu;

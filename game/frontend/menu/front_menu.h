@@ -8,16 +8,8 @@
 
 #include <cstdint>
 
-#include "game/frontend/records/front_menu_block.h"
-
 // `variant` 2, 3 or 4; `parameter` goes to the companion screen in variants 2 and 3.
 void FrontMenuLoad(int32_t variant, int32_t parameter);
 void FrontMenuStart();
 void FrontMenuRelease();
 void FrontMenuStateReset();
-// ORs the unlock word of every loaded player record into the menu's unlock mask.
-void FrontMenuUnlockRefresh();
-// The side task work area of a task.
-FrontMenuSideWork& FrontMenuSideWorkOf(uint32_t task);
-// The cell task work area of a task.
-FrontMenuCellWork& FrontMenuCellWorkOf(uint32_t task);

@@ -1,27 +1,16 @@
-// What the front-end menu's states share: the side panels, the cursor and
-// cell helpers, the set records and the small look-ups over the menu block.
+// What the front-end menu's state files share: the side panels, the cursor
+// and cell helpers and the set records (front_menu_shared.h holds what the
+// effect module and the companion screens use as well).
 #pragma once
 
 #include <cstdint>
 
 #include "game/battle/state/battle_work.h"
-#include "game/frontend/menu/front_menu.h"
+#include "game/frontend/records/front_menu_block.h"
 
 inline constexpr uint8_t kFrontMenuStatusLocked = 0;
 inline constexpr uint8_t kFrontMenuStatusRandom = 1;
 inline constexpr uint8_t kFrontMenuStatusAvailable = 2;
-
-// A file whose preparation refused it holds offsets, not addresses: it is freed (logged) and the menu goes on
-// without it.
-void FrontMenuDropUnprepared(rex::be<uint32_t>& data, int32_t file);
-// Installs `state` (a guest function, or kTaskIdle) as the task's update function; no task (0) is skipped.
-void FrontMenuInstall(uint32_t task, uint32_t state);
-// Whether item `item` (0..31) is unlocked; items from 32 on never are.
-bool FrontMenuUnlocked(uint32_t item);
-// The other side task of `task`.
-uint32_t FrontMenuOtherSideTask(uint32_t task);
-// The game-state side a side task writes: the other one in variant 4 with arrangement 2.
-int32_t FrontMenuStateSide(const FrontMenuSideWork& work);
 
 // Side panels on the current group; a side of 0 takes the left column, any other the right.
 void FrontMenuPanelsDefault(int32_t side);

@@ -2,32 +2,33 @@
 
 #include <string_view>
 
-#include "game/core/data/prepared_blocks.h"
 #include "game/core/data/run_once.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/menu/front_fx.h"
-#include "game/frontend/menu/front_menu.h"
-#include "game/frontend/menu/front_menu_parts.h"
+#include "game/frontend/menu/front_menu_shared.h"
+#include "game/frontend/records/front_menu_block.h"
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/screen_l/screen_l.h"
-#include "game/render/resources/pool.h"
 #include "game/render/shapes/shape_data.h"
+#include "game/scene/flow/records/save_record.h"
 #include "game/services/loader/file_words.h"
 #include "game/sound/sound_commands.h"
 #include "game/sound/sound_service.h"
 #include "game/sound/stream_channels.h"
+#include "game/ui/dialog/dialog_globals.h"
 #include "game/ui/sprite/sprite_elements.h"
 #include "game/ui/sprite/sprite_group.h"
 #include "game/ui/sprite/sprite_setters.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
-#include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"
 
 namespace {
 
 constexpr std::string_view kFrontMenuStateFileOwner = "front menu";
+// A player record's dialog state once the record is loaded.
+constexpr uint32_t kFrontMenuRecordLoaded = 4;
 
 bool FrontMenuItemUnlocked(uint32_t mask, int32_t position) {
   return (mask >> front_menu::kPosToItem[static_cast<size_t>(position)] & 1u) != 0;
@@ -44,14 +45,17 @@ void FrontMenuRestShade(uint32_t group, int32_t element) {
   SpriteSetRgbaIn(group, element, front_menu::kRestShade, front_menu::kRestShade, front_menu::kRestShade, 1.0f);
 }
 
-}  // namespace
-
-void FrontMenuDropUnprepared(rex::be<uint32_t>& data, int32_t file) {
-  if (data == 0 || PreparedBlockKnown(data)) return;
-  rex::log::Get("frontend").error("front menu: file {} was not prepared; the menu goes on without it", file);
-  PoolFree(data);
-  data = 0u;
+// ORs the unlock word of every loaded player record into the menu's unlock mask.
+void FrontMenuUnlockRefresh() {
+  FrontMenuBlock& menu = *gFrontMenu;
+  const rex::be<uint32_t> states[2] = {gDialog->flags_a, gDialog->flags_b};
+  for (int32_t r = 0; r < 2; ++r) {
+    if (states[r] != kFrontMenuRecordLoaded) continue;
+    menu.unlock_mask = menu.unlock_mask | rex::GuestPtr<SaveRecord>(DialogRecordAddress(r))->fighter_mask;
+  }
 }
+
+}  // namespace
 
 void FrontMenuWaitFiles(uint32_t task) {
   FrontMenuBlock& menu = *gFrontMenu;

@@ -13,7 +13,7 @@
 #include "game/core/tasks/task_create_named.h"
 #include "game/core/tasks/task_manager.h"
 #include "game/frontend/menu/constants.h"
-#include "game/frontend/menu/front_menu_parts.h"
+#include "game/frontend/menu/front_menu_shared.h"
 #include "game/render/resources/loaded_file.h"
 #include "game/scene/flow/dispatch/scene_routing.h"
 #include "game/scene/flow/records/game_state.h"

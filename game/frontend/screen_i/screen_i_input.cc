@@ -3,8 +3,8 @@
 // decision elements and hands control back to the front-end menu.
 #include "game/core/steps/step_watch.h"
 #include "game/core/tasks/stub_no_op.h"
-#include "game/frontend/menu/front_menu.h"
 #include "game/frontend/menu/front_menu_states.h"
+#include "game/frontend/records/front_menu_block.h"
 #include "game/frontend/screen_i/constants.h"
 #include "game/frontend/screen_i/screen_i.h"
 #include "game/frontend/transition_models/transition_models.h"

@@ -6,9 +6,9 @@
 
 #include "game/core/math/math_types.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/menu/front_menu.h"
-#include "game/frontend/menu/front_menu_parts.h"
+#include "game/frontend/menu/front_menu_shared.h"
 #include "game/frontend/menu/front_menu_states.h"
+#include "game/frontend/records/front_menu_block.h"
 #include "game/frontend/screen_l/constants.h"
 #include "game/frontend/screen_l/screen_l.h"
 #include "game/frontend/screen_l/screen_l_parts.h"

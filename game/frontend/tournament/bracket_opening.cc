@@ -166,7 +166,7 @@ void BracketDropInState(uint32_t task) {
   drop.countdown = left - 1;
   if (left != 0) return;
   w.player_slot = 0;
-  BracketViewport(viewport);
+  BracketViewport(std::min(w.view_y + row[2].y, tn::kViewportFull));
   for (int32_t i = 0; i < kDropHeaders; ++i) {
     SpriteSetValueB(kFirstDropHeader + i, row[2 + i].x + w.view_x, row[2 + i].y + w.view_y);
     SpriteSetScale(kFirstDropHeader + i, 1.0f, tn::kHeaderRestScale);

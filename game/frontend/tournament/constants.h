@@ -157,14 +157,16 @@ inline constexpr float kLinePhasePeriod = 2.0f;
 
 // Seven (x, y) pairs per size: the two headers of the frame, the three
 // headers of the opening, the backdrop's corners. The opening's headers rest
-// on a line below the entrants' row, near the foot of the home view: the
-// viewport's height follows them down as they fall. The middle one, a band
+// on the foot of the home view, below the entrants' row: the viewport's
+// height follows them down as they fall and reaches the layout's whole height
+// as they come to rest, so that no view the bracket later moves to is cut
+// off above the screen's lower edge. The middle one, a band
 // sized to the frame's headers' distance less a margin that stands on its
 // left edge, starts half the margin inside the left header.
 struct LayoutPoint {
   float x, y;
 };
-inline constexpr float kHeaderRestY = 340.0f;
+inline constexpr float kHeaderRestY = 368.0f;
 inline constexpr float kHeaderBandInset = 20.0f;  // half of kHeaderSizeMargin
 inline constexpr LayoutPoint kBracketFrameLayout[3][7] = {
     {{-300.0f, -200.0f},
@@ -253,6 +255,7 @@ namespace tournament {
 inline constexpr float kViewportWidth = 960.0f;
 inline constexpr float kViewportStart = 120.0f;
 inline constexpr float kViewportFull = 448.0f;
+static_assert(kViewHomeY + kHeaderRestY == kViewportFull, "the opening's headers rest on the home view's foot");
 inline constexpr float kHeaderRestScale = 1.0f;
 inline constexpr float kStretchDivisor = 4.0f;
 inline constexpr float kBounce = 0.5f;

@@ -1,7 +1,6 @@
 #include "game/platform/device/device_holders.h"
 
 #include "game/platform/device/shader_holder.h"
-#include "game/platform/renderer/renderer.h"
 #include "game/platform/system/object_tables.h"
 #include "rex/cpu/registration.h"
 #include "rex/logging/log.h"
@@ -10,8 +9,6 @@
 #include "sdk/gpu/gpu_objects.h"
 
 namespace gpu = sdk::gpu;
-
-uint32_t RendererDevice(uint32_t renderer) { return rex::GuestPtr<Renderer>(renderer)->device; }
 
 uint32_t RenderPixelShaderDelete(uint32_t holder, uint32_t flags) {
   return DeletingDestructor(holder, flags, RenderPixelShaderDestroy);

@@ -28,9 +28,6 @@ REX_CHECK_SIZE(RenderIndexBuffer, 8);
 inline constexpr uint32_t kIndexBufferLock = 1;
 inline constexpr uint32_t kIndexBufferUnlock = 2;
 
-// The device of a renderer (Renderer::device).
-uint32_t RendererDevice(uint32_t renderer);
-
 uint32_t RenderPixelShaderInit(uint32_t holder);
 uint32_t RenderPixelShaderCreate(uint32_t holder, uint32_t owner, uint32_t microcode);
 void RenderPixelShaderBind(uint32_t holder);

@@ -11,6 +11,7 @@
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/res_table.h"
+#include "game/platform/renderer/texture_pool.h"
 #include "rex/base/fatal.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

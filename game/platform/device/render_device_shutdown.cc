@@ -6,6 +6,8 @@
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/renderer/render_frame.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/res_table.h"
+#include "game/platform/renderer/texture_pool.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/crt/allocation.h"

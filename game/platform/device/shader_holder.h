@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "game/platform/device/device_holders.h"
+#include "game/platform/renderer/renderer.h"
 #include "game/platform/system/object_tables.h"
 #include "rex/logging/log.h"
 #include "rex/memory/guest_access.h"

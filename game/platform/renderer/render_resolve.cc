@@ -3,6 +3,7 @@
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/renderer/res_table.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

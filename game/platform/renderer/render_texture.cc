@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/core/memory/mem_heap.h"
-#include "game/platform/device/device_holders.h"
+#include "game/platform/renderer/renderer.h"
 #include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -14,8 +14,8 @@
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/decompress/decompress_worker.h"
 #include "game/platform/device/gamma_ramp.h"
-#include "game/platform/renderer/res_table.h"
-#include "game/platform/renderer/texture_pool.h"
+#include "game/platform/renderer/res_table_records.h"
+#include "game/platform/renderer/texture_pool_records.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
 #include "rex/memory/guest_globals.h"
@@ -81,6 +81,8 @@ inline constexpr uint32_t kResolveMultisampled = 16;
 // `offset` (offsetof(Renderer, ...)).
 inline Renderer* RendererAt(uint32_t renderer) { return rex::GuestPtr<Renderer>(renderer); }
 inline uint32_t RendererField(uint32_t renderer, size_t offset) { return renderer + static_cast<uint32_t>(offset); }
+// The device of a renderer, which the objects it owns bind and create through.
+inline uint32_t RendererDevice(uint32_t renderer) { return RendererAt(renderer)->device; }
 REX_CHECK_OFFSET(Renderer, device, 8);
 REX_CHECK_OFFSET(Renderer, present_params, 12);
 REX_CHECK_OFFSET(Renderer, frame_arena, 136);
@@ -100,10 +102,6 @@ inline constexpr uint32_t kTextureLoadWaitMs = sdk::sys::kWaitForever;
 // The draw value of a new renderer: the one the model drawing leaves between its parts.
 inline constexpr int32_t kDrawValueInitial = 30;
 
-uint32_t RendererConstruct(uint32_t renderer);
-// The deleting destructor: shuts the device down, stops the workers, empties the tables and drops
-// the target references.
-uint32_t RendererDelete(uint32_t renderer, uint32_t flags);
 uint32_t RenderFrameSlot(uint32_t renderer);
 uint32_t RenderFrameAlign(uint32_t renderer, uint32_t alignment);
 uint32_t RenderFrameAlloc(uint32_t renderer, uint32_t ignored, uint32_t size);

@@ -6,6 +6,7 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/device/device_holders.h"
 #include "game/platform/device/shader_holder.h"
+#include "game/platform/renderer/res_table_records.h"
 #include "game/platform/system/object_tables.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"

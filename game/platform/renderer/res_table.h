@@ -5,43 +5,12 @@
 // until the table is cleared.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-#include "game/core/resources/shared_ref.h"
-#include "game/platform/system/guest_vector.h"
 #include "rex/base/byte_order.h"
 #include "rex/memory/guest_access.h"
 
-inline constexpr uint32_t kResSlots = 64;
-inline constexpr uint32_t kDeclStreams = 6;
-inline constexpr int32_t kNoPixelShader = -1;
-
-struct RenderDeclEntry {
-  rex::be<uint32_t> decl;  // 0 = none
-  rex::be<uint32_t> strides[kDeclStreams];
-};
-REX_CHECK_SIZE(RenderDeclEntry, 28);
-
 struct Renderer;
-
-struct RenderBoundShaderEntry {
-  rex::be<int32_t> vertex_slot;
-  rex::be<int32_t> pixel_slot;  // -1 = no pixel shader
-  rex::be<int32_t> decl_slot;
-  SharedRef shader;  // RenderVertexShader
-};
-REX_CHECK_SIZE(RenderBoundShaderEntry, 20);
-
-struct RenderResTable {
-  rex::gptr<Renderer> owner;  // the renderer whose device is used
-  GuestVector bound;
-  rex::be<uint32_t> vertex_code[kResSlots];  // microcode addresses; 0 = empty
-  SharedRef pixel_shaders[kResSlots];        // RenderPixelShader
-  RenderDeclEntry decls[kResSlots];
-};
-REX_CHECK_OFFSET(RenderResTable, vertex_code, 20);
-REX_CHECK_SIZE(RenderResTable, 2580);
 
 struct RenderVertexShader {
   rex::be<uint32_t> table;

@@ -4,6 +4,7 @@
 
 #include "game/platform/decompress/decompress_worker.h"
 #include "game/platform/renderer/render_texture.h"
+#include "game/platform/renderer/texture_pool_records.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cpu/registration.h"

@@ -4,6 +4,7 @@
 #include "game/platform/device/render_device.h"
 #include "game/platform/renderer/render_frame.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/renderer_life.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/vertex_builder.h"
 #include "game/platform/resources/shared_registry.h"

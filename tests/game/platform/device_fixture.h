@@ -12,6 +12,7 @@
 #include "game/platform/device/render_device.h"
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/renderer_life.h"
 #include "rex/cvar/runtime_flags.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_texture.h"

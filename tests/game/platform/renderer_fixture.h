@@ -5,6 +5,8 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/core/resources/shared_ref.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/renderer_life.h"
+#include "game/platform/renderer/res_table.h"
 #include "game/platform/renderer/vertex_builder.h"
 #include "game/platform/system/object_tables.h"
 #include "game/platform/system/system_object.h"

@@ -8,6 +8,7 @@
 
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/renderer_life.h"
 #include "game/platform/renderer/res_table.h"
 #include "rex/memory/guest_access.h"
 #include "sdk/gpu/gpu_device.h"

@@ -42,6 +42,10 @@ enum BracketPicture : int32_t {
   kFlash,
 };
 
+// The sheet's images of the falling header's caps.
+constexpr int32_t kHeaderLeftCapImage = 1;
+constexpr int32_t kHeaderRightCapImage = 2;
+
 Canvas ArrowDisc(std::string_view mark) {
   Canvas arrow(32, 32);
   arrow.Disc(16.0f, 16.0f, 15.0f, kArtGold).Disc(16.0f, 16.0f, 12.0f, kDarkRed).Text(mark, 16.0f, 16.0f, 18, kArtWhite);
@@ -96,8 +100,8 @@ std::vector<PicturePlace> ScreenPlaces() {
   // The frame's images stand at the bracket's points (the screen adds the view's place and scale); the headers of
   // the opening and the browse take their places from the screen alone.
   at(0, {kFramePlate, 0.0f, 0.0f, 310.0f});
-  at(1, {kHeaderLeftCap, 0.0f, 0.0f, 300.0f});
-  at(2, {kHeaderRightCap, 0.0f, 0.0f, 300.0f});
+  at(kHeaderLeftCapImage, {kHeaderLeftCap, 0.0f, 0.0f, 300.0f});
+  at(kHeaderRightCapImage, {kHeaderRightCap, 0.0f, 0.0f, 300.0f});
   at(3, {kHeaderBand, 0.0f, 0.0f, 310.0f});
   at(tn::kFirstLayerImage, {kPanel, 0.0f, kPanelY, 800.0f});
   // The title (shown, then held) at the screen's title place, each round's banner below it.
@@ -151,6 +155,13 @@ std::vector<uint8_t> BracketScreenSheet(int32_t frames) {
   for (Vec4* corner : {&panel.corner0, &panel.corner1}) {
     corner->x = corner->x * kPanelScale;
     corner->y = corner->y * kPanelScale;
+  }
+  // The falling header's caps stand on its line, which rests on the foot of the view, where they show whole.
+  for (const int32_t cap : {kHeaderLeftCapImage, kHeaderRightCapImage}) {
+    SheetImagePlan& plan = plans.at(static_cast<size_t>(cap));
+    const float half_height = (plan.corner1.y - plan.corner0.y) / 2.0f;
+    plan.corner0.y = plan.corner0.y - half_height;
+    plan.corner1.y = plan.corner1.y - half_height;
   }
   return PlannedSheetBytes(plans);
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/state/battle_work.h"
-#include "game/frontend/menu/front_menu.h"
+#include "game/frontend/records/front_menu_block.h"
 #include "game/frontend/resource_set/constants.h"
 #include "game/frontend/resource_set/front_set_leave.h"
 #include "game/scene/flow/records/game_state.h"

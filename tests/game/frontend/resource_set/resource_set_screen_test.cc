@@ -14,7 +14,7 @@
 
 #include "game/core/data/prepared_blocks.h"
 #include "game/core/tasks/task_manager.h"
-#include "game/frontend/menu/front_menu.h"
+#include "game/frontend/records/front_menu_block.h"
 #include "game/frontend/resource_set/front_set_leave.h"
 #include "game/frontend/resource_set/front_set_screen.h"
 #include "game/frontend/resource_set/front_set_select.h"

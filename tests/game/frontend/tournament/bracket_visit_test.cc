@@ -84,14 +84,15 @@ TEST_F(BracketVisitTest, AFirstVisitOpensRevealsTheSeededDrawBrowsesAndConfirmsT
   EXPECT_EQ(LastPlayed(), 9);
   EXPECT_NE(w.bracket_draw_task, 0u);
   EXPECT_NE(w.draw_list_task, 0u);
-  // The header falls onto its resting line below the bracket and the viewport grows with it, uncovering the
-  // bracket from the top down to its entrants' row (16 entrants: four rounds of legs below the root's).
+  // The header falls onto its resting line, the foot of the view below the bracket's entrants' row (16 entrants:
+  // four rounds of legs below the root's), and the viewport grows with it until, the header at rest, it uncovers
+  // the layout's whole height, whatever height the header's last bounce left.
   EXPECT_EQ(FramesUntil<&BracketViewMoveState>(), 121);
   const float entrants_row = w.view_y + 5.0f * tn::kLeg;
-  EXPECT_GT(gSpriteViewRect->values[3], entrants_row) << "the viewport's height";
+  EXPECT_FLOAT_EQ(gSpriteViewRect->values[3], tn::kViewportFull) << "the viewport's height";
   for (int32_t header = 3; header <= 5; ++header) {
     EXPECT_GT(Slot(w.screen_group, header).position_y, entrants_row) << header;
-    EXPECT_LT(Slot(w.screen_group, header).position_y, tn::kViewportFull) << header;
+    EXPECT_FLOAT_EQ(Slot(w.screen_group, header).position_y, tn::kViewportFull) << header;
   }
   // The band between the caps, sized to the frame's width less the margin, reaches as far either side of the view's
   // centre (a sized element stands on its left edge).

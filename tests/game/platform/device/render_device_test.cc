@@ -5,6 +5,7 @@
 #include "game/core/memory/mem_heap.h"
 #include "game/platform/device/render_device.h"
 #include "game/platform/device/video_mode.h"
+#include "game/platform/renderer/renderer_life.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/res_table.h"
 #include "rex/cpu/guest_call.h"

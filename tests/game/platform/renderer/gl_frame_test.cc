@@ -15,6 +15,7 @@
 #include "game/platform/renderer/render_create_texture.h"
 #include "game/platform/renderer/render_frame.h"
 #include "game/platform/renderer/renderer.h"
+#include "game/platform/renderer/renderer_life.h"
 #include "game/platform/renderer/screen_passes.h"
 #include "rex/cpu/guest_stack.h"
 #include "rex/cvar/runtime_flags.h"

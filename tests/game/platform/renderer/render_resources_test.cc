@@ -5,6 +5,7 @@
 #include "game/platform/renderer/render_texture.h"
 #include "game/platform/renderer/render_worker.h"
 #include "game/platform/renderer/renderer_slots.h"
+#include "game/platform/renderer/texture_pool.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/gpu/gpu_device.h"

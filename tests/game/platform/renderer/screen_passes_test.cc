@@ -5,6 +5,7 @@
 
 #include "game/platform/renderer/render_create_texture.h"
 #include "game/platform/renderer/render_frame.h"
+#include "game/platform/renderer/renderer_life.h"
 #include "game/platform/renderer/renderer_slots.h"
 #include "game/platform/renderer/screen_passes.h"
 #include "rex/cpu/guest_call.h"
