@@ -89,6 +89,16 @@ void KeyWalk::Restart(RunDrawing drawing) {
   Start(drawing);
 }
 
+fs::path WriteWalkPicture(const rex::ui::FrameImage& picture, const std::string& what) {
+  std::string file = what;
+  std::replace_if(
+      file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  const fs::path written = fs::path(QVR1_TEST_OUTPUT_DIR) / "walk_pictures" / (file + ".png");
+  fs::create_directories(written.parent_path());
+  EXPECT_TRUE(rex::ui::WritePng(picture, written.string())) << written;
+  return written;
+}
+
 bool KeyWalk::Watch(const PictureWatch& watch) {
   const std::string gone = "] " + watch.gone + "\n";
   rex::ui::FrameImage picture;
@@ -107,12 +117,7 @@ bool KeyWalk::Watch(const PictureWatch& watch) {
       failure = "the test's time ran out";
     }
   }
-  std::string file = watch.what;
-  std::replace_if(
-      file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  const fs::path written = fs::path(QVR1_TEST_OUTPUT_DIR) / "walk_pictures" / (file + ".png");
-  fs::create_directories(written.parent_path());
-  EXPECT_TRUE(rex::ui::WritePng(picture, written.string())) << written;
+  const fs::path written = WriteWalkPicture(picture, watch.what);
   ADD_FAILURE() << "the window did not show " << watch.what << ": " << failure << "; its last picture is " << written
                 << "\n"
                 << run_->output();

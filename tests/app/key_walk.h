@@ -57,6 +57,9 @@ struct PictureWatch {
   std::string gone;  // a log message after which the picture can no longer show it
 };
 
+// Writes `picture` to the suite's output folder, named after `what` (letters and digits kept); the file's path.
+std::filesystem::path WriteWalkPicture(const rex::ui::FrameImage& picture, const std::string& what);
+
 // Whether a run draws its frames.
 enum class RunDrawing {
   kAsTheSuite,     // as the suite's environment says (the null GPU back end draws nothing)

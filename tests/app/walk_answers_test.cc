@@ -9,13 +9,18 @@
 // stand one above the other as up and down move between them (the chosen one
 // gold). Each box is read from the window's picture: which of its two rows is
 // chosen, and which answer that row holds, told apart by the width of its
-// text (YES is wider than NO). And the character grid's choice of the picked
+// text (YES is wider than NO). Where a box stands over the one before it, no
+// text of the one before shows past it: the pause menu's rows past the
+// confirmation's edges, the confirmation's answers under the message window;
+// and the pause menu's rows stand centred in its box. And the character grid's choice of the picked
 // fighter's set in game mode 3: the plate of the set that A takes (DEFAULT SET
 // above SAVED SET) is the brighter one as up and down move between them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -26,6 +31,7 @@
 #include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
 
 namespace {
 
@@ -76,7 +82,6 @@ WindowRect InWindow(const rex::ui::FrameImage& picture, float half_width, float 
 }
 
 int Luminance(const uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
-bool Gold(const uint8_t* p) { return p[0] >= 180 && p[1] >= 140 && p[2] <= 130 && p[0] - p[2] >= 100; }
 
 struct RowReading {
   double brightness = 0.0;  // the mean luminance
@@ -98,7 +103,7 @@ RowReading ReadRow(const rex::ui::FrameImage& picture, const WindowRect& rect) {
       const int luminance = Luminance(p);
       sum += luminance;
       peak = std::max(peak, luminance);
-      reading.gold += Gold(p) ? 1 : 0;
+      reading.gold += qvr1::testing::Gold(p) ? 1 : 0;
     }
     column_peaks.push_back(peak);
   }
@@ -185,6 +190,65 @@ PictureWatch ShowsBright(FighterSet set, std::string gone) {
           std::move(gone)};
 }
 
+// The picture `ready` waits for is the box's settled one: it must also hold `holds` (a test failure naming `what`
+// otherwise, with the picture written beside the suite's output), and the walk goes on either way.
+PictureWatch ThenExpect(PictureWatch ready, std::string what, std::function<bool(const rex::ui::FrameImage&)> holds) {
+  return {ready.what,
+          [ready = ready.shows, what = std::move(what), holds = std::move(holds)](const rex::ui::FrameImage& picture) {
+            if (!ready(picture)) return false;
+            if (holds(picture)) return true;
+            ADD_FAILURE() << "the window did not show " << what << "; the picture is "
+                          << qvr1::testing::WriteWalkPicture(picture, what);
+            return true;
+          },
+          std::move(ready.gone)};
+}
+
+// The pause menu of four items: its box from 168 to 376 (104 units above and below the menu's middle at 272),
+// its rows' text within 90 units of the screen's middle. The confirmation over it stands from 216 to 328.
+constexpr float kPauseBoxTop = 168.0f, kPauseBoxBottom = 376.0f, kPauseRowsHalfWidth = 90.0f;
+constexpr float kConfirmationTop = 216.0f, kConfirmationBottom = 328.0f;
+// Under the message window's choice box (to 303), where the confirmation's lower answer stands (288 to 320).
+constexpr float kUnderTheChoiceTop = 306.0f, kUnderTheChoiceBottom = 318.0f;
+// A pixel of text or of the cursor bar's edge is this bright; a line of pixels holds some when this many are.
+constexpr int kBrightText = 190, kBrightLeast = 3;
+// The rows' first and last bright lines stand as far from the box's top and bottom, within this.
+constexpr float kCentredWithin = 16.0f;
+
+// The pause menu's rows stand centred in its box: its lower part holds its last row as its upper part its first.
+bool RowsCentredInThePauseBox(const rex::ui::FrameImage& picture) {
+  const WindowRect box = InWindow(picture, kPauseRowsHalfWidth, kPauseBoxTop + kRowInset, kPauseBoxBottom - kRowInset);
+  std::optional<int> first, last;
+  for (int y = box.top; y < box.bottom; ++y) {
+    int bright = 0;
+    for (int x = box.left; x < box.right; ++x) bright += Luminance(picture.Pixel(x, y)) >= kBrightText ? 1 : 0;
+    if (bright < kBrightLeast) continue;
+    if (!first) first = y;
+    last = y;
+  }
+  if (!first) return false;
+  const float units = kLayoutHeight / static_cast<float>(picture.height);
+  const float above = static_cast<float>(*first) * units - kPauseBoxTop;
+  const float below = kPauseBoxBottom - static_cast<float>(*last + 1) * units;
+  return std::abs(above - below) <= kCentredWithin;
+}
+
+// No text shows from `top` to `bottom` within the rows' width.
+bool NoTextBetween(const rex::ui::FrameImage& picture, float top, float bottom) {
+  return ReadRow(picture, InWindow(picture, kPauseRowsHalfWidth, top, bottom)).text_width == 0;
+}
+
+// The pause menu's box with its rows: the label under the cursor shows gold.
+PictureWatch ShowsThePauseMenu(std::string gone) {
+  return {"the pause menu",
+          [](const rex::ui::FrameImage& picture) {
+            return ReadRow(picture, InWindow(picture, kPauseRowsHalfWidth, kPauseBoxTop + kRowInset,
+                                             kPauseBoxBottom - kRowInset))
+                       .gold >= kGoldLeast;
+          },
+          std::move(gone)};
+}
+
 // A walk's steps and the pictures looked at between them, in order.
 using WalkItem = std::variant<WalkStep, PictureWatch>;
 
@@ -214,19 +278,29 @@ constexpr const char* kBattleLeft = "battle: round phase exit";
 // list; YES asks once more in the message window, which opens on YES, and whose NO goes back to the
 // confirmation, still on YES; its A asks once more, and YES there leaves the battle for the top menu.
 std::vector<WalkItem> PauseMenuAnswers() {
+  const auto no_rows_past_the_confirmation = [](const rex::ui::FrameImage& picture) {
+    return NoTextBetween(picture, kPauseBoxTop + kRowInset, kConfirmationTop - kRowInset) &&
+           NoTextBetween(picture, kConfirmationBottom + kRowInset, kPauseBoxBottom - kRowInset);
+  };
+  const auto no_answer_under_the_choice = [](const rex::ui::FrameImage& picture) {
+    return NoTextBetween(picture, kUnderTheChoiceTop, kUnderTheChoiceBottom);
+  };
   return {
       WalkStep{"START pauses the fight", {"start"}, "battle menu: open with 4 items", 60s},
+      ThenExpect(ShowsThePauseMenu(kBattleLeft), "the pause menu's rows centred in its box", RowsCentredInThePauseBox),
       WalkStep{"the pause menu's last item asks to confirm",
                {"down", "down", "down", "a"},
                "battle menu: asking to confirm",
                60s},
-      ShowsChosen(kConfirmation, Answer::kNo, kBattleLeft),
+      ThenExpect(ShowsChosen(kConfirmation, Answer::kNo, kBattleLeft),
+                 "the pause menu's rows hidden past the confirmation's edges", no_rows_past_the_confirmation),
       WalkStep{"A on the chosen NO goes back to the list", {"a"}, "battle menu: back to the list", 60s},
       WalkStep{"A on the last item asks to confirm again", {"a"}, "battle menu: asking to confirm", 60s},
       WalkStep{"up moves to YES", {"up"}, "", 60s},
       ShowsChosen(kConfirmation, Answer::kYes, kBattleLeft),
       WalkStep{"A on the chosen YES asks once more", {"a"}, "battle menu: the message asks again", 60s},
-      ShowsChosen(kMessageWindow, Answer::kYes, kBattleLeft),
+      ThenExpect(ShowsChosen(kMessageWindow, Answer::kYes, kBattleLeft),
+                 "the confirmation's answers hidden under the message window", no_answer_under_the_choice),
       WalkStep{"down moves to NO", {"down"}, "", 60s},
       ShowsChosen(kMessageWindow, Answer::kNo, kBattleLeft),
       WalkStep{"A on the chosen NO goes back to the confirmation", {"a"}, "battle menu: asking to confirm", 60s},

@@ -3,9 +3,13 @@
 // the pages, whose leaving opens the hub's menu; from there the catalogue, the
 // loadout editor (left through its yes-or-no question), the shop and the
 // pages are each entered and left again, and the hub leads back to the top
-// menu. In the shop a purchase is tried: a new record holds no points, so the
-// first row cannot be bought. The walk draws every frame, and the shop's ON
-// OFFER stand shows the offer of the row under the cursor: on row 0 a red card.
+// menu. In the catalogue the cursor goes into the grid: on the first line's
+// skill (skill 5, which a new record owns) the caption band names it with its
+// stock's badge, and on the fifth line's third row the cursor shows its gold
+// frame there too, over a skill not found yet, which the band says. In the shop
+// a purchase is tried: a new record holds no points, so the first row cannot
+// be bought. The walk draws every frame, and the shop's ON OFFER stand shows
+// the offer of the row under the cursor: on row 0 a red card.
 // A second walk puts the skill a new record owns (skill 5, the first fighter's)
 // into the first slot of the loadout editor, whose slot panel then shows the
 // skill's icon, and whose caption band names it, with the cursor on its slot. A third
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -75,6 +80,91 @@ qvr1::testing::PictureWatch TheSlotAndTheBandShowTheSkill() {
             return RedShare(picture, kSlotIcon) >= kIconShown && ink >= kNameInkLeast && ink <= kNameInkMost;
           },
           "hub: takes input on loadout"};
+}
+
+// The caption band's line, where it names the skill under the catalogue's cursor: the skill's picture (a disc and
+// its name) and, for a skill owned, its stock's badge right of it, dark on the band's parchment. Its ink is read
+// as groups of columns (in layout units), the columns of a group less than kGroupGap apart: a caption's letters
+// and words, the disc and the name.
+constexpr qvr1::testing::LayoutBox kBandLine{480.0f, 410.0f, 400.0f, 20.0f};
+constexpr float kGroupGap = 15.0f, kGroupTolerance = 3.0f;
+
+struct InkGroup {
+  float left, right;
+};
+
+std::vector<InkGroup> BandInk(const rex::ui::FrameImage& picture) {
+  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, kBandLine);
+  const float scale = static_cast<float>(picture.height) / 448.0f;
+  const auto layout_x = [&](int x) { return 480.0f + (static_cast<float>(x) - picture.width / 2.0f) / scale; };
+  std::vector<InkGroup> groups;
+  for (int x = rect.left; x < rect.right; ++x) {
+    bool ink = false;
+    for (int y = rect.top; y < rect.bottom && !ink; ++y) {
+      const uint8_t* p = picture.Pixel(x, y);
+      ink = std::max({p[0], p[1], p[2]}) < kInk;
+    }
+    if (!ink) continue;
+    const float at = layout_x(x);
+    if (!groups.empty() && at - groups.back().right < kGroupGap) {
+      groups.back().right = layout_x(x + 1);
+    } else {
+      groups.push_back({at, layout_x(x + 1)});
+    }
+  }
+  return groups;
+}
+
+bool BandShows(const rex::ui::FrameImage& picture, const std::vector<InkGroup>& expected) {
+  const std::vector<InkGroup> seen = BandInk(picture);
+  return std::equal(
+      seen.begin(), seen.end(), expected.begin(), expected.end(), [](const InkGroup& a, const InkGroup& b) {
+        return std::abs(a.left - b.left) <= kGroupTolerance && std::abs(a.right - b.right) <= kGroupTolerance;
+      });
+}
+
+// Skill 5's caption: its disc and name "SKILL 5", and the badge "x 1"; a skill not found: YOU HAVE NOT FOUND THIS
+// SKILL YET across the band.
+const std::vector<InkGroup> kOwnedSkillCaption = {{419.0f, 496.0f}, {518.5f, 537.0f}};
+const std::vector<InkGroup> kNotFoundCaption = {{322.5f, 638.0f}};
+
+// The catalogue's grid cursor on the third row's first cell, and how much of its box its gold frame takes.
+constexpr qvr1::testing::LayoutBox kThirdRowCursor{536.0f, 244.0f, 36.0f, 36.0f};
+constexpr double kCursorGold = 0.15;
+
+qvr1::testing::PictureWatch TheBandNamesTheOwnedSkill() {
+  return {"the band's name and badge of skill 5",
+          [](const rex::ui::FrameImage& picture) { return BandShows(picture, kOwnedSkillCaption); },
+          "hub: takes input on catalogue"};
+}
+
+qvr1::testing::PictureWatch TheThirdRowsCursorOverASkillNotFound() {
+  return {"the cursor's gold frame on the third row and the band's not found line",
+          [](const rex::ui::FrameImage& picture) {
+            return qvr1::testing::GoldShare(picture, kThirdRowCursor) >= kCursorGold &&
+                   BandShows(picture, kNotFoundCaption);
+          },
+          "hub: takes input on catalogue"};
+}
+
+// In the opened catalogue: A takes the cursor into the first line's grid, onto skill 5; Y takes it back to the
+// lines, and the fifth line's grid (category 4: skill 2 on its second row, skill 7 on its third, neither found)
+// takes it down onto its third row; Y takes it back to the lines.
+bool BrowseTheCataloguesGrid(qvr1::testing::KeyWalk& walk) {
+  const std::vector<WalkStep> onto_the_owned_skill = {
+      {"A takes the cursor into the first line's grid, onto skill 5", {"a"}, "", 60s},
+  };
+  if (!walk.Walk(onto_the_owned_skill) || !walk.Watch(TheBandNamesTheOwnedSkill())) return false;
+  const std::vector<WalkStep> onto_the_third_row = {
+      {"Y takes the cursor back to the lines", {"y"}, "", 60s},
+      {"down moves to the fifth line", {"down", "down", "down", "down"}, "", 60s},
+      {"A takes the cursor into its grid, whose first row is empty", {"a"}, "", 60s},
+      {"down moves onto the second row's skill", {"down"}, "", 60s},
+      {"down moves onto the third row's skill", {"down"}, "", 60s},
+  };
+  if (!walk.Walk(onto_the_third_row) || !walk.Watch(TheThirdRowsCursorOverASkillNotFound())) return false;
+  const WalkStep back{"Y takes the cursor back to the lines", {"y"}, "", 60s};
+  return walk.Walk({&back, 1});
 }
 
 // The pages' next-page arrow: its light triangle on the dark button right of the page.
@@ -156,6 +246,7 @@ TEST(WalkHubTest, TheHubsEntriesOpenAndCloseAndItLeadsBackToTheTopMenu) {
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   for (const WalkStep& step : steps) {
     if (!walk.Walk({&step, 1})) return;
+    if (step.line == "catalogue: takes input" && !BrowseTheCataloguesGrid(walk)) return;
     if (step.line == "shop: takes input" && !walk.Watch(TheStandOffersARedCard())) return;
   }
 }

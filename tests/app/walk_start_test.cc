@@ -1,20 +1,45 @@
 // The walk's first steps, as a player makes them on the test game data with
 // no save: the start screen waits for START and its title menu opens; the
 // second item looks for saved data, finds none and says so; back in the menu,
-// the first item starts a new record and leads into the top menu (scene 5,
-// screen file K), whose intro runs into its menu; its ring turns each way, and
-// Y goes back to the start screen, whose menu comes at once.
+// the first item starts a new record, whose notice that it is saved stands in
+// the dialog's window plate with its gold frame, and leads into the top menu
+// (scene 5, screen file K), whose intro runs into its menu; its ring turns
+// each way, and Y goes back to the start screen, whose menu comes at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using qvr1::testing::LayoutBox;
 using qvr1::testing::WalkStep;
+
+// The dialog's window (480 x 180 around the layout's point 480, 300): a line along the middle of each side of its
+// plate's frame, which is 3 units wide (the flat window has a blue outline there).
+constexpr LayoutBox kWindowFrame[] = {
+    {480.0f, 211.5f, 440.0f, 1.0f},
+    {480.0f, 388.5f, 440.0f, 1.0f},
+    {241.5f, 300.0f, 1.0f, 160.0f},
+    {718.5f, 300.0f, 1.0f, 160.0f},
+};
+constexpr double kFrameShown = 0.8;
+
+qvr1::testing::PictureWatch TheNoticeStandsInTheWindowPlate() {
+  return {"the saved notice's window plate and its gold frame",
+          [](const rex::ui::FrameImage& picture) {
+            return std::all_of(std::begin(kWindowFrame), std::end(kWindowFrame), [&](const LayoutBox& edge) {
+              return qvr1::testing::GoldShare(picture, edge) >= kFrameShown;
+            });
+          },
+          "start screen: SceneAConfirmWaitState"};
+}
 
 TEST(WalkStartTest, TheStartScreensMenuLeadsIntoTheTopMenu) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
@@ -24,6 +49,17 @@ TEST(WalkStartTest, TheStartScreensMenuLeadsIntoTheTopMenu) {
                    {"A on the second item finds no saved data and says so", {"a"}, "dialog: DialogStateAckFailed", 60s},
                    {"A closes the notice, back in the menu", {"a"}, "start screen: SceneAMenuState", 60s},
                });
+  // The route's acceptance of the new record, split where its notice that the record is saved shows.
+  const auto accepted = std::find_if(steps.begin(), steps.end(), [](const WalkStep& step) {
+    return step.line == "start screen: SceneAConfirmWaitState";
+  });
+  ASSERT_NE(accepted, steps.end());
+  *accepted = {"the notice's count of frames runs out", {}, accepted->line, accepted->deadline};
+  const auto notice = steps.insert(
+      accepted,
+      WalkStep{
+          "A accepts the dialog, which saves the record and says so", {"a"}, "dialog: DialogStateNoticeDone", 180s});
+  const auto saved = static_cast<size_t>(notice - steps.begin());
   steps.insert(steps.end(),
                {
                    {"right turns the ring to the next item", {"right"}, "screen K: ScreenKMoveWait", 60s},
@@ -35,7 +71,9 @@ TEST(WalkStartTest, TheStartScreensMenuLeadsIntoTheTopMenu) {
                    {"the start screen shows its menu at once", {}, "start screen: SceneAMenuState", 60s},
                });
   qvr1::testing::KeyWalk walk;
-  walk.Walk(steps);
+  const std::span<const WalkStep> all(steps);
+  if (!walk.Walk(all.first(saved + 1)) || !walk.Watch(TheNoticeStandsInTheWindowPlate())) return;
+  walk.Walk(all.subspan(saved + 1));
 }
 
 }  // namespace

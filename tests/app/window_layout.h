@@ -62,4 +62,18 @@ inline bool BoxesLit(const rex::ui::FrameImage& picture, std::span<const LayoutB
                      [&](const LayoutBox& box) { return LitShare(picture, box) >= kBoxLit; });
 }
 
+// A pixel of the pictures' gold (their frames, headings and cursors) as the window shows it.
+inline bool Gold(const uint8_t* p) { return p[0] >= 180 && p[1] >= 140 && p[2] <= 130 && p[0] - p[2] >= 100; }
+
+// The share of the box's pixels that show gold.
+inline double GoldShare(const rex::ui::FrameImage& picture, const LayoutBox& box) {
+  const WindowRect rect = InWindow(picture, box);
+  int gold = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) gold += Gold(picture.Pixel(x, y)) ? 1 : 0;
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(gold) / pixels : 0.0;
+}
+
 }  // namespace qvr1::testing

@@ -87,15 +87,18 @@ inline constexpr float kUnit = 32.0f;
 inline constexpr float kHalf = 0.5f;
 inline constexpr float kLabelLead = -0.5f;
 inline constexpr float kListInsetX = 32.0f;
-inline constexpr float kListInsetY = 24.0f;
-inline constexpr float kCursorInsetY = 24.0f;
+// The window reaches (n + K) x K + 1 units of M above and below its middle
+// for n rows one M apart, so the rows stand centred in it, 1 + K x K units of
+// M from its top and bottom edges, and the cursor bar on their first row.
+inline constexpr float kListInsetY = (1.0f + kHalf * kHalf) * kUnit;
+inline constexpr float kCursorInsetY = kListInsetY;
 inline constexpr int32_t kCursorRowPause = 2;
 inline constexpr float kConfirmRestY[2] = {-56.0f, 56.0f};
-// The confirmation fades in over the second half of its growth: the dark copy
-// of the menu window, drawn at the fade, dims the list under it to half at
-// most, so the list still shows; the dialog's frame, drawn at the fade times
-// the factor, ends opaque over it.
-inline constexpr float kConfirmFadeFrom = 0.5f;
+// The confirmation fades in over its whole growth: the dark copy of the menu
+// window, drawn at the fade, ends opaque, so no row of the list shows past the
+// smaller dialog's edges; the dialog's frame, drawn at the fade times the
+// factor, ends opaque over it.
+inline constexpr float kConfirmFadeFrom = 0.0f;
 inline constexpr float kConfirmAlpha = 1.0f / (1.0f - kConfirmFadeFrom);
 
 // The window's opening and closing: 16 frames along a quarter sine.

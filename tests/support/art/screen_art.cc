@@ -149,6 +149,13 @@ Canvas LabelPlate(int width, int height, std::string_view label, Rgba top, Rgba 
   return plate;
 }
 
+Canvas WindowPlate(int width, int height, uint8_t alpha) {
+  Canvas plate(width, height);
+  plate.Gradient(0, 0, width, height, Rgba{40, 56, 120, alpha}, Rgba{14, 20, 56, alpha})
+      .Frame(0, 0, width, height, 3, kArtGold);
+  return plate;
+}
+
 Canvas AnswerRows(int width, int row_height, std::string_view first, std::string_view second, int text_height) {
   Canvas rows(width, 2 * row_height);
   const float x = static_cast<float>(width) / 2.0f;

@@ -56,6 +56,9 @@ int TextWidth(std::string_view text, int pixel_height);
 // border, with its label centred in white.
 Canvas LabelPlate(int width, int height, std::string_view label, Rgba top, Rgba bottom);
 
+// A message window: a night-blue ground from its top to its bottom, of the alpha given, inside a gold frame.
+Canvas WindowPlate(int width, int height, uint8_t alpha);
+
 // The two answers of a yes-or-no box, one a row, each on an opaque plate with
 // its text in white: the first answer on the upper row, the second under it.
 // The boxes shade the row that is not chosen, so the chosen one stands bright,

@@ -48,7 +48,9 @@ constexpr float kBackDepth = 0.8f, kPlateDepth = 0.7f, kMarkDepth = 0.6f, kIconD
 // The panel's sprites of side 0 (side 1's follow each: the arrows two on, the others one on).
 constexpr int32_t kGridBack = 2, kListHead = 4, kPagePlate = 6, kPrevArrow = 8, kNextArrow = 9;
 constexpr int32_t kLineMark = widgets::kPanelMarkerSprite, kLitLineMark = widgets::kPanelMarkerHighlightSprite;
-constexpr int32_t kLinePlate = 14, kGridHeader = 16, kRowNumbers = 17, kGridFrame = 18, kCursor = 19;
+constexpr int32_t kLinePlate = 14, kGridHeader = 16, kRowNumbers = 17, kGridFrame = 18;
+// The grid's cursor: one sprite on its first two rows (and on the row page), another on the rows below.
+constexpr int32_t kCursors[] = {19, 20};
 constexpr int32_t kFirstIcon = 21, kIcons = 4, kFirstLockedIcon = 25, kLockedIcons = 2;
 constexpr int32_t kHintSprites[] = {53, 54, 55, 56, 57, 58};  // by kind: appearing, steady, going
 constexpr Rgba kIconColours[kIcons] = {{200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}};
@@ -189,7 +191,7 @@ void PlaceHubPanelSprites(std::vector<SheetImagePlan>& images, int32_t first_tex
   place(kGridHeader, kGridHeaderPicture, kGridCentreX, kGridFirstRowY - 26.0f, kMarkDepth);
   place(kRowNumbers, kRowNumbersPicture, kGridX - 24.0f, kGridCentreY, kMarkDepth);
   place(kGridFrame, kGridFramePicture, kGridCentreX, kGridCentreY, kMarkDepth);
-  place(kCursor, kCursorPicture, 0.0f, 0.0f, kCursorDepth);
+  for (const int32_t cursor : kCursors) place(cursor, kCursorPicture, 0.0f, 0.0f, kCursorDepth);
   for (int32_t icon = 0; icon < kIcons; ++icon)
     place(kFirstIcon + icon, kFirstIconPicture + icon, 0.0f, 0.0f, kIconDepth);
   for (int32_t icon = 0; icon < kLockedIcons; ++icon) {

@@ -24,10 +24,8 @@ std::vector<PackageTexture> FlowScreenPictures() {
   question.Text("YOUR PROGRESS IS SAVED", question.width() / 2.0f, question.height() / 2.0f, 17,
                 Rgba{255, 255, 255, 255});
   pictures.push_back(PictureTexture(question));
-  Canvas window(kWindowWidth, kWindowHeight);
-  window.Gradient(0, 0, kWindowWidth, kWindowHeight, Rgba{40, 56, 120, 240}, Rgba{14, 20, 56, 240})
-      .Frame(0, 0, kWindowWidth, kWindowHeight, 3, kArtGold)
-      .Text("CHAPTER CLEAR", kWindowWidth / 2.0f, 34.0f, 26, kArtGold)
+  Canvas window = WindowPlate(kWindowWidth, kWindowHeight, 240);
+  window.Text("CHAPTER CLEAR", kWindowWidth / 2.0f, 34.0f, 26, kArtGold)
       .Text("PLAY ON OR RETURN?", kWindowWidth / 2.0f, 76.0f, 16, Rgba{255, 255, 255, 255});
   pictures.push_back(PictureTexture(window));
   for (const bool first : {true, false}) {

@@ -13,20 +13,27 @@
 namespace qvr1::testing {
 namespace {
 
-// Set A: a message stands in the window's middle, above the answers' panel (the window is 480 x 180, the panel
-// fills its bottom 60 units); the answers fill the 200 x 60 panel, a row of 30 each. Image 38 is the answers, the
-// images after it messages again: the yes-or-no question (kind 11) asks message 41.
+// Set A: a message the dialog shows is the window's picture, drawn centred on the window over its flat ground: the
+// window's plate (480 x 180, opaque, which packs in half the bytes) with the message in its middle, above the
+// answers' panel, which fills its bottom 60 units and stands in front of it; the answers fill the 200 x 60 panel, a
+// row of 30 each. A message it never shows is its number alone, 440 x 60, so that the package stays within the
+// three frames of reads it took before the plates. Image 38 is the answers, the images after it messages again: the
+// yes-or-no question (kind 11) asks message 41.
 constexpr int32_t kSetAImages = 42;
-constexpr int kMessageWidth = 440;
-constexpr int kMessageHeight = 60;
+constexpr int kWindowWidth = static_cast<int>(2.0f * dialog::kHalfX);
+constexpr int kWindowHeight = static_cast<int>(2.0f * dialog::kHalfY);
+constexpr uint8_t kOpaque = 255;
+constexpr int kMessageWidth = 440;  // the room of a line inside the plate's frame
+constexpr int kUnshownHeight = 60;
 constexpr int kMessageTextHeight = 20;
-constexpr float kMessageLinePitch = 24.0f;  // two lines fill the 60 rows of set A's pictures
+constexpr float kMessageLinePitch = 24.0f;  // two lines fill the 60 rows above the answers' panel
 constexpr int32_t kChoiceImage = 38;
 constexpr int kAnswersWidth = 200;
 constexpr int kAnswersRow = 30;
 constexpr int kAnswerTextHeight = 16;
 
-// Set B: messages 100 to 118; images 9 and 10 are the two lines.
+// Set B: messages 100 to 118, their text alone (the dialog draws sheet B's images at 424 x 70, which cannot cover
+// the window); images 9 and 10 are the two lines.
 constexpr int32_t kSetBFirstMessage = 100;
 constexpr int32_t kSetBImages = 19;
 constexpr int32_t kRuleLine = 9;
@@ -81,11 +88,16 @@ constexpr Message kMessages[] = {
     {118, "The storage device was removed.\nNothing was saved."},
 };
 
-std::string MessageText(int32_t id) {
+const Message* Shown(int32_t id) {
   for (const Message& m : kMessages) {
-    if (m.id == id) return std::string(m.text);
+    if (m.id == id) return &m;
   }
-  return "Message " + std::to_string(id);
+  return nullptr;
+}
+
+std::string MessageText(int32_t id) {
+  const Message* shown = Shown(id);
+  return shown != nullptr ? std::string(shown->text) : "Message " + std::to_string(id);
 }
 
 // White text with a dark shadow, centred on (x, y) of the canvas.
@@ -93,9 +105,9 @@ void ShadowedText(Canvas& canvas, std::string_view text, float x, float y, int h
   canvas.Text(text, x + 1.5f, y + 1.5f, height, kShadow).Text(text, x, y, height, colour);
 }
 
-// The message's lines (its text split at each '\n'), one under the other around the picture's middle. A line wider
-// than the picture fails the build of the data, naming the message.
-PackageTexture MessagePicture(int32_t id, int width, int height) {
+// The message's lines (its text split at each '\n'), one under the other around the canvas's middle. A line wider
+// than `room` fails the build of the data, naming the message.
+PackageTexture MessagePicture(int32_t id, Canvas canvas, int room) {
   const std::string text = MessageText(id);
   std::vector<std::string_view> lines;
   for (std::string_view rest = text;;) {
@@ -104,16 +116,15 @@ PackageTexture MessagePicture(int32_t id, int width, int height) {
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
-  Canvas canvas(width, height);
-  const float first_y = height / 2.0f - (static_cast<float>(lines.size()) - 1.0f) * kMessageLinePitch / 2.0f;
+  const float first_y = canvas.height() / 2.0f - (static_cast<float>(lines.size()) - 1.0f) * kMessageLinePitch / 2.0f;
   for (size_t i = 0; i < lines.size(); ++i) {
     const int line_width = TextWidth(lines[i], kMessageTextHeight);
-    if (line_width > width) {
+    if (line_width > room) {
       throw std::runtime_error("dialog message " + std::to_string(id) + ": the line \"" + std::string(lines[i]) +
-                               "\" is " + std::to_string(line_width) + " pixels wide, its picture " +
-                               std::to_string(width));
+                               "\" is " + std::to_string(line_width) + " pixels wide, its room " +
+                               std::to_string(room));
     }
-    ShadowedText(canvas, lines[i], width / 2.0f, first_y + static_cast<float>(i) * kMessageLinePitch,
+    ShadowedText(canvas, lines[i], canvas.width() / 2.0f, first_y + static_cast<float>(i) * kMessageLinePitch,
                  kMessageTextHeight, kArtWhite);
   }
   return PictureTexture(canvas);
@@ -149,7 +160,13 @@ PackageTexture AnswersLine() {
 std::vector<uint8_t> DialogSetAPackage() {
   std::vector<PackageTexture> pictures;
   for (int32_t id = 0; id < kSetAImages; ++id) {
-    pictures.push_back(id == kChoiceImage ? ChoicePicture() : MessagePicture(id, kMessageWidth, kMessageHeight));
+    if (id == kChoiceImage) {
+      pictures.push_back(ChoicePicture());
+    } else if (Shown(id) != nullptr) {
+      pictures.push_back(MessagePicture(id, WindowPlate(kWindowWidth, kWindowHeight, kOpaque), kMessageWidth));
+    } else {
+      pictures.push_back(MessagePicture(id, Canvas(kMessageWidth, kUnshownHeight), kMessageWidth));
+    }
   }
   return TexturePackageFile(pictures);
 }
@@ -162,7 +179,8 @@ std::vector<uint8_t> DialogSetBPackage() {
     } else if (image == kAnswersLine) {
       pictures.push_back(AnswersLine());
     } else {
-      pictures.push_back(MessagePicture(kSetBFirstMessage + image, dialog::kSheetBWidth, dialog::kSheetBHeight));
+      pictures.push_back(MessagePicture(kSetBFirstMessage + image, Canvas(dialog::kSheetBWidth, dialog::kSheetBHeight),
+                                        dialog::kSheetBWidth));
     }
   }
   return TexturePackageFile(pictures);

@@ -439,8 +439,8 @@ TEST_F(BattleMenuConfirmTest, TheHeadingAndBothAnswersStandInsideTheDialog) {
 
 // The cursor bar stands centred under the labels, which battle mode 4 sets
 // left of their values, and the dialog's heading over its answers; the dialog's
-// dark copy of the menu window leaves the list showing under it.
-TEST_F(BattleMenuConfirmTest, CursorBarStandsUnderTheLabelsAndTheAnswersOverTheDimmedList) {
+// dark copy of the menu window ends opaque, so no row shows past the dialog.
+TEST_F(BattleMenuConfirmTest, CursorBarStandsUnderTheLabelsAndTheAnswersOverTheDarkenedList) {
   // Labels wider than the 100-unit bar: the label column is theirs.
   qvr1::testing::GamePool pool;
   std::vector<qvr1::testing::SheetImage> images = {{22, 100, 24}, {69, 60, 32}, {70, 60, 32}};
@@ -479,7 +479,7 @@ TEST_F(BattleMenuConfirmTest, CursorBarStandsUnderTheLabelsAndTheAnswersOverTheD
     ASSERT_EQ(bars.size(), 2u) << "the list's bar and the dialog's heading";
     EXPECT_EQ(middle(bars[1]), middle(answers[0])) << "the dialog's heading centred over its answers";
     // The window's dark copy over the list is drawn at the fade, the dialog's frame at the fade times its factor.
-    EXPECT_LE(float{BattleMenu().confirm_fade}, 0.5f) << "the list shows through the window's dark copy";
+    EXPECT_EQ(float{BattleMenu().confirm_fade}, 1.0f) << "the window's dark copy ends opaque over the list";
     EXPECT_EQ(BattleMenu().confirm_fade * battle_menu::kConfirmAlpha, 1.0f) << "the dialog ends opaque";
     Frame(0, kPadY);
     RunFrames(8);
@@ -789,6 +789,26 @@ TEST_F(BattleMenuTest, AHiddenMenuLeavesOutOnlyTheListPageOfTheConfirmation) {
   }
   EXPECT_GT(drawn[0], 0u) << "the hidden menu's confirmation page";
   EXPECT_LT(drawn[0], drawn[1]) << "without the list page";
+}
+
+// The rows of a list of two, three or four items stand centred in the window, which grows with them, and the
+// cursor bar on the first row.
+TEST_F(BattleMenuTest, TheRowsStandCentredInTheWindow) {
+  for (const int16_t mode : {int16_t{0}, int16_t{1}, int16_t{5}}) {
+    SCOPED_TRACE(mode);
+    BattleIf().mode = mode;
+    Open(0, 0, 0);
+    const BattleMenuState& m = BattleMenu();
+    const float top = battle_menu::kCentreY + m.window_top_left.y;
+    const float bottom = battle_menu::kCentreY + m.window_bottom_right.y;
+    const float rows_end = m.list_origin.y + battle_menu::kUnit * static_cast<float>(int32_t{m.item_count});
+    EXPECT_GT(m.list_origin.y, top + battle_menu::kUnit) << "the first row inside the window's edge";
+    EXPECT_EQ(m.list_origin.y - top, bottom - rows_end) << "as much room above the rows as below them";
+    EXPECT_EQ(float{HudSlot(0, 84).position.y}, m.list_origin.y) << "the cursor bar on the first row";
+    Frame(0, kPadStart);
+    FramesUntilChoice();
+    RunFrames(1);
+  }
 }
 
 TEST_F(BattleMenuTest, LabelsAreCentredOutsideBattleMode4AndBesideTheirValuesInIt) {
