@@ -220,6 +220,7 @@ class FrameTimingNull final : public gpu::GpuBackend {
   void ProgramLinked(uint32_t vertex_shader) override { device_.ProgramLinked(vertex_shader); }
   void ObjectReleased(uint32_t object) override { device_.ObjectReleased(object); }
   void FrameSurfaceMarked(uint32_t surface) override { device_.FrameSurfaceMarked(surface); }
+  void FinishHeldWork(uint32_t object) override { device_.FinishHeldWork(object); }
   void FinishFrame(uint32_t device) override {
     const Clock::duration before = ThreadCpuTime();
     device_.FinishFrame(device);

@@ -221,6 +221,7 @@ class ObservingBackend final : public gpu::GpuBackend {
   void ProgramLinked(uint32_t vertex_shader) override { inner_->ProgramLinked(vertex_shader); }
   void ObjectReleased(uint32_t object) override { inner_->ObjectReleased(object); }
   void FrameSurfaceMarked(uint32_t surface) override { inner_->FrameSurfaceMarked(surface); }
+  void FinishHeldWork(uint32_t object) override { inner_->FinishHeldWork(object); }
   void FinishFrame(uint32_t device) override {
     if (g_phase == Phase::kWaiting && in_menu_ && profiling_ == nullptr) {
       g_figures.menu_ms.push_back(

@@ -153,6 +153,7 @@ class RecordingBackend final : public sdk::gpu::GpuBackend {
   void ProgramLinked(uint32_t vertex_shader) override { inner_->ProgramLinked(vertex_shader); }
   void ObjectReleased(uint32_t object) override { inner_->ObjectReleased(object); }
   void FrameSurfaceMarked(uint32_t surface) override { inner_->FrameSurfaceMarked(surface); }
+  void FinishHeldWork(uint32_t object) override { inner_->FinishHeldWork(object); }
   void FinishFrame(uint32_t device) override { inner_->FinishFrame(device); }
   bool ShowFrame(uint32_t device) override { return inner_->ShowFrame(device); }
   rex::ui::FrameImage LastFrame(uint32_t device) override { return inner_->LastFrame(device); }

@@ -117,6 +117,18 @@ bool GLPresenter::PresentTextureToActive(GuestTextureFrame frame) {
   return true;
 }
 
+bool GLPresenter::RepeatToActive() {
+  std::lock_guard lock(g_active_mutex);
+  if (g_active == nullptr) return false;
+  std::function<void()> listener;
+  {
+    std::lock_guard pending(g_active->pending_mutex_);
+    listener = g_active->new_frame_listener_;
+  }
+  if (listener) listener();
+  return true;
+}
+
 std::unique_ptr<GuestGlContext> GLPresenter::CreateSharedGuestGlContext(std::string* error) {
   std::lock_guard lock(g_active_mutex);
   if (g_active == nullptr) {

@@ -46,7 +46,7 @@ class GLPresenter {
   void PresentGuestFrame(FrameImage frame);
   // The texture frame the guest presented; see PresentTextureToActive. Any thread.
   void PresentGuestTexture(GuestTextureFrame frame);
-  // Called (on the guest's thread) when a frame arrives.
+  // Called (on the guest's thread) when a frame arrives, a repeat of the last one (RepeatToActive) too.
   void SetNewFrameListener(std::function<void()> listener);
   // A frame handed in since the last Paint, not shown yet.
   bool HasNewFrame();
@@ -62,6 +62,11 @@ class GLPresenter {
   // a fence made after its last draw of it. A frame replaced before it was drawn
   // is released with a null fence. The presenter never deletes ready_fence.
   static bool PresentTextureToActive(GuestTextureFrame frame);
+  // Tells the presenter of the window that exists that the guest presented a
+  // frame whose picture is the one it handed over last: nothing is drawn again,
+  // and the frame listener hears of the frame as of any other. False without a
+  // presenter. Any thread.
+  static bool RepeatToActive();
   // A context for the guest's thread that shares objects (textures, fences) with
   // the active presenter's. Preferred: with SDL on EGL, an EGL context on the
   // presenter's display made current with no surface; else a second SDL context

@@ -57,6 +57,12 @@ class GpuBackend {
   // The surface is one of the frame's own targets (colour or depth): the back
   // end may draw it with more samples than its record asks (2x multisampling).
   virtual void FrameSurfaceMarked(uint32_t surface) = 0;
+  // The CPU has changed an object's memory and hands it over (a flush) or frees
+  // the object, or (`object` 0) waits for the GPU to be idle: a back end that
+  // holds calls back carries out those that read the object (all of them for
+  // 0) first, so that they read what they were given. Any thread; a back end
+  // that issues from one thread carries out only there.
+  virtual void FinishHeldWork(uint32_t object) { (void)object; }
 
   // The frame is complete: called before the vertical-blank wait.
   virtual void FinishFrame(uint32_t device) = 0;
@@ -84,6 +90,9 @@ void GpuInstallBackend(std::unique_ptr<GpuBackend> backend);
 void GpuBackendObjectReleased(uint32_t object);
 // Tells the back end in force that a surface is one of the frame's targets.
 void GpuBackendFrameSurfaceMarked(uint32_t surface);
+// Lets the back end in force carry out the calls it holds that read the object (0: all; see FinishHeldWork); any
+// thread.
+void GpuBackendFinishHeldWork(uint32_t object);
 // Makes the chosen back end for a new device and puts it in force; a GL back
 // end that cannot be made leaves the null back end, with the reason logged.
 // The environment variable QVR1_NULL_GPU_BACKEND, set and not "0", puts the

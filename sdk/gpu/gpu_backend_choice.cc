@@ -66,6 +66,11 @@ void GpuBackendFrameSurfaceMarked(uint32_t surface) {
   Installed()->FrameSurfaceMarked(surface);
 }
 
+void GpuBackendFinishHeldWork(uint32_t object) {
+  std::lock_guard guard(BackendLock());
+  Installed()->FinishHeldWork(object);
+}
+
 void GpuInstallBackend(std::unique_ptr<GpuBackend> backend) {
   if (!backend) backend = std::make_unique<NullBackend>();
   std::unique_ptr<GpuBackend> previous;

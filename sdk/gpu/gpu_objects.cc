@@ -164,7 +164,13 @@ uint32_t GpuResourceOpB(uint32_t buffer, uint32_t offset, uint32_t, uint32_t) {
 uint32_t GpuResourceOpA(uint32_t buffer, uint32_t offset, uint32_t size, uint32_t flags) {
   return GpuResourceOpB(buffer, offset, size, flags);
 }
-void GpuResourceFlush(uint32_t buffer, uint32_t, uint32_t) { rex::GuestPtr<GpuBuffer>(buffer)->flushes += 1; }
-void GpuBufferUnlock(uint32_t buffer) { rex::GuestPtr<GpuBuffer>(buffer)->flushes += 1; }
+void GpuResourceFlush(uint32_t buffer, uint32_t, uint32_t) {
+  GpuBackendFinishHeldWork(buffer);
+  rex::GuestPtr<GpuBuffer>(buffer)->flushes += 1;
+}
+void GpuBufferUnlock(uint32_t buffer) {
+  GpuBackendFinishHeldWork(buffer);
+  rex::GuestPtr<GpuBuffer>(buffer)->flushes += 1;
+}
 
 }  // namespace sdk::gpu

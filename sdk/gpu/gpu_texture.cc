@@ -106,7 +106,10 @@ int32_t GpuLockRect(uint32_t texture, uint32_t level, uint32_t locked, uint32_t,
   return 0;
 }
 
-void GpuTextureFlush(uint32_t texture, uint32_t) { rex::GuestPtr<GpuTexture>(texture)->flushes += 1; }
+void GpuTextureFlush(uint32_t texture, uint32_t) {
+  GpuBackendFinishHeldWork(texture);
+  rex::GuestPtr<GpuTexture>(texture)->flushes += 1;
+}
 
 uint32_t GpuCreatePhysicalResource(uint32_t width, uint32_t height, uint32_t format, uint32_t multisample,
                                    uint32_t parameters) {

@@ -12,6 +12,7 @@ qvr1_area_sources(sdk
   gl/gl_draws.cc
   gl/gl_driver_messages.cc
   gl/gl_frame_handover.cc
+  gl/gl_frame_repeats.cc
   gl/gl_frames.cc
   gl/gl_functions.cc
   gl/gl_gamma.cc

@@ -1,9 +1,9 @@
 // The program the README's run command starts (build/src/qvr1), run on the test
 // game data under the suite's X display (Xvfb, where software GL refuses vsync,
 // when none is set; display_environment.cc): an idle
-// launcher, a still one with the FPS counter and an empty game cost a small
-// fraction of one core, and painted frames are held to the frame cap, or to 60
-// a second without one. The program says how many frames it painted, and at
+// launcher, a still one with the FPS counter, an empty game and the still start
+// screen cost a small fraction of one core, and painted frames are held to the
+// frame cap, or to 60 a second without one. The program says how many frames it painted, and at
 // what rate, as it closes, with the game's frames in the same span.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 // How long the program is watched once it is up, and how long it may take to get there.
 constexpr auto kWatched = std::chrono::seconds(3);
-constexpr auto kStartLimit = std::chrono::seconds(30);
+constexpr auto kStartLimit = std::chrono::seconds(120);
 constexpr auto kEndLimit = std::chrono::seconds(30);
 
 // Whether other processes want more than the machine's cores (the load average of
@@ -162,10 +162,11 @@ class PacingTest : public ::testing::Test {
 
 constexpr const char* kLauncherReady = "qvr1: launcher shown, waiting for Play";
 constexpr const char* kGameReady = "game start-up complete; entering the frame loop";
+constexpr const char* kStartScreenWaits = "start screen: SceneAPressStartState";
 // vsync off gives the same pacing on any display as a refused vsync does under Xvfb.
 constexpr const char* kNoVsync = "--qvr1_vsync=false";
 
-TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
+TEST_F(PacingTest, AnIdleLauncherAnEmptyGameAndAStillStartScreenCostASmallFractionOfACore) {
   // Painting every turn of the loop took about four cores for either. The idle
   // launcher paints nothing, so the whole process is held; nor does a still one
   // with the FPS counter, whose figure does not change (showing it again at 60
@@ -176,6 +177,9 @@ TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
   // 5.4-6.8 cores on 15 idle cores, which moves with the machine and the driver
   // and is bounded here by the painted rate. What the program itself spends (its
   // frame loop, the presenter, the sound) is held to a small fraction of a core.
+  // The start screen waiting for START repeats its frame: the rasteriser draws
+  // it once, and the whole process, rasteriser and all, stays under half a core
+  // (it took a core, most of it the present pass and the repaints of each frame).
   const struct {
     const char* what;
     std::vector<std::string> flags;
@@ -186,6 +190,8 @@ TEST_F(PacingTest, AnIdleLauncherAndAnEmptyGameCostASmallFractionOfACore) {
       {"idle launcher", {kNoVsync}, kLauncherReady, false, 0.15},
       {"still launcher with the FPS counter", {kNoVsync, "--qvr1_show_fps=true"}, kLauncherReady, false, 0.15},
       {"empty game", {kNoVsync, "--qvr1_skip_launcher=true"}, kGameReady, true, 0.8},
+      // The start screen waiting for START draws the same frame again and again: the back end draws it once.
+      {"still start screen", {kNoVsync, "--qvr1_skip_launcher=true"}, kStartScreenWaits, false, 0.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

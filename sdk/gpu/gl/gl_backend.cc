@@ -147,11 +147,15 @@ uint32_t GlBackend::FrameSamples() {
 }
 
 void GlBackend::ObjectReleased(uint32_t object) {
+  // The calls held may read the record.
+  FinishHeldWork(object);
+  releases_ += 1;
   std::lock_guard guard(released_lock_);
   released_.push_back(object);
 }
 
 void GlBackend::FrameSurfaceMarked(uint32_t surface) {
+  CarryOutHeld();
   // A record released earlier at the same address is forgotten first, with its mark.
   DeleteReleased();
   resources_->MarkFrameSurface(surface);
@@ -191,6 +195,7 @@ rex::ui::FrameImage GlBackend::ImageOf(const GlTexture& texture) {
 }
 
 rex::ui::FrameImage GlBackend::ReadBack(uint32_t object) {
+  CarryOutHeld();
   GlTexture* texture = resources_->TextureOf(object);
   if (texture == nullptr) return {};
   return ImageOf(*texture);

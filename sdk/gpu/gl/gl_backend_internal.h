@@ -2,7 +2,8 @@
 // sdk/gpu/gl: gl_backend.cc (set-up, the video settings, releases, read-backs),
 // gl_draws.cc (draws: the state, stages, constants and vertices of each),
 // gl_clears_resolves.cc (with the depth copy pass), gl_frames.cc (the frame textures, the present pass and
-// the hand-over to the presenter), gl_gamma.cc (the gamma ramp and the display
+// the hand-over to the presenter), gl_frame_repeats.cc (each call kept, and a frame that repeats the last one
+// carried out held back), gl_gamma.cc (the gamma ramp and the display
 // gamma) and gl_statistics.cc (the back end's time and the frame's figures).
 //
 // No draw, clear or resolve allocates on the heap once the caches hold the
@@ -15,6 +16,7 @@
 #include <GL/glcorearb.h>
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -23,6 +25,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rex/ui/frame_image.h"
@@ -41,6 +44,8 @@
 namespace sdk::gpu {
 
 inline constexpr uint32_t kGammaRampEntries = 256;
+// The texture stages a draw binds.
+inline constexpr uint32_t kStages = 4;
 
 // What the device's own programs read besides the constant banks: the target's
 // size, viewport-off and path flags; the alpha test's function and reference;
@@ -49,6 +54,25 @@ struct GlDeviceStateBlock {
   float target[4];
   float alpha_test[4];
   float output[4];
+};
+
+// A draw, clear or resolve as the device gave it, with all it reads besides
+// the host textures: the device record, the flush counts of the objects it
+// reads, a draw's user vertices as in guest memory (big-endian) and a fill's
+// colour. Enough to carry it out later, and to compare it with the same call
+// of the frames before (gl_frame_repeats.cc).
+struct GlCall {
+  enum class Kind : uint8_t { kDrawVertices, kDrawIndexed, kClear, kClearColourTarget, kResolve };
+  Kind kind = Kind::kClear;
+  // By kind: primitive, count, stride | primitive, start, base, count | flags, colour, stencil | - |
+  // flags, texture.
+  std::array<uint32_t, 4> words{};
+  std::array<float, 4> values{};  // a clear's depth, or the fill's colour
+  GpuResolveRegion region{};
+  // The flushes of the stages' textures, the two streams' buffers, the index buffer and a resolve's destination.
+  std::array<uint32_t, kStages + 4> flushes{};
+  GpuDevice device{};
+  std::vector<uint8_t> vertices;  // none for user vertices outside guest memory
 };
 
 class GlBackend final : public GpuBackend {
@@ -66,6 +90,7 @@ class GlBackend final : public GpuBackend {
   void ProgramLinked(uint32_t vertex_shader) override;
   void ObjectReleased(uint32_t object) override;
   void FrameSurfaceMarked(uint32_t surface) override;
+  void FinishHeldWork(uint32_t object) override;
   void FinishFrame(uint32_t device) override;
   bool ShowFrame(uint32_t device) override;
   rex::ui::FrameImage LastFrame(uint32_t device) override;
@@ -73,6 +98,15 @@ class GlBackend final : public GpuBackend {
   GpuBackendFrameStats LastFrameStats() const override { return last_stats_; }
 
  private:
+  using Call = GlCall;
+  // A frame's calls (the first `count`; the rest kept for their room), the contents versions it read from before
+  // its start, and the releases counted as it ended.
+  struct FrameCalls {
+    std::vector<Call> calls;
+    size_t count = 0;
+    std::vector<uint64_t> earlier_reads;
+    uint64_t releases = 0;
+  };
   // Adds the back end's time on the issuing thread, from its making to its end, to the frame's figures.
   class Timed {
    public:
@@ -132,7 +166,36 @@ class GlBackend final : public GpuBackend {
   void DeleteReleased();
   rex::ui::FrameImage ImageOf(const GlTexture& texture);
 
+  // The calls kept and held (gl_frame_repeats.cc).
+  // The next call of the frame, of `kind`, with the device record and the
+  // flushes it reads (a resolve's destination's too); its own numbers are the caller's to fill.
+  Call& NextCall(uint32_t device, Call::Kind kind, uint32_t resolved_texture = 0);
+  // Holds the call while the frame repeats the frames before, else carries out the calls held and this one.
+  void Take(const Call& call);
+  // Carries out the calls of the frame held so far (the frame no longer repeats the frames before).
+  void CarryOutHeld();
+  void CarryOut(const Call& call);
+  // Whether two calls read the same from the device, the objects' flushes and the guest.
+  static bool SameCall(const Call& a, const Call& b);
+  // Whether the call repeats the same call of the frame before with the frame's own targets and textures in
+  // place of that frame's (the pairs so far in exchanged_objects_, a new pair taken only where allowed).
+  bool RepeatsExchanged(const Call& a, const Call& b, const FrameCalls& before);
+  // Pairs an object of the frame with the one the frame before has in its place: the same object, or one of the
+  // frame's own that `before` does not use, `written_whole` by the call before anything reads it.
+  bool Pair(uint32_t object, uint32_t before_object, bool written_whole, const FrameCalls& before);
+  // Notes that the call carried out reads a host texture: one it has not written this frame keeps the picture
+  // of an earlier frame, and a frame that then writes it differs from a repeat of itself.
+  void NoteRead(const GlTexture* texture);
+  // At a frame's end: whether it repeats the frames before, none of it carried out, nothing released, and what
+  // the frames it repeats read from before their start held still.
+  bool FrameRepeated();
+  // Ends the frame's calls (a repeat's, or those carried out) and begins the next frame's, held while a frame
+  // before can be repeated.
+  void EndFrameCalls(bool repeated);
+
   // Draws (gl_draws.cc).
+  void DrawUserVertices(const Call& call);
+  void DrawIndices(const Call& call);
   // The program of the draw's triple, compiled for its alpha test and target.
   std::optional<GLuint> ProgramOf(const GpuDevice& d, const GlTarget& target);
   std::optional<DrawSetup> SetUpDraw(const GpuDevice& d);
@@ -148,6 +211,12 @@ class GlBackend final : public GpuBackend {
   void UploadConstants(const GpuDevice& d, const GlTarget& target);
 
   // Passes that change no pixel (gl_passes_left_out.cc).
+  // Whether a screen pass's rectangle list (host-order vertices) writes every colour pixel of its target, so that
+  // it reads none of them.
+  bool WritesEveryPixel(const GpuDevice& d, const DrawSetup& setup, uint32_t primitive,
+                        std::span<const uint8_t> vertices, uint32_t stride);
+  // Whether a draw's states read its depth target: a depth or stencil test, or a depth view.
+  static bool ReadsDepth(const GpuDevice& d, const GlTarget& target);
   // Marks the textures of the target the draw writes as changed.
   void MarkDrawn(const GpuDevice& d, const GlTarget& target);
   // Whether a screen pass's rectangle list (host-order vertices) copies a texture back into the target it holds a
@@ -156,7 +225,9 @@ class GlBackend final : public GpuBackend {
                                  std::span<const uint8_t> vertices, uint32_t stride);
 
   // Clears and resolves (gl_clears_resolves.cc).
-  void ClearTarget(uint32_t device, bool colour, const float rgba[4], bool depth, float depth_value, bool stencil,
+  void ClearCall(const Call& call);
+  void ResolveCall(const Call& call);
+  void ClearTarget(const GpuDevice& d, bool colour, const float rgba[4], bool depth, float depth_value, bool stencil,
                    int stencil_value);
   // A resolve's rectangle in guest pixels of the source, inside both sides, and its move into the destination.
   struct ResolveRect {
@@ -216,6 +287,20 @@ class GlBackend final : public GpuBackend {
   std::mutex released_lock_;
   std::vector<uint32_t> released_, releasing_;  // released since, and being deleted (both kept for their room)
   GpuBackendFrameStats stats_, last_stats_;
+  // This frame's calls, the frame before's and the frame two before's.
+  std::array<FrameCalls, 3> frames_calls_;
+  // The objects of this frame paired with those of the frame before in their place, and whether any differ.
+  std::vector<std::pair<uint32_t, uint32_t>> exchanged_objects_;
+  bool exchanged_ = false;
+  bool holding_ = false;            // no call of this frame carried out: each so far repeats the frame before's
+  bool repeats_two_before_ = true;  // each call so far is the same as the frame two before's
+  bool repeated_frame_ = false;     // the frame finished was a repeat, none of it carried out
+  bool shown_again_ = false;        // ... and the presenter shows its picture already: nothing to hand over
+  uint64_t shown_to_ = 0;           // the presenter the last frame texture went to; 0 for none
+  std::atomic<std::thread::id> issuing_thread_;  // the thread of the frame's calls
+  std::atomic<uint64_t> releases_{0};
+  uint64_t frame_start_version_ = 0;     // the last contents version before the frame's calls
+  std::vector<uint64_t> held_versions_;  // every texture's contents version at a frame's end (kept for its room)
 };
 
 }  // namespace sdk::gpu

@@ -15,9 +15,8 @@ float ArgbChannel(uint32_t colour, uint32_t shift) { return static_cast<float>((
 
 }  // namespace
 
-void GlBackend::ClearTarget(uint32_t device, bool colour, const float rgba[4], bool depth, float depth_value,
+void GlBackend::ClearTarget(const GpuDevice& d, bool colour, const float rgba[4], bool depth, float depth_value,
                             bool stencil, int stencil_value) {
-  const GpuDevice& d = DeviceRecord(device);
   const GlTarget target = resources_->Target(d.render_targets[0], d.depth_stencil);
   if (target.framebuffer == 0) return;
   const bool has_colour = target.colour != nullptr;  // none on a depth view
@@ -42,24 +41,43 @@ void GlBackend::ClearTarget(uint32_t device, bool colour, const float rgba[4], b
 
 void GlBackend::Clear(uint32_t device, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
   Timed timed(stats_);
-  DeleteReleased();
-  const float rgba[4] = {ArgbChannel(colour, 16), ArgbChannel(colour, 8), ArgbChannel(colour, 0),
-                         ArgbChannel(colour, 24)};
-  ClearTarget(device, (flags & 0xF) != 0, rgba, (flags & 16) != 0, std::clamp(depth, 0.0f, 1.0f), (flags & 32) != 0,
-              static_cast<int>(stencil & 0xFF));
+  Call& call = NextCall(device, Call::Kind::kClear);
+  call.words = {flags, colour, stencil, 0};
+  call.values[0] = depth;
+  Take(call);
 }
 
 void GlBackend::ClearColourTarget(uint32_t device, uint32_t colour) {
   Timed timed(stats_);
-  float rgba[4];
-  for (uint32_t k = 0; k < 4; ++k) rgba[k] = std::clamp(rex::Load<float>(colour + 4 * k), 0.0f, 1.0f);
-  ClearTarget(device, true, rgba, false, 0, false, 0);
+  Call& call = NextCall(device, Call::Kind::kClearColourTarget);
+  for (uint32_t k = 0; k < 4; ++k) call.values[k] = std::clamp(rex::Load<float>(colour + 4 * k), 0.0f, 1.0f);
+  Take(call);
+}
+
+void GlBackend::ClearCall(const Call& call) {
+  if (call.kind == Call::Kind::kClearColourTarget) {
+    ClearTarget(call.device, true, call.values.data(), false, 0, false, 0);
+    return;
+  }
+  const auto [flags, colour, stencil, unused] = call.words;
+  const float rgba[4] = {ArgbChannel(colour, 16), ArgbChannel(colour, 8), ArgbChannel(colour, 0),
+                         ArgbChannel(colour, 24)};
+  ClearTarget(call.device, (flags & 0xF) != 0, rgba, (flags & 16) != 0, std::clamp(call.values[0], 0.0f, 1.0f),
+              (flags & 32) != 0, static_cast<int>(stencil & 0xFF));
 }
 
 void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion& region, uint32_t texture) {
   Timed timed(stats_);
-  DeleteReleased();
-  const GpuDevice& d = DeviceRecord(device);
+  Call& call = NextCall(device, Call::Kind::kResolve, texture);
+  call.words = {flags, texture, 0, 0};
+  call.region = region;
+  Take(call);
+}
+
+void GlBackend::ResolveCall(const Call& call) {
+  const GpuDevice& d = call.device;
+  const uint32_t flags = call.words[0], texture = call.words[1];
+  const GpuResolveRegion& region = call.region;
   const uint32_t surface = (flags & kResolveDepthFlag) != 0 ? d.depth_stencil : d.render_targets[0];
   GlTexture* source = resources_->SurfaceTexture(surface);
   GlTexture* destination = resources_->ResolveDestination(texture);
@@ -71,6 +89,7 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
     problems_.Error("a resolve between depth and colour (0x{:08X} into 0x{:08X}) is left out", surface, texture);
     return;
   }
+  NoteRead(source);
   // The rectangle inside the source, moved to the point, inside the destination.
   ResolveRect r{std::max(region.rect[0], 0),
                 std::max(region.rect[1], 0),
@@ -91,6 +110,8 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
                      r.x1 == static_cast<int32_t>(destination->width) &&
                      r.y1 == static_cast<int32_t>(destination->height) && source->width == destination->width &&
                      source->height == destination->height;
+  // What a resolve leaves of its destination it reads.
+  if (!whole) NoteRead(destination);
   if (whole && same_format && s == t) {
     MarkCopied(destination->contents, source->contents);
   } else {

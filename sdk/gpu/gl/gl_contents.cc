@@ -4,18 +4,25 @@ namespace sdk::gpu {
 namespace {
 
 // Versions are counted on the GL thread, the only one that changes host textures.
-uint64_t NextVersion() {
-  static uint64_t last = 0;
-  return ++last;
-}
+uint64_t g_last_version = 0;
+
+uint64_t NextVersion() { return ++g_last_version; }
 
 }  // namespace
+
+uint64_t LatestContentsVersion() { return g_last_version; }
 
 void MarkChanged(GlContents& contents) {
   contents.version = NextVersion();
   contents.copy_of = 0;
   contents.cleared.reset();
   contents.clear_waiting = false;
+  contents.made = false;
+}
+
+void MarkMade(GlContents& contents) {
+  MarkChanged(contents);
+  contents.made = true;
 }
 
 void MarkCleared(GlContents& contents, const GlClearValue& value) {

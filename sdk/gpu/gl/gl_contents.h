@@ -30,11 +30,17 @@ struct GlContents {
   std::optional<GlClearValue> cleared;
   // The whole colour clear in `cleared` is not issued yet: GL's pixels are stale.
   bool clear_waiting = false;
+  // The pixels are those the texture was made or uploaded with, not a draw's, clear's or copy's.
+  bool made = false;
 };
 
+// The newest version given so far: every change from now on gives a higher one.
+uint64_t LatestContentsVersion();
 // The pixels changed in a way nothing tracks. A waiting clear is dropped: the
 // caller issued it first, or the change overwrote every pixel.
 void MarkChanged(GlContents& contents);
+// The texture was made (its pixels undefined) or its pixels uploaded.
+void MarkMade(GlContents& contents);
 // Every texel and sample now holds `value`.
 void MarkCleared(GlContents& contents, const GlClearValue& value);
 // Every texel and sample holds `value` once the clear that waits is issued.

@@ -17,7 +17,6 @@
 namespace sdk::gpu {
 namespace {
 
-constexpr uint32_t kStages = 4;
 // Polygon-offset units are 24-bit depth steps.
 constexpr float kDepthUnits = 16777216.0f;
 
@@ -158,6 +157,7 @@ void GlBackend::ApplyState(const GpuDevice& d, const GlTarget& target) {
 void GlBackend::BindStages(const GpuDevice& d) {
   for (uint32_t k = 0; k < kStages; ++k) {
     state_->BindTexture(k, resources_->SampledTexture(d.textures[k]));
+    NoteRead(resources_->SampledEntry(d.textures[k]));
     const auto& words = d.fetch_constants[k];
     state_->BindSampler(k, resources_->Sampler(SamplerKeyOf(words[0], words[3], words[4], clip_control_),
                                                resources_->SampledLevels(d.textures[k])));
@@ -209,8 +209,20 @@ void GlBackend::Apply(const GpuDevice& d, const DrawSetup& setup) {
 
 void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count, uint32_t data, uint32_t stride) {
   Timed timed(stats_);
-  DeleteReleased();
-  const GpuDevice& d = DeviceRecord(device);
+  Call& call = NextCall(device, Call::Kind::kDrawVertices);
+  call.words = {primitive, count, stride, 0};
+  const uint64_t size = uint64_t{count} * stride;
+  if (size != 0 && data != 0 && size <= uint64_t{0xFFFFFFFFu} - data &&
+      rex::memory::GuestMemory::Instance().IsCommitted(data, static_cast<uint32_t>(size))) {
+    const uint8_t* bytes = rex::GuestPtr<uint8_t>(data);
+    call.vertices.assign(bytes, bytes + size);
+  }
+  Take(call);
+}
+
+void GlBackend::DrawUserVertices(const Call& call) {
+  const GpuDevice& d = call.device;
+  const uint32_t primitive = call.words[0], stride = call.words[2];
   const std::optional<GLenum> mode = PrimitiveOf(primitive);
   if (!mode) {
     problems_.Error("draws of primitive type {} are left out", primitive);
@@ -220,13 +232,10 @@ void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count
     problems_.Error("draws of vertices {} bytes apart (not whole words) are left out", stride);
     return;
   }
-  const uint64_t size = uint64_t{count} * stride;
-  if (size == 0 || data == 0 || size > uint64_t{0xFFFFFFFFu} - data ||
-      !rex::memory::GuestMemory::Instance().IsCommitted(data, static_cast<uint32_t>(size))) {
-    return;  // the device record logs vertices outside guest memory
-  }
+  if (call.vertices.empty()) return;  // the device record logs vertices outside guest memory
+  const uint64_t size = call.vertices.size();
   // What the ring takes: a rectangle list becomes two triangles for every three corners.
-  const uint64_t streamed = primitive == kPrimitiveRectList ? count / 3 * 6 * uint64_t{stride} : size;
+  const uint64_t streamed = primitive == kPrimitiveRectList ? size / stride / 3 * 6 * uint64_t{stride} : size;
   if (streamed > kStreamDrawMaxBytes) {
     problems_.Error("a draw of {} bytes of user vertices is more than one GL draw takes ({} bytes); left out", streamed,
                     kStreamDrawMaxBytes);
@@ -235,7 +244,9 @@ void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count
   const std::optional<DrawSetup> setup = SetUpDraw(d);
   if (!setup || DrawsNothing(d, setup->target)) return;
   vertices_.resize(static_cast<size_t>(size));
-  SwapWords({rex::GuestPtr<uint8_t>(data), vertices_.size()}, vertices_);
+  SwapWords(call.vertices, vertices_);
+  if (!WritesEveryPixel(d, *setup, primitive, vertices_, stride)) NoteRead(setup->target.colour);
+  if (ReadsDepth(d, setup->target)) NoteRead(setup->target.depth);
   std::span<const uint8_t> vertices = vertices_;
   if (primitive == kPrimitiveRectList) {
     ExpandRectangleList(vertices_, stride, *setup->layout, triangles_);
@@ -251,8 +262,14 @@ void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count
 
 void GlBackend::DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start, uint32_t base, uint32_t count) {
   Timed timed(stats_);
-  DeleteReleased();
-  const GpuDevice& d = DeviceRecord(device);
+  Call& call = NextCall(device, Call::Kind::kDrawIndexed);
+  call.words = {primitive, start, base, count};
+  Take(call);
+}
+
+void GlBackend::DrawIndices(const Call& call) {
+  const GpuDevice& d = call.device;
+  const auto [primitive, start, base, count] = call.words;
   const std::optional<GLenum> mode = PrimitiveOf(primitive);
   if (!mode || primitive == kPrimitiveRectList) {
     problems_.Error("indexed draws of primitive type {} are left out", primitive);
@@ -261,6 +278,8 @@ void GlBackend::DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start,
   if (count == 0) return;
   const std::optional<DrawSetup> setup = SetUpDraw(d);
   if (!setup || DrawsNothing(d, setup->target)) return;
+  NoteRead(setup->target.colour);
+  if (ReadsDepth(d, setup->target)) NoteRead(setup->target.depth);
   const std::array<GlStreamBinding, 2> streams = {
       GlStreamBinding{d.streams[0].buffer, d.streams[0].offset, d.streams[0].stride},
       GlStreamBinding{d.streams[1].buffer, d.streams[1].offset, d.streams[1].stride}};

@@ -1,7 +1,9 @@
 // The frame textures and their hand-over: a present draws the back buffer
 // through the gamma ramp into one of three textures in turn (more, up to
 // eight, while the presenter still holds them), fences it and hands it to the
-// presenter, which gives it back with a fence of its own. No frame is drawn
+// presenter, which gives it back with a fence of its own. A frame that repeats
+// the frames before (gl_frame_repeats.cc) hands nothing over while the
+// presenter shows the last frame's picture under the same gamma. No frame is drawn
 // into a texture the presenter holds: when it holds every one, the frame waits
 // a while for one to come back and is left out when none does.
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <utility>
 
 #include "rex/cvar/runtime_flags.h"
+#include "rex/ui/gl_presenter.h"
 #include "sdk/gpu/gl/gl_backend_internal.h"
 #include "sdk/gpu/gl/gl_frame_handover.h"
 #include "sdk/gpu/gpu_device_internal.h"
@@ -52,17 +55,26 @@ class GlBackend::FrameTextureReturn final : public rex::ui::GuestFrameReturn {
 void GlBackend::FinishFrame(uint32_t device) {
   {
     Timed timed(stats_);
-    DeleteReleased();
     const GpuDevice& d = DeviceRecord(device);
     unshown_frame_.reset();
+    repeated_frame_ = FrameRepeated();
+    // A repeat leaves the frame's surfaces as the last frame left them; the
+    // presenter already shows its picture unless the gamma changed since.
+    shown_again_ = repeated_frame_ && shown_to_ != 0 && shown_to_ == rex::ui::GLPresenter::ActivePresenterId() &&
+                   gamma_applied_ == uint32_t{d.gamma_applied} &&
+                   display_gamma_ == static_cast<float>(FLAGS_gamma_override_storage_());
+    if (!repeated_frame_) CarryOutHeld();
+    DeleteReleased();
     GlTexture* back_buffer = resources_->SurfaceTexture(d.back_buffer);
-    const std::optional<uint32_t> next = back_buffer != nullptr ? NextFrameTexture() : std::nullopt;
+    NoteRead(back_buffer);
+    const std::optional<uint32_t> next = back_buffer != nullptr && !shown_again_ ? NextFrameTexture() : std::nullopt;
     if (next) {
       resources_->ResolveSamples(*back_buffer);
       DrawFrameTexture(d, *back_buffer, frames_[*next]);
       last_frame_ = next;
       unshown_frame_ = next;
     }
+    EndFrameCalls(repeated_frame_);
     driver_->FrameEnded();
   }
   EndFrameFigures();
@@ -148,6 +160,7 @@ std::optional<uint32_t> GlBackend::NextFrameTexture() {
 }
 
 bool GlBackend::ShowFrame(uint32_t) {
+  if (shown_again_) return rex::ui::GLPresenter::RepeatToActive();
   if (!unshown_frame_) return false;
   const uint32_t index = *std::exchange(unshown_frame_, std::nullopt);
   FrameTexture& frame = frames_[index];
@@ -161,7 +174,9 @@ bool GlBackend::ShowFrame(uint32_t) {
                                        .width = frame.width,
                                        .height = frame.height,
                                        .released = frame.returned_to};
+  const uint64_t presenter = rex::ui::GLPresenter::ActivePresenterId();
   const bool shown = HandOverFrame(*context_, std::move(presented), [this] { return LastFrame(0); });
+  shown_to_ = shown ? presenter : 0;
   if (as_texture && !shown) {
     std::lock_guard guard(returns_->lock);
     returns_->held[index] = false;

@@ -4,7 +4,8 @@
 // that holds one cleared value is a clear of its destination. Each is left out
 // only where the pixels come out bit for bit as the pass would make them: a
 // multisampled target only while every sample holds its clear, as a restore
-// writes each pixel's resolved value into all its samples.
+// writes each pixel's resolved value into all its samples. A screen pass that
+// covers its whole target reads none of its pixels (gl_frame_repeats.cc).
 #include <cstring>
 
 #include "sdk/gpu/gl/gl_backend_internal.h"
@@ -56,6 +57,40 @@ bool SameHostSize(const GlTexture& a, const GlTexture& b) {
 
 }  // namespace
 
+bool GlBackend::WritesEveryPixel(const GpuDevice& d, const DrawSetup& setup, uint32_t primitive,
+                                 std::span<const uint8_t> vertices, uint32_t stride) {
+  const auto state = [&](GpuState s) { return uint32_t{d.states[s]}; };
+  const GlTarget& target = setup.target;
+  if (target.colour == nullptr || primitive != kPrimitiveRectList || vertices.size() != 3 * size_t{stride}) {
+    return false;
+  }
+  const auto w = static_cast<float>(target.colour->width), h = static_cast<float>(target.colour->height);
+  // Every pixel of the rectangle passes and is written whole: no blend, alpha, stencil or depth test, and a
+  // scissor, if any, around the whole target.
+  const GpuRect& scissor = d.applied_scissor;
+  const bool scissor_whole = state(kStateScissorEnable) == 0 ||
+                             (scissor.left <= 0 && scissor.top <= 0 && static_cast<float>(scissor.right) >= w &&
+                              static_cast<float>(scissor.bottom) >= h);
+  if (state(kStateViewportEnable) != 0 || state(kStateAlphaBlendEnable) != 0 || state(kStateAlphaTestEnable) != 0 ||
+      state(kStateStencilEnable) != 0 || !scissor_whole || (state(kStateColorWriteEnable) & 0xF) != 0xF ||
+      (target.depth != nullptr && state(kStateZEnable) != 0)) {
+    return false;
+  }
+  std::array<std::optional<std::array<float, 2>>, 3> corner;
+  for (size_t k = 0; k < corner.size(); ++k) {
+    corner[k] = FloatPair(*setup.layout, kPositionLocation, vertices.subspan(k * stride, stride));
+    if (!corner[k]) return false;
+  }
+  // The corners are the top left, the top right and the bottom left, the rectangle at least the target's.
+  const auto [left, top] = *corner[0];
+  return left <= 0 && top <= 0 && (*corner[1])[0] >= w && (*corner[1])[1] == top && (*corner[2])[0] == left &&
+         (*corner[2])[1] >= h;
+}
+
+bool GlBackend::ReadsDepth(const GpuDevice& d, const GlTarget& target) {
+  return target.depth_view || d.states[kStateZEnable] != 0 || d.states[kStateStencilEnable] != 0;
+}
+
 void GlBackend::MarkDrawn(const GpuDevice& d, const GlTarget& target) {
   const auto state = [&](GpuState s) { return uint32_t{d.states[s]}; };
   if (target.colour != nullptr && (state(kStateColorWriteEnable) & 0xF) != 0) MarkChanged(target.colour->contents);
@@ -95,6 +130,7 @@ bool GlBackend::WritesBackWhatTargetHolds(const GpuDevice& d, const DrawSetup& s
     return false;
   }
   const GlTexture* source = resources_->SampledEntry(d.textures[0]);
+  NoteRead(source);
   if (source == nullptr || written == nullptr || !SameHostSize(*source, *written)) return false;
   return HoldsCopyOf(source->contents, written->contents) &&
          (written->samples == 0 || written->contents.cleared.has_value());

@@ -100,7 +100,7 @@ void GlResources::Allocate(GlTexture& entry, std::string_view what, uint32_t rec
   entry.levels = levels;
   entry.scale = scale;
   entry.depth = f && f->depth;
-  MarkChanged(entry.contents);
+  MarkMade(entry.contents);
   state_.BindTexture(0, entry.name);
   if (made) gl_.Label(GL_TEXTURE, entry.name, "{} 0x{:08X}", what, record);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
@@ -165,7 +165,7 @@ bool GlResources::Upload(GlTexture& entry, uint32_t record, const GpuTexture& te
   if (f->compressed) gl_.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f->swizzle);
   entry.uploaded = true;
   entry.gpu_owned = false;
-  MarkChanged(entry.contents);
+  MarkMade(entry.contents);
   return true;
 }
 
@@ -236,6 +236,18 @@ void GlResources::AllocateSamples(GlTexture& entry) {
                                      static_cast<GLsizei>(entry.host_height()));
   gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
   entry.texels_newer = true;
+}
+
+void GlResources::AddContentsVersions(std::vector<uint64_t>& versions) const {
+  for (const auto& [record, entry] : textures_) versions.push_back(entry.contents.version);
+  for (const auto& [record, entry] : surfaces_) versions.push_back(entry.contents.version);
+  for (const auto& [key, entry] : depth_by_base_) versions.push_back(entry.contents.version);
+}
+
+bool GlResources::IsOwnColourSurface(uint32_t surface) {
+  if (!GpuIsLiveObject(surface, GpuKind::kSurface)) return false;
+  const uint32_t format = rex::GuestPtr<GpuSurface>(surface)->format;
+  return !IsDepthFormat(format) && format != kAliasColourFormat;
 }
 
 void GlResources::MarkFrameSurface(uint32_t surface) { frame_surfaces_.insert(surface); }

@@ -131,10 +131,15 @@ class GlResources {
 
   // Deletes the host objects of a released record; on the GL thread.
   void Forget(uint32_t object);
+  // Adds the contents version of every host texture and surface.
+  void AddContentsVersions(std::vector<uint64_t>& versions) const;
 
- private:
   // The texture record a stage samples for a bound record or a header over one; 0 for none.
   static uint32_t SampledRecord(uint32_t texture);
+  // Whether a record is a live colour surface with a host texture of its own (no depth view).
+  static bool IsOwnColourSurface(uint32_t surface);
+
+ private:
   // Uploads every level of a texture record.
   bool Upload(GlTexture& entry, uint32_t record, const GpuTexture& texture);
   std::vector<uint8_t> ReadDepthAsGrey(const GlTexture& texture);

@@ -257,6 +257,8 @@ TEST_P(GLPresenterTextureTest, APaintShowsAFrameOnlyWhenThePictureChanged) {
   presenter_->Paint(&drawer);
   presenter_->Paint(&drawer);
   const int64_t shown_before = presenter_->shown_frames();
+  int frames_heard = 0;
+  presenter_->SetNewFrameListener([&] { ++frames_heard; });
   // Each step: what changes before the paint, and whether the paint shows a frame.
   const struct {
     const char* what;
@@ -266,6 +268,7 @@ TEST_P(GLPresenterTextureTest, APaintShowsAFrameOnlyWhenThePictureChanged) {
       {"a new guest frame", [&] { Present(kRed, kYellow); }, true},
       {"nothing", [] {}, false},
       {"nothing again", [] {}, false},
+      {"a repeat of the guest frame", [] { EXPECT_TRUE(GLPresenter::RepeatToActive()); }, false},
       {"the dialog's text", [&] { dialog.text = "second"; }, true},
       {"the dialog drawing the same", [] {}, false},
       {"a CPU image handed in",
@@ -287,6 +290,7 @@ TEST_P(GLPresenterTextureTest, APaintShowsAFrameOnlyWhenThePictureChanged) {
     EXPECT_EQ(presenter_->shown_frames(), shown);
     EXPECT_EQ(presenter_->unchanged_paints(), unchanged);
   }
+  EXPECT_EQ(frames_heard, 3) << "the two frames handed in and the repeat";
   // A paint that reads the frame back draws it whatever changed, the dialog over the guest's image.
   FrameImage shot;
   EXPECT_TRUE(presenter_->Paint(&drawer, &shot));

@@ -199,9 +199,11 @@ class GlBackendDutiesTest : public qvr1::testing::PlatformTest, public ::testing
   // A frame: a clear, a rectangle list, a triangle list and an indexed draw
   // under two sets of vertex constants, the target resolved into a texture
   // that the last draw samples, and the present, which hands the frame over
-  // (to no presenter here: the hand-over is made and refused).
+  // (to no presenter here: the hand-over is made and refused). Each frame's
+  // clear is a shade of blue of its own, so that no frame repeats the last
+  // and every one is drawn.
   void Frame() {
-    gpu::GpuClear(device_, 0, 0, 0x3F, kOpaqueBlack, 1.0f, 0);
+    gpu::GpuClear(device_, 0, 0, 0x3F, kOpaqueBlack | (frames_++ & 0xFF), 1.0f, 0);
     gpu::GpuSetVertexShaderConstantF(device_, 0, matrices_[0], 4, 0);
     gpu::GpuDrawVerticesUP(device_, gpu::kPrimitiveRectList, 3, rectangle_, kStride);
     gpu::GpuSetVertexShaderConstantF(device_, 0, matrices_[1], 4, 0);
@@ -237,11 +239,43 @@ class GlBackendDutiesTest : public qvr1::testing::PlatformTest, public ::testing
   uint32_t target_ = 0, depth_ = 0, texture_ = 0, vertex_buffer_ = 0, index_buffer_ = 0;
   uint32_t rectangle_ = 0, triangles_ = 0;
   uint32_t matrices_[2] = {};
+  uint32_t frames_ = 0;
 };
 
+// A frame of the same calls as the last is left out, its picture kept; one that
+// blends over the picture the last left reads what that frame wrote, and is drawn
+// every time.
+TEST_P(GlBackendDutiesTest, AFrameRepeatingTheLastIsLeftOutUnlessItBlendsOverWhatTheLastLeft) {
+  const uint32_t veil = Vertices({{0, 0, 0.5f, 0x80FFFFFF}, {32, 0, 0.5f, 0x80FFFFFF}, {0, 32, 0.5f, 0x80FFFFFF}});
+  const auto draw = [&](bool clear, uint32_t vertices) {
+    if (clear) gpu::GpuClear(device_, 0, 0, 0x3F, kOpaqueBlack, 1.0f, 0);
+    gpu::GpuSetVertexShaderConstantF(device_, 0, matrices_[0], 4, 0);
+    gpu::GpuSetAlphaBlendEnable(device_, clear ? 0 : 1);
+    gpu::GpuSetSrcBlend(device_, 5);   // the source's alpha
+    gpu::GpuSetDestBlend(device_, 6);  // one minus it
+    gpu::GpuDrawVerticesUP(device_, gpu::kPrimitiveRectList, 3, vertices, kStride);
+    gpu::GpuPresent(device_);
+    return gpu::GpuActiveBackend().LastFrameStats().draws;
+  };
+  EXPECT_EQ(draw(true, rectangle_), 1u);
+  EXPECT_EQ(draw(true, rectangle_), 0u) << "the frame before's calls again";
+  EXPECT_EQ(draw(true, rectangle_), 0u);
+  EXPECT_TRUE(Lit(5, 5)) << "the box drawn by the first frame";
+  uint8_t last = gpu::GpuActiveBackend().ReadBack(target_).Pixel(5, 5)[1];
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(draw(false, veil), 1u);
+    const uint8_t green = gpu::GpuActiveBackend().ReadBack(target_).Pixel(5, 5)[1];
+    EXPECT_NE(green, last) << "each veil changes the box";
+    last = green;
+  }
+  sdk::sys::SysMemFreeDefault(veil, 0);
+}
+
 TEST_P(GlBackendDutiesTest, AFrameMakesNoHeapAllocationOnceTheCachesHoldItsObjects) {
-  // The first frames make the host objects, the frame textures and the record's room.
-  for (int frame = 0; frame < 4; ++frame) Frame();
+  // The first frames make the host objects, the frame textures, the record's room and that of the back end's
+  // three frame records, taken in turn.
+  for (int frame = 0; frame < 6; ++frame) Frame();
   EXPECT_TRUE(Lit(5, 5) && Lit(20, 5) && Lit(5, 20)) << "the three draws reach the target";
   const uint64_t allocations = AllocationsOf([&] {
     for (int frame = 0; frame < 3; ++frame) Frame();
