@@ -14,14 +14,13 @@
 #include "game/platform/renderer/screen_passes.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/gpu/gpu_backend.h"
-#include "tests/game/platform/device_fixture.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
+#include "tests/game/platform/gl_device_fixture.h"
 #include "tests/support/gl/gl_context.h"
 #include "tests/support/host/log_capture.h"
 
 namespace {
 
-using qvr1::testing::RenderDeviceTest;
 namespace gpu = sdk::gpu;
 
 constexpr uint32_t kNearBox = 0xFFC02010;
@@ -35,18 +34,8 @@ uint32_t CopiedArgb(const rex::ui::FrameImage& image, int x, int y) {
   return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
 }
 
-class GlDepthCopyTest : public RenderDeviceTest, public ::testing::WithParamInterface<qvr1::testing::GlDrawCase> {
+class GlDepthCopyTest : public qvr1::testing::GlDeviceTest<qvr1::testing::GlDrawCase> {
  protected:
-  void SetUp() override {
-    RenderDeviceTest::SetUp();
-    QVR1_REQUIRE_GL_OR_SKIP();
-    gl_.emplace(GetParam());
-  }
-  void TearDown() override {
-    RenderDeviceTest::TearDown();
-    gl_.reset();
-  }
-  std::optional<qvr1::testing::ScopedGlDrawCase> gl_;
 };
 
 TEST_P(GlDepthCopyTest, TheCopyCarriesOneDepthPictureIntoAnotherTargetAndItsTexture) {

@@ -14,16 +14,16 @@
 #include "game/platform/renderer/renderer.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_presentation.h"
-#include "tests/game/platform/device_fixture.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
+#include "tests/game/platform/gl_device_fixture.h"
 #include "tests/support/gl/gl_context.h"
 #include "tests/support/host/log_capture.h"
 
 // Named, as the suite's sources are built together.
 namespace frame_repeats {
 
+using qvr1::testing::Argb;
 using qvr1::testing::Box;
-using qvr1::testing::RenderDeviceTest;
 namespace gpu = sdk::gpu;
 
 constexpr uint32_t kBackground = 0xFF203040, kRed = 0xFFC02010, kGreen = 0xFF10C020;
@@ -32,28 +32,14 @@ constexpr uint32_t kVeil = 0x80FFFFFF;
 constexpr uint32_t kSrcAlpha = 5, kInvSrcAlpha = 6;
 constexpr Box kBox{100, 100, 300, 300};
 
-uint32_t Argb(const rex::ui::FrameImage& image, int x, int y) {
-  const uint8_t* p = image.Pixel(x, y);
-  return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-}
-
 struct Shown {
   uint32_t draws;  // the draws the back end carried out for the frame
   uint32_t box;    // the picture inside the box and outside it
   uint32_t outside;
 };
 
-class GlFrameRepeatsTest : public RenderDeviceTest, public ::testing::WithParamInterface<qvr1::testing::GlDrawCase> {
+class GlFrameRepeatsTest : public qvr1::testing::GlDeviceTest<qvr1::testing::GlDrawCase> {
  protected:
-  void SetUp() override {
-    RenderDeviceTest::SetUp();
-    QVR1_REQUIRE_GL_OR_SKIP();
-    gl_.emplace(GetParam());
-  }
-  void TearDown() override {
-    RenderDeviceTest::TearDown();
-    gl_.reset();
-  }
   // A frame into the renderer's frame target: cleared to the background (or given back the picture its texture
   // holds from the last frame), then a box, blended over what is there or not.
   Shown Frame(qvr1::testing::ColouredBoxes& boxes, bool clear, uint32_t colour, bool blend) {
@@ -72,7 +58,6 @@ class GlFrameRepeatsTest : public RenderDeviceTest, public ::testing::WithParamI
     if (shown.width != 640) return {};
     return {gpu::GpuActiveBackend().LastFrameStats().draws, Argb(shown, 200, 200), Argb(shown, 500, 400)};
   }
-  std::optional<qvr1::testing::ScopedGlDrawCase> gl_;
 };
 
 TEST_P(GlFrameRepeatsTest, AFrameThatRepeatsTheFramesBeforeIsLeftOutAndOneThatDiffersIsDrawn) {

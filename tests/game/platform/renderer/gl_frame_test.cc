@@ -22,42 +22,27 @@
 #include "sdk/gpu/gl/gl_diagnostic_log.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_presentation.h"
-#include "tests/game/platform/device_fixture.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
+#include "tests/game/platform/gl_device_fixture.h"
 #include "tests/support/gl/gl_context.h"
 #include "tests/support/host/file_size_limit.h"
 #include "tests/support/host/log_capture.h"
 
 namespace {
 
-using qvr1::testing::RenderDeviceTest;
+using qvr1::testing::Argb;
 namespace gpu = sdk::gpu;
 
 constexpr uint32_t kRed = 0xFFC02010;
 constexpr uint32_t kBlue = 0xFF1020C0;
 constexpr uint32_t kFrameBlack = 0xFF000000;
 
-uint32_t Argb(const rex::ui::FrameImage& image, int x, int y) {
-  const uint8_t* p = image.Pixel(x, y);
-  return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-}
-
-class GlFrameTest : public RenderDeviceTest, public ::testing::WithParamInterface<qvr1::testing::GlDrawCase> {
+class GlFrameTest : public qvr1::testing::GlDeviceTest<qvr1::testing::GlDrawCase> {
  protected:
-  void SetUp() override {
-    RenderDeviceTest::SetUp();
-    QVR1_REQUIRE_GL_OR_SKIP();
-    gl_.emplace(GetParam());
-  }
-  void TearDown() override {
-    RenderDeviceTest::TearDown();
-    gl_.reset();
-  }
   void BeginFrame(uint32_t colour) {
     RenderSetTarget(renderer_made_, RenderFrameSlot(renderer_made_), depth_slot(), 0);
     RenderClear(renderer_made_, 15, colour, 1.0f, 0);
   }
-  std::optional<qvr1::testing::ScopedGlDrawCase> gl_;
 };
 
 TEST_P(GlFrameTest, TheClearedFrameReachesThePresentedPictureInEveryMode) {

@@ -18,16 +18,16 @@
 #include "game/platform/renderer/screen_passes.h"
 #include "rex/cpu/guest_stack.h"
 #include "sdk/gpu/gpu_backend.h"
-#include "tests/game/platform/device_fixture.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
+#include "tests/game/platform/gl_device_fixture.h"
 #include "tests/support/gl/gl_context.h"
 #include "tests/support/host/log_capture.h"
 
 // Named, as the suite's sources are built together.
 namespace restores_left_out {
 
+using qvr1::testing::Argb;
 using qvr1::testing::Box;
-using qvr1::testing::RenderDeviceTest;
 namespace gpu = sdk::gpu;
 
 constexpr uint32_t kCleared = 0xFF203040;
@@ -50,23 +50,8 @@ struct RestoreCase {
 constexpr RestoreCase kCases[] = {
     {"Cleared", Before::kCleared}, {"Drawn", Before::kDrawn}, {"ChangedSinceTheResolve", Before::kChangedSinceIt}};
 
-uint32_t Argb(const rex::ui::FrameImage& image, int x, int y) {
-  const uint8_t* p = image.Pixel(x, y);
-  return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-}
-
-class GlRestoresLeftOutTest : public RenderDeviceTest,
-                              public ::testing::WithParamInterface<std::tuple<qvr1::testing::GlDrawCase, RestoreCase>> {
+class GlRestoresLeftOutTest : public qvr1::testing::GlDeviceTest<std::tuple<qvr1::testing::GlDrawCase, RestoreCase>> {
  protected:
-  void SetUp() override {
-    RenderDeviceTest::SetUp();
-    QVR1_REQUIRE_GL_OR_SKIP();
-    gl_.emplace(std::get<0>(GetParam()));
-  }
-  void TearDown() override {
-    RenderDeviceTest::TearDown();
-    gl_.reset();
-  }
   void DrawBox(qvr1::testing::ColouredBoxes& boxes, const Box& box, uint32_t colour, float z, uint32_t z_func) {
     boxes.Bind();
     gpu::GpuSetZEnable(gpu(), 1);
@@ -81,7 +66,6 @@ class GlRestoresLeftOutTest : public RenderDeviceTest,
     gpu::GpuActiveBackend().FinishFrame(gpu());
     return gpu::GpuActiveBackend().LastFrameStats().draws;
   }
-  std::optional<qvr1::testing::ScopedGlDrawCase> gl_;
 };
 
 TEST_P(GlRestoresLeftOutTest, ARestoreIsLeftOutOnlyWhereItWouldWriteBackWhatTheTargetHolds) {

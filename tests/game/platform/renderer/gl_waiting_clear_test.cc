@@ -19,16 +19,16 @@
 #include "rex/cpu/guest_stack.h"
 #include "sdk/gpu/gpu_backend.h"
 #include "sdk/gpu/gpu_presentation.h"
-#include "tests/game/platform/device_fixture.h"
 #include "tests/game/platform/gl_coloured_boxes.h"
+#include "tests/game/platform/gl_device_fixture.h"
 #include "tests/support/gl/gl_context.h"
 #include "tests/support/host/log_capture.h"
 
 // Named, as the suite's sources are built together.
 namespace waiting_clear {
 
+using qvr1::testing::Argb;
 using qvr1::testing::Box;
-using qvr1::testing::RenderDeviceTest;
 namespace gpu = sdk::gpu;
 
 constexpr uint32_t kCleared = 0xFF203040, kClearedAgain = 0xFF405060, kEarlier = 0xFF608000, kBox = 0xFFC02010;
@@ -62,23 +62,8 @@ constexpr WaitingCase kCases[] = {
     {"Presented", Then::kPresented, kCleared, kCleared},
 };
 
-uint32_t Argb(const rex::ui::FrameImage& image, int x, int y) {
-  const uint8_t* p = image.Pixel(x, y);
-  return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-}
-
-class GlWaitingClearTest : public RenderDeviceTest,
-                           public ::testing::WithParamInterface<std::tuple<qvr1::testing::GlDrawCase, WaitingCase>> {
+class GlWaitingClearTest : public qvr1::testing::GlDeviceTest<std::tuple<qvr1::testing::GlDrawCase, WaitingCase>> {
  protected:
-  void SetUp() override {
-    RenderDeviceTest::SetUp();
-    QVR1_REQUIRE_GL_OR_SKIP();
-    gl_.emplace(std::get<0>(GetParam()));
-  }
-  void TearDown() override {
-    RenderDeviceTest::TearDown();
-    gl_.reset();
-  }
   void DrawBox(const Box& box) {
     qvr1::testing::ColouredBoxes boxes(gpu(), kWidth, kHeight);
     boxes.Bind();
@@ -87,7 +72,6 @@ class GlWaitingClearTest : public RenderDeviceTest,
     gpu::GpuSetAlphaBlendEnable(gpu(), 0);
     boxes.DrawBox(box, kBox, 0.5f);
   }
-  std::optional<qvr1::testing::ScopedGlDrawCase> gl_;
 };
 
 TEST_P(GlWaitingClearTest, EachUseOfAClearedTargetShowsTheClearWhereNothingDrewOverIt) {
