@@ -76,7 +76,7 @@ struct CardText {
 constexpr std::array<CardText, static_cast<size_t>(EventCard::kCount)> kCardTexts = {{
     {"EVENT SCENE", "A DEMO EVENT"},
     {"CHAPTER 1", "THE JOURNEY BEGINS"},
-    {"CHAPTER 1 CLEAR", "5000 POINTS - FIGHTER 21 JOINS"},
+    {"A NEW ALLY", "5000 POINTS - FIGHTER 21 JOINS"},  // the follow-up event, before the chapter's fight
     {"CHAPTER 2", "THE STORY SO FAR"},
     {"THE SERIES", "THE POINTS ARE COUNTED"},
 }};
