@@ -52,11 +52,11 @@ inline constexpr float kFitInnerRadiusInitial = 1.0f;
 // and closes in 8 frames; its box holds the 424 x 70 message image with a
 // margin, and the choice box hangs from its bottom edge: the 40 x 46 labels
 // of the console's default language, one 23-unit row for each item, so that
-// the shade covers exactly the label of the item not chosen. The dimming ends
-// opaque: the box is half see-through, and whatever the screen showed behind
-// it (the question before it, its answers) must not show through.
+// the shade covers exactly the label of the item not chosen. The dimming
+// halves the screen behind the window, which stays in view around it; the same
+// value is the red of style 0's box and the green of style 1's.
 inline constexpr float kMessageFadeStep = 0.125f;
-inline constexpr float kMessageDimAlpha = 1.0f;
+inline constexpr float kMessageDimAlpha = 0.5f;
 inline constexpr float kMessageTint = 0.25f;
 inline constexpr float kMessageRaise = 23.0f;
 inline constexpr float kMessageHalfWidth = 240.0f;

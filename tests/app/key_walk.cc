@@ -101,6 +101,9 @@ fs::path WriteWalkPicture(const rex::ui::FrameImage& picture, const std::string&
 
 bool KeyWalk::Watch(const PictureWatch& watch) {
   const std::string gone = "] " + watch.gone + "\n";
+  // The frames the picture may take, waited for as long as they take at one a second.
+  const int frames = static_cast<int>(watch.within.count()) * kSlowestFrameRateFactor;
+  const Clock::time_point frames_passed = Clock::now() + std::chrono::seconds(frames);
   rex::ui::FrameImage picture;
   std::string failure;
   while (failure.empty()) {
@@ -115,6 +118,8 @@ bool KeyWalk::Watch(const PictureWatch& watch) {
       failure = "\"" + watch.gone + "\" came first";
     } else if (Clock::now() > HungTestDeadline()) {
       failure = "the test's time ran out";
+    } else if (Clock::now() > frames_passed) {
+      failure = "it did not show within " + std::to_string(frames) + " frames, waited for at one a second";
     }
   }
   const fs::path written = WriteWalkPicture(picture, watch.what);

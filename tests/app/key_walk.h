@@ -12,8 +12,10 @@
 //
 // A walk may also look at the window's picture (window_capture.h): a picture
 // watch reads it again and again until it shows what is looked for, and fails
-// once a line comes after which the picture can no longer show it, so that it
-// depends on the game's steps and not on how fast the frames come.
+// once a line comes after which the picture can no longer show it, or once the
+// frames it may take have passed, counted as a step's deadline is: a screen that
+// waits for a press never logs the line, and its wrong picture fails the watch
+// as soon as the game has had those frames even at one a second.
 //
 // The walk fails (as a test failure) on a step whose line does not come by its
 // deadline, naming the step and the last scene flow state: a safety net that
@@ -55,6 +57,8 @@ struct PictureWatch {
   // earlier pictures (a picture that differs from the first one lit).
   std::function<bool(const rex::ui::FrameImage&)> shows;
   std::string gone;  // a log message after which the picture can no longer show it
+  // The most the picture takes to show from the last step's line on, at the game's full rate of 60 frames a second.
+  std::chrono::seconds within = std::chrono::seconds(2);
 };
 
 // Writes `picture` to the suite's output folder, named after `what` (letters and digits kept); the file's path.
@@ -92,7 +96,7 @@ class KeyWalk {
   // Reads the window's picture from the last step's line on until the watch's
   // `shows` holds: false (after a test failure naming the watch, with the last
   // picture written to the suite's output folder) when its `gone` line came
-  // first, or a picture could not be read.
+  // first, its frames passed, or a picture could not be read.
   bool Watch(const PictureWatch& watch);
   // Reads the window's picture once, for what stands still from the last
   // step's line on: false (after a test failure naming `what`, with the

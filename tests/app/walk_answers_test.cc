@@ -11,8 +11,9 @@
 // chosen, and which answer that row holds, told apart by the width of its
 // text (YES is wider than NO). Where a box stands over the one before it, no
 // text of the one before shows past it: the pause menu's rows past the
-// confirmation's edges, the confirmation's answers under the message window;
-// and the pause menu's rows stand centred in its box. And the character grid's choice of the picked
+// confirmation's edges, the confirmation's answers under the message window,
+// around which the fight stays in view; and the pause menu's rows stand
+// centred in its box. And the character grid's choice of the picked
 // fighter's set in game mode 3: the plate of the set that A takes (DEFAULT SET
 // above SAVED SET) is the brighter one as up and down move between them.
 #include <gtest/gtest.h>
@@ -210,6 +211,11 @@ constexpr float kPauseBoxTop = 168.0f, kPauseBoxBottom = 376.0f, kPauseRowsHalfW
 constexpr float kConfirmationTop = 216.0f, kConfirmationBottom = 328.0f;
 // Under the message window's choice box (to 303), where the confirmation's lower answer stands (288 to 320).
 constexpr float kUnderTheChoiceTop = 306.0f, kUnderTheChoiceBottom = 318.0f;
+// Above the message window's box (from 145), where the fight stands behind the menu's and the window's dimming:
+// most of its pixels still show something, none of them would under a black screen.
+constexpr float kAboveTheWindowTop = 16.0f, kAboveTheWindowBottom = 136.0f, kAboveTheWindowHalfWidth = 300.0f;
+constexpr int kFightLit = 8;
+constexpr double kFightShown = 0.5;
 // A pixel of text or of the cursor bar's edge is this bright; a line of pixels holds some when this many are.
 constexpr int kBrightText = 190, kBrightLeast = 3;
 // The rows' first and last bright lines stand as far from the box's top and bottom, within this.
@@ -231,6 +237,17 @@ bool RowsCentredInThePauseBox(const rex::ui::FrameImage& picture) {
   const float above = static_cast<float>(*first) * units - kPauseBoxTop;
   const float below = kPauseBoxBottom - static_cast<float>(*last + 1) * units;
   return std::abs(above - below) <= kCentredWithin;
+}
+
+// The fight shows above the message window's box: the screen behind the window is dimmed, not blacked out.
+bool TheFightShowsAboveTheWindow(const rex::ui::FrameImage& picture) {
+  const WindowRect band = InWindow(picture, kAboveTheWindowHalfWidth, kAboveTheWindowTop, kAboveTheWindowBottom);
+  int lit = 0;
+  for (int y = band.top; y < band.bottom; ++y) {
+    for (int x = band.left; x < band.right; ++x) lit += Luminance(picture.Pixel(x, y)) >= kFightLit ? 1 : 0;
+  }
+  const int pixels = (band.right - band.left) * (band.bottom - band.top);
+  return pixels > 0 && static_cast<double>(lit) / pixels >= kFightShown;
 }
 
 // No text shows from `top` to `bottom` within the rows' width.
@@ -300,7 +317,10 @@ std::vector<WalkItem> PauseMenuAnswers() {
       ShowsChosen(kConfirmation, Answer::kYes, kBattleLeft),
       WalkStep{"A on the chosen YES asks once more", {"a"}, "battle menu: the message asks again", 60s},
       ThenExpect(ShowsChosen(kMessageWindow, Answer::kYes, kBattleLeft),
-                 "the confirmation's answers hidden under the message window", no_answer_under_the_choice),
+                 "the confirmation's answers hidden under the message window and the fight shown around it",
+                 [no_answer_under_the_choice](const rex::ui::FrameImage& picture) {
+                   return no_answer_under_the_choice(picture) && TheFightShowsAboveTheWindow(picture);
+                 }),
       WalkStep{"down moves to NO", {"down"}, "", 60s},
       ShowsChosen(kMessageWindow, Answer::kNo, kBattleLeft),
       WalkStep{"A on the chosen NO goes back to the confirmation", {"a"}, "battle menu: asking to confirm", 60s},

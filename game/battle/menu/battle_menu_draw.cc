@@ -9,10 +9,12 @@
 #include "game/battle/menu/battle_menu_state.h"
 #include "game/battle/menu/constants.h"
 #include "game/core/tasks/task_manager.h"
+#include "game/model/message/message_window.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/prim_vertex.h"
 #include "game/render/state/draw_state.h"
 #include "game/render/view/render_settings.h"
+#include "game/render/work/system_work_address.h"
 #include "game/scene/flow_screen/sprite_sheet_lookup.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/cpu/guest_stack.h"
@@ -228,12 +230,14 @@ void BattleMenuDrawListTask(uint32_t /*task*/) {
   DrawItemColumn(values, true);
 }
 
-void BattleMenuDrawConfirmTask(uint32_t task) {
+void BattleMenuDrawConfirmTask(uint32_t /*task*/) {
   BannerLayoutOffset layout;
   BattleMenuState& m = BattleMenu();
-  // The list page leaves itself out while the view combination hides the
-  // menu; the overlay, the dialog, its cursor and its answers are drawn.
-  BattleMenuDrawListTask(task);
+  // The menu window without its rows and cursor bar, which the window's dark
+  // copy only dims: the dialog asks about the row under the cursor, and no row
+  // shows past its edges. The window is left out while the view combination
+  // hides the menu; the overlay, the dialog, its heading and its answers are drawn.
+  if (m.visible != 0) BattleMenuDrawFrame();
   HudElement& slice0 = DrawSlot(kDrawFrameFirst);
   const Vec4 saved = slice0.colour;
   slice0.colour = Vec4{0.0f, 0.0f, 0.0f, m.confirm_fade};
@@ -245,6 +249,10 @@ void BattleMenuDrawConfirmTask(uint32_t task) {
   slice0.colour.w = saved.w;
   BattleMenuLayoutFrame(rex::GuestAddressOf(&m.window_top_left), rex::GuestAddressOf(&m.window_bottom_right));
   if (m.anim_frame < mc::kOpenFrames) return;
+  // While the message window asks again over the dialog, the heading and the
+  // answers are left out: the window's box is half see-through, and its
+  // dimming only halves what lies under and below it.
+  if (SystemWorkMessageWindow(*gSystemWork).state != kMessageIdle) return;
   // The heading: the cursor bar's strip with the question's picture, centred on the dialog as its answers are.
   rex::GuestLocal<HudElement> heading;
   *heading = DrawSlot(kDrawCursorBar);

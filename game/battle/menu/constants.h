@@ -94,11 +94,11 @@ inline constexpr float kListInsetY = (1.0f + kHalf * kHalf) * kUnit;
 inline constexpr float kCursorInsetY = kListInsetY;
 inline constexpr int32_t kCursorRowPause = 2;
 inline constexpr float kConfirmRestY[2] = {-56.0f, 56.0f};
-// The confirmation fades in over its whole growth: the dark copy of the menu
-// window, drawn at the fade, ends opaque, so no row of the list shows past the
-// smaller dialog's edges; the dialog's frame, drawn at the fade times the
-// factor, ends opaque over it.
-inline constexpr float kConfirmFadeFrom = 0.0f;
+// The confirmation fades in over the second half of its growth: the dark copy
+// of the menu window (drawn without its rows), drawn at the fade, dims it to
+// half at most; the dialog's frame, drawn at the fade times the factor, ends
+// opaque over it.
+inline constexpr float kConfirmFadeFrom = 0.5f;
 inline constexpr float kConfirmAlpha = 1.0f / (1.0f - kConfirmFadeFrom);
 
 // The window's opening and closing: 16 frames along a quarter sine.

@@ -403,8 +403,9 @@ TEST_F(BattleMenuConfirmTest, GameMode3AsksAgainInTheMessageWindow) {
 }
 
 // The dialog's heading (the cursor bar's strip, which asks the question) and its two answers under it, the
-// first above the second, all inside the dialog.
-TEST_F(BattleMenuConfirmTest, TheHeadingAndBothAnswersStandInsideTheDialog) {
+// first above the second, all inside the dialog; while the message window is shown over the dialog, its frames
+// stay and its heading and answers are left out, back once the window has closed.
+TEST_F(BattleMenuConfirmTest, TheHeadingAndBothAnswersStandInsideTheDialogAndStepAsideForTheMessageWindow) {
   // A sheet whose cursor bar and 60 x 32 answers have sizes: the dialog is laid out from them.
   qvr1::testing::GamePool pool;
   const uint32_t sheet = gHudResources->sprite_data;
@@ -415,8 +416,22 @@ TEST_F(BattleMenuConfirmTest, TheHeadingAndBothAnswersStandInsideTheDialog) {
   bar.corner1 = Vec4{50.0f, 28.0f, 0.0f, 1.0f};
   OpenDialogOnQuit();
   const std::vector<DrawnBatch> drawn = FrameDrawn();
+  std::vector<std::vector<DrawnBatch>> under_the_window;
+  for (const int32_t state : {kMessageOpening, kMessageOpen, kMessageClosing, kMessageIdle}) {
+    Window().state = state;
+    under_the_window.push_back(FrameDrawn());
+  }
   gHudResources->sprite_data = sheet;
   bar = bar_before;
+  for (size_t k = 0; k < under_the_window.size(); ++k) {
+    SCOPED_TRACE(k);
+    const bool shown = k + 1 < under_the_window.size();
+    const std::vector<DrawnBatch>& seen = under_the_window[k];
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const DrawnBatch& b) { return b.vertices.size() == 54; }), 3)
+        << "the menu window, its dark copy and the dialog's frame";
+    EXPECT_EQ(BatchesOfSize(seen, 6, 60.0f, 32.0f).size(), shown ? 0u : 2u) << "the answers";
+    EXPECT_EQ(BatchesOfSize(seen, 6, 100.0f, 24.0f).size(), shown ? 0u : 1u) << "the heading";
+  }
   // The nine slices of a frame are one batch; the dialog's frame is drawn after the menu window's.
   const auto frame =
       std::find_if(drawn.rbegin(), drawn.rend(), [](const DrawnBatch& b) { return b.vertices.size() == 54; });
@@ -425,8 +440,8 @@ TEST_F(BattleMenuConfirmTest, TheHeadingAndBothAnswersStandInsideTheDialog) {
   const std::vector<DrawnBatch> answers = BatchesOfSize(drawn, 6, 60.0f, 32.0f);
   const std::vector<DrawnBatch> bars = BatchesOfSize(drawn, 6, 100.0f, 24.0f);
   ASSERT_EQ(answers.size(), 2u);
-  ASSERT_EQ(bars.size(), 2u) << "the list's bar and the dialog's heading";
-  const Extent heading = ExtentOf(bars[1]);
+  ASSERT_EQ(bars.size(), 1u) << "the dialog's heading, the list's bar left out";
+  const Extent heading = ExtentOf(bars[0]);
   EXPECT_GE(heading.y0, dialog.y0) << "the heading above the dialog";
   EXPECT_LE(heading.y1, ExtentOf(answers[0]).y0) << "the heading over the first answer";
   EXPECT_LE(ExtentOf(answers[0]).y1, ExtentOf(answers[1]).y0) << "the first answer over the second";
@@ -438,9 +453,10 @@ TEST_F(BattleMenuConfirmTest, TheHeadingAndBothAnswersStandInsideTheDialog) {
 }
 
 // The cursor bar stands centred under the labels, which battle mode 4 sets
-// left of their values, and the dialog's heading over its answers; the dialog's
-// dark copy of the menu window ends opaque, so no row shows past the dialog.
-TEST_F(BattleMenuConfirmTest, CursorBarStandsUnderTheLabelsAndTheAnswersOverTheDarkenedList) {
+// left of their values, and the dialog's heading over its answers; under the
+// dialog the menu window is drawn without its rows and cursor bar, dimmed to
+// half by its dark copy, so no row shows past the dialog.
+TEST_F(BattleMenuConfirmTest, CursorBarStandsUnderTheLabelsAndTheAnswersOverTheWindowWithoutItsRows) {
   // Labels wider than the 100-unit bar: the label column is theirs.
   qvr1::testing::GamePool pool;
   std::vector<qvr1::testing::SheetImage> images = {{22, 100, 24}, {69, 60, 32}, {70, 60, 32}};
@@ -476,10 +492,11 @@ TEST_F(BattleMenuConfirmTest, CursorBarStandsUnderTheLabelsAndTheAnswersOverTheD
     const std::vector<DrawnBatch> answers = BatchesOfSize(drawn, 6, 60.0f, 32.0f);
     bars = BatchesOfSize(drawn, 6, 100.0f, 24.0f);
     ASSERT_EQ(answers.size(), 2u);
-    ASSERT_EQ(bars.size(), 2u) << "the list's bar and the dialog's heading";
-    EXPECT_EQ(middle(bars[1]), middle(answers[0])) << "the dialog's heading centred over its answers";
-    // The window's dark copy over the list is drawn at the fade, the dialog's frame at the fade times its factor.
-    EXPECT_EQ(float{BattleMenu().confirm_fade}, 1.0f) << "the window's dark copy ends opaque over the list";
+    EXPECT_TRUE(BatchesOfSize(drawn, 6, 150.0f, 32.0f).empty()) << "the list's rows left out";
+    ASSERT_EQ(bars.size(), 1u) << "the dialog's heading, the list's bar left out";
+    EXPECT_EQ(middle(bars[0]), middle(answers[0])) << "the dialog's heading centred over its answers";
+    // The window's dark copy is drawn at the fade, the dialog's frame at the fade times its factor.
+    EXPECT_EQ(float{BattleMenu().confirm_fade}, 0.5f) << "the window's dark copy dims it to half";
     EXPECT_EQ(BattleMenu().confirm_fade * battle_menu::kConfirmAlpha, 1.0f) << "the dialog ends opaque";
     Frame(0, kPadY);
     RunFrames(8);
@@ -773,9 +790,9 @@ TEST_F(BattleMenuTest, FrameSlicesRunInwardsFromTheFarEdges) {
   }
 }
 
-// The confirmation page leaves out only the list page while the menu is hidden:
-// its overlay, dialog, cursor and answers are drawn all the same.
-TEST_F(BattleMenuTest, AHiddenMenuLeavesOutOnlyTheListPageOfTheConfirmation) {
+// The confirmation page leaves out only the menu window while the menu is hidden:
+// its overlay, dialog, heading and answers are drawn all the same.
+TEST_F(BattleMenuTest, AHiddenMenuLeavesOutOnlyTheWindowOfTheConfirmation) {
   Open(0, 0, 0);
   for (int32_t i = 0; i < 3; ++i) Frame(0, kPadDown);
   Frame(0, kPadA);
@@ -788,7 +805,7 @@ TEST_F(BattleMenuTest, AHiddenMenuLeavesOutOnlyTheListPageOfTheConfirmation) {
     drawn[visible] = TakeDrawnBatches().size();
   }
   EXPECT_GT(drawn[0], 0u) << "the hidden menu's confirmation page";
-  EXPECT_LT(drawn[0], drawn[1]) << "without the list page";
+  EXPECT_LT(drawn[0], drawn[1]) << "without the menu window";
 }
 
 // The rows of a list of two, three or four items stand centred in the window, which grows with them, and the

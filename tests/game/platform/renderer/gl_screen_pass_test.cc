@@ -1,6 +1,7 @@
 // The screen passes drawn through the GL back end and read back: the plain
 // blit is a nearest copy at its offset (exact), the filtered one a tent of
-// four bilinear taps (within 1), both against a numpy model of the passes.
+// four bilinear taps held inside the picture whatever the sampler's
+// addressing (within 1), both against a numpy model of the passes.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -28,29 +29,19 @@ namespace gpu = sdk::gpu;
 
 // The passes as the device draws them, in float32: `blit` copies the nearest
 // texel of each pixel centre; `tent` averages four bilinear taps half a texel
-// to each corner, the sampler addressing the texels beyond the edge as fetch
-// word 0 says: wrapping (0), mirrored (1), clamped (2), mirrored once (3; on
-// the 3.3 path clamped) or the zero border (6).
+// to each corner, each held between the centres of the outer texels, so that
+// no texel beyond the picture's edge weighs in.
 constexpr const char* kScreenPassModel = R"(
 import sys
 import numpy as np
-mode, size, canvas, ox, oy, wrap, clear = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6]), int(sys.argv[7], 16)
-texels = np.array([int(w, 16) for w in sys.argv[8:]], dtype=np.uint32).reshape(size, size)
+mode, size, canvas, ox, oy, clear = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6], 16)
+texels = np.array([int(w, 16) for w in sys.argv[7:]], dtype=np.uint32).reshape(size, size)
 rgb = np.stack([(texels >> s) & 0xFF for s in (16, 8, 0)], axis=-1).astype(np.float32) / np.float32(255)
-def address(i):
-    if wrap == 0:
-        return i % size
-    if wrap == 1:
-        period = i % (2 * size)
-        return period if period < size else 2 * size - 1 - period
-    if wrap == 3:
-        return min(-1 - i if i < 0 else i, size - 1)
-    return min(max(i, 0), size - 1)
+h = np.float32(0.5 / size)
 def texel(ix, iy):
-    if wrap == 6 and not (0 <= ix < size and 0 <= iy < size):
-        return np.zeros(3, np.float32)
-    return rgb[address(iy), address(ix)]
+    return rgb[min(iy, size - 1), min(ix, size - 1)]  # past the last texel only with no weight
 def bilinear(u, v):
+    u, v = np.clip(u, h, 1 - h), np.clip(v, h, 1 - h)
     x, y = u * size - np.float32(0.5), v * size - np.float32(0.5)
     x0, y0 = int(np.floor(x)), int(np.floor(y))
     fx, fy = np.float32(x - x0), np.float32(y - y0)
@@ -68,7 +59,6 @@ for py in range(canvas):
         if mode == 'blit':
             c = rgb[j, i]
         else:
-            h = np.float32(0.5 / size)
             c = (bilinear(u - h, v - h) + bilinear(u + h, v - h) + bilinear(u - h, v + h) + bilinear(u + h, v + h)) / 4
         q = np.clip(np.rint(c * 255), 0, 255).astype(int)
         out.append(q[0] << 16 | q[1] << 8 | q[2])
@@ -115,17 +105,10 @@ class GlScreenPassTest : public RenderDeviceTest, public ::testing::WithParamInt
 
   // The canvas's pixels (R, G, B) after the pass, read back, and the model's.
   void ExpectCanvas(const std::string& mode, int ox, int oy, int tolerance) {
-    uint32_t wrap = gpu_state().fetch_constants[0][0] >> 10 & 7;
-    if (wrap == 3 && std::string(GetParam()) == "33") wrap = 2;  // no mirrored-once addressing on the 3.3 path
     const rex::ui::FrameImage drawn = gpu::GpuActiveBackend().ReadBack(target(canvas_).surface);
     ASSERT_EQ(drawn.width, static_cast<int>(kCanvas));
-    std::vector<std::string> arguments = {mode,
-                                          std::to_string(kSize),
-                                          std::to_string(kCanvas),
-                                          std::to_string(ox),
-                                          std::to_string(oy),
-                                          std::to_string(wrap),
-                                          "404040"};
+    std::vector<std::string> arguments = {
+        mode, std::to_string(kSize), std::to_string(kCanvas), std::to_string(ox), std::to_string(oy), "404040"};
     for (const uint32_t texel : texels_) arguments.push_back(fmt::format("{:08x}", texel));
     std::istringstream model(qvr1::testing::RunPythonScriptWith(QVR1_NUMPY_PYTHON, kScreenPassModel, arguments));
     int worst = 0;
@@ -149,7 +132,9 @@ TEST_P(GlScreenPassTest, ThePlainBlitCopiesTheNearestTexelsAtItsOffset) {
   ExpectCanvas("blit", 5, 3, 0);
 }
 
-TEST_P(GlScreenPassTest, TheFilteredBlitIsATentOfFourBilinearTapsAddressedAsTheSamplerSays) {
+// The frame's last copy to the back buffer: with the taps past the edge, a wrapping sampler blended the
+// picture's bottom row into the window's top row.
+TEST_P(GlScreenPassTest, TheFilteredBlitIsATentOfFourBilinearTapsHeldInsideThePictureWhateverItsAddressing) {
   // The renderer's address indices: wrap, mirror, clamp, mirror once, border.
   for (uint32_t index = 0; index < 5; ++index) {
     SCOPED_TRACE(index);
