@@ -5,7 +5,8 @@
 // pages are each entered and left again, and the hub leads back to the top
 // menu. In the catalogue the cursor goes into the grid: on the first line's
 // skill (skill 5, which a new record owns) the caption band names it with its
-// stock's badge, and on the fifth line's third row the cursor shows its gold
+// stock's badge, on the third line (a category a new record does not know) its
+// grid lists a skill not found yet, and on the fifth line's third row the cursor shows its gold
 // frame there too, over a skill not found yet, which the band says. Right turns
 // on to the cell page, whose grid shows its seven cells with the cursor's gold
 // frame on the first, which down moves onto the second, and then to the row
@@ -176,26 +177,6 @@ qvr1::testing::PictureWatch TheThirdRowsCursorOverASkillNotFound() {
           "hub: takes input on catalogue"};
 }
 
-// In the opened catalogue: A takes the cursor into the first line's grid, onto skill 5; Y takes it back to the
-// lines, and the fifth line's grid (category 4: skill 2 on its second row, skill 7 on its third, neither found)
-// takes it down onto its third row; Y takes it back to the lines.
-bool BrowseTheCataloguesGrid(qvr1::testing::KeyWalk& walk) {
-  const std::vector<WalkStep> onto_the_owned_skill = {
-      {"A takes the cursor into the first line's grid, onto skill 5", {"a"}, "", 60s},
-  };
-  if (!walk.Walk(onto_the_owned_skill) || !walk.Watch(TheBandNamesTheOwnedSkill())) return false;
-  const std::vector<WalkStep> onto_the_third_row = {
-      {"Y takes the cursor back to the lines", {"y"}, "", 60s},
-      {"down moves to the fifth line", {"down", "down", "down", "down"}, "", 60s},
-      {"A takes the cursor into its grid, whose first row is empty", {"a"}, "", 60s},
-      {"down moves onto the second row's skill", {"down"}, "", 60s},
-      {"down moves onto the third row's skill", {"down"}, "", 60s},
-  };
-  if (!walk.Walk(onto_the_third_row) || !walk.Watch(TheThirdRowsCursorOverASkillNotFound())) return false;
-  const WalkStep back{"Y takes the cursor back to the lines", {"y"}, "", 60s};
-  return walk.Walk({&back, 1});
-}
-
 // The catalogue's panel beyond its first page. Its page arrows beside the page's plate are gold while its page view
 // has the pad and dimmed while its grid has it: the previous page's shows from the second page on, the next page's up
 // to the one before the last, both in the frame the page or the pad changes hands.
@@ -210,6 +191,61 @@ qvr1::testing::PictureWatch TheArrowIs(const qvr1::testing::LayoutBox& arrow, bo
             return gold ? share >= kPanelArrowGold : share <= kPanelArrowDark;
           },
           "hub: takes input on catalogue"};
+}
+
+// The watch, keeping the last picture it was asked about in `seen`.
+qvr1::testing::PictureWatch Keeping(qvr1::testing::PictureWatch watch, rex::ui::FrameImage& seen) {
+  watch.shows = [&seen, shows = std::move(watch.shows)](const rex::ui::FrameImage& picture) {
+    seen = picture;
+    return shows(picture);
+  };
+  return watch;
+}
+
+// A skill not found yet in the grid's first place: its grey disc with a pale question mark, lighter than the grid's
+// back around it.
+constexpr qvr1::testing::LayoutBox kFirstIconMiddle{536.0f, 164.0f, 10.0f, 10.0f};
+constexpr double kIconShownShare = 0.8;
+
+double NotFoundIconShare(const rex::ui::FrameImage& picture) {
+  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, kFirstIconMiddle);
+  int grey = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) grey += picture.Pixel(x, y)[0] >= 70 ? 1 : 0;
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(grey) / pixels : 0.0;
+}
+
+// In the opened catalogue: A takes the cursor into the first line's grid, onto skill 5; Y takes it back to the
+// lines, and the fifth line's grid (category 4: skill 2 on its second row, skill 7 on its third, neither found)
+// takes it down onto its third row; Y takes it back to the lines.
+bool BrowseTheCataloguesGrid(qvr1::testing::KeyWalk& walk) {
+  const std::vector<WalkStep> onto_the_owned_skill = {
+      {"A takes the cursor into the first line's grid, onto skill 5", {"a"}, "", 60s},
+  };
+  if (!walk.Walk(onto_the_owned_skill) || !walk.Watch(TheBandNamesTheOwnedSkill())) return false;
+  const std::vector<WalkStep> into_the_unknown_line = {
+      {"Y takes the cursor back to the lines", {"y"}, "", 60s},
+      {"down moves to the third line, whose category a new record does not know", {"down", "down"}, "", 60s},
+      {"A takes the cursor into its grid", {"a"}, "", 60s},
+  };
+  rex::ui::FrameImage seen;
+  if (!walk.Walk(into_the_unknown_line) ||
+      !walk.Watch(Keeping(TheArrowIs(kPanelNextArrow, false, "the arrow dimmed as the grid takes the pad"), seen)))
+    return false;
+  EXPECT_GE(NotFoundIconShare(seen), kIconShownShare) << "the third line's grid lists no skill";
+  if (::testing::Test::HasFailure()) return false;
+  const std::vector<WalkStep> onto_the_third_row = {
+      {"Y takes the cursor back to the lines", {"y"}, "", 60s},
+      {"down moves to the fifth line", {"down", "down"}, "", 60s},
+      {"A takes the cursor into its grid, whose first row is empty", {"a"}, "", 60s},
+      {"down moves onto the second row's skill", {"down"}, "", 60s},
+      {"down moves onto the third row's skill", {"down"}, "", 60s},
+  };
+  if (!walk.Walk(onto_the_third_row) || !walk.Watch(TheThirdRowsCursorOverASkillNotFound())) return false;
+  const WalkStep back{"Y takes the cursor back to the lines", {"y"}, "", 60s};
+  return walk.Walk({&back, 1});
 }
 
 // The cell page's seven cells in cell order, the middles of their faces (an empty cell's blue, brighter than the
@@ -247,9 +283,8 @@ void ExpectTheCellsAndTheCursorOnTheFirst(const rex::ui::FrameImage& picture) {
   EXPECT_GE(CellCursorGold(picture, 0), kCellCursorGold) << "the cursor's frame is not on the first cell";
 }
 
-// The row page's skill (skill 235, owned): its icon's gold middle on the grid's first place, and its caption on the
+// The row page's skill (skill 235, owned): its icon's gold middle in the grid's first place, and its caption on the
 // band, its picture's disc and name "SKILL 235" and the badge "x 1" close enough to read as one group of ink.
-constexpr qvr1::testing::LayoutBox kFirstIconMiddle{536.0f, 164.0f, 10.0f, 10.0f};
 constexpr double kIconGold = 0.8;
 const std::vector<InkGroup> kRowPageSkillCaption = {{419.0f, 537.0f}};
 
@@ -258,13 +293,7 @@ const std::vector<InkGroup> kRowPageSkillCaption = {{419.0f, 537.0f}};
 // right turns to the row page, whose grid A opens on its skill, which the band names; Y takes the cursor back.
 bool BrowseTheCellsAndTheRows(qvr1::testing::KeyWalk& walk) {
   rex::ui::FrameImage seen;
-  const auto keep = [&seen](qvr1::testing::PictureWatch watch) {
-    watch.shows = [&seen, shows = std::move(watch.shows)](const rex::ui::FrameImage& picture) {
-      seen = picture;
-      return shows(picture);
-    };
-    return watch;
-  };
+  const auto keep = [&seen](qvr1::testing::PictureWatch watch) { return Keeping(std::move(watch), seen); };
   const std::vector<WalkStep> to_the_cells = {{"right turns to the cell page", {"right"}, "", 60s}};
   if (!walk.Walk(to_the_cells) || !walk.Watch(TheArrowIs(kPanelPreviousArrow, true, "the previous page's arrow")))
     return false;

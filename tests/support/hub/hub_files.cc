@@ -37,6 +37,10 @@ constexpr int32_t kSkillCosts = 3;
 constexpr uint8_t kSkillAllowance = 1;
 // The row page's skill: of the kind the page lists, owned from the start.
 constexpr uint8_t kRowPageKind = 4;
+// No fighter of a new record is in a category the unknown categories' skills are in.
+static_assert(std::ranges::none_of(kHubUnknownCategories, [](int32_t category) {
+  return std::ranges::find(kDefaultFighters, static_cast<uint32_t>(category)) != kDefaultFighters.end();
+}));
 static_assert(std::ranges::find(kResetProgressBytes, static_cast<uint32_t>(kHubRowPageSkill)) !=
               kResetProgressBytes.end());
 
@@ -100,6 +104,13 @@ std::vector<uint8_t> HubSkillTableFile() {
   const auto prize = static_cast<uint32_t>(shop::kPrizeFlagged * sizeof(SkillRecord));
   table.Byte(prize + offsetof(SkillRecord, card_kind), kSkillKindOneFaced);
   table.Byte(prize + offsetof(SkillRecord, count_cap), 1);
+  // The unknown categories' skills: never drawn, not owned by a new record.
+  for (size_t i = 0; i < std::size(kHubUnknownCategories); ++i) {
+    const auto at =
+        static_cast<uint32_t>((kHubFirstUnknownCategorySkill + static_cast<int32_t>(i)) * sizeof(SkillRecord));
+    table.Word(at + offsetof(SkillRecord, categories), 1u << kHubUnknownCategories[i]);
+    table.Byte(at + offsetof(SkillRecord, count_cap), 1);
+  }
   // The row page's skill: never drawn either, one to own.
   const auto row_page = static_cast<uint32_t>(kHubRowPageSkill * sizeof(SkillRecord));
   table.Byte(row_page + offsetof(SkillRecord, card_kind), kRowPageKind);
