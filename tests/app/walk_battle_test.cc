@@ -5,6 +5,9 @@
 // out. The round's result shows the loser, and the after-battle menu's last
 // item gives the battle up, which leads to screen G: its opening, the reveal
 // of the player's fighter and the dialog, whose answer returns to the top menu.
+// And the same battle lost and retried: the after-battle menu's first item
+// fights it again where it stands (the chapter's event set no other scene for
+// a retry), and the pause menu leaves the fight for the top menu.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,6 +23,22 @@ TEST(WalkBattleTest, ABattleLostToTheComputerShowsItsResultAndGivenUpLeadsToScre
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> chapter = qvr1::testing::WalkMode1ChapterLost();
   steps.insert(steps.end(), chapter.begin(), chapter.end());
+  qvr1::testing::KeyWalk walk;
+  walk.Walk(steps);
+}
+
+TEST(WalkBattleTest, ABattleLostToTheComputerAndRetriedIsFoughtAgain) {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> lost = qvr1::testing::WalkMode1FightLost();
+  steps.insert(steps.end(), lost.begin(), lost.end());
+  const std::vector<WalkStep> retried = {
+      {"START opens the after-battle menu", {"start"}, "battle menu: open with 2 items", 60s},
+      {"A on its first item fights the battle again", {"a"}, "battle: round phase fight", 600s},
+  };
+  steps.insert(steps.end(), retried.begin(), retried.end());
+  const std::vector<WalkStep> quit = qvr1::testing::WalkQuitThePausedFight();
+  steps.insert(steps.end(), quit.begin(), quit.end());
   qvr1::testing::KeyWalk walk;
   walk.Walk(steps);
 }

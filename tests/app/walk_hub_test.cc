@@ -6,7 +6,11 @@
 // menu. In the catalogue the cursor goes into the grid: on the first line's
 // skill (skill 5, which a new record owns) the caption band names it with its
 // stock's badge, and on the fifth line's third row the cursor shows its gold
-// frame there too, over a skill not found yet, which the band says. In the shop
+// frame there too, over a skill not found yet, which the band says. Right turns
+// on to the cell page, whose grid shows its seven cells with the cursor's gold
+// frame on the first, which down moves onto the second, and then to the row
+// page, which lists its skill (skill 235, which a new record owns): its icon
+// first in the grid, and the band names it. In the shop
 // a purchase is tried: a new record holds no points, so the first row cannot
 // be bought. The walk draws every frame, and the shop's ON OFFER stand shows
 // the offer of the row under the cursor: on row 0 a red card.
@@ -22,7 +26,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/frontend/hub/shop/constants.h"
@@ -190,6 +196,111 @@ bool BrowseTheCataloguesGrid(qvr1::testing::KeyWalk& walk) {
   return walk.Walk({&back, 1});
 }
 
+// The catalogue's panel beyond its first page. Its page arrows beside the page's plate are gold while its page view
+// has the pad and dimmed while its grid has it: the previous page's shows from the second page on, the next page's up
+// to the one before the last, both in the frame the page or the pad changes hands.
+constexpr qvr1::testing::LayoutBox kPanelPreviousArrow{100.0f, 104.0f, 20.0f, 26.0f};
+constexpr qvr1::testing::LayoutBox kPanelNextArrow{420.0f, 104.0f, 20.0f, 26.0f};
+constexpr double kPanelArrowGold = 0.03, kPanelArrowDark = 0.005;
+
+qvr1::testing::PictureWatch TheArrowIs(const qvr1::testing::LayoutBox& arrow, bool gold, std::string what) {
+  return {std::move(what),
+          [arrow, gold](const rex::ui::FrameImage& picture) {
+            const double share = qvr1::testing::GoldShare(picture, arrow);
+            return gold ? share >= kPanelArrowGold : share <= kPanelArrowDark;
+          },
+          "hub: takes input on catalogue"};
+}
+
+// The cell page's seven cells in cell order, the middles of their faces (an empty cell's blue, brighter than the
+// grid's back around them while the grid has the pad) and the cursor's gold frame around a cell.
+constexpr qvr1::testing::LayoutBox kCells[] = {{584.0f, 168.0f, 40.0f, 30.0f}, {584.0f, 244.0f, 40.0f, 30.0f},
+                                               {584.0f, 320.0f, 40.0f, 30.0f}, {680.0f, 320.0f, 40.0f, 30.0f},
+                                               {776.0f, 244.0f, 40.0f, 30.0f}, {680.0f, 168.0f, 40.0f, 30.0f},
+                                               {680.0f, 244.0f, 40.0f, 30.0f}};
+constexpr float kCellCursorWidth = 92.0f, kCellCursorHeight = 72.0f;
+constexpr double kCellFaceShown = 0.9, kCellCursorGold = 0.05, kCellCursorGone = 0.005;
+
+bool EmptyCellFace(const uint8_t* p) { return p[2] >= 128 && p[2] - p[0] >= 60; }
+
+double CellFaceShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutBox& box) {
+  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, box);
+  int face = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) face += EmptyCellFace(picture.Pixel(x, y)) ? 1 : 0;
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(face) / pixels : 0.0;
+}
+
+double CellCursorGold(const rex::ui::FrameImage& picture, int cell) {
+  const qvr1::testing::LayoutBox& at = kCells[cell];
+  return qvr1::testing::GoldShare(picture, {at.x, at.y, kCellCursorWidth, kCellCursorHeight});
+}
+
+// The cells and the cursor in the picture in which the grid took the pad: each cell's face, the cursor's frame on
+// the first cell.
+void ExpectTheCellsAndTheCursorOnTheFirst(const rex::ui::FrameImage& picture) {
+  for (int cell = 0; cell < static_cast<int>(std::size(kCells)); ++cell) {
+    EXPECT_GE(CellFaceShare(picture, kCells[cell]), kCellFaceShown) << "cell " << cell << " does not show";
+  }
+  EXPECT_GE(CellCursorGold(picture, 0), kCellCursorGold) << "the cursor's frame is not on the first cell";
+}
+
+// The row page's skill (skill 235, owned): its icon's gold middle on the grid's first place, and its caption on the
+// band, its picture's disc and name "SKILL 235" and the badge "x 1" close enough to read as one group of ink.
+constexpr qvr1::testing::LayoutBox kFirstIconMiddle{536.0f, 164.0f, 10.0f, 10.0f};
+constexpr double kIconGold = 0.8;
+const std::vector<InkGroup> kRowPageSkillCaption = {{419.0f, 537.0f}};
+
+// From the catalogue's lines: right turns to the cell page (the pages between have nothing for a new record), whose
+// grid A opens with the cursor's frame on the first cell, and down moves it onto the second; Y takes the cursor back,
+// right turns to the row page, whose grid A opens on its skill, which the band names; Y takes the cursor back.
+bool BrowseTheCellsAndTheRows(qvr1::testing::KeyWalk& walk) {
+  rex::ui::FrameImage seen;
+  const auto keep = [&seen](qvr1::testing::PictureWatch watch) {
+    watch.shows = [&seen, shows = std::move(watch.shows)](const rex::ui::FrameImage& picture) {
+      seen = picture;
+      return shows(picture);
+    };
+    return watch;
+  };
+  const std::vector<WalkStep> to_the_cells = {{"right turns to the cell page", {"right"}, "", 60s}};
+  if (!walk.Walk(to_the_cells) || !walk.Watch(TheArrowIs(kPanelPreviousArrow, true, "the previous page's arrow")))
+    return false;
+  const std::vector<WalkStep> into_the_cells = {{"A takes the cursor into the cells", {"a"}, "", 60s}};
+  if (!walk.Walk(into_the_cells) ||
+      !walk.Watch(keep(TheArrowIs(kPanelPreviousArrow, false, "the arrow dimmed as the cells take the pad"))))
+    return false;
+  ExpectTheCellsAndTheCursorOnTheFirst(seen);
+  if (::testing::Test::HasFailure()) return false;
+  const std::vector<WalkStep> down = {{"down moves the cursor onto the second cell", {"down"}, "", 60s}};
+  const qvr1::testing::PictureWatch moved{
+      "the cursor's frame leaving the first cell",
+      [](const rex::ui::FrameImage& picture) { return CellCursorGold(picture, 0) <= kCellCursorGone; },
+      "hub: takes input on catalogue"};
+  if (!walk.Walk(down) || !walk.Watch(keep(moved))) return false;
+  EXPECT_GE(CellCursorGold(seen, 1), kCellCursorGold) << "the cursor's frame is not on the second cell";
+  const std::vector<WalkStep> to_the_rows = {
+      {"Y takes the cursor back to the pages", {"y"}, "", 60s},
+      {"right turns to the row page", {"right"}, "", 60s},
+  };
+  if (!walk.Walk(to_the_rows) || !walk.Watch(TheArrowIs(kPanelNextArrow, false, "no next page's arrow"))) return false;
+  const std::vector<WalkStep> into_the_rows = {{"A takes the cursor into the rows", {"a"}, "", 60s}};
+  if (!walk.Walk(into_the_rows) ||
+      !walk.Watch(keep(TheArrowIs(kPanelPreviousArrow, false, "the arrow dimmed as the rows take the pad"))))
+    return false;
+  EXPECT_GE(qvr1::testing::GoldShare(seen, kFirstIconMiddle), kIconGold) << "the row page lists no skill";
+  if (::testing::Test::HasFailure()) return false;
+  const qvr1::testing::PictureWatch named{"the band's caption of the row page's skill",
+                                          [](const rex::ui::FrameImage& picture) { return !BandInk(picture).empty(); },
+                                          "hub: takes input on catalogue"};
+  if (!walk.Watch(keep(named))) return false;
+  EXPECT_TRUE(BandShows(seen, kRowPageSkillCaption)) << "the band does not name skill 235 with its badge";
+  const WalkStep back{"Y takes the cursor back to the pages", {"y"}, "", 60s};
+  return walk.Walk({&back, 1});
+}
+
 // The pages' next-page arrow: its light triangle on the dark button right of the page.
 constexpr qvr1::testing::LayoutBox kNextArrow{832.0f, 232.0f, 24.0f, 28.0f};
 constexpr int kArrowInk = 180;
@@ -269,7 +380,8 @@ TEST(WalkHubTest, TheHubsEntriesOpenAndCloseAndItLeadsBackToTheTopMenu) {
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   for (const WalkStep& step : steps) {
     if (!walk.Walk({&step, 1})) return;
-    if (step.line == "catalogue: takes input" && !BrowseTheCataloguesGrid(walk)) return;
+    if (step.line == "catalogue: takes input" && !(BrowseTheCataloguesGrid(walk) && BrowseTheCellsAndTheRows(walk)))
+      return;
     if (step.line == "shop: takes input" && !walk.Watch(TheStandOffersARedCard())) return;
   }
 }

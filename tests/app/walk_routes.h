@@ -128,11 +128,10 @@ inline std::vector<WalkStep> WalkGiveUpTheLostBattle() {
   };
 }
 
-// From the top menu's first item through game mode 1's first chapter with its
+// From the top menu's first item into game mode 1's first chapter and its
 // battle lost: into the fight, in which the player stands still until the
-// computer knocks the player out, and from the round's result back to the top
-// menu.
-inline std::vector<WalkStep> WalkMode1ChapterLost() {
+// computer knocks the player out, and the round's result.
+inline std::vector<WalkStep> WalkMode1FightLost() {
   using namespace std::chrono_literals;
   std::vector<WalkStep> steps = WalkMode1IntoTheFight();
   const std::vector<WalkStep> lost = {
@@ -140,6 +139,13 @@ inline std::vector<WalkStep> WalkMode1ChapterLost() {
       {"the round's result shows the loser", {}, "battle: round phase result", 60s},
   };
   steps.insert(steps.end(), lost.begin(), lost.end());
+  return steps;
+}
+
+// From the top menu's first item through game mode 1's first chapter with its
+// battle lost, and from the round's result back to the top menu.
+inline std::vector<WalkStep> WalkMode1ChapterLost() {
+  std::vector<WalkStep> steps = WalkMode1FightLost();
   const std::vector<WalkStep> given_up = WalkGiveUpTheLostBattle();
   steps.insert(steps.end(), given_up.begin(), given_up.end());
   return steps;

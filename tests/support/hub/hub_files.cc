@@ -1,5 +1,6 @@
 #include "tests/support/hub/hub_files.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
@@ -34,6 +35,10 @@ constexpr int32_t kCardKinds = 4;
 // In a loadout a skill takes 1 to 3 of its 7 units, one copy to a loadout.
 constexpr int32_t kSkillCosts = 3;
 constexpr uint8_t kSkillAllowance = 1;
+// The row page's skill: of the kind the page lists, owned from the start.
+constexpr uint8_t kRowPageKind = 4;
+static_assert(std::ranges::find(kResetProgressBytes, static_cast<uint32_t>(kHubRowPageSkill)) !=
+              kResetProgressBytes.end());
 
 // The plain data packs of the hub's screens (the caption band's, the skill card's, the dialog's and the shared
 // model's are files other screens read too: shared_screen_files.h).
@@ -95,11 +100,16 @@ std::vector<uint8_t> HubSkillTableFile() {
   const auto prize = static_cast<uint32_t>(shop::kPrizeFlagged * sizeof(SkillRecord));
   table.Byte(prize + offsetof(SkillRecord, card_kind), kSkillKindOneFaced);
   table.Byte(prize + offsetof(SkillRecord, count_cap), 1);
+  // The row page's skill: never drawn either, one to own.
+  const auto row_page = static_cast<uint32_t>(kHubRowPageSkill * sizeof(SkillRecord));
+  table.Byte(row_page + offsetof(SkillRecord, card_kind), kRowPageKind);
+  table.Byte(row_page + offsetof(SkillRecord, count_cap), 1);
   return table.bytes();
 }
 
 std::vector<uint8_t> HubSkillPicture(int32_t skill) {
   if (skill == shop::kPrizeFlagged) return HubSkillPicturePackage(skill, kSkillKindOneFaced);
+  if (skill == kHubRowPageSkill) return HubSkillPicturePackage(skill, kRowPageKind);
   if (skill >= kHubFirstSkill && skill < kHubFirstSkill + kHubSkills)
     return HubSkillPicturePackage(skill, HubSkillCardKind(skill));
   return OneTexturePackageFile();

@@ -20,7 +20,8 @@
 // fighter's loadout (skill 5, which a new record owns, in the first
 // fighter's), and the shop's flagged prize (skill
 // 258, which a record with fighter 21 unlocked is offered on the shop's last
-// row) can be bought once.
+// row) can be bought once; skill 235, which a new record owns, is the one of
+// kind 4 that the panel's row page lists.
 #pragma once
 
 #include <cstdint>
@@ -31,13 +32,16 @@ namespace qvr1::testing {
 // The skills of the table that the draws can pick.
 inline constexpr int32_t kHubFirstSkill = 1;
 inline constexpr int32_t kHubSkills = 8;
+// The skill the panel's row page lists, of kind 4: one that a new record owns (a reset's stock bytes).
+inline constexpr int32_t kHubRowPageSkill = 235;
 
 // The skill table: 320 records, skill s of 1 to 8 of card kind (s - 1) % 4, in the category of a new record's
 // fighter s % 5 (fighters 0, 1, 4, 6 and 7), draw weight 1 and a cap of 3, in a loadout a cost of 1 + (s - 1) % 3
-// and one copy; skill 258 of card kind 3, in no category, weight 0 and a cap of 1.
+// and one copy; skill 258 of card kind 3 and skill 235 of kind 4, in no category, weight 0 (never drawn) and a cap
+// of 1.
 std::vector<uint8_t> HubSkillTableFile();
-// Skill `skill`'s picture (file 2045 + skill): those the draws pick and the prize's show their card kind, any
-// other is plain.
+// Skill `skill`'s picture (file 2045 + skill): those the draws pick, the prize's and the row page's skill's show
+// their card kind, any other is plain.
 std::vector<uint8_t> HubSkillPicture(int32_t skill);
 
 // Puts the files at their entries of the data archive (the vector grows as needed).

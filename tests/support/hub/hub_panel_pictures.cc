@@ -6,6 +6,7 @@
 
 #include "game/frontend/hub/constants.h"
 #include "game/frontend/widgets/constants.h"
+#include "game/frontend/widgets/panel_parts.h"
 #include "tests/support/art/screen_art.h"
 #include "tests/support/art/sheet_pictures.h"
 
@@ -54,6 +55,13 @@ constexpr int32_t kCursors[] = {19, 20};
 constexpr int32_t kFirstIcon = 21, kIcons = 4, kFirstLockedIcon = 25, kLockedIcons = 2;
 constexpr int32_t kHintSprites[] = {53, 54, 55, 56, 57, 58};  // by kind: appearing, steady, going
 constexpr Rgba kIconColours[kIcons] = {{200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}};
+// The cell page's seven cells stand over the grid's back in three columns and three rows, cell k at the row and
+// column the panel's cell table gives it: frame k of the cells' sprites (a skill's cell, an empty one) stands there,
+// and so does the cursor on cell k, one sprite over a skill owned, another over one not owned.
+constexpr int32_t kFilledCell = kPanelCellSprite, kEmptyCell = kPanelCellEmptySprite;
+constexpr int32_t kCellCursors[] = {48, 49};
+constexpr float kCellStepX = 96.0f, kCellStepY = 76.0f;
+constexpr int kCellWidth = 76, kCellHeight = 56, kCellCursorMargin = 6;
 
 // The panel's pictures, in order.
 enum HubPanelPicture : int32_t {
@@ -72,6 +80,9 @@ enum HubPanelPicture : int32_t {
   kFirstIconPicture,
   kFirstLockedPicture = kFirstIconPicture + kIcons,
   kHintPicture = kFirstLockedPicture + 1,
+  kFilledCellPicture,
+  kEmptyCellPicture,
+  kCellCursorPicture,
 };
 
 Canvas TextPicture(int width, int height, const std::string& text, int pixel_height, Rgba colour) {
@@ -111,6 +122,26 @@ void Place(std::vector<SheetImagePlan>& images, const std::vector<PackageTexture
 }
 
 uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+
+Canvas Cell(Rgba face, Rgba rim) {
+  Canvas cell(kCellWidth, kCellHeight, face);
+  cell.Frame(0, 0, kCellWidth, kCellHeight, 2, rim);
+  return cell;
+}
+
+// The cells' sprite: frame k stands on cell k.
+void PlaceCells(SheetImagePlan& image, TextureImageSize size, int32_t texture) {
+  ShowPicture(image, size, texture, kGridCentreX, kGridCentreY, kIconDepth);
+  image.length = kPanelCellCount;
+  image.keys.clear();
+  image.key_places.clear();
+  for (int32_t cell = 0; cell < kPanelCellCount; ++cell) {
+    const Vec4 place{kGridCentreX + kCellStepX * static_cast<float>(kPanelCells[cell].column - 1),
+                     kGridCentreY + kCellStepY * static_cast<float>(kPanelCells[cell].row - 1), kIconDepth, 1.0f};
+    image.keys.emplace_back(cell, 0.0f);
+    image.key_places.push_back({place, 1.0f, 1.0f, image.colour});
+  }
+}
 
 }  // namespace
 
@@ -167,6 +198,14 @@ std::vector<PackageTexture> HubPanelPictures() {
       .Text("?", kIcon / 2.0f, kIcon / 2.0f, 16, kPaleBlue);
   pictures.push_back(PictureTexture(locked));
   pictures.push_back(PictureTexture(TextPicture(kGridWidth, 20, "X: SKILL CARD", 14, kArtWhite)));
+  Canvas filled = Cell(Rgba{70, 90, 170, 235}, Rgba{235, 235, 245, 255});
+  filled.Disc(kCellWidth / 2.0f, kCellHeight / 2.0f, 13.0f, Rgba{235, 235, 245, 255})
+      .Disc(kCellWidth / 2.0f, kCellHeight / 2.0f, 10.0f, kIconColours[1]);
+  pictures.push_back(PictureTexture(filled));
+  pictures.push_back(PictureTexture(Cell(Rgba{30, 44, 110, 235}, kPaleBlue)));
+  Canvas cell_cursor(kCellWidth + 2 * kCellCursorMargin, kCellHeight + 2 * kCellCursorMargin);
+  cell_cursor.Frame(0, 0, cell_cursor.width(), cell_cursor.height(), 3, kArtGold);
+  pictures.push_back(PictureTexture(cell_cursor));
   return pictures;
 }
 
@@ -192,6 +231,11 @@ void PlaceHubPanelSprites(std::vector<SheetImagePlan>& images, int32_t first_tex
   place(kRowNumbers, kRowNumbersPicture, kGridX - 24.0f, kGridCentreY, kMarkDepth);
   place(kGridFrame, kGridFramePicture, kGridCentreX, kGridCentreY, kMarkDepth);
   for (const int32_t cursor : kCursors) place(cursor, kCursorPicture, 0.0f, 0.0f, kCursorDepth);
+  PlaceCells(images.at(static_cast<size_t>(kFilledCell)), pictures[kFilledCellPicture].size,
+             first_texture + kFilledCellPicture);
+  PlaceCells(images.at(static_cast<size_t>(kEmptyCell)), pictures[kEmptyCellPicture].size,
+             first_texture + kEmptyCellPicture);
+  for (const int32_t cursor : kCellCursors) place(cursor, kCellCursorPicture, 0.0f, 0.0f, kCursorDepth);
   for (int32_t icon = 0; icon < kIcons; ++icon)
     place(kFirstIcon + icon, kFirstIconPicture + icon, 0.0f, 0.0f, kIconDepth);
   for (int32_t icon = 0; icon < kLockedIcons; ++icon) {

@@ -2,11 +2,12 @@
 // 910, its data file 911), on the 960 x 448 layout: on the left the page's
 // plate between its two arrows and the column of the page's lines, one bar a
 // line with the chosen one lit; on the right the chosen line's caption over
-// the grid of skill icons, with the cursor and the skill card's hint. Both
-// sides' sprites stand alike. The captions of the pages and lines are
-// textures of set 0's data (a page's caption names the page on its plate and
-// each of its lines on the line's bar), the grid's place words of the game
-// image.
+// the grid of skill icons, with the cursor and the skill card's hint; on the
+// cell page, seven cells in the grid's place, a skill's cell lit and an empty
+// one dark, under a gold cursor of their size. Both sides' sprites stand
+// alike. The captions of the pages and lines are textures of set 0's data (a
+// page's caption names the page on its plate and each of its lines on the
+// line's bar), the grid's place words of the game image.
 #pragma once
 
 #include <cstdint>

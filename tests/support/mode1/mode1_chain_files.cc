@@ -21,6 +21,8 @@ constexpr int16_t kScreenAScene = 11;
 constexpr QueuedScene kFollowQueue[] = {
     {kFlowScreenScene, kMode1FlowScreenArgument}, {kScreenPScene, kMode1Skill}, {kBattleScene, kMode1Battle}};
 constexpr QueuedScene kSecondFollowQueue[] = {{kScreenAScene, 0}};
+// The chapter's battle, retried from the after-battle menu, is fought again where it stands.
+constexpr QueuedScene kFightAgain{-1, 0};
 
 // The flow screen's own strip sheet and picture set (its other two files are the top menu's).
 constexpr int32_t kFlowScreenStrips = 2370;
@@ -49,9 +51,9 @@ std::vector<ImageWord> Mode1ChainImageWords() {
 
 void PutMode1ChainFiles(std::vector<std::vector<uint8_t>>& entries) {
   PutArchiveEntry(entries, kMode1OpeningBankFile, EventSceneBankFile(EventCard::kMode1Opening, {}));
-  PutArchiveEntry(
-      entries, kMode1FollowBankFile,
-      EventSceneBankFile(EventCard::kMode1Chapter, kFollowQueue, EventAward{kMode1AwardPoints, kMode1AwardFighter}));
+  PutArchiveEntry(entries, kMode1FollowBankFile,
+                  EventSceneBankFile(EventCard::kMode1Chapter, kFollowQueue,
+                                     EventAward{kMode1AwardPoints, kMode1AwardFighter}, kFightAgain));
   PutArchiveEntry(entries, kMode1SecondFollowBankFile, EventSceneBankFile(EventCard::kMode1Show, kSecondFollowQueue));
   PutArchiveEntry(entries, kFlowScreenStrips, FlowScreenStripSheet());
   PutArchiveEntry(entries, kFlowScreenPictures, FlowScreenPicturePackage());

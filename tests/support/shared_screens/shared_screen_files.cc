@@ -40,7 +40,9 @@ void PutSkillFiles(std::vector<std::vector<uint8_t>>& entries) {
   for (int32_t skill = 0; skill < kHubFirstSkill + kHubSkills; ++skill) {
     PutArchiveEntry(entries, shop::kSkillPictureBase + skill, HubSkillPicture(skill));
   }
-  PutArchiveEntry(entries, shop::kSkillPictureBase + shop::kPrizeFlagged, HubSkillPicture(shop::kPrizeFlagged));
+  for (const int32_t skill : {shop::kPrizeFlagged, kHubRowPageSkill}) {
+    PutArchiveEntry(entries, shop::kSkillPictureBase + skill, HubSkillPicture(skill));
+  }
   PutArchiveEntry(entries, kSkillCardSheetFile, ScreenPCardSheet());
   PutArchiveEntry(entries, kSkillCardTextureFile, ScreenPCardPackage());
 }

@@ -27,9 +27,9 @@ void PutCaptionBandFiles(std::vector<std::vector<uint8_t>>& entries);
 // Puts the dialog's texture sets (tests/support/shared_screens/dialog_pictures.h) and its data files.
 void PutDialogFiles(std::vector<std::vector<uint8_t>>& entries);
 // Puts the skill table (tests/support/hub/hub_files.h's; the demo battle's skills have no effect in it), the pictures
-// of the skills it lets the draws pick and of the shop's flagged prize (file 2045 + skill; screen P shows skill 0's),
-// and the skill card's sheet and textures (files 2325 and 2326, tests/support/mode1/screen_p_pictures.h) that screen P
-// and the hub's sub-screens draw.
+// of the skills it lets the draws pick, of the shop's flagged prize and of the panel's row-page skill (file 2045 +
+// skill; screen P shows skill 0's), and the skill card's sheet and textures (files 2325 and 2326,
+// tests/support/mode1/screen_p_pictures.h) that screen P and the hub's sub-screens draw.
 void PutSkillFiles(std::vector<std::vector<uint8_t>>& entries);
 // Puts the model that screen P and the shop show (file 369, the synthetic fighter's) and its one texture (file 370).
 void PutSharedModelFiles(std::vector<std::vector<uint8_t>>& entries);

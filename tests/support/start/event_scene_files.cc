@@ -30,7 +30,8 @@ constexpr int16_t kPictureImageCommand = 7;    // picture word 2 shows texture w
 constexpr int16_t kPictureFlagsCommand = 8;    // picture word 1's flags are word 0
 constexpr int16_t kPicturePlaceCommand = 11;   // picture word 3's anchor is (word 2, word 1) at depth word 0
 constexpr int16_t kPictureObjectCommand = 9;   // the thread draws picture word 1 every frame while word 0 is 1
-constexpr int16_t kUncoverCommand = 10;  // uncovers the screen from full cover with the transition of word 0's type
+constexpr int16_t kUncoverCommand = 10;     // uncovers the screen from full cover with the transition of word 0's type
+constexpr int16_t kRetrySceneCommand = 12;  // a retried battle posts word 1's scene with word 0's argument
 constexpr uint32_t kStopAllAudioNextEntry = 0x82154688;
 constexpr uint32_t kFlowTransitionCoverEntry = 0x82150A38;
 constexpr uint32_t kSceneDoneWaitEntry = 0x821546C8;
@@ -43,6 +44,7 @@ constexpr uint32_t kPictureFlagsEntry = 0x8214E2E0;
 constexpr uint32_t kPictureObjectEntry = 0x82155808;
 constexpr uint32_t kUncoverEntry = 0x82150B60;
 constexpr uint32_t kPicturePlaceEntry = 0x8214E210;
+constexpr uint32_t kRetrySceneEntry = 0x82150948;
 constexpr int16_t kCounterAdd = 1;
 constexpr int8_t kCurrentTransitionType = -1;
 // The card is picture 0, centred on both axes on its anchor, the middle of
@@ -93,7 +95,7 @@ PackageTexture CardPicture(const CardText& text) {
 }  // namespace
 
 std::vector<uint8_t> EventSceneBankFile(EventCard card, std::span<const QueuedScene> queued,
-                                        std::optional<EventAward> award) {
+                                        std::optional<EventAward> award, std::optional<QueuedScene> retry) {
   ScriptAssembler code;
   // The card's thread, which script 0 forks: it starts the code.
   constexpr int16_t kCardThread = 0;
@@ -122,6 +124,7 @@ std::vector<uint8_t> EventSceneBankFile(EventCard card, std::span<const QueuedSc
     code.Op("ScriptOpCommand", {I16(kCounterApplyCommand)});
     code.Op("ScriptOpPush", {I16(award->fighter)}).Op("ScriptOpCommand", {I16(kUnlockSetCommand)});
   }
+  if (retry) Command(code, kRetrySceneCommand, {I16(retry->scene), I16(retry->argument)});
   for (const QueuedScene& next : queued) {
     code.Op("ScriptOpPush", {I16(next.scene)}).Op("ScriptOpPush", {I16(next.argument)});
     code.Op("ScriptOpCommand", {I16(kSceneQueuePushCommand)});
@@ -143,6 +146,7 @@ std::vector<ImageWord> EventFlowCommandWords() {
           {kEventGroup0 + 4 * kSceneQueuePushCommand, kSceneQueuePushEntry},
           {kEventGroup0 + 4 * kCounterApplyCommand, kCounterApplyEntry},
           {kEventGroup0 + 4 * kUnlockSetCommand, kUnlockSetEntry},
+          {kEventGroup0 + 4 * kRetrySceneCommand, kRetrySceneEntry},
           {kEventSceneMode0FilesAddress, static_cast<uint32_t>(kDemoEventBankFile)}};
 }
 

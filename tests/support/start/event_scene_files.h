@@ -47,18 +47,21 @@ struct EventAward {
 // picture 0, picks the card's texture, centres it on the screen and draws it
 // every frame until the event's cover is over), then signals the flow (the event is up),
 // uncovers the screen with the transition of the current type, gives
-// the `award` when there is one, pushes `queued` onto the flow's scene queue
+// the `award` when there is one, sets the scene a retry of the battle it
+// queues posts (`retry`, when given: scene -1 fights the battle again where it
+// stands), pushes `queued` onto the flow's scene queue
 // in order (the first is posted at once, the others as the scenes before them
 // end), waits kDemoEventFrames frames, starts the flow's cover transition of
 // the current type and then waits for good.
 std::vector<uint8_t> EventSceneBankFile(EventCard card, std::span<const QueuedScene> queued,
-                                        std::optional<EventAward> award = std::nullopt);
+                                        std::optional<EventAward> award = std::nullopt,
+                                        std::optional<QueuedScene> retry = std::nullopt);
 // The demo event's bank: an event scene that queues nothing.
 std::vector<uint8_t> DemoEventBankFile();
 
 // The image words that lead the demo event to its bank and give extension set
 // 0 the flow's commands (the signal, the cover, the scene's wait, the scene
-// queue, the counter and the unlock); and those words with the commands that
+// queue, the counter, the unlock and the retry's scene); and those words with the commands that
 // show and place the title cards and uncover the screen.
 std::vector<ImageWord> EventFlowCommandWords();
 std::vector<ImageWord> DemoEventImageWords();
