@@ -9,7 +9,8 @@
 // next start draws every frame and goes on to the display page's screen
 // position view, whose top caption shows on the black above the backdrop's
 // grey steps, with nothing of the brightness view's below it. A walk onto the
-// data page reads the help lines of its SAVE and LOAD rows, which name START.
+// data page reads the help lines of its SAVE and LOAD rows, which name START,
+// and saves with START, the dialog's window hiding the page while it saves.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "rex/ui/frame_image.h"
+#include "tests/app/dialog_window.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
@@ -117,7 +119,8 @@ qvr1::testing::InkedCells HelpCells(int32_t picture) {
 }
 
 // SAVE and LOAD act on START alone, and their help lines never said so; the window shows lines that name START.
-TEST(WalkOptionsTest, TheDataPagesSaveAndLoadRowsHelpLinesNameStart) {
+// The save's message stood on the window's see-through body, the page behind showing through it.
+TEST(WalkOptionsTest, TheDataPagesSaveAndLoadRowsHelpLinesNameStartAndItsSaveHidesThePage) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> data_page = {
       {"left turns the ring back to the large menu's item", {"left"}, "screen K: ScreenKMenuState", 60s},
@@ -141,6 +144,14 @@ TEST(WalkOptionsTest, TheDataPagesSaveAndLoadRowsHelpLinesNameStart) {
       return;
     EXPECT_GE(coincidence, qvr1::testing::kSameText) << "the help line does not read \"" << text << "\"";
   }
+  // START on SAVE saves over the saved data: its message that it saves stands in the dialog's window.
+  const WalkStep save[] = {
+      {"up moves back to the SAVE row", {"up"}, "", 60s},
+      {"START on SAVE asks to save over the saved data", {"start"}, "dialog: DialogStateAskOverwrite", 120s},
+      {"YES saves", {"up", "a"}, "dialog: DialogStateWrite", 60s},
+  };
+  if (!walk.Walk(save)) return;
+  walk.Watch(qvr1::testing::TheDialogWindowHidesTheScreenBehind("save data: writing the save ended with result 1"));
 }
 
 // The page logged five errors and showed no assignments: its controller model

@@ -1,12 +1,13 @@
 // The walk's first steps, as a player makes them on the test game data with
 // no save: the start screen waits for START and its title menu opens; the
 // second item looks for saved data, finds none and says so; back in the menu,
-// the first item starts a new record, whose notice that it is saved stands in
-// the dialog's window plate with its gold frame, and leads into the top menu
-// (scene 5, screen file K), whose intro runs into its menu; its ring stands
-// whole in the window with the chosen item's plate in front, turns each way
-// (the next item then in front), and Y goes back to the start screen, whose
-// menu comes at once.
+// the first item starts a new record: the dialog's window, while it checks the
+// storage device and saves, hides the menu behind it, and its notice that the
+// record is saved stands in the window plate with its gold frame; the start
+// leads into the top menu (scene 5, screen file K), whose intro runs into its
+// menu; its ring stands whole in the window with the chosen item's plate in
+// front, turns each way (the next item then in front), and Y goes back to the
+// start screen, whose menu comes at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "tests/app/dialog_window.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
@@ -100,10 +102,18 @@ TEST(WalkStartTest, TheStartScreensMenuLeadsIntoTheTopMenu) {
       {"the top menu is released", {}, "screen: ScreenKRelease", 60s},
       {"the start screen shows its menu at once", {}, "start screen: SceneAMenuState", 60s},
   };
+  const auto opened = std::find_if(steps.begin(), steps.end(), [](const WalkStep& step) {
+    return step.line == "start screen: SceneADialogWaitState";
+  });
+  ASSERT_NE(opened, steps.end());
+  const auto asked = static_cast<size_t>(opened - steps.begin());
   qvr1::testing::KeyWalk walk;
   const std::span<const WalkStep> all(steps);
   // The ring's items stand on it from the timeline's last event on, before its menu takes the keys.
-  if (!walk.Walk(all.first(saved + 1)) || !walk.Watch(TheNoticeStandsInTheWindowPlate()) ||
+  if (!walk.Walk(all.first(asked + 1)) ||
+      !walk.Watch(
+          qvr1::testing::TheDialogWindowHidesTheScreenBehind("save data: writing the save ended with result 1")) ||
+      !walk.Walk(all.subspan(asked + 1, saved - asked)) || !walk.Watch(TheNoticeStandsInTheWindowPlate()) ||
       !walk.Walk(all.subspan(saved + 1)) || !walk.Expect(kWholeRing, TheRingStandsWhole) || !walk.Walk(turned) ||
       !walk.Expect(kWholeRing, TheRingStandsWhole)) {
     return;

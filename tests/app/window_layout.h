@@ -76,4 +76,21 @@ inline double GoldShare(const rex::ui::FrameImage& picture, const LayoutBox& box
   return pixels > 0 ? static_cast<double>(gold) / pixels : 0.0;
 }
 
+// The widest spread of one channel over the box's pixels: 0 where the box is one flat colour.
+inline int ChannelSpread(const rex::ui::FrameImage& picture, const LayoutBox& box) {
+  const WindowRect rect = InWindow(picture, box);
+  int spread = 0;
+  for (int channel = 0; channel < 3; ++channel) {
+    int low = 255, high = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+      for (int x = rect.left; x < rect.right; ++x) {
+        low = std::min<int>(low, picture.Pixel(x, y)[channel]);
+        high = std::max<int>(high, picture.Pixel(x, y)[channel]);
+      }
+    }
+    spread = std::max(spread, high - low);
+  }
+  return spread;
+}
+
 }  // namespace qvr1::testing

@@ -26,10 +26,11 @@ inline constexpr std::string_view kDisplayName = "Save Data";
 // The window opens and closes in 8 frames (exact in binary).
 inline constexpr float kWindowStep = 0.125f;
 
-// Colour schemes: A = (0, C1, C2, C3), B = (C1, C2, C2, C3).
+// Colour schemes: A = (0, C1, C2, C3), B = (C1, C2, C2, C3). C3 is the body's alpha at full openness: the body is
+// opaque, so that the screen behind never shows through the window around a message that does not cover it.
 inline constexpr float kC1 = 0.25f;
 inline constexpr float kC2 = 0.5f;
-inline constexpr float kC3 = 0.75f;
+inline constexpr float kC3 = 1.0f;
 
 // Layout in the 2D units of a 960 x 720 layout.
 inline constexpr float kCentring = 0.5f;                        // c
