@@ -1,6 +1,8 @@
 // The walk through game modes 2 to 4 from the top menu, as a player makes it on
 // the test game data (walk_routes.h `WalkTheFrontMenus`), and what the window
-// shows on the way: mode 2's side choice with the keyboard's one pad.
+// shows on the way: mode 2's side choice with the keyboard's one pad, and mode
+// 4's grid once the pad has picked the first side's fighter and goes on to the
+// computer's side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using qvr1::testing::LayoutBox;
 using qvr1::testing::PictureWatch;
 using qvr1::testing::WalkStep;
 using qvr1::testing::WindowRect;
@@ -147,6 +150,71 @@ TEST(WalkModesTest, TheSideChoiceShowsItsTitleOverNoGridAndNamesTheOptionsOnePad
       "scene flow: FlowScreenKWait"));
   const WalkStep cancel{"Y cancels screen L to the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s};
   walk.Walk({&cancel, 1});
+}
+
+// A pixel of the fighters' portraits' faces, as the window shows them.
+bool Skin(const uint8_t* p) { return p[0] >= 230 && p[1] >= 200 && p[1] <= 232 && p[2] >= 170 && p[2] <= 208; }
+// A pixel of a name plate's white letters.
+bool White(const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 225; }
+
+// The layout's x range from `left` to `right` of the pixels that `is` picks in the box; false while it holds
+// fewer than `least`.
+bool SpanOf(const rex::ui::FrameImage& picture, const LayoutBox& box, bool (*is)(const uint8_t*), int least,
+            float& left, float& right) {
+  const WindowRect rect = qvr1::testing::InWindow(picture, box);
+  int first = picture.width, last = -1, count = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) {
+      if (!is(picture.Pixel(x, y))) continue;
+      first = std::min(first, x), last = std::max(last, x), ++count;
+    }
+  }
+  if (count < least) return false;
+  const float scale = static_cast<float>(picture.height) / 448.0f, middle = static_cast<float>(picture.width) / 2.0f;
+  left = kMiddleX + (static_cast<float>(first) - middle) / scale;
+  right = kMiddleX + (static_cast<float>(last + 1) - middle) / scale;
+  return true;
+}
+
+// Mode 4's grid after the pad picked the first side's fighter and its set: the pad goes on to the computer's
+// side, whose portrait (the panels above the grid, 269 high) comes in with its name plate over the portrait's foot
+// (from 234 to 266). Right of the first side's portrait and name plate (which end before 350), once a face shows
+// above the name plates (a part of a disc of some thousand pixels) and a plate's letters show, both stand on the
+// right half over the computer's panel: the face's middle past 600, the plate's letters from past 600.
+TEST(WalkModesTest, TheComputersPortraitAndNamePlateStandOnTheRightOfModeFoursGrid) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> ring = qvr1::testing::WalkTheRing(0, 3);
+  steps.insert(steps.end(), ring.begin(), ring.end());
+  const std::vector<WalkStep> to_the_second_side = {
+      {"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s},
+      {"the grid waits for the pick after screen L", {}, "front side: FrontMenuInputOnePad", 120s},
+      {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
+      {"A takes the set and the pad goes on to the computer's side",
+       {"a"},
+       "front side: FrontMenuInputOnePadSecond",
+       60s},
+  };
+  steps.insert(steps.end(), to_the_second_side.begin(), to_the_second_side.end());
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  constexpr LayoutBox kFaces{655.0f, 116.0f, 610.0f, 226.0f};  // x 350 to 960, y 3 to 229
+  constexpr LayoutBox kPlates{655.0f, 250.0f, 610.0f, 24.0f};
+  constexpr int kFaceLeast = 2000, kLettersLeast = 50;
+  constexpr float kRightHalf = 600.0f;
+  float face_left = 0.0f, face_right = 0.0f, plate_left = 0.0f, plate_right = 0.0f;
+  walk.Watch(Expect(
+      "the computer's portrait and name plate on the right",
+      [&](const rex::ui::FrameImage& picture) {
+        return SpanOf(picture, kFaces, Skin, kFaceLeast, face_left, face_right) &&
+               SpanOf(picture, kPlates, White, kLettersLeast, plate_left, plate_right);
+      },
+      [&](const rex::ui::FrameImage&) {
+        const float face_middle = (face_left + face_right) / 2.0f;
+        EXPECT_GT(face_middle, kRightHalf) << "the face stands from " << face_left << " to " << face_right;
+        EXPECT_GT(plate_left, kRightHalf) << "the plate's letters stand from " << plate_left << " to " << plate_right;
+        return face_middle > kRightHalf && plate_left > kRightHalf;
+      },
+      "scene flow: FlowScreenKWait"));
 }
 
 }  // namespace
