@@ -124,6 +124,19 @@ bool KeyWalk::Watch(const PictureWatch& watch) {
   return false;
 }
 
+bool KeyWalk::Expect(const std::string& what, const std::function<bool(const rex::ui::FrameImage&)>& holds) {
+  std::string error;
+  const rex::ui::FrameImage picture = CaptureWindow(display_.display(), kWindowName, &error);
+  if (picture.rgba.empty()) {
+    ADD_FAILURE() << "looking for " << what << ": " << error;
+    return false;
+  }
+  if (holds(picture)) return true;
+  ADD_FAILURE() << "the window does not show " << what << "; its picture is " << WriteWalkPicture(picture, what) << "\n"
+                << run_->output();
+  return false;
+}
+
 KeyWalk::~KeyWalk() {
   if (!ended_) End();
 }

@@ -94,6 +94,11 @@ class KeyWalk {
   // picture written to the suite's output folder) when its `gone` line came
   // first, or a picture could not be read.
   bool Watch(const PictureWatch& watch);
+  // Reads the window's picture once, for what stands still from the last
+  // step's line on: false (after a test failure naming `what`, with the
+  // picture written to the suite's output folder) when `holds` is not true of
+  // it, or no picture could be read.
+  bool Expect(const std::string& what, const std::function<bool(const rex::ui::FrameImage&)>& holds);
 
   const std::filesystem::path& game() const { return game_; }
   const std::filesystem::path& log_file() const { return log_file_; }

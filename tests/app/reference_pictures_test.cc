@@ -1,7 +1,7 @@
-// The whole program's pictures at eleven moments of two walks by keys on the
+// The whole program's pictures at twelve moments of two walks by keys on the
 // test game data, compared with the references kept in
 // tests/app/reference_pictures. Game mode 1's route: the start screen waiting
-// for START, the top menu's menu, the mode's opening event scene with its
+// for START, its title menu's opening, the top menu's menu, the mode's opening event scene with its
 // title card, the flow's screen saving, screen P as its card comes in, the
 // mode's preset battle against the computer a second into its fight, both
 // fighters and the HUD in view (the README's picture), and early in the result
@@ -241,9 +241,18 @@ struct Moment {
 std::vector<Moment> Mode1Moments() {
   const std::vector<WalkStep> to_top_menu = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> to_battle = qvr1::testing::WalkMode1IntoTheFight();
+  // START opens the title menu, which takes the keys once its opening has played.
+  const WalkStep& menu = to_top_menu[1];
+  std::vector<WalkStep> to_ring(to_top_menu.begin() + 2, to_top_menu.end());
+  to_ring.insert(to_ring.begin(), {"the title menu takes the keys", {}, menu.line, menu.deadline});
   return {
       {"start_screen", {to_top_menu.front()}, 60},
-      {"top_menu", {to_top_menu.begin() + 1, to_top_menu.end()}, 60},
+      // The title menu's opening, halfway: its labels coming in, and the cursor's bar on the item the cursor
+      // starts on (the second of two).
+      {"start_menu_opening",
+       {{"START plays the title menu's opening", menu.buttons, "start screen: SceneAMenuOpenState", menu.deadline}},
+       3},
+      {"top_menu", to_ring, 60},
       // Game mode 1's opening event scene, its title card up.
       {"event_scene", {to_battle.front()}, 20},
       // The flow's own screen after the follow-up: its save's dialog says

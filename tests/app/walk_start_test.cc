@@ -3,17 +3,21 @@
 // second item looks for saved data, finds none and says so; back in the menu,
 // the first item starts a new record, whose notice that it is saved stands in
 // the dialog's window plate with its gold frame, and leads into the top menu
-// (scene 5, screen file K), whose intro runs into its menu; its ring turns
-// each way, and Y goes back to the start screen, whose menu comes at once.
+// (scene 5, screen file K), whose intro runs into its menu; its ring stands
+// whole in the window with the chosen item's plate in front, turns each way
+// (the next item then in front), and Y goes back to the start screen, whose
+// menu comes at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
+#include "tests/support/screens/screen_k_pictures.h"
 
 namespace {
 
@@ -41,6 +45,31 @@ qvr1::testing::PictureWatch TheNoticeStandsInTheWindowPlate() {
           "start screen: SceneAConfirmWaitState"};
 }
 
+// The top menu's ring whole in the window: no plate reaches the layout's top edge (the ring's back item stands in
+// the top band below it), and the front item's number shows white in the middle of its plate, the template's
+// frame around it.
+constexpr LayoutBox kLayoutTopEdge{480.0f, 2.0f, 400.0f, 4.0f};
+constexpr LayoutBox kFrontNumber{qvr1::testing::kTopMenuFrontX, qvr1::testing::kTopMenuFrontY, 30.0f, 36.0f};
+constexpr double kNumberShown = 0.04;
+
+double WhiteShare(const rex::ui::FrameImage& picture, const LayoutBox& box) {
+  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, box);
+  int white = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) {
+      const uint8_t* p = picture.Pixel(x, y);
+      white += std::min({p[0], p[1], p[2]}) >= 200 ? 1 : 0;
+    }
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(white) / pixels : 0.0;
+}
+
+bool TheRingStandsWhole(const rex::ui::FrameImage& picture) {
+  return qvr1::testing::GoldShare(picture, kLayoutTopEdge) == 0.0 && WhiteShare(picture, kFrontNumber) >= kNumberShown;
+}
+constexpr const char* kWholeRing = "the top menu's whole ring, the chosen item in front";
+
 TEST(WalkStartTest, TheStartScreensMenuLeadsIntoTheTopMenu) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   // Before the new record (the route's third step), the second item looks for saved data.
@@ -60,20 +89,26 @@ TEST(WalkStartTest, TheStartScreensMenuLeadsIntoTheTopMenu) {
       WalkStep{
           "A accepts the dialog, which saves the record and says so", {"a"}, "dialog: DialogStateNoticeDone", 180s});
   const auto saved = static_cast<size_t>(notice - steps.begin());
-  steps.insert(steps.end(),
-               {
-                   {"right turns the ring to the next item", {"right"}, "screen K: ScreenKMoveWait", 60s},
-                   {"the ring stands on it", {}, "screen K: ScreenKMenuState", 60s},
-                   {"left turns the ring back", {"left"}, "screen K: ScreenKMoveWait", 60s},
-                   {"the ring stands on the first item again", {}, "screen K: ScreenKMenuState", 60s},
-                   {"Y in the top menu goes back to the start screen", {"y"}, "screen: SceneScreenAStartTwin", 60s},
-                   {"the top menu is released", {}, "screen: ScreenKRelease", 60s},
-                   {"the start screen shows its menu at once", {}, "start screen: SceneAMenuState", 60s},
-               });
+  const std::vector<WalkStep> turned = {
+      {"right turns the ring to the next item", {"right"}, "screen K: ScreenKMoveWait", 60s},
+      {"the ring stands on it", {}, "screen K: ScreenKMenuState", 60s},
+  };
+  const std::vector<WalkStep> back = {
+      {"left turns the ring back", {"left"}, "screen K: ScreenKMoveWait", 60s},
+      {"the ring stands on the first item again", {}, "screen K: ScreenKMenuState", 60s},
+      {"Y in the top menu goes back to the start screen", {"y"}, "screen: SceneScreenAStartTwin", 60s},
+      {"the top menu is released", {}, "screen: ScreenKRelease", 60s},
+      {"the start screen shows its menu at once", {}, "start screen: SceneAMenuState", 60s},
+  };
   qvr1::testing::KeyWalk walk;
   const std::span<const WalkStep> all(steps);
-  if (!walk.Walk(all.first(saved + 1)) || !walk.Watch(TheNoticeStandsInTheWindowPlate())) return;
-  walk.Walk(all.subspan(saved + 1));
+  // The ring's items stand on it from the timeline's last event on, before its menu takes the keys.
+  if (!walk.Walk(all.first(saved + 1)) || !walk.Watch(TheNoticeStandsInTheWindowPlate()) ||
+      !walk.Walk(all.subspan(saved + 1)) || !walk.Expect(kWholeRing, TheRingStandsWhole) || !walk.Walk(turned) ||
+      !walk.Expect(kWholeRing, TheRingStandsWhole)) {
+    return;
+  }
+  walk.Walk(back);
 }
 
 }  // namespace

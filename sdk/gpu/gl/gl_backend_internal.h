@@ -56,8 +56,29 @@ struct GlDeviceStateBlock {
   float output[4];
 };
 
+// What a call reads of the device record: a clear's and a resolve's targets, and besides those a draw's states,
+// polygon offset, scissor in force, viewport, the textures and fetch constants of its stages, its first two
+// streams, index buffer and shaders, and the constant rows its programs read.
+struct GlCallDevice {
+  rex::be<uint32_t> render_target;
+  rex::be<uint32_t> depth_stencil;
+  rex::be<uint32_t> states[kStateCount];
+  rex::be<uint32_t> polygon_offset[4];
+  uint8_t polygon_offset_front;
+  GpuRect applied_scissor;
+  GpuViewport viewport;
+  rex::be<uint32_t> textures[kStages];
+  rex::be<uint32_t> fetch_constants[kStages][6];
+  GpuStream streams[2];
+  rex::be<uint32_t> indices;
+  rex::be<uint32_t> vertex_shader;
+  rex::be<uint32_t> pixel_shader;
+  rex::be<float> vertex_constants[kVertexConstantRows][4];
+  rex::be<float> pixel_constants[kPixelConstantRows][4];
+};
+
 // A draw, clear or resolve as the device gave it, with all it reads besides
-// the host textures: the device record, the flush counts of the objects it
+// the host textures: what it reads of the device record, the flush counts of the objects it
 // reads, a draw's user vertices as in guest memory (big-endian) and a fill's
 // colour. Enough to carry it out later, and to compare it with the same call
 // of the frames before (gl_frame_repeats.cc).
@@ -71,7 +92,7 @@ struct GlCall {
   GpuResolveRegion region{};
   // The flushes of the stages' textures, the two streams' buffers, the index buffer and a resolve's destination.
   std::array<uint32_t, kStages + 4> flushes{};
-  GpuDevice device{};
+  GlCallDevice device{};
   std::vector<uint8_t> vertices;  // none for user vertices outside guest memory
 };
 
@@ -197,37 +218,37 @@ class GlBackend final : public GpuBackend {
   void DrawUserVertices(const Call& call);
   void DrawIndices(const Call& call);
   // The program of the draw's triple, compiled for its alpha test and target.
-  std::optional<GLuint> ProgramOf(const GpuDevice& d, const GlTarget& target);
-  std::optional<DrawSetup> SetUpDraw(const GpuDevice& d);
+  std::optional<GLuint> ProgramOf(const GlCallDevice& d, const GlTarget& target);
+  std::optional<DrawSetup> SetUpDraw(const GlCallDevice& d);
   // The attribute layout of a declaration record, made at its first draw.
   const GlVertexLayout& LayoutOf(uint32_t declaration);
   // Sets the state, stages, constants, program and target of a draw.
-  void Apply(const GpuDevice& d, const DrawSetup& setup);
+  void Apply(const GlCallDevice& d, const DrawSetup& setup);
   // Whether the draw's states let it change no pixel of its target: its depth test never passes, or it writes
   // neither colour nor depth, with no stencil written either way. Such a draw is left out.
-  static bool DrawsNothing(const GpuDevice& d, const GlTarget& target);
-  void ApplyState(const GpuDevice& d, const GlTarget& target);
-  void BindStages(const GpuDevice& d);
-  void UploadConstants(const GpuDevice& d, const GlTarget& target);
+  static bool DrawsNothing(const GlCallDevice& d, const GlTarget& target);
+  void ApplyState(const GlCallDevice& d, const GlTarget& target);
+  void BindStages(const GlCallDevice& d);
+  void UploadConstants(const GlCallDevice& d, const GlTarget& target);
 
   // Passes that change no pixel (gl_passes_left_out.cc).
   // Whether a screen pass's rectangle list (host-order vertices) writes every colour pixel of its target, so that
   // it reads none of them.
-  bool WritesEveryPixel(const GpuDevice& d, const DrawSetup& setup, uint32_t primitive,
+  bool WritesEveryPixel(const GlCallDevice& d, const DrawSetup& setup, uint32_t primitive,
                         std::span<const uint8_t> vertices, uint32_t stride);
   // Whether a draw's states read its depth target: a depth or stencil test, or a depth view.
-  static bool ReadsDepth(const GpuDevice& d, const GlTarget& target);
+  static bool ReadsDepth(const GlCallDevice& d, const GlTarget& target);
   // Marks the textures of the target the draw writes as changed.
-  void MarkDrawn(const GpuDevice& d, const GlTarget& target);
+  void MarkDrawn(const GlCallDevice& d, const GlTarget& target);
   // Whether a screen pass's rectangle list (host-order vertices) copies a texture back into the target it holds a
   // copy of, texel for texel, so that every pixel it draws keeps its value: such a draw is left out.
-  bool WritesBackWhatTargetHolds(const GpuDevice& d, const DrawSetup& setup, uint32_t primitive,
+  bool WritesBackWhatTargetHolds(const GlCallDevice& d, const DrawSetup& setup, uint32_t primitive,
                                  std::span<const uint8_t> vertices, uint32_t stride);
 
   // Clears and resolves (gl_clears_resolves.cc).
   void ClearCall(const Call& call);
   void ResolveCall(const Call& call);
-  void ClearTarget(const GpuDevice& d, bool colour, const float rgba[4], bool depth, float depth_value, bool stencil,
+  void ClearTarget(const GlCallDevice& d, bool colour, const float rgba[4], bool depth, float depth_value, bool stencil,
                    int stencil_value);
   // A resolve's rectangle in guest pixels of the source, inside both sides, and its move into the destination.
   struct ResolveRect {

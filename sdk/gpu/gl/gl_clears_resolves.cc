@@ -15,9 +15,9 @@ float ArgbChannel(uint32_t colour, uint32_t shift) { return static_cast<float>((
 
 }  // namespace
 
-void GlBackend::ClearTarget(const GpuDevice& d, bool colour, const float rgba[4], bool depth, float depth_value,
+void GlBackend::ClearTarget(const GlCallDevice& d, bool colour, const float rgba[4], bool depth, float depth_value,
                             bool stencil, int stencil_value) {
-  const GlTarget target = resources_->Target(d.render_targets[0], d.depth_stencil);
+  const GlTarget target = resources_->Target(d.render_target, d.depth_stencil);
   if (target.framebuffer == 0) return;
   const bool has_colour = target.colour != nullptr;  // none on a depth view
   const bool has_depth = target.depth_view || d.depth_stencil != 0;
@@ -75,10 +75,10 @@ void GlBackend::Resolve(uint32_t device, uint32_t flags, const GpuResolveRegion&
 }
 
 void GlBackend::ResolveCall(const Call& call) {
-  const GpuDevice& d = call.device;
+  const GlCallDevice& d = call.device;
   const uint32_t flags = call.words[0], texture = call.words[1];
   const GpuResolveRegion& region = call.region;
-  const uint32_t surface = (flags & kResolveDepthFlag) != 0 ? d.depth_stencil : d.render_targets[0];
+  const uint32_t surface = (flags & kResolveDepthFlag) != 0 ? d.depth_stencil : d.render_target;
   GlTexture* source = resources_->SurfaceTexture(surface);
   GlTexture* destination = resources_->ResolveDestination(texture);
   if (source == nullptr || destination == nullptr) {

@@ -27,7 +27,7 @@ std::span<const uint8_t> BytesOf(const T& block, size_t size = sizeof(T)) {
 
 }  // namespace
 
-std::optional<GLuint> GlBackend::ProgramOf(const GpuDevice& d, const GlTarget& target) {
+std::optional<GLuint> GlBackend::ProgramOf(const GlCallDevice& d, const GlTarget& target) {
   const uint32_t vertex_shader = d.vertex_shader;
   if (!GpuIsLiveObject(vertex_shader, GpuKind::kVertexShader)) {
     problems_.Error("a draw without a vertex shader is left out");
@@ -52,9 +52,9 @@ const GlVertexLayout& GlBackend::LayoutOf(uint32_t declaration) {
       .first->second;
 }
 
-std::optional<GlBackend::DrawSetup> GlBackend::SetUpDraw(const GpuDevice& d) {
+std::optional<GlBackend::DrawSetup> GlBackend::SetUpDraw(const GlCallDevice& d) {
   DrawSetup setup;
-  setup.target = resources_->Target(d.render_targets[0], d.depth_stencil);
+  setup.target = resources_->Target(d.render_target, d.depth_stencil);
   if (setup.target.framebuffer == 0) {
     problems_.Error("a draw without a render target is left out");
     return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<GlBackend::DrawSetup> GlBackend::SetUpDraw(const GpuDevice& d) {
   return setup;
 }
 
-bool GlBackend::DrawsNothing(const GpuDevice& d, const GlTarget& target) {
+bool GlBackend::DrawsNothing(const GlCallDevice& d, const GlTarget& target) {
   const auto state = [&](GpuState s) { return uint32_t{d.states[s]}; };
   if (target.depth_view) return false;  // it writes depth wherever it draws
   const bool stencil_writes =
@@ -84,7 +84,7 @@ bool GlBackend::DrawsNothing(const GpuDevice& d, const GlTarget& target) {
   return !colour_writes && !depth_writes;
 }
 
-void GlBackend::ApplyState(const GpuDevice& d, const GlTarget& target) {
+void GlBackend::ApplyState(const GlCallDevice& d, const GlTarget& target) {
   const auto state = [&](GpuState s) { return uint32_t{d.states[s]}; };
   GlBlendState blend;
   blend.enabled = state(kStateAlphaBlendEnable) != 0 && !target.depth_view;
@@ -154,7 +154,7 @@ void GlBackend::ApplyState(const GpuDevice& d, const GlTarget& target) {
   state_->SetRaster(raster);
 }
 
-void GlBackend::BindStages(const GpuDevice& d) {
+void GlBackend::BindStages(const GlCallDevice& d) {
   for (uint32_t k = 0; k < kStages; ++k) {
     state_->BindTexture(k, resources_->SampledTexture(d.textures[k]));
     NoteRead(resources_->SampledEntry(d.textures[k]));
@@ -164,7 +164,7 @@ void GlBackend::BindStages(const GpuDevice& d) {
   }
 }
 
-void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
+void GlBackend::UploadConstants(const GlCallDevice& d, const GlTarget& target) {
   GlDeviceStateBlock device{};
   device.target[0] = static_cast<float>(target.width);
   device.target[1] = static_cast<float>(target.height);
@@ -197,7 +197,7 @@ void GlBackend::UploadConstants(const GpuDevice& d, const GlTarget& target) {
   }
 }
 
-void GlBackend::Apply(const GpuDevice& d, const DrawSetup& setup) {
+void GlBackend::Apply(const GlCallDevice& d, const DrawSetup& setup) {
   resources_->Drawing(setup.target);
   MarkDrawn(d, setup.target);
   ApplyState(d, setup.target);
@@ -221,7 +221,7 @@ void GlBackend::DrawVertices(uint32_t device, uint32_t primitive, uint32_t count
 }
 
 void GlBackend::DrawUserVertices(const Call& call) {
-  const GpuDevice& d = call.device;
+  const GlCallDevice& d = call.device;
   const uint32_t primitive = call.words[0], stride = call.words[2];
   const std::optional<GLenum> mode = PrimitiveOf(primitive);
   if (!mode) {
@@ -268,7 +268,7 @@ void GlBackend::DrawIndexed(uint32_t device, uint32_t primitive, uint32_t start,
 }
 
 void GlBackend::DrawIndices(const Call& call) {
-  const GpuDevice& d = call.device;
+  const GlCallDevice& d = call.device;
   const auto [primitive, start, base, count] = call.words;
   const std::optional<GLenum> mode = PrimitiveOf(primitive);
   if (!mode || primitive == kPrimitiveRectList) {

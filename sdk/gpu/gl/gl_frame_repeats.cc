@@ -1,11 +1,11 @@
 // A frame that repeats the frames before it is held back: a still screen
 // draws nothing. Each draw, clear and resolve is kept with all it reads from
-// the guest (the device record, the flushes of the objects it reads, its user
-// vertices). While every call of a frame is the same as the same call of the
-// frame before, the calls are held; the first that differs carries out the
-// held ones and itself, and so does a flush, a wait for idle or a release on
-// the issuing thread of an object a held call reads (what the held calls read
-// must not change under them).
+// the guest (the fields of the device record it reads, the flushes of the
+// objects it reads, its user vertices). While every call of a frame is the
+// same as the same call of the frame before, the calls are held; the first
+// that differs carries out the held ones and itself, and so does a flush, a
+// wait for idle or a release on the issuing thread of an object a held call
+// reads (what the held calls read must not change under them).
 //
 // A frame held to its end is left out whole when the frame before can be
 // repeated: every host texture it read from before its start (a target it
@@ -41,18 +41,43 @@ bool SameBytes(const T& a, const T& b, size_t size = sizeof(T)) {
 }
 
 // What a draw reads of the device record besides its targets and textures.
-bool SameDrawInputs(const GpuDevice& a, const GpuDevice& b) {
+bool SameDrawInputs(const GlCallDevice& a, const GlCallDevice& b) {
   return SameBytes(a.states, b.states) && SameBytes(a.polygon_offset, b.polygon_offset) &&
-         a.polygon_offset_front == b.polygon_offset_front &&
-         SameBytes(a.fetch_constants, b.fetch_constants, sizeof(a.fetch_constants[0]) * kStages) &&
-         SameBytes(a.applied_scissor, b.applied_scissor) && SameBytes(a.streams, b.streams, sizeof(a.streams[0]) * 2) &&
-         a.indices == b.indices && a.vertex_shader == b.vertex_shader && a.pixel_shader == b.pixel_shader &&
-         SameBytes(a.vertex_constants, b.vertex_constants, kVertexConstantRows * 16) &&
-         SameBytes(a.pixel_constants, b.pixel_constants, kPixelConstantRows * 16) && SameBytes(a.viewport, b.viewport);
+         a.polygon_offset_front == b.polygon_offset_front && SameBytes(a.fetch_constants, b.fetch_constants) &&
+         SameBytes(a.applied_scissor, b.applied_scissor) && SameBytes(a.streams, b.streams) && a.indices == b.indices &&
+         a.vertex_shader == b.vertex_shader && a.pixel_shader == b.pixel_shader &&
+         SameBytes(a.vertex_constants, b.vertex_constants) && SameBytes(a.pixel_constants, b.pixel_constants) &&
+         SameBytes(a.viewport, b.viewport);
+}
+
+// What a call reads of the device record, copied field by field (the record holds much the calls never read).
+void KeepCallDevice(const GpuDevice& d, GlCallDevice& kept) {
+  kept.render_target = d.render_targets[0];
+  kept.depth_stencil = d.depth_stencil;
+  std::ranges::copy(d.states, kept.states);
+  std::ranges::copy(d.polygon_offset, kept.polygon_offset);
+  kept.polygon_offset_front = d.polygon_offset_front;
+  kept.applied_scissor = d.applied_scissor;
+  kept.viewport = d.viewport;
+  std::copy_n(d.textures, kStages, kept.textures);
+  std::memcpy(kept.fetch_constants, d.fetch_constants, sizeof(kept.fetch_constants));
+  std::copy_n(d.streams, 2, kept.streams);
+  kept.indices = d.indices;
+  kept.vertex_shader = d.vertex_shader;
+  kept.pixel_shader = d.pixel_shader;
+  std::memcpy(kept.vertex_constants, d.vertex_constants, sizeof(kept.vertex_constants));
+  std::memcpy(kept.pixel_constants, d.pixel_constants, sizeof(kept.pixel_constants));
 }
 
 bool IsDraw(const Call& call) {
   return call.kind == Call::Kind::kDrawVertices || call.kind == Call::Kind::kDrawIndexed;
+}
+
+// Whether two calls are of one kind and read the same besides their objects and words: the depth or fill values,
+// the region, the objects' flushes, the user vertices and a draw's inputs from the device record.
+bool SameInputs(const Call& a, const Call& b) {
+  return a.kind == b.kind && SameBytes(a.values, b.values) && SameBytes(a.region, b.region) && a.flushes == b.flushes &&
+         a.vertices == b.vertices && (!IsDraw(a) || SameDrawInputs(a.device, b.device));
 }
 
 uint32_t TextureFlushes(uint32_t texture) {
@@ -72,7 +97,7 @@ struct CallObjects {
 };
 
 CallObjects ObjectsOf(const Call& call) {
-  CallObjects objects{.colour = call.device.render_targets[0], .depth = call.device.depth_stencil};
+  CallObjects objects{.colour = call.device.render_target, .depth = call.device.depth_stencil};
   if (IsDraw(call)) {
     for (uint32_t k = 0; k < kStages; ++k) objects.stages[k] = GlResources::SampledRecord(call.device.textures[k]);
   }
@@ -89,8 +114,8 @@ bool Uses(const Call& call, uint32_t object) {
 // Whether carrying out the call reads the record of an object: its targets, textures, buffers, shaders and
 // declaration, a resolve's destination.
 bool Reads(const Call& call, uint32_t object) {
-  const GpuDevice& d = call.device;
-  if (Uses(call, object) || d.render_targets[0] == object || d.depth_stencil == object) return true;
+  const GlCallDevice& d = call.device;
+  if (Uses(call, object) || d.render_target == object || d.depth_stencil == object) return true;
   if (call.kind == Call::Kind::kResolve) return call.words[1] == object;
   if (!IsDraw(call)) return false;
   for (uint32_t k = 0; k < kStages; ++k) {
@@ -107,7 +132,7 @@ bool ResolvesWhole(const Call& call, uint32_t texture) {
   if (texture == 0) return false;
   const auto* t = rex::GuestPtr<GpuTexture>(texture);
   const uint32_t source =
-      (call.words[0] & kResolveDepthFlag) != 0 ? call.device.depth_stencil : call.device.render_targets[0];
+      (call.words[0] & kResolveDepthFlag) != 0 ? call.device.depth_stencil : call.device.render_target;
   if (!GpuIsLiveObject(source, GpuKind::kSurface)) return false;
   const auto* s = rex::GuestPtr<GpuSurface>(source);
   const GpuResolveRegion& r = call.region;
@@ -128,8 +153,8 @@ GlBackend::Call& GlBackend::NextCall(uint32_t device, Call::Kind kind, uint32_t 
   call.values = {};
   call.region = {};
   call.vertices.clear();
-  call.device = DeviceRecord(device);
-  const GpuDevice& d = call.device;
+  const GpuDevice& d = DeviceRecord(device);
+  KeepCallDevice(d, call.device);
   for (uint32_t k = 0; k < kStages; ++k) call.flushes[k] = TextureFlushes(d.textures[k]);
   call.flushes[kStages] = BufferFlushes(d.streams[0].buffer, GpuKind::kBuffer);
   call.flushes[kStages + 1] = BufferFlushes(d.streams[1].buffer, GpuKind::kBuffer);
@@ -181,23 +206,17 @@ void GlBackend::CarryOut(const Call& call) {
 }
 
 bool GlBackend::SameCall(const Call& a, const Call& b) {
-  if (a.kind != b.kind || a.words != b.words || !SameBytes(a.values, b.values) || !SameBytes(a.region, b.region) ||
-      a.flushes != b.flushes || a.vertices != b.vertices || a.device.render_targets[0] != b.device.render_targets[0] ||
-      a.device.depth_stencil != b.device.depth_stencil) {
-    return false;
-  }
-  return !IsDraw(a) || (SameBytes(a.device.textures, b.device.textures, sizeof(a.device.textures[0]) * kStages) &&
-                        SameDrawInputs(a.device, b.device));
+  return SameInputs(a, b) && a.words == b.words && a.device.render_target == b.device.render_target &&
+         a.device.depth_stencil == b.device.depth_stencil &&
+         (!IsDraw(a) || SameBytes(a.device.textures, b.device.textures));
 }
 
 bool GlBackend::RepeatsExchanged(const Call& a, const Call& b, const FrameCalls& before) {
+  // A resolve's destination (its second word) is compared as an object below.
   const bool words_alike = a.kind == Call::Kind::kResolve
                                ? a.words[0] == b.words[0] && a.words[2] == b.words[2] && a.words[3] == b.words[3]
                                : a.words == b.words;
-  if (a.kind != b.kind || !words_alike || !SameBytes(a.values, b.values) || !SameBytes(a.region, b.region) ||
-      a.flushes != b.flushes || a.vertices != b.vertices || (IsDraw(a) && !SameDrawInputs(a.device, b.device))) {
-    return false;
-  }
+  if (!SameInputs(a, b) || !words_alike) return false;
   const CallObjects x = ObjectsOf(a), y = ObjectsOf(b);
   // Whether the call writes the whole of the object in a role before reading any of it; the depth target, which
   // shares its host texture with the views at its base, is never exchanged.

@@ -57,7 +57,7 @@ bool SameHostSize(const GlTexture& a, const GlTexture& b) {
 
 }  // namespace
 
-bool GlBackend::WritesEveryPixel(const GpuDevice& d, const DrawSetup& setup, uint32_t primitive,
+bool GlBackend::WritesEveryPixel(const GlCallDevice& d, const DrawSetup& setup, uint32_t primitive,
                                  std::span<const uint8_t> vertices, uint32_t stride) {
   const auto state = [&](GpuState s) { return uint32_t{d.states[s]}; };
   const GlTarget& target = setup.target;
@@ -87,11 +87,11 @@ bool GlBackend::WritesEveryPixel(const GpuDevice& d, const DrawSetup& setup, uin
          (*corner[2])[1] >= h;
 }
 
-bool GlBackend::ReadsDepth(const GpuDevice& d, const GlTarget& target) {
+bool GlBackend::ReadsDepth(const GlCallDevice& d, const GlTarget& target) {
   return target.depth_view || d.states[kStateZEnable] != 0 || d.states[kStateStencilEnable] != 0;
 }
 
-void GlBackend::MarkDrawn(const GpuDevice& d, const GlTarget& target) {
+void GlBackend::MarkDrawn(const GlCallDevice& d, const GlTarget& target) {
   const auto state = [&](GpuState s) { return uint32_t{d.states[s]}; };
   if (target.colour != nullptr && (state(kStateColorWriteEnable) & 0xF) != 0) MarkChanged(target.colour->contents);
   // A depth texture's contents are its depth: stencil writes leave them.
@@ -99,7 +99,7 @@ void GlBackend::MarkDrawn(const GpuDevice& d, const GlTarget& target) {
   if (target.depth != nullptr && depth_writes) MarkChanged(target.depth->contents);
 }
 
-bool GlBackend::WritesBackWhatTargetHolds(const GpuDevice& d, const DrawSetup& setup, uint32_t primitive,
+bool GlBackend::WritesBackWhatTargetHolds(const GlCallDevice& d, const DrawSetup& setup, uint32_t primitive,
                                           std::span<const uint8_t> vertices, uint32_t stride) {
   const auto state = [&](GpuState s) { return uint32_t{d.states[s]}; };
   if (primitive != kPrimitiveRectList || vertices.size() != 3 * size_t{stride}) return false;

@@ -14,7 +14,7 @@ namespace {
 
 namespace sk = screen_k;
 
-constexpr float kTopMenuCentreX = 480.0f;  // the middle of the 960-wide layout
+constexpr float kTopMenuCentreX = kTopMenuFrontX;  // the middle of the 960-wide layout
 
 // The package's pictures, in texture order: the ring's item s draws texture s
 // of the package, through the template image's corners and texture rectangle.
@@ -24,7 +24,7 @@ enum TopMenuPicture : int32_t {
   kTopMenuFirstName,                                         // an item's name, one per item
   kTopMenuPanel = kTopMenuFirstName + sk::kMaxItems,         // the description's panel
   kTopMenuFirstDescription,                                  // an item's description, one per item
-  kTopMenuPlate = kTopMenuFirstDescription + sk::kMaxItems,  // the template, at the ring's centre
+  kTopMenuPlate = kTopMenuFirstDescription + sk::kMaxItems,  // the template, a frame around the front item
   kTopMenuBackdrop,                                          // over the whole layout, behind everything
   kTopMenuPictures,
 };
@@ -36,6 +36,15 @@ constexpr int kTopMenuLayoutWidth = 960, kTopMenuLayoutHeight = 448;
 constexpr float kTopMenuBackdropZ = 2.0f * (sk::kDepthOffset + sk::kStartRadius);
 
 constexpr int kTopMenuPlateWidth = 96, kTopMenuPlateHeight = 64;
+
+// The template's point (kTopMenuFrontY) is where the ring's front item stands;
+// screen_k's ring puts its back item 255 higher, 52 tall, so the ring reaches
+// 281 above the point and 32 below it: its top stays inside the layout's top band. The selected
+// item's name stands in the ring's hollow, between its second and third rows,
+// and the description's panel under the front item, above the bottom band.
+constexpr float kTopMenuNameY = kTopMenuFrontY - 130.0f;
+constexpr int kTopMenuPanelWidth = 460, kTopMenuPanelHeight = 56;
+constexpr float kTopMenuPanelY = 354.0f;
 
 // What each item opens (the scene of screen_k::kItemScenes), in the README's
 // words: its name on the ring, its description (at most 38 letters fit its
@@ -55,7 +64,7 @@ constexpr TopMenuItemWords kTopMenuItemWords[sk::kMaxItems] = {
     {"MODE 5", "Plays game mode 5, screen M's series", "start game mode 5"},
 };
 
-// A plate of the template's size, for the ring's items (their numbers on it) and the centre (a disc on it).
+// A plate of the template's size, for the ring's items (their numbers on it).
 Canvas TopMenuPlatePicture() {
   Canvas plate(kTopMenuPlateWidth, kTopMenuPlateHeight);
   plate.Gradient(0, 0, kTopMenuPlateWidth, kTopMenuPlateHeight, Rgba{90, 120, 220, 255}, Rgba{30, 40, 110, 255})
@@ -80,17 +89,19 @@ std::vector<PackageTexture> TopMenuPictures() {
     name.Text(kTopMenuItemWords[item].name, 130.0f, 22.0f, 34, kArtWhite);
     pictures.push_back(PictureTexture(name));
   }
-  Canvas panel(460, 70, Rgba{0, 0, 0, 160});
-  panel.Frame(0, 0, 460, 70, 2, Rgba{180, 180, 220, 255});
+  Canvas panel(kTopMenuPanelWidth, kTopMenuPanelHeight, Rgba{0, 0, 0, 160});
+  panel.Frame(0, 0, kTopMenuPanelWidth, kTopMenuPanelHeight, 2, Rgba{180, 180, 220, 255});
   pictures.push_back(PictureTexture(panel));
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
     Canvas description(440, 30);
     description.Text(kTopMenuItemWords[item].description, 220.0f, 15.0f, 18, kArtWhite);
     pictures.push_back(PictureTexture(description));
   }
-  Canvas plate = TopMenuPlatePicture();
-  plate.Disc(kTopMenuPlateWidth / 2.0f, kTopMenuPlateHeight / 2.0f, 14.0f, kArtGold);
-  pictures.push_back(PictureTexture(plate));
+  // The template's sprite stands where the front item does, in front of it: a white frame, clear inside, that
+  // marks the selected item.
+  Canvas front_frame(kTopMenuPlateWidth, kTopMenuPlateHeight);
+  front_frame.Frame(0, 0, kTopMenuPlateWidth, kTopMenuPlateHeight, 5, kArtWhite);
+  pictures.push_back(PictureTexture(front_frame));
   // A night-blue sky between two gold-lined bands.
   Canvas backdrop(kTopMenuLayoutWidth, kTopMenuLayoutHeight);
   backdrop.Gradient(0, 0, kTopMenuLayoutWidth, kTopMenuLayoutHeight, Rgba{28, 44, 110, 255}, Rgba{6, 8, 30, 255})
@@ -117,20 +128,20 @@ std::vector<SheetImagePlan> ScreenKPictureImages() {
     image.corner0 = image.corner1 = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
     image.texture = kTopMenuHeading;
   }
-  constexpr float kNameY = 96.0f, kPanelY = 340.0f;  // the panel stands above the caption band
   TopMenuPlace(images[sk::kLabelImage], pictures, kTopMenuHeading, kTopMenuCentreX, 40.0f, 0.5f);
   for (int32_t item = 0; item < sk::kMaxItems; ++item) {
-    TopMenuPlace(images[sk::kLabelImage + 1 + item], pictures, kTopMenuFirstName + item, kTopMenuCentreX, kNameY, 0.4f);
+    TopMenuPlace(images[sk::kLabelImage + 1 + item], pictures, kTopMenuFirstName + item, kTopMenuCentreX, kTopMenuNameY,
+                 0.4f);
     TopMenuPlace(images[sk::kFirstDetailImage + item], pictures, kTopMenuFirstDescription + item, kTopMenuCentreX,
-                 kPanelY, 0.3f);
+                 kTopMenuPanelY, 0.3f);
   }
-  TopMenuPlace(images[sk::kDetailEntrance], pictures, kTopMenuPanel, kTopMenuCentreX, kPanelY, 0.6f, 0.6f);
-  TopMenuPlace(images[sk::kDetailExit], pictures, kTopMenuPanel, kTopMenuCentreX, kPanelY, 0.6f, 0.4f);
-  TopMenuPlace(images[sk::kTemplateImage], pictures, kTopMenuPlate, kTopMenuCentreX, 230.0f, 0.7f);
+  TopMenuPlace(images[sk::kDetailEntrance], pictures, kTopMenuPanel, kTopMenuCentreX, kTopMenuPanelY, 0.6f, 0.6f);
+  TopMenuPlace(images[sk::kDetailExit], pictures, kTopMenuPanel, kTopMenuCentreX, kTopMenuPanelY, 0.6f, 0.4f);
+  TopMenuPlace(images[sk::kTemplateImage], pictures, kTopMenuPlate, kTopMenuCentreX, kTopMenuFrontY, 0.7f);
   TopMenuPlace(images[kTopMenuBackdropImage], pictures, kTopMenuBackdrop, kTopMenuCentreX, kTopMenuLayoutHeight / 2.0f,
                kTopMenuBackdropZ);
   TopMenuPlace(images[sk::kCloseImageA], pictures, kTopMenuHeading, kTopMenuCentreX, 40.0f, 0.5f, 0.5f);
-  TopMenuPlace(images[sk::kCloseImageB], pictures, kTopMenuPanel, kTopMenuCentreX, kPanelY, 0.6f, 0.4f);
+  TopMenuPlace(images[sk::kCloseImageB], pictures, kTopMenuPanel, kTopMenuCentreX, kTopMenuPanelY, 0.6f, 0.4f);
   return images;
 }
 

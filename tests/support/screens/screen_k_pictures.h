@@ -1,8 +1,9 @@
 // Screen K (the top menu) as the test game data shows it, on the 960 x 448
 // layout: set 0's images over a package of pictures drawn by code — a
 // backdrop (image 17, the first opening sprite, held behind everything), a heading,
-// the name of each item above the ring, a panel with each item's description
-// below it, and the ring's item plate — with the lengths and keys of the
+// the name of each item in the ring's hollow, a panel with each item's
+// description under the ring, the ring's item plates and a white frame around
+// the front one (the template's sprite) — with the lengths and keys of the
 // screen suite's plan (screen_k_files.h), and each item's preview, which
 // shows in the caption band (set 1, caption_band_pictures.h).
 #pragma once
@@ -13,6 +14,9 @@
 #include "tests/support/files/stored_sheet_file.h"
 
 namespace qvr1::testing {
+
+// Where the ring's front item stands on the layout: the template image's point.
+inline constexpr float kTopMenuFrontX = 480.0f, kTopMenuFrontY = 288.0f;
 
 // Set 0's images (file 541) with their pictures' places and looks.
 std::vector<SheetImagePlan> ScreenKPictureImages();

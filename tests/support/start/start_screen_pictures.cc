@@ -75,6 +75,9 @@ std::vector<PicturePlace> MenuPlaces(size_t images) {
   const PicturePlace highlight{kHighlight, kTitleCentreX, kTitleItemY[0], 0.3f};
   const PicturePlace panel{kPanel, kTitleCentreX, 282.0f, 0.6f};
   const PicturePlace bar{kBar, kTitleCentreX, kTitleItemY[0], 0.5f};
+  // The bar opens where the title's cursor starts: on the last item of three, which the screen moves up a row
+  // (by the loop's places at the last two items) when the menu has two.
+  const PicturePlace opening_bar{kBar, kTitleCentreX, kTitleItemY[2], 0.5f};
   const PicturePlace heading{kHeading, kTitleCentreX, 222.0f, 0.4f};
   const PicturePlace rule{kRule, kTitleCentreX, 190.0f, 0.4f};
   const auto faded = [](PicturePlace place, float alpha) {
@@ -93,7 +96,7 @@ std::vector<PicturePlace> MenuPlaces(size_t images) {
       faded(panel, 0.6f),  // 8-10: the panel's opening, loop and closing
       panel,
       faded(panel, 0.4f),
-      faded(bar, 0.6f),  // 11: the bar's opening, 12: its closing, 13-15: its loop at each item
+      faded(opening_bar, 0.6f),  // 11: the bar's opening, 12: its closing, 13-15: its loop at each item
       faded(bar, 0.4f),
       bar,
       {-1, kTitleCentreX, kTitleItemY[1], 0.5f},
