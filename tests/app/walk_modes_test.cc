@@ -1,15 +1,50 @@
 // The walk through game modes 2 to 4 from the top menu, as a player makes it on
-// the test game data (walk_routes.h `WalkTheFrontMenus`).
+// the test game data (walk_routes.h `WalkTheFrontMenus`), and what the window
+// shows on the way: mode 2's side choice with the keyboard's one pad, and mode
+// 4's grid once the pad has picked the first side's fighter and goes on to the
+// computer's side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
+#include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
+#include "tests/support/front_menu/screen_l_pictures.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+using qvr1::testing::LayoutBox;
+using qvr1::testing::PictureWatch;
 using qvr1::testing::WalkStep;
+using qvr1::testing::WindowRect;
+
+constexpr float kMiddleX = 480.0f;
+
+int Luminance(const uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
+
+// A watch that waits for the picture `ready` says has settled, then expects `holds` of it: a failure names `what`
+// and writes the picture beside the suite's output, and the walk goes on either way.
+PictureWatch Expect(std::string what, std::function<bool(const rex::ui::FrameImage&)> ready,
+                    std::function<bool(const rex::ui::FrameImage&)> holds, std::string gone) {
+  return {what,
+          [what, ready = std::move(ready), holds = std::move(holds)](const rex::ui::FrameImage& picture) {
+            if (!ready(picture)) return false;
+            if (!holds(picture)) {
+              ADD_FAILURE() << "the window did not show " << what << "; the picture is "
+                            << qvr1::testing::WriteWalkPicture(picture, what);
+            }
+            return true;
+          },
+          std::move(gone)};
+}
 
 TEST(WalkModesTest, EachModesFrontMenuOpensFromTheTopMenuAndItsCancelLeadsBack) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
@@ -17,6 +52,169 @@ TEST(WalkModesTest, EachModesFrontMenuOpensFromTheTopMenuAndItsCancelLeadsBack) 
   steps.insert(steps.end(), modes.begin(), modes.end());
   qvr1::testing::KeyWalk walk;
   walk.Walk(steps);
+}
+
+// Screen L's side choice: the cursor's frame (4 units of gold around a plate, 52 units high) on option 0's plate.
+bool CursorOnTheFirstOption(const rex::ui::FrameImage& picture) {
+  const float top_edge = qvr1::testing::kScreenLOptionY[0] - 24.0f;
+  return qvr1::testing::GoldShare(picture, {kMiddleX, top_edge, 280.0f, 2.0f}) >= 0.8;
+}
+
+// The title's gold letters above the choice.
+bool TitleShows(const rex::ui::FrameImage& picture) {
+  return qvr1::testing::GoldShare(picture, {kMiddleX, qvr1::testing::kScreenLTitleY, 200.0f, 40.0f}) >= 0.1;
+}
+
+// Nothing of the front menu's grid (its cells, from 276 to 432, in columns 54 units apart) shows: across each line
+// of its lowest row the window holds one shade.
+bool NoGridShows(const rex::ui::FrameImage& picture) {
+  constexpr int kOneShade = 16;
+  const WindowRect row = qvr1::testing::InWindow(picture, {kMiddleX, 408.0f, 440.0f, 40.0f});
+  for (int y = row.top; y < row.bottom; ++y) {
+    int darkest = 255, brightest = 0;
+    for (int x = row.left; x < row.right; ++x) {
+      darkest = std::min(darkest, Luminance(picture.Pixel(x, y)));
+      brightest = std::max(brightest, Luminance(picture.Pixel(x, y)));
+    }
+    if (brightest - darkest > kOneShade) return false;
+  }
+  return true;
+}
+
+// Whether option `option`'s plate reads as its label: the cells of the plate's inside (its border left out) whose
+// brightest pixel stands out of the plate's ground lie where the label's letters do.
+bool PlateNamesItsSides(const rex::ui::FrameImage& picture, int32_t option, double& coincidence) {
+  constexpr float kInsetX = 8.0f, kInsetY = 6.0f, kCell = qvr1::testing::kLineCell;
+  constexpr int kLettersStandOut = 40;
+  const float width = qvr1::testing::kScreenLPlateWidth - 2.0f * kInsetX;
+  const float height = qvr1::testing::kScreenLPlateHeight - 2.0f * kInsetY;
+  const float left = kMiddleX - width / 2.0f, top = qvr1::testing::kScreenLOptionY[option] - height / 2.0f;
+  const int columns = static_cast<int>(width / kCell), rows = static_cast<int>(height / kCell);
+  std::vector<int> brightest;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const WindowRect cell =
+          qvr1::testing::InWindow(picture, {left + (column + 0.5f) * kCell, top + (row + 0.5f) * kCell, kCell, kCell});
+      int peak = 0;
+      for (int y = cell.top; y < cell.bottom; ++y) {
+        for (int x = cell.left; x < cell.right; ++x) peak = std::max(peak, Luminance(picture.Pixel(x, y)));
+      }
+      brightest.push_back(peak);
+    }
+  }
+  std::vector<int> sorted = brightest;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const int ground = sorted[sorted.size() / 2];
+  const int peak = *std::max_element(brightest.begin(), brightest.end());
+  qvr1::testing::InkedCells seen(brightest.size(), false);
+  if (peak - ground >= kLettersStandOut) {
+    std::transform(brightest.begin(), brightest.end(), seen.begin(),
+                   [&](int p) { return p >= ground + (peak - ground) / 2; });
+  }
+  const qvr1::testing::InkedCells letters =
+      qvr1::testing::LineCells(qvr1::testing::ScreenLOptionLetters(option), kInsetX, kInsetY, width, height);
+  coincidence = qvr1::testing::Coincidence(seen, letters);
+  return coincidence >= qvr1::testing::kSameText;
+}
+
+// Mode 2's side choice with the keyboard's one pad (player 0's): the cursor opens on the stored choice, option 0
+// on a new record. Once it stands there, the screen's title shows above the choice, nothing of the front menu's
+// grid, built under the screen, shows through, and the two options the pad cannot play (both sides from pads, and
+// the computer against the second side), drawn black and faint, still name their sides.
+TEST(WalkModesTest, TheSideChoiceShowsItsTitleOverNoGridAndNamesTheOptionsOnePadCannotPlay) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> to_the_choice = {
+      {"right turns the ring to mode 2", {"right"}, "screen K: ScreenKMenuState", 60s},
+      {"A enters mode 2's front menu", {"a"}, "scene flow: FlowM2MenuWait", 60s},
+      {"screen L waits for the side choice", {}, "screen L: ScreenLStateSelect", 120s},
+  };
+  steps.insert(steps.end(), to_the_choice.begin(), to_the_choice.end());
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  constexpr std::array<int32_t, 2> kNotPlayable = {0, 2};
+  walk.Watch(Expect(
+      "the side choice under its title, over no grid, naming the options one pad cannot play", CursorOnTheFirstOption,
+      [&](const rex::ui::FrameImage& picture) {
+        bool holds = true;
+        for (const int32_t option : kNotPlayable) {
+          double coincidence = 0.0;
+          const bool named = PlateNamesItsSides(picture, option, coincidence);
+          EXPECT_TRUE(named) << "option " << option << "'s plate reads as its label by " << coincidence;
+          holds = holds && named;
+        }
+        const bool title = TitleShows(picture), no_grid = NoGridShows(picture);
+        EXPECT_TRUE(title) << "no title above the choice";
+        EXPECT_TRUE(no_grid) << "the grid shows under the choice";
+        return holds && title && no_grid;
+      },
+      "scene flow: FlowScreenKWait"));
+  const WalkStep cancel{"Y cancels screen L to the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s};
+  walk.Walk({&cancel, 1});
+}
+
+// A pixel of the fighters' portraits' faces, as the window shows them.
+bool Skin(const uint8_t* p) { return p[0] >= 230 && p[1] >= 200 && p[1] <= 232 && p[2] >= 170 && p[2] <= 208; }
+// A pixel of a name plate's white letters.
+bool White(const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 225; }
+
+// The layout's x range from `left` to `right` of the pixels that `is` picks in the box; false while it holds
+// fewer than `least`.
+bool SpanOf(const rex::ui::FrameImage& picture, const LayoutBox& box, bool (*is)(const uint8_t*), int least,
+            float& left, float& right) {
+  const WindowRect rect = qvr1::testing::InWindow(picture, box);
+  int first = picture.width, last = -1, count = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) {
+      if (!is(picture.Pixel(x, y))) continue;
+      first = std::min(first, x), last = std::max(last, x), ++count;
+    }
+  }
+  if (count < least) return false;
+  const float scale = static_cast<float>(picture.height) / 448.0f, middle = static_cast<float>(picture.width) / 2.0f;
+  left = kMiddleX + (static_cast<float>(first) - middle) / scale;
+  right = kMiddleX + (static_cast<float>(last + 1) - middle) / scale;
+  return true;
+}
+
+// Mode 4's grid after the pad picked the first side's fighter and its set: the pad goes on to the computer's
+// side, whose portrait (the panels above the grid, 269 high) comes in with its name plate over the portrait's foot
+// (from 234 to 266). Right of the first side's portrait and name plate (which end before 350), once a face shows
+// above the name plates (a part of a disc of some thousand pixels) and a plate's letters show, both stand on the
+// right half over the computer's panel: the face's middle past 600, the plate's letters from past 600.
+TEST(WalkModesTest, TheComputersPortraitAndNamePlateStandOnTheRightOfModeFoursGrid) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> ring = qvr1::testing::WalkTheRing(0, 3);
+  steps.insert(steps.end(), ring.begin(), ring.end());
+  const std::vector<WalkStep> to_the_second_side = {
+      {"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s},
+      {"the grid waits for the pick after screen L", {}, "front side: FrontMenuInputOnePad", 120s},
+      {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
+      {"A takes the set and the pad goes on to the computer's side",
+       {"a"},
+       "front side: FrontMenuInputOnePadSecond",
+       60s},
+  };
+  steps.insert(steps.end(), to_the_second_side.begin(), to_the_second_side.end());
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  constexpr LayoutBox kFaces{655.0f, 116.0f, 610.0f, 226.0f};  // x 350 to 960, y 3 to 229
+  constexpr LayoutBox kPlates{655.0f, 250.0f, 610.0f, 24.0f};
+  constexpr int kFaceLeast = 2000, kLettersLeast = 50;
+  constexpr float kRightHalf = 600.0f;
+  float face_left = 0.0f, face_right = 0.0f, plate_left = 0.0f, plate_right = 0.0f;
+  walk.Watch(Expect(
+      "the computer's portrait and name plate on the right",
+      [&](const rex::ui::FrameImage& picture) {
+        return SpanOf(picture, kFaces, Skin, kFaceLeast, face_left, face_right) &&
+               SpanOf(picture, kPlates, White, kLettersLeast, plate_left, plate_right);
+      },
+      [&](const rex::ui::FrameImage&) {
+        const float face_middle = (face_left + face_right) / 2.0f;
+        EXPECT_GT(face_middle, kRightHalf) << "the face stands from " << face_left << " to " << face_right;
+        EXPECT_GT(plate_left, kRightHalf) << "the plate's letters stand from " << plate_left << " to " << plate_right;
+        return face_middle > kRightHalf && plate_left > kRightHalf;
+      },
+      "scene flow: FlowScreenKWait"));
 }
 
 }  // namespace

@@ -156,22 +156,24 @@ inline constexpr int32_t kLabelPathImage = 34;
 inline constexpr int32_t kLabelPushedElement = 3;
 
 inline constexpr float kCentreFactor = 0.5f;
-inline constexpr float kFadeStep = 0.05f;     // the labels' cross-fade and the echoes' fade, a frame
-inline constexpr float kSlideStep = 16.0f;    // the labels' and panels' slide-out, a frame
-inline constexpr float kLabelMinX = -400.0f;  // a sliding label stays drawn while kLabelMinX < x < kLayoutWidth
-inline constexpr float kLayoutWidth = 640.0f;
+inline constexpr float kFadeStep = 0.05f;      // the labels' cross-fade and the echoes' fade, a frame
+inline constexpr float kSlideStep = 16.0f;     // the labels' and panels' slide-out, a frame
+inline constexpr float kLabelMinX = -400.0f;   // a sliding label stays drawn while kLabelMinX < x < kLayoutWidth
+inline constexpr float kLayoutWidth = 960.0f;  // the front end's 2D layout
 // Draw flags and batch states of the labels, panels and passes.
 inline constexpr uint32_t kLabelFlags = 0x40000924;
 inline constexpr uint32_t kPanelFlags = 0x40000B26;
 inline constexpr uint32_t kWipeFlags = 0x40002926;
 inline constexpr uint32_t kSnapFlags = 0x40000926;
 inline constexpr uint64_t kBatchStateB = 68;
-// The panels: two rectangles side by side, each showing the used part of its target.
-inline constexpr float kPanelWidth = 320.0f;
+// The panels: two rectangles side by side, each half of the layout's width, slot 0's on the left
+// and slot 1's on the right. Each shows its target's used width and as many rows from the top as
+// keep the picture's proportions.
+inline constexpr float kPanelWidth = kLayoutWidth / 2.0f;
 inline constexpr float kPanelHeight = 269.0f;
 inline constexpr float kDepth = 30.0f;
 inline constexpr float kPanelU1 = 351.5f;
-inline constexpr float kPanelV1 = 295.5f;
+inline constexpr float kPanelV1 = kCentreFactor + (kPanelU1 - kCentreFactor) * kPanelHeight / kPanelWidth;
 inline constexpr float kWipeU1 = 351.5f;
 inline constexpr float kWipeV1 = 295.5f;
 // The wipe: 32 frames of thresholds kWipeStep x 30 down to kWipeStep x -1; kWipeDone shows the picture whole.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -63,6 +64,27 @@ uint8_t Mix(uint8_t from, uint8_t to, float t) {
   return static_cast<uint8_t>(std::lround(static_cast<float>(from) + (static_cast<float>(to) - from) * t));
 }
 
+// Calls `put` with each pixel a line of text covers (its place and coverage), the line centred as Canvas::Text
+// says; pixels outside a canvas are the caller's to skip.
+void ForEachTextPixel(std::string_view text, float centre_x, float centre_y, int pixel_height,
+                      const std::function<void(int x, int y, float coverage)>& put) {
+  const GlyphAtlas& atlas = AtlasOf(pixel_height);
+  float pen_x = std::round(centre_x - static_cast<float>(TextWidth(text, pixel_height)) / 2.0f);
+  float pen_y = std::round(centre_y + kCapShare * static_cast<float>(pixel_height) / 2.0f);  // the baseline
+  for (char c : text) {
+    stbtt_aligned_quad quad;
+    stbtt_GetBakedQuad(atlas.glyphs, kAtlasSide, kAtlasSide, GlyphIndex(c), &pen_x, &pen_y, &quad, 1);
+    const stbtt_bakedchar& glyph = atlas.glyphs[GlyphIndex(c)];
+    const int left = static_cast<int>(std::lround(quad.x0));
+    const int top = static_cast<int>(std::lround(quad.y0));
+    for (int gy = glyph.y0; gy < glyph.y1; ++gy) {
+      for (int gx = glyph.x0; gx < glyph.x1; ++gx) {
+        const float coverage = atlas.coverage[static_cast<size_t>(gy) * kAtlasSide + gx] / 255.0f;
+        put(left + gx - glyph.x0, top + gy - glyph.y0, coverage);
+      }
+    }
+  }
+}
 }  // namespace
 
 Canvas::Canvas(int width, int height, Rgba fill)
@@ -108,20 +130,24 @@ int TextWidth(std::string_view text, int pixel_height) {
 }
 
 Canvas& Canvas::Text(std::string_view text, float centre_x, float centre_y, int pixel_height, Rgba colour) {
-  const GlyphAtlas& atlas = AtlasOf(pixel_height);
-  float pen_x = std::round(centre_x - static_cast<float>(TextWidth(text, pixel_height)) / 2.0f);
-  float pen_y = std::round(centre_y + kCapShare * static_cast<float>(pixel_height) / 2.0f);  // the baseline
-  for (char c : text) {
-    stbtt_aligned_quad quad;
-    stbtt_GetBakedQuad(atlas.glyphs, kAtlasSide, kAtlasSide, GlyphIndex(c), &pen_x, &pen_y, &quad, 1);
-    const stbtt_bakedchar& glyph = atlas.glyphs[GlyphIndex(c)];
-    const int left = static_cast<int>(std::lround(quad.x0));
-    const int top = static_cast<int>(std::lround(quad.y0));
-    for (int gy = glyph.y0; gy < glyph.y1; ++gy) {
-      for (int gx = glyph.x0; gx < glyph.x1; ++gx) {
-        const float coverage = atlas.coverage[static_cast<size_t>(gy) * kAtlasSide + gx] / 255.0f;
-        Blend(left + gx - glyph.x0, top + gy - glyph.y0, colour, coverage);
-      }
+  ForEachTextPixel(text, centre_x, centre_y, pixel_height,
+                   [&](int x, int y, float coverage) { Blend(x, y, colour, coverage); });
+  return *this;
+}
+
+Canvas& Canvas::CutText(std::string_view text, float centre_x, float centre_y, int pixel_height) {
+  ForEachTextPixel(text, centre_x, centre_y, pixel_height, [&](int x, int y, float coverage) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0.0f) return;
+    Rgba& p = pixels_[static_cast<size_t>(y) * width_ + x];
+    p.a = Mix(p.a, 0, std::min(coverage, 1.0f));
+  });
+  return *this;
+}
+
+Canvas& Canvas::Put(const Canvas& picture, int x, int y) {
+  for (int row = std::max(y, 0); row < std::min(y + picture.height(), height_); ++row) {
+    for (int column = std::max(x, 0); column < std::min(x + picture.width(), width_); ++column) {
+      pixels_[static_cast<size_t>(row) * width_ + column] = picture.At(column - x, row - y);
     }
   }
   return *this;

@@ -37,6 +37,10 @@ class Canvas {
   // A line of text whose letters' baseline-to-top height is about `pixel_height`,
   // centred on (centre_x, centre_y), drawn over what was there.
   Canvas& Text(std::string_view text, float centre_x, float centre_y, int pixel_height, Rgba colour);
+  // The same line cut out of the canvas: its letters become clear, so that what lies behind shows through them.
+  Canvas& CutText(std::string_view text, float centre_x, float centre_y, int pixel_height);
+  // `picture` with its top left corner at (x, y), replacing what was there.
+  Canvas& Put(const Canvas& picture, int x, int y);
 
   // The canvas as a block-compressed DDS file: DXT1 when opaque, else DXT5.
   std::vector<uint8_t> DdsFile() const;

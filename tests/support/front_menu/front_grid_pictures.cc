@@ -247,7 +247,7 @@ std::vector<uint8_t> FrontGridSheet(int32_t images, int32_t frames) {
   // its left edge and the right one by its right edge.
   constexpr int32_t kSlideFrames = 16;
   constexpr float kLabelY = 250.0f, kLabelDepth = 20.0f;
-  const std::array<std::array<float, 2>, 2> paths = {{{-300.0f, 100.0f}, {960.0f, 620.0f}}};
+  const std::array<std::array<float, 2>, 2> paths = {{{-300.0f, 100.0f}, {1260.0f, 860.0f}}};
   for (int32_t slot = 0; slot < 2; ++slot) {
     SheetImagePlan& path = plans.at(static_cast<size_t>(front_fx::kLabelPathImage + slot));
     path.keys = {{0, 0.0f}, {kSlideFrames, 0.0f}};
@@ -273,18 +273,21 @@ std::vector<uint8_t> FrontGridSheet(int32_t images, int32_t frames) {
 std::vector<uint8_t> FrontGridPackage() { return TexturePackageFile(GridPictures()); }
 
 std::vector<uint8_t> FrontPortraitPackage() {
-  // The panel shows the first 352 x 296 texels of a picture.
-  constexpr int kPortraitWidth = 352, kPortraitHeight = 296;
+  // A picture fills the 352 x 296 texels the panels' targets use, of which a panel shows the rows from the top that
+  // keep its proportions: the portrait stands in those.
+  constexpr int kPictureWidth = front_fx::kTargetUsedWidth, kPictureHeight = front_fx::kTargetUsedHeight;
+  constexpr int kShownHeight = static_cast<int>(front_fx::kPanelV1 + front_fx::kCentreFactor);
   std::vector<PackageTexture> portraits;
   for (int32_t id = 0; id < front_fx::kIds; ++id) {
-    Canvas portrait = FighterBust(kPortraitWidth, kPortraitHeight, id);
+    Canvas shown = FighterBust(kPictureWidth, kShownHeight, id);
     if (id == front_fx::kAlwaysOwnPicture) {
-      portrait = Canvas(kPortraitWidth, kPortraitHeight);
-      portrait.Gradient(0, 0, kPortraitWidth, kPortraitHeight, Rgba{90, 90, 110, 255}, Rgba{20, 20, 35, 255})
-          .Text("?", kPortraitWidth / 2.0f, kPortraitHeight / 2.0f, 160, kArtGold);
+      shown = Canvas(kPictureWidth, kShownHeight);
+      shown.Gradient(0, 0, kPictureWidth, kShownHeight, Rgba{90, 90, 110, 255}, Rgba{20, 20, 35, 255})
+          .Text("?", kPictureWidth / 2.0f, kShownHeight / 2.0f, 120, kArtGold);
     }
-    portrait.Frame(0, 0, kPortraitWidth, kPortraitHeight, 4, kArtGold);
-    portraits.push_back(PictureTexture(portrait));
+    shown.Frame(0, 0, kPictureWidth, kShownHeight, 4, kArtGold);
+    Canvas portrait(kPictureWidth, kPictureHeight, Rgba{10, 10, 20, 255});
+    portraits.push_back(PictureTexture(portrait.Put(shown, 0, 0)));
   }
   return TexturePackageFile(portraits);
 }

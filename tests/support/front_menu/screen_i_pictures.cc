@@ -22,11 +22,13 @@ constexpr float kScreenIArtFloorY = 258.0f;  // the rule the front item stands o
 constexpr float kScreenIArtCaptionY = 296.0f;
 // The frame's images stay once the menu has the pad back, and stand behind and above its grid there as they
 // stand behind the carousel: the backdrop lies behind the grid (at 60) and the overlay (at 50), which dims both
-// under the carousel; the floor's rule and the mode's heading lie above the grid's rows, in front of the overlay and
-// behind the portraits' panels (at 30). So they hold nothing of the choice itself: its panel, its question and its
-// keys are the caption element's picture, which ends with the choice.
+// under the carousel; the floor's rule and the mode's heading lie above the grid's rows, in front of the overlay, the
+// rule behind the portraits' panels (at 30) and the heading in front of them, as the left panel reaches under its
+// middle. So they hold nothing of the choice itself: its panel, its question and its keys are the caption element's
+// picture, which ends with the choice.
 constexpr float kScreenIArtBehindDepth = 90.0f;
 constexpr float kScreenIArtAboveDepth = 45.0f;
+constexpr float kScreenIArtHeadingDepth = 25.0f;
 constexpr int kScreenIArtItemWidth = 200, kScreenIArtItemHeight = 150;
 constexpr int kScreenIArtLayoutWidth = 960, kScreenIArtLayoutHeight = 448;
 // The carousel's framed panel, centred on the layout, and what it holds in its own coordinates: the question under
@@ -124,7 +126,7 @@ std::vector<PicturePlace> ScreenIArtPlaces() {
   const auto at = [&places](int32_t image, PicturePlace place) { places.at(static_cast<size_t>(image)) = place; };
   at(si::kFrameImages[0], {kScreenIArtBackdrop, x, 224.0f, kScreenIArtBehindDepth});
   at(si::kFrameImages[1], {kScreenIArtFloor, x, kScreenIArtFloorY, kScreenIArtAboveDepth});
-  at(si::kFrameImages[2], {kScreenIArtHeading, x, kScreenIArtHeadingY, kScreenIArtAboveDepth});
+  at(si::kFrameImages[2], {kScreenIArtHeading, x, kScreenIArtHeadingY, kScreenIArtHeadingDepth});
   for (int32_t item = 0; item < si::kItems; ++item) {
     const SheetKeyPlace place = ScreenIArtPlace(item);
     // Element 4 + i shows its item from place i in the intro; the carousel then places each item's element itself.

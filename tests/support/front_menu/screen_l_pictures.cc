@@ -10,8 +10,12 @@ namespace sl = screen_l;
 
 constexpr float kSideCentreX = 480.0f;  // the middle of the 960 x 448 layout
 constexpr float kSideLayoutWidth = 960.0f, kSideLayoutHeight = 448.0f;
-constexpr float kSideOptionY[sl::kOptions] = {170.0f, 222.0f, 274.0f, 326.0f};
+constexpr const auto& kSideOptionY = kScreenLOptionY;
+constexpr float kSideTitleY = kScreenLTitleY, kSideHeadingY = 108.0f;
 constexpr int kSideBandHeight = 72;
+constexpr int kSidePlateWidth = kScreenLPlateWidth, kSidePlateHeight = kScreenLPlateHeight;
+constexpr int kSideLabelHeight = 24;
+constexpr Rgba kSideLetterLight{235, 235, 245, 255};  // shows through the plates' letters
 // Option i: both sides played, the first side against the computer, the computer against the second, or neither.
 constexpr const char* kSideOptionLabels[sl::kOptions] = {"1P  VS  2P", "1P  VS  COM", "COM  VS  2P", "COM  VS  COM"};
 
@@ -22,7 +26,7 @@ enum SidePicture : int32_t {
   kSideTopBand,
   kSideBottomBand,
   kSideTitle,
-  kSideHeading,
+  kSideBoard,
   kSideFlash,
   kSideFirstOption,                                       // an option's plate, one per option
   kSideFirstConfirmed = kSideFirstOption + sl::kOptions,  // the plate once chosen
@@ -30,6 +34,45 @@ enum SidePicture : int32_t {
   kSideCursorConfirm,
 };
 constexpr int kSideColumnWidth = 4;
+
+Canvas SideBands(int width, int height) {
+  Canvas bands(width, height);
+  bands.Gradient(0, 0, width, height, Rgba{46, 30, 110, 255}, Rgba{12, 8, 40, 255})
+      .Gradient(0, 0, width, kSideBandHeight - 3, Rgba{20, 14, 60, 255}, Rgba{70, 50, 150, 255})
+      .Gradient(0, kSideBandHeight - 3, width, 3, kArtGold, kArtGold)
+      .Gradient(0, height - kSideBandHeight, width, 3, kArtGold, kArtGold)
+      .Gradient(0, height - kSideBandHeight + 3, width, kSideBandHeight - 3, Rgba{70, 50, 150, 255},
+                Rgba{20, 14, 60, 255});
+  return bands;
+}
+
+// The board the choice stands on, across the whole layout: it covers the front menu's grid, which is built under
+// the screen, and holds the screen's title over the heading; behind each option's plate a light shows through the
+// plate's letters.
+Canvas SideBoard() {
+  const int width = static_cast<int>(kSideLayoutWidth), height = static_cast<int>(kSideLayoutHeight);
+  Canvas board = SideBands(width, height);
+  board.Text("VERSUS", kSideCentreX, kSideTitleY, 48, kArtGold);
+  const int heading_left = static_cast<int>(kSideCentreX) - 210, heading_top = static_cast<int>(kSideHeadingY) - 20;
+  board.Gradient(heading_left, heading_top, 420, 40, Rgba{60, 80, 170, 255}, Rgba{20, 30, 90, 255})
+      .Frame(heading_left, heading_top, 420, 40, 2, kArtGold)
+      .Text("CHOOSE THE SIDES", kSideCentreX, kSideHeadingY, 24, kArtWhite);
+  for (const float y : kSideOptionY) {
+    board.Gradient(static_cast<int>(kSideCentreX) - kSidePlateWidth / 2, static_cast<int>(y) - kSidePlateHeight / 2,
+                   kSidePlateWidth, kSidePlateHeight, kSideLetterLight, kSideLetterLight);
+  }
+  return board;
+}
+
+// An option's plate with its label cut out: the board's light shows through the letters however the screen colours
+// the plate, so that an option the pads cannot play, drawn black and faint, still names its sides.
+Canvas SidePlate(const char* label, Rgba top, Rgba bottom) {
+  Canvas plate(kSidePlateWidth, kSidePlateHeight);
+  plate.Gradient(0, 0, kSidePlateWidth, kSidePlateHeight, top, bottom)
+      .Frame(0, 0, kSidePlateWidth, kSidePlateHeight, 2, Rgba{235, 235, 245, 255})
+      .CutText(label, kSidePlateWidth / 2.0f, kSidePlateHeight / 2.0f, kSideLabelHeight);
+  return plate;
+}
 
 std::vector<PackageTexture> SidePictures() {
   std::vector<PackageTexture> pictures;
@@ -44,20 +87,17 @@ std::vector<PackageTexture> SidePictures() {
       .Gradient(0, 3, kSideColumnWidth, kSideBandHeight - 3, Rgba{70, 50, 150, 255}, Rgba{20, 14, 60, 255});
   Canvas title(400, 60);
   title.Text("VERSUS", 200.0f, 30.0f, 48, kArtGold);
-  Canvas heading(420, 40);
-  heading.Gradient(0, 0, 420, 40, Rgba{60, 80, 170, 230}, Rgba{20, 30, 90, 230})
-      .Frame(0, 0, 420, 40, 2, kArtGold)
-      .Text("CHOOSE THE SIDES", 210.0f, 20.0f, 24, kArtWhite);
+  Canvas board = SideBoard();
   Canvas flash(420, 236);
   flash.Gradient(0, 0, 420, 236, Rgba{255, 255, 255, 120}, Rgba{250, 200, 70, 0});
-  for (const Canvas* canvas : {&backdrop, &top_band, &bottom_band, &title, &heading, &flash}) {
+  for (const Canvas* canvas : {&backdrop, &top_band, &bottom_band, &title, &board, &flash}) {
     pictures.push_back(PictureTexture(*canvas));
   }
   for (const char* label : kSideOptionLabels) {
-    pictures.push_back(PictureTexture(LabelPlate(300, 40, label, Rgba{70, 90, 180, 255}, Rgba{25, 35, 100, 255})));
+    pictures.push_back(PictureTexture(SidePlate(label, Rgba{70, 90, 180, 255}, Rgba{25, 35, 100, 255})));
   }
   for (const char* label : kSideOptionLabels) {
-    pictures.push_back(PictureTexture(LabelPlate(300, 40, label, Rgba{250, 210, 90, 255}, Rgba{190, 120, 20, 255})));
+    pictures.push_back(PictureTexture(SidePlate(label, Rgba{250, 210, 90, 255}, Rgba{190, 120, 20, 255})));
   }
   Canvas cursor(316, 52);
   cursor.Frame(0, 0, 316, 52, 4, kArtGold);
@@ -69,7 +109,7 @@ std::vector<PackageTexture> SidePictures() {
 }
 
 std::vector<PicturePlace> SidePlaces(size_t images) {
-  constexpr float kPanelY = 248.0f, kTitleY = 36.0f, kHeadingY = 108.0f;
+  constexpr float kPanelY = 248.0f;
   constexpr float kBandY = kSideBandHeight / 2.0f;
   std::vector<PicturePlace> places(images, PicturePlace{-1, 0.0f, 0.0f, 0.0f});
   const auto at = [&places](int32_t image, PicturePlace place) { places.at(static_cast<size_t>(image)) = place; };
@@ -79,11 +119,13 @@ std::vector<PicturePlace> SidePlaces(size_t images) {
   at(sl::kBackgroundImages[0], {kSideBottomBand, kSideCentreX, kSideLayoutHeight - kBandY, kBandDepth});
   at(sl::kBackgroundImages[1], {kSideTopBand, kSideCentreX, kBandY, kBandDepth});
   at(sl::kBackgroundImages[2], {kSideBackdrop, kSideCentreX, kSideLayoutHeight / 2.0f, kBackdropDepth});
-  at(sl::kTitleImage, {kSideTitle, kSideCentreX, kTitleY, 0.5f});
-  at(sl::kClosingTitleImage, {kSideTitle, kSideCentreX, kTitleY, 0.5f, 0.5f});
-  at(sl::kHeadingImage, {kSideHeading, kSideCentreX, kHeadingY, 0.5f, 0.6f});
-  at(sl::kHeadingFollowImage, {kSideHeading, kSideCentreX, kHeadingY, 0.5f});
-  at(sl::kClosingHeadingImage, {kSideHeading, kSideCentreX, kHeadingY, 0.5f, 0.5f});
+  at(sl::kTitleImage, {kSideTitle, kSideCentreX, kSideTitleY, 0.5f});
+  at(sl::kClosingTitleImage, {kSideTitle, kSideCentreX, kSideTitleY, 0.5f, 0.5f});
+  // The board stands behind the choice's other pictures and before the overlay and everything under it.
+  constexpr float kBoardY = kSideLayoutHeight / 2.0f, kBoardDepth = 0.8f;
+  at(sl::kHeadingImage, {kSideBoard, kSideCentreX, kBoardY, kBoardDepth, 0.6f});
+  at(sl::kHeadingFollowImage, {kSideBoard, kSideCentreX, kBoardY, kBoardDepth});
+  at(sl::kClosingHeadingImage, {kSideBoard, kSideCentreX, kBoardY, kBoardDepth, 0.5f});
   at(sl::kEffectImageA, {kSideFlash, kSideCentreX, kPanelY, 0.3f});
   at(sl::kEffectImageB, {kSideFlash, kSideCentreX, kPanelY, 0.3f, 0.5f});
   for (int32_t option = 0; option < sl::kOptions; ++option) {
@@ -130,5 +172,11 @@ std::vector<uint8_t> ScreenLPictureSheet(int32_t images, int32_t frames) {
 }
 
 std::vector<uint8_t> ScreenLPicturePackage() { return TexturePackageFile(SidePictures()); }
+
+Canvas ScreenLOptionLetters(int32_t option) {
+  Canvas letters(kSidePlateWidth, kSidePlateHeight);
+  return letters.Text(kSideOptionLabels[option], kSidePlateWidth / 2.0f, kSidePlateHeight / 2.0f, kSideLabelHeight,
+                      kArtWhite);
+}
 
 }  // namespace qvr1::testing

@@ -3,17 +3,30 @@
 // backdrop and its two bands (behind the front menu's own images, which run
 // over them after the choice), the title, the heading, the four options'
 // plates (a gold one once confirmed), the cursor and the flashes of the
-// options' arrival.
+// options' arrival. The heading is a board across the whole layout, under the
+// choice's other pictures, that covers the front menu's grid built under the
+// screen and holds the title over the heading's words.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/art/screen_art.h"
+
 namespace qvr1::testing {
+
+// Where the choice's pictures stand on the layout, each centred on its middle x (480): the title's middle, and the
+// options' plates (option i's middle at kScreenLOptionY[i]).
+inline constexpr float kScreenLTitleY = 36.0f;
+inline constexpr float kScreenLOptionY[4] = {170.0f, 222.0f, 274.0f, 326.0f};
+inline constexpr int kScreenLPlateWidth = 300, kScreenLPlateHeight = 40;
 
 // The sheet (`images` images, those without a longer part of their own `frames` frames long) and its package of
 // pictures.
 std::vector<uint8_t> ScreenLPictureSheet(int32_t images, int32_t frames);
 std::vector<uint8_t> ScreenLPicturePackage();
+
+// Option `option`'s label as its plate cuts it out, drawn on a canvas of the plate's size.
+Canvas ScreenLOptionLetters(int32_t option);
 
 }  // namespace qvr1::testing

@@ -328,8 +328,8 @@ TEST_F(FrontFxTest, TheSlideOutPushesTheMenusElementAlongAndEndsOutsideTheLayout
     pushed_from[slot] = at->x;
   }
   FrontFxStop();
-  // Slot 0's label is drawn down to x = -392 (frame 37), slot 1's up to x = 638 (frame 14).
-  const int32_t last_drawn[2] = {37, 14};
+  // Slot 0's label is drawn down to x = -392 (frame 37), slot 1's up to x = 958 (frame 34).
+  const int32_t last_drawn[2] = {37, 34};
   for (int32_t n = 0; n <= last_drawn[0] + 2; ++n) {
     SCOPED_TRACE(n);
     const std::vector<DrawnBatch> labels = AtDepth(FxFrame(), kPathEnd[0].z);
@@ -448,8 +448,9 @@ TEST_F(FrontFxTest, TheStopSlidesBothPanelsOutSidewaysAndEndsThem) {
   for (int i = 0; i < 40; ++i) FxFrame();
   FrontFxStop();
   EXPECT_EQ(gFrontFx->control_task, 0u);
-  // 320 / 16: the 20th frame ends each panel; 19 are drawn.
-  for (int32_t n = 1; n < 20; ++n) {
+  // The panel's width over the step: the 30th frame ends each panel; 29 are drawn.
+  const auto ending_frame = static_cast<int32_t>(k::kPanelWidth / k::kSlideStep);
+  for (int32_t n = 1; n < ending_frame; ++n) {
     SCOPED_TRACE(n);
     const std::vector<DrawnBatch> panels = AtDepth(FxFrame(), k::kDepth);
     ASSERT_EQ(panels.size(), 2u);
