@@ -50,16 +50,8 @@ constexpr double kOfferShown = 0.7;
 
 // The share of the box's pixels that show red: a strong red channel, the others well below it.
 double RedShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutBox& box) {
-  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, box);
-  int red = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) {
-      const uint8_t* p = picture.Pixel(x, y);
-      red += p[0] >= 60 && p[0] >= 2 * std::max(p[1], p[2]) ? 1 : 0;
-    }
-  }
-  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
-  return pixels > 0 ? static_cast<double>(red) / pixels : 0.0;
+  return qvr1::testing::PixelShare(picture, box,
+                                   [](const uint8_t* p) { return p[0] >= 60 && p[0] >= 2 * std::max(p[1], p[2]); });
 }
 
 // Slot 0's icon in the loadout editor's slot panel (the red disc of card kind 0), and the caption band's left half,
@@ -72,16 +64,7 @@ constexpr int kInk = 96;
 constexpr double kNameInkLeast = 0.05, kNameInkMost = 0.4;
 
 double InkShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutBox& box) {
-  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, box);
-  int ink = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) {
-      const uint8_t* p = picture.Pixel(x, y);
-      ink += std::max({p[0], p[1], p[2]}) < kInk ? 1 : 0;
-    }
-  }
-  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
-  return pixels > 0 ? static_cast<double>(ink) / pixels : 0.0;
+  return qvr1::testing::PixelShare(picture, box, [](const uint8_t* p) { return std::max({p[0], p[1], p[2]}) < kInk; });
 }
 
 // The shop's caption: its line's picture (the band's inside) centred on the band, read over the band's middle,
@@ -208,13 +191,7 @@ constexpr qvr1::testing::LayoutBox kFirstIconMiddle{536.0f, 164.0f, 10.0f, 10.0f
 constexpr double kIconShownShare = 0.8;
 
 double NotFoundIconShare(const rex::ui::FrameImage& picture) {
-  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, kFirstIconMiddle);
-  int grey = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) grey += picture.Pixel(x, y)[0] >= 70 ? 1 : 0;
-  }
-  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
-  return pixels > 0 ? static_cast<double>(grey) / pixels : 0.0;
+  return qvr1::testing::PixelShare(picture, kFirstIconMiddle, [](const uint8_t* p) { return p[0] >= 70; });
 }
 
 // In the opened catalogue: A takes the cursor into the first line's grid, onto skill 5; Y takes it back to the
@@ -260,13 +237,7 @@ constexpr double kCellFaceShown = 0.9, kCellCursorGold = 0.05, kCellCursorGone =
 bool EmptyCellFace(const uint8_t* p) { return p[2] >= 128 && p[2] - p[0] >= 60; }
 
 double CellFaceShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutBox& box) {
-  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, box);
-  int face = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) face += EmptyCellFace(picture.Pixel(x, y)) ? 1 : 0;
-  }
-  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
-  return pixels > 0 ? static_cast<double>(face) / pixels : 0.0;
+  return qvr1::testing::PixelShare(picture, box, EmptyCellFace);
 }
 
 double CellCursorGold(const rex::ui::FrameImage& picture, int cell) {
@@ -336,16 +307,9 @@ constexpr int kArrowInk = 180;
 constexpr double kArrowShown = 0.15, kArrowGone = 0.02;
 
 double ArrowShare(const rex::ui::FrameImage& picture) {
-  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, kNextArrow);
-  int light = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) {
-      const uint8_t* p = picture.Pixel(x, y);
-      light += std::min({p[0], p[1], p[2]}) >= kArrowInk ? 1 : 0;
-    }
-  }
-  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
-  return pixels > 0 ? static_cast<double>(light) / pixels : 0.0;
+  return qvr1::testing::PixelShare(picture, kNextArrow, [](const uint8_t* p) {
+    return std::min({p[0], p[1], p[2]}) >= kArrowInk;
+  });
 }
 
 qvr1::testing::PictureWatch TheNextArrow(bool shown) {

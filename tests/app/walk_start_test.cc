@@ -55,16 +55,7 @@ constexpr LayoutBox kFrontNumber{qvr1::testing::kTopMenuFrontX, qvr1::testing::k
 constexpr double kNumberShown = 0.04;
 
 double WhiteShare(const rex::ui::FrameImage& picture, const LayoutBox& box) {
-  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, box);
-  int white = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) {
-      const uint8_t* p = picture.Pixel(x, y);
-      white += std::min({p[0], p[1], p[2]}) >= 200 ? 1 : 0;
-    }
-  }
-  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
-  return pixels > 0 ? static_cast<double>(white) / pixels : 0.0;
+  return qvr1::testing::PixelShare(picture, box, [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 200; });
 }
 
 bool TheRingStandsWhole(const rex::ui::FrameImage& picture) {

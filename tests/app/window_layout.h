@@ -35,21 +35,29 @@ inline WindowRect InWindow(const rex::ui::FrameImage& picture, const LayoutBox& 
           y(box.y + box.height / 2.0f)};
 }
 
+// The share of the rectangle's pixels that `is` picks (a test of one pixel's RGBA bytes).
+template <typename PixelTest>
+double PixelShare(const rex::ui::FrameImage& picture, const WindowRect& rect, PixelTest is) {
+  int picked = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) picked += is(picture.Pixel(x, y)) ? 1 : 0;
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(picked) / pixels : 0.0;
+}
+template <typename PixelTest>
+double PixelShare(const rex::ui::FrameImage& picture, const LayoutBox& box, PixelTest is) {
+  return PixelShare(picture, InWindow(picture, box), is);
+}
+
 // A pixel is lit when some channel reaches this: the screens' black grounds stay below it.
 inline constexpr int kLit = 32;
-inline bool Lit(const rex::ui::FrameImage& picture, int x, int y) {
-  const uint8_t* p = picture.Pixel(x, y);
-  return std::max({p[0], p[1], p[2]}) >= kLit;
-}
+inline bool LitPixel(const uint8_t* p) { return std::max({p[0], p[1], p[2]}) >= kLit; }
+inline bool Lit(const rex::ui::FrameImage& picture, int x, int y) { return LitPixel(picture.Pixel(x, y)); }
 
 // The share of the rectangle's pixels that are lit.
 inline double LitShare(const rex::ui::FrameImage& picture, const WindowRect& rect) {
-  int lit = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) lit += Lit(picture, x, y) ? 1 : 0;
-  }
-  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
-  return pixels > 0 ? static_cast<double>(lit) / pixels : 0.0;
+  return PixelShare(picture, rect, LitPixel);
 }
 inline double LitShare(const rex::ui::FrameImage& picture, const LayoutBox& box) {
   return LitShare(picture, InWindow(picture, box));
@@ -67,13 +75,7 @@ inline bool Gold(const uint8_t* p) { return p[0] >= 180 && p[1] >= 140 && p[2] <
 
 // The share of the box's pixels that show gold.
 inline double GoldShare(const rex::ui::FrameImage& picture, const LayoutBox& box) {
-  const WindowRect rect = InWindow(picture, box);
-  int gold = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) gold += Gold(picture.Pixel(x, y)) ? 1 : 0;
-  }
-  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
-  return pixels > 0 ? static_cast<double>(gold) / pixels : 0.0;
+  return PixelShare(picture, box, Gold);
 }
 
 // The widest spread of one channel over the box's pixels: 0 where the box is one flat colour.
