@@ -3,7 +3,8 @@
 // second item looks for saved data, finds none and says so; back in the menu,
 // the first item starts a new record: the dialog's window, while it checks the
 // storage device and saves, hides the menu behind it, and its notice that the
-// record is saved stands in the window plate with its gold frame; the start
+// record is saved stands in the window plate with its gold frame; the start's
+// confirmation shows no third item the menu of two did not have; the start
 // leads into the top menu (scene 5, screen file K), whose intro runs into its
 // menu; its ring stands whole in the window with the chosen item's plate in
 // front, turns each way (the next item then in front), and Y goes back to the
@@ -20,6 +21,7 @@
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
 #include "tests/support/screens/screen_k_pictures.h"
+#include "tests/support/start/start_screen_pictures.h"
 
 namespace {
 
@@ -36,6 +38,16 @@ constexpr LayoutBox kWindowFrame[] = {
     {718.5f, 300.0f, 1.0f, 160.0f},
 };
 constexpr double kFrameShown = 0.8;
+
+// The start that follows a new record from the menu of two items: where a third item would stand only the backdrop
+// shows (a plate's label would spread its channels over most of their range).
+constexpr LayoutBox kThirdItemPlace{480.0f, qvr1::testing::kStartScreenItemY[2],
+                                    static_cast<float>(qvr1::testing::kStartScreenItemWidth),
+                                    static_cast<float>(qvr1::testing::kStartScreenItemHeight)};
+constexpr int kBackdropSpread = 40;
+bool NoThirdItemStands(const rex::ui::FrameImage& picture) {
+  return qvr1::testing::ChannelSpread(picture, kThirdItemPlace) < kBackdropSpread;
+}
 
 qvr1::testing::PictureWatch TheNoticeStandsInTheWindowPlate() {
   return {"the saved notice's window plate and its gold frame",
@@ -105,7 +117,9 @@ TEST(WalkStartTest, TheStartScreensMenuLeadsIntoTheTopMenu) {
       !walk.Watch(
           qvr1::testing::TheDialogWindowHidesTheScreenBehind("save data: writing the save ended with result 1")) ||
       !walk.Walk(all.subspan(asked + 1, saved - asked)) || !walk.Watch(TheNoticeStandsInTheWindowPlate()) ||
-      !walk.Walk(all.subspan(saved + 1)) || !walk.Expect(kWholeRing, TheRingStandsWhole) || !walk.Walk(turned) ||
+      !walk.Walk(all.subspan(saved + 1, 1)) ||
+      !walk.Expect("the start's confirmation with no third item in the menu of two", NoThirdItemStands) ||
+      !walk.Walk(all.subspan(saved + 2)) || !walk.Expect(kWholeRing, TheRingStandsWhole) || !walk.Walk(turned) ||
       !walk.Expect(kWholeRing, TheRingStandsWhole)) {
     return;
   }

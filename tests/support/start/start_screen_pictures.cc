@@ -20,7 +20,6 @@ namespace ss = start_screen;
 constexpr float kTitleCentreX = 480.0f;  // the middle of the 960-wide layout (a 16:9 output shows 82 to 878)
 // The backdrop lies behind the caption band (1.5), which lies behind the captions the screen draws in it.
 constexpr float kStartScreenBackdropDepth = 2.0f;
-constexpr float kTitleItemY[3] = {262.0f, 296.0f, 330.0f};
 
 // The intro set's pictures: the START prompt, the backdrop (stretched over the
 // screen), the title.
@@ -55,7 +54,8 @@ constexpr const char* kTitleItemLabels[3] = {"NEW GAME", "LOAD GAME", "CONTINUE"
 std::vector<PackageTexture> MenuPictures() {
   std::vector<PackageTexture> pictures;
   for (const char* label : kTitleItemLabels) {
-    pictures.push_back(PictureTexture(LabelPlate(200, 28, label, Rgba{60, 80, 170, 255}, Rgba{20, 30, 90, 255})));
+    pictures.push_back(PictureTexture(LabelPlate(kStartScreenItemWidth, kStartScreenItemHeight, label,
+                                                 Rgba{60, 80, 170, 255}, Rgba{20, 30, 90, 255})));
   }
   Canvas highlight(212, 36);
   highlight.Frame(0, 0, 212, 36, 3, kArtGold);
@@ -72,12 +72,12 @@ std::vector<PackageTexture> MenuPictures() {
 
 std::vector<PicturePlace> MenuPlaces(size_t images) {
   constexpr int32_t kHighlight = 3, kPanel = 4, kBar = 5, kHeading = 6, kRule = 7;
-  const PicturePlace highlight{kHighlight, kTitleCentreX, kTitleItemY[0], 0.3f};
+  const PicturePlace highlight{kHighlight, kTitleCentreX, kStartScreenItemY[0], 0.3f};
   const PicturePlace panel{kPanel, kTitleCentreX, 282.0f, 0.6f};
-  const PicturePlace bar{kBar, kTitleCentreX, kTitleItemY[0], 0.5f};
+  const PicturePlace bar{kBar, kTitleCentreX, kStartScreenItemY[0], 0.5f};
   // The bar opens where the title's cursor starts: on the last item of three, which the screen moves up a row
   // (by the loop's places at the last two items) when the menu has two.
-  const PicturePlace opening_bar{kBar, kTitleCentreX, kTitleItemY[2], 0.5f};
+  const PicturePlace opening_bar{kBar, kTitleCentreX, kStartScreenItemY[2], 0.5f};
   const PicturePlace heading{kHeading, kTitleCentreX, 222.0f, 0.4f};
   const PicturePlace rule{kRule, kTitleCentreX, 190.0f, 0.4f};
   const auto faded = [](PicturePlace place, float alpha) {
@@ -85,29 +85,31 @@ std::vector<PicturePlace> MenuPlaces(size_t images) {
     return place;
   };
   std::vector<PicturePlace> places = {
-      {0, kTitleCentreX, kTitleItemY[0], 0.4f},  // 0-2: the items
-      {1, kTitleCentreX, kTitleItemY[1], 0.4f},
-      {2, kTitleCentreX, kTitleItemY[2], 0.4f},
+      {0, kTitleCentreX, kStartScreenItemY[0], 0.4f},  // 0-2: the items
+      {1, kTitleCentreX, kStartScreenItemY[1], 0.4f},
+      {2, kTitleCentreX, kStartScreenItemY[2], 0.4f},
       highlight,  // 3: its opening, 4: its loop, 5: its leaving
       highlight,
       faded(highlight, 0.5f),
-      {0, kTitleCentreX, kTitleItemY[0], 0.4f, 0.5f},  // 6, 7: the first items closing
-      {1, kTitleCentreX, kTitleItemY[1], 0.4f, 0.5f},
+      {0, kTitleCentreX, kStartScreenItemY[0], 0.4f, 0.5f},  // 6, 7: the first items closing
+      {1, kTitleCentreX, kStartScreenItemY[1], 0.4f, 0.5f},
       faded(panel, 0.6f),  // 8-10: the panel's opening, loop and closing
       panel,
       faded(panel, 0.4f),
       faded(opening_bar, 0.6f),  // 11: the bar's opening, 12: its closing, 13-15: its loop at each item
       faded(bar, 0.4f),
       bar,
-      {-1, kTitleCentreX, kTitleItemY[1], 0.5f},
-      {-1, kTitleCentreX, kTitleItemY[2], 0.5f},
+      {-1, kTitleCentreX, kStartScreenItemY[1], 0.5f},
+      {-1, kTitleCentreX, kStartScreenItemY[2], 0.5f},
       faded(heading, 0.6f),  // 16-18: the heading's opening, loop and closing
       heading,
       faded(heading, 0.4f),
       faded(rule, 0.6f),  // 19-21: the rule's
       rule,
       faded(rule, 0.4f),
-      {2, kTitleCentreX, kTitleItemY[2], 0.4f, 0.5f},  // 22, 23: the last item and the highlight closing
+      // 22, 23: the bar and the highlight closing on the first item, whose new record the start follows (the
+      // screen shows them whatever the menu's count of items, and a menu of two has no third item to close).
+      faded(bar, 0.4f),
       faded(highlight, 0.5f),
   };
   places.resize(images, PicturePlace{-1, 0.0f, 0.0f, 0.0f});

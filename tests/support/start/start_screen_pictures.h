@@ -22,6 +22,9 @@ struct StartScreenPicture {
 };
 inline constexpr StartScreenPicture kStartScreenTitle{480.0f, 120.0f, 520, 110, {255, 220, 120, 255}};
 inline constexpr StartScreenPicture kStartScreenPrompt{480.0f, 372.0f, 260, 36, {255, 255, 255, 255}};
+// The title menu's item plates: the rows of their centres, the first item's on top, and their size.
+inline constexpr float kStartScreenItemY[3] = {262.0f, 296.0f, 330.0f};
+inline constexpr int kStartScreenItemWidth = 200, kStartScreenItemHeight = 28;
 // The backdrop's colour at its top row, which it keeps over the layout's first rows.
 inline constexpr Rgba kStartScreenSky{10, 14, 60, 255};
 
