@@ -8,9 +8,10 @@
 // vibration is switched off, and START leaves the page. The sound page's
 // next start draws every frame and goes on to the display page's screen
 // position view, whose top caption shows on the black above the backdrop's
-// grey steps, with nothing of the brightness view's below it. A walk onto the
-// data page reads the help lines of its SAVE and LOAD rows, which name START,
-// and saves with START, the dialog's window hiding the page while it saves.
+// grey steps, with nothing of the brightness view's below it. The rules
+// page's lit row stays on its row. A walk onto the data page reads the help
+// lines of its SAVE and LOAD rows, which name START, and saves with START,
+// the dialog's window hiding the page while it saves.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -190,6 +191,51 @@ TEST(WalkOptionsTest, TheControllerPagesRowsChangeAndTheChangeIsSavedAndLoaded) 
   if (!walk.Walk(first_run)) return;
   walk.Restart();
   walk.Walk(second_run);
+}
+
+// The rules page's lit row: its plate stands on its row in every picture. Its
+// looks loop through their first key, which the top menu's item anchors held
+// as well: once a loop the lit plate jumped to the row of the item it anchored.
+constexpr int kRulesPagePictures = 60;  // some seconds of pictures, many loops of the looks
+// A share of the plate's middle in gold: the lit plate's label and frame, which the other plates lack.
+constexpr double kLitPlateGold = 0.02;
+
+LayoutBox RulesPlate(int row) {
+  return {qvr1::testing::kOptionsPlateLeft + static_cast<float>(qvr1::testing::kOptionsPlateWidth) * 0.5f,
+          qvr1::testing::kOptionsRowY + qvr1::testing::kOptionsRowStep * static_cast<float>(row),
+          static_cast<float>(qvr1::testing::kOptionsPlateWidth),
+          static_cast<float>(qvr1::testing::kOptionsPlateHeight)};
+}
+
+TEST(WalkOptionsTest, TheRulesPagesLitRowStaysOnItsRow) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> rules_page = {
+      {"left turns the ring back to the large menu's item", {"left"}, "screen K: ScreenKMenuState", 60s},
+      {"A opens the large menu", {"a"}, "large menu: BigMenuTopMenu", 120s},
+      {"A opens the rules page, its first row lit", {"a"}, "large menu: BigMenuRulesPageUpdate", 120s},
+  };
+  steps.insert(steps.end(), rules_page.begin(), rules_page.end());
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  int pictures = 0;
+  std::optional<int> lit_elsewhere;
+  const qvr1::testing::PictureWatch lit_row = {
+      "the rules page's first row lit in each picture, no other",
+      [&](const rex::ui::FrameImage& picture) {
+        for (int row = 1; row < 5; ++row) {
+          if (qvr1::testing::GoldShare(picture, RulesPlate(row)) >= kLitPlateGold) {
+            lit_elsewhere = row;
+            ADD_FAILURE() << "row " << row << "'s plate is lit; the picture is "
+                          << qvr1::testing::WriteWalkPicture(picture, "the rules page with another row lit");
+            return true;
+          }
+        }
+        if (qvr1::testing::GoldShare(picture, RulesPlate(0)) < kLitPlateGold) return false;
+        return ++pictures == kRulesPagePictures;
+      },
+      "large menu: BigMenuRulesPageFadeOut", std::chrono::seconds(10)};
+  walk.Watch(lit_row);
+  EXPECT_FALSE(lit_elsewhere.has_value());
 }
 
 }  // namespace

@@ -40,19 +40,15 @@ constexpr float kOptionsArtMarkDepth = 47.0f;
 constexpr float kOptionsArtHeadingY = 44.0f;
 constexpr float kOptionsArtItemY = 112.0f;
 constexpr float kOptionsArtItemStep = 44.0f;
-constexpr float kOptionsArtRowY = 128.0f;
-constexpr float kOptionsArtRowStep = 44.0f;
-constexpr float kOptionsArtPlateLeft = 240.0f;
 constexpr float kOptionsArtValueX = 600.0f;
 constexpr float kOptionsArtLeftArrowX = 518.0f;
 constexpr float kOptionsArtRightArrowX = 682.0f;
 constexpr float kOptionsArtHelpY = 404.0f;
 constexpr float kOptionsArtLevelY = 380.0f;
-constexpr int kOptionsArtPlateWidth = 240, kOptionsArtPlateHeight = 34;
 constexpr int kOptionsArtValueWidth = 130, kOptionsArtValueHeight = 30;
 constexpr int kOptionsArtSidePanelWidth = 330, kOptionsArtSidePanelHeight = 352;
 
-float OptionsArtRowY(int32_t row) { return kOptionsArtRowY + kOptionsArtRowStep * static_cast<float>(row); }
+float OptionsArtRowY(int32_t row) { return kOptionsRowY + kOptionsRowStep * static_cast<float>(row); }
 
 // The module's textures, by their number: what each caption says and how it looks.
 enum class OptionsCaptionKind { kNone, kHeading, kPlate, kValue };
@@ -148,7 +144,7 @@ Canvas OptionsArtCaption(const OptionsCaption& caption) {
       return heading;
     }
     case OptionsCaptionKind::kPlate:
-      return LabelPlate(kOptionsArtPlateWidth, kOptionsArtPlateHeight, caption.text, Rgba{70, 100, 190, 255},
+      return LabelPlate(kOptionsPlateWidth, kOptionsPlateHeight, caption.text, Rgba{70, 100, 190, 255},
                         Rgba{24, 34, 96, 255});
     case OptionsCaptionKind::kValue:
       return LabelPlate(kOptionsArtValueWidth, kOptionsArtValueHeight, caption.text, Rgba{40, 50, 70, 255},
@@ -414,15 +410,6 @@ class OptionsArtSheet {
     At(image).key_places = {{Vec4{dx, dy, z, 1.0f}, 1.0f, 1.0f, colour},
                             {Vec4{dx_end, dy_end, z, 1.0f}, 1.0f, 1.0f, colour}};
   }
-  // An anchor of the first key that is, from its second frame on, a look at (x, y).
-  void AnchorThenLook(int32_t image, float anchor_x, float anchor_y, float x, float y, float z, Vec4 colour) {
-    At(image).colour = colour;
-    At(image).keys = {{0, 0.0f}, {1, 0.0f}, {kOptionsArtFrames, 0.0f}};
-    const SheetKeyPlace anchor{Vec4{anchor_x, anchor_y, z, 1.0f}, 1.0f, 1.0f, colour};
-    const SheetKeyPlace look{Vec4{x, y, z, 1.0f}, 1.0f, 1.0f, colour};
-    At(image).key_places = {anchor, look, look};
-    At(image).position = anchor.position;
-  }
   // An image that draws picture `picture` centred on (x, y), at depth z, in the alpha.
   void Picture(int32_t image, int32_t picture, float x, float y, float z, float alpha = 1.0f) {
     ShowPicture(At(image), pictures_.at(static_cast<size_t>(picture)).size, picture, x, y, z, alpha);
@@ -449,6 +436,8 @@ void OptionsArtTopMenu(OptionsArtSheet& sheet) {
   sheet.Picture(1, kOptionsArtHelpBox, kOptionsArtCentreX, kOptionsArtHelpY, kOptionsArtHelpDepth);
   for (const int32_t look : {67, 68, 69}) sheet.Look(look, kOptionsArtPlateDepth);  // 68 is the heading's origin
   for (int32_t box = 70; box <= 75; ++box) sheet.Anchor(box, kOptionsArtCentreX, kOptionsArtHeadingY);
+  for (int32_t item = 0; item < 6; ++item)
+    sheet.Anchor(96 + item, kOptionsArtCentreX, kOptionsArtItemY + kOptionsArtItemStep * static_cast<float>(item));
   // 77, the items' origin, is the shown look too.
   for (const int32_t look : {76, 77, 79, 81, 83, 85}) sheet.Look(look, kOptionsArtPlateDepth);
   sheet.Look(78, kOptionsArtPlateDepth, kOptionsArtDim);
@@ -457,9 +446,8 @@ void OptionsArtTopMenu(OptionsArtSheet& sheet) {
   sheet.Look(86, kOptionsArtOverlayDepth, Vec4{1.0f, 0.85f, 0.4f, 0.8f});
 }
 
-// The rows' looks of the rules, sound and controller pages: their origin is
-// image 88, the top menu's second item; the other items' anchors among them
-// hold the item's place in their first key only.
+// The rows' looks of the rules, sound and controller pages, all at their
+// origin, image 88 (where the top menu's second item stands).
 void OptionsArtRowLooks(OptionsArtSheet& sheet) {
   const float origin_y = kOptionsArtItemY + kOptionsArtItemStep;
   struct RowLook {
@@ -474,14 +462,7 @@ void OptionsArtRowLooks(OptionsArtSheet& sheet) {
       {93, kOptionsArtOverlayDepth, kOptionsArtGlow},  {94, kOptionsArtPlateDepth, kOptionsArtShown},
       {95, kOptionsArtOverlayDepth, kOptionsArtFaded},
   };
-  for (const RowLook& look : kRowLooks) {
-    const int32_t item = look.image - 87;
-    const float item_y = kOptionsArtItemY + kOptionsArtItemStep * static_cast<float>(item);
-    if (item < 6 && item != 1)
-      sheet.AnchorThenLook(look.image, kOptionsArtCentreX, item_y, kOptionsArtCentreX, origin_y, look.z, look.colour);
-    else
-      sheet.Look(look.image, look.z, look.colour, kOptionsArtCentreX, origin_y);
-  }
+  for (const RowLook& look : kRowLooks) sheet.Look(look.image, look.z, look.colour, kOptionsArtCentreX, origin_y);
 }
 
 // The values' looks (their origin is image 128) and the arrows beside them.
@@ -505,7 +486,7 @@ void OptionsArtValues(OptionsArtSheet& sheet) {
 // The rules page: five rows, four with a value between arrows.
 void OptionsArtRulesPage(OptionsArtSheet& sheet) {
   sheet.Picture(145, kOptionsArtRulesPanel, kOptionsArtCentreX, 216.0f, kOptionsArtPanelDepth);
-  for (int32_t row = 0; row < 5; ++row) sheet.Anchor(105 + row, kOptionsArtPlateLeft, OptionsArtRowY(row));
+  for (int32_t row = 0; row < 5; ++row) sheet.Anchor(105 + row, kOptionsPlateLeft, OptionsArtRowY(row));
   for (int32_t row = 0; row < 4; ++row) {
     sheet.Anchor(133 + row, kOptionsArtValueX, OptionsArtRowY(row));
     sheet.Anchor(10 + row, kOptionsArtLeftArrowX, OptionsArtRowY(row));
@@ -516,7 +497,7 @@ void OptionsArtRulesPage(OptionsArtSheet& sheet) {
 // The sound page: the output row between arrows, the two volume gauges and the exit.
 void OptionsArtSoundPage(OptionsArtSheet& sheet) {
   sheet.Picture(146, kOptionsArtSoundPanel, kOptionsArtCentreX, 194.0f, kOptionsArtPanelDepth);
-  for (int32_t row = 0; row < 4; ++row) sheet.Anchor(116 + row, kOptionsArtPlateLeft, OptionsArtRowY(row));
+  for (int32_t row = 0; row < 4; ++row) sheet.Anchor(116 + row, kOptionsPlateLeft, OptionsArtRowY(row));
   sheet.Anchor(137, kOptionsArtValueX, OptionsArtRowY(0));
   sheet.Anchor(16, kOptionsArtLeftArrowX, OptionsArtRowY(0));
   sheet.Anchor(23, kOptionsArtRightArrowX, OptionsArtRowY(0));

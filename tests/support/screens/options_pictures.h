@@ -13,9 +13,7 @@
 // A look is the element's image while its texture (a caption of the
 // package) and size come from the module; it sits at the origin of its
 // anchors so that the offset alone places it. The rest draw a picture of
-// their own. The top menu's item anchors are the looks of the pages' rows
-// too: their first key holds the item's place, their later keys the place
-// of the rows' origin.
+// their own.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +23,10 @@
 #include "tests/support/art/screen_art.h"
 
 namespace qvr1::testing {
+
+// A page's row plates: their left edge, the middle of row 0's and the step to the next row's, and their size.
+inline constexpr float kOptionsPlateLeft = 240.0f, kOptionsRowY = 128.0f, kOptionsRowStep = 44.0f;
+inline constexpr int kOptionsPlateWidth = 240, kOptionsPlateHeight = 34;
 
 std::vector<uint8_t> OptionsLayoutSheet();        // the layout sheet (file 1696)
 std::vector<uint8_t> OptionsCaptionPackage();     // the group's textures (file 1697)

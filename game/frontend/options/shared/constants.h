@@ -73,6 +73,8 @@ inline constexpr uint32_t kQuestionFlags = 5;
 inline constexpr int32_t kQuestionChoiceIndex = 3;
 
 // The top menu: six items, each with its anchor layout image and text texture.
+// The anchors are images of their own: the pages' row looks (87 to 95) loop
+// through their first key, which an anchor's place would hold.
 inline constexpr int32_t kTopItems = 6;
 inline constexpr int32_t kRulesItem = 0;
 inline constexpr int32_t kDataItem = 1;
@@ -85,7 +87,7 @@ struct TopItem {
   int32_t texture;
 };
 inline constexpr std::array<TopItem, kTopItems> kTopItemTable = {
-    {{87, 1}, {88, 2}, {89, 3}, {90, 4}, {91, 5}, {92, 6}}};
+    {{96, 1}, {97, 2}, {98, 3}, {99, 4}, {100, 5}, {101, 6}}};
 
 // The save dialog opened on leaving with unsaved changes: its kind and question.
 inline constexpr int32_t kLeaveDialogKind = 4;
