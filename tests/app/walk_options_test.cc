@@ -202,13 +202,8 @@ LayoutBox RulesPlate(int row) {
 }
 
 TEST(WalkOptionsTest, TheRulesPagesLitRowStaysOnItsRow) {
-  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
-  const std::vector<WalkStep> rules_page = {
-      {"left turns the ring back to the large menu's item", {"left"}, "screen K: ScreenKMenuState", 60s},
-      {"A opens the large menu", {"a"}, "large menu: BigMenuTopMenu", 120s},
-      {"A opens the rules page, its first row lit", {"a"}, "large menu: BigMenuRulesPageUpdate", 120s},
-  };
-  steps.insert(steps.end(), rules_page.begin(), rules_page.end());
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheLargeMenu();
+  steps.push_back({"A opens the rules page, its first row lit", {"a"}, "large menu: BigMenuRulesPageUpdate", 120s});
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(steps)) return;
   int pictures = 0;
