@@ -2,7 +2,8 @@
 // with A on the answer its picture shows as chosen, and what follows checked:
 // the pause menu's confirmation (its heading asks the question; the chosen
 // answer is gold) and the message window that asks once more in game mode 1
-// (the chosen answer bright, the other shaded); the loadout editor's question
+// (the chosen answer bright, the other shaded), as does the large menu's
+// question whether to reset a page's settings; the loadout editor's question
 // whether to leave it and the save dialog's question whether to overwrite the
 // saved data (the chosen row bright under the dialog's cursor bar, which
 // shades the other); and the shop's question whether to buy, whose answers
@@ -12,7 +13,8 @@
 // text (YES is wider than NO). Where a box stands over the one before it, no
 // text of the one before shows past it: the pause menu's rows past the
 // confirmation's edges, the confirmation's answers under the message window,
-// around which the fight stays in view; and the pause menu's rows stand
+// around which the fight stays in view, and the rules page's rows behind the
+// message window's question; and the pause menu's rows stand
 // centred in its box. And the character grid's choice of the picked
 // fighter's set in game mode 3: the plate of the set that A takes (DEFAULT SET
 // above SAVED SET) is the brighter one as up and down move between them. And
@@ -177,6 +179,17 @@ PictureWatch ShowsChosen(const AnswerRows& box, Answer answer, std::string gone)
             return ChosenAnswer(picture, box) == answer;
           },
           std::move(gone)};
+}
+
+// The message window's question over the large menu's rules page: its image's rows above the question's text (from
+// 171 to 176), where the page's LEVEL and NORMAL rows stand behind it, each one flat colour across the image's
+// inside (410 of its 424 units): the image's own opaque ground, which only runs from light to dark downwards, hides
+// the page that shows through the window's half see-through box.
+constexpr qvr1::testing::LayoutBox kAboveTheQuestionsText{480.0f, 173.5f, 410.0f, 5.0f};
+constexpr int kFlatRowSpread = 8;
+
+bool NoPageTextBehindTheQuestion(const rex::ui::FrameImage& picture) {
+  return qvr1::testing::RowSpread(picture, kAboveTheQuestionsText) <= kFlatRowSpread;
 }
 
 // The grid's set plates under the first side's picked fighter: 140 by 26, centred 330 left of the middle, DEFAULT
@@ -451,6 +464,32 @@ TEST(WalkAnswersTest, ThePauseMenusAndTheHubsBoxesTakeTheAnswerTheyShowChosen) {
   items.insert(items.end(), hub.begin(), hub.end());
   qvr1::testing::KeyWalk walk;
   WalkLooking(walk, items);
+}
+
+// The large menu's rules page: BACK asks in the message window whether to reset its rules, which opens on YES with
+// nothing of the page showing behind the question; down moves to NO, whose A keeps the rules, so that leaving the
+// large menu offers no save.
+TEST(WalkAnswersTest, TheRulesPagesResetQuestionHidesThePageBehindItAndTakesTheAnswerItShowsChosen) {
+  constexpr const char* kAnswered = "large menu: BigMenuStateQuestionClose";
+  std::vector<WalkItem> items;
+  Append(items, qvr1::testing::WalkToTheLargeMenu());
+  Append(items, {
+                    {"A opens the rules page, the first item", {"a"}, "large menu: BigMenuRulesPageUpdate", 120s},
+                    {"BACK asks whether to reset the rules", {"back"}, "large menu: BigMenuStateQuestionAnswer", 60s},
+                });
+  items.push_back(ThenExpect(ShowsChosen(kMessageWindow, Answer::kYes, kAnswered),
+                             "the question's image hiding the page's rows behind it", NoPageTextBehindTheQuestion));
+  items.push_back(WalkStep{"down moves to NO", {"down"}, "", 60s});
+  items.push_back(ShowsChosen(kMessageWindow, Answer::kNo, kAnswered));
+  Append(items, {
+                    {"A on the chosen NO goes back to the page", {"a"}, "large menu: BigMenuRulesPageUpdate", 60s},
+                    {"Y leaves the page for the top menu", {"y"}, "large menu: BigMenuTopMenu", 120s},
+                    {"Y leaves the large menu", {"y"}, "large menu: BigMenuStateExit", 120s},
+                });
+  qvr1::testing::KeyWalk walk;
+  if (!WalkLooking(walk, items)) return;
+  EXPECT_EQ(qvr1::testing::ReadTextFile(walk.log_file()).find("large menu: BigMenuStateSaveDialog"), std::string::npos)
+      << "the rules were reset: leaving the large menu offered to save them";
 }
 
 // Game mode 3's grid, its fighter picked: the set choice opens on the default set; down moves to the saved set and

@@ -51,6 +51,16 @@ inline std::vector<WalkStep> WalkTheRing(int from, int to) {
   return steps;
 }
 
+// From the boot into the large menu's top menu: into the top menu, whose ring,
+// on its first item, left turns back to the large menu's item, and A opens it.
+inline std::vector<WalkStep> WalkToTheLargeMenu() {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkToTheTopMenu();
+  steps.push_back({"left turns the ring back to the large menu's item", {"left"}, "screen K: ScreenKMenuState", 60s});
+  steps.push_back({"A opens the large menu", {"a"}, "large menu: BigMenuTopMenu", 120s});
+  return steps;
+}
+
 // A fight against the computer paused and left: START opens the pause menu of
 // four items, whose last, confirmed twice, leaves the battle for the top menu.
 inline std::vector<WalkStep> WalkQuitThePausedFight() {
