@@ -20,9 +20,9 @@ void DebugOverlayDialog::OnDraw(ImGuiIO& io) {
     if (presenter_) ImGui::TextDisabled("The window repaints %.1f times a second", presenter_->shown_per_second());
     const GuestDrawStats stats = LatestGuestDrawStats();
     if (stats.frames != 0) {
-      ImGui::Text("Draw time %.2f ms, %u draws", stats.draw_ms, stats.draws);
+      ImGui::Text("Issuing %u draws: %.2f ms of CPU time", stats.draws, stats.draw_ms);
     } else {
-      ImGui::TextUnformatted("Draw time: no GPU back end reports it");
+      ImGui::TextUnformatted("Issuing draws: no GPU back end reports it");
     }
     if (presenter_) ImGui::Text("Present time %.2f ms", presenter_->last_frame_ms());
     const std::vector<float> frame_ms = GuestFrameIntervalsMs();

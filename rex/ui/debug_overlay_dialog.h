@@ -1,7 +1,8 @@
 // The framework's debug overlay (F3): the game's frame rate (its presents, as
 // the frame counters show it, rex/ui/guest_frame_rate.h) beside the window's
-// repaint rate, the GPU back end's draw time and draw count for the last
-// frame, the presenter's time and a graph of the game's recent frame times.
+// repaint rate, the GPU back end's draw count for the last frame and the CPU
+// time it took to issue them (not the rasteriser's time of drawing them), the
+// presenter's time and a graph of the game's recent frame times.
 #pragma once
 
 #include "rex/ui/imgui_dialog.h"

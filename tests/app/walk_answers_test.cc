@@ -2,7 +2,8 @@
 // with A on the answer its picture shows as chosen, and what follows checked:
 // the pause menu's confirmation (its heading asks the question; the chosen
 // answer is gold) and the message window that asks once more in game mode 1
-// (the chosen answer bright, the other shaded); the loadout editor's question
+// (the chosen answer bright, the other shaded), as does the large menu's
+// question whether to reset a page's settings; the loadout editor's question
 // whether to leave it and the save dialog's question whether to overwrite the
 // saved data (the chosen row bright under the dialog's cursor bar, which
 // shades the other); and the shop's question whether to buy, whose answers
@@ -12,10 +13,15 @@
 // text (YES is wider than NO). Where a box stands over the one before it, no
 // text of the one before shows past it: the pause menu's rows past the
 // confirmation's edges, the confirmation's answers under the message window,
-// around which the fight stays in view; and the pause menu's rows stand
+// around which the fight stays in view, and the rules page's rows behind the
+// message window's question; and the pause menu's rows stand
 // centred in its box. And the character grid's choice of the picked
 // fighter's set in game mode 3: the plate of the set that A takes (DEFAULT SET
-// above SAVED SET) is the brighter one as up and down move between them.
+// above SAVED SET) is the brighter one as up and down move between them. And
+// the catalogue's draw prompt on its draw entry, the first of its cells, which
+// asks once it and the parts a draw needs are in stock: bought on the shop's
+// special row, which offers skills drawn at random, the cells far more often
+// than any other, once the flagged prize is bought.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,16 +29,21 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "game/scene/flow/records/game_state_defaults.h"
 #include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
+#include "tests/support/hub/hub_files.h"
 
 namespace {
 
@@ -61,6 +72,8 @@ constexpr AnswerRows kConfirmation{"the confirmation", 256.0f, 32.0f, 90.0f, Cho
 constexpr AnswerRows kMessageWindow{"the message window", 257.0f, 23.0f, 17.0f, Chosen::kBrighter, false};
 constexpr AnswerRows kDialog{"the dialog", 330.0f, 30.0f, 96.0f, Chosen::kBrighter, false};
 constexpr AnswerRows kShop{"the shop's question", 220.0f, 32.0f, 40.0f, Chosen::kGold, false};
+// The catalogue's draw prompt shows the shop's answers, without the mark.
+constexpr AnswerRows kDrawPrompt{"the catalogue's draw prompt", 220.0f, 32.0f, 40.0f, Chosen::kGold, false};
 constexpr float kRowInset = 2.5f;
 // The confirmation's heading (228 to 252).
 constexpr float kHeadingTop = 228.0f, kHeadingBottom = 252.0f, kHeadingHalfWidth = 94.0f;
@@ -166,6 +179,17 @@ PictureWatch ShowsChosen(const AnswerRows& box, Answer answer, std::string gone)
             return ChosenAnswer(picture, box) == answer;
           },
           std::move(gone)};
+}
+
+// The message window's question over the large menu's rules page: its image's rows above the question's text (from
+// 171 to 176), where the page's LEVEL and NORMAL rows stand behind it, each one flat colour across the image's
+// inside (410 of its 424 units): the image's own opaque ground, which only runs from light to dark downwards, hides
+// the page that shows through the window's half see-through box.
+constexpr qvr1::testing::LayoutBox kAboveTheQuestionsText{480.0f, 173.5f, 410.0f, 5.0f};
+constexpr int kFlatRowSpread = 8;
+
+bool NoPageTextBehindTheQuestion(const rex::ui::FrameImage& picture) {
+  return qvr1::testing::RowSpread(picture, kAboveTheQuestionsText) <= kFlatRowSpread;
 }
 
 // The grid's set plates under the first side's picked fighter: 140 by 26, centred 330 left of the middle, DEFAULT
@@ -363,6 +387,72 @@ std::vector<WalkItem> HubAnswers() {
   };
 }
 
+// The skill the shop's special row offers after its last restock, and its price; nothing before one.
+struct SpecialOffer {
+  int skill = -1, price = 0;
+};
+SpecialOffer LastSpecialOffer(const std::string& output) {
+  constexpr std::string_view kOffers = "shop: the special row now offers skill ";
+  SpecialOffer offer;
+  const size_t at = output.rfind(kOffers);
+  if (at == std::string::npos) return offer;
+  std::istringstream line(output.substr(at + kOffers.size()));
+  std::string for_word;
+  line >> offer.skill >> for_word >> offer.price;
+  return offer;
+}
+
+// The catalogue's cells that a new record lacks (it owns those among a reset's stock bytes): the draw entry and the
+// parts a draw needs.
+std::set<int> CellsANewRecordLacks() {
+  std::set<int> cells;
+  for (int skill = qvr1::testing::kHubDrawEntrySkill;
+       skill < qvr1::testing::kHubDrawEntrySkill + qvr1::testing::kHubCells; ++skill) {
+    if (std::ranges::find(kResetProgressBytes, static_cast<uint32_t>(skill)) == kResetProgressBytes.end())
+      cells.insert(skill);
+  }
+  return cells;
+}
+
+// The points left once the flagged prize is bought, and the most special offers a walk buys for the cells (as many
+// as the points buy): the draws take another skill now and then, 8 times in 263 at most.
+constexpr int kPointsAfterThePrize = 2000;
+constexpr int kMostSpecialOffers = 10;
+
+// In the shop, the flagged prize bought and the cursor on the special row: A buys its offer again and again, each
+// one drawn at random after the purchase before, until the cells a new record lacks are owned.
+bool BuyTheSpecialOffersUntilTheCellsAreOwned(qvr1::testing::KeyWalk& walk) {
+  std::set<int> lacking = CellsANewRecordLacks();
+  int points = kPointsAfterThePrize;
+  for (int bought = 0; bought < kMostSpecialOffers && !lacking.empty(); ++bought) {
+    const SpecialOffer offer = LastSpecialOffer(walk.output());
+    if (offer.skill < 0 || offer.price > points) {
+      ADD_FAILURE() << "the special row offers no skill that " << points << " points buy (skill " << offer.skill
+                    << " for " << offer.price << " points)";
+      return false;
+    }
+    const std::string skill = std::to_string(offer.skill);
+    points -= offer.price;
+    const std::vector<WalkStep> purchase = {
+        {"A asks whether to buy the special offer, skill " + skill,
+         {"a"},
+         "shop: asks whether to buy skill " + skill,
+         60s},
+        {"up and A answer yes",
+         {"up", "a"},
+         "shop: bought skill " + skill + " for " + std::to_string(offer.price) + " points; " + std::to_string(points) +
+             " points left",
+         120s},
+        {"the bought card is shown", {}, "shop: shows the bought card; A or Y closes it", 120s},
+        {"A closes the card", {"a"}, "shop: takes input", 120s},
+    };
+    if (!walk.Walk(purchase)) return false;
+    lacking.erase(offer.skill);
+  }
+  EXPECT_TRUE(lacking.empty()) << "the special row did not offer every cell in " << kMostSpecialOffers << " offers";
+  return lacking.empty();
+}
+
 TEST(WalkAnswersTest, ThePauseMenusAndTheHubsBoxesTakeTheAnswerTheyShowChosen) {
   std::vector<WalkItem> items;
   Append(items, qvr1::testing::WalkToTheTopMenu());
@@ -374,6 +464,32 @@ TEST(WalkAnswersTest, ThePauseMenusAndTheHubsBoxesTakeTheAnswerTheyShowChosen) {
   items.insert(items.end(), hub.begin(), hub.end());
   qvr1::testing::KeyWalk walk;
   WalkLooking(walk, items);
+}
+
+// The large menu's rules page: BACK asks in the message window whether to reset its rules, which opens on YES with
+// nothing of the page showing behind the question; down moves to NO, whose A keeps the rules, so that leaving the
+// large menu offers no save.
+TEST(WalkAnswersTest, TheRulesPagesResetQuestionHidesThePageBehindItAndTakesTheAnswerItShowsChosen) {
+  constexpr const char* kAnswered = "large menu: BigMenuStateQuestionClose";
+  std::vector<WalkItem> items;
+  Append(items, qvr1::testing::WalkToTheLargeMenu());
+  Append(items, {
+                    {"A opens the rules page, the first item", {"a"}, "large menu: BigMenuRulesPageUpdate", 120s},
+                    {"BACK asks whether to reset the rules", {"back"}, "large menu: BigMenuStateQuestionAnswer", 60s},
+                });
+  items.push_back(ThenExpect(ShowsChosen(kMessageWindow, Answer::kYes, kAnswered),
+                             "the question's image hiding the page's rows behind it", NoPageTextBehindTheQuestion));
+  items.push_back(WalkStep{"down moves to NO", {"down"}, "", 60s});
+  items.push_back(ShowsChosen(kMessageWindow, Answer::kNo, kAnswered));
+  Append(items, {
+                    {"A on the chosen NO goes back to the page", {"a"}, "large menu: BigMenuRulesPageUpdate", 60s},
+                    {"Y leaves the page for the top menu", {"y"}, "large menu: BigMenuTopMenu", 120s},
+                    {"Y leaves the large menu", {"y"}, "large menu: BigMenuStateExit", 120s},
+                });
+  qvr1::testing::KeyWalk walk;
+  if (!WalkLooking(walk, items)) return;
+  EXPECT_EQ(qvr1::testing::ReadTextFile(walk.log_file()).find("large menu: BigMenuStateSaveDialog"), std::string::npos)
+      << "the rules were reset: leaving the large menu offered to save them";
 }
 
 // Game mode 3's grid, its fighter picked: the set choice opens on the default set; down moves to the saved set and
@@ -418,6 +534,42 @@ TEST(WalkAnswersTest, TheQuestionWhetherToOverwriteTheSavedDataShowsItsCursorsAn
                   ShowsChosen(kDialog, Answer::kYes, kWrites),
                   WalkStep{"A on the chosen YES writes the new record", {"a"}, kWrites, 120s},
               });
+}
+
+// Game mode 1's points buy the flagged prize and then the catalogue's cells on the shop's special row; in the
+// catalogue, right turns past the specials' page to the cell page, whose grid A opens on the draw entry: the prompt
+// asks whether to draw a new skill, on NO; up moves to YES and down back, and A on the chosen NO closes the prompt
+// without a draw.
+TEST(WalkAnswersTest, TheCataloguesDrawPromptShowsChosenTheAnswerThatATakes) {
+  constexpr const char* kClosed = "catalogue: the draw prompt closes; the list takes input again";
+  qvr1::testing::KeyWalk walk;
+  std::vector<WalkStep> to_the_shop = qvr1::testing::WalkToTheTopMenu();
+  for (const std::vector<WalkStep>& part :
+       {qvr1::testing::WalkMode1FirstChapter(), qvr1::testing::WalkToTheShopsPrize()}) {
+    to_the_shop.insert(to_the_shop.end(), part.begin(), part.end());
+  }
+  if (!walk.Walk(to_the_shop) || !BuyTheSpecialOffersUntilTheCellsAreOwned(walk)) return;
+  WalkLooking(
+      walk,
+      {
+          WalkStep{"Y leaves the shop", {"y"}, "hub: takes input on shop", 120s},
+          WalkStep{"left moves to the loadout editor", {"left"}, "hub: takes input on loadout", 60s},
+          WalkStep{"left moves to the catalogue", {"left"}, "hub: takes input on catalogue", 60s},
+          WalkStep{"A opens the catalogue", {"a"}, "catalogue: takes input", 120s},
+          WalkStep{"right turns to the page of the specials, whose fighter game mode 1 unlocked", {"right"}, "", 60s},
+          WalkStep{"right turns to the cell page", {"right"}, "", 60s},
+          WalkStep{"A takes the cursor onto the first cell, the draw entry, which asks",
+                   {"a"},
+                   "catalogue: asks whether to draw a new skill, on no",
+                   120s},
+          ShowsChosen(kDrawPrompt, Answer::kNo, kClosed),
+          WalkStep{"up moves to YES", {"up"}, "catalogue: the draw prompt's cursor is on yes", 60s},
+          ShowsChosen(kDrawPrompt, Answer::kYes, kClosed),
+          WalkStep{"down moves back to NO", {"down"}, "catalogue: the draw prompt's cursor is on no", 60s},
+          ShowsChosen(kDrawPrompt, Answer::kNo, kClosed),
+          WalkStep{"A on the chosen NO answers no", {"a"}, "catalogue: the draw is answered no", 60s},
+          WalkStep{"the prompt closes without a draw", {}, kClosed, 120s},
+      });
 }
 
 }  // namespace

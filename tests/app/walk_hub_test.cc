@@ -10,8 +10,9 @@
 // stock's badge, on the third line (a category a new record does not know) its
 // grid lists a skill not found yet, and on the fifth line's third row the cursor shows its gold
 // frame there too, over a skill not found yet, which the band says. Right turns
-// on to the cell page, whose grid shows its seven cells with the cursor's gold
-// frame on the first, which down moves onto the second, and then to the row
+// on to the cell page, whose grid shows its seven cells (the one of skill 231,
+// which a new record owns, with its disc, the others not found) with the
+// cursor's gold frame on the first, which down moves onto the second, and then to the row
 // page, which lists its skill (skill 235, which a new record owns): its icon
 // first in the grid, and the band names it. In the shop
 // a purchase is tried: a new record holds no points, so the first row cannot
@@ -35,11 +36,13 @@
 #include <vector>
 
 #include "game/frontend/hub/shop/constants.h"
+#include "game/scene/flow/records/game_state_defaults.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
 #include "tests/support/hub/hub_caption_pictures.h"
+#include "tests/support/hub/hub_files.h"
 
 namespace {
 
@@ -270,11 +273,25 @@ double CellCursorGold(const rex::ui::FrameImage& picture, int cell) {
   return qvr1::testing::GoldShare(picture, {at.x, at.y, kCellCursorWidth, kCellCursorHeight});
 }
 
-// The cells and the cursor in the picture in which the grid took the pad: each cell's face, the cursor's frame on
-// the first cell.
+// An owned cell's disc takes this much of its face's middle.
+constexpr double kCellDiscShown = 0.1;
+
+// Whether a new record owns the skill of the cell (the cells hold skills 228 to 234 in cell order).
+bool ANewRecordOwnsTheCell(int cell) {
+  const auto skill = static_cast<uint32_t>(qvr1::testing::kHubDrawEntrySkill + cell);
+  return std::ranges::find(kResetProgressBytes, skill) != kResetProgressBytes.end();
+}
+
+// The cells and the cursor in the picture in which the grid took the pad: each cell's face, with its disc where a
+// new record owns the cell's skill; the cursor's frame on the first cell.
 void ExpectTheCellsAndTheCursorOnTheFirst(const rex::ui::FrameImage& picture) {
   for (int cell = 0; cell < static_cast<int>(std::size(kCells)); ++cell) {
-    EXPECT_GE(CellFaceShare(picture, kCells[cell]), kCellFaceShown) << "cell " << cell << " does not show";
+    const double face = CellFaceShare(picture, kCells[cell]);
+    if (ANewRecordOwnsTheCell(cell)) {
+      EXPECT_GE(1.0 - face, kCellDiscShown) << "cell " << cell << " does not show its skill's disc";
+    } else {
+      EXPECT_GE(face, kCellFaceShown) << "cell " << cell << " does not show";
+    }
   }
   EXPECT_GE(CellCursorGold(picture, 0), kCellCursorGold) << "the cursor's frame is not on the first cell";
 }

@@ -1,8 +1,8 @@
 // The walk through game modes 2 to 4 from the top menu, as a player makes it on
 // the test game data (walk_routes.h `WalkTheFrontMenus`), and what the window
-// shows on the way: mode 2's side choice with the keyboard's one pad, and mode
-// 4's grid once the pad has picked the first side's fighter and goes on to the
-// computer's side.
+// shows on the way: mode 2's side choice with the keyboard's one pad, mode 4's
+// grid lighting up as screen L hands back, and its grid once the pad has picked
+// the first side's fighter and goes on to the computer's side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,6 +156,50 @@ TEST(WalkModesTest, TheSideChoiceShowsItsTitleOverNoGridAndNamesTheOptionsOnePad
 bool Skin(const uint8_t* p) { return p[0] >= 230 && p[1] >= 200 && p[1] <= 232 && p[2] >= 170 && p[2] <= 208; }
 // A pixel of a name plate's white letters.
 bool White(const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 225; }
+
+// The mean luminance of the front menu's grid across its lowest row.
+double GridLight(const rex::ui::FrameImage& picture) {
+  const WindowRect row = qvr1::testing::InWindow(picture, {kMiddleX, 408.0f, 440.0f, 40.0f});
+  long sum = 0;
+  for (int y = row.top; y < row.bottom; ++y) {
+    for (int x = row.left; x < row.right; ++x) sum += Luminance(picture.Pixel(x, y));
+  }
+  const int pixels = (row.right - row.left) * (row.bottom - row.top);
+  return pixels > 0 ? static_cast<double>(sum) / pixels : 0.0;
+}
+
+// Mode 4 opens on screen L's backdrop with the front menu's grid under the screen's half-dark overlay, and
+// after its hundred frames the menu's fade takes the overlay away: from the hand-back on, the grid only grows
+// lighter until the first side's set plate (left of the grid) shows that the menu took the keys. A black overlay
+// at half alpha leaves the grid at least half the light it has once lit, so no picture of the fade shows it
+// darker than that.
+TEST(WalkModesTest, ModeFoursGridLightsUpFromUnderScreenLsOverlayWithoutGoingDarker) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> ring = qvr1::testing::WalkTheRing(0, 3);
+  steps.insert(steps.end(), ring.begin(), ring.end());
+  const std::vector<WalkStep> to_the_hand_back = {
+      {"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s},
+      {"screen L hands back to the menu after its opening", {}, "front menu: FrontMenuResumeWithFade", 120s},
+  };
+  steps.insert(steps.end(), to_the_hand_back.begin(), to_the_hand_back.end());
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  constexpr LayoutBox kFirstSetPlate{150.0f, 366.0f, 120.0f, 16.0f};
+  constexpr double kPlateLetters = 0.05;
+  double darkest = 255.0;
+  walk.Watch(Expect(
+      "the grid lit after the fade, never darker on the way than under the half overlay",
+      [&](const rex::ui::FrameImage& picture) {
+        darkest = std::min(darkest, GridLight(picture));
+        return qvr1::testing::PixelShare(picture, kFirstSetPlate, White) >= kPlateLetters;
+      },
+      [&](const rex::ui::FrameImage& picture) {
+        const double lit = GridLight(picture);
+        EXPECT_GE(darkest, lit / 2.0) << "the fade showed the grid at " << darkest << " of its lit " << lit;
+        return darkest >= lit / 2.0;
+      },
+      "scene flow: FlowScreenKWait"));
+}
 
 // The layout's x range from `left` to `right` of the pixels that `is` picks in the box; false while it holds
 // fewer than `least`.

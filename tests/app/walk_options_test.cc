@@ -121,13 +121,9 @@ qvr1::testing::InkedCells HelpCells(int32_t picture) {
 // SAVE and LOAD act on START alone, and their help lines never said so; the window shows lines that name START.
 // The save's message stood on the window's see-through body, the page behind showing through it.
 TEST(WalkOptionsTest, TheDataPagesSaveAndLoadRowsHelpLinesNameStartAndItsSaveHidesThePage) {
-  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
-  const std::vector<WalkStep> data_page = {
-      {"left turns the ring back to the large menu's item", {"left"}, "screen K: ScreenKMenuState", 60s},
-      {"A opens the large menu", {"a"}, "large menu: BigMenuTopMenu", 120s},
-      {"the data page, the second item, on its SAVE row", {"down", "a"}, "large menu: BigMenuDataPageUpdate", 120s},
-  };
-  steps.insert(steps.end(), data_page.begin(), data_page.end());
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheLargeMenu();
+  steps.push_back(
+      {"the data page, the second item, on its SAVE row", {"down", "a"}, "large menu: BigMenuDataPageUpdate", 120s});
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(steps)) return;
   const std::pair<int32_t, int32_t> rows[] = {{kDataItemHelp, kSaveRowHelp}, {kSaveRowHelp, kLoadRowHelp}};
@@ -159,10 +155,8 @@ TEST(WalkOptionsTest, TheDataPagesSaveAndLoadRowsHelpLinesNameStartAndItsSaveHid
 // nothing, as START alone leaves it, and nothing said so. Its files load now,
 // its side shows the rows and the keys, and the rows change.
 TEST(WalkOptionsTest, TheControllerPagesRowsChangeAndTheChangeIsSavedAndLoaded) {
-  std::vector<WalkStep> first_run = qvr1::testing::WalkToTheTopMenu();
+  std::vector<WalkStep> first_run = qvr1::testing::WalkToTheLargeMenu();
   const std::vector<WalkStep> controller_page = {
-      {"left turns the ring back to the large menu's item", {"left"}, "screen K: ScreenKMenuState", 60s},
-      {"A opens the large menu", {"a"}, "large menu: BigMenuTopMenu", 120s},
       {"the controller page, the third item, runs player 1's side",
        {"down", "down", "a"},
        "large menu: PadSideRunA",

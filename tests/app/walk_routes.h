@@ -51,6 +51,16 @@ inline std::vector<WalkStep> WalkTheRing(int from, int to) {
   return steps;
 }
 
+// From the boot into the large menu's top menu: into the top menu, whose ring,
+// on its first item, left turns back to the large menu's item, and A opens it.
+inline std::vector<WalkStep> WalkToTheLargeMenu() {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkToTheTopMenu();
+  steps.push_back({"left turns the ring back to the large menu's item", {"left"}, "screen K: ScreenKMenuState", 60s});
+  steps.push_back({"A opens the large menu", {"a"}, "large menu: BigMenuTopMenu", 120s});
+  return steps;
+}
+
 // A fight against the computer paused and left: START opens the pause menu of
 // four items, whose last, confirmed twice, leaves the battle for the top menu.
 inline std::vector<WalkStep> WalkQuitThePausedFight() {
@@ -210,8 +220,9 @@ inline std::vector<WalkStep> WalkIntoTheHub(int from = 0) {
 
 // From the top menu into the hub and its shop, where the points of game mode
 // 1's first chapter buy the flagged prize on the shop's last row, which adds
-// the top menu's ring's extra item; the shop and the hub lead back to the top menu.
-inline std::vector<WalkStep> WalkTheShopsPurchase() {
+// the top menu's ring's extra item; the bought card closed, the shop takes
+// the keys again, its cursor still on the last row.
+inline std::vector<WalkStep> WalkToTheShopsPrize() {
   using namespace std::chrono_literals;
   std::vector<WalkStep> steps = WalkIntoTheHub();
   const std::vector<WalkStep> shop = {
@@ -227,11 +238,21 @@ inline std::vector<WalkStep> WalkTheShopsPurchase() {
        120s},
       {"the bought card is shown", {}, "shop: shows the bought card; A or Y closes it", 120s},
       {"A closes the card", {"a"}, "shop: takes input", 120s},
+  };
+  steps.insert(steps.end(), shop.begin(), shop.end());
+  return steps;
+}
+
+// The flagged prize bought in the shop (WalkToTheShopsPrize); the shop and the hub lead back to the top menu.
+inline std::vector<WalkStep> WalkTheShopsPurchase() {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkToTheShopsPrize();
+  const std::vector<WalkStep> back = {
       {"Y leaves the shop", {"y"}, "hub: takes input on shop", 120s},
       {"Y leaves the hub for the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s},
       {"the top menu takes the keys again", {}, "screen K: ScreenKMenuState", 120s},
   };
-  steps.insert(steps.end(), shop.begin(), shop.end());
+  steps.insert(steps.end(), back.begin(), back.end());
   return steps;
 }
 

@@ -78,9 +78,8 @@ inline double GoldShare(const rex::ui::FrameImage& picture, const LayoutBox& box
   return PixelShare(picture, box, Gold);
 }
 
-// The widest spread of one channel over the box's pixels: 0 where the box is one flat colour.
-inline int ChannelSpread(const rex::ui::FrameImage& picture, const LayoutBox& box) {
-  const WindowRect rect = InWindow(picture, box);
+// The widest spread of one channel over the rectangle's pixels: 0 where it is one flat colour.
+inline int ChannelSpread(const rex::ui::FrameImage& picture, const WindowRect& rect) {
   int spread = 0;
   for (int channel = 0; channel < 3; ++channel) {
     int low = 255, high = 0;
@@ -92,6 +91,19 @@ inline int ChannelSpread(const rex::ui::FrameImage& picture, const LayoutBox& bo
     }
     spread = std::max(spread, high - low);
   }
+  return spread;
+}
+inline int ChannelSpread(const rex::ui::FrameImage& picture, const LayoutBox& box) {
+  return ChannelSpread(picture, InWindow(picture, box));
+}
+
+// The widest spread of one channel along a line of the box's pixels: 0 where each line is one flat colour, as on a
+// ground that runs from light to dark downwards; what stands behind a see-through ground spreads further.
+inline int RowSpread(const rex::ui::FrameImage& picture, const LayoutBox& box) {
+  const WindowRect rect = InWindow(picture, box);
+  int spread = 0;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    spread = std::max(spread, ChannelSpread(picture, WindowRect{rect.left, y, rect.right, y + 1}));
   return spread;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/frontend/screen_l/constants.h"
+
 namespace front_menu {
 
 inline constexpr int32_t kImageFile = 899;  // data with a run-once entry: the element group's first word
@@ -79,11 +81,12 @@ inline constexpr int32_t kFormElements[3] = {37, 39, 41};
 // The saved selection of the two slots after a reset.
 inline constexpr std::array<uint8_t, 2> kResetSelection = {0, 4};
 
-// Colours: a cell at rest; the resume fade's level C x (B - A x frame).
+// Colours: a cell at rest; the resume fade's level C x (B - A x frame), which goes down from the alpha that
+// screen L's overlay stands at when the screen hands back to nothing on the fade's last frame.
 inline constexpr float kRestShade = 0.5f;
-inline constexpr float kResumeFadeA = 1.0f / 14.0f;
+inline constexpr float kResumeFadeA = 1.0f / static_cast<float>(kResumeFadeFrames);
 inline constexpr float kResumeFadeB = 1.0f;
-inline constexpr float kResumeFadeC = 1.0f;
+inline constexpr float kResumeFadeC = screen_l::kOverlayAlpha;
 // The cursor's slide progress per frame.
 inline constexpr float kSlideStep = 0.25f;
 // Cells: the highlight's scale and lift, the wobble after the last cursor leaves, the shrink step.

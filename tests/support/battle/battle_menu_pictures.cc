@@ -1,5 +1,6 @@
 #include "tests/support/battle/battle_menu_pictures.h"
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -63,9 +64,11 @@ constexpr std::string_view kMenuValues[] = {
 
 // The message window's question (424 x 70) and the two answers (40 x 46, a
 // row of 23 each): answer 0 (yes) above answer 1 (no); the window shades the
-// row of the answer not chosen.
+// row of the answer not chosen. The window's box lets the screen behind it
+// show through by half, so the question stands on an opaque plate of its own.
 constexpr int kMenuQuestionWidth = 424;
 constexpr int kMenuQuestionHeight = 70;
+constexpr uint8_t kMenuQuestionPlateAlpha = 255;
 constexpr int kMenuAnswersWidth = 40;
 constexpr int kMenuAnswersRow = 23;
 constexpr int kMenuAnswersTextHeight = 11;
@@ -106,7 +109,7 @@ PackageTexture MenuNotice(int player) {
 }
 
 PackageTexture MenuQuestion(std::string_view question, std::string_view consequence) {
-  Canvas canvas(kMenuQuestionWidth, kMenuQuestionHeight);
+  Canvas canvas = WindowPlate(kMenuQuestionWidth, kMenuQuestionHeight, kMenuQuestionPlateAlpha);
   canvas.Text(question, kMenuQuestionWidth / 2.0f, 24.0f, 22, kArtWhite)
       .Text(consequence, kMenuQuestionWidth / 2.0f, 52.0f, 14, Rgba{200, 210, 230, 255});
   return PictureTexture(canvas);
@@ -152,7 +155,7 @@ void PutBattleMenuPictures(std::vector<PackageTexture>& sheet) {
 std::vector<PackageTexture> BattleMenuCommonPictures() {
   std::vector<PackageTexture> images(kMenuCommonImages, PictureTexture(Canvas(1, 1)));
   images[kMenuLeaveQuestionImage] = MenuQuestion("LEAVE THE BATTLE?", "THE FIGHT SO FAR IS LOST");
-  images[kMenuResetQuestionImage] = MenuQuestion("RESET TO THE DEFAULTS?", "EVERY SETTING OF THIS PAGE GOES BACK");
+  images[kMenuResetQuestionImage] = MenuQuestion("RESET TO THE DEFAULTS?", "THE DEFAULT VALUES COME BACK");
   images[kMenuAnswersImage] =
       PictureTexture(AnswerRows(kMenuAnswersWidth, kMenuAnswersRow, "YES", "NO", kMenuAnswersTextHeight));
   return images;

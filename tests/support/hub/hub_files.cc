@@ -37,6 +37,13 @@ constexpr int32_t kSkillCosts = 3;
 constexpr uint8_t kSkillAllowance = 1;
 // The row page's skill: of the kind the page lists, owned from the start.
 constexpr uint8_t kRowPageKind = 4;
+// The flagged prize's kind: not the cells' kind 3, which would put it on the catalogue's cell page.
+constexpr uint8_t kPrizeKind = 0;
+// The cells' draw weight: a draw takes one of them 255 times as often as one of skills 1 to 8.
+constexpr uint8_t kCellWeight = 255;
+// The cells are the draw entry and the parts a draw needs.
+static_assert(kHubDrawEntrySkill == catalogue::kDrawEntrySkill &&
+              kHubDrawEntrySkill + 1 == catalogue::kFirstRequiredSkill);
 // No fighter of a new record is in a category the unknown categories' skills are in.
 static_assert(std::ranges::none_of(kHubUnknownCategories, [](int32_t category) {
   return std::ranges::find(kDefaultFighters, static_cast<uint32_t>(category)) != kDefaultFighters.end();
@@ -72,7 +79,12 @@ static_assert(shop::kSkillPictureBase == catalogue::kSkillPictureBase &&
 
 std::vector<uint8_t> PackFile() { return TexturePackageFile(kPackTextures, kPackTextureSize); }
 
-uint8_t HubSkillCardKind(int32_t skill) { return static_cast<uint8_t>((skill - kHubFirstSkill) % kCardKinds); }
+// Kind 3 is the catalogue's cells' own (its cell page lists the skills of kind 3 in id order, from the draw entry
+// on): skills 4 and 8 take kind 0 instead.
+uint8_t HubSkillCardKind(int32_t skill) {
+  const auto kind = static_cast<uint8_t>((skill - kHubFirstSkill) % kCardKinds);
+  return kind == kSkillKindOneFaced ? kPrizeKind : kind;
+}
 
 // A skill's category is one of the fighters a new record starts with, in turn: the catalogue lists a skill on its
 // category's line (a skill in no category on none), the draws take it while the record has that fighter, and the
@@ -99,10 +111,19 @@ std::vector<uint8_t> HubSkillTableFile() {
     table.Byte(at + offsetof(SkillRecord, card_kind), HubSkillCardKind(s));
     table.Byte(at + offsetof(SkillRecord, weight), 1);
     table.Byte(at + offsetof(SkillRecord, count_cap), kSkillCap);
+    table.Word(at + offsetof(SkillRecord, price), kHubSpecialOfferPrice);
+  }
+  // The catalogue's cells, which the draws favour; one of each to own.
+  for (int32_t s = kHubDrawEntrySkill; s < kHubDrawEntrySkill + kHubCells; ++s) {
+    const auto at = static_cast<uint32_t>(s * sizeof(SkillRecord));
+    table.Byte(at + offsetof(SkillRecord, card_kind), kSkillKindOneFaced);
+    table.Byte(at + offsetof(SkillRecord, weight), kCellWeight);
+    table.Byte(at + offsetof(SkillRecord, count_cap), 1);
+    table.Word(at + offsetof(SkillRecord, price), kHubSpecialOfferPrice);
   }
   // The shop's flagged prize: never drawn, one to own, at its colour class's price.
   const auto prize = static_cast<uint32_t>(shop::kPrizeFlagged * sizeof(SkillRecord));
-  table.Byte(prize + offsetof(SkillRecord, card_kind), kSkillKindOneFaced);
+  table.Byte(prize + offsetof(SkillRecord, card_kind), kPrizeKind);
   table.Byte(prize + offsetof(SkillRecord, count_cap), 1);
   // The unknown categories' skills: never drawn, not owned by a new record.
   for (size_t i = 0; i < std::size(kHubUnknownCategories); ++i) {
@@ -119,8 +140,10 @@ std::vector<uint8_t> HubSkillTableFile() {
 }
 
 std::vector<uint8_t> HubSkillPicture(int32_t skill) {
-  if (skill == shop::kPrizeFlagged) return HubSkillPicturePackage(skill, kSkillKindOneFaced);
+  if (skill == shop::kPrizeFlagged) return HubSkillPicturePackage(skill, kPrizeKind);
   if (skill == kHubRowPageSkill) return HubSkillPicturePackage(skill, kRowPageKind);
+  if (skill >= kHubDrawEntrySkill && skill < kHubDrawEntrySkill + kHubCells)
+    return HubSkillPicturePackage(skill, kSkillKindOneFaced);
   if (skill >= kHubFirstSkill && skill < kHubFirstSkill + kHubSkills)
     return HubSkillPicturePackage(skill, HubSkillCardKind(skill));
   return OneTexturePackageFile();

@@ -43,6 +43,9 @@ void PutSkillFiles(std::vector<std::vector<uint8_t>>& entries) {
   for (const int32_t skill : {shop::kPrizeFlagged, kHubRowPageSkill}) {
     PutArchiveEntry(entries, shop::kSkillPictureBase + skill, HubSkillPicture(skill));
   }
+  for (int32_t skill = kHubDrawEntrySkill; skill < kHubDrawEntrySkill + kHubCells; ++skill) {
+    PutArchiveEntry(entries, shop::kSkillPictureBase + skill, HubSkillPicture(skill));
+  }
   PutArchiveEntry(entries, kSkillCardSheetFile, ScreenPCardSheet());
   PutArchiveEntry(entries, kSkillCardTextureFile, ScreenPCardPackage());
 }

@@ -12,12 +12,17 @@
 #include "game/ui/screen_service.h"
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 
 namespace {
 
 constexpr int32_t kPromptYes = 0;
 constexpr int32_t kPromptNo = 1;
 constexpr uint16_t kPromptDirections = PadBtnUp | PadBtnDown;
+
+const char* PromptAnswerName(int32_t cursor) { return cursor == kPromptYes ? "yes" : "no"; }
+
+rex::log::Logger& PromptLog() { return rex::log::Get("frontend"); }
 
 // The prompt answered: its sprite ends, the draw entry plays its outro, and
 // yes requests the draw scene's files and shows the markers.
@@ -63,6 +68,7 @@ void ScreenDStatePromptOpen(uint32_t task) {
   (*ScreenDTasks)[catalogue::kTaskPrompt] = ScreenDSpritePair(
       0, catalogue::kPromptYesImage + kPromptNo, catalogue::kSpritePriority, catalogue::kAnimPriority, 1, 0);
   ScreenDWorkOf(task).cursor = kPromptNo;
+  PromptLog().info("catalogue: asks whether to draw a new skill, on no");
   ScreenDTaskSwitchTo<&ScreenDStatePrompt>(task);
 }
 
@@ -72,6 +78,11 @@ void ScreenDStatePrompt(uint32_t task) {
   const bool a = (pad.pressed & PadBtnBottom) != 0;
   if (a || (pad.pressed & PadBtnTop) != 0) {
     MenuSoundPlay(a ? catalogue::kSoundConfirm : catalogue::kSoundCancel);
+    if (a) {
+      PromptLog().info("catalogue: the draw is answered {}", PromptAnswerName(w.cursor));
+    } else {
+      PromptLog().info("catalogue: the draw is cancelled");
+    }
     PromptAnswer(task, a && w.cursor == kPromptYes);
     return;
   }
@@ -80,6 +91,7 @@ void ScreenDStatePrompt(uint32_t task) {
   w.cursor = w.cursor ^ 1;
   ScreenDSpritePairSet((*ScreenDTasks)[catalogue::kTaskPrompt], catalogue::kPromptYesImage + w.cursor, 1);
   MenuSoundPlay(catalogue::kSoundMove);
+  PromptLog().info("catalogue: the draw prompt's cursor is on {}", PromptAnswerName(w.cursor));
 }
 
 void ScreenDStatePromptClose(uint32_t task) {
@@ -88,6 +100,7 @@ void ScreenDStatePromptClose(uint32_t task) {
   (*ScreenDTasks)[catalogue::kTaskDrawEntry] = 0u;
   if (ScreenDWorkOf(task).cursor != kPromptYes) {
     PanelWidgetModeSet(0);
+    PromptLog().info("catalogue: the draw prompt closes; the list takes input again");
     ScreenDTaskSwitchTo<&ScreenDStateBrowse>(task);
     return;
   }

@@ -91,6 +91,8 @@ void ScreenEStateCardReveal(uint32_t task) {
     e.draws[shop::kSpecialRow] = t;
     e.prices[shop::kSpecialRow] = ScreenESpecialPrice(t);
     if (t != kSkillDrawNone) ScreenEFileRequest(shop::kCardSlotA, shop::kSkillPictureBase + t);
+    rex::log::Get("frontend")
+        .info("shop: the special row now offers skill {} for {} points", t, e.prices[shop::kSpecialRow].Get());
   }
   counter = shop::kChimeFrames;
   ScreenECardSwitchTo<&ScreenEStateCardChime>(task);

@@ -69,6 +69,13 @@ TEST_F(ScreenLTest, VariantFourOpensThenHandsBackOnItsHundredthFrame) {
   Frame();
   EXPECT_EQ(State(Task()), kTaskIdle);
   EXPECT_EQ(State(gFrontMenu->menu_task), Address<&FrontMenuResumeWithFade>());
+  // The menu's fade takes the overlay away from the alpha it stands at, never darker on the way.
+  float level = screen_l::kOverlayAlpha;
+  for (int32_t frame = 0; frame < 60 && SpriteGetStateIn(Group(), 3) != kSpriteNone; ++frame) {
+    EXPECT_LE(OverlayColour().w, level) << "frame " << frame << " of the hand-back";
+    level = OverlayColour().w;
+    Frame();
+  }
   ASSERT_TRUE(RunToSelection());
   EXPECT_EQ(SpriteGetStateIn(Group(), 3), kSpriteNone) << "the menu's fade took the overlay away";
   EXPECT_EQ(ImageOf(0, Group()), 4) << "the background stays until the release";
