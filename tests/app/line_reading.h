@@ -29,12 +29,14 @@ inline constexpr int kFadedInInk = 24;
 using InkedCells = std::vector<bool>;
 
 inline int Brightest(const uint8_t* p) { return std::max({p[0], p[1], p[2]}); }
+inline int Luminance(const uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
 
 // The cells of a box `width` by `height` of `line`, its top left corner at (`left`, `top`) of the picture: inked
 // where the text's coverage reaches half.
-inline InkedCells LineCells(const Canvas& line, float left, float top, float width, float height) {
-  const int columns = static_cast<int>(width / kLineCell), rows = static_cast<int>(height / kLineCell);
-  const int side = static_cast<int>(kLineCell);
+inline InkedCells LineCells(const Canvas& line, float left, float top, float width, float height,
+                            float cell_side = kLineCell) {
+  const int columns = static_cast<int>(width / cell_side), rows = static_cast<int>(height / cell_side);
+  const int side = static_cast<int>(cell_side);
   InkedCells cells(static_cast<size_t>(columns * rows), false);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
@@ -76,6 +78,38 @@ inline double Coincidence(const InkedCells& a, const InkedCells& b) {
     either += a[i] || b[i] ? 1 : 0;
   }
   return either > 0 ? static_cast<double>(both) / either : 0.0;
+}
+
+// How far the letters that stand out bright over a box's ground read as `letters`: the box (the part of the
+// letters' picture from (`letters_left`, `letters_top`) on) is cut into cells, and a cell whose brightest pixel
+// stands well out of the cells' median lies where a letter does; a box where nothing stands out reads as no text.
+inline double BrightLettersCoincidence(const rex::ui::FrameImage& picture, const LayoutBox& box, const Canvas& letters,
+                                       float letters_left, float letters_top, float cell_side = kLineCell) {
+  constexpr int kLettersStandOut = 40;
+  const int columns = static_cast<int>(box.width / cell_side), rows = static_cast<int>(box.height / cell_side);
+  const float left = box.x - box.width / 2.0f, top = box.y - box.height / 2.0f;
+  std::vector<int> brightest;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const WindowRect cell =
+          InWindow(picture, {left + (column + 0.5f) * cell_side, top + (row + 0.5f) * cell_side, cell_side, cell_side});
+      int peak = 0;
+      for (int y = cell.top; y < cell.bottom; ++y) {
+        for (int x = cell.left; x < cell.right; ++x) peak = std::max(peak, Luminance(picture.Pixel(x, y)));
+      }
+      brightest.push_back(peak);
+    }
+  }
+  std::vector<int> sorted = brightest;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const int ground = sorted[sorted.size() / 2];
+  const int peak = *std::max_element(brightest.begin(), brightest.end());
+  InkedCells seen(brightest.size(), false);
+  if (peak - ground >= kLettersStandOut) {
+    std::transform(brightest.begin(), brightest.end(), seen.begin(),
+                   [&](int p) { return p >= ground + (peak - ground) / 2; });
+  }
+  return Coincidence(seen, LineCells(letters, letters_left, letters_top, box.width, box.height, cell_side));
 }
 
 inline bool FadedIn(const rex::ui::FrameImage& picture, const LayoutBox& box) {

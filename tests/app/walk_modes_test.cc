@@ -22,13 +22,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using qvr1::testing::LayoutBox;
+using qvr1::testing::Luminance;
 using qvr1::testing::PictureWatch;
 using qvr1::testing::WalkStep;
 using qvr1::testing::WindowRect;
 
 constexpr float kMiddleX = 480.0f;
-
-int Luminance(const uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
 
 // A watch that waits for the picture `ready` says has settled, then expects `holds` of it: a failure names `what`
 // and writes the picture beside the suite's output, and the walk goes on either way.
@@ -81,39 +80,14 @@ bool NoGridShows(const rex::ui::FrameImage& picture) {
   return true;
 }
 
-// Whether option `option`'s plate reads as its label: the cells of the plate's inside (its border left out) whose
-// brightest pixel stands out of the plate's ground lie where the label's letters do.
+// Whether option `option`'s plate reads as its label, its border left out.
 bool PlateNamesItsSides(const rex::ui::FrameImage& picture, int32_t option, double& coincidence) {
-  constexpr float kInsetX = 8.0f, kInsetY = 6.0f, kCell = qvr1::testing::kLineCell;
-  constexpr int kLettersStandOut = 40;
+  constexpr float kInsetX = 8.0f, kInsetY = 6.0f;
   const float width = qvr1::testing::kScreenLPlateWidth - 2.0f * kInsetX;
   const float height = qvr1::testing::kScreenLPlateHeight - 2.0f * kInsetY;
-  const float left = kMiddleX - width / 2.0f, top = qvr1::testing::kScreenLOptionY[option] - height / 2.0f;
-  const int columns = static_cast<int>(width / kCell), rows = static_cast<int>(height / kCell);
-  std::vector<int> brightest;
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      const WindowRect cell =
-          qvr1::testing::InWindow(picture, {left + (column + 0.5f) * kCell, top + (row + 0.5f) * kCell, kCell, kCell});
-      int peak = 0;
-      for (int y = cell.top; y < cell.bottom; ++y) {
-        for (int x = cell.left; x < cell.right; ++x) peak = std::max(peak, Luminance(picture.Pixel(x, y)));
-      }
-      brightest.push_back(peak);
-    }
-  }
-  std::vector<int> sorted = brightest;
-  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-  const int ground = sorted[sorted.size() / 2];
-  const int peak = *std::max_element(brightest.begin(), brightest.end());
-  qvr1::testing::InkedCells seen(brightest.size(), false);
-  if (peak - ground >= kLettersStandOut) {
-    std::transform(brightest.begin(), brightest.end(), seen.begin(),
-                   [&](int p) { return p >= ground + (peak - ground) / 2; });
-  }
-  const qvr1::testing::InkedCells letters =
-      qvr1::testing::LineCells(qvr1::testing::ScreenLOptionLetters(option), kInsetX, kInsetY, width, height);
-  coincidence = qvr1::testing::Coincidence(seen, letters);
+  coincidence = qvr1::testing::BrightLettersCoincidence(
+      picture, {kMiddleX, qvr1::testing::kScreenLOptionY[option], width, height},
+      qvr1::testing::ScreenLOptionLetters(option), kInsetX, kInsetY);
   return coincidence >= qvr1::testing::kSameText;
 }
 

@@ -119,7 +119,8 @@ qvr1::testing::InkedCells HelpCells(int32_t picture) {
 }
 
 // SAVE and LOAD act on START alone, and their help lines never said so; the window shows lines that name START.
-// The save's message stood on the window's see-through body, the page behind showing through it.
+// The save's message stood on the window's see-through body, the page behind showing through it, as text alone on
+// the body's flat blue; it stands on a framed plate of its own over the opaque body.
 TEST(WalkOptionsTest, TheDataPagesSaveAndLoadRowsHelpLinesNameStartAndItsSaveHidesThePage) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheLargeMenu();
   steps.push_back(

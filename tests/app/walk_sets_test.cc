@@ -7,15 +7,19 @@
 // top menu. Mode 2's front menu, past screen L's side choice, leads to the set
 // again, which opens on the variant confirmed before, and into mode 2's battle,
 // quit the same way. The front menu's effect module comes up and ends at each
-// visit.
+// visit. Mode 4's battle menu names what its last option chooses.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
+#include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
+#include "tests/support/battle/battle_menu_pictures.h"
 
 namespace {
 
@@ -48,24 +52,32 @@ std::vector<WalkStep> QuitTheBattleToTheTopMenu() {
   };
 }
 
-TEST(WalkSetsTest, TheFrontMenusOfModesFourAndTwoLeadThroughTheResourceSetIntoTheirBattles) {
+// From the boot to mode 4's fight paused: the ring's mode 4, both sides picked, the next variant confirmed.
+std::vector<WalkStep> WalkToTheMode4PauseMenu() {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   for (int item = 1; item <= kMode4Item; ++item) {
     steps.push_back({"the ring turns to item " + std::to_string(item), {"right"}, "screen K: ScreenKMenuState", 60s});
   }
-  const auto append = [&steps](const std::vector<WalkStep>& more) {
-    steps.insert(steps.end(), more.begin(), more.end());
-  };
-  append({{"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s}});
-  append(PickBothSidesIntoTheSet());
-  append({
+  steps.push_back({"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s});
+  const std::vector<WalkStep> sides = PickBothSidesIntoTheSet();
+  steps.insert(steps.end(), sides.begin(), sides.end());
+  const std::vector<WalkStep> battle = {
       {"right moves to the next variant", {"right"}, "resource set: FrontSetStateCursor", 60s},
       {"A confirms the variant", {"a"}, "resource set: FrontSetStateConfirm", 60s},
       {"the set leaves", {}, "resource set: FrontSetStateLeave", 60s},
       {"the leave starts the mode's battle", {}, "scene flow: FlowM4BattleWait", 120s},
       {"the fight begins", {}, "battle: round phase fight", 120s},
       {"START pauses the fight", {"start"}, "battle menu: open with 7 items", 60s},
-  });
+  };
+  steps.insert(steps.end(), battle.begin(), battle.end());
+  return steps;
+}
+
+TEST(WalkSetsTest, TheFrontMenusOfModesFourAndTwoLeadThroughTheResourceSetIntoTheirBattles) {
+  std::vector<WalkStep> steps = WalkToTheMode4PauseMenu();
+  const auto append = [&steps](const std::vector<WalkStep>& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+  };
   append(QuitTheBattleToTheTopMenu());
   append({
       {"left turns back to mode 3", {"left"}, "screen K: ScreenKMenuState", 60s},
@@ -93,6 +105,30 @@ TEST(WalkSetsTest, TheFrontMenusOfModesFourAndTwoLeadThroughTheResourceSetIntoTh
     for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
     EXPECT_EQ(count, 2u) << line;
   }
+}
+
+// Mode 4's menu lists seven rows from (288, 160) of the HUD's layout, 32 apart, each option's value right of
+// its 192-wide label in a picture 160 by 32. The last option (the sixth row) chooses the HUD's overlays, both on
+// as the battle starts: right on it turns to its value 1, the statistics panel alone, which its row names.
+TEST(WalkSetsTest, ModeFoursLastOptionNamesTheOverlaysItChooses) {
+  // Cells of 2 units, finer than a stroke's gaps, tell one word from another of its length.
+  constexpr float kLetterCell = 2.0f;
+  const qvr1::testing::LayoutBox value{288.0f + 192.0f + 80.0f, 160.0f + 5 * 32.0f + 16.0f, 160.0f, 32.0f};
+  std::vector<WalkStep> steps = WalkToTheMode4PauseMenu();
+  steps.push_back({"up wraps to the last item, QUIT, and up again to the last option", {"up", "up"}, "", 60s});
+  steps.push_back({"right turns the option to its next value", {"right"}, "", 60s});
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  double coincidence = 0.0;
+  const bool named =
+      walk.Watch({"the last option's value naming the statistics panel",
+                  [&](const rex::ui::FrameImage& picture) {
+                    coincidence = qvr1::testing::BrightLettersCoincidence(
+                        picture, value, qvr1::testing::BattleMenuValueLetters("STATS"), 0.0f, 0.0f, kLetterCell);
+                    return coincidence >= qvr1::testing::kSameText;
+                  },
+                  "battle menu: asking to confirm"});
+  EXPECT_TRUE(named) << "the value reads as its statistics' name by " << coincidence;
 }
 
 }  // namespace

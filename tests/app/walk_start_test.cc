@@ -2,8 +2,9 @@
 // no save: the start screen waits for START and its title menu opens; the
 // second item looks for saved data, finds none and says so; back in the menu,
 // the first item starts a new record: the dialog's window, while it checks the
-// storage device and saves, hides the menu behind it, and its notice that the
-// record is saved stands in the window plate with its gold frame; the start
+// storage device and saves, hides the menu behind it, those messages on their
+// own plate in a gold frame, and its notice that the record is saved stands in
+// the window plate with its gold frame; the start
 // leads into the top menu (scene 5, screen file K), whose intro runs into its
 // menu; its ring stands whole in the window with the chosen item's plate in
 // front, turns each way (the next item then in front), and Y goes back to the
@@ -27,22 +28,10 @@ using namespace std::chrono_literals;
 using qvr1::testing::LayoutBox;
 using qvr1::testing::WalkStep;
 
-// The dialog's window (480 x 180 around the layout's point 480, 300): a line along the middle of each side of its
-// plate's frame, which is 3 units wide (the flat window has a blue outline there).
-constexpr LayoutBox kWindowFrame[] = {
-    {480.0f, 211.5f, 440.0f, 1.0f},
-    {480.0f, 388.5f, 440.0f, 1.0f},
-    {241.5f, 300.0f, 1.0f, 160.0f},
-    {718.5f, 300.0f, 1.0f, 160.0f},
-};
-constexpr double kFrameShown = 0.8;
-
 qvr1::testing::PictureWatch TheNoticeStandsInTheWindowPlate() {
   return {"the saved notice's window plate and its gold frame",
           [](const rex::ui::FrameImage& picture) {
-            return std::all_of(std::begin(kWindowFrame), std::end(kWindowFrame), [&](const LayoutBox& edge) {
-              return qvr1::testing::GoldShare(picture, edge) >= kFrameShown;
-            });
+            return qvr1::testing::PlateFrameShown(picture, qvr1::testing::kWindowPlate);
           },
           "start screen: SceneAConfirmWaitState"};
 }

@@ -49,17 +49,18 @@ constexpr int kMenuPlayers = 2;
 
 // The labels of images 30 to 46: continue, the command list, the inert item,
 // quit, restart, retry, end, end and quit that close at once, next, leave, and
-// the training options' names.
+// the training options' names; the last option chooses the HUD's overlays.
 constexpr std::string_view kMenuLabels[] = {
-    "CONTINUE",  "COMMAND LIST", "INFORMATION", "QUIT",        "RESTART",    "RETRY",
-    "END",       "END BATTLE",   "QUIT BATTLE", "NEXT BATTLE", "LEAVE",      "DUMMY ACTION",
-    "COM LEVEL", "GUARD",        "RECOVERY",    "COUNTER HIT", "LIFE GAUGE",
+    "CONTINUE",  "COMMAND LIST", "INFORMATION", "QUIT",        "RESTART", "RETRY",
+    "END",       "END BATTLE",   "QUIT BATTLE", "NEXT BATTLE", "LEAVE",   "DUMMY ACTION",
+    "COM LEVEL", "GUARD",        "RECOVERY",    "COUNTER HIT", "DISPLAY",
 };
 // The option values of images 50 to 64: the dummy's action (4), the level (3),
-// the guard (3), off and on for the two switches, and the life gauge (3).
+// the guard (3), off and on for the two switches, and the overlays (3): none, the
+// statistics panel, the command inputs (both, as the battle starts, have no picture).
 constexpr std::string_view kMenuValues[] = {
-    "STAND", "CROUCH", "JUMP", "COM", "EASY",   "NORMAL", "HARD",     "NONE",
-    "ALL",   "RANDOM", "OFF",  "ON",  "NORMAL", "REFILL", "INFINITE",
+    "STAND", "CROUCH", "JUMP", "COM", "EASY", "NORMAL", "HARD",   "NONE",
+    "ALL",   "RANDOM", "OFF",  "ON",  "NONE", "STATS",  "INPUTS",
 };
 
 // The message window's question (424 x 70) and the two answers (40 x 46, a
@@ -76,6 +77,11 @@ constexpr size_t kMenuCommonImages = 4;
 constexpr size_t kMenuLeaveQuestionImage = 0;
 constexpr size_t kMenuResetQuestionImage = 1;
 constexpr size_t kMenuAnswersImage = 3;
+
+Canvas MenuLetters(int width, int height, std::string_view text, int text_height) {
+  Canvas canvas(width, height);
+  return canvas.Text(text, width / 2.0f, height / 2.0f, text_height, kArtWhite);
+}
 
 PackageTexture MenuShadowedText(int width, int height, std::string_view text, int text_height) {
   Canvas canvas(width, height);
@@ -150,6 +156,10 @@ void PutBattleMenuPictures(std::vector<PackageTexture>& sheet) {
   sheet.at(kMenuYesImage) = MenuShadowedText(kMenuLabelWidth, kMenuRowHeight, "YES", kMenuTextHeight);
   sheet.at(kMenuNoImage) = MenuShadowedText(kMenuLabelWidth, kMenuRowHeight, "NO", kMenuTextHeight);
   for (int player = 0; player < kMenuPlayers; ++player) sheet.at(kMenuNoticeImage + player) = MenuNotice(player);
+}
+
+Canvas BattleMenuValueLetters(std::string_view text) {
+  return MenuLetters(kMenuValueWidth, kMenuRowHeight, text, kMenuTextHeight);
 }
 
 std::vector<PackageTexture> BattleMenuCommonPictures() {

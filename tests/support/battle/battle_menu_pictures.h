@@ -6,8 +6,10 @@
 // are one 32-unit frame cell apart, and the window grows around the widest label.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
+#include "tests/support/art/screen_art.h"
 #include "tests/support/files/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -17,6 +19,9 @@ namespace qvr1::testing {
 // 70) and each player's notice of a missing controller (71, 72). `sheet` must
 // hold image 72.
 void PutBattleMenuPictures(std::vector<PackageTexture>& sheet);
+
+// The letters of `text` as an option value's picture holds them in its box, without its shadow.
+Canvas BattleMenuValueLetters(std::string_view text);
 
 // The common file's textures: the questions whether to leave the battle (0) and to reset a
 // page of the large menu (1), and their two answers (3); texture 2 is empty.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/ui/dialog/constants.h"
@@ -32,13 +33,20 @@ constexpr int kAnswersWidth = 200;
 constexpr int kAnswersRow = 30;
 constexpr int kAnswerTextHeight = 16;
 
-// Set B: messages 100 to 118, their text alone (the dialog draws sheet B's images at 424 x 70, which cannot cover
-// the window); images 9 and 10 are the two lines.
+// Set B: messages 100 to 118. The dialog draws sheet B's images at 424 x 70 about the window's middle, which cannot
+// cover the window: a message it shows stands on a plate of its own in the window's gold frame, as tall as leaves a
+// unit of the body between the plate and the one-image choice's panel (which fills the window's bottom 60 units), its
+// lines in the plate's middle. Image 7 is the start screen's notice, which the message window draws in its own box:
+// its text alone. Images 9 and 10 are the two lines.
 constexpr int32_t kSetBFirstMessage = 100;
 constexpr int32_t kSetBImages = 19;
 constexpr int32_t kRuleLine = 9;
 constexpr int32_t kAnswersLine = 10;
-constexpr int kLineAnswersTop = 3;  // the line's rows stand 3 texels down: the line is 66 high, the rows 30 each
+constexpr int32_t kMessageWindowNotice = 7;
+constexpr int kSetBPlateHeight =
+    static_cast<int>(dialog::kPanelAy - (dialog::kCentreY - dialog::kSheetBHeight * dialog::kCentring)) - 1;
+constexpr int kSetBMessageWidth = 400;  // the room of a line inside the plate's frame
+constexpr int kLineAnswersTop = 3;      // the line's rows stand 3 texels down: the line is 66 high, the rows 30 each
 
 constexpr Rgba kShadow{0, 0, 0, 200};
 constexpr Rgba kSecondAnswer{200, 210, 230, 255};
@@ -107,7 +115,7 @@ void ShadowedText(Canvas& canvas, std::string_view text, float x, float y, int h
 
 // The message's lines (its text split at each '\n'), one under the other around the canvas's middle. A line wider
 // than `room` fails the build of the data, naming the message.
-PackageTexture MessagePicture(int32_t id, Canvas canvas, int room) {
+Canvas MessageOn(int32_t id, Canvas canvas, int room) {
   const std::string text = MessageText(id);
   std::vector<std::string_view> lines;
   for (std::string_view rest = text;;) {
@@ -127,7 +135,18 @@ PackageTexture MessagePicture(int32_t id, Canvas canvas, int room) {
     ShadowedText(canvas, lines[i], canvas.width() / 2.0f, first_y + static_cast<float>(i) * kMessageLinePitch,
                  kMessageTextHeight, kArtWhite);
   }
-  return PictureTexture(canvas);
+  return canvas;
+}
+
+PackageTexture MessagePicture(int32_t id, Canvas canvas, int room) {
+  return PictureTexture(MessageOn(id, std::move(canvas), room));
+}
+
+// A message of set B that the dialog shows: its plate at the picture's top, the rows under it clear.
+PackageTexture SetBMessagePicture(int32_t id) {
+  Canvas picture(dialog::kSheetBWidth, dialog::kSheetBHeight);
+  picture.Put(MessageOn(id, WindowPlate(dialog::kSheetBWidth, kSetBPlateHeight, kOpaque), kSetBMessageWidth), 0, 0);
+  return PictureTexture(picture);
 }
 
 // The two answers in rows of 30 from `top`: the first (cursor 0) above, the second below. The prompt's
@@ -178,9 +197,11 @@ std::vector<uint8_t> DialogSetBPackage() {
       pictures.push_back(RuleLine());
     } else if (image == kAnswersLine) {
       pictures.push_back(AnswersLine());
-    } else {
+    } else if (image == kMessageWindowNotice || Shown(kSetBFirstMessage + image) == nullptr) {
       pictures.push_back(MessagePicture(kSetBFirstMessage + image, Canvas(dialog::kSheetBWidth, dialog::kSheetBHeight),
                                         dialog::kSheetBWidth));
+    } else {
+      pictures.push_back(SetBMessagePicture(kSetBFirstMessage + image));
     }
   }
   return TexturePackageFile(pictures);
