@@ -3,7 +3,9 @@
 // the pages, whose leaving opens the hub's menu; from there the catalogue, the
 // loadout editor (left through its yes-or-no question), the shop and the
 // pages are each entered and left again, and the hub leads back to the top
-// menu. In the catalogue the cursor goes into the grid: on the first line's
+// menu. The catalogue's first page heads its lines, and the plate over its grid
+// names the first line; the cell page and the row page head no lines, and
+// their plates over the grid name their grids. In the catalogue the cursor goes into the grid: on the first line's
 // skill (skill 5, which a new record owns) the caption band names it with its
 // stock's badge, on the third line (a category a new record does not know) its
 // grid lists a skill not found yet, and on the fifth line's third row the cursor shows its gold
@@ -188,6 +190,28 @@ qvr1::testing::PictureWatch Keeping(qvr1::testing::PictureWatch watch, rex::ui::
   return watch;
 }
 
+// The panel's headings while its page view has the pad: the plate over the grid, whose caption shows white (the
+// chosen line's, or on the pages without lines, the cell page and the row page, the grid's name), and the lines'
+// heading under the page's plate, pale, which only the pages with lines show.
+constexpr qvr1::testing::LayoutBox kGridPlateCaption{680.0f, 104.0f, 200.0f, 16.0f};
+constexpr qvr1::testing::LayoutBox kLinesHeading{260.0f, 136.0f, 120.0f, 12.0f};
+constexpr double kHeadingInk = 0.05, kNoHeadingInk = 0.005;
+
+double HeadingInk(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutBox& box) {
+  return qvr1::testing::PixelShare(picture, box, [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 140; });
+}
+
+qvr1::testing::PictureWatch ThePanelsHeadings(const std::string& page, bool lines) {
+  return {"the " + page + " page's grid under a plate that names it and " +
+              (lines ? "its lines' heading" : "no lines' heading"),
+          [lines](const rex::ui::FrameImage& picture) {
+            const double heading = HeadingInk(picture, kLinesHeading);
+            return HeadingInk(picture, kGridPlateCaption) >= kHeadingInk &&
+                   (lines ? heading >= kHeadingInk : heading <= kNoHeadingInk);
+          },
+          "hub: takes input on catalogue"};
+}
+
 // A skill not found yet in the grid's first place: its grey disc with a pale question mark, lighter than the grid's
 // back around it.
 constexpr qvr1::testing::LayoutBox kFirstIconMiddle{536.0f, 164.0f, 10.0f, 10.0f};
@@ -201,6 +225,7 @@ double NotFoundIconShare(const rex::ui::FrameImage& picture) {
 // lines, and the fifth line's grid (category 4: skill 2 on its second row, skill 7 on its third, neither found)
 // takes it down onto its third row; Y takes it back to the lines.
 bool BrowseTheCataloguesGrid(qvr1::testing::KeyWalk& walk) {
+  if (!walk.Watch(ThePanelsHeadings("first", true))) return false;
   const std::vector<WalkStep> onto_the_owned_skill = {
       {"A takes the cursor into the first line's grid, onto skill 5", {"a"}, "", 60s},
   };
@@ -283,7 +308,8 @@ bool BrowseTheCellsAndTheRows(qvr1::testing::KeyWalk& walk) {
   rex::ui::FrameImage seen;
   const auto keep = [&seen](qvr1::testing::PictureWatch watch) { return Keeping(std::move(watch), seen); };
   const std::vector<WalkStep> to_the_cells = {{"right turns to the cell page", {"right"}, "", 60s}};
-  if (!walk.Walk(to_the_cells) || !walk.Watch(TheArrowIs(kPanelPreviousArrow, true, "the previous page's arrow")))
+  if (!walk.Walk(to_the_cells) || !walk.Watch(TheArrowIs(kPanelPreviousArrow, true, "the previous page's arrow")) ||
+      !walk.Watch(ThePanelsHeadings("cell", false)))
     return false;
   const std::vector<WalkStep> into_the_cells = {{"A takes the cursor into the cells", {"a"}, "", 60s}};
   if (!walk.Walk(into_the_cells) ||
@@ -302,7 +328,9 @@ bool BrowseTheCellsAndTheRows(qvr1::testing::KeyWalk& walk) {
       {"Y takes the cursor back to the pages", {"y"}, "", 60s},
       {"right turns to the row page", {"right"}, "", 60s},
   };
-  if (!walk.Walk(to_the_rows) || !walk.Watch(TheArrowIs(kPanelNextArrow, false, "no next page's arrow"))) return false;
+  if (!walk.Walk(to_the_rows) || !walk.Watch(TheArrowIs(kPanelNextArrow, false, "no next page's arrow")) ||
+      !walk.Watch(ThePanelsHeadings("row", false)))
+    return false;
   const std::vector<WalkStep> into_the_rows = {{"A takes the cursor into the rows", {"a"}, "", 60s}};
   if (!walk.Walk(into_the_rows) ||
       !walk.Watch(keep(TheArrowIs(kPanelPreviousArrow, false, "the arrow dimmed as the rows take the pad"))))

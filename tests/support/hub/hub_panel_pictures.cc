@@ -15,26 +15,28 @@ namespace {
 
 constexpr Rgba kPaleBlue{150, 160, 200, 255};
 
-// The left column: the page's plate between its arrows, the lines' bars under it.
+// The left column: the page's plate between its arrows, under it the lines' heading and the lines' bars.
 constexpr float kPageX = 260.0f, kPageY = 104.0f, kArrowOffset = 160.0f;
-constexpr float kLinesY = 136.0f;  // the bars start the marker offset below
+constexpr float kLinesY = 136.0f;  // the heading's place; the bars start the marker offset below
 constexpr int kPlateWidth = 280, kPlateHeight = 34, kBarWidth = 260, kBarHeight = 22;
-// The page's caption is the one picture the panel draws for a page in the left column, centred on the place of
-// the page's plate: it names the page on the plate and each line on its bar, so the plate's sprites stand (the
-// caption's place) at the middle between the plate's name and the foot of the longest page's last bar while
-// their picture is drawn at the plate's place.
+// The page's caption is the one picture the panel draws for one page alone, centred on the page's plate: it names the
+// page on the plate and, on a page with lines, heads the lines' column and names each line on its bar. On a page
+// without lines it reaches over to the grid's plate, which it draws with the grid's name, as the line's caption draws
+// the plate with the line's name on the other pages. The sprites of the heading and of the grid's plate, which every
+// page shows, draw nothing: they only place the lines' bars and the line's caption.
 constexpr int32_t kMostLines = 8;
-constexpr int kPageNameHeight = kPlateHeight - 8;
 constexpr float kFirstBarY = kLinesY + widgets::kPanelMarkerOffsetY;
-constexpr float kCaptionTop = kPageY - kPageNameHeight / 2.0f;
-constexpr float kCaptionBottom =
+constexpr float kLinesBottom =
     kFirstBarY + widgets::kPanelMarkerSpacing * static_cast<float>(kMostLines - 1) + kBarHeight / 2.0f;
-constexpr float kCaptionY = (kCaptionTop + kCaptionBottom) / 2.0f;
-constexpr int kCaptionWidth = kPlateWidth - 40, kCaptionHeight = static_cast<int>(kCaptionBottom - kCaptionTop);
+constexpr int kLinesCaptionWidth = kPlateWidth - 40,
+              kLinesCaptionHeight = static_cast<int>(2.0f * (kLinesBottom - kPageY));
 // The right column: the line's caption over the grid of nine columns and five rows.
 constexpr float kGridCentreX = 680.0f, kGridCentreY = 244.0f, kLineCaptionY = 104.0f, kHintY = 372.0f;
 constexpr float kGridX = 536.0f, kGridStep = 36.0f, kGridFirstRowY = 164.0f, kGridRowStep = 40.0f;
-constexpr int kGridRows = 5, kGridWidth = 360, kGridHeight = 220, kIcon = 28;
+constexpr int kGridRows = 5, kGridWidth = 360, kGridHeight = 220, kIcon = 28, kLinePlateHeight = 30;
+constexpr Rgba kLinePlateTop{40, 56, 120, 255}, kLinePlateBottom{14, 20, 56, 255};
+// A page without lines: its caption's width from the page's plate to the grid plate's right end.
+constexpr int kGridCaptionWidth = static_cast<int>(2.0f * (kGridCentreX + kGridWidth / 2.0f - kPageX));
 
 // The pages' names and the panel's depths (nearer the smaller).
 constexpr int32_t kUnknownLineCaption = 62;
@@ -44,6 +46,8 @@ static_assert(std::ranges::all_of(widgets::kPanelPageCaptions, [](const widgets:
   return page.line_count <= kMostLines;
 }));
 constexpr const char* kPageNames[widgets::kPanelPages] = {"STRIKES", "THROWS", "GUARDS", "SPECIALS", "CELLS", "EXTRAS"};
+// The grid's name on the pages without lines (the cells, the rows of kind-4 skills).
+constexpr const char* kGridNames[widgets::kPanelPages] = {"", "", "", "", "SEVEN CELLS", "EXTRA SKILLS"};
 constexpr float kBackDepth = 0.8f, kPlateDepth = 0.7f, kMarkDepth = 0.6f, kIconDepth = 0.5f, kCursorDepth = 0.4f;
 
 // The panel's sprites of side 0 (side 1's follow each: the arrows two on, the others one on).
@@ -68,10 +72,8 @@ enum HubPanelPicture : int32_t {
   kPlatePicture,
   kArrowPicture,
   kNextArrowPicture,
-  kListHeadPicture,
   kLinePicture,
   kLitLinePicture,
-  kLinePlatePicture,
   kGridBackPicture,
   kGridHeaderPicture,
   kRowNumbersPicture,
@@ -96,14 +98,29 @@ std::string LineName(int32_t texture) {
   return "CATEGORY " + std::to_string(texture - widgets::kPanelPageCaptions[0].first_line_image + 1);
 }
 
-// Page `page`'s caption: its name, and each of its lines' names on the line's bar.
+// The plate over the grid with a caption on it.
+Canvas LinePlate(const std::string& text, Rgba colour) {
+  Canvas plate = LabelPlate(kGridWidth, kLinePlateHeight, "", kLinePlateTop, kLinePlateBottom);
+  plate.Text(text, kGridWidth / 2.0f, kLinePlateHeight / 2.0f, 17, colour);
+  return plate;
+}
+
+// Page `page`'s caption: its name and, by its lines, their heading and names or the grid's plate and name.
 Canvas PageCaption(int32_t page) {
-  Canvas caption(kCaptionWidth, kCaptionHeight);
-  caption.Text(kPageNames[page], kCaptionWidth / 2.0f, kPageY - kCaptionTop, 20, kArtGold);
   const widgets::PanelPageCaptions& lines = widgets::kPanelPageCaptions[page];
+  if (lines.line_count == 0) {
+    Canvas caption(kGridCaptionWidth, kLinePlateHeight);
+    caption.Text(kPageNames[page], kGridCaptionWidth / 2.0f, kLinePlateHeight / 2.0f, 20, kArtGold);
+    const float plate_left = kGridCentreX - kGridWidth / 2.0f - (kPageX - kGridCaptionWidth / 2.0f);
+    return caption.Put(LinePlate(kGridNames[page], kArtWhite), static_cast<int>(plate_left), 0);
+  }
+  Canvas caption(kLinesCaptionWidth, kLinesCaptionHeight);
+  const float top = kPageY - kLinesCaptionHeight / 2.0f, middle = kLinesCaptionWidth / 2.0f;
+  caption.Text(kPageNames[page], middle, kPageY - top, 20, kArtGold);
+  caption.Text("CATEGORIES", middle, kLinesY - top, 14, kPaleBlue);
   for (int32_t line = 0; line < lines.line_count; ++line) {
     const float bar_y = kFirstBarY + widgets::kPanelMarkerSpacing * static_cast<float>(line);
-    caption.Text(LineName(lines.first_line_image + line), kCaptionWidth / 2.0f, bar_y - kCaptionTop, 13, kArtWhite);
+    caption.Text(LineName(lines.first_line_image + line), middle, bar_y - top, 13, kArtWhite);
   }
   return caption;
 }
@@ -119,6 +136,11 @@ void Place(std::vector<SheetImagePlan>& images, const std::vector<PackageTexture
            int32_t image, int32_t picture, float x, float y, float z, float alpha = 1.0f) {
   ShowPicture(images.at(static_cast<size_t>(image)), pictures.at(static_cast<size_t>(picture)).size,
               first_texture + picture, x, y, z, alpha);
+}
+
+// The image stands at (x, y, z), where the panel reads its place, and draws nothing.
+void PlaceNothing(SheetImagePlan& image, float x, float y, float z) {
+  image = PlacedPicture(image.length, {-1, x, y, z}, {});
 }
 
 uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
@@ -150,7 +172,7 @@ void PutHubPanelCaptions(std::vector<PackageTexture>& textures) {
     textures.at(static_cast<size_t>(texture)) = PictureTexture(caption);
   };
   for (int32_t page = 0; page < widgets::kPanelPages; ++page) put(kHubPanelFirstCaption + page, PageCaption(page));
-  put(kUnknownLineCaption, TextPicture(kGridWidth - 40, 24, "NOT YET KNOWN", 17, kPaleBlue));
+  put(kUnknownLineCaption, LinePlate("NOT YET KNOWN", kPaleBlue));
   // A badge is drawn black in the caption band, right of the skill's picture.
   for (int32_t stock = 0; stock < hub::kStockBadges; ++stock) {
     Canvas badge(40, 24);
@@ -158,7 +180,7 @@ void PutHubPanelCaptions(std::vector<PackageTexture>& textures) {
     put(hub::kStockBadgeFirstImage + stock, badge);
   }
   for (int32_t texture = widgets::kPanelPageCaptions[0].first_line_image; texture < kHubPanelCaptionEnd; ++texture) {
-    put(texture, TextPicture(kGridWidth - 40, 24, LineName(texture), 17, kArtWhite));
+    put(texture, LinePlate(LineName(texture), kArtWhite));
   }
 }
 
@@ -168,10 +190,8 @@ std::vector<PackageTexture> HubPanelPictures() {
       PictureTexture(LabelPlate(kPlateWidth, kPlateHeight, "", Rgba{70, 100, 190, 255}, Rgba{24, 34, 96, 255})));
   pictures.push_back(PictureTexture(TextPicture(28, kPlateHeight, "<", 26, kArtGold)));
   pictures.push_back(PictureTexture(TextPicture(28, kPlateHeight, ">", 26, kArtGold)));
-  pictures.push_back(PictureTexture(TextPicture(kBarWidth, 20, "CATEGORIES", 14, kPaleBlue)));
   pictures.push_back(PictureTexture(Bar(false)));
   pictures.push_back(PictureTexture(Bar(true)));
-  pictures.push_back(PictureTexture(LabelPlate(kGridWidth, 30, "", Rgba{40, 56, 120, 255}, Rgba{14, 20, 56, 255})));
   Canvas back(kGridWidth, kGridHeight, Rgba{10, 16, 46, 200});
   pictures.push_back(PictureTexture(back));
   pictures.push_back(PictureTexture(TextPicture(kGridWidth, 16, "SKILLS", 12, kPaleBlue)));
@@ -216,13 +236,11 @@ void PlaceHubPanelSprites(std::vector<SheetImagePlan>& images, int32_t first_tex
   };
   for (int32_t side = 0; side < 2; ++side) {
     place(kGridBack + side, kGridBackPicture, kGridCentreX, kGridCentreY, kBackDepth);
-    place(kListHead + side, kListHeadPicture, kPageX, kLinesY, kMarkDepth);
-    ShowPictureAround(images.at(static_cast<size_t>(kPagePlate + side)), pictures[kPlatePicture].size,
-                      first_texture + kPlatePicture, Vec4{kPageX, kCaptionY, kPlateDepth, 1.0f}, kPageX, kPageY,
-                      kPlateDepth);
+    PlaceNothing(images.at(static_cast<size_t>(kListHead + side)), kPageX, kLinesY, kMarkDepth);
+    place(kPagePlate + side, kPlatePicture, kPageX, kPageY, kPlateDepth);
     place(kPrevArrow + 2 * side, kArrowPicture, kPageX - kArrowOffset, kPageY, kPlateDepth);
     place(kNextArrow + 2 * side, kNextArrowPicture, kPageX + kArrowOffset, kPageY, kPlateDepth);
-    place(kLinePlate + side, kLinePlatePicture, kGridCentreX, kLineCaptionY, kPlateDepth);
+    PlaceNothing(images.at(static_cast<size_t>(kLinePlate + side)), kGridCentreX, kLineCaptionY, kPlateDepth);
   }
   // The marker bars, the icons and the cursor stand where the panel puts them.
   place(kLineMark, kLinePicture, 0.0f, 0.0f, kMarkDepth);

@@ -1,13 +1,16 @@
 // The panel widget as the test game data shows it over the hub's set 0 (file
 // 910, its data file 911), on the 960 x 448 layout: on the left the page's
-// plate between its two arrows and the column of the page's lines, one bar a
-// line with the chosen one lit; on the right the chosen line's caption over
-// the grid of skill icons, with the cursor and the skill card's hint; on the
-// cell page, seven cells in the grid's place, a skill's cell lit and an empty
-// one dark, under a gold cursor of their size. Both sides' sprites stand
-// alike. The captions of the pages and lines are textures of set 0's data (a
-// page's caption names the page on its plate and each of its lines on the
-// line's bar), the grid's place words of the game image.
+// plate between its two arrows and the column of the page's lines under their
+// heading, one bar a line with the chosen one lit; on the right the plate
+// over the grid of skill icons naming the chosen line, with the cursor and
+// the skill card's hint; on the cell page, seven cells in the grid's place, a
+// skill's cell lit and an empty one dark, under a gold cursor of their size.
+// Both sides' sprites stand alike. The captions of the pages and lines are
+// textures of set 0's data (a page's caption names the page on its plate and
+// heads and names its lines, or on the pages without lines, the cells and the
+// row page, draws the plate over the grid with the grid's name; a line's
+// caption is that plate with the line's name), the grid's place words of the
+// game image.
 #pragma once
 
 #include <cstdint>
