@@ -8,7 +8,6 @@
 // and the battle's fighters by their bank's tones.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 
 namespace {
 
+using qvr1::testing::Concatenated;
 using qvr1::testing::ExpectedSound;
 using qvr1::testing::WalkStep;
 
@@ -35,12 +35,6 @@ using qvr1::testing::WalkStep;
 constexpr uint32_t kShopGreeting = 1192;
 
 double Tune(uint32_t entry) { return qvr1::testing::StreamTuneKeyHz(static_cast<int32_t>(entry)); }
-
-std::vector<WalkStep> Concatenated(std::initializer_list<std::vector<WalkStep>> parts) {
-  std::vector<WalkStep> steps;
-  for (const std::vector<WalkStep>& part : parts) steps.insert(steps.end(), part.begin(), part.end());
-  return steps;
-}
 
 TEST(SoundScreensTest, GameMode1IsHeardFromScreenPThroughItsBattleLostToScreenG) {
   const std::vector<WalkStep> steps =

@@ -543,11 +543,9 @@ TEST(WalkAnswersTest, TheQuestionWhetherToOverwriteTheSavedDataShowsItsCursorsAn
 TEST(WalkAnswersTest, TheCataloguesDrawPromptShowsChosenTheAnswerThatATakes) {
   constexpr const char* kClosed = "catalogue: the draw prompt closes; the list takes input again";
   qvr1::testing::KeyWalk walk;
-  std::vector<WalkStep> to_the_shop = qvr1::testing::WalkToTheTopMenu();
-  for (const std::vector<WalkStep>& part :
-       {qvr1::testing::WalkMode1FirstChapter(), qvr1::testing::WalkToTheShopsPrize()}) {
-    to_the_shop.insert(to_the_shop.end(), part.begin(), part.end());
-  }
+  const std::vector<WalkStep> to_the_shop =
+      qvr1::testing::Concatenated({qvr1::testing::WalkToTheTopMenu(), qvr1::testing::WalkMode1FirstChapter(),
+                                   qvr1::testing::WalkToTheShopsPrize()});
   if (!walk.Walk(to_the_shop) || !BuyTheSpecialOffersUntilTheCellsAreOwned(walk)) return;
   WalkLooking(
       walk,

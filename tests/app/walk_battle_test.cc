@@ -29,16 +29,13 @@ TEST(WalkBattleTest, ABattleLostToTheComputerShowsItsResultAndGivenUpLeadsToScre
 
 TEST(WalkBattleTest, ABattleLostToTheComputerAndRetriedIsFoughtAgain) {
   using namespace std::chrono_literals;
-  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
-  const std::vector<WalkStep> lost = qvr1::testing::WalkMode1FightLost();
-  steps.insert(steps.end(), lost.begin(), lost.end());
   const std::vector<WalkStep> retried = {
       {"START opens the after-battle menu", {"start"}, "battle menu: open with 2 items", 60s},
       {"A on its first item fights the battle again", {"a"}, "battle: round phase fight", 600s},
   };
-  steps.insert(steps.end(), retried.begin(), retried.end());
-  const std::vector<WalkStep> quit = qvr1::testing::WalkQuitThePausedFight();
-  steps.insert(steps.end(), quit.begin(), quit.end());
+  const std::vector<WalkStep> steps =
+      qvr1::testing::Concatenated({qvr1::testing::WalkToTheTopMenu(), qvr1::testing::WalkMode1FightLost(), retried,
+                                   qvr1::testing::WalkQuitThePausedFight()});
   qvr1::testing::KeyWalk walk;
   walk.Walk(steps);
 }

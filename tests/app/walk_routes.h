@@ -2,12 +2,20 @@
 // to a screen, as a player presses them on the test game data.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "tests/app/key_walk.h"
 
 namespace qvr1::testing {
+
+// The routes one after another, as one walk.
+inline std::vector<WalkStep> Concatenated(std::initializer_list<std::vector<WalkStep>> parts) {
+  std::vector<WalkStep> steps;
+  for (const std::vector<WalkStep>& part : parts) steps.insert(steps.end(), part.begin(), part.end());
+  return steps;
+}
 
 // From the boot into the top menu's menu (scene 5, screen file K), with no
 // save: the start screen waits for START and its title menu opens; the cursor
