@@ -13,8 +13,12 @@ seconds=${1:-5}
 TIMEFORMAT='fuzz build time: %0R s wall, %0U s user + %0S s system CPU'
 time build_fuzz_targets qvr1_fuzz_targets
 built=$SECONDS
+# A fuzz target keeps its fixture to the end, and with it the temporary folders the
+# fixture made: they go in a folder of the run's own, removed when it ends.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 status=0
-QVR1_FUZZ_SECONDS=$seconds ctest --test-dir "$build_dir" -R '^Fuzz\.' --output-on-failure \
+TMPDIR="$scratch" QVR1_FUZZ_SECONDS=$seconds ctest --test-dir "$build_dir" -R '^Fuzz\.' --output-on-failure \
   --parallel "${QVR1_JOBS:-$(nproc)}" || status=$?
 echo "fuzz time: $((SECONDS - built)) s"
 exit "$status"
