@@ -28,6 +28,14 @@ inline constexpr int kFlatBodySpread = 4;
 inline constexpr LayoutBox kWindowPlate{480.0f, 300.0f, 480.0f, 180.0f};
 inline constexpr LayoutBox kSecondSheetPlate{480.0f, 297.0f, 424.0f, 64.0f};
 
+// The window fully open: its outline, a pale gold line, stands along the window's top edge (210 of the layout).
+inline constexpr LayoutBox kOpenWindowTopEdge{480.0f, 211.0f, 400.0f, 1.0f};
+inline bool TheWindowIsOpen(const rex::ui::FrameImage& picture) {
+  constexpr double kEdgeShown = 0.9;
+  return PixelShare(picture, kOpenWindowTopEdge, [](const uint8_t* p) { return p[0] >= 200 && p[1] >= 190; }) >=
+         kEdgeShown;
+}
+
 // A line along the middle of each side of the plate's frame, which is 3 units wide, short of the corners.
 inline std::array<LayoutBox, 4> PlateFrameEdges(const LayoutBox& plate) {
   constexpr float kMiddle = 1.5f, kShortX = 40.0f, kShortY = 20.0f;

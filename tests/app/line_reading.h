@@ -29,7 +29,6 @@ inline constexpr int kFadedInInk = 24;
 using InkedCells = std::vector<bool>;
 
 inline int Brightest(const uint8_t* p) { return std::max({p[0], p[1], p[2]}); }
-inline int Luminance(const uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
 
 // The cells of a box `width` by `height` of `line`, its top left corner at (`left`, `top`) of the picture: inked
 // where the text's coverage reaches half.
@@ -111,6 +110,22 @@ inline double BrightLettersCoincidence(const rex::ui::FrameImage& picture, const
   }
   return Coincidence(seen, LineCells(letters, letters_left, letters_top, box.width, box.height, cell_side));
 }
+
+// A picture's letters where the layout places them: the picture centred at (x, y), a border of `inset_x` and
+// `inset_y` left out when they are read (a plate's frame).
+struct PlacedLetters {
+  Canvas letters;
+  float x, y, inset_x, inset_y;
+
+  LayoutBox Whole() const { return {x, y, static_cast<float>(letters.width()), static_cast<float>(letters.height())}; }
+  // How far the letters that stand out bright inside it read as its own, in cells of half the usual side, which
+  // fall between a plate's small, close letters.
+  double ReadIn(const rex::ui::FrameImage& picture) const {
+    const LayoutBox inside{x, y, static_cast<float>(letters.width()) - 2.0f * inset_x,
+                           static_cast<float>(letters.height()) - 2.0f * inset_y};
+    return BrightLettersCoincidence(picture, inside, letters, inset_x, inset_y, kLineCell / 2.0f);
+  }
+};
 
 inline bool FadedIn(const rex::ui::FrameImage& picture, const LayoutBox& box) {
   const WindowRect rect = InWindow(picture, box);

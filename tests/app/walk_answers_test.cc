@@ -38,16 +38,19 @@
 #include <variant>
 #include <vector>
 
+#include "game/frontend/hub/catalogue/constants.h"
 #include "game/scene/flow/records/game_state_defaults.h"
 #include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
 #include "tests/support/hub/hub_files.h"
+#include "tests/support/mode1/mode1_chain_files.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using qvr1::testing::Luminance;
 using qvr1::testing::PictureWatch;
 using qvr1::testing::WalkStep;
 
@@ -94,8 +97,6 @@ WindowRect InWindow(const rex::ui::FrameImage& picture, float half_width, float 
   const auto y = [&](float at) { return std::clamp(static_cast<int>(at * scale), 0, picture.height); };
   return {x(centre - half_width), y(top), x(centre + half_width), y(bottom)};
 }
-
-int Luminance(const uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
 
 struct RowReading {
   double brightness = 0.0;  // the mean luminance
@@ -536,10 +537,87 @@ TEST(WalkAnswersTest, TheQuestionWhetherToOverwriteTheSavedDataShowsItsCursorsAn
               });
 }
 
+// The draw prompt's question plate (360 by 150 round the screen's middle) over the cell page: right of its question,
+// where the first cells' frames and the cursor's stand behind it, each line of it one flat colour, as the plate's
+// ground runs from light to dark downwards: the plate hides the cells.
+constexpr qvr1::testing::LayoutBox kPlateOverTheCells{622.0f, 175.0f, 64.0f, 30.0f};
+
+bool ThePlateHidesTheCells(const rex::ui::FrameImage& picture) {
+  return qvr1::testing::RowSpread(picture, kPlateOverTheCells) <= kFlatRowSpread;
+}
+
+// The skills the catalogue's draw offers, in the order of the log's lines.
+std::vector<int> OfferedSkills(const std::string& output) {
+  constexpr std::string_view kOffer = "] catalogue: offers skill ";
+  std::vector<int> skills;
+  for (size_t at = output.find(kOffer); at != std::string::npos; at = output.find(kOffer, at + 1)) {
+    skills.push_back(std::stoi(output.substr(at + kOffer.size())));
+  }
+  return skills;
+}
+
+// The skills a draw may offer the walk's record: the reward skill 205 + j of each fighter j it has unlocked (a new
+// record's, and the one game mode 1 gives) and does not own.
+std::set<int> SkillsADrawMayOffer() {
+  std::set<int> skills;
+  for (const uint32_t fighter : kDefaultFighters) skills.insert(catalogue::kFirstCandidate + static_cast<int>(fighter));
+  skills.insert(catalogue::kFirstCandidate + qvr1::testing::kMode1AwardFighter);
+  return skills;
+}
+
+// The parchment panel of the skills a draw offers, its heading dark above them, and the skills' pictures, three of
+// them (as many as the draw offers of more than three it may offer), their names dark on the panel, 40 units apart
+// round the list's middle at 224, with the cursor's white bar under the first.
+constexpr qvr1::testing::LayoutBox kOfferHeading{480.0f, 115.0f, 240.0f, 24.0f};
+constexpr qvr1::testing::LayoutBox kOfferRows[] = {
+    {490.0f, 184.0f, 70.0f, 12.0f}, {490.0f, 224.0f, 70.0f, 12.0f}, {490.0f, 264.0f, 70.0f, 12.0f}};
+constexpr qvr1::testing::LayoutBox kOfferCursor{480.0f, 192.0f, 110.0f, 6.0f};
+constexpr int kOfferInk = 96, kOfferBar = 240;
+constexpr double kOfferInkShown = 0.05, kOfferBarShown = 0.6;
+
+bool OfferInk(const uint8_t* p) { return std::max({p[0], p[1], p[2]}) < kOfferInk; }
+
+PictureWatch TheOfferedSkillsShow() {
+  return {"the panel of the skills offered with their names and the cursor on the first",
+          [](const rex::ui::FrameImage& picture) {
+            if (qvr1::testing::PixelShare(picture, kOfferHeading, OfferInk) < kOfferInkShown) return false;
+            if (!std::ranges::all_of(kOfferRows, [&](const qvr1::testing::LayoutBox& row) {
+                  return qvr1::testing::PixelShare(picture, row, OfferInk) >= kOfferInkShown;
+                }))
+              return false;
+            return qvr1::testing::PixelShare(picture, kOfferCursor, [](const uint8_t* p) {
+                     return std::min({p[0], p[1], p[2]}) >= kOfferBar;
+                   }) >= kOfferBarShown;
+          },
+          "catalogue: takes input"};
+}
+
+// The skills offered are three of those the record may get, in ascending order; A takes the first, which the record
+// keeps: the choice is saved, the draw's closing scene plays and the catalogue takes the keys again.
+bool TakeTheFirstSkillOffered(qvr1::testing::KeyWalk& walk) {
+  const std::vector<int> offered = OfferedSkills(walk.output());
+  const std::set<int> may = SkillsADrawMayOffer();
+  EXPECT_EQ(offered.size(), 3u) << "the draw does not offer three skills";
+  EXPECT_TRUE(std::ranges::is_sorted(offered) && std::ranges::adjacent_find(offered) == offered.end())
+      << "the skills offered are not distinct and ascending";
+  EXPECT_TRUE(std::ranges::all_of(offered, [&](int skill) { return may.contains(skill); }))
+      << "the draw offers a skill the record may not get";
+  if (offered.empty() || ::testing::Test::HasFailure()) return false;
+  const std::string skill = std::to_string(offered.front());
+  const std::vector<WalkStep> take = {
+      {"A takes the first skill offered", {"a"}, "catalogue: takes skill " + skill, 60s},
+      {"the record keeps it and is saved", {}, "catalogue: skill " + skill + " is drawn and saved", 300s},
+      {"the closing scene plays, and the catalogue takes the keys again", {}, "catalogue: takes input", 300s},
+  };
+  return walk.Walk(take);
+}
+
 // Game mode 1's points buy the flagged prize and then the catalogue's cells on the shop's special row; in the
 // catalogue, right turns past the specials' page to the cell page, whose grid A opens on the draw entry: the prompt
 // asks whether to draw a new skill, on NO; up moves to YES and down back, and A on the chosen NO closes the prompt
-// without a draw.
+// without a draw; the question's plate hides the cells behind it. Back on the pages and again on the draw entry, A on
+// the chosen YES draws: the draw's scene plays, the catalogue offers three skills and A takes one, which the record
+// keeps and saves.
 TEST(WalkAnswersTest, TheCataloguesDrawPromptShowsChosenTheAnswerThatATakes) {
   constexpr const char* kClosed = "catalogue: the draw prompt closes; the list takes input again";
   qvr1::testing::KeyWalk walk;
@@ -560,14 +638,29 @@ TEST(WalkAnswersTest, TheCataloguesDrawPromptShowsChosenTheAnswerThatATakes) {
                    {"a"},
                    "catalogue: asks whether to draw a new skill, on no",
                    120s},
-          ShowsChosen(kDrawPrompt, Answer::kNo, kClosed),
+          ThenExpect(ShowsChosen(kDrawPrompt, Answer::kNo, kClosed), "the question's plate hiding the cells behind it",
+                     ThePlateHidesTheCells),
           WalkStep{"up moves to YES", {"up"}, "catalogue: the draw prompt's cursor is on yes", 60s},
           ShowsChosen(kDrawPrompt, Answer::kYes, kClosed),
           WalkStep{"down moves back to NO", {"down"}, "catalogue: the draw prompt's cursor is on no", 60s},
           ShowsChosen(kDrawPrompt, Answer::kNo, kClosed),
           WalkStep{"A on the chosen NO answers no", {"a"}, "catalogue: the draw is answered no", 60s},
           WalkStep{"the prompt closes without a draw", {}, kClosed, 120s},
-      });
+          WalkStep{"Y takes the cursor back to the pages", {"y"}, "", 60s},
+          WalkStep{"A takes it onto the draw entry again, which asks again",
+                   {"a"},
+                   "catalogue: asks whether to draw a new skill, on no",
+                   120s},
+          WalkStep{"up moves to YES", {"up"}, "catalogue: the draw prompt's cursor is on yes", 60s},
+          ShowsChosen(kDrawPrompt, Answer::kYes, kClosed),
+          WalkStep{"A on the chosen YES answers yes", {"a"}, "catalogue: the draw is answered yes", 60s},
+          WalkStep{"the draw's scene plays, and the catalogue offers the skills drawn",
+                   {},
+                   "catalogue: up and down choose among the skills offered; A takes one",
+                   300s},
+          TheOfferedSkillsShow(),
+      }) &&
+      TakeTheFirstSkillOffered(walk);
 }
 
 }  // namespace

@@ -7,16 +7,24 @@
 // of the player's fighter and the dialog, whose answer returns to the top menu.
 // And the same battle lost and retried: the after-battle menu's first item
 // fights it again where it stands (the chapter's event set no other scene for
-// a retry), and the pause menu leaves the fight for the top menu.
+// a retry), and the pause menu leaves the fight for the top menu. And the
+// pause menu's command list, as the window shows it over the fight.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
+#include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
+#include "tests/support/battle/battle_hud_pictures.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+using qvr1::testing::PlacedLetters;
 using qvr1::testing::WalkStep;
 
 TEST(WalkBattleTest, ABattleLostToTheComputerShowsItsResultAndGivenUpLeadsToScreenG) {
@@ -28,7 +36,6 @@ TEST(WalkBattleTest, ABattleLostToTheComputerShowsItsResultAndGivenUpLeadsToScre
 }
 
 TEST(WalkBattleTest, ABattleLostToTheComputerAndRetriedIsFoughtAgain) {
-  using namespace std::chrono_literals;
   const std::vector<WalkStep> retried = {
       {"START opens the after-battle menu", {"start"}, "battle menu: open with 2 items", 60s},
       {"A on its first item fights the battle again", {"a"}, "battle: round phase fight", 600s},
@@ -38,6 +45,43 @@ TEST(WalkBattleTest, ABattleLostToTheComputerAndRetriedIsFoughtAgain) {
                                    qvr1::testing::WalkQuitThePausedFight()});
   qvr1::testing::KeyWalk walk;
   walk.Walk(steps);
+}
+
+// A pixel of the menu's red cursor bar (side 0's) over the dimmed fight.
+bool Red(const uint8_t* p) { return p[0] >= 120 && p[0] - p[1] >= 60 && p[0] - p[2] >= 60; }
+
+// Game mode 1's fight paused: the pause menu's second item opens the command list of the player's fighter (fighter
+// 0). Once the page's cursor bar stands along the top of its window (its ends, from 384 to 392 and from 568 to 576,
+// show red either side of what stands on it), the fighter's name reads on the bar, and the HUD's own name plate
+// above the window (its name from 180 to 340, 48 to 72) still reads alone, no copy over it.
+TEST(WalkBattleTest, ThePauseMenusCommandListNamesItsFighterOnItsBarClearOfTheHudsPlate) {
+  const std::vector<WalkStep> to_the_list = {
+      {"START pauses the fight", {"start"}, "battle menu: open with 4 items", 60s},
+      {"down and A open the command list", {"down", "a"}, "", 60s},
+  };
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(qvr1::testing::Concatenated(
+          {qvr1::testing::WalkToTheTopMenu(), qvr1::testing::WalkMode1IntoTheFight(), to_the_list}))) {
+    return;
+  }
+  constexpr qvr1::testing::LayoutBox kBarEnds[2] = {{388.0f, 100.0f, 6.0f, 16.0f}, {572.0f, 100.0f, 6.0f, 16.0f}};
+  constexpr double kBarShows = 0.8;
+  const PlacedLetters on_the_bar{qvr1::testing::CharacterNameLetters(0), 480.0f, 100.0f, 4.0f, 3.0f};
+  const PlacedLetters huds_plate{qvr1::testing::CharacterNameLetters(0), 260.0f, 60.0f, 4.0f, 3.0f};
+  walk.Watch({"the command list's bar naming the fighter, the HUD's plate alone above it",
+              [&](const rex::ui::FrameImage& picture) {
+                for (const qvr1::testing::LayoutBox& end : kBarEnds) {
+                  if (qvr1::testing::PixelShare(picture, end, Red) < kBarShows) return false;
+                }
+                const double bar = on_the_bar.ReadIn(picture), hud = huds_plate.ReadIn(picture);
+                EXPECT_GE(bar, qvr1::testing::kSameText) << "how far the bar reads as the fighter's name";
+                EXPECT_GE(hud, qvr1::testing::kSameText) << "how far the HUD's plate reads as the fighter's name";
+                if (bar < qvr1::testing::kSameText || hud < qvr1::testing::kSameText) {
+                  ADD_FAILURE() << "the picture is " << qvr1::testing::WriteWalkPicture(picture, "the command list");
+                }
+                return true;
+              },
+              "battle: round phase exit"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Game mode 3's tournament walked by keys from the top menu, as a player makes
-// it on the test game data: the mode's item leads to screen I, whose first
-// bracket size is chosen; the grid's pick and its set start the bracket
+// it on the test game data: the mode's item leads to screen I, whose panel
+// hides the front menu's grid under it and whose first bracket size is
+// chosen; the grid's pick and its set start the bracket
 // screen, which drops its frame in, draws the entrants' order, reveals them
 // with the player last and lets the player browse; confirming moves the view
 // to the player's match, the bracket shown down to the window's lower edge,
@@ -72,6 +73,26 @@ TEST(WalkBracketTest, TheViewOnThePlayersMatchShowsTheBracketDownToTheWindowsLow
               },
               // The bracket's task idles, no state of its own, once the cover over the screen starts.
               "bracket: an unnamed state"});
+}
+
+// Screen I's choice of the size, its panel standing over the front menu's grid (built under the screen and dimmed
+// by its overlay): below the caption the panel's inside is one plate, each line of it one shade, with nothing of
+// the grid's cells reading through.
+TEST(WalkBracketTest, TheSizeChoicesPanelHidesTheGridUnderIt) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> to_the_choice = qvr1::testing::WalkToTheBracketsSize();
+  steps.insert(steps.end(), to_the_choice.begin(), to_the_choice.end());
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  constexpr qvr1::testing::LayoutBox kBelowTheCaption{480.0f, 370.0f, 440.0f, 90.0f};
+  constexpr int kOneShade = 16;
+  walk.Watch({"the size choice's panel flat below its caption",
+              [&](const rex::ui::FrameImage& picture) {
+                return qvr1::testing::RowSpread(picture, kBelowTheCaption) <= kOneShade;
+              },
+              "scene flow: FlowScreenKWait"});
+  const WalkStep cancel{"Y cancels screen I to the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s};
+  walk.Walk({&cancel, 1});
 }
 
 // The match fought to its end: the player stands still and the computer knocks

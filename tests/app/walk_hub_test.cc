@@ -4,12 +4,13 @@
 // loadout editor (left through its yes-or-no question), the shop and the
 // pages are each entered and left again, and the hub leads back to the top
 // menu. The catalogue's first page heads its lines, and the plate over its grid
-// names the first line; the cell page and the row page head no lines, and
+// names the first line, the grid's back hiding the hub's backdrop; the cell page and the row page head no lines, and
 // their plates over the grid name their grids. In the catalogue the cursor goes into the grid: on the first line's
 // skill (skill 5, which a new record owns) the caption band names it with its
 // stock's badge, on the third line (a category a new record does not know) its
 // grid lists a skill not found yet, and on the fifth line's third row the cursor shows its gold
-// frame there too, over a skill not found yet, which the band says. Right turns
+// frame there too, over a skill not found yet, which the band says, and the card's hint under the grid says that X
+// shows the card of a skill found. Right turns
 // on to the cell page, whose grid shows its seven cells (the one of skill 231,
 // which a new record owns, with its disc, the others not found) with the
 // cursor's gold frame on the first, which down moves onto the second, and then to the row
@@ -18,9 +19,13 @@
 // a purchase is tried: a new record holds no points, so the first row cannot
 // be bought. The walk draws every frame, and the shop's ON OFFER stand shows
 // the offer of the row under the cursor: on row 0 a red card.
-// A second walk puts the skill a new record owns (skill 5, the first fighter's)
-// into the first slot of the loadout editor, whose slot panel then shows the
-// skill's icon, and whose caption band names it, with the cursor on its slot. A
+// A second walk opens the loadout editor, whose empty slot panel shows the
+// gauge's seven units in their cells, and puts the skill a new record owns
+// (skill 5, the first fighter's) into the first slot, whose icon and name
+// then show beside the chooser, which stays open on the next slot; closed,
+// the cursor stands on the empty slot after the skill's, so the skill's slot
+// wears the plain frame, and back on it the cursor's frame, with the caption
+// band naming the skill. A
 // third moves the shop's cursor down its rows, and the caption names the card
 // kind of the row under it, as the test game data writes it. A fourth leafs through the pages to the last by every way
 // to it (right, the right shoulder after a step back with the left one, and a press past the last page), on the first
@@ -35,6 +40,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "game/scene/flow/records/game_state_defaults.h"
 #include "tests/app/key_walk.h"
@@ -43,6 +49,7 @@
 #include "tests/app/window_layout.h"
 #include "tests/support/hub/hub_caption_pictures.h"
 #include "tests/support/hub/hub_files.h"
+#include "tests/support/hub/hub_panel_pictures.h"
 
 namespace {
 
@@ -59,10 +66,39 @@ double RedShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutB
                                    [](const uint8_t* p) { return p[0] >= 60 && p[0] >= 2 * std::max(p[1], p[2]); });
 }
 
-// Slot 0's icon in the loadout editor's slot panel (the red disc of card kind 0), and the caption band's left half,
-// where the information panel names the skill of the slot under the cursor.
-constexpr qvr1::testing::LayoutBox kSlotIcon{440.0f, 116.0f, 16.0f, 16.0f};
+// Slot 0's line in the loadout editor's slot panel: skill 5 costs two units, so its line is a unit below the slots'
+// start. On it the skill's icon (the red disc of card kind 0) and its picture's name, read over the letters' upper
+// part; and the caption band's left half, where the information panel names the skill of the slot under the cursor.
+constexpr float kSlotLine = loadout::kPanelStart + loadout::kCostStep;
+constexpr qvr1::testing::LayoutBox kSlotIcon{loadout::kPanelX, kSlotLine, 16.0f, 16.0f};
 constexpr double kIconShown = 0.7;
+constexpr qvr1::testing::LayoutBox kSlotName{loadout::kPictureX + 54.0f, kSlotLine - 3.0f, 40.0f, 8.0f};
+constexpr double kSlotNameInkLeast = 0.08;
+// The top edge of slot 0's frame right of its icon: the cursor's frame draws it thick and gold, the others thin and
+// pale (both dimmed while the chooser is open or closing, when they are neither).
+constexpr qvr1::testing::LayoutBox kSlotFrameTop{loadout::kPanelX + 20.0f, kSlotLine - 18.25f, 40.0f, 3.5f};
+constexpr double kCursorFrameLeast = 0.4, kPlainFrameLeast = 0.3, kNoGoldMost = 0.05;
+
+double PaleShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutBox& box) {
+  return qvr1::testing::PixelShare(
+      picture, box, [](const uint8_t* p) { return p[0] >= 100 && p[1] >= 110 && p[2] >= 160 && p[2] >= p[0] + 20; });
+}
+
+// A letter of a name in white, dimmed or not: grey, as no plate of the chooser is.
+double WhiteInkShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutBox& box) {
+  return qvr1::testing::PixelShare(picture, box, [](const uint8_t* p) {
+    return std::min({p[0], p[1], p[2]}) >= 100 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 40;
+  });
+}
+
+// The top edge of unit k's cell in the bed of the loadout editor's gauge, which the panel shows dimmed while browsing.
+qvr1::testing::LayoutBox GaugeCellTop(int32_t k) {
+  return {loadout::kGaugeX + loadout::kGaugeLineGap / 2.0f,
+          loadout::kGaugeStart + loadout::kCostUnit * static_cast<float>(k) + 1.0f, 8.0f, 2.0f};
+}
+constexpr int32_t kGaugeUnits = 7;
+constexpr double kCellEdgeLeast = 0.4;
+
 constexpr qvr1::testing::LayoutBox kBandName{470.0f, 410.0f, 100.0f, 24.0f};
 // The name's ink: dark on the band's parchment, some of the box but not all of it (a plate drawn black would be).
 constexpr int kInk = 96;
@@ -92,10 +128,49 @@ qvr1::testing::PictureWatch TheRowsCaption(int32_t row, double& coincidence) {
 }
 
 qvr1::testing::PictureWatch TheSlotAndTheBandShowTheSkill() {
-  return {"slot 0's icon and the band's name of skill 5",
+  return {"slot 0's icon in the cursor's frame and the band's name of skill 5",
           [](const rex::ui::FrameImage& picture) {
             const double ink = InkShare(picture, kBandName);
-            return RedShare(picture, kSlotIcon) >= kIconShown && ink >= kNameInkLeast && ink <= kNameInkMost;
+            return RedShare(picture, kSlotIcon) >= kIconShown &&
+                   qvr1::testing::GoldShare(picture, kSlotFrameTop) >= kCursorFrameLeast && ink >= kNameInkLeast &&
+                   ink <= kNameInkMost;
+          },
+          "hub: takes input on loadout"};
+}
+
+// Before any skill takes the slots, the panel shows their room: the gauge's seven units, each in its cell.
+qvr1::testing::PictureWatch TheEmptySlotsShowTheGaugesSevenUnits() {
+  return {"the gauge's seven empty units",
+          [](const rex::ui::FrameImage& picture) {
+            for (int32_t k = 0; k < kGaugeUnits; ++k) {
+              if (qvr1::testing::PixelShare(picture, GaugeCellTop(k), [](const uint8_t* p) {
+                    return std::min({p[0], p[1], p[2]}) >= 60;
+                  }) < kCellEdgeLeast) {
+                return false;
+              }
+            }
+            return true;
+          },
+          "loadout: edits the slots of character 0"};
+}
+
+// The chooser stays open on the next slot after the pick, over the panel's right part: the filled slot's icon and
+// name show left of it.
+qvr1::testing::PictureWatch TheSlotsNameShowsBesideTheChooser() {
+  return {"slot 0's icon and name beside the chooser",
+          [](const rex::ui::FrameImage& picture) {
+            return RedShare(picture, kSlotIcon) >= kIconShown && WhiteInkShare(picture, kSlotName) >= kSlotNameInkLeast;
+          },
+          "loadout: edits the slots of character 0"};
+}
+
+// The cursor gone on to the empty slot after the skill's: slot 0 keeps its icon in the plain frame.
+qvr1::testing::PictureWatch TheFilledSlotLosesTheCursor() {
+  return {"slot 0's icon in the plain frame",
+          [](const rex::ui::FrameImage& picture) {
+            return RedShare(picture, kSlotIcon) >= kIconShown &&
+                   PaleShare(picture, kSlotFrameTop) >= kPlainFrameLeast &&
+                   qvr1::testing::GoldShare(picture, kSlotFrameTop) <= kNoGoldMost;
           },
           "hub: takes input on loadout"};
 }
@@ -221,11 +296,33 @@ double NotFoundIconShare(const rex::ui::FrameImage& picture) {
   return qvr1::testing::PixelShare(picture, kFirstIconMiddle, [](const uint8_t* p) { return p[0] >= 70; });
 }
 
+// The grid's part right of the first line's skills, where its back stands alone: each line of it one flat colour,
+// nothing of the hub's backdrop showing through it.
+constexpr qvr1::testing::LayoutBox kGridBackAlone{735.0f, 260.0f, 230.0f, 140.0f};
+constexpr int kFlatGridBack = 3;
+
+// The skill card's hint under the grid, the same on every entry: X shows the card of a skill found, and does nothing
+// on one not found.
+constexpr qvr1::testing::LayoutBox kCardHint{680.0f, 372.0f, 352.0f, 16.0f};
+constexpr const char* kCardHintText = "X: THE CARD OF A SKILL FOUND";
+
+bool TheHintOffersTheCardOfASkillFound(const rex::ui::FrameImage& picture) {
+  const qvr1::testing::Canvas hint = qvr1::testing::HubPanelHintLine(kCardHintText);
+  return qvr1::testing::BrightLettersCoincidence(
+             picture, kCardHint, hint, (static_cast<float>(hint.width()) - kCardHint.width) / 2.0f,
+             (static_cast<float>(hint.height()) - kCardHint.height) / 2.0f) >= qvr1::testing::kSameText;
+}
+
 // In the opened catalogue: A takes the cursor into the first line's grid, onto skill 5; Y takes it back to the
-// lines, and the fifth line's grid (category 4: skill 2 on its second row, skill 7 on its third, neither found)
-// takes it down onto its third row; Y takes it back to the lines.
+// lines, and the fifth line's grid (category 4: a reward skill on its first row, skill 2 on its second, skill 7 on
+// its third, none of them found) takes it down onto its third row, where the card's hint offers the card of a
+// skill found only; Y takes it back to the lines.
 bool BrowseTheCataloguesGrid(qvr1::testing::KeyWalk& walk) {
-  if (!walk.Watch(ThePanelsHeadings("first", true))) return false;
+  rex::ui::FrameImage headed;
+  if (!walk.Watch(Keeping(ThePanelsHeadings("first", true), headed))) return false;
+  EXPECT_LE(qvr1::testing::RowSpread(headed, kGridBackAlone), kFlatGridBack)
+      << "the hub's backdrop shows through the grid's back; the picture is "
+      << qvr1::testing::WriteWalkPicture(headed, "the grid's back");
   const std::vector<WalkStep> onto_the_owned_skill = {
       {"A takes the cursor into the first line's grid, onto skill 5", {"a"}, "", 60s},
   };
@@ -244,11 +341,16 @@ bool BrowseTheCataloguesGrid(qvr1::testing::KeyWalk& walk) {
   const std::vector<WalkStep> onto_the_third_row = {
       {"Y takes the cursor back to the lines", {"y"}, "", 60s},
       {"down moves to the fifth line", {"down", "down"}, "", 60s},
-      {"A takes the cursor into its grid, whose first row is empty", {"a"}, "", 60s},
+      {"A takes the cursor into its grid, onto its first row's skill", {"a"}, "", 60s},
       {"down moves onto the second row's skill", {"down"}, "", 60s},
       {"down moves onto the third row's skill", {"down"}, "", 60s},
   };
-  if (!walk.Walk(onto_the_third_row) || !walk.Watch(TheThirdRowsCursorOverASkillNotFound())) return false;
+  rex::ui::FrameImage on_the_third_row;
+  if (!walk.Walk(onto_the_third_row) || !walk.Watch(Keeping(TheThirdRowsCursorOverASkillNotFound(), on_the_third_row)))
+    return false;
+  EXPECT_TRUE(TheHintOffersTheCardOfASkillFound(on_the_third_row))
+      << "the card's hint does not say that X shows the card of a skill found only; the picture is "
+      << qvr1::testing::WriteWalkPicture(on_the_third_row, "the card's hint");
   const WalkStep back{"Y takes the cursor back to the lines", {"y"}, "", 60s};
   return walk.Walk({&back, 1});
 }
@@ -346,10 +448,13 @@ bool BrowseTheCellsAndTheRows(qvr1::testing::KeyWalk& walk) {
   return walk.Walk({&back, 1});
 }
 
-// The pages' next-page arrow: its light triangle on the dark button right of the page.
+// The pages' next-page arrow: its light triangle on the dark button right of the page, and the place of the button
+// and its glow, where only the backdrop's ground, flat along each line, stands once the arrow is gone.
 constexpr qvr1::testing::LayoutBox kNextArrow{832.0f, 232.0f, 24.0f, 28.0f};
+constexpr qvr1::testing::LayoutBox kNextArrowPlace{832.0f, 232.0f, 76.0f, 76.0f};
 constexpr int kArrowInk = 180;
 constexpr double kArrowShown = 0.15, kArrowGone = 0.02;
+constexpr int kBareGroundSpread = 8;
 
 double ArrowShare(const rex::ui::FrameImage& picture) {
   return qvr1::testing::PixelShare(picture, kNextArrow, [](const uint8_t* p) {
@@ -358,10 +463,12 @@ double ArrowShare(const rex::ui::FrameImage& picture) {
 }
 
 qvr1::testing::PictureWatch TheNextArrow(bool shown) {
-  return {shown ? "the next page's arrow" : "no next page's arrow on the last page",
+  return {shown ? "the next page's arrow" : "no next page's arrow nor anything of it on the last page",
           [shown](const rex::ui::FrameImage& picture) {
             const double share = ArrowShare(picture);
-            return shown ? share >= kArrowShown : share <= kArrowGone;
+            return shown
+                       ? share >= kArrowShown
+                       : share <= kArrowGone && qvr1::testing::RowSpread(picture, kNextArrowPlace) <= kBareGroundSpread;
           },
           "hub: takes input on pages"};
 }
@@ -463,18 +570,20 @@ TEST(WalkHubTest, ANewRecordPutsTheSkillItOwnsIntoItsFightersFirstSlot) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> hub = qvr1::testing::WalkIntoTheHub();
   steps.insert(steps.end(), hub.begin(), hub.end());
-  const std::vector<WalkStep> loadout = {
-      {"right moves to the loadout editor", {"right"}, "hub: takes input on loadout", 60s},
-      {"A opens the loadout editor", {"a"}, "loadout: takes input", 120s},
+  steps.push_back({"right moves to the loadout editor", {"right"}, "hub: takes input on loadout", 60s});
+  steps.push_back({"A opens the loadout editor", {"a"}, "loadout: takes input", 120s});
+  const std::vector<WalkStep> pick = {
       {"A edits the first fighter's slots", {"a"}, "loadout: edits the slots of character 0", 60s},
       {"A opens the skill chooser", {"a"}, "panel: takes input", 60s},
       {"A puts the skill under the cursor into the slot", {"a"}, "loadout: slot 0 holds skill 5", 60s},
-      {"Y closes the chooser", {"y"}, "loadout: edits the slots of character 0", 60s},
-      {"up moves the cursor back onto the skill's slot", {"up"}, "", 60s},
   };
-  steps.insert(steps.end(), loadout.begin(), loadout.end());
+  const WalkStep close{"Y closes the chooser", {"y"}, "loadout: edits the slots of character 0", 60s};
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
-  if (walk.Walk(steps)) walk.Watch(TheSlotAndTheBandShowTheSkill());
+  if (!walk.Walk(steps) || !walk.Watch(TheEmptySlotsShowTheGaugesSevenUnits())) return;
+  if (!walk.Walk(pick) || !walk.Watch(TheSlotsNameShowsBesideTheChooser())) return;
+  if (!walk.Walk({&close, 1}) || !walk.Watch(TheFilledSlotLosesTheCursor())) return;
+  const WalkStep up{"up moves the cursor back onto the skill's slot", {"up"}, "", 60s};
+  if (walk.Walk({&up, 1})) walk.Watch(TheSlotAndTheBandShowTheSkill());
 }
 
 TEST(WalkHubTest, TheLastPageShowsNoNextPagesArrowHoweverItIsReached) {

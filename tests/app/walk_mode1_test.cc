@@ -1,21 +1,27 @@
 // Game mode 1 walked by keys from the top menu. Its first item opens the mode:
 // an opening event scene, then the follow-up event, which queues the flow's
-// own screen, screen P and a preset battle against the computer; the player
+// own screen, screen P and a preset battle against the computer; screen P's
+// card names its skill and the skill's card kind; the player
 // leaves screen P, waits through the battle's ready call, and leaves the fight
 // through the pause menu's last item, confirmed twice, which returns to the top menu. The
 // flow's screen left mode word 7, so the first item now opens the mode with
 // the follow-up that leads to screen A's show; its end turns the fighter
 // variants on and returns to the top menu, whose first item then opens screen
-// H, which Y leaves for the top menu again. And screen A's show whose music
-// cannot play, which runs to its end without it.
+// H, whose prompt names only the keys of its one chapter's list, and which Y
+// leaves for the top menu again. And screen A's show whose music cannot play,
+// which runs to its end without it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <vector>
 
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
+#include "tests/app/window_layout.h"
+#include "tests/support/art/screen_art.h"
 
 namespace {
 
@@ -45,17 +51,57 @@ std::vector<WalkStep> WalkThroughScreenAsShow(const std::vector<WalkStep>& durin
   return steps;
 }
 
+// Screen H's prompt, a line of white text in the middle of the layout's bottom band. With one chapter (a new
+// record's), the left and right keys change no page, and the prompt's text spans no more than the keys the list
+// takes; named too, the page keys would reach into the band's sides.
+constexpr float kPromptY = 418.0f, kPromptHalfWidth = 320.0f, kPromptTextHeight = 16.0f;
+constexpr const char* kOneChaptersKeys = "Up/Down: choose    A: watch    Y: back";
+constexpr double kPromptShown = 0.02, kSidesBare = 0.002;
+
+bool ThePromptNamesOnlyTheListsKeys(const rex::ui::FrameImage& picture) {
+  const float half = qvr1::testing::TextWidth(kOneChaptersKeys, static_cast<int>(kPromptTextHeight)) / 2.0f + 8.0f;
+  const float side = kPromptHalfWidth - half;
+  const qvr1::testing::LayoutBox middle{480.0f, kPromptY, 2.0f * half, kPromptTextHeight};
+  const qvr1::testing::LayoutBox left{480.0f - half - side / 2.0f, kPromptY, side, kPromptTextHeight};
+  const qvr1::testing::LayoutBox right{480.0f + half + side / 2.0f, kPromptY, side, kPromptTextHeight};
+  return qvr1::testing::WhiteShare(picture, middle) >= kPromptShown &&
+         qvr1::testing::WhiteShare(picture, left) <= kSidesBare &&
+         qvr1::testing::WhiteShare(picture, right) <= kSidesBare;
+}
+
+// Screen P's card, 150 x 210 about the layout's (480, 250): on its front face's lower half, between its emblem and
+// its label, the skill's name in white.
+constexpr qvr1::testing::LayoutBox kCardsNameLine{480.0f, 272.0f, 80.0f, 12.0f};
+constexpr double kNameShown = 0.05;
+constexpr const char* kScreenPShown = "screen P: skill 0 is shown; the player's press leaves";
+
+bool TheCardNamesItsSkill(const rex::ui::FrameImage& picture) {
+  return qvr1::testing::WhiteShare(picture, kCardsNameLine) >= kNameShown;
+}
+
 TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   std::vector<WalkStep> steps = WalkThroughScreenAsShow({});
-  const WalkStep mode1[] = {
-      {"the top menu takes the keys a third time", {}, kTopMenuKeys, 120s},
-      {"A on the first item now opens screen H", {"a"}, "scene flow: FlowM1ScreenHWait", 120s},
-      {"screen H's list takes the keys", {}, "screen H: the list of page 0 takes the player's keys", 120s},
+  steps.insert(steps.end(),
+               {
+                   {"the top menu takes the keys a third time", {}, kTopMenuKeys, 120s},
+                   {"A on the first item now opens screen H", {"a"}, "scene flow: FlowM1ScreenHWait", 120s},
+                   {"screen H's list takes the keys", {}, "screen H: the list of page 0 takes the player's keys", 120s},
+               });
+  const std::vector<WalkStep> left = {
       {"Y leaves screen H for the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s},
   };
-  steps.insert(steps.end(), std::begin(mode1), std::end(mode1));
-  qvr1::testing::KeyWalk walk;
-  walk.Walk(steps);
+  const auto card =
+      std::find_if(steps.begin(), steps.end(), [](const WalkStep& step) { return step.line == kScreenPShown; });
+  ASSERT_NE(card, steps.end());
+  const std::span<const WalkStep> all(steps);
+  const auto shown = static_cast<size_t>(card - steps.begin()) + 1;
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(all.first(shown)) || !walk.Expect("screen P's card naming its skill", TheCardNamesItsSkill) ||
+      !walk.Walk(all.subspan(shown)) ||
+      !walk.Expect("screen H's prompt naming only the keys of one chapter's list", ThePromptNamesOnlyTheListsKeys)) {
+    return;
+  }
+  walk.Walk(left);
 }
 
 // A mod replaces screen A's music (entry 1160 of the stream archive) by an empty

@@ -1,8 +1,9 @@
 // The walk through game modes 2 to 4 from the top menu, as a player makes it on
 // the test game data (walk_routes.h `WalkTheFrontMenus`), and what the window
 // shows on the way: mode 2's side choice with the keyboard's one pad, mode 4's
-// grid lighting up as screen L hands back, and its grid once the pad has picked
-// the first side's fighter and goes on to the computer's side.
+// grid lighting up as screen L hands back, its side plates as the pad picks the
+// first side's fighter and set while the computer's side waits, and its grid
+// once the pad goes on to the computer's side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
+#include "tests/support/front_menu/front_grid_pictures.h"
 #include "tests/support/front_menu/screen_l_pictures.h"
 
 namespace {
@@ -24,6 +26,7 @@ using namespace std::chrono_literals;
 using qvr1::testing::LayoutBox;
 using qvr1::testing::Luminance;
 using qvr1::testing::PictureWatch;
+using qvr1::testing::PlacedLetters;
 using qvr1::testing::WalkStep;
 using qvr1::testing::WindowRect;
 
@@ -80,22 +83,41 @@ bool NoGridShows(const rex::ui::FrameImage& picture) {
   return true;
 }
 
-// Whether option `option`'s plate reads as its label, its border left out.
+// Option `option`'s plate, its border left out.
+constexpr float kPlateInsetX = 8.0f, kPlateInsetY = 6.0f;
+qvr1::testing::LayoutBox PlateInside(int32_t option) {
+  return {kMiddleX, qvr1::testing::kScreenLOptionY[option], qvr1::testing::kScreenLPlateWidth - 2.0f * kPlateInsetX,
+          qvr1::testing::kScreenLPlateHeight - 2.0f * kPlateInsetY};
+}
+
+// Whether option `option`'s plate reads as its label.
 bool PlateNamesItsSides(const rex::ui::FrameImage& picture, int32_t option, double& coincidence) {
-  constexpr float kInsetX = 8.0f, kInsetY = 6.0f;
-  const float width = qvr1::testing::kScreenLPlateWidth - 2.0f * kInsetX;
-  const float height = qvr1::testing::kScreenLPlateHeight - 2.0f * kInsetY;
   coincidence = qvr1::testing::BrightLettersCoincidence(
-      picture, {kMiddleX, qvr1::testing::kScreenLOptionY[option], width, height},
-      qvr1::testing::ScreenLOptionLetters(option), kInsetX, kInsetY);
+      picture, PlateInside(option), qvr1::testing::ScreenLOptionLetters(option), kPlateInsetX, kPlateInsetY);
   return coincidence >= qvr1::testing::kSameText;
+}
+
+// A row drawn black and faint over the board's dark ground stays darker than this; over a light ground it reads pale.
+constexpr int kDarkRow = 96;
+
+// The luminance of most of a plate's inside: the ground its letters stand on.
+int PlateGround(const rex::ui::FrameImage& picture, int32_t option) {
+  const WindowRect inside = qvr1::testing::InWindow(picture, PlateInside(option));
+  std::vector<int> shades;
+  for (int y = inside.top; y < inside.bottom; ++y) {
+    for (int x = inside.left; x < inside.right; ++x) shades.push_back(Luminance(picture.Pixel(x, y)));
+  }
+  if (shades.empty()) return 0;
+  std::nth_element(shades.begin(), shades.begin() + shades.size() / 2, shades.end());
+  return shades[shades.size() / 2];
 }
 
 // Mode 2's side choice with the keyboard's one pad (player 0's): the cursor opens on the stored choice, option 0
 // on a new record. Once it stands there, the screen's title shows above the choice, nothing of the front menu's
 // grid, built under the screen, shows through, and the two options the pad cannot play (both sides from pads, and
-// the computer against the second side), drawn black and faint, still name their sides.
-TEST(WalkModesTest, TheSideChoiceShowsItsTitleOverNoGridAndNamesTheOptionsOnePadCannotPlay) {
+// the computer against the second side), drawn black and faint, leave their rows dark (a pale grey row is the
+// faint black over a light ground) and still name their sides.
+TEST(WalkModesTest, TheSideChoiceShowsItsTitleOverNoGridAndNamesTheOptionsOnePadCannotPlayOnDarkRows) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> to_the_choice = {
       {"right turns the ring to mode 2", {"right"}, "screen K: ScreenKMenuState", 60s},
@@ -114,7 +136,10 @@ TEST(WalkModesTest, TheSideChoiceShowsItsTitleOverNoGridAndNamesTheOptionsOnePad
           double coincidence = 0.0;
           const bool named = PlateNamesItsSides(picture, option, coincidence);
           EXPECT_TRUE(named) << "option " << option << "'s plate reads as its label by " << coincidence;
-          holds = holds && named;
+          const int ground = PlateGround(picture, option);
+          const bool dark = ground < kDarkRow;
+          EXPECT_TRUE(dark) << "option " << option << "'s row stands on a ground of luminance " << ground;
+          holds = holds && named && dark;
         }
         const bool title = TitleShows(picture), no_grid = NoGridShows(picture);
         EXPECT_TRUE(title) << "no title above the choice";
@@ -148,14 +173,11 @@ double GridLight(const rex::ui::FrameImage& picture) {
 // at half alpha leaves the grid at least half the light it has once lit, so no picture of the fade shows it
 // darker than that.
 TEST(WalkModesTest, ModeFoursGridLightsUpFromUnderScreenLsOverlayWithoutGoingDarker) {
-  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
-  const std::vector<WalkStep> ring = qvr1::testing::WalkTheRing(0, 3);
-  steps.insert(steps.end(), ring.begin(), ring.end());
-  const std::vector<WalkStep> to_the_hand_back = {
-      {"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s},
-      {"screen L hands back to the menu after its opening", {}, "front menu: FrontMenuResumeWithFade", 120s},
-  };
-  steps.insert(steps.end(), to_the_hand_back.begin(), to_the_hand_back.end());
+  const std::vector<WalkStep> steps = qvr1::testing::Concatenated(
+      {qvr1::testing::WalkIntoModeFour(),
+       {
+           {"screen L hands back to the menu after its opening", {}, "front menu: FrontMenuResumeWithFade", 120s},
+       }});
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(steps)) return;
   constexpr LayoutBox kFirstSetPlate{150.0f, 366.0f, 120.0f, 16.0f};
@@ -200,19 +222,16 @@ bool SpanOf(const rex::ui::FrameImage& picture, const LayoutBox& box, bool (*is)
 // above the name plates (a part of a disc of some thousand pixels) and a plate's letters show, both stand on the
 // right half over the computer's panel: the face's middle past 600, the plate's letters from past 600.
 TEST(WalkModesTest, TheComputersPortraitAndNamePlateStandOnTheRightOfModeFoursGrid) {
-  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
-  const std::vector<WalkStep> ring = qvr1::testing::WalkTheRing(0, 3);
-  steps.insert(steps.end(), ring.begin(), ring.end());
-  const std::vector<WalkStep> to_the_second_side = {
-      {"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s},
-      {"the grid waits for the pick after screen L", {}, "front side: FrontMenuInputOnePad", 120s},
-      {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
-      {"A takes the set and the pad goes on to the computer's side",
-       {"a"},
-       "front side: FrontMenuInputOnePadSecond",
-       60s},
-  };
-  steps.insert(steps.end(), to_the_second_side.begin(), to_the_second_side.end());
+  const std::vector<WalkStep> steps = qvr1::testing::Concatenated(
+      {qvr1::testing::WalkIntoModeFour(),
+       {
+           {"the grid waits for the pick after screen L", {}, "front side: FrontMenuInputOnePad", 120s},
+           {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
+           {"A takes the set and the pad goes on to the computer's side",
+            {"a"},
+            "front side: FrontMenuInputOnePadSecond",
+            60s},
+       }});
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(steps)) return;
   constexpr LayoutBox kFaces{655.0f, 116.0f, 610.0f, 226.0f};  // x 350 to 960, y 3 to 229
@@ -233,6 +252,46 @@ TEST(WalkModesTest, TheComputersPortraitAndNamePlateStandOnTheRightOfModeFoursGr
         return face_middle > kRightHalf && plate_left > kRightHalf;
       },
       "scene flow: FlowScreenKWait"));
+}
+
+// A watch that waits for a side plate's letters to show (a share of its pixels that `is` picks) and expects them to
+// read as its own.
+PictureWatch ReadsOnce(std::string what, const PlacedLetters& plate, bool (*is)(const uint8_t*), std::string gone) {
+  constexpr double kLettersShow = 0.05;
+  return Expect(
+      std::move(what),
+      [&plate, is](const rex::ui::FrameImage& picture) {
+        return qvr1::testing::PixelShare(picture, plate.Whole(), is) >= kLettersShow;
+      },
+      [&plate](const rex::ui::FrameImage& picture) {
+        const double coincidence = plate.ReadIn(picture);
+        EXPECT_GE(coincidence, qvr1::testing::kSameText) << "how far its letters read as its caption";
+        return coincidence >= qvr1::testing::kSameText;
+      },
+      std::move(gone));
+}
+
+// Mode 4's grid, one pad against the computer: while the pad picks the first side's fighter, the computer's side
+// waits its turn with no set to choose, and its status plate (right of the grid) says so; once the pad has picked
+// the fighter, the first side's mark (under its set plates) asks for the set until A takes it.
+TEST(WalkModesTest, ModeFoursGridsSidePlatesNameWhatEachSideDoes) {
+  const std::vector<WalkStep> steps = qvr1::testing::Concatenated(
+      {qvr1::testing::WalkIntoModeFour(),
+       {
+           {"the grid waits for the pick after screen L", {}, "front side: FrontMenuInputOnePad", 120s},
+       }});
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  const PlacedLetters computers_status{qvr1::testing::FrontGridStatusLetters(), qvr1::testing::kFrontGridSideX[1],
+                                       qvr1::testing::kFrontGridStatusY, 6.0f, 4.0f};
+  walk.Watch(ReadsOnce("the waiting computer's status plate saying it has no set to choose", computers_status, White,
+                       "front side: FrontMenuSetChoice"));
+  const WalkStep pick{"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s};
+  if (!walk.Walk({&pick, 1})) return;
+  const PlacedLetters first_mark{qvr1::testing::FrontGridMarkLetters(), qvr1::testing::kFrontGridSideX[0],
+                                 qvr1::testing::kFrontGridMarkY, 2.0f, 2.0f};
+  walk.Watch(ReadsOnce("the first side's mark asking for its set", first_mark, qvr1::testing::Gold,
+                       "front side: FrontMenuInputOnePadSecond"));
 }
 
 }  // namespace

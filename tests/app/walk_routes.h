@@ -59,6 +59,14 @@ inline std::vector<WalkStep> WalkTheRing(int from, int to) {
   return steps;
 }
 
+// From the boot into mode 4's front menu: the ring turned from item 0 to mode 4, and A.
+inline std::vector<WalkStep> WalkIntoModeFour() {
+  using namespace std::chrono_literals;
+  return Concatenated({WalkToTheTopMenu(),
+                       WalkTheRing(0, 3),
+                       {{"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s}}});
+}
+
 // From the boot into the large menu's top menu: into the top menu, whose ring,
 // on its first item, left turns back to the large menu's item, and A opens it.
 inline std::vector<WalkStep> WalkToTheLargeMenu() {
@@ -195,14 +203,22 @@ inline std::vector<WalkStep> WalkTheFrontMenus() {
   };
 }
 
-// From the top menu's ring on item 0 to the tournament's bracket: the ring's
-// mode 3, screen I's first size, the grid's pick and its set.
-inline std::vector<WalkStep> WalkIntoTheBracket() {
+// From the top menu's ring on item 0 to screen I's choice of the tournament's
+// size: the ring's mode 3.
+inline std::vector<WalkStep> WalkToTheBracketsSize() {
   using namespace std::chrono_literals;
   std::vector<WalkStep> steps = WalkTheRing(0, 2);
+  steps.push_back({"A enters mode 3's front menu", {"a"}, "scene flow: FlowM3MenuWait", 60s});
+  steps.push_back({"screen I waits for the bracket's size", {}, "screen I: ScreenIStateSelect", 120s});
+  return steps;
+}
+
+// From the top menu's ring on item 0 to the tournament's bracket: screen I's
+// first size, the grid's pick and its set.
+inline std::vector<WalkStep> WalkIntoTheBracket() {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps = WalkToTheBracketsSize();
   const std::vector<WalkStep> bracket = {
-      {"A enters mode 3's front menu", {"a"}, "scene flow: FlowM3MenuWait", 60s},
-      {"screen I waits for the bracket's size", {}, "screen I: ScreenIStateSelect", 120s},
       {"A chooses the first size", {"a"}, "screen I: ScreenIStateDecided", 60s},
       {"the grid waits for the pick", {}, "front side: FrontMenuInputOnePad", 120s},
       {"A picks the fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},

@@ -7,9 +7,11 @@
 // top menu. Mode 2's front menu, past screen L's side choice, leads to the set
 // again, which opens on the variant confirmed before, and into mode 2's battle,
 // quit the same way. The front menu's effect module comes up and ends at each
-// visit. Mode 4's battle menu names what its last option chooses.
+// visit. Mode 4's battle menu names what its last option chooses. Mode 2's
+// battle intro shows the stage's sky without a seam where its walls meet its lid.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +107,81 @@ TEST(WalkSetsTest, TheFrontMenusOfModesFourAndTwoLeadThroughTheResourceSetIntoTh
     for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
     EXPECT_EQ(count, 2u) << line;
   }
+}
+
+// The sky of the battle's stage as its intro's shots show it, looking up past a fighter to where the backdrop's walls
+// meet the lid: one sky, whose colour runs on across the edge. A seam is a line of the picture's sky pixels that
+// stands out from the sky a few rows above and below it, all darker or all lighter, along most of the sky in its row.
+bool SkyPixel(const uint8_t* p) { return p[2] >= 100 && p[2] >= p[1] && p[2] >= p[0] + 15; }
+
+constexpr int kSeamReach = 6;     // rows from the line to the sky it is told from, past a seam's blur
+constexpr int kSeamStep = 5;      // the least difference in blue that stands out
+constexpr int kColumnStep = 4;    // the columns looked at
+constexpr double kSkyRow = 0.4;   // a row crosses the sky when this share of its columns is sky
+constexpr double kSeamRow = 0.6;  // and is a seam when this share of those stands out
+constexpr int kSkyPictures = 8;   // intro pictures with the sky across them, none with a seam
+
+// The first row of the picture with a seam across its sky, if any; whether the picture shows the sky across it.
+struct SkyLook {
+  bool sky = false;
+  std::optional<int> seam;
+};
+SkyLook LookAtTheSky(const rex::ui::FrameImage& picture) {
+  SkyLook look;
+  const int columns = picture.width / kColumnStep;
+  for (int y = kSeamReach; y + kSeamReach < picture.height; ++y) {
+    int sky = 0, standing_out = 0;
+    for (int x = 0; x < picture.width; x += kColumnStep) {
+      const uint8_t* above = picture.Pixel(x, y - kSeamReach);
+      const uint8_t* line = picture.Pixel(x, y);
+      const uint8_t* below = picture.Pixel(x, y + kSeamReach);
+      if (!SkyPixel(above) || !SkyPixel(line) || !SkyPixel(below)) continue;
+      ++sky;
+      const int up = line[2] - above[2], down = line[2] - below[2];
+      if ((up >= kSeamStep && down >= kSeamStep) || (up <= -kSeamStep && down <= -kSeamStep)) ++standing_out;
+    }
+    if (sky < columns * kSkyRow) continue;
+    look.sky = true;
+    if (standing_out >= sky * kSeamRow) {
+      look.seam = y;
+      return look;
+    }
+  }
+  return look;
+}
+
+// Mode 2's battle, from the boot: the ring's mode 2, screen L's first player's side, both sides picked and the set's
+// first variant confirmed; its intro's shots show the stage's sky in one piece.
+TEST(WalkSetsTest, ModeTwosBattleIntroShowsTheSkyWithoutASeam) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
+  const std::vector<WalkStep> ring = qvr1::testing::WalkTheRing(0, 1);
+  steps.insert(steps.end(), ring.begin(), ring.end());
+  const std::vector<WalkStep> sides = PickBothSidesIntoTheSet();
+  steps.push_back({"A enters mode 2's front menu", {"a"}, "scene flow: FlowM2MenuWait", 60s});
+  steps.push_back({"screen L waits for the side choice", {}, "screen L: ScreenLStateSelect", 120s});
+  steps.push_back({"down moves to the first player's side", {"down"}, "screen L: ScreenLStateSelect", 60s});
+  steps.push_back({"A takes it; screen L hands back to the grid", {"a"}, "front menu: FrontMenuResume", 120s});
+  steps.insert(steps.end(), sides.begin(), sides.end());
+  steps.push_back({"A confirms the first variant", {"a"}, "resource set: FrontSetStateConfirm", 60s});
+  steps.push_back({"the leave starts mode 2's battle", {}, "scene flow: FlowM2BattleWait", 120s});
+  steps.push_back({"the battle's intro", {}, "battle: round phase intro", 120s});
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  int sky_pictures = 0;
+  std::optional<int> seam;
+  walk.Watch({"the intro's sky without a seam in the pictures that show it",
+              [&](const rex::ui::FrameImage& picture) {
+                const SkyLook look = LookAtTheSky(picture);
+                if (look.seam) {
+                  seam = look.seam;
+                  ADD_FAILURE() << "a seam across the sky at row " << *look.seam << "; the picture is "
+                                << qvr1::testing::WriteWalkPicture(picture, "the intro's sky with a seam");
+                  return true;
+                }
+                return look.sky && ++sky_pictures == kSkyPictures;
+              },
+              "battle: round phase ready", std::chrono::seconds(10)});
+  EXPECT_FALSE(seam.has_value());
 }
 
 // Mode 4's menu lists seven rows from (288, 160) of the HUD's layout, 32 apart, each option's value right of

@@ -7,7 +7,9 @@
 // load brings the ring's extra item back, and screen M's pages show their
 // pictures where a player meets them: page D's panel flying off in its opening
 // run, the mode's event's card, and page B's tally with its labels and the
-// series total's panel.
+// series total's panel. A second walk buys the prize with the picture drawn:
+// the bought card stands alone where the board was, its glow around it, and the
+// farewell clears the board away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,6 +143,42 @@ TEST(WalkShopTest, PointsFromGameMode1BuyTheShopsFlaggedPrizeWhoseGameMode5RunsS
                     BoxesShown("page B's labels", {kEarnedLabel, kTotalLabel}, "screen M: ScreenMPageBStateResult")},
                    {"page B shows the series total",
                     BoxesShown("page B's series total", {kSeriesTotalPanel}, "screen M: ScreenMPageBStateWait")},
+               });
+}
+
+// Boxes of the layout that show a flat ground, each row one colour, unless something is drawn over them: the left of
+// row 4's plate, clear of the bought card and its glow; the POINTS panel between its label and its digits; the
+// board's right edge, clear of the stand.
+constexpr LayoutBox kSpecialPlate{230.0f, 364.0f, 200.0f, 24.0f};
+constexpr LayoutBox kPointsPanelMiddle{709.0f, 378.0f, 24.0f, 12.0f};
+constexpr LayoutBox kBoardRightEdge{560.0f, 240.0f, 16.0f, 100.0f};
+constexpr int kFlatRowSpread = 8;
+
+PictureWatch Flat(std::string what, LayoutBox box, std::string gone) {
+  return {
+      std::move(what),
+      [box](const rex::ui::FrameImage& picture) { return qvr1::testing::RowSpread(picture, box) <= kFlatRowSpread; },
+      std::move(gone)};
+}
+
+// The card's glow stood 320 right of and 240 below the card, across the POINTS panel; row 4's plate stayed on the
+// emptied board while the card showed, and the emptied board stood through the farewell.
+TEST(WalkShopTest, TheBoughtPrizesCardStandsAloneWithItsGlowAndTheFarewellClearsTheBoardAway) {
+  using namespace std::chrono_literals;
+  std::vector<WalkStep> steps =
+      qvr1::testing::Concatenated({qvr1::testing::WalkToTheTopMenu(), qvr1::testing::WalkMode1FirstChapter(),
+                                   qvr1::testing::WalkToTheShopsPrize()});
+  steps.push_back({"Y leaves the shop", {"y"}, "shop: the farewell plays", 60s});
+  steps.push_back({"the farewell hands back to the hub", {}, "hub: takes input on shop", 120s});
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  constexpr const char* kCardShown = "the bought card is shown";
+  constexpr const char* kCardClosed = "shop: takes input";
+  WalkWatching(walk, steps,
+               {
+                   {kCardShown, Flat("no plate of row 4 beside the bought card", kSpecialPlate, kCardClosed)},
+                   {kCardShown, Flat("no glow across the POINTS panel", kPointsPanelMiddle, kCardClosed)},
+                   {"Y leaves the shop",
+                    Flat("no board left standing through the farewell", kBoardRightEdge, "hub: takes input on shop")},
                });
 }
 

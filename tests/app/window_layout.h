@@ -78,6 +78,15 @@ inline double GoldShare(const rex::ui::FrameImage& picture, const LayoutBox& box
   return PixelShare(picture, box, Gold);
 }
 
+// A pixel's luminance, 0 to 255 (the video weights of red, green and blue).
+inline int Luminance(const uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
+
+// A pixel of the pictures' white text as the window shows it, and the share of the box's pixels that show it.
+inline bool White(const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 200; }
+inline double WhiteShare(const rex::ui::FrameImage& picture, const LayoutBox& box) {
+  return PixelShare(picture, box, White);
+}
+
 // The widest spread of one channel over the rectangle's pixels: 0 where it is one flat colour.
 inline int ChannelSpread(const rex::ui::FrameImage& picture, const WindowRect& rect) {
   int spread = 0;

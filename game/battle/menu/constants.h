@@ -165,7 +165,9 @@ struct CommandPageLayout {
 };
 // The page stands between the header's caption (to x 256) and the scroll bar,
 // its window inside the 450 units of height a 16:9 frame shows and the cursor
-// bar along its top above the rows. The clip's left edge does not follow the
+// bar along its top above the rows, with the subject's name plate on it (its
+// name image from x 400 to 560, over the bar's 384 to 576), clear of the HUD's
+// own plate above the window. The clip's left edge does not follow the
 // layout's centring: at 100 it lies left of the rows in a 16:9 frame, which
 // shows the layout from 80.
 // A row's contents (name, note d1 below, codes d2 below that, the frame unit
@@ -180,8 +182,8 @@ inline constexpr CommandPageLayout kCommandPage{
     24.0f,
     24.0f,
     2.0f,
-    200.0f,
-    60.0f,
+    400.0f,
+    88.0f,
     90.0f,
     740.0f,
     92.0f,

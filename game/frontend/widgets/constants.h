@@ -48,9 +48,10 @@ inline constexpr float kSkillCardEffectX = 320.0f;
 inline constexpr float kSkillCardEffectY = 240.0f;
 inline constexpr float kSkillCardEffectZ = 10.0f;
 // The overlays: their centre's depth (also the y offset of overlay 2), their
-// own z offset, and the offsets of overlays 0 to 4.
+// own z offset, which brings them to 0.3, in front of the card's faces (the
+// nearer draws over the deeper), and the offsets of overlays 0 to 4.
 inline constexpr float kSkillCardOverlayDepth = 20.0f;
-inline constexpr float kSkillCardOverlayZ = -1.0f;
+inline constexpr float kSkillCardOverlayZ = -19.7f;
 inline constexpr float kSkillCardOverlayOffsets[5][2] = {
     {0.0f, -40.0f}, {-60.0f, 10.0f}, {-60.0f, kSkillCardOverlayDepth}, {-60.0f, 30.0f}, {-60.0f, 40.0f}};
 // The flip's sound.

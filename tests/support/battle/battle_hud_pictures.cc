@@ -249,11 +249,12 @@ PackageTexture HudPlateAtlas() {
   return PictureTexture(atlas);
 }
 
-PackageTexture CharacterNamePlate(int32_t character) {
+Canvas CharacterNameLetters(int32_t character) {
   Canvas plate(160, 24);
-  plate.Text("FIGHTER " + std::to_string(character), 80.0f, 12.0f, 15, kArtWhite);
-  return PictureTexture(plate);
+  return plate.Text("FIGHTER " + std::to_string(character), 80.0f, 12.0f, 15, kArtWhite);
 }
+
+PackageTexture CharacterNamePlate(int32_t character) { return PictureTexture(CharacterNameLetters(character)); }
 
 PackageTexture CharacterPortrait(int32_t character) {
   const Rgba scheme = kSideColour[character % 2];

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/art/screen_art.h"
 #include "tests/support/files/texture_package_file.h"
 
 namespace qvr1::testing {
@@ -36,7 +37,9 @@ PackageTexture HudCommandMark();
 // An image of the common status file (160 x 24, `caption` in pale grey): the
 // command page shows it as an id's name and as the note under the id before it.
 PackageTexture StatusCommonCaption(std::string_view caption);
-// A character's name plate (160 x 24, its name in white) and a 64 x 64 portrait in its scheme's colour.
+// A character's name plate (160 x 24, its name in white: the letters alone) and a 64 x 64 portrait in its
+// scheme's colour.
+Canvas CharacterNameLetters(int32_t character);
 PackageTexture CharacterNamePlate(int32_t character);
 PackageTexture CharacterPortrait(int32_t character);
 // A character's status image pair for a skill: its name (160 x 24, "SKILL n"

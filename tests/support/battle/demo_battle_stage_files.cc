@@ -92,10 +92,11 @@ TextureImage Wood() {
   });
 }
 
-// A model of one node (the stage's origin) carrying the boxes, drawn with the texture.
-std::vector<uint8_t> BoxesModel(const std::vector<SolidBox>& boxes, StageTexture texture) {
+// A model of one node (the stage's origin) carrying the boxes, drawn with the
+// texture, mirrored at its edges when `mirrored` (solid_model_file.h).
+std::vector<uint8_t> BoxesModel(const std::vector<SolidBox>& boxes, StageTexture texture, bool mirrored = false) {
   const std::vector<NodePlan> nodes = {NodePlan{.name = "Scenery"}};
-  return SolidModelFile(nodes, boxes, {.lit = true, .texture = texture});
+  return SolidModelFile(nodes, boxes, {.lit = true, .texture = texture, .mirrored = mirrored});
 }
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -124,7 +125,9 @@ constexpr float kBackdropEdge = 1500.0f;
 constexpr float kBackdropHeight = 1500.0f;
 constexpr float kThinHalf = 2.0f;
 
-// Four thin walls around the grass, in three panels each.
+// Four thin walls around the grass, in three panels each. Each panel's face
+// shows the whole backdrop, its top row the sky's top colour right up to the
+// lid (the texture is mirrored, not repeated, at its edges).
 std::vector<uint8_t> BackdropWalls() {
   constexpr int kPanels = 3;
   constexpr float kPanelHalf = kBackdropEdge / kPanels;
@@ -137,7 +140,7 @@ std::vector<uint8_t> BackdropWalls() {
       boxes.push_back({0, {side * kBackdropEdge, kHeightHalf, panel}, {kThinHalf, kHeightHalf, kPanelHalf}, kWhite});
     }
   }
-  return BoxesModel(boxes, kBackdrop);
+  return BoxesModel(boxes, kBackdrop, /*mirrored=*/true);
 }
 
 // The grass from the floor's edges to the backdrop, in slabs whose tops lie
@@ -158,9 +161,11 @@ std::vector<uint8_t> Grassland() {
   return BoxesModel(boxes, kGrass);
 }
 
-// The lid of sky on the walls.
+// The lid of sky between the walls' tops, its top level with theirs: from
+// below its underside hides the walls' tops, which the battle draws facing
+// either way (a lid on the walls would share its underside's plane with them).
 std::vector<uint8_t> SkyLid() {
-  return BoxesModel({{0, {0, kBackdropHeight + kThinHalf, 0}, {kBackdropEdge, kThinHalf, kBackdropEdge}, kWhite}},
+  return BoxesModel({{0, {0, kBackdropHeight - kThinHalf, 0}, {kBackdropEdge, kThinHalf, kBackdropEdge}, kWhite}},
                     kSky);
 }
 

@@ -128,6 +128,9 @@ FileBytes SolidModelData(const std::vector<NodePlan>& nodes, const std::vector<S
   data.Word(40, vertices).Word(44, kSolidVertexBytes * kBoxVertices * box_count).Word(48, indices);
   data.Word(52, index_bytes);
   for (uint32_t k = 0; k < 4; ++k) data.Float(part + 4 * k, 255.0f).Float(part + 16 + 4 * k, 1.0f);
+  // The render state's sampler word: two bits of each axis's address mode, 0 repeating, any other mirroring.
+  constexpr uint32_t kMirroredEdges = 0xF;
+  data.Word(part + 36, material.mirrored ? kMirroredEdges : 0u);
   data.Word(part + 48, static_cast<uint32_t>(material.texture)).Word(part + 52, static_cast<uint32_t>(kSolidNoTexture));
   data.Word(part + 60,
             (material.lit ? kSolidPartLit : 0u) | (material.texture != kSolidNoTexture ? kSolidPartTextured : 0u));

@@ -32,6 +32,10 @@ struct SolidMaterial {
   // above would shade them: a screen that draws the model under an even light
   // still shows its shape.
   bool face_shading = false;
+  // The texture mirrored at its edges instead of repeated, so that the filtered
+  // texture along a face's edge is the texture's own edge row or column, not a
+  // blend with the opposite one (a sky's top row with the ground at its bottom).
+  bool mirrored = false;
 };
 
 // The colour (A, R, G, B) with its red, green and blue scaled by `percent`.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "game/frontend/menu/constants.h"
 #include "game/frontend/screen_l/constants.h"
@@ -22,7 +23,6 @@ constexpr int kGridCell = 48;
 constexpr float kGridCellDepth = 60.0f;  // behind screen I's overlay at 50, which dims the grid under the carousel
 constexpr float kGridCursorDepth = 57.0f;
 constexpr float kGridPanelDepth = 56.0f;
-constexpr std::array<float, 2> kGridSideX = {150.0f, 810.0f};  // each side's column of panels, left and right
 constexpr Rgba kGridSkin{235, 190, 150, 255};
 // The cursors' colours: the first player's, the second player's, the computer's.
 constexpr std::array<Rgba, 3> kGridCursorColours = {Rgba{235, 60, 50, 255}, Rgba{60, 110, 240, 255},
@@ -36,13 +36,20 @@ enum GridPicture : int32_t {
   kGridFirstCursor,                               // the first player's, the second's, the computer's
   kGridFirstRandomCursor = kGridFirstCursor + 3,  // the same around the random cell
   kGridFirstLabel = kGridFirstRandomCursor + 3,   // 1P, 2P, COM
-  kGridUnavailable = kGridFirstLabel + 3,
+  kGridNoSetChoice = kGridFirstLabel + 3,
   kGridDefaultSet,
   kGridSavedSet,
-  kGridMark,
+  kGridSetMark,
   kGridFirstForm,  // one per form of fighter 1
   kGridSideFrame = kGridFirstForm + 3,
 };
+
+// The status plate's caption, which holds for each side without a set to choose: one that waits its turn, and one
+// whose cursor is on a locked cell or on the random cell (whose set is drawn with the fighter); and the caption of
+// the mark that shows while a side chooses its set, from its fighter's pick until the set is taken.
+constexpr std::string_view kGridStatusCaption = "NO SET CHOICE";
+constexpr std::string_view kGridMarkCaption = "CHOOSE A SET";
+constexpr int kGridMarkTextHeight = 18;
 
 // The sides' labels under their portraits: the first side's 1P or COM, the second side's 2P or COM. The labels screen
 // L hands over after its side choice arrive as the image before each, which screen L moves from its first key to its
@@ -117,13 +124,13 @@ std::vector<PackageTexture> GridPictures() {
     pictures.push_back(PictureTexture(label));
   }
   const Rgba plate_top{70, 90, 180, 255}, plate_bottom{25, 35, 100, 255};
+  pictures.push_back(PictureTexture(LabelPlate(kFrontGridPlateWidth, kFrontGridPlateHeight, kGridStatusCaption,
+                                               Rgba{110, 40, 40, 255}, Rgba{50, 15, 15, 255})));
   pictures.push_back(
-      PictureTexture(LabelPlate(140, 26, "NOT AVAILABLE", Rgba{110, 40, 40, 255}, Rgba{50, 15, 15, 255})));
-  pictures.push_back(PictureTexture(LabelPlate(140, 26, "DEFAULT SET", plate_top, plate_bottom)));
-  pictures.push_back(PictureTexture(LabelPlate(140, 26, "SAVED SET", plate_top, plate_bottom)));
-  Canvas mark(140, 34);
-  mark.Text("READY!", 70.0f, 17.0f, 28, kArtGold);
-  pictures.push_back(PictureTexture(mark));
+      PictureTexture(LabelPlate(kFrontGridPlateWidth, kFrontGridPlateHeight, "DEFAULT SET", plate_top, plate_bottom)));
+  pictures.push_back(
+      PictureTexture(LabelPlate(kFrontGridPlateWidth, kFrontGridPlateHeight, "SAVED SET", plate_top, plate_bottom)));
+  pictures.push_back(PictureTexture(FrontGridMarkLetters()));
   for (const char* form : {"FORM A", "FORM B", "FORM C"}) {
     pictures.push_back(PictureTexture(LabelPlate(140, 26, form, Rgba{150, 90, 200, 255}, Rgba{60, 25, 90, 255})));
   }
@@ -166,30 +173,31 @@ std::vector<PicturePlace> GridPlaces(int32_t images) {
       }
     }
   }
-  constexpr float kStatusY = 330.0f, kSetAY = 366.0f, kSetBY = 398.0f, kMarkY = 432.0f;
+  constexpr float kSetAY = 366.0f, kSetBY = 398.0f;
   for (int32_t d = 0; d < 2; ++d) {
-    at(fm::kDecorationImages[d], {kGridSideFrame, kGridSideX[static_cast<size_t>(d)], 360.0f, 65.0f});
+    at(fm::kDecorationImages[d], {kGridSideFrame, kFrontGridSideX[d], 360.0f, 65.0f});
   }
   for (const GridSideLabel& label : kGridSideLabels) {
-    const PicturePlace place{label.picture, kGridSideX[label.side], kGridSideLabelY, kGridPanelDepth};
+    const PicturePlace place{label.picture, kFrontGridSideX[label.side], kGridSideLabelY, kGridPanelDepth};
     at(label.arrival, place);
     at(label.arrival + 1, place);
   }
-  // Each side's status panel (shown, held, leaving), its two set panels and its mark, from image 92 on the left
-  // and 111 on the right; a set panel is bright where its set is the one taken.
+  // Each side's status panel (shown, held, leaving), its two set panels, from image 92 on the left and 111 on the
+  // right, and its mark (shown, held, leaving) from image 130 on the left and 133 on the right; a set panel is
+  // bright where its set is the one taken.
   for (int32_t side = 0; side < 2; ++side) {
-    const float x = kGridSideX[static_cast<size_t>(side)];
+    const float x = kFrontGridSideX[side];
     const int32_t base = side == 0 ? 92 : 111;
-    at(base, {kGridUnavailable, x, kStatusY, kGridPanelDepth, 0.6f});
-    at(base + 1, {kGridUnavailable, x, kStatusY, kGridPanelDepth});
-    at(base + 2, {kGridUnavailable, x, kStatusY, kGridPanelDepth, 0.6f});
+    at(base, {kGridNoSetChoice, x, kFrontGridStatusY, kGridPanelDepth, 0.6f});
+    at(base + 1, {kGridNoSetChoice, x, kFrontGridStatusY, kGridPanelDepth});
+    at(base + 2, {kGridNoSetChoice, x, kFrontGridStatusY, kGridPanelDepth, 0.6f});
     constexpr std::array<bool, 8> kDefaultBright = {true, true, true, false, false, false, false, true};
     for (int32_t i = 0; i < 8; ++i) {
       const bool bright = kDefaultBright[static_cast<size_t>(i)];
       at(base + 3 + i, {kGridDefaultSet, x, kSetAY, kGridPanelDepth, bright ? 1.0f : 0.6f});
       at(base + 11 + i, {kGridSavedSet, x, kSetBY, kGridPanelDepth, bright ? 1.0f : 0.6f});
     }
-    for (int32_t i = 0; i < 3; ++i) at(130 + 3 * side + i, {kGridMark, x, kMarkY, kGridPanelDepth - 1.0f});
+    for (int32_t i = 0; i < 3; ++i) at(130 + 3 * side + i, {kGridSetMark, x, kFrontGridMarkY, kGridPanelDepth - 1.0f});
     for (int32_t form = 0; form < 3; ++form) {
       for (int32_t i = 0; i < 3; ++i) {
         at(16 + 6 * form + 3 * side + i,
@@ -205,6 +213,19 @@ std::vector<PicturePlace> GridPlaces(int32_t images) {
 }
 
 }  // namespace
+
+Canvas FrontGridStatusLetters() {
+  // As LabelPlate sets its label: three fifths of the plate's height, in its middle.
+  Canvas letters(kFrontGridPlateWidth, kFrontGridPlateHeight);
+  return letters.Text(kGridStatusCaption, kFrontGridPlateWidth / 2.0f, kFrontGridPlateHeight / 2.0f,
+                      kFrontGridPlateHeight * 3 / 5, kArtWhite);
+}
+
+Canvas FrontGridMarkLetters() {
+  Canvas letters(kFrontGridMarkWidth, kFrontGridMarkHeight);
+  return letters.Text(kGridMarkCaption, kFrontGridMarkWidth / 2.0f, kFrontGridMarkHeight / 2.0f, kGridMarkTextHeight,
+                      kArtGold);
+}
 
 Rgba FighterScheme(int32_t fighter) {
   const float hue = std::fmod(static_cast<float>(fighter) * 0.381966f, 1.0f) * 6.0f;
@@ -263,7 +284,7 @@ std::vector<uint8_t> FrontGridSheet(int32_t images, int32_t frames) {
     arrival.length = screen_l::kFlightFrames;
     const float start_x = kGridCentreX + (label.side == 0 ? -kArrivalHalfGap : kArrivalHalfGap);
     for (const Vec4& key : {Vec4{start_x, kGridSideLabelY - ScreenLLabelFall(), kGridPanelDepth, 1.0f},
-                            Vec4{kGridSideX[label.side], kGridSideLabelY, kGridPanelDepth, 1.0f}}) {
+                            Vec4{kFrontGridSideX[label.side], kGridSideLabelY, kGridPanelDepth, 1.0f}}) {
       arrival.key_places.push_back({key, 1.0f, 1.0f, arrival.colour});
     }
   }

@@ -3,7 +3,7 @@
 // of pictures drawn by code — the grid's frame, a cell per grid position with
 // its fighter's face (a locked cell when the fighter is not yet open), the
 // random cell, each side's cursor (the computer's in a colour of its own),
-// the sides' labels, the status and set panels, the confirmation marks and
+// the sides' labels, the status and set panels, the set choice's marks and
 // the form pop-up — and the effect module's pictures: each fighter's portrait
 // for the two sides' panels, the mask their change wipes through, and the
 // name labels that slide in under them.
@@ -22,6 +22,18 @@ namespace qvr1::testing {
 // a head and shoulders over a dark backdrop in that colour.
 Rgba FighterScheme(int32_t fighter);
 Canvas FighterBust(int width, int height, int32_t fighter);
+
+// Where each side's panels stand, left and right of the grid: the column's middle, the status plate's (which stands
+// in for the set plates while the side has no set to choose: it waits its turn, or its cursor is on a locked or the
+// random cell) and the mark's (which asks for the set while the side chooses it).
+inline constexpr float kFrontGridSideX[2] = {150.0f, 810.0f};
+inline constexpr float kFrontGridStatusY = 330.0f;
+inline constexpr float kFrontGridMarkY = 432.0f;
+inline constexpr int kFrontGridPlateWidth = 140, kFrontGridPlateHeight = 26;
+inline constexpr int kFrontGridMarkWidth = 150, kFrontGridMarkHeight = 34;
+// The letters of the status plate and of the mark, as wide and high as their pictures.
+Canvas FrontGridStatusLetters();
+Canvas FrontGridMarkLetters();
 
 // The menu's sheet (file 898) of `images` images, each `frames` long, and its package (file 899).
 std::vector<uint8_t> FrontGridSheet(int32_t images, int32_t frames);

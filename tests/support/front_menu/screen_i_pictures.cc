@@ -29,6 +29,9 @@ constexpr float kScreenIArtCaptionY = 296.0f;
 constexpr float kScreenIArtBehindDepth = 90.0f;
 constexpr float kScreenIArtAboveDepth = 45.0f;
 constexpr float kScreenIArtHeadingDepth = 25.0f;
+// The choice's panel is a plate between the rule and the overlay: it covers the grid under the carousel, and the
+// items, the caption and the decision stand in front of it.
+constexpr float kScreenIArtPanelDepth = 48.0f;
 constexpr int kScreenIArtItemWidth = 200, kScreenIArtItemHeight = 150;
 constexpr int kScreenIArtLayoutWidth = 960, kScreenIArtLayoutHeight = 448;
 // The carousel's framed panel, centred on the layout, and what it holds in its own coordinates: the question under
@@ -84,11 +87,12 @@ std::vector<PackageTexture> ScreenIArtPictures() {
         .Text("FIGHTERS", 100.0f, 124.0f, 22, kArtWhite);
     pictures.push_back(PictureTexture(plate));
   }
-  // The choice's panel: its frame, the question, the keys and the caption's plate; the carousel shows through it.
+  // The choice's panel: a plate in its gold frame with the question, the keys and the caption's plate.
   Canvas choice(kScreenIArtPanelWidth, kScreenIArtPanelHeight);
   const int caption_x = (kScreenIArtPanelWidth - kScreenIArtCaptionWidth) / 2;
   const int caption_y = static_cast<int>(kScreenIArtCaptionY - kScreenIArtPanelTop) - kScreenIArtCaptionHeight / 2;
-  choice.Frame(0, 0, kScreenIArtPanelWidth, kScreenIArtPanelHeight, 3, kArtGold)
+  choice.Gradient(0, 0, kScreenIArtPanelWidth, kScreenIArtPanelHeight, Rgba{30, 40, 96, 255}, Rgba{10, 14, 44, 255})
+      .Frame(0, 0, kScreenIArtPanelWidth, kScreenIArtPanelHeight, 3, kArtGold)
       .Text("CHOOSE ITS SIZE", kScreenIArtPanelWidth / 2.0f, kScreenIArtQuestionY, 22, kArtWhite)
       .Text("LEFT / RIGHT: TURN", kScreenIArtHintX, kScreenIArtHintY, 12, kArtWhite)
       .Text("A: CHOOSE   Y: BACK", kScreenIArtPanelWidth - kScreenIArtHintX, kScreenIArtHintY, 12, kArtWhite)
@@ -143,10 +147,11 @@ std::vector<PicturePlace> ScreenIArtPlaces() {
 }
 
 // The caption element's images (its intro and its loop) stand at the caption's place, where the animated caption
-// follows them, and draw the choice's panel around the carousel.
+// follows them (just in front of the element), and draw the choice's panel behind the carousel.
 void ScreenIArtChoiceShown(SheetImagePlan& image, const std::vector<PackageTexture>& pictures, float alpha) {
   ShowPictureAround(image, pictures[kScreenIArtChoicePanel].size, kScreenIArtChoicePanel,
-                    Vec4{si::kCentreX, kScreenIArtCaptionY, 8.0f, 1.0f}, si::kCentreX, kScreenIArtPanelY, 8.0f, alpha);
+                    Vec4{si::kCentreX, kScreenIArtCaptionY, kScreenIArtPanelDepth, 1.0f}, si::kCentreX,
+                    kScreenIArtPanelY, kScreenIArtPanelDepth, alpha);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // the test game data shows it: its sheet's images over a package of pictures
 // drawn by code — a backdrop, the carousel's floor, the mode's heading, the
 // three items' plates (the package's entries 3 to 5, which the carousel
-// binds), the choice's panel (its frame, question and keys around the
-// caption's plate, which the caption element draws and the choice ends) and
+// binds), the choice's panel (a plate in a gold frame behind the carousel,
+// with the question and keys around the caption's plate, which the caption
+// element draws and the choice ends) and
 // the decision's flash, banner and ring — with image 9 the carousel's table of
 // places; and the animated caption's pictures, one per item and one per
 // locked item. What stays on screen behind the grid once the size is chosen

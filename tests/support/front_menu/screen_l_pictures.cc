@@ -47,8 +47,9 @@ Canvas SideBands(int width, int height) {
 }
 
 // The board the choice stands on, across the whole layout: it covers the front menu's grid, which is built under
-// the screen, and holds the screen's title over the heading; behind each option's plate a light shows through the
-// plate's letters.
+// the screen, and holds the screen's title over the heading; behind each option's plate its label stands in light on
+// the board's dark ground, so that the light shows through the plate's letters alone and a plate drawn faint leaves
+// its row dark.
 Canvas SideBoard() {
   const int width = static_cast<int>(kSideLayoutWidth), height = static_cast<int>(kSideLayoutHeight);
   Canvas board = SideBands(width, height);
@@ -57,9 +58,8 @@ Canvas SideBoard() {
   board.Gradient(heading_left, heading_top, 420, 40, Rgba{60, 80, 170, 255}, Rgba{20, 30, 90, 255})
       .Frame(heading_left, heading_top, 420, 40, 2, kArtGold)
       .Text("CHOOSE THE SIDES", kSideCentreX, kSideHeadingY, 24, kArtWhite);
-  for (const float y : kSideOptionY) {
-    board.Gradient(static_cast<int>(kSideCentreX) - kSidePlateWidth / 2, static_cast<int>(y) - kSidePlateHeight / 2,
-                   kSidePlateWidth, kSidePlateHeight, kSideLetterLight, kSideLetterLight);
+  for (int32_t option = 0; option < sl::kOptions; ++option) {
+    board.Text(kSideOptionLabels[option], kSideCentreX, kSideOptionY[option], kSideLabelHeight, kSideLetterLight);
   }
   return board;
 }

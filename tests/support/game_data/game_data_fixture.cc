@@ -11,6 +11,7 @@
 #include "tests/support/front_menu/front_menu_files.h"
 #include "tests/support/front_menu/screen_a_show.h"
 #include "tests/support/front_menu/screen_g_pictures.h"
+#include "tests/support/hub/catalogue_scene_files.h"
 #include "tests/support/hub/hub_files.h"
 #include "tests/support/hub/hub_panel_pictures.h"
 #include "tests/support/image_tables/battle_image_tables.h"
@@ -124,6 +125,7 @@ constexpr ArchiveWriter kRegionWriters[] = {
     {"event scenes' title cards", PutEventCardFiles},
     {"screen K (top menu)", PutScreenKFiles},
     {"menu hub", PutHubFiles},
+    {"catalogue's draw scenes", PutCatalogueSceneFiles},
     {"game mode 1", PutMode1ChainFiles},
     {"screen A's show", PutScreenAShowFiles},
     {"screen G (after a lost ladder battle)", PutScreenGFiles},

@@ -94,6 +94,9 @@ uint32_t HubSkillCategories(int32_t skill) {
   return 1u << kDefaultFighters[static_cast<size_t>(skill) % kDefaultFighters.size()];
 }
 
+// The fighter whose unlock opens reward candidate j (skill 205 + j): fighter j, but the last one's is fighter 24.
+int32_t HubRewardFighter(int32_t j) { return j == catalogue::kCandidates - 1 ? catalogue::kLastCandidateBit : j; }
+
 // The loadout's byte: the cost in the low three bits, the allowance in bits 4 to 6.
 uint8_t HubSkillLoadoutBits(int32_t skill) {
   const auto cost = static_cast<uint8_t>(1 + (skill - kHubFirstSkill) % kSkillCosts);
@@ -132,6 +135,15 @@ std::vector<uint8_t> HubSkillTableFile() {
     table.Word(at + offsetof(SkillRecord, categories), 1u << kHubUnknownCategories[i]);
     table.Byte(at + offsetof(SkillRecord, count_cap), 1);
   }
+  // The catalogue's reward skills, each in the category of the fighter whose unlock opens it: never drawn by the
+  // shop, one to own.
+  for (int32_t j = 0; j < catalogue::kCandidates; ++j) {
+    const int32_t s = catalogue::kFirstCandidate + j;
+    const auto at = static_cast<uint32_t>(s * sizeof(SkillRecord));
+    table.Word(at + offsetof(SkillRecord, categories), 1u << HubRewardFighter(j));
+    table.Byte(at + offsetof(SkillRecord, card_kind), HubSkillCardKind(s));
+    table.Byte(at + offsetof(SkillRecord, count_cap), 1);
+  }
   // The row page's skill: never drawn either, one to own.
   const auto row_page = static_cast<uint32_t>(kHubRowPageSkill * sizeof(SkillRecord));
   table.Byte(row_page + offsetof(SkillRecord, card_kind), kRowPageKind);
@@ -144,9 +156,10 @@ std::vector<uint8_t> HubSkillPicture(int32_t skill) {
   if (skill == kHubRowPageSkill) return HubSkillPicturePackage(skill, kRowPageKind);
   if (skill >= kHubDrawEntrySkill && skill < kHubDrawEntrySkill + kHubCells)
     return HubSkillPicturePackage(skill, kSkillKindOneFaced);
-  if (skill >= kHubFirstSkill && skill < kHubFirstSkill + kHubSkills)
+  if ((skill >= kHubFirstSkill && skill < kHubFirstSkill + kHubSkills) ||
+      (skill >= catalogue::kFirstCandidate && skill < catalogue::kFirstCandidate + catalogue::kCandidates))
     return HubSkillPicturePackage(skill, HubSkillCardKind(skill));
-  return OneTexturePackageFile();
+  return HubSkillPicturePackage(skill, 0);  // the table's records of no other field are of card kind 0
 }
 
 void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {

@@ -57,10 +57,12 @@ inline constexpr int32_t kHubSpecialOfferPrice = 200;
 // 1 + (s - 1) % 3 and one copy; the cells 228 to 234 of card kind 3 in no category, draw weight 255 and a cap of 1
 // (these and skills 1 to 8 at the special offer's price on the shop's special row); skills 9 to 11 of card kind 0 in
 // categories 2, 3 and 5, skill 258 of card kind 0 and skill 235 of kind 4 in no category, each of weight 0 (never
-// drawn) and a cap of 1: the seven cells are the only skills of kind 3.
+// drawn) and a cap of 1; the catalogue's reward skills 205 to 227, skill 205 + j in the category of the fighter
+// whose unlock opens it (fighter j, the last one's fighter 24), of the card kind skill 1 to 8's rule gives, weight 0
+// and a cap of 1: the seven cells are the only skills of kind 3.
 std::vector<uint8_t> HubSkillTableFile();
-// Skill `skill`'s picture (file 2045 + skill): those the draws pick, the prize's, the catalogue's cells' and the
-// row page's skill's show their card kind, any other is plain.
+// Skill `skill`'s picture (file 2045 + skill): those the draws pick, the prize's, the catalogue's cells', its reward
+// skills' and the row page's skill's show their card kind, any other card kind 0.
 std::vector<uint8_t> HubSkillPicture(int32_t skill);
 
 // Puts the files at their entries of the data archive (the vector grows as needed).

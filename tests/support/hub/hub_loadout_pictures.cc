@@ -1,7 +1,6 @@
 #include "tests/support/hub/hub_loadout_pictures.h"
 
 #include <cstddef>
-#include <string>
 
 #include "game/frontend/hub/loadout/constants.h"
 #include "tests/support/art/caption_band_pictures.h"
@@ -16,20 +15,32 @@ namespace {
 
 constexpr int32_t kLoadoutArtSlots = 7;
 
-// The panels: the fighter's at the left, the skills' at the right (the editor places slot k's frame, icon and
-// picture at x 440 on the slot's line, the gauge down to 374 when the seven units are taken; the skill chooser's
-// grid and the skill card, which the editor opens over the slots, come in its right part), both above the caption
-// band that the editor draws with its information panel in it; the prompts below the band, on the layout's last
-// 20 units.
+// The panels: the fighter's at the left, the skills' at the right, both above the caption band that the editor
+// draws with its information panel in it; the prompts below the band, on the layout's last 20 units. The editor
+// draws the slots' column at the skills' panel's left end: the gauge, then slot k's icon, picture and frame on the
+// slot's line, all left of x 500, where the skill chooser's plate and grid and the skill card, which the editor opens
+// over the panel's right part, begin (the hub's catalogue shows the same chooser there).
 constexpr float kLoadoutArtTop = 52.0f, kLoadoutArtBottom = kCaptionBandTop - 8.0f;
-constexpr float kLoadoutArtFighterX = 246.0f, kLoadoutArtFighterWidth = 300.0f;
-constexpr float kLoadoutArtSlotsX = 641.0f, kLoadoutArtSlotsWidth = 458.0f;
+constexpr float kLoadoutArtFighterX = 246.0f, kLoadoutArtFighterWidth = 212.0f;
+constexpr float kLoadoutArtSlotsLeft = loadout::kGaugeX - 12.0f, kLoadoutArtSlotsRight = 870.0f;
 constexpr float kLoadoutArtPortraitY = 230.0f;  // where the fighter's portrait is centred
 constexpr float kLoadoutArtFloorY = 350.0f;     // the floor's centre, under the portrait's feet
 constexpr int kLoadoutArtPromptWidth = 280, kLoadoutArtPromptHeight = 18;
 constexpr float kLoadoutArtPromptY = kCaptionBandBottom + 10.0f;
-constexpr int kLoadoutArtFrameWidth = 232, kLoadoutArtFrameHeight = 38;
-constexpr float kLoadoutArtFrameShift = kLoadoutArtFrameWidth / 2.0f - 18.0f;  // right of the slot's place
+constexpr float kLoadoutArtChooserLeft = 500.0f;
+// A slot's frame: from right of the gauge round the icon and the picture, up to the chooser.
+constexpr float kLoadoutArtFrameLeft = loadout::kPanelX - 16.0f;
+constexpr int kLoadoutArtFrameWidth = static_cast<int>(kLoadoutArtChooserLeft - kLoadoutArtFrameLeft),
+              kLoadoutArtFrameHeight = 38;
+constexpr float kLoadoutArtFrameShift = kLoadoutArtFrameLeft + kLoadoutArtFrameWidth / 2.0f - loadout::kPanelX;
+// The gauge's bed: one cell round the gauge's two lines for each of the seven units, which the gauge's segments
+// fill as the skills take them (a skill as many units as it costs), so that the panel shows the slots' room while
+// no skill takes it.
+constexpr int32_t kLoadoutArtUnits = 7;
+constexpr float kLoadoutArtBedLeft = loadout::kGaugeX - 4.0f;
+constexpr int kLoadoutArtBedWidth = static_cast<int>(loadout::kGaugeLineGap) + 8,
+              kLoadoutArtBedHeight = static_cast<int>(kLoadoutArtUnits * loadout::kCostUnit);
+constexpr Rgba kLoadoutArtBedEdge{150, 160, 200, 255};
 
 enum LoadoutArtPicture : int32_t {
   kLoadoutArtHeading,
@@ -37,6 +48,7 @@ enum LoadoutArtPicture : int32_t {
   kLoadoutArtSlotsPanel,
   kLoadoutArtFloor,
   kLoadoutArtPlayerTag,
+  kLoadoutArtGaugeBed,
   kLoadoutArtBrowsePromptA,
   kLoadoutArtBrowsePromptB,
   kLoadoutArtEditPromptA,
@@ -65,7 +77,7 @@ std::vector<PackageTexture> LoadoutArtPictures() {
   heading.Text("LOADOUT", 180.0f, 20.0f, 28, kArtGold);
   pictures.push_back(PictureTexture(heading));
   pictures.push_back(PictureTexture(LoadoutArtPanel(kLoadoutArtFighterWidth, "FIGHTER")));
-  pictures.push_back(PictureTexture(LoadoutArtPanel(kLoadoutArtSlotsWidth, "SKILL SLOTS")));
+  pictures.push_back(PictureTexture(LoadoutArtPanel(kLoadoutArtSlotsRight - kLoadoutArtSlotsLeft, "SKILL SLOTS")));
   Canvas floor(220, 60);
   for (int ring = 0; ring < 4; ++ring) {
     floor.Disc(110.0f, 30.0f, 26.0f - 6.0f * ring, Rgba{250, 200, 70, static_cast<uint8_t>(40 + 30 * ring)});
@@ -76,6 +88,11 @@ std::vector<PackageTexture> LoadoutArtPictures() {
       .Frame(0, 0, 120, 24, 1, kArtWhite)
       .Text("PLAYER 1", 60.0f, 12.0f, 14, kArtWhite);
   pictures.push_back(PictureTexture(tag));
+  Canvas bed(kLoadoutArtBedWidth, kLoadoutArtBedHeight);
+  const auto unit = static_cast<int>(loadout::kCostUnit), gap = static_cast<int>(loadout::kGaugeGap);
+  for (int32_t k = 0; k < kLoadoutArtUnits; ++k)
+    bed.Frame(0, k * unit, kLoadoutArtBedWidth, unit - gap, 2, kLoadoutArtBedEdge);
+  pictures.push_back(PictureTexture(bed));
   pictures.push_back(PictureTexture(LoadoutArtPrompt("A  edit the slots")));
   pictures.push_back(PictureTexture(LoadoutArtPrompt("Y  back to the hub")));
   pictures.push_back(PictureTexture(LoadoutArtPrompt("A  add a skill    B  take it out")));
@@ -83,11 +100,8 @@ std::vector<PackageTexture> LoadoutArtPictures() {
   for (int32_t slot = 0; slot < kLoadoutArtSlots; ++slot) {
     for (const bool cursor : {false, true}) {
       Canvas frame(kLoadoutArtFrameWidth, kLoadoutArtFrameHeight);
-      frame
-          .Frame(0, 0, kLoadoutArtFrameWidth, kLoadoutArtFrameHeight, cursor ? 3 : 1,
-                 cursor ? kArtGold : Rgba{150, 160, 200, 255})
-          .Text(std::to_string(slot + 1), kLoadoutArtFrameWidth - 10.0f, kLoadoutArtFrameHeight / 2.0f, 12,
-                cursor ? kArtGold : kArtWhite);
+      frame.Frame(0, 0, kLoadoutArtFrameWidth, kLoadoutArtFrameHeight, cursor ? 3 : 1,
+                  cursor ? kArtGold : Rgba{150, 160, 200, 255});
       pictures.push_back(PictureTexture(frame));
     }
   }
@@ -106,9 +120,10 @@ std::vector<uint8_t> HubLoadoutSheet() {
   show(0, kLoadoutArtHeading, 480.0f, 28.0f, 0.5f);
   show(1, kLoadoutArtFighterPanel, kLoadoutArtFighterX, panel_y, 0.9f);
   // The skills' panel lies behind the slots, which the editor draws at depths 99 to 101.
-  show(2, kLoadoutArtSlotsPanel, kLoadoutArtSlotsX, panel_y, 110.0f);
-  // Image 3, the slots' second background, draws nothing.
-  images[3].corner0 = images[3].corner1 = Vec4{0.0f, 0.0f, 0.0f, 1.0f};
+  show(2, kLoadoutArtSlotsPanel, (kLoadoutArtSlotsLeft + kLoadoutArtSlotsRight) / 2.0f, panel_y, 110.0f);
+  // Image 3, the slots' second background, draws the gauge's bed between the panel and the slots.
+  show(3, kLoadoutArtGaugeBed, kLoadoutArtBedLeft + kLoadoutArtBedWidth / 2.0f,
+       loadout::kGaugeStart + kLoadoutArtBedHeight / 2.0f, 105.0f);
   // Image 4 is where the portrait is centred; it draws the floor at the fighter's feet.
   HubArtPlaceAround(images[4], pictures, kLoadoutArtFloor, Vec4{kLoadoutArtFighterX, kLoadoutArtPortraitY, 0.8f, 1.0f},
                     kLoadoutArtFighterX, kLoadoutArtFloorY, 0.85f);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <string>
+#include <vector>
 
+#include "game/frontend/hub/catalogue/constants.h"
 #include "game/frontend/hub/constants.h"
 #include "game/frontend/widgets/constants.h"
 #include "game/frontend/widgets/panel_parts.h"
@@ -58,11 +60,14 @@ constexpr int32_t kLinePlate = 14, kGridHeader = 16, kRowNumbers = 17, kGridFram
 constexpr int32_t kCursors[] = {19, 20};
 constexpr int32_t kFirstIcon = 21, kIcons = 4, kFirstLockedIcon = 25, kLockedIcons = 2;
 constexpr int32_t kHintSprites[] = {53, 54, 55, 56, 57, 58};  // by kind: appearing, steady, going
+// The skill card's hint, alike on every entry of the grid: X shows the card of a skill found only.
+constexpr const char* kHint = "X: THE CARD OF A SKILL FOUND";
 constexpr Rgba kIconColours[kIcons] = {{200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}};
 // The cell page's seven cells stand over the grid's back in three columns and three rows, cell k at the row and
 // column the panel's cell table gives it: frame k of the cells' sprites (a skill's cell, an empty one) stands there,
 // and so does the cursor on cell k, one sprite over a skill owned, another over one not owned.
 constexpr int32_t kFilledCell = kPanelCellSprite, kEmptyCell = kPanelCellEmptySprite;
+static_assert(catalogue::kMarkerPlaceImage == kFilledCell && catalogue::kMarkers == kPanelCellCount + 1);
 constexpr int32_t kCellCursors[] = {48, 49};
 constexpr float kCellStepX = 96.0f, kCellStepY = 76.0f;
 constexpr int kCellWidth = 76, kCellHeight = 56, kCellCursorMargin = 6;
@@ -151,17 +156,25 @@ Canvas Cell(Rgba face, Rgba rim) {
   return cell;
 }
 
-// The cells' sprite: frame k stands on cell k.
-void PlaceCells(SheetImagePlan& image, TextureImageSize size, int32_t texture) {
+// The middle of the cell at (row, column) of the cell page's three rows and columns.
+Vec4 CellPlace(int32_t row, int32_t column) {
+  return {kGridCentreX + kCellStepX * static_cast<float>(column - 1),
+          kGridCentreY + kCellStepY * static_cast<float>(row - 1), kIconDepth, 1.0f};
+}
+
+// The cells' sprite: frame k stands on cell k. The catalogue's draw puts its eight markers on the first eight
+// frames of the lit cells' sprite: that one's frame 7 stands where no cell does, in the last row's last column.
+void PlaceCells(SheetImagePlan& image, TextureImageSize size, int32_t texture, bool marker_places) {
   ShowPicture(image, size, texture, kGridCentreX, kGridCentreY, kIconDepth);
-  image.length = kPanelCellCount;
   image.keys.clear();
   image.key_places.clear();
-  for (int32_t cell = 0; cell < kPanelCellCount; ++cell) {
-    const Vec4 place{kGridCentreX + kCellStepX * static_cast<float>(kPanelCells[cell].column - 1),
-                     kGridCentreY + kCellStepY * static_cast<float>(kPanelCells[cell].row - 1), kIconDepth, 1.0f};
-    image.keys.emplace_back(cell, 0.0f);
-    image.key_places.push_back({place, 1.0f, 1.0f, image.colour});
+  std::vector<Vec4> places;
+  for (const PanelCell& cell : kPanelCells) places.push_back(CellPlace(cell.row, cell.column));
+  if (marker_places) places.push_back(CellPlace(2, 2));
+  image.length = static_cast<int32_t>(places.size());
+  for (size_t frame = 0; frame < places.size(); ++frame) {
+    image.keys.emplace_back(static_cast<int32_t>(frame), 0.0f);
+    image.key_places.push_back({places[frame], 1.0f, 1.0f, image.colour});
   }
 }
 
@@ -183,6 +196,8 @@ void PutHubPanelCaptions(std::vector<PackageTexture>& textures) {
     put(texture, LinePlate(LineName(texture), kArtWhite));
   }
 }
+
+Canvas HubPanelHintLine(const std::string& text) { return TextPicture(kGridWidth, 20, text, 14, kArtWhite); }
 
 std::vector<PackageTexture> HubPanelPictures() {
   std::vector<PackageTexture> pictures;
@@ -217,7 +232,7 @@ std::vector<PackageTexture> HubPanelPictures() {
   locked.Disc(kIcon / 2.0f, kIcon / 2.0f, kIcon / 2.0f - 1.0f, Rgba{70, 74, 96, 255})
       .Text("?", kIcon / 2.0f, kIcon / 2.0f, 16, kPaleBlue);
   pictures.push_back(PictureTexture(locked));
-  pictures.push_back(PictureTexture(TextPicture(kGridWidth, 20, "X: SKILL CARD", 14, kArtWhite)));
+  pictures.push_back(PictureTexture(HubPanelHintLine(kHint)));
   Canvas filled = Cell(Rgba{70, 90, 170, 235}, Rgba{235, 235, 245, 255});
   filled.Disc(kCellWidth / 2.0f, kCellHeight / 2.0f, 13.0f, Rgba{235, 235, 245, 255})
       .Disc(kCellWidth / 2.0f, kCellHeight / 2.0f, 10.0f, kIconColours[1]);
@@ -250,9 +265,9 @@ void PlaceHubPanelSprites(std::vector<SheetImagePlan>& images, int32_t first_tex
   place(kGridFrame, kGridFramePicture, kGridCentreX, kGridCentreY, kMarkDepth);
   for (const int32_t cursor : kCursors) place(cursor, kCursorPicture, 0.0f, 0.0f, kCursorDepth);
   PlaceCells(images.at(static_cast<size_t>(kFilledCell)), pictures[kFilledCellPicture].size,
-             first_texture + kFilledCellPicture);
+             first_texture + kFilledCellPicture, true);
   PlaceCells(images.at(static_cast<size_t>(kEmptyCell)), pictures[kEmptyCellPicture].size,
-             first_texture + kEmptyCellPicture);
+             first_texture + kEmptyCellPicture, false);
   for (const int32_t cursor : kCellCursors) place(cursor, kCellCursorPicture, 0.0f, 0.0f, kCursorDepth);
   for (int32_t icon = 0; icon < kIcons; ++icon)
     place(kFirstIcon + icon, kFirstIconPicture + icon, 0.0f, 0.0f, kIconDepth);

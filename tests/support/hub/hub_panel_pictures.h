@@ -14,8 +14,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "tests/support/art/screen_art.h"
 #include "tests/support/files/stored_sheet_file.h"
 #include "tests/support/files/texture_package_file.h"
 #include "tests/support/image_tables/script_image_tables.h"
@@ -35,6 +37,9 @@ void PutHubPanelCaptions(std::vector<PackageTexture>& textures);
 std::vector<PackageTexture> HubPanelPictures();
 // Places the panel's sprites of the sheet; its pictures are the package's textures from `first_texture`.
 void PlaceHubPanelSprites(std::vector<SheetImagePlan>& images, int32_t first_texture);
+// A line of the skill card's hint as the test game data draws it, white on a clear ground 360 by 20; the hint stands
+// under the grid, centred at (680, 372), while the grid has the cursor.
+Canvas HubPanelHintLine(const std::string& text);
 // The grid's place words: column 0's x, the rows' y and the columns' step.
 std::vector<ImageWord> HubPanelImageWords();
 

@@ -1,10 +1,14 @@
 #include "tests/support/hub/hub_pictures.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
+#include "game/frontend/hub/catalogue/constants.h"
 #include "game/frontend/hub/constants.h"
 #include "game/frontend/hub/loadout/constants.h"
 #include "game/frontend/hub/shop/constants.h"
+#include "tests/support/art/caption_band_pictures.h"
 #include "tests/support/art/screen_art.h"
 #include "tests/support/art/sheet_pictures.h"
 #include "tests/support/files/stored_sheet_file.h"
@@ -38,6 +42,16 @@ constexpr float kHubArtAnswersY = 252.0f;  // yes's row above, no's under it
 constexpr float kHubArtAnswerRowY[2] = {kHubArtAnswersY - kHubArtAnswerRow / 2.0f,
                                         kHubArtAnswersY + kHubArtAnswerRow / 2.0f};
 constexpr float kHubArtMarkX = kHubArtCentreX - 60.0f;  // the mark beside the chosen answer
+// The catalogue's draw: its markers (a ring of gold dots on each cell, in front of the cells), and the parchment panel
+// of the skills it offers, whose pictures the catalogue draws black one under another around the list's origin (the
+// panel's place), in front of the panel, the cursor's white bar under the chosen one.
+constexpr int kHubArtMarkerSize = 60;
+constexpr int32_t kHubArtMarkerFrames = 60;
+constexpr float kHubArtMarkerDepth = 0.35f;
+constexpr int kHubArtRewardPanelWidth = 420, kHubArtRewardPanelHeight = 250;
+constexpr Vec4 kHubArtRewardOrigin{kHubArtCentreX, 244.0f, 1.0f, 1.0f};
+constexpr float kHubArtRewardPanelY = 214.0f;
+constexpr int32_t kHubArtRewardPanelFadeFrames = 30;
 enum HubArtBackdropPicture : int32_t {
   kHubArtBackdrop,
   kHubArtCatalogueHeading,
@@ -46,6 +60,8 @@ enum HubArtBackdropPicture : int32_t {
   kHubArtYesChosen,
   kHubArtNoChosen,
   kHubArtAnswerMark,
+  kHubArtDrawMarker,
+  kHubArtRewardPanel,
 };
 
 std::vector<PackageTexture> HubArtBackdropPictures() {
@@ -54,7 +70,6 @@ std::vector<PackageTexture> HubArtBackdropPictures() {
   backdrop.Gradient(0, 0, 800, 448, Rgba{30, 60, 110, 255}, Rgba{8, 14, 36, 255})
       .Gradient(0, 76, 800, 2, kArtGold, kArtGold)
       .Gradient(0, 420, 800, 2, kArtGold, kArtGold);
-  for (int i = 0; i < 6; ++i) backdrop.Disc(620.0f + 30.0f * i, 300.0f - 24.0f * i, 10.0f, Rgba{90, 130, 200, 90});
   pictures.push_back(PictureTexture(backdrop));
   Canvas heading(420, 44);
   heading.Text("SKILL CATALOGUE", 210.0f, 22.0f, 30, kArtGold);
@@ -67,7 +82,7 @@ std::vector<PackageTexture> HubArtBackdropPictures() {
     }
   }
   Canvas question(kHubArtQuestionWidth, kHubArtQuestionHeight);
-  question.Gradient(0, 0, kHubArtQuestionWidth, kHubArtQuestionHeight, Rgba{40, 56, 120, 240}, Rgba{14, 20, 56, 240})
+  question.Gradient(0, 0, kHubArtQuestionWidth, kHubArtQuestionHeight, Rgba{40, 56, 120, 255}, Rgba{14, 20, 56, 255})
       .Frame(0, 0, kHubArtQuestionWidth, kHubArtQuestionHeight, 3, kArtGold)
       .Text("ARE YOU SURE?", kHubArtQuestionWidth / 2.0f, 30.0f, 22, Rgba{255, 255, 255, 255});
   pictures.push_back(PictureTexture(question));
@@ -86,6 +101,22 @@ std::vector<PackageTexture> HubArtBackdropPictures() {
     }
   }
   pictures.push_back(PictureTexture(mark));
+  Canvas marker(kHubArtMarkerSize, kHubArtMarkerSize);
+  for (int dot = 0; dot < 12; ++dot) {
+    const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(dot) / 12.0f;
+    marker.Disc(kHubArtMarkerSize / 2.0f + 24.0f * std::cos(angle), kHubArtMarkerSize / 2.0f + 24.0f * std::sin(angle),
+                3.0f, kArtGold);
+  }
+  pictures.push_back(PictureTexture(marker));
+  Canvas panel(kHubArtRewardPanelWidth, kHubArtRewardPanelHeight);
+  panel
+      .Gradient(0, 0, kHubArtRewardPanelWidth, kHubArtRewardPanelHeight, Rgba{214, 196, 150, 255},
+                Rgba{176, 156, 112, 255})
+      .Frame(0, 0, kHubArtRewardPanelWidth, kHubArtRewardPanelHeight, 3, kArtGold)
+      .Text("CHOOSE A NEW SKILL", kHubArtRewardPanelWidth / 2.0f, 26.0f, 22, kCaptionBandInk)
+      .Text("UP AND DOWN CHOOSE   A TAKES IT", kHubArtRewardPanelWidth / 2.0f, kHubArtRewardPanelHeight - 22.0f, 14,
+            kCaptionBandInk);
+  pictures.push_back(PictureTexture(panel));
   return pictures;
 }
 
@@ -165,6 +196,26 @@ std::vector<uint8_t> HubBackdropSheet() {
     HubArtBackdropPlace(images[shop::kChoiceImageB + 3 * choice], pictures, kHubArtAnswerMark, kHubArtMarkX,
                         kHubArtAnswerRowY[choice], 0.25f);
   }
+  // The draw's markers, whose places the catalogue reads from the cells' sprite (its own place at the origin, in
+  // front of the cells once the catalogue's marker depth is added), for a second.
+  HubArtBackdropPlace(images[catalogue::kMarkerImage], pictures, kHubArtDrawMarker, 0.0f, 0.0f,
+                      kHubArtMarkerDepth - catalogue::kMarkerDepth);
+  images[catalogue::kMarkerImage].length = kHubArtMarkerFrames;
+  // The offered skills' panel fades in (the banner's first image) and stands (its second, whose place is the list's
+  // origin).
+  for (const int32_t banner : {catalogue::kBannerIntro, catalogue::kRewardOriginImage}) {
+    SheetImagePlan& image = images[banner];
+    const int32_t picture = kHubArtRewardPanel;
+    ShowPictureAround(image, pictures[picture].size, kHubArtBackdropFirstPicture + picture, kHubArtRewardOrigin,
+                      kHubArtCentreX, kHubArtRewardPanelY, kHubArtRewardOrigin.z);
+  }
+  SheetImagePlan& fading = images[catalogue::kBannerIntro];
+  fading.length = kHubArtRewardPanelFadeFrames;
+  SheetKeyPlace hidden{fading.position, 1.0f, 1.0f, fading.colour};
+  hidden.colour.w = 0.0f;
+  const SheetKeyPlace shown{fading.position, 1.0f, 1.0f, fading.colour};
+  fading.keys = {{0, 0.0f}, {fading.length - 1, 0.0f}, {fading.length, 0.0f}};
+  fading.key_places = {hidden, shown, shown};
   PlaceHubPanelSprites(images, kHubArtBackdropFirstPicture + static_cast<int32_t>(pictures.size()));
   return PlannedSheetBytes(images);
 }

@@ -66,6 +66,16 @@ void ShopArtMark(SheetImagePlan& image, float x, float y, float z) {
   image.texture = 0;
 }
 
+// The image, played once and held, fades away: its last frame shows nothing. The board's leaving image clears the
+// board away for a bought card and for the farewell, and its fade is the tint of every element on the board.
+void ShopArtFadeAway(SheetImagePlan& image) {
+  const SheetKeyPlace shown{image.position, 1.0f, 1.0f, image.colour};
+  SheetKeyPlace gone = shown;
+  gone.colour.w = 0.0f;
+  image.keys = {{0, 0.0f}, {image.length - 1, 0.0f}, {image.length, 0.0f}};
+  image.key_places = {shown, gone, gone};
+}
+
 Rgba ShopArtDark(Rgba colour) {
   return Rgba{static_cast<uint8_t>(colour.r / 3), static_cast<uint8_t>(colour.g / 3),
               static_cast<uint8_t>(colour.b / 3), 255};
@@ -239,6 +249,7 @@ std::vector<uint8_t> HubShopBoardSheet() {
   HubArtPlaceAround(images[shop::kBoardBaseImage], pictures, kShopArtBoard, kShopArtOrigin, kShopArtRowX, board_y,
                     0.7f);
   HubArtPlace(images[shop::kBoardLeaveImage], pictures, kShopArtBoard, kShopArtRowX, board_y, 0.7f, 0.4f);
+  ShopArtFadeAway(images[shop::kBoardLeaveImage]);
   HubArtPlace(images[5], pictures, kShopArtCursor, kShopArtRowX, ShopArtRowY(0), 0.55f, 0.6f);
   HubArtPlace(images[shop::kCursorSwitchImage], pictures, kShopArtCursor, kShopArtRowX, ShopArtRowY(0), 0.55f);
   // A row's plain plate at its place; the highlighted one stands there too and reaches to the stand's offer.
@@ -250,15 +261,13 @@ std::vector<uint8_t> HubShopBoardSheet() {
                       Vec4{kShopArtRowX, ShopArtRowY(row), 0.6f, 1.0f}, (box.left + box.right) / 2.0f,
                       (box.top + box.bottom) / 2.0f, 0.6f);
   }
-  // The prize row's plates stand where image 16 marks it; the first also ends the prize's label when the
-  // cursor leaves row 4, so it stands behind the others.
+  // The prize row's plates stand where image 16 marks it.
   ShopArtMark(images[shop::kIconAnchorImage], kShopArtRowX, ShopArtRowY(shop::kSpecialRow), 0.6f);
   for (size_t kind = 0; kind < std::size(shop::kCategoryIcons); ++kind) {
     for (int32_t highlighted = 0; highlighted < 2; ++highlighted) {
-      const int32_t image = shop::kCategoryIcons[kind][highlighted];
-      HubArtPlace(images[static_cast<size_t>(image)], pictures,
+      HubArtPlace(images[static_cast<size_t>(shop::kCategoryIcons[kind][highlighted])], pictures,
                   kShopArtFirstPrize + 2 * static_cast<int32_t>(kind) + highlighted, kShopArtRowX,
-                  ShopArtRowY(shop::kSpecialRow), image == shop::kExtrasOffImage ? 0.62f : 0.6f);
+                  ShopArtRowY(shop::kSpecialRow), 0.6f);
     }
   }
   HubArtPlace(images[19], pictures, kShopArtHeader, kShopArtRowX, 104.0f, 0.6f);
@@ -284,6 +293,9 @@ std::vector<uint8_t> HubShopBoardSheet() {
   HubArtPlace(images[shop::kArrivalImage], pictures, kShopArtArrival, 480.0f, 250.0f, 0.45f);
   HubArtPlace(images[shop::kExtrasOnImage], pictures, kShopArtPrizeLabel, kShopArtStandX, 294.0f, 0.6f, 0.6f);
   HubArtPlace(images[shop::kExtrasLoopImage], pictures, kShopArtPrizeLabel, kShopArtStandX, 294.0f, 0.6f);
+  // The label goes as the cursor leaves row 4; the shop keeps drawing that image, in the menu as in a purchase and
+  // the farewell.
+  ShopArtMark(images[shop::kExtrasOffImage], kShopArtStandX, 294.0f, 0.6f);
   return PlannedSheetBytes(images);
 }
 
@@ -311,11 +323,21 @@ std::vector<uint8_t> HubShopPointsPackage() {
 
 std::vector<uint8_t> HubSkillPicturePackage(int32_t skill, int32_t card_kind) {
   const Rgba kind = kShopArtKindColours[card_kind];
+  const std::string name = "SKILL " + std::to_string(skill);
   Canvas picture(kShopArtSkillWidth, kShopArtSkillHeight);
   picture.Disc(10.0f, kShopArtSkillHeight / 2.0f, 7.0f, kArtWhite)
       .Disc(10.0f, kShopArtSkillHeight / 2.0f, 5.0f, kind)
-      .Text("SKILL " + std::to_string(skill), 54.0f, kShopArtSkillHeight / 2.0f, 15, kArtWhite);
-  return TexturePackageFile(std::vector<PackageTexture>{PictureTexture(picture)});
+      .Text(name, 54.0f, kShopArtSkillHeight / 2.0f, 15, kArtWhite);
+  // The skill card draws images 1 and 2 from their top left corner 60 left of its middle and 10 and 20 below it on
+  // its front, images 3 and 4 30 and 40 below it on its back: image 1 names the skill and its card kind on the
+  // front face's lower half, between its emblem and its label, image 3 on the back; images 2 and 4 add nothing.
+  Canvas lines(120, 40);
+  lines.Text(name, 60.0f, 12.0f, 15, kArtWhite)
+      .Text(std::string(kShopArtKindNames[card_kind]) + " CARD", 60.0f, 30.0f, 12, Rgba{230, 230, 240, 255});
+  const Canvas clear(1, 1);
+  return TexturePackageFile(std::vector<PackageTexture>{PictureTexture(picture), PictureTexture(lines),
+                                                        PictureTexture(clear), PictureTexture(lines),
+                                                        PictureTexture(clear)});
 }
 
 }  // namespace qvr1::testing

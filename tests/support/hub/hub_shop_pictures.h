@@ -21,7 +21,8 @@ std::vector<uint8_t> HubShopBoardPackage();
 // Set 3's sheet (file 1103) and its data (file 1104).
 std::vector<uint8_t> HubShopPointsSheet();
 std::vector<uint8_t> HubShopPointsPackage();
-// Skill `skill`'s picture, of card kind `card_kind` (0 to 4), a one-texture package (file 2045 + skill).
+// Skill `skill`'s pictures, of card kind `card_kind` (0 to 4), a package of five (file 2045 + skill): its name
+// plate, which the hub's screens show, and the skill card's four lines (its name and kind on either face).
 std::vector<uint8_t> HubSkillPicturePackage(int32_t skill, int32_t card_kind);
 
 }  // namespace qvr1::testing

@@ -113,8 +113,9 @@ std::vector<PackageTexture> ScreenHArtPictures() {
   pictures.push_back(heading);
   pictures.push_back(ScreenHArtPanel(400, 224, Rgba{30, 30, 60, 220}, Rgba{14, 14, 30, 220}));
   pictures.push_back(ScreenHArtPanel(264, 174, Rgba{20, 20, 40, 230}, Rgba{20, 20, 40, 230}));
+  // The prompt stands whatever the chapters; the page keys are the tabs', which show only with a second chapter.
   Canvas prompt(640, 28);
-  prompt.Text("Up/Down: choose    Left/Right: chapter    A: watch    Y: back", 320.0f, 14.0f, 16, kArtWhite);
+  prompt.Text("Up/Down: choose    A: watch    Y: back", 320.0f, 14.0f, 16, kArtWhite);
   pictures.push_back(prompt);
   for (const char* chapter : kScreenHArtChapters) {
     Canvas page_heading(300, 36);
@@ -122,8 +123,8 @@ std::vector<PackageTexture> ScreenHArtPictures() {
     pictures.push_back(page_heading);
   }
   const Rgba tab_top{90, 70, 140, 255}, tab_bottom{40, 28, 70, 255};
-  pictures.push_back(LabelPlate(72, 26, "< BACK", tab_top, tab_bottom));
-  pictures.push_back(LabelPlate(72, 26, "NEXT >", tab_top, tab_bottom));
+  pictures.push_back(LabelPlate(96, 26, "< LEFT", tab_top, tab_bottom));
+  pictures.push_back(LabelPlate(96, 26, "RIGHT >", tab_top, tab_bottom));
   pictures.push_back(LabelPlate(40, 18, "NEW", Rgba{240, 90, 60, 255}, Rgba{160, 30, 20, 255}));
   pictures.push_back(ScreenHArtArrow(true));
   pictures.push_back(ScreenHArtArrow(false));

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "game/frontend/screen_p/screen_p.h"
+#include "game/frontend/widgets/constants.h"
 #include "tests/support/art/screen_art.h"
 #include "tests/support/art/sheet_pictures.h"
 #include "tests/support/files/stored_sheet_file.h"
@@ -123,8 +124,14 @@ std::vector<uint8_t> ScreenPCardSheet() {
   for (int32_t sprite = 0; sprite < kScreenPArtCardFaces; ++sprite) {
     images[static_cast<size_t>(sprite)] = ScreenPArtCardImage(pictures, sprite, 0.4f);
   }
+  // The effect's element stands at a place of its own, to which its sprites' places are added: the glow stands
+  // around the card.
   for (const int32_t sprite : kScreenPArtCardEffects) {
-    images[static_cast<size_t>(sprite)] = ScreenPArtCardImage(pictures, kScreenPArtCardFaces, 0.5f);
+    SheetImagePlan effect = ScreenPArtCardImage(pictures, kScreenPArtCardFaces, 0.5f);
+    effect.position =
+        Vec4{effect.position.x - widgets::kSkillCardEffectX, effect.position.y - widgets::kSkillCardEffectY,
+             effect.position.z - widgets::kSkillCardEffectZ, 1.0f};
+    images[static_cast<size_t>(sprite)] = effect;
   }
   return PlannedSheetBytes(images);
 }

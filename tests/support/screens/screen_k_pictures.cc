@@ -122,7 +122,7 @@ void TopMenuPlace(SheetImagePlan& image, const std::vector<PackageTexture>& pict
 }  // namespace
 
 std::vector<SheetImagePlan> ScreenKPictureImages() {
-  std::vector<SheetImagePlan> images = ScreenKSet0Images();
+  std::vector<SheetImagePlan> images = ScreenKSet0Images(kScreenKGameTimeline);
   const std::vector<PackageTexture> pictures = TopMenuPictures();
   for (SheetImagePlan& image : images) {  // nothing drawn but where a picture is placed below
     image.corner0 = image.corner1 = Vec4{0.0f, 0.0f, 0.0f, 1.0f};

@@ -1,5 +1,6 @@
 #include "tests/support/shared_screens/shared_screen_files.h"
 
+#include "game/frontend/hub/catalogue/constants.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "tests/support/art/caption_band_pictures.h"
 #include "tests/support/battle/demo_battle_fighter_files.h"
@@ -44,6 +45,10 @@ void PutSkillFiles(std::vector<std::vector<uint8_t>>& entries) {
     PutArchiveEntry(entries, shop::kSkillPictureBase + skill, HubSkillPicture(skill));
   }
   for (int32_t skill = kHubDrawEntrySkill; skill < kHubDrawEntrySkill + kHubCells; ++skill) {
+    PutArchiveEntry(entries, shop::kSkillPictureBase + skill, HubSkillPicture(skill));
+  }
+  for (int32_t skill = catalogue::kFirstCandidate; skill < catalogue::kFirstCandidate + catalogue::kCandidates;
+       ++skill) {
     PutArchiveEntry(entries, shop::kSkillPictureBase + skill, HubSkillPicture(skill));
   }
   PutArchiveEntry(entries, kSkillCardSheetFile, ScreenPCardSheet());

@@ -32,6 +32,7 @@ constexpr int16_t kPicturePlaceCommand = 11;   // picture word 3's anchor is (wo
 constexpr int16_t kPictureObjectCommand = 9;   // the thread draws picture word 1 every frame while word 0 is 1
 constexpr int16_t kUncoverCommand = 10;     // uncovers the screen from full cover with the transition of word 0's type
 constexpr int16_t kRetrySceneCommand = 12;  // a retried battle posts word 1's scene with word 0's argument
+constexpr int16_t kCoverCommand = 13;       // covers the screen with the transition of word 0's type
 constexpr uint32_t kStopAllAudioNextEntry = 0x82154688;
 constexpr uint32_t kFlowTransitionCoverEntry = 0x82150A38;
 constexpr uint32_t kSceneDoneWaitEntry = 0x821546C8;
@@ -45,6 +46,7 @@ constexpr uint32_t kPictureObjectEntry = 0x82155808;
 constexpr uint32_t kUncoverEntry = 0x82150B60;
 constexpr uint32_t kPicturePlaceEntry = 0x8214E210;
 constexpr uint32_t kRetrySceneEntry = 0x82150948;
+constexpr uint32_t kCoverEntry = 0x821509D0;
 constexpr int16_t kCounterAdd = 1;
 constexpr int8_t kCurrentTransitionType = -1;
 // The card is picture 0, centred on both axes on its anchor, the middle of
@@ -79,6 +81,8 @@ constexpr std::array<CardText, static_cast<size_t>(EventCard::kCount)> kCardText
     {"A NEW ALLY", "5000 POINTS - FIGHTER 21 JOINS"},  // the follow-up event, before the chapter's fight
     {"CHAPTER 2", "THE STORY SO FAR"},
     {"THE SERIES", "THE POINTS ARE COUNTED"},
+    {"THE DRAW", "A NEW SKILL IS ON ITS WAY"},
+    {"THE DRAW", "THE NEW SKILL IS YOURS"},
 }};
 constexpr int kCardWidth = 480, kCardHeight = 200;
 
@@ -94,21 +98,34 @@ PackageTexture CardPicture(const CardText& text) {
 
 }  // namespace
 
-std::vector<uint8_t> EventSceneBankFile(EventCard card, std::span<const QueuedScene> queued,
-                                        std::optional<EventAward> award, std::optional<QueuedScene> retry) {
-  ScriptAssembler code;
-  // The card's thread, which script 0 forks: it starts the code.
-  constexpr int16_t kCardThread = 0;
+// Loads the cards' package, picks the card's texture, centres it on the screen and draws it every frame from here.
+void ShowCard(ScriptAssembler& code, EventCard card) {
   constexpr int16_t kUnread = 0;
   Command(code, kLoadPictureCommand, {I16(kCardPicture), I16(kUnread), I16(static_cast<int16_t>(kEventCardsFile))});
   Command(code, kPictureImageCommand, {I16(kCardPicture), I16(static_cast<int16_t>(card)), I16(0)});
   Command(code, kPictureFlagsCommand, {I16(kCardPicture), I16(kCardCentred)});
   Command(code, kPicturePlaceCommand, {I16(kCardPicture), F32(kCardX), F32(kCardY), F32(kCardZ)});
   Command(code, kPictureObjectCommand, {I16(kCardPicture), I16(1)});
+}
+
+void HideCard(ScriptAssembler& code) { Command(code, kPictureObjectCommand, {I16(kCardPicture), I16(0)}); }
+
+// Starts the transition of the current type: `command` covers or uncovers.
+void CurrentTransition(ScriptAssembler& code, int16_t command) {
+  code.Op("ScriptOpPush", {I8(kCurrentTransitionType)}).Op("ScriptOpCommand", {I16(command)});
+  code.Op("ScriptOpPop", {R(1)});
+}
+
+std::vector<uint8_t> EventSceneBankFile(EventCard card, std::span<const QueuedScene> queued,
+                                        std::optional<EventAward> award, std::optional<QueuedScene> retry) {
+  ScriptAssembler code;
+  // The card's thread, which script 0 forks: it starts the code.
+  constexpr int16_t kCardThread = 0;
+  ShowCard(code, card);
   // The card goes once the event's cover is over: the screen the flow starts next (which may
   // come while the event still runs) shows alone.
   code.Op("ScriptOpWait", {I16(kDemoEventFrames + kCardCoverFrames)});
-  Command(code, kPictureObjectCommand, {I16(kCardPicture), I16(0)});
+  HideCard(code);
   Idle(code);
   const uint32_t script = code.Here();
   code.Op("ScriptOpCommand", {I16(kSceneDoneWaitCommand)});
@@ -117,8 +134,7 @@ std::vector<uint8_t> EventSceneBankFile(EventCard card, std::span<const QueuedSc
   code.Op("ScriptOpFork", {I16(kCardThread)});
   code.Op("ScriptOpPop", {R(1)}).Op("ScriptOpPop", {R(1)});
   code.Op("ScriptOpCommand", {I16(kFlowSignalCommand)});
-  code.Op("ScriptOpPush", {I8(kCurrentTransitionType)}).Op("ScriptOpCommand", {I16(kUncoverCommand)});
-  code.Op("ScriptOpPop", {R(1)});
+  CurrentTransition(code, kUncoverCommand);
   if (award) {
     code.Op("ScriptOpPush", {I16(kCounterAdd)}).Op("ScriptOpPush", {I16(award->points)});
     code.Op("ScriptOpCommand", {I16(kCounterApplyCommand)});
@@ -136,6 +152,23 @@ std::vector<uint8_t> EventSceneBankFile(EventCard card, std::span<const QueuedSc
 }
 
 std::vector<uint8_t> DemoEventBankFile() { return EventSceneBankFile(EventCard::kDemo, {}); }
+
+std::vector<uint8_t> CardSceneBankFile(EventCard card, int16_t frames, CardSceneEnd end) {
+  ScriptAssembler code;
+  ShowCard(code, card);
+  CurrentTransition(code, kUncoverCommand);
+  code.Op("ScriptOpWait", {I16(frames)});
+  if (end == CardSceneEnd::kWaits) {
+    HideCard(code);
+    Idle(code);
+  } else {
+    CurrentTransition(code, kCoverCommand);
+    code.Op("ScriptOpWait", {I16(kCardCoverFrames)});
+    HideCard(code);
+    code.Op("ScriptOpStopContext");
+  }
+  return ScriptBankBytes(code);
+}
 
 std::vector<ImageWord> EventFlowCommandWords() {
   return {{kScriptExtTablesAddress, kEventSetGroups},
@@ -157,7 +190,8 @@ std::vector<ImageWord> DemoEventImageWords() {
                                   {kEventGroup0 + 4 * kPictureFlagsCommand, kPictureFlagsEntry},
                                   {kEventGroup0 + 4 * kPictureObjectCommand, kPictureObjectEntry},
                                   {kEventGroup0 + 4 * kUncoverCommand, kUncoverEntry},
-                                  {kEventGroup0 + 4 * kPicturePlaceCommand, kPicturePlaceEntry}};
+                                  {kEventGroup0 + 4 * kPicturePlaceCommand, kPicturePlaceEntry},
+                                  {kEventGroup0 + 4 * kCoverCommand, kCoverEntry}};
   words.insert(words.end(), std::begin(card_words), std::end(card_words));
   return words;
 }

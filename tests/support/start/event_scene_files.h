@@ -25,7 +25,16 @@ inline constexpr int32_t kEventCardsFile = 526;
 
 // The title card an event scene shows: a framed panel with the scene's name
 // and a line under it, centred on the screen.
-enum class EventCard : int16_t { kDemo, kMode1Opening, kMode1Chapter, kMode1Show, kMode5Series, kCount };
+enum class EventCard : int16_t {
+  kDemo,
+  kMode1Opening,
+  kMode1Chapter,
+  kMode1Show,
+  kMode5Series,
+  kCatalogueDraw,  // the catalogue's draw scene, before the skills it offers
+  kCatalogueKept,  // its closing scene, once the skill taken is saved
+  kCount
+};
 
 // A scene an event scene queues for the flow: the scene request and its argument.
 struct QueuedScene {
@@ -59,10 +68,18 @@ std::vector<uint8_t> EventSceneBankFile(EventCard card, std::span<const QueuedSc
 // The demo event's bank: an event scene that queues nothing.
 std::vector<uint8_t> DemoEventBankFile();
 
+// How a card scene ends once its card is gone: its context waits for good (the screen that started it stops it),
+// or it covers the screen with the transition of the current type and then ends its context.
+enum class CardSceneEnd { kWaits, kCoversAndEnds };
+// The bank of a scene that a screen plays on itself, outside the flow (the catalogue's draw scene and its closing
+// scene): script 0 shows the `card` as an event scene does, uncovers the screen with the transition of the
+// current type, and after `frames` frames ends as `end` says, the card taken away.
+std::vector<uint8_t> CardSceneBankFile(EventCard card, int16_t frames, CardSceneEnd end);
+
 // The image words that lead the demo event to its bank and give extension set
 // 0 the flow's commands (the signal, the cover, the scene's wait, the scene
 // queue, the counter, the unlock and the retry's scene); and those words with the commands that
-// show and place the title cards and uncover the screen.
+// show and place the title cards and uncover and cover the screen.
 std::vector<ImageWord> EventFlowCommandWords();
 std::vector<ImageWord> DemoEventImageWords();
 

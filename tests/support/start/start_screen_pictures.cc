@@ -47,6 +47,11 @@ std::vector<PicturePlace> IntroPlaces(size_t images) {
   return places;
 }
 
+// The menu's panel, around its heading and items, lies wholly under the window of the dialogs its items open (the
+// window's top edge is at 210), so that none of its frame shows above them.
+constexpr int kMenuPanelWidth = 280, kMenuPanelHeight = 146;
+constexpr float kMenuPanelY = 287.0f;
+
 constexpr const char* kTitleItemLabels[3] = {"NEW GAME", "LOAD GAME", "CONTINUE"};
 
 // The menu set's pictures: the three item plates, the cursor highlight, the
@@ -59,8 +64,8 @@ std::vector<PackageTexture> MenuPictures() {
   }
   Canvas highlight(212, 36);
   highlight.Frame(0, 0, 212, 36, 3, kArtGold);
-  Canvas panel(280, 150, Rgba{0, 0, 0, 150});
-  panel.Frame(0, 0, 280, 150, 2, Rgba{180, 180, 220, 255});
+  Canvas panel(kMenuPanelWidth, kMenuPanelHeight, Rgba{0, 0, 0, 150});
+  panel.Frame(0, 0, kMenuPanelWidth, kMenuPanelHeight, 2, Rgba{180, 180, 220, 255});
   Canvas bar(240, 30);
   bar.Gradient(0, 0, 240, 30, Rgba{250, 200, 70, 40}, Rgba{250, 200, 70, 160});
   Canvas heading(240, 30);
@@ -73,12 +78,12 @@ std::vector<PackageTexture> MenuPictures() {
 std::vector<PicturePlace> MenuPlaces(size_t images) {
   constexpr int32_t kHighlight = 3, kPanel = 4, kBar = 5, kHeading = 6, kRule = 7;
   const PicturePlace highlight{kHighlight, kTitleCentreX, kStartScreenItemY[0], 0.3f};
-  const PicturePlace panel{kPanel, kTitleCentreX, 282.0f, 0.6f};
+  const PicturePlace panel{kPanel, kTitleCentreX, kMenuPanelY, 0.6f};
   const PicturePlace bar{kBar, kTitleCentreX, kStartScreenItemY[0], 0.5f};
   // The bar opens where the title's cursor starts: on the last item of three, which the screen moves up a row
   // (by the loop's places at the last two items) when the menu has two.
   const PicturePlace opening_bar{kBar, kTitleCentreX, kStartScreenItemY[2], 0.5f};
-  const PicturePlace heading{kHeading, kTitleCentreX, 222.0f, 0.4f};
+  const PicturePlace heading{kHeading, kTitleCentreX, 229.0f, 0.4f};
   const PicturePlace rule{kRule, kTitleCentreX, 190.0f, 0.4f};
   const auto faded = [](PicturePlace place, float alpha) {
     place.alpha = alpha;

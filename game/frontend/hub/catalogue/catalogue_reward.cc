@@ -24,6 +24,7 @@
 #include "game/ui/transition/transition.h"
 #include "rex/cpu/guest_call.h"
 #include "rex/cpu/registration.h"
+#include "rex/logging/log.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ void RewardBackToCatalogue(uint32_t task) {
   ScreenCalls().TransitionStartCover(catalogue::kCoverReturn, 0u, 0u);
   ScreenDWorkOf(task).frames = catalogue::kCoverFrames;
   ScreenDTaskSwitchTo<&ScreenDStateReturn>(task);
+}
+
+rex::log::Logger& RewardLog() { return rex::log::Get("frontend"); }
+
+int32_t RewardChosen(int32_t cursor) {
+  return (*ScreenDRewardIds)[std::clamp<int32_t>(cursor, 0, catalogue::kRewards - 1)];
 }
 
 // Whether the outcome of the save dialog commits the copy: -1, 2 and 3 drop it.
@@ -167,6 +174,8 @@ void ScreenDStateRewardShow(uint32_t task) {
   }
   SoundCalls().StreamPause(kRewardVoiceChannel, kRewardPause);
   SoundCalls().StreamPlay(kRewardVoiceChannel, catalogue::kRewardVoice, 0);
+  for (int32_t k = 0; k < count; ++k) RewardLog().info("catalogue: offers skill {}", (*ScreenDRewardIds)[k]);
+  RewardLog().info("catalogue: up and down choose among the skills offered; A takes one");
   ScreenDTaskSwitchTo<&ScreenDStateRewardChoose>(task);
 }
 
@@ -175,6 +184,7 @@ void ScreenDStateRewardChoose(uint32_t task) {
   ScreenDWork& w = ScreenDWorkOf(task);
   if ((pad.pressed & PadBtnBottom) != 0) {
     MenuSoundPlay(catalogue::kSoundConfirm);
+    RewardLog().info("catalogue: takes skill {}", RewardChosen(w.cursor));
     w.frames = catalogue::kConfirmFrames;
     ScreenDTaskSwitchTo<&ScreenDStateRewardConfirm>(task);
     return;
@@ -204,8 +214,7 @@ void ScreenDStateRewardConfirm(uint32_t task) {
 
 void ScreenDStateRecordWrite(uint32_t task) {
   if (!ScreenDFramesOver(task)) return;
-  const int32_t chosen =
-      (*ScreenDRewardIds)[std::clamp<int32_t>(ScreenDWorkOf(task).cursor, 0, catalogue::kRewards - 1)];
+  const int32_t chosen = RewardChosen(ScreenDWorkOf(task).cursor);
   const auto edit = [chosen](uint32_t block) {
     if (chosen >= 0 && chosen < kOwnedSkillIds) ScreenDStock(block, chosen) = 1;
     for (int32_t id = catalogue::kDrawEntrySkill; id <= catalogue::kLastRequiredSkill; ++id)
@@ -232,6 +241,11 @@ void ScreenDStateSaveResult(uint32_t task) {
   const int32_t outcome = gDialog->outcome;
   const HubSaveEnd end = HubSavePoll(ScreenDPoolBlock.address(), HubActiveRecord(), &RewardCommits);
   if (end == HubSaveEnd::kRunning) return;
+  if (end == HubSaveEnd::kCommitted) {
+    RewardLog().info("catalogue: skill {} is drawn and saved", RewardChosen(ScreenDWorkOf(task).cursor));
+  } else {
+    RewardLog().info("catalogue: the drawn skill is not saved");
+  }
   if (outcome != catalogue::kSaveCommit || end != HubSaveEnd::kCommitted) {
     RewardBackToCatalogue(task);
     return;

@@ -141,10 +141,12 @@ inline constexpr float kBadgeOffset = 96.0f;
 inline constexpr float kMarkerDepth = 10.0f;
 inline constexpr int32_t kRewardRowHalf = 20;  // rows are 40 apart
 inline constexpr int32_t kCursorRowOffset = 4;
-inline constexpr float kCursorLeft = 24.0f;
-inline constexpr float kCursorDepth = 1.0f;
-inline constexpr float kCursorHeight = 32.0f;
-inline constexpr float kCursorWidth = 200.0f;
+// The reward cursor: a bar under the chosen row's picture, which stands centred on the list's x, 120 wide, from 4
+// below the row's middle, behind the pictures and in front of what stands at the list's origin.
+inline constexpr float kCursorLeft = 60.0f;
+inline constexpr float kCursorDepth = 0.5f;
+inline constexpr float kCursorHeight = 8.0f;
+inline constexpr float kCursorWidth = 120.0f;
 inline constexpr float kCursorListDepth = 5.0f;
 inline constexpr uint32_t kImageFlagsWithStock = 2;
 

@@ -94,19 +94,19 @@ inline constexpr int32_t kCharacterFirstImage = 39;
 inline constexpr int32_t kInfoPanelFirstImage = 11;
 
 // The slot panel and the gauge (chosen to fit the layout).
-inline constexpr float kPanelStart = 96.0f;       // P0
+inline constexpr float kPanelStart = 116.0f;      // P0, half a unit below Y0: a slot's line is the middle of its units
 inline constexpr float kCostUnit = 40.0f;         // U
 inline constexpr float kCostStep = 20.0f;         // H
-inline constexpr float kPanelX = 440.0f;          // X
+inline constexpr float kPanelX = 396.0f;          // X
 inline constexpr float kPanelDepth = 100.0f;      // D
 inline constexpr float kFrameDepthOffset = 1.0f;  // F
 inline constexpr float kImageHalf = 0.5f;         // K
 inline constexpr float kOverlayOffset = 96.0f;
-inline constexpr float kPictureX = 470.0f;
+inline constexpr float kPictureX = 410.0f;
 inline constexpr float kInfoSkillShift = 16.0f;  // a skill's picture stands this far left of the panel's place
 inline constexpr float kPictureY = 96.0f;
 inline constexpr float kPictureZ = 100.0f;
-inline constexpr float kGaugeX = 424.0f;
+inline constexpr float kGaugeX = 370.0f;
 inline constexpr float kGaugeLineGap = 4.0f;  // DX
 inline constexpr float kGaugeStart = 96.0f;   // Y0
 inline constexpr float kGaugeGap = 2.0f;      // G

@@ -90,7 +90,9 @@ void ChooserPick(uint32_t task, int32_t skill) {
     ChooserClose(task);
     return;
   }
+  // The panel's highlight goes on with the cursor to the slot the next skill fills.
   *ScreenBSlotCursor = *ScreenBSlotCursor + 1;
+  ScreenBSlotsRefresh();
 }
 
 }  // namespace

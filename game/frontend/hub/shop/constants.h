@@ -180,8 +180,9 @@ inline constexpr int32_t kPriceGlyphBase = 22;
 // picture's offset K2 from the base.
 inline constexpr float kPriceSpacing = 56.0f;
 inline constexpr float kCardOffset = 40.0f;
-// The special row's category icons, {normal, highlighted} by skill category (chosen here; must match data).
-inline constexpr int8_t kCategoryIcons[][2] = {{41, 42}, {43, 44}, {45, 46}, {47, 48}, {49, 50}};
+// The special row's category icons, {normal, highlighted} by skill category (chosen here; must match data): past
+// the row-4 extras' images 39 to 41, which stay drawn once the extras have been shown.
+inline constexpr int8_t kCategoryIcons[][2] = {{42, 43}, {44, 45}, {46, 47}, {48, 49}, {50, 51}};
 inline constexpr int32_t kSpecialRowImage = 8;   // the special row's own image: its icon replaces it
 inline constexpr int32_t kIconAnchorImage = 16;  // the icon is placed by images 16 and 3 of set 2
 inline constexpr int32_t kBoardBaseImage = 3;    // the board's base position and its switch image

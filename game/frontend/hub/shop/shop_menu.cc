@@ -113,6 +113,7 @@ void ScreenELeaveStart(uint32_t task) {
     h.frame = 0.0f;
   }
   ScreenECounter(task) = shop::kLeaveFrames;
+  rex::log::Get("frontend").info("shop: the farewell plays");
   ScreenEWake(task, rex::GuestAddressOfFunction<&ScreenEStateLeave>());
 }
 

@@ -286,10 +286,11 @@ TEST_F(ShopSetupTest, TheBoardStandsOnItsBasePositions) {
     EXPECT_FLOAT_EQ(position(e.tasks[slot]).x, 30.0f);
     EXPECT_FLOAT_EQ(position(e.tasks[slot]).y, 23.0f);
   }
-  // The special row's icon of category 0 (image 41), placed by image 16: (160 - 410 + 30, 36 - 61 + 23).
-  EXPECT_EQ(driver(e.tasks[15]).entry, SpriteSheetImageEntryOf(e.sprite_sets[2], shop::kCategoryIcons[0][0]));
-  EXPECT_FLOAT_EQ(position(e.tasks[15]).x, -220.0f);
-  EXPECT_FLOAT_EQ(position(e.tasks[15]).y, -2.0f);
+  // The special row's icon of category 0 (image n), placed by image 16: (160 - 10 n + 30, 36 - (20 + n) + 23).
+  const int32_t icon = shop::kCategoryIcons[0][0];
+  EXPECT_EQ(driver(e.tasks[15]).entry, SpriteSheetImageEntryOf(e.sprite_sets[2], icon));
+  EXPECT_FLOAT_EQ(position(e.tasks[15]).x, static_cast<float>(160 - 10 * icon + 30));
+  EXPECT_FLOAT_EQ(position(e.tasks[15]).y, static_cast<float>(36 - (20 + icon) + 23));
   for (const int32_t slot : {16, 24, 25, 26, 27}) EXPECT_EQ(Update(e.tasks[slot]), State<&StubNoOp>()) << slot;
   // The prices on the first base, K apart; the card picture on the base the indicator shifted by image 35.
   const auto number = [](uint32_t task) -> const ScreenENumberWork& {
