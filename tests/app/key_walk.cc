@@ -152,9 +152,11 @@ bool KeyWalk::Walk(std::span<const WalkStep> steps) {
     const Clock::time_point deadline =
         std::min(step_start_ + step.deadline * kSlowestFrameRateFactor, HungTestDeadline());
     const size_t step_start = at_;
-    for (const std::string& button : step.buttons) {
-      if (!Press(step, button, deadline)) return false;
-    }
+    do {
+      for (const std::string& button : step.buttons) {
+        if (!Press(step, button, deadline)) return false;
+      }
+    } while (step.until_the_line && !LineCameAfter(step_start, step.line));
     if (!step.line.empty()) {
       // The line may come while the last button is still held, and the next
       // step's line before the button's release is read.
@@ -211,6 +213,10 @@ bool KeyWalk::Xdotool(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) command += " " + argument;
   ADD_FAILURE() << command << " failed\n" << tool.output();
   return false;
+}
+
+bool KeyWalk::LineCameAfter(size_t from, const std::string& message) {
+  return run_->WaitForOutputAfter(from, "] " + message + "\n", std::chrono::milliseconds(0)).has_value();
 }
 
 bool KeyWalk::WaitFor(const WalkStep& step, const std::string& message, Clock::time_point deadline) {

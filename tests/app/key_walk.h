@@ -48,6 +48,8 @@ struct WalkStep {
   // frames a second; a walk outside the program waits as long as those frames
   // take at one a second, within the test's limit (hung_test_deadline.h).
   std::chrono::seconds deadline;
+  // The buttons are pressed again, in turn, until the line has come (a fight's attacks until it is decided).
+  bool until_the_line = false;
 };
 
 // What a walk looks for in the window's picture.
@@ -116,6 +118,8 @@ class KeyWalk {
   // Waits for a line with the message up to the deadline: false (after a
   // failure naming the step) when it did not come.
   bool WaitFor(const WalkStep& step, const std::string& message, std::chrono::steady_clock::time_point deadline);
+  // Whether the log holds `message` after its byte `from`, without waiting.
+  bool LineCameAfter(size_t from, const std::string& message);
   bool NoErrorDuring(const WalkStep& step);
   std::string LastFlowState();
   std::vector<std::string> ErrorLines(const std::string& text) const;

@@ -8,8 +8,9 @@
 // the follow-up that leads to screen A's show; its end turns the fighter
 // variants on and returns to the top menu, whose first item then opens screen
 // H, whose prompt names only the keys of its one chapter's list, and which Y
-// leaves for the top menu again. And screen A's show whose music cannot play,
-// which runs to its end without it.
+// leaves for the top menu again. The chapter's battle won at the easiest
+// level, saved, and followed by the next chapter. And screen A's show whose
+// music cannot play, which runs to its end without it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,6 +103,31 @@ TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
     return;
   }
   walk.Walk(left);
+}
+
+// The rules page's first row, MODE 1 LEVEL, set to EASY, where the computer steps in and never attacks:
+// the player attacks until the chapter's battle is decided and wins it (the battle ends without its result, which
+// shows only a loss), and the chapter goes on: the flow's screen saves again and the next chapter's event leads
+// into screen A's show.
+TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTheNextChapterFollows) {
+  const std::vector<WalkStep> easy = {
+      {"A opens the rules page", {"a"}, "large menu: BigMenuRulesPageUpdate", 120s},
+      {"left sets MODE 1 LEVEL from NORMAL to EASY", {"left"}, "", 60s},
+      {"Y leaves the rules page", {"y"}, "large menu: BigMenuTopMenu", 60s},
+      {"Y leaves the large menu for the top menu", {"y"}, kTopMenuKeys, 120s},
+      {"right turns the ring to the first item", {"right"}, kTopMenuKeys, 60s},
+  };
+  const std::vector<WalkStep> won = {
+      {"the player attacks until the fight is decided", {"a", "b", "x"}, "battle: round phase decided", 600s, true},
+      {"the battle won ends without its result", {}, "battle: round phase exit", 60s},
+      {"the chapter's flow screen follows", {}, "scene flow: FlowM1FlowScreenWait", 120s},
+      {"it saves the chapter", {}, "save data: writing the save ended with result 1", 120s},
+      {"the next chapter's event follows", {}, "scene flow: FlowM1EventWait", 120s},
+      {"it leads into screen A's show", {}, "scene flow: FlowM1ScreenASwitch", 120s},
+  };
+  qvr1::testing::KeyWalk walk;
+  walk.Walk(qvr1::testing::Concatenated(
+      {qvr1::testing::WalkToTheLargeMenu(), easy, qvr1::testing::WalkMode1IntoTheFight(), won}));
 }
 
 // A mod replaces screen A's music (entry 1160 of the stream archive) by an empty

@@ -45,12 +45,29 @@ constexpr int16_t kDemoComAiHoldCancel = 80;
 constexpr int16_t kDemoComAiReach = 150;
 constexpr int8_t kDemoComAiReachBonus = 10;
 constexpr int32_t kDemoComAiLevels = kComAiMaxLevel + 1;
+// A level-pick table covers every battle number it is read by: kind 0 reads entry b - 1 of battle number b, and
+// the presets of game mode 1 number their battles up to 40.
+constexpr uint32_t kDemoComAiPickBytes = 40;
+// The level of every battle kind that no level option sets (the demo battle's among them).
 constexpr uint8_t kDemoComAiPickedLevel = 4;
-constexpr uint32_t kDemoComAiPickBytes = 16;
-// The think step's percentages by band (near, middle, far) for candidates 0 (stand), 1 (guard),
-// 2 (step in), 3 (side-step), 4 (charge) and 5 (the commands); columns 6 to 8 neutral.
-constexpr uint8_t kDemoThinkPercent[kComAiBands][kComAiColumns] = {
-    {20, 20, 10, 10, 0, 60, 50, 50, 50}, {20, 10, 40, 10, 0, 40, 50, 50, 50}, {10, 0, 90, 0, 0, 0, 50, 50, 50}};
+// The levels the two level options' five values (EASY to MASTER) pick, in the battle kinds that take one (0 and 1).
+constexpr uint8_t kDemoComAiOptionLevels[] = {0, 4, 8, 12, 15};
+constexpr int32_t kDemoComAiOptionKinds[] = {0, 1};
+// How the computer fights from a level on: the think step's percentages by band (near, middle, far) for
+// candidates 0 (stand), 1 (guard), 2 (step in), 3 (side-step), 4 (charge) and 5 (the commands); columns 6 to 8
+// neutral. Levels 0 to 3 step in from afar and stand up close, never attacking (a level to learn on), 4 to 7 fight as
+// the demo battle does, and each group after them guards and attacks more.
+struct DemoComAiTemper {
+  int32_t first_level;
+  uint8_t percent[kComAiBands][kComAiColumns];
+};
+constexpr DemoComAiTemper kDemoComAiTempers[] = {
+    {0, {{100, 0, 0, 0, 0, 0, 50, 50, 50}, {20, 0, 80, 0, 0, 0, 50, 50, 50}, {10, 0, 90, 0, 0, 0, 50, 50, 50}}},
+    {4, {{20, 20, 10, 10, 0, 60, 50, 50, 50}, {20, 10, 40, 10, 0, 40, 50, 50, 50}, {10, 0, 90, 0, 0, 0, 50, 50, 50}}},
+    {8, {{10, 30, 10, 10, 0, 80, 50, 50, 50}, {10, 20, 50, 10, 0, 60, 50, 50, 50}, {5, 0, 95, 0, 0, 0, 50, 50, 50}}},
+    {12, {{5, 35, 5, 10, 0, 95, 50, 50, 50}, {5, 25, 50, 10, 0, 75, 50, 50, 50}, {0, 0, 100, 0, 0, 0, 50, 50, 50}}},
+    {15, {{0, 40, 0, 10, 0, 110, 50, 50, 50}, {0, 30, 50, 10, 0, 90, 50, 50, 50}, {0, 0, 100, 0, 0, 0, 50, 50, 50}}},
+};
 
 // A HUD command list: its record count at +4, the records' offset at +8.
 constexpr uint32_t kCommandListRecordsAt = 16;
@@ -102,9 +119,17 @@ std::vector<uint8_t> DemoCommandListFile() {
   return file.bytes();
 }
 
-ComAiLevelEntry DemoComAiLevel() {
+// The temper of `level`: the last whose first level it has reached.
+const DemoComAiTemper& DemoComAiTemperOf(int32_t level) {
+  const DemoComAiTemper* temper = &kDemoComAiTempers[0];
+  for (const DemoComAiTemper& t : kDemoComAiTempers)
+    if (t.first_level <= level) temper = &t;
+  return *temper;
+}
+
+ComAiLevelEntry DemoComAiLevel(int32_t number) {
   ComAiLevelEntry level = ComAiFlatLevel(0);
-  std::memcpy(level.percent, kDemoThinkPercent, sizeof(level.percent));
+  std::memcpy(level.percent, DemoComAiTemperOf(number).percent, sizeof(level.percent));
   // Guard and charge answer the situation with their own factors; the rest stay neutral.
   for (rex::be<uint16_t>* factor : {&level.guard_held9,      &level.guard_own23,  &level.guard_low,
                                     &level.charge_full,      &level.charge_low,   &level.charge_opponent9,
@@ -170,8 +195,14 @@ std::vector<uint8_t> DemoComAiDataFile() {
   character.reach = kDemoComAiReach;
   character.reach_bonus = kDemoComAiReachBonus;
   data.characters.assign(kCharacterCount, character);
-  data.levels.assign(kDemoComAiLevels, DemoComAiLevel());
+  for (int32_t number = 0; number < kDemoComAiLevels; ++number) data.levels.push_back(DemoComAiLevel(number));
   for (std::vector<uint8_t>& pick : data.picks) pick.assign(kDemoComAiPickBytes, kDemoComAiPickedLevel);
+  for (const int32_t kind : kDemoComAiOptionKinds) {
+    const ComAiPickGroup& group = kComAiPickGroups[kind];
+    for (int32_t option = 0; option < group.count; ++option) {
+      data.picks[static_cast<size_t>(group.first + option)].assign(kDemoComAiPickBytes, kDemoComAiOptionLevels[option]);
+    }
+  }
   return BuildComAiDataFile(data);
 }
 

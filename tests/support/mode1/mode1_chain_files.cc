@@ -18,8 +18,14 @@ constexpr int16_t kFlowScreenScene = 33;
 constexpr int16_t kScreenPScene = 10;
 constexpr int16_t kBattleScene = 9;
 constexpr int16_t kScreenAScene = 11;
-constexpr QueuedScene kFollowQueue[] = {
-    {kFlowScreenScene, kMode1FlowScreenArgument}, {kScreenPScene, kMode1Skill}, {kBattleScene, kMode1Battle}};
+constexpr int16_t kEventScene = 8;
+// The chapter: the flow's screen, screen P and the battle; once the battle is won, the flow's screen again, which
+// saves the chapter's progress, and the next chapter's event (the second follow-up, which leads to screen A's show).
+constexpr QueuedScene kFollowQueue[] = {{kFlowScreenScene, kMode1FlowScreenArgument},
+                                        {kScreenPScene, kMode1Skill},
+                                        {kBattleScene, kMode1Battle},
+                                        {kFlowScreenScene, kMode1FlowScreenArgument},
+                                        {kEventScene, kMode1SecondFollowBankFile}};
 constexpr QueuedScene kSecondFollowQueue[] = {{kScreenAScene, 0}};
 // The chapter's battle, retried from the after-battle menu, is fought again where it stands.
 constexpr QueuedScene kFightAgain{-1, 0};

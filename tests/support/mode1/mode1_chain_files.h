@@ -2,8 +2,10 @@
 // item starts the mode's opening event scene, whose follow-up event scene
 // gives the player points and unlocks a fighter, as a story chapter does, and
 // queues the chain's next scenes: the flow's own screen (which makes the mode
-// word 7), screen P with a skill and a preset battle; the battle lost and
-// given up, screen G shows and returns to the top menu. With mode word 7 the top
+// word 7), screen P with a skill and a preset battle; the battle won, the
+// flow's screen saves again and the next chapter's event follows (the second
+// follow-up below); the battle lost and given up, screen G shows and returns
+// to the top menu. With mode word 7 the top
 // menu's first item opens the mode again, now followed by screen A's show,
 // which turns the fighter variants on: from then on the first item leads to
 // screen H. The data: the event scenes' banks, the image words that lead the

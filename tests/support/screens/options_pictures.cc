@@ -76,8 +76,8 @@ constexpr std::array<OptionsCaption, kOptionsArtCaptions> kOptionsArtCaptionTabl
     kOptionsArtNone,
     OptionsArtPlate("BACK"),  // 11: the data and display pages' last row
     // 12-23: the rows of the rules, data, display and sound pages
-    OptionsArtPlate("ROUNDS"),
-    OptionsArtPlate("LEVEL"),
+    OptionsArtPlate("MODE 1 LEVEL"),
+    OptionsArtPlate("VERSUS LEVEL"),
     OptionsArtPlate("TIME LIMIT"),
     OptionsArtPlate("SAVE"),
     OptionsArtPlate("LOAD"),
@@ -89,11 +89,11 @@ constexpr std::array<OptionsCaption, kOptionsArtCaptions> kOptionsArtCaptionTabl
     OptionsArtPlate("REPLAYS"),
     OptionsArtPlate("BACK"),
     // 24-43: the values of the rules and sound pages
-    OptionsArtValue("1"),
-    OptionsArtValue("2"),
-    OptionsArtValue("3"),
-    OptionsArtValue("4"),
-    OptionsArtValue("5"),
+    OptionsArtValue("EASY"),
+    OptionsArtValue("NORMAL"),
+    OptionsArtValue("HARD"),
+    OptionsArtValue("EXPERT"),
+    OptionsArtValue("MASTER"),
     OptionsArtValue("EASY"),
     OptionsArtValue("NORMAL"),
     OptionsArtValue("HARD"),
@@ -357,14 +357,14 @@ std::vector<PackageTexture> OptionsArtPictures() {
 
 // The help line under each item and row, by the animated sprites' picture number.
 constexpr std::array<const char*, 24> kOptionsArtHelpLines = {{
-    "The rules of a fight: rounds, level and time",
+    "The rules of a fight: the computer's levels and time",
     "Save or load the records and settings",
     "The controllers' buttons and vibration",
     "The screen's brightness and position",
     "The music and effects volumes",
     "Back to the top menu",
-    "How many rounds win a fight",
-    "How strong the computer fights",
+    "How strong the computer fights in mode 1",
+    "How strong the computer fights in versus",
     "The time each round lasts",
     "Back to the options",
     "START: save the records and settings now",

@@ -3,7 +3,8 @@
 // tree is accepted, the computer opponent's data file installs for both slots
 // with the level its battle kind picks, and with them the think step steps in
 // from afar and attacks up close, where the command choice queues one of the
-// commands whose reach covers the distance.
+// commands whose reach covers the distance. The level options' five values
+// pick levels that attack up close more often from one value to the next.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -119,6 +120,48 @@ TEST_F(ComAiDemoFilesTest, TheComputerStepsInFromAfarAndAttacksUpClose) {
     }
     EXPECT_EQ(attacked, c.attacks);
     EXPECT_EQ(queued, c.commands);
+  }
+}
+
+// The battle kinds a level option sets (0: game mode 1's second presets, numbered 33 to 40; 1: its first presets
+// and versus) pick one level for each of the option's five values, higher with each value, and from one value to
+// the next the computer plans its commands up close at least as often, and EASY never.
+TEST_F(ComAiDemoFilesTest, EachLevelOptionValueFightsHarderThanTheOneBefore) {
+  struct Case {
+    uint8_t kind;
+    uint8_t battle;
+  };
+  const Case cases[] = {{0, 33}, {0, 40}, {1, 0}};
+  constexpr int32_t kOptionValues = 5;
+  const std::vector<uint8_t> data = qvr1::testing::DemoComAiDataFile();
+  SetDistance(100.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "battle kind " << int{c.kind} << ", battle " << int{c.battle});
+    int32_t previous_level = -1;
+    std::vector<int32_t> attacks;
+    for (int32_t option = 0; option < kOptionValues; ++option) {
+      SCOPED_TRACE(option);
+      Work().params.battle_kind = c.kind;
+      Work().com_level = static_cast<uint8_t>(option);
+      Work().battle_id = c.battle;
+      ASSERT_TRUE(ComAiInstallData(0, PlaceFile(data), static_cast<uint32_t>(data.size())));
+      ComAiStart();
+      const int32_t level = Record(0).base_level;
+      EXPECT_GT(level, previous_level);
+      previous_level = level;
+      int32_t planned = 0;
+      for (uint32_t seed = 1; seed <= kDemoSeeds; ++seed) {
+        *gRandomSeed = seed * 0x9E3779B9u;
+        Record(0).hold = 0.0f;
+        ComAiThinkStep(FighterAddress(0));
+        if (Record(0).plan == kComAiPlanCommands) ++planned;
+      }
+      if (!attacks.empty()) {
+        EXPECT_GE(planned, attacks.back());
+      }
+      attacks.push_back(planned);
+    }
+    EXPECT_EQ(attacks[0], 0) << "EASY never attacks";
   }
 }
 
