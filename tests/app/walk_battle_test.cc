@@ -8,7 +8,8 @@
 // And the same battle lost and retried: the after-battle menu's first item
 // fights it again where it stands (the chapter's event set no other scene for
 // a retry), and the pause menu leaves the fight for the top menu. And the
-// pause menu's command list, as the window shows it over the fight.
+// pause menu's command list, as the window shows it over the fight, naming the
+// fighter and its commands.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
 #include "tests/support/battle/battle_hud_pictures.h"
+#include "tests/support/battle/demo_battle_command_files.h"
 
 namespace {
 
@@ -53,8 +55,9 @@ bool Red(const uint8_t* p) { return p[0] >= 120 && p[0] - p[1] >= 60 && p[0] - p
 // Game mode 1's fight paused: the pause menu's second item opens the command list of the player's fighter (fighter
 // 0). Once the page's cursor bar stands along the top of its window (its ends, from 384 to 392 and from 568 to 576,
 // show red either side of what stands on it), the fighter's name reads on the bar, and the HUD's own name plate
-// above the window (its name from 180 to 340, 48 to 72) still reads alone, no copy over it.
-TEST(WalkBattleTest, ThePauseMenusCommandListNamesItsFighterOnItsBarClearOfTheHudsPlate) {
+// above the window (its name from 180 to 340, 48 to 72) still reads alone, no copy over it. The list's first row
+// names the fighter's first command, the skill of its first attack (its name about (421, 159)).
+TEST(WalkBattleTest, ThePauseMenusCommandListNamesItsFighterAndItsCommandsClearOfTheHudsPlate) {
   const std::vector<WalkStep> to_the_list = {
       {"START pauses the fight", {"start"}, "battle menu: open with 4 items", 60s},
       {"down and A open the command list", {"down", "a"}, "", 60s},
@@ -82,6 +85,12 @@ TEST(WalkBattleTest, ThePauseMenusCommandListNamesItsFighterOnItsBarClearOfTheHu
                 return true;
               },
               "battle: round phase exit"});
+  const PlacedLetters first_command{qvr1::testing::SkillNameLetters(qvr1::testing::kDemoSkillIds[0]), 421.0f, 159.0f,
+                                    4.0f, 3.0f};
+  walk.Watch(
+      {"the command list's first row naming the fighter's first command",
+       [&](const rex::ui::FrameImage& picture) { return first_command.ReadIn(picture) >= qvr1::testing::kSameText; },
+       "battle: round phase exit"});
 }
 
 }  // namespace

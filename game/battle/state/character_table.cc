@@ -13,6 +13,13 @@ namespace {
 
 static_assert(std::size(kCharacterFirstFile) == kCharacterCount, "one first file per character");
 
+// The default skill list every character starts with.
+void PutDefaultSkills(rex::be<int16_t>& count, rex::be<int16_t> (&ids)[kSkillSlots]) {
+  count = kCharacterDefaultSkillCount;
+  for (int32_t k = 0; k < kSkillSlots; ++k)
+    ids[k] = static_cast<int16_t>(k < kCharacterDefaultSkillCount ? kCharacterFirstDefaultSkill + k : 0);
+}
+
 void FillCharacterRow(CharacterRow& row, int32_t character) {
   const int32_t base = kCharacterFirstFile[character];
   row.model_slots = kCharacterDefaultModelSlots;
@@ -27,9 +34,7 @@ void FillCharacterRow(CharacterRow& row, int32_t character) {
   row.file_c = base + kCharacterTableFileOf + 2;
   for (int32_t k = 0; k < kCharacterSoundFiles; ++k) row.sound_files[k] = base + kCharacterSoundFileOf + k;
   for (auto& radius : row.ref_point_radii) radius = kCharacterRefPointRadius;
-  row.skill_count = kCharacterDefaultSkillCount;
-  for (int32_t k = 0; k < kSkillSlots; ++k)
-    row.skill_ids[k] = k < kCharacterDefaultSkillCount ? kCharacterFirstDefaultSkill + k : 0;
+  PutDefaultSkills(row.skill_count, row.skill_ids);
 }
 
 void FillCharacterRows() {
@@ -38,13 +43,15 @@ void FillCharacterRows() {
   for (int32_t c = 0; c < kCharacterCount; ++c) FillCharacterRow(table.rows[c], c);
 }
 
-// Preset row r of a table: the defaults with characters r and r + 1 and stage r, about the origin.
+// Preset row r of a table: the defaults with characters r and r + 1, each with the default skills, and stage r,
+// about the origin.
 void FillPresetRows(BattleParams* rows, int32_t count, uint8_t battle_kind) {
   for (int32_t r = 0; r < count; ++r) {
     BattleParams& row = rows[r];
     row = BattleParamsDefaults();
     row.fighter_params[0].character = static_cast<uint8_t>(r % kCharacterCount);
     row.fighter_params[1].character = static_cast<uint8_t>((r + 1) % kCharacterCount);
+    for (FighterParams& fighter : row.fighter_params) PutDefaultSkills(fighter.skill_count, fighter.skill_ids);
     row.fighter_params[1].controller = kComputerController;
     row.battle_kind = battle_kind;
     row.base_vector = Vec4{0.0f, 0.0f, 0.0f, 1.0f};  // kinds 0, 6 and 7 place the fighters about it

@@ -266,11 +266,12 @@ PackageTexture CharacterPortrait(int32_t character) {
   return PictureTexture(portrait);
 }
 
-PackageTexture StatusSkillName(int32_t skill) {
+Canvas SkillNameLetters(int32_t skill) {
   Canvas name(160, 24);
-  name.Text("SKILL " + std::to_string(skill), 80.0f, 12.0f, 15, kArtWhite);
-  return PictureTexture(name);
+  return name.Text("SKILL " + std::to_string(skill), 80.0f, 12.0f, 15, kArtWhite);
 }
+
+PackageTexture StatusSkillName(int32_t skill) { return PictureTexture(SkillNameLetters(skill)); }
 
 PackageTexture StatusSkillNote(std::string_view note) {
   Canvas line(240, 20);

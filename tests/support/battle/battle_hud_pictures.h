@@ -43,8 +43,9 @@ Canvas CharacterNameLetters(int32_t character);
 PackageTexture CharacterNamePlate(int32_t character);
 PackageTexture CharacterPortrait(int32_t character);
 // A character's status image pair for a skill: its name (160 x 24, "SKILL n"
-// in white), which the skill banner and the command page show, and the line
+// in white; also as the letters alone), which the skill banner and the command page show, and the line
 // under it on the command page (240 x 20, `note` in grey).
+Canvas SkillNameLetters(int32_t skill);
 PackageTexture StatusSkillName(int32_t skill);
 PackageTexture StatusSkillNote(std::string_view note);
 // The demo battle's two HUD shapes: its title banner and its prompt.

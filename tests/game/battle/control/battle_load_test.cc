@@ -131,6 +131,28 @@ TEST_F(BattleLoadTest, BuildsTheParametersOfEveryGameMode) {
   }
 }
 
+// The fighters of the preset battles (game modes 1 and 5) fight with their characters' default skills, as the
+// demo battle's do: the pause menu's command list names their commands.
+TEST_F(BattleLoadTest, ThePresetBattlesFightersHaveTheirCharactersDefaultSkills) {
+  const struct {
+    int32_t mode;
+    int32_t argument;
+  } cases[] = {{1, 2}, {1, -3}, {5, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", argument " << c.argument);
+    *gGameState = GameState{};
+    gGameState->game_mode = c.mode;
+    BattleParams params{};
+    BattleParamsBuild(c.argument, params);
+    for (const FighterParams& fighter : params.fighter_params) {
+      const CharacterRow& row = *CharacterRowOf(fighter.character);
+      ASSERT_GT(row.skill_count, 0);
+      EXPECT_EQ(fighter.skill_count, row.skill_count);
+      for (int32_t k = 0; k < kSkillSlots; ++k) EXPECT_EQ(fighter.skill_ids[k], row.skill_ids[k]) << "slot " << k;
+    }
+  }
+}
+
 TEST_F(BattleLoadTest, ModeZeroBlockBytes) {
   gGameState->game_mode = 0;
   gGameState->fighters[0] = 3;
