@@ -51,12 +51,16 @@ TEST(WalkBattleTest, ABattleLostToTheComputerAndRetriedIsFoughtAgain) {
 
 // A pixel of the menu's red cursor bar (side 0's) over the dimmed fight.
 bool Red(const uint8_t* p) { return p[0] >= 120 && p[0] - p[1] >= 60 && p[0] - p[2] >= 60; }
+// A pixel of the menu window's half see-through night blue over the fight, whose grass and floor are greener or
+// redder than blue.
+bool WindowBlue(const uint8_t* p) { return p[2] - p[0] >= 20 && p[2] - p[1] >= 15; }
 
 // Game mode 1's fight paused: the pause menu's second item opens the command list of the player's fighter (fighter
 // 0). Once the page's cursor bar stands along the top of its window (its ends, from 384 to 392 and from 568 to 576,
 // show red either side of what stands on it), the fighter's name reads on the bar, and the HUD's own name plate
 // above the window (its name from 180 to 340, 48 to 72) still reads alone, no copy over it. The list's first row
-// names the fighter's first command, the skill of its first attack (its name about (421, 159)).
+// names the fighter's first command, the skill of its first attack (its name about (421, 159)). The page's header,
+// its COMMAND LIST caption from 128 to 256 and 130 to 178, stands inside the window: left of it, the window's blue.
 TEST(WalkBattleTest, ThePauseMenusCommandListNamesItsFighterAndItsCommandsClearOfTheHudsPlate) {
   const std::vector<WalkStep> to_the_list = {
       {"START pauses the fight", {"start"}, "battle menu: open with 4 items", 60s},
@@ -91,6 +95,13 @@ TEST(WalkBattleTest, ThePauseMenusCommandListNamesItsFighterAndItsCommandsClearO
       {"the command list's first row naming the fighter's first command",
        [&](const rex::ui::FrameImage& picture) { return first_command.ReadIn(picture) >= qvr1::testing::kSameText; },
        "battle: round phase exit"});
+  constexpr qvr1::testing::LayoutBox kLeftOfTheHeader{116.0f, 154.0f, 12.0f, 40.0f};
+  constexpr double kWindowShows = 0.9;
+  walk.Watch({"the command list's window behind its header's caption",
+              [&](const rex::ui::FrameImage& picture) {
+                return qvr1::testing::PixelShare(picture, kLeftOfTheHeader, WindowBlue) >= kWindowShows;
+              },
+              "battle: round phase exit"});
 }
 
 }  // namespace

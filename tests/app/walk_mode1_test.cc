@@ -80,6 +80,15 @@ bool TheCardNamesItsSkill(const rex::ui::FrameImage& picture) {
   return qvr1::testing::WhiteShare(picture, kCardsNameLine) >= kNameShown;
 }
 
+// The skill's plate (its icon and name, 92 x 28), which the card centres 40 above its middle, stands on the front
+// face's dark band, clear of the face's gold emblem: about its name, hardly any gold.
+constexpr qvr1::testing::LayoutBox kCardsPlate{480.0f, 210.0f, 60.0f, 20.0f};
+constexpr double kPlatesGround = 0.05;
+
+bool TheCardsPlateStandsClearOfItsEmblem(const rex::ui::FrameImage& picture) {
+  return qvr1::testing::GoldShare(picture, kCardsPlate) <= kPlatesGround;
+}
+
 TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   std::vector<WalkStep> steps = WalkThroughScreenAsShow({});
   steps.insert(steps.end(),
@@ -98,6 +107,8 @@ TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   const auto shown = static_cast<size_t>(card - steps.begin()) + 1;
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(all.first(shown)) || !walk.Expect("screen P's card naming its skill", TheCardNamesItsSkill) ||
+      !walk.Expect("screen P's card showing its skill's plate clear of its emblem",
+                   TheCardsPlateStandsClearOfItsEmblem) ||
       !walk.Walk(all.subspan(shown)) ||
       !walk.Expect("screen H's prompt naming only the keys of one chapter's list", ThePromptNamesOnlyTheListsKeys)) {
     return;

@@ -133,8 +133,10 @@ inline constexpr float kNoticeStep = 0.1f;
 namespace battle_menu {
 
 // The command list page: its window corners, the cursor bar's place on it,
-// the scroll animation's frames, factor and row height, and its rows.
-inline constexpr float kPageTopLeft[4] = {-300.0f, -184.0f, 0.0f, 1.0f};
+// the scroll animation's frames, factor and row height, and its rows. The
+// window reaches left past the header's caption (from x 128; the window's
+// left edge at 104) and right past the scroll bar (to 780).
+inline constexpr float kPageTopLeft[4] = {-376.0f, -184.0f, 0.0f, 1.0f};
 inline constexpr float kPageBottomRight[4] = {300.0f, 176.0f, 0.0f, 1.0f};
 inline constexpr float kPageCursor[2] = {480.0f, 84.0f};
 inline constexpr float kScrollFrames = 8.0f;
@@ -163,8 +165,8 @@ struct CommandPageLayout {
   float arrow_u0, arrow_u1, thumb_u1;
   float arrow_x0, arrow_x1, up_top, down_top, down_bottom;
 };
-// The page stands between the header's caption (to x 256) and the scroll bar,
-// its window inside the 450 units of height a 16:9 frame shows and the cursor
+// The page stands between the header's caption (from x 128 to 256) and the scroll bar,
+// its window round both, inside the 450 units of height a 16:9 frame shows and the cursor
 // bar along its top above the rows, with the subject's name plate on it (its
 // name image from x 400 to 560, over the bar's 384 to 576), clear of the HUD's
 // own plate above the window. The clip's left edge does not follow the

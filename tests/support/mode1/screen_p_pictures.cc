@@ -76,17 +76,35 @@ constexpr float kScreenPArtCardY = 250.0f;
 constexpr Rgba kScreenPArtCardColours[kScreenPArtCardFaces / 2] = {
     {200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}, {140, 140, 150, 255}};
 
-// The faces in sprite order, then the effect's glow.
+// A face (150 x 210) and, on the front, the band behind the skill's plate (92 x 28), which the card centres at its
+// first overlay's place, with a margin about it.
+constexpr int kScreenPArtFaceWidth = 150, kScreenPArtFaceHeight = 210;
+constexpr int kScreenPArtPlateBandWidth = 114, kScreenPArtPlateBandHeight = 36;
+constexpr int kScreenPArtPlateBandTop = kScreenPArtFaceHeight / 2 +
+                                        static_cast<int>(widgets::kSkillCardOverlayOffsets[0][1]) -
+                                        kScreenPArtPlateBandHeight / 2;
+
+// The faces in sprite order, then the effect's glow. The front face's gold emblem stands above the skill's plate,
+// on a dark band of its own, and its label below the card's lines.
 std::vector<PackageTexture> ScreenPArtCardPictures() {
   std::vector<PackageTexture> pictures;
   for (int32_t sprite = 0; sprite < kScreenPArtCardFaces; ++sprite) {
     const Rgba colour = kScreenPArtCardColours[sprite / 2];
     const Rgba dark{static_cast<uint8_t>(colour.r / 3), static_cast<uint8_t>(colour.g / 3),
                     static_cast<uint8_t>(colour.b / 3), 255};
-    Canvas face(150, 210);
-    face.Gradient(0, 0, 150, 210, colour, dark).Frame(0, 0, 150, 210, 4, kArtGold).Frame(10, 10, 130, 190, 1, kArtGold);
+    const Rgba darker{static_cast<uint8_t>(colour.r / 5), static_cast<uint8_t>(colour.g / 5),
+                      static_cast<uint8_t>(colour.b / 5), 255};
+    Canvas face(kScreenPArtFaceWidth, kScreenPArtFaceHeight);
+    face.Gradient(0, 0, kScreenPArtFaceWidth, kScreenPArtFaceHeight, colour, dark)
+        .Frame(0, 0, kScreenPArtFaceWidth, kScreenPArtFaceHeight, 4, kArtGold)
+        .Frame(10, 10, 130, 190, 1, kArtGold);
     if (sprite % 2 == 0) {
-      face.Disc(75.0f, 86.0f, 34.0f, kArtGold).Text("SKILL", 75.0f, 168.0f, 22, Rgba{255, 255, 255, 255});
+      const int band_left = (kScreenPArtFaceWidth - kScreenPArtPlateBandWidth) / 2;
+      face.Disc(75.0f, 30.0f, 15.0f, kArtGold)
+          .Gradient(band_left, kScreenPArtPlateBandTop, kScreenPArtPlateBandWidth, kScreenPArtPlateBandHeight, darker,
+                    dark)
+          .Frame(band_left, kScreenPArtPlateBandTop, kScreenPArtPlateBandWidth, kScreenPArtPlateBandHeight, 1, kArtGold)
+          .Text("SKILL", 75.0f, 168.0f, 22, Rgba{255, 255, 255, 255});
     } else {
       for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 3; ++column) {
