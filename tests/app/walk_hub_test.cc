@@ -19,8 +19,8 @@
 // a purchase is tried: a new record holds no points, so the first row cannot
 // be bought. The walk draws every frame, and the shop's ON OFFER stand shows
 // the offer of the row under the cursor: on row 0 a red card.
-// A second walk opens the loadout editor, shows the next fighter (its portrait in its colour) and the first again,
-// whose empty slot panel shows the
+// A second walk opens the loadout editor, shows the next fighter (its portrait
+// in its colour) and the first again, whose empty slot panel shows the
 // gauge's seven units in their cells, and puts the skill a new record owns
 // (skill 5, the first fighter's) into the first slot, whose icon and name
 // then show beside the chooser, which stays open on the next slot; closed,
