@@ -115,9 +115,9 @@ int PlateGround(const rex::ui::FrameImage& picture, int32_t option) {
 
 // Mode 2's side choice with the keyboard's one pad (player 0's): the cursor opens on the stored choice, option 0
 // on a new record. Once it stands there, the screen's title shows above the choice, nothing of the front menu's
-// grid, built under the screen, shows through, and the two options the pad cannot play (both sides from pads, and
+// grid, built under the screen, shows through, the two options the pad cannot play (both sides from pads, and
 // the computer against the second side), drawn black and faint, leave their rows dark (a pale grey row is the
-// faint black over a light ground) and still name their sides.
+// faint black over a light ground) and still name their sides, and the bottom band names the keys the choice reads.
 TEST(WalkModesTest, TheSideChoiceShowsItsTitleOverNoGridAndNamesTheOptionsOnePadCannotPlayOnDarkRows) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> to_the_choice = {
@@ -145,7 +145,11 @@ TEST(WalkModesTest, TheSideChoiceShowsItsTitleOverNoGridAndNamesTheOptionsOnePad
         const bool title = TitleShows(picture), no_grid = NoGridShows(picture);
         EXPECT_TRUE(title) << "no title above the choice";
         EXPECT_TRUE(no_grid) << "the grid shows under the choice";
-        return holds && title && no_grid;
+        const PlacedLetters hint{qvr1::testing::ScreenLHintLetters(), kMiddleX, qvr1::testing::kScreenLHintY, 0.0f,
+                                 0.0f};
+        const double keys = hint.ReadIn(picture);
+        EXPECT_GE(keys, qvr1::testing::kSameText) << "how far the bottom band reads as the keys' hint";
+        return holds && title && no_grid && keys >= qvr1::testing::kSameText;
       },
       "scene flow: FlowScreenKWait"));
   const WalkStep cancel{"Y cancels screen L to the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s};
