@@ -55,8 +55,9 @@ bool Red(const uint8_t* p) { return p[0] >= 120 && p[0] - p[1] >= 60 && p[0] - p
 // Game mode 1's fight paused: the pause menu's second item opens the command list of the player's fighter (fighter
 // 0). Once the page's cursor bar stands along the top of its window (its ends, from 384 to 392 and from 568 to 576,
 // show red either side of what stands on it), the fighter's name reads on the bar, and the HUD's own name plate
-// above the window (its name from 180 to 340, 48 to 72) still reads alone, no copy over it. The list's first row
-// names the fighter's first command, the skill of its first attack (its name about (421, 159)).
+// above the window (its name from 180 to 340, 48 to 72) still reads alone, no copy over it. The list's first
+// row names the fighter's first command, the skill of its first attack (its name about (432, 132), on the cursor's
+// lit ground).
 TEST(WalkBattleTest, ThePauseMenusCommandListNamesItsFighterAndItsCommandsClearOfTheHudsPlate) {
   const std::vector<WalkStep> to_the_list = {
       {"START pauses the fight", {"start"}, "battle menu: open with 4 items", 60s},
@@ -85,7 +86,7 @@ TEST(WalkBattleTest, ThePauseMenusCommandListNamesItsFighterAndItsCommandsClearO
                 return true;
               },
               "battle: round phase exit"});
-  const PlacedLetters first_command{qvr1::testing::SkillNameLetters(qvr1::testing::kDemoSkillIds[0]), 421.0f, 159.0f,
+  const PlacedLetters first_command{qvr1::testing::SkillNameLetters(qvr1::testing::kDemoSkillIds[0]), 431.75f, 132.25f,
                                     4.0f, 3.0f};
   walk.Watch(
       {"the command list's first row naming the fighter's first command",

@@ -9,11 +9,14 @@
 // next start draws every frame and goes on to the display page's screen
 // position view, whose top caption shows on the black above the backdrop's
 // grey steps, with nothing of the brightness view's below it. The rules
-// page's lit row stays on its row. A walk onto the data page reads the help
+// page's lit row stays on its row, a value stepped each way comes to rest
+// between its arrows, and its rows' help lines name the keys. A walk onto the data page reads the help
 // lines of its SAVE and LOAD rows, which name START, and saves with START,
 // the dialog's window hiding the page while it saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -195,14 +198,76 @@ constexpr int kRulesPagePictures = 60;  // some seconds of pictures, many loops 
 // A share of the plate's middle in gold: the lit plate's label and frame, which the other plates lack.
 constexpr double kLitPlateGold = 0.02;
 
+float RowY(int row) { return qvr1::testing::kOptionsRowY + qvr1::testing::kOptionsRowStep * static_cast<float>(row); }
+
 LayoutBox RulesPlate(int row) {
-  return {qvr1::testing::kOptionsPlateLeft + static_cast<float>(qvr1::testing::kOptionsPlateWidth) * 0.5f,
-          qvr1::testing::kOptionsRowY + qvr1::testing::kOptionsRowStep * static_cast<float>(row),
+  return {qvr1::testing::kOptionsPlateLeft + static_cast<float>(qvr1::testing::kOptionsPlateWidth) * 0.5f, RowY(row),
           static_cast<float>(qvr1::testing::kOptionsPlateWidth),
           static_cast<float>(qvr1::testing::kOptionsPlateHeight)};
 }
 
-TEST(WalkOptionsTest, TheRulesPagesLitRowStaysOnItsRow) {
+// A value's box: its ground, the dark plate behind its text, greyer than the panel's blue around it and darker than
+// the arrows' gold.
+bool ValueGround(const uint8_t* p) { return std::max({p[0], p[1], p[2]}) < 130 && p[2] - p[0] < 50; }
+// A value box is read along a band of its middle half-height that reaches past its sides by more than a sixth of
+// the value's slide.
+constexpr float kValueBandReach = 16.0f;
+// The middle of row `row`'s value box on the layout: halfway between the first and the last column of the band
+// that is mostly the box's ground; empty when none is.
+std::optional<float> ValueBoxMiddle(const rex::ui::FrameImage& picture, int row) {
+  const qvr1::testing::WindowRect band =
+      qvr1::testing::InWindow(picture, {qvr1::testing::kOptionsValueX, RowY(row),
+                                        static_cast<float>(qvr1::testing::kOptionsValueWidth) + 2.0f * kValueBandReach,
+                                        static_cast<float>(qvr1::testing::kOptionsValueHeight) * 0.5f});
+  std::optional<int> first, last;
+  for (int x = band.left; x < band.right; ++x) {
+    if (qvr1::testing::PixelShare(picture, qvr1::testing::WindowRect{x, band.top, x + 1, band.bottom}, ValueGround) <
+        0.5)
+      continue;
+    if (!first) first = x;
+    last = x;
+  }
+  if (!first) return std::nullopt;
+  const float scale = static_cast<float>(picture.height) / 448.0f;
+  return 480.0f +
+         ((static_cast<float>(*first + *last) + 1.0f) * 0.5f - static_cast<float>(picture.width) * 0.5f) / scale;
+}
+
+// Whether row `row`'s left arrow shows: the middle of its place is the arrow's bright gold, not the panel's blue.
+bool LeftArrowShows(const rex::ui::FrameImage& picture, int row) {
+  return qvr1::testing::PixelShare(picture, LayoutBox{qvr1::testing::kOptionsLeftArrowX, RowY(row), 6.0f, 6.0f},
+                                   [](const uint8_t* p) { return qvr1::testing::Luminance(p) >= 170; }) >= 0.5;
+}
+
+// A stepped value slides in from the side it came from and comes to rest where the other rows' values stand,
+// between its arrows: held on the last frame of its slide, it stood a sixth of the slide short, over the arrow on
+// the side it came from. The watch holds once row 0's value stands with row 1's (within 2 layout units; a sixth of
+// the slide is 6.7) while its left arrow shows as the step leaves it; the value and the arrow of the picture before
+// the step never stand so together.
+constexpr float kRestsWithin = 2.0f;
+qvr1::testing::PictureWatch StepComesToRest(std::string what, bool left_arrow) {
+  return {std::move(what),
+          [left_arrow](const rex::ui::FrameImage& picture) {
+            const std::optional<float> stepped = ValueBoxMiddle(picture, 0), other = ValueBoxMiddle(picture, 1);
+            return LeftArrowShows(picture, 0) == left_arrow && stepped && other &&
+                   std::abs(*stepped - *other) <= kRestsWithin;
+          },
+          "large menu: BigMenuRulesPageFadeOut"};
+}
+
+// The rules page's rows' help lines (the animated sprites' pictures 6, 7, 8 and 20) say what the row sets, and that
+// LEFT and RIGHT change it and BACK resets the rules: they never named a key. Row 3's switch turns the stage choice,
+// the tournament's round calls and the front menu's pictures off; it was named REPLAYS, which it has nothing to do
+// with.
+constexpr int32_t kRulesRowHelp[] = {6, 7, 8, 20};
+
+TEST(WalkOptionsTest, TheRulesPagesLitRowStaysOnItsRowItsSteppedValueComesToRestAndItsHelpLinesNameTheKeys) {
+  for (const int32_t help : kRulesRowHelp) {
+    const std::string text = qvr1::testing::OptionsHelpLine(help);
+    EXPECT_NE(text.find("LEFT/RIGHT"), std::string::npos) << "help line \"" << text << "\" names no LEFT/RIGHT";
+    EXPECT_NE(text.find("BACK: reset"), std::string::npos) << "help line \"" << text << "\" names no BACK";
+  }
+  EXPECT_EQ(qvr1::testing::OptionsHelpLine(20).find("replay"), std::string::npos);
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheLargeMenu();
   steps.push_back({"A opens the rules page, its first row lit", {"a"}, "large menu: BigMenuRulesPageUpdate", 120s});
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
@@ -224,8 +289,13 @@ TEST(WalkOptionsTest, TheRulesPagesLitRowStaysOnItsRow) {
         return ++pictures == kRulesPagePictures;
       },
       "large menu: BigMenuRulesPageFadeOut", std::chrono::seconds(10)};
-  walk.Watch(lit_row);
+  if (!walk.Watch(lit_row)) return;
   EXPECT_FALSE(lit_elsewhere.has_value());
+  // MODE 1 LEVEL stepped from NORMAL down to EASY, its lowest (the left arrow goes), and back up (it comes again).
+  const WalkStep down[] = {{"left steps MODE 1 LEVEL down to EASY", {"left"}, "", 60s}};
+  if (!walk.Walk(down) || !walk.Watch(StepComesToRest("EASY at rest between the arrows", false))) return;
+  const WalkStep up[] = {{"right steps it back up to NORMAL", {"right"}, "", 60s}};
+  if (walk.Walk(up)) walk.Watch(StepComesToRest("NORMAL at rest between the arrows", true));
 }
 
 }  // namespace

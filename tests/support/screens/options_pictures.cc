@@ -40,12 +40,9 @@ constexpr float kOptionsArtMarkDepth = 47.0f;
 constexpr float kOptionsArtHeadingY = 44.0f;
 constexpr float kOptionsArtItemY = 112.0f;
 constexpr float kOptionsArtItemStep = 44.0f;
-constexpr float kOptionsArtValueX = 600.0f;
-constexpr float kOptionsArtLeftArrowX = 518.0f;
 constexpr float kOptionsArtRightArrowX = 682.0f;
 constexpr float kOptionsArtHelpY = 404.0f;
 constexpr float kOptionsArtLevelY = 380.0f;
-constexpr int kOptionsArtValueWidth = 130, kOptionsArtValueHeight = 30;
 constexpr int kOptionsArtSidePanelWidth = 330, kOptionsArtSidePanelHeight = 352;
 
 float OptionsArtRowY(int32_t row) { return kOptionsRowY + kOptionsRowStep * static_cast<float>(row); }
@@ -86,7 +83,7 @@ constexpr std::array<OptionsCaption, kOptionsArtCaptions> kOptionsArtCaptionTabl
     OptionsArtPlate("OUTPUT"),
     OptionsArtPlate("MUSIC"),
     OptionsArtPlate("EFFECTS"),
-    OptionsArtPlate("REPLAYS"),
+    OptionsArtPlate("STAGE CHOICE"),
     OptionsArtPlate("BACK"),
     // 24-43: the values of the rules and sound pages
     OptionsArtValue("EASY"),
@@ -147,7 +144,7 @@ Canvas OptionsArtCaption(const OptionsCaption& caption) {
       return LabelPlate(kOptionsPlateWidth, kOptionsPlateHeight, caption.text, Rgba{70, 100, 190, 255},
                         Rgba{24, 34, 96, 255});
     case OptionsCaptionKind::kValue:
-      return LabelPlate(kOptionsArtValueWidth, kOptionsArtValueHeight, caption.text, Rgba{40, 50, 70, 255},
+      return LabelPlate(kOptionsValueWidth, kOptionsValueHeight, caption.text, Rgba{40, 50, 70, 255},
                         Rgba{14, 18, 30, 255});
     case OptionsCaptionKind::kNone:
       break;
@@ -357,16 +354,17 @@ std::vector<PackageTexture> OptionsArtPictures() {
 
 // The help line under each item and row, by the animated sprites' picture number.
 constexpr std::array<const char*, 24> kOptionsArtHelpLines = {{
-    "The rules of a fight: the computer's levels and time",
+    "The computer's levels, the time and the stage choice",
     "Save or load the records and settings",
     "The controllers' buttons and vibration",
     "The screen's brightness and position",
     "The music and effects volumes",
     "Back to the top menu",
-    "How strong the computer fights in mode 1",
-    "How strong the computer fights in versus",
-    "The time each round lasts",
-    "Back to the options",
+    // 6-8 and 20: the rules page's rows, 21-23 the sound page's, each with the keys that change it and reset the page.
+    "How strong the computer fights in mode 1\nLEFT/RIGHT: the level   BACK: reset the rules",
+    "How strong the computer fights in versus\nLEFT/RIGHT: the level   BACK: reset the rules",
+    "The time each round lasts\nLEFT/RIGHT: the time   BACK: reset the rules",
+    "A: back to the options",
     "START: save the records and settings now",
     "START: load the records and settings saved",
     // 12-14: the controller page's control types, 15 its vibration; each side plays them in its band.
@@ -378,10 +376,10 @@ constexpr std::array<const char*, 24> kOptionsArtHelpLines = {{
     "",
     "A: set the brightness",
     "A: move the picture and the layout",
-    "Show the fight's replays",
-    "Stereo or surround output",
-    "The music's volume",
-    "The effects' volume",
+    "OFF: no stage choice, round calls or menu pictures\nLEFT/RIGHT: on or off   BACK: reset the rules",
+    "Stereo or surround output\nLEFT/RIGHT: the output   BACK: reset the sound",
+    "The music's volume\nLEFT/RIGHT: the volume   BACK: reset the sound",
+    "The effects' volume\nLEFT/RIGHT: the volume   BACK: reset the sound",
 }};
 
 SheetImagePlan OptionsArtBlank() {
@@ -403,12 +401,13 @@ class OptionsArtSheet {
     At(image).position = Vec4{x, y, z, 1.0f};
     At(image).colour = colour;
   }
-  // A look that slides from (dx, dy) to (dx_end, dy_end) over its frames.
+  // A look that slides from (dx, dy) to (dx_end, dy_end) over its frames. It is at its end on its last frame, where
+  // an element that plays it once and holds it stays: a key at its length is never reached.
   void SlidingLook(int32_t image, float z, Vec4 colour, float dx, float dy, float dx_end, float dy_end) {
     Look(image, z, colour);
-    At(image).keys = {{0, 0.0f}, {kOptionsArtFrames, 0.0f}};
-    At(image).key_places = {{Vec4{dx, dy, z, 1.0f}, 1.0f, 1.0f, colour},
-                            {Vec4{dx_end, dy_end, z, 1.0f}, 1.0f, 1.0f, colour}};
+    At(image).keys = {{0, 0.0f}, {kOptionsArtFrames - 1, 0.0f}, {kOptionsArtFrames, 0.0f}};
+    const SheetKeyPlace end{Vec4{dx_end, dy_end, z, 1.0f}, 1.0f, 1.0f, colour};
+    At(image).key_places = {{Vec4{dx, dy, z, 1.0f}, 1.0f, 1.0f, colour}, end, end};
   }
   // An image that draws picture `picture` centred on (x, y), at depth z, in the alpha.
   void Picture(int32_t image, int32_t picture, float x, float y, float z, float alpha = 1.0f) {
@@ -488,8 +487,8 @@ void OptionsArtRulesPage(OptionsArtSheet& sheet) {
   sheet.Picture(145, kOptionsArtRulesPanel, kOptionsArtCentreX, 216.0f, kOptionsArtPanelDepth);
   for (int32_t row = 0; row < 5; ++row) sheet.Anchor(105 + row, kOptionsPlateLeft, OptionsArtRowY(row));
   for (int32_t row = 0; row < 4; ++row) {
-    sheet.Anchor(133 + row, kOptionsArtValueX, OptionsArtRowY(row));
-    sheet.Anchor(10 + row, kOptionsArtLeftArrowX, OptionsArtRowY(row));
+    sheet.Anchor(133 + row, kOptionsValueX, OptionsArtRowY(row));
+    sheet.Anchor(10 + row, kOptionsLeftArrowX, OptionsArtRowY(row));
     sheet.Anchor(17 + row, kOptionsArtRightArrowX, OptionsArtRowY(row));
   }
 }
@@ -498,12 +497,12 @@ void OptionsArtRulesPage(OptionsArtSheet& sheet) {
 void OptionsArtSoundPage(OptionsArtSheet& sheet) {
   sheet.Picture(146, kOptionsArtSoundPanel, kOptionsArtCentreX, 194.0f, kOptionsArtPanelDepth);
   for (int32_t row = 0; row < 4; ++row) sheet.Anchor(116 + row, kOptionsPlateLeft, OptionsArtRowY(row));
-  sheet.Anchor(137, kOptionsArtValueX, OptionsArtRowY(0));
-  sheet.Anchor(16, kOptionsArtLeftArrowX, OptionsArtRowY(0));
+  sheet.Anchor(137, kOptionsValueX, OptionsArtRowY(0));
+  sheet.Anchor(16, kOptionsLeftArrowX, OptionsArtRowY(0));
   sheet.Anchor(23, kOptionsArtRightArrowX, OptionsArtRowY(0));
   // A gauge's anchor carries the bar's picture, which the module draws centred on it.
   for (const int32_t row : {1, 2})
-    sheet.Picture(31 + row, kOptionsArtGaugeBar, kOptionsArtValueX, OptionsArtRowY(row), 49.0f);
+    sheet.Picture(31 + row, kOptionsArtGaugeBar, kOptionsValueX, OptionsArtRowY(row), 49.0f);
   sheet.Look(30, kOptionsArtOverlayDepth);
   sheet.Look(31, kOptionsArtOverlayDepth);
   for (const int32_t first : {34, 41}) {

@@ -27,6 +27,9 @@ namespace qvr1::testing {
 // A page's row plates: their left edge, the middle of row 0's and the step to the next row's, and their size.
 inline constexpr float kOptionsPlateLeft = 240.0f, kOptionsRowY = 128.0f, kOptionsRowStep = 44.0f;
 inline constexpr int kOptionsPlateWidth = 240, kOptionsPlateHeight = 34;
+// The rules and sound pages' values: their boxes centred between the arrows, the left one's middle, their size.
+inline constexpr float kOptionsValueX = 600.0f, kOptionsLeftArrowX = 518.0f;
+inline constexpr int kOptionsValueWidth = 130, kOptionsValueHeight = 30;
 
 std::vector<uint8_t> OptionsLayoutSheet();        // the layout sheet (file 1696)
 std::vector<uint8_t> OptionsCaptionPackage();     // the group's textures (file 1697)
