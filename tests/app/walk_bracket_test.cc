@@ -13,6 +13,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,18 +79,26 @@ TEST(WalkBracketTest, TheViewOnThePlayersMatchShowsTheBracketDownToTheWindowsLow
 
 // Screen I's choice of the size, its panel standing over the front menu's grid (built under the screen and dimmed
 // by its overlay): below the caption the panel's inside is one plate, each line of it one shade, with nothing of
-// the grid's cells reading through.
+// the grid's cells reading through; and nothing of the grid's frame (from 228 to 732 and from 264 to 444) or of
+// its side panels shows beside the panel (from 245 to 715) or under its foot (at 424): each line there one shade.
 TEST(WalkBracketTest, TheSizeChoicesPanelHidesTheGridUnderIt) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> to_the_choice = qvr1::testing::WalkToTheBracketsSize();
   steps.insert(steps.end(), to_the_choice.begin(), to_the_choice.end());
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(steps)) return;
-  constexpr qvr1::testing::LayoutBox kBelowTheCaption{480.0f, 370.0f, 440.0f, 90.0f};
+  constexpr std::array<qvr1::testing::LayoutBox, 4> kFlat = {{
+      {480.0f, 370.0f, 440.0f, 90.0f},  // the panel below its caption
+      {200.0f, 350.0f, 80.0f, 180.0f},  // left of the panel
+      {760.0f, 350.0f, 80.0f, 180.0f},  // right of it
+      {480.0f, 436.0f, 440.0f, 20.0f},  // under its foot
+  }};
   constexpr int kOneShade = 16;
-  walk.Watch({"the size choice's panel flat below its caption",
+  walk.Watch({"the size choice's panel flat below its caption, with no grid around it",
               [&](const rex::ui::FrameImage& picture) {
-                return qvr1::testing::RowSpread(picture, kBelowTheCaption) <= kOneShade;
+                return std::all_of(kFlat.begin(), kFlat.end(), [&](const qvr1::testing::LayoutBox& box) {
+                  return qvr1::testing::RowSpread(picture, box) <= kOneShade;
+                });
               },
               "scene flow: FlowScreenKWait"});
   const WalkStep cancel{"Y cancels screen I to the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s};

@@ -19,7 +19,8 @@
 // a purchase is tried: a new record holds no points, so the first row cannot
 // be bought. The walk draws every frame, and the shop's ON OFFER stand shows
 // the offer of the row under the cursor: on row 0 a red card.
-// A second walk opens the loadout editor, whose empty slot panel shows the
+// A second walk opens the loadout editor, shows the next fighter (its portrait
+// in its colour) and the first again, whose empty slot panel shows the
 // gauge's seven units in their cells, and puts the skill a new record owns
 // (skill 5, the first fighter's) into the first slot, whose icon and name
 // then show beside the chooser, which stays open on the next slot; closed,
@@ -136,6 +137,36 @@ qvr1::testing::PictureWatch TheSlotAndTheBandShowTheSkill() {
                    ink <= kNameInkMost;
           },
           "hub: takes input on loadout"};
+}
+
+// The fighter's portrait in the loadout editor: its body's upper part, above the name, in the colour of the
+// character's scheme (character 1's blue); and how much of it shows that colour.
+constexpr qvr1::testing::LayoutBox kPortraitBody{245.0f, 215.0f, 40.0f, 16.0f};
+constexpr double kPortraitShown = 0.8;
+
+double BlueShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutBox& box) {
+  return qvr1::testing::PixelShare(picture, box,
+                                   [](const uint8_t* p) { return p[2] >= 100 && p[2] >= 2 * std::max(p[0], p[1]); });
+}
+
+// Right shows the next fighter a new record has, with its portrait and files (the walk fails on the error lines
+// of a model file the test game data lacks); the right shoulder keeps the costume of a fighter with one costume;
+// left goes back to the first fighter.
+std::vector<WalkStep> BrowseTheNextFighterAndBack() {
+  return {
+      {"right shows the next fighter", {"right"}, "loadout: shows character 1", 60s},
+      {"the right shoulder keeps its one costume",
+       {"rb"},
+       "loadout: character 1 has no costume 4; the costume stays",
+       60s},
+      {"left goes back to the first fighter", {"left"}, "loadout: shows character 0", 60s},
+  };
+}
+
+qvr1::testing::PictureWatch TheNextFightersPortrait() {
+  return {"character 1's portrait in its scheme's blue",
+          [](const rex::ui::FrameImage& picture) { return BlueShare(picture, kPortraitBody) >= kPortraitShown; },
+          "loadout: character 1 has no costume 4; the costume stays"};
 }
 
 // Before any skill takes the slots, the panel shows their room: the gauge's seven units, each in its cell.
@@ -579,7 +610,10 @@ TEST(WalkHubTest, ANewRecordPutsTheSkillItOwnsIntoItsFightersFirstSlot) {
   };
   const WalkStep close{"Y closes the chooser", {"y"}, "loadout: edits the slots of character 0", 60s};
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
-  if (!walk.Walk(steps) || !walk.Watch(TheEmptySlotsShowTheGaugesSevenUnits())) return;
+  if (!walk.Walk(steps)) return;
+  const std::vector<WalkStep> browse = BrowseTheNextFighterAndBack();
+  if (!walk.Walk({browse.data(), 1}) || !walk.Watch(TheNextFightersPortrait())) return;
+  if (!walk.Walk({browse.data() + 1, browse.size() - 1}) || !walk.Watch(TheEmptySlotsShowTheGaugesSevenUnits())) return;
   if (!walk.Walk(pick) || !walk.Watch(TheSlotsNameShowsBesideTheChooser())) return;
   if (!walk.Walk({&close, 1}) || !walk.Watch(TheFilledSlotLosesTheCursor())) return;
   const WalkStep up{"up moves the cursor back onto the skill's slot", {"up"}, "", 60s};

@@ -2,8 +2,9 @@
 // the test game data (walk_routes.h `WalkTheFrontMenus`), and what the window
 // shows on the way: mode 2's side choice with the keyboard's one pad, mode 4's
 // grid lighting up as screen L hands back, its side plates as the pad picks the
-// first side's fighter and set while the computer's side waits, and its grid
-// once the pad goes on to the computer's side.
+// first side's fighter and set while the computer's side waits, its grid
+// once the pad goes on to the computer's side, and the first side's portrait
+// emptied as the cursor moves onto a locked cell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,9 +115,9 @@ int PlateGround(const rex::ui::FrameImage& picture, int32_t option) {
 
 // Mode 2's side choice with the keyboard's one pad (player 0's): the cursor opens on the stored choice, option 0
 // on a new record. Once it stands there, the screen's title shows above the choice, nothing of the front menu's
-// grid, built under the screen, shows through, and the two options the pad cannot play (both sides from pads, and
+// grid, built under the screen, shows through, the two options the pad cannot play (both sides from pads, and
 // the computer against the second side), drawn black and faint, leave their rows dark (a pale grey row is the
-// faint black over a light ground) and still name their sides.
+// faint black over a light ground) and still name their sides, and the bottom band names the keys the choice reads.
 TEST(WalkModesTest, TheSideChoiceShowsItsTitleOverNoGridAndNamesTheOptionsOnePadCannotPlayOnDarkRows) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> to_the_choice = {
@@ -144,7 +145,11 @@ TEST(WalkModesTest, TheSideChoiceShowsItsTitleOverNoGridAndNamesTheOptionsOnePad
         const bool title = TitleShows(picture), no_grid = NoGridShows(picture);
         EXPECT_TRUE(title) << "no title above the choice";
         EXPECT_TRUE(no_grid) << "the grid shows under the choice";
-        return holds && title && no_grid;
+        const PlacedLetters hint{qvr1::testing::ScreenLHintLetters(), kMiddleX, qvr1::testing::kScreenLHintY, 0.0f,
+                                 0.0f};
+        const double keys = hint.ReadIn(picture);
+        EXPECT_GE(keys, qvr1::testing::kSameText) << "how far the bottom band reads as the keys' hint";
+        return holds && title && no_grid && keys >= qvr1::testing::kSameText;
       },
       "scene flow: FlowScreenKWait"));
   const WalkStep cancel{"Y cancels screen L to the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s};
@@ -252,6 +257,37 @@ TEST(WalkModesTest, TheComputersPortraitAndNamePlateStandOnTheRightOfModeFoursGr
         return face_middle > kRightHalf && plate_left > kRightHalf;
       },
       "scene flow: FlowScreenKWait"));
+}
+
+// Mode 4's grid, the pad's cursor on the first fighter, whose face fills most of the first side's portrait (its
+// disc about the layout's (240, 106)); right moves the cursor to the locked cell beside it, whose fighter has no
+// picture of its own: once the portrait's wipe has run, nothing of the first fighter's face is left in it.
+TEST(WalkModesTest, ALockedCellsPortraitLeavesNoFaceOfTheFighterBefore) {
+  const std::vector<WalkStep> steps = qvr1::testing::Concatenated(
+      {qvr1::testing::WalkIntoModeFour(),
+       {
+           {"the grid waits for the pick after screen L", {}, "front side: FrontMenuInputOnePad", 120s},
+       }});
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  constexpr LayoutBox kFace{240.0f, 106.0f, 190.0f, 190.0f};
+  constexpr double kFaceShows = 0.3, kNoFace = 0.02;
+  double share = 0.0;
+  const auto face_share = [&](const rex::ui::FrameImage& picture) {
+    share = qvr1::testing::PixelShare(picture, kFace, Skin);
+    return share;
+  };
+  if (!walk.Watch({"the first fighter's face in the first side's portrait",
+                   [&](const rex::ui::FrameImage& picture) { return face_share(picture) >= kFaceShows; },
+                   "scene flow: FlowScreenKWait"})) {
+    return;
+  }
+  const WalkStep right{"right moves the cursor to the locked cell", {"right"}, "front side: FrontMenuInputOnePad", 60s};
+  if (!walk.Walk({&right, 1})) return;
+  const bool gone = walk.Watch({"the locked cell's portrait without the first fighter's face",
+                                [&](const rex::ui::FrameImage& picture) { return face_share(picture) <= kNoFace; },
+                                "scene flow: FlowScreenKWait"});
+  EXPECT_TRUE(gone) << "the face still covers " << share << " of the portrait";
 }
 
 // A watch that waits for a side plate's letters to show (a share of its pixels that `is` picks) and expects them to

@@ -169,6 +169,8 @@ inline constexpr uint32_t kPanelFlags = 0x40000B26;
 inline constexpr uint32_t kWipeFlags = 0x40002926;
 inline constexpr uint32_t kSnapFlags = 0x40000926;
 inline constexpr uint64_t kBatchStateB = 68;
+// A pass into a panel's render target begins on the target cleared to this colour (transparent black).
+inline constexpr uint32_t kTargetClearColour = 0x00000000;
 // The panels: two rectangles side by side, each half of the layout's width, slot 0's on the left
 // and slot 1's on the right. Each shows its target's used width and as many rows from the top as
 // keep the picture's proportions.

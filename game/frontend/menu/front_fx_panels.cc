@@ -72,6 +72,9 @@ void PanelTargetPass(int32_t slot, PanelPass pass, int32_t countdown) {
   rex::GuestLocal<SharedRef> no_depth;
   rex::GuestVirtualCall(renderer, kRenderSlotSetTarget, rex::GuestAddressOf(&fx.target_texture[slot]),
                         no_depth.address(), 0u);
+  // Each pass draws the whole picture again, so it begins on a clear target: a picture at presence 0 (an id
+  // without a picture of its own, as a locked fighter) leaves the panel empty, not blended over the last one.
+  rex::GuestVirtualCall(renderer, kRenderSlotClearColor, k::kTargetClearColour);
   ScreenOffsetScope offset(0.0f, 0.0f);
   const uint32_t work = SystemWorkBlock();
   FrontEffectState& wipe = SystemWorkAt(work).front;

@@ -41,11 +41,9 @@ std::map<int32_t, std::string> ScreenFiles() {
   add(screen_j::kFiles, "screen J");
   for (int32_t c = 0; c < kCharacterCount; ++c) {
     add(std::vector<int32_t>{loadout::kCharacterMotionBase + c}, "the loadout's motions");
-    for (int32_t k = 0; k < kScreenBCostumes; ++k) {
-      add(std::vector<int32_t>{loadout::kCharacterModelBase + kScreenBCostumes * c + k,
-                               loadout::kCharacterPackageBase + kScreenBCostumes * c + k},
-          "the loadout's costumes");
-    }
+    add(std::vector<int32_t>{loadout::kCharacterModelBase + kScreenBCostumes * c,
+                             loadout::kCharacterPackageBase + kScreenBCostumes * c},
+        "the loadout's costumes");
   }
   return files;
 }

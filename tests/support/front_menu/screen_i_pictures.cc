@@ -45,6 +45,15 @@ constexpr float kScreenIArtHintY = 240.0f - kScreenIArtPanelTop;
 constexpr float kScreenIArtHintX = 70.0f;
 constexpr int kScreenIArtCaptionWidth = 440, kScreenIArtCaptionHeight = 40;
 
+// The backdrop's gradient, top and bottom, and what the overlay at set-up leaves of a colour behind it.
+constexpr Rgba kScreenIArtBackdropTop{16, 22, 62, 255}, kScreenIArtBackdropBottom{4, 6, 24, 255};
+constexpr Rgba UnderTheOverlay(Rgba colour) {
+  const auto dim = [](uint8_t channel) {
+    return static_cast<uint8_t>(static_cast<float>(channel) * (1.0f - si::kOverlayAlpha) + 0.5f);
+  };
+  return {dim(colour.r), dim(colour.g), dim(colour.b), colour.a};
+}
+
 // The sizes the carousel offers, item by item, and the rounds each plays.
 constexpr std::array<int, si::kItems> kScreenIArtEntrants = {8, 16, 20};
 constexpr std::array<int, si::kItems> kScreenIArtRounds = {3, 4, 5};
@@ -72,7 +81,8 @@ std::vector<PackageTexture> ScreenIArtPictures() {
   std::vector<PackageTexture> pictures;
   // The backdrop fills the layout, so that nothing around the carousel or the grid shows black.
   Canvas backdrop(kScreenIArtLayoutWidth, kScreenIArtLayoutHeight);
-  backdrop.Gradient(0, 0, kScreenIArtLayoutWidth, kScreenIArtLayoutHeight, Rgba{16, 22, 62, 255}, Rgba{4, 6, 24, 255});
+  backdrop.Gradient(0, 0, kScreenIArtLayoutWidth, kScreenIArtLayoutHeight, kScreenIArtBackdropTop,
+                    kScreenIArtBackdropBottom);
   Canvas floor(kScreenIArtPanelWidth, 4);
   floor.Gradient(0, 0, kScreenIArtPanelWidth, 4, kArtGold, Rgba{150, 95, 10, 255});
   Canvas heading(440, 48);
@@ -88,10 +98,10 @@ std::vector<PackageTexture> ScreenIArtPictures() {
     pictures.push_back(PictureTexture(plate));
   }
   // The choice's panel: a plate in its gold frame with the question, the keys and the caption's plate.
-  Canvas choice(kScreenIArtPanelWidth, kScreenIArtPanelHeight);
+  Canvas panel(kScreenIArtPanelWidth, kScreenIArtPanelHeight);
   const int caption_x = (kScreenIArtPanelWidth - kScreenIArtCaptionWidth) / 2;
   const int caption_y = static_cast<int>(kScreenIArtCaptionY - kScreenIArtPanelTop) - kScreenIArtCaptionHeight / 2;
-  choice.Gradient(0, 0, kScreenIArtPanelWidth, kScreenIArtPanelHeight, Rgba{30, 40, 96, 255}, Rgba{10, 14, 44, 255})
+  panel.Gradient(0, 0, kScreenIArtPanelWidth, kScreenIArtPanelHeight, Rgba{30, 40, 96, 255}, Rgba{10, 14, 44, 255})
       .Frame(0, 0, kScreenIArtPanelWidth, kScreenIArtPanelHeight, 3, kArtGold)
       .Text("CHOOSE ITS SIZE", kScreenIArtPanelWidth / 2.0f, kScreenIArtQuestionY, 22, kArtWhite)
       .Text("LEFT / RIGHT: TURN", kScreenIArtHintX, kScreenIArtHintY, 12, kArtWhite)
@@ -99,6 +109,13 @@ std::vector<PackageTexture> ScreenIArtPictures() {
       .Gradient(caption_x, caption_y, kScreenIArtCaptionWidth, kScreenIArtCaptionHeight, Rgba{255, 240, 200, 230},
                 Rgba{230, 190, 110, 230})
       .Frame(caption_x, caption_y, kScreenIArtCaptionWidth, kScreenIArtCaptionHeight, 2, kArtWhite);
+  // The panel stands on a ground that fills the layout, shaded as the overlay dims the backdrop, so that the grid's
+  // frame and side panels, which reach past the panel's sides and foot, do not show around it.
+  Canvas choice(kScreenIArtLayoutWidth, kScreenIArtLayoutHeight);
+  choice
+      .Gradient(0, 0, kScreenIArtLayoutWidth, kScreenIArtLayoutHeight, UnderTheOverlay(kScreenIArtBackdropTop),
+                UnderTheOverlay(kScreenIArtBackdropBottom))
+      .Put(panel, (kScreenIArtLayoutWidth - kScreenIArtPanelWidth) / 2, static_cast<int>(kScreenIArtPanelTop));
   Canvas flash(kScreenIArtItemWidth + 40, kScreenIArtItemHeight + 40);
   flash.Gradient(0, 0, flash.width(), flash.height(), Rgba{255, 255, 255, 200}, Rgba{250, 200, 70, 40});
   Canvas banner(320, 56);

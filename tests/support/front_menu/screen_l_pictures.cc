@@ -18,6 +18,9 @@ constexpr int kSideLabelHeight = 24;
 constexpr Rgba kSideLetterLight{235, 235, 245, 255};  // shows through the plates' letters
 // Option i: both sides played, the first side against the computer, the computer against the second, or neither.
 constexpr const char* kSideOptionLabels[sl::kOptions] = {"1P  VS  2P", "1P  VS  COM", "COM  VS  2P", "COM  VS  COM"};
+// The keys the choice reads: up and down move the cursor, A takes the option, Y goes back to the top menu.
+constexpr const char* kSideHint = "UP / DOWN: MOVE     A: CHOOSE     Y: BACK";
+constexpr int kSideHintHeight = 14;
 
 // The package's pictures, in texture order. The backdrop and the bands are columns a few pixels wide that the
 // sheet stretches across the layout.
@@ -47,9 +50,9 @@ Canvas SideBands(int width, int height) {
 }
 
 // The board the choice stands on, across the whole layout: it covers the front menu's grid, which is built under
-// the screen, and holds the screen's title over the heading; behind each option's plate its label stands in light on
-// the board's dark ground, so that the light shows through the plate's letters alone and a plate drawn faint leaves
-// its row dark.
+// the screen, and holds the screen's title over the heading and the keys' hint in the bottom band; behind each option's
+// plate its label stands in light on the board's dark ground, so that the light shows through the plate's letters alone
+// and a plate drawn faint leaves its row dark.
 Canvas SideBoard() {
   const int width = static_cast<int>(kSideLayoutWidth), height = static_cast<int>(kSideLayoutHeight);
   Canvas board = SideBands(width, height);
@@ -61,7 +64,7 @@ Canvas SideBoard() {
   for (int32_t option = 0; option < sl::kOptions; ++option) {
     board.Text(kSideOptionLabels[option], kSideCentreX, kSideOptionY[option], kSideLabelHeight, kSideLetterLight);
   }
-  return board;
+  return board.Text(kSideHint, kSideCentreX, kScreenLHintY, kSideHintHeight, kArtWhite);
 }
 
 // An option's plate with its label cut out: the board's light shows through the letters however the screen colours
@@ -177,6 +180,11 @@ Canvas ScreenLOptionLetters(int32_t option) {
   Canvas letters(kSidePlateWidth, kSidePlateHeight);
   return letters.Text(kSideOptionLabels[option], kSidePlateWidth / 2.0f, kSidePlateHeight / 2.0f, kSideLabelHeight,
                       kArtWhite);
+}
+
+Canvas ScreenLHintLetters() {
+  Canvas letters(kScreenLHintWidth, kScreenLHintHeight);
+  return letters.Text(kSideHint, kScreenLHintWidth / 2.0f, kScreenLHintHeight / 2.0f, kSideHintHeight, kArtWhite);
 }
 
 }  // namespace qvr1::testing

@@ -9,11 +9,13 @@
 #include "game/frontend/hub/catalogue/constants.h"
 #include "game/frontend/hub/constants.h"
 #include "game/frontend/hub/loadout/constants.h"
+#include "game/frontend/hub/loadout/loadout_records.h"
 #include "game/frontend/hub/pages/constants.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "game/scene/flow/records/game_state_defaults.h"
 #include "tests/game/render/relocatable_files.h"
 #include "tests/support/battle/demo_battle_fighter_files.h"
+#include "tests/support/fighter/fighter_model_plan.h"
 #include "tests/support/files/archive_entry.h"
 #include "tests/support/files/stream_tunes.h"
 #include "tests/support/files/texture_package_file.h"
@@ -183,10 +185,16 @@ void PutHubFiles(std::vector<std::vector<uint8_t>>& entries) {
   }
   for (int32_t id : kModelIds) PutArchiveEntry(entries, id, DemoFighterModelFile(kModelColour));
   for (int32_t id : kMotionIds) PutArchiveEntry(entries, id, DemoFighterMotionBank());
-  // The loadout editor's character 0 in costume 0, the character of a new record (its textures are file 1700, the
-  // large menu's package of the top-menu items' pictures: options_files.h).
-  PutArchiveEntry(entries, loadout::kCharacterModelBase, DemoFighterModelFile(kModelColour));
-  PutArchiveEntry(entries, loadout::kCharacterMotionBase, DemoFighterMotionBank());
+  // The loadout editor's characters, each in its one costume: the synthetic fighter in its scheme's colour, its
+  // textures (character 0's are file 1700, the large menu's package of the top-menu items' pictures:
+  // options_files.h) and its motion.
+  for (int32_t c = 0; c < kHubCharacters; ++c) {
+    const uint32_t scheme = FighterColourScheme(c);
+    const int32_t files = kScreenBCostumes * c;
+    PutArchiveEntry(entries, loadout::kCharacterModelBase + files, DemoFighterModelFile(kFighterSchemeColours[scheme]));
+    if (c > 0) PutArchiveEntry(entries, loadout::kCharacterPackageBase + files, DemoFighterTextures(scheme));
+    PutArchiveEntry(entries, loadout::kCharacterMotionBase + c, DemoFighterMotionBank());
+  }
 }
 
 void PutHubStreams(std::vector<std::vector<uint8_t>>& entries) {

@@ -7,8 +7,8 @@
 // and points and the loadout editor's set 2 show pictures drawn by code
 // (hub_pictures.h, hub_page_pictures.h, hub_shop_pictures.h,
 // hub_loadout_pictures.h), and so do the pictures of the skills the draws can
-// pick; the model files and motions (the shop's, and the loadout editor's
-// character 0 in costume 0) are the synthetic fighter's; their music and
+// pick; the model files and motions (the shop's, and those of the loadout
+// editor's characters, one costume each) are the synthetic fighter's; their music and
 // voices are short silent waves. The files they share with other screens (the
 // caption band, the skill card, the dialog's sets, the skill table and
 // pictures, the shop's second model and the shop's music) are

@@ -7,10 +7,12 @@
 #include "game/frontend/hub/catalogue/constants.h"
 #include "game/frontend/hub/constants.h"
 #include "game/frontend/hub/loadout/constants.h"
+#include "game/frontend/hub/player_record.h"
 #include "game/frontend/hub/shop/constants.h"
 #include "tests/support/art/caption_band_pictures.h"
 #include "tests/support/art/screen_art.h"
 #include "tests/support/art/sheet_pictures.h"
+#include "tests/support/fighter/fighter_model_plan.h"
 #include "tests/support/files/stored_sheet_file.h"
 #include "tests/support/files/texture_package_file.h"
 #include "tests/support/hub/hub_art.h"
@@ -129,20 +131,33 @@ void HubArtBackdropPlace(SheetImagePlan& image, const std::vector<PackageTexture
               alpha);
 }
 
-// The backdrop package's textures: the white ones, the fighter's portrait in place of the white texture 39 that
-// the loadout editor draws for character 0, the panel's captions around the fighters' pictures, then the pictures.
-std::vector<PackageTexture> HubArtBackdropTextures() {
-  const PackageTexture white = PictureTexture(Canvas(1, 1, Rgba{255, 255, 255, 255}));
-  std::vector<PackageTexture> textures(kHubArtBackdropFirstPicture, PackageTexture{kHubArtWhiteSize, white.image});
+// Character c's portrait, which the loadout editor draws over its floor: a figure in the colour of the
+// character's scheme (its model's), named as the other screens name the character.
+Canvas HubArtPortrait(int32_t character) {
+  const uint32_t argb = kFighterSchemeColours[FighterColourScheme(character)];
+  const auto channel = [argb](int shift) { return static_cast<uint8_t>((argb >> shift) & 0xFF); };
+  const Rgba cloth{channel(16), channel(8), channel(0), 255};
+  const Rgba shade{static_cast<uint8_t>(cloth.r / 2), static_cast<uint8_t>(cloth.g / 2),
+                   static_cast<uint8_t>(cloth.b / 2), 255};
   Canvas portrait(150, 220);
   portrait.Disc(75.0f, 46.0f, 30.0f, Rgba{230, 190, 150, 255})
-      .Gradient(35, 82, 80, 90, Rgba{200, 60, 50, 255}, Rgba{120, 24, 20, 255})
+      .Gradient(35, 82, 80, 90, cloth, shade)
       .Gradient(15, 86, 20, 70, Rgba{230, 190, 150, 255}, Rgba{200, 160, 120, 255})
       .Gradient(115, 86, 20, 70, Rgba{230, 190, 150, 255}, Rgba{200, 160, 120, 255})
       .Gradient(40, 172, 28, 46, Rgba{40, 40, 60, 255}, Rgba{20, 20, 30, 255})
       .Gradient(82, 172, 28, 46, Rgba{40, 40, 60, 255}, Rgba{20, 20, 30, 255})
-      .Text("FIGHTER 1", 75.0f, 128.0f, 14, Rgba{255, 255, 255, 255});
-  textures[loadout::kCharacterFirstImage] = PictureTexture(portrait);
+      .Text("FIGHTER " + std::to_string(character), 75.0f, 128.0f, 14, Rgba{255, 255, 255, 255});
+  return portrait;
+}
+
+// The backdrop package's textures: the white ones, the characters' portraits in place of the white textures 39 + c
+// that the loadout editor draws for character c, the panel's captions around them, then the pictures.
+std::vector<PackageTexture> HubArtBackdropTextures() {
+  const PackageTexture white = PictureTexture(Canvas(1, 1, Rgba{255, 255, 255, 255}));
+  std::vector<PackageTexture> textures(kHubArtBackdropFirstPicture, PackageTexture{kHubArtWhiteSize, white.image});
+  for (int32_t c = 0; c < kHubCharacters; ++c) {
+    textures[static_cast<size_t>(loadout::kCharacterFirstImage + c)] = PictureTexture(HubArtPortrait(c));
+  }
   PutHubPanelCaptions(textures);
   for (PackageTexture& picture : HubArtBackdropPictures()) textures.push_back(std::move(picture));
   for (PackageTexture& picture : HubPanelPictures()) textures.push_back(std::move(picture));

@@ -49,8 +49,8 @@ inline constexpr int32_t kCandidateSlot = 20;
 inline constexpr int32_t kDialogFileSlot = 21;
 inline constexpr int32_t kDialogFileId = 2572;
 inline constexpr int32_t kSkillPictureBase = 2045;  // file 2045 + skill id
-// Character c's files: motion 1900 + c; costume k's model 1500 + 8c + k and
-// package 1700 + 8c + k (must match data).
+// Character c's files: motion 1900 + c; its one costume's model 1500 + 8c and
+// package 1700 + 8c (must match data); the table gives no other costume.
 inline constexpr int32_t kCharacterMotionBase = 1900;
 inline constexpr int32_t kCharacterModelBase = 1500;
 inline constexpr int32_t kCharacterPackageBase = 1700;

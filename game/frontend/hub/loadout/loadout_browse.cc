@@ -64,6 +64,7 @@ void BrowseCharacterStep(int32_t step) {
   const uint32_t element = (*ScreenBTasks)[kBrowseCharacterElement];
   if (element != 0) ScreenBImageOf(element).image = static_cast<uint32_t>(loadout::kCharacterFirstImage + c);
   ScreenBCharacterReload(0);
+  rex::log::Get("frontend").info("loadout: shows character {}", c);
 }
 
 // The next costume variant, back to the first after the fourth or the last the character has.

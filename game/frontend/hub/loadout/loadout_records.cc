@@ -47,9 +47,10 @@ void ScreenBCharactersFill() {
     LoadoutCharacter& row = table[c];
     row.unlock_bit = static_cast<uint8_t>(c);
     row.motion = static_cast<int16_t>(loadout::kCharacterMotionBase + c);
+    // One costume each: the ids of a second one would be files the large menu loads (1749 to 1751).
     for (int32_t k = 0; k < kScreenBCostumes; ++k) {
-      row.models[k] = static_cast<int16_t>(loadout::kCharacterModelBase + kScreenBCostumes * c + k);
-      row.packages[k] = static_cast<int16_t>(loadout::kCharacterPackageBase + kScreenBCostumes * c + k);
+      row.models[k] = k == 0 ? static_cast<int16_t>(loadout::kCharacterModelBase + kScreenBCostumes * c) : -1;
+      row.packages[k] = k == 0 ? static_cast<int16_t>(loadout::kCharacterPackageBase + kScreenBCostumes * c) : -1;
     }
     (*ScreenBCharacterLightTable)[c] = static_cast<float>(c % 4) * 8.0f;
   }

@@ -77,7 +77,13 @@ TEST_F(LoadoutKeysTest, BrowsingStepsThroughTheUnlockedCharactersOnly) {
 TEST_F(LoadoutKeysTest, CostumeKeysFollowTheCharactersFiles) {
   Browse(4, {});
   LoadoutCharacter& row = (*gCharacterTable)[4];
-  const LoadoutCharacter kept = row;
+  const LoadoutCharacter table_row = row;
+  // A character with both sets of four costumes (the character table gives each character one).
+  LoadoutCharacter kept = row;
+  for (int32_t k = 0; k < kScreenBCostumes; ++k) {
+    kept.models[k] = static_cast<int16_t>(kept.models[0] + k);
+    kept.packages[k] = static_cast<int16_t>(kept.packages[0] + k);
+  }
   struct Case {
     const char* name;
     int32_t from;
@@ -105,7 +111,7 @@ TEST_F(LoadoutKeysTest, CostumeKeysFollowTheCharactersFiles) {
     for (int32_t id : Requests()) EXPECT_NE(id & 0xFFFF, 0xFFFF) << c.name << ": no request for file -1";
     Settle();
   }
-  row = kept;
+  row = table_row;
 }
 
 TEST_F(LoadoutKeysTest, EditingStartsWhereASkillCanGoAndBackLeavesTheCursor) {

@@ -79,6 +79,15 @@ TEST_F(LoadoutTest, AChangeOfCharacterOrCostumeAsksForExactlyItsFiles) {
   SetLoadout(4, {b, c});
   SetLoadout(7, {});
   OpenLoadout();
+  // Characters 4 and 7 with both sets of four costumes (the character table gives each character one).
+  LoadoutCharacterTable& table = *gCharacterTable;
+  const LoadoutCharacter rows[] = {table[4], table[7]};
+  for (const int32_t character : {4, 7}) {
+    for (int32_t k = 0; k < kScreenBCostumes; ++k) {
+      table[character].models[k] = static_cast<int16_t>(LoadoutModelFileId(character, k));
+      table[character].packages[k] = static_cast<int16_t>(LoadoutPackageFileId(character, k));
+    }
+  }
   struct Case {
     bool settled;  // the files of the case before are in
     int32_t character, costume, costume_only;
@@ -124,6 +133,8 @@ TEST_F(LoadoutTest, AChangeOfCharacterOrCostumeAsksForExactlyItsFiles) {
   for (int32_t slot = loadout::kFirstPictureSlot; slot < loadout::kCandidateSlot; ++slot) {
     EXPECT_EQ((*ScreenBData)[slot], 0u) << "character 7 has no skills: slot " << slot;
   }
+  table[4] = rows[0];
+  table[7] = rows[1];
 }
 
 TEST_F(LoadoutTest, LeavingGivesEveryFileAndBlockBack) {
