@@ -51,9 +51,6 @@ TEST(WalkBattleTest, ABattleLostToTheComputerAndRetriedIsFoughtAgain) {
 
 // A pixel of the menu's red cursor bar (side 0's) over the dimmed fight.
 bool Red(const uint8_t* p) { return p[0] >= 120 && p[0] - p[1] >= 60 && p[0] - p[2] >= 60; }
-// A pixel of the menu window's half see-through night blue over the fight, whose grass and floor are greener or
-// redder than blue.
-bool WindowBlue(const uint8_t* p) { return p[2] - p[0] >= 20 && p[2] - p[1] >= 15; }
 
 // Game mode 1's fight paused: the pause menu's second item opens the command list of the player's fighter (fighter
 // 0). Once the page's cursor bar stands along the top of its window (its ends, from 384 to 392 and from 568 to 576,
@@ -100,7 +97,7 @@ TEST(WalkBattleTest, ThePauseMenusCommandListNamesItsFighterAndItsCommandsClearO
   constexpr double kWindowShows = 0.9;
   walk.Watch({"the command list's window behind its header's caption",
               [&](const rex::ui::FrameImage& picture) {
-                return qvr1::testing::PixelShare(picture, kLeftOfTheHeader, WindowBlue) >= kWindowShows;
+                return qvr1::testing::PixelShare(picture, kLeftOfTheHeader, qvr1::testing::WindowBlue) >= kWindowShows;
               },
               "battle: round phase exit"});
 }

@@ -7,7 +7,8 @@
 // top menu. Mode 2's front menu, past screen L's side choice, leads to the set
 // again, which opens on the variant confirmed before, and into mode 2's battle,
 // quit the same way. The front menu's effect module comes up and ends at each
-// visit. Mode 4's battle menu names what its last option chooses. Mode 2's
+// visit. Mode 4's battle menu names what its last option chooses, and its
+// command list's header reads inside the page's window as in mode 1. Mode 2's
 // battle intro shows the stage's sky without a seam where its walls meet its lid.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
+#include "tests/support/battle/battle_hud_pictures.h"
 #include "tests/support/battle/battle_menu_pictures.h"
 
 namespace {
@@ -206,6 +208,34 @@ TEST(WalkSetsTest, ModeFoursLastOptionNamesTheOverlaysItChooses) {
                   },
                   "battle menu: asking to confirm"});
   EXPECT_TRUE(named) << "the value reads as its statistics' name by " << coincidence;
+}
+
+// Mode 4's pause menu: its second item opens the command list, whose header is mode 4's prefix and then the
+// COMMAND LIST caption. The prefix is a clear texel, so the caption (128 wide, from 130 to 178) stands where it
+// does in mode 1, a unit further right, inside the page's window (from x 104): left of it the window's blue, and
+// above it along the window's top, up to the page cursor's bar from 384, no white of digits or letters.
+TEST(WalkSetsTest, ModeFoursCommandListReadsItsHeaderInsideTheWindow) {
+  std::vector<WalkStep> steps = WalkToTheMode4PauseMenu();
+  steps.push_back({"down and A open the command list", {"down", "a"}, "", 60s});
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  const qvr1::testing::PlacedLetters caption{qvr1::testing::HudHeaderLetters("COMMAND LIST"), 193.0f, 154.0f, 4.0f,
+                                             3.0f};
+  constexpr qvr1::testing::LayoutBox kLeftOfTheCaption{116.0f, 154.0f, 12.0f, 40.0f};
+  constexpr qvr1::testing::LayoutBox kAboveTheCaption{244.0f, 110.0f, 272.0f, 36.0f};
+  constexpr double kWindowShows = 0.9;
+  double read = 0.0, blue = 0.0, white = 0.0;
+  const bool shown = walk.Watch({"the command list's header caption inside its window, nothing bright beside it",
+                                 [&](const rex::ui::FrameImage& picture) {
+                                   read = caption.ReadIn(picture);
+                                   blue =
+                                       qvr1::testing::PixelShare(picture, kLeftOfTheCaption, qvr1::testing::WindowBlue);
+                                   white = qvr1::testing::WhiteShare(picture, kAboveTheCaption);
+                                   return read >= qvr1::testing::kSameText && blue >= kWindowShows && white == 0.0;
+                                 },
+                                 "battle: round phase exit"});
+  EXPECT_TRUE(shown) << "the caption reads by " << read << ", the window's blue left of it is " << blue
+                     << " of its box, white above it " << white;
 }
 
 }  // namespace

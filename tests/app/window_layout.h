@@ -73,6 +73,10 @@ inline bool BoxesLit(const rex::ui::FrameImage& picture, std::span<const LayoutB
 // A pixel of the pictures' gold (their frames, headings and cursors) as the window shows it.
 inline bool Gold(const uint8_t* p) { return p[0] >= 180 && p[1] >= 140 && p[2] <= 130 && p[0] - p[2] >= 100; }
 
+// A pixel of a menu window's half see-through night blue over the fight, whose grass and floor are greener or
+// redder than blue.
+inline bool WindowBlue(const uint8_t* p) { return p[2] - p[0] >= 20 && p[2] - p[1] >= 15; }
+
 // The share of the box's pixels that show gold.
 inline double GoldShare(const rex::ui::FrameImage& picture, const LayoutBox& box) {
   return PixelShare(picture, box, Gold);

@@ -65,7 +65,9 @@ inline constexpr float kHudBackdropNear[2] = {0.0f, 0.0f};
 
 // A digit style: the data block (an index of the resource block's data words
 // from the sprite sheet's), the selector, the atlas's texture entry, the size
-// of one cell and the top-left of digit 0's cell.
+// of one cell and the top-left of digit 0's cell. The digits' atlases are
+// sheet images 27 and 28, which nothing else draws: the command page's
+// header draws images 24 and 25 whole.
 struct DigitStyle {
   int32_t data_index;
   uint32_t selector;
@@ -76,10 +78,10 @@ struct DigitStyle {
   float origin_v;
 };
 inline constexpr DigitStyle kHudDigitStyles[] = {
-    {0, kHudSpriteSelector, 24, 16.0f, 24.0f, 0.0f, 0.0f},
-    {0, kHudSpriteSelector, 24, 12.0f, 16.0f, 0.0f, 48.0f},
-    {0, kHudSpriteSelector, 25, 20.0f, 28.0f, 128.0f, 0.0f},
-    {0, kHudSpriteSelector, 25, 10.0f, 14.0f, 128.0f, 56.0f},
+    {0, kHudSpriteSelector, 27, 16.0f, 24.0f, 0.0f, 0.0f},
+    {0, kHudSpriteSelector, 27, 12.0f, 16.0f, 0.0f, 48.0f},
+    {0, kHudSpriteSelector, 28, 20.0f, 28.0f, 128.0f, 0.0f},
+    {0, kHudSpriteSelector, 28, 10.0f, 14.0f, 128.0f, 56.0f},
 };
 
 // The panel sprites of the fixed atlas: u, v of the top-left and bottom-right.

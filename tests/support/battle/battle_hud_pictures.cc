@@ -161,11 +161,10 @@ PackageTexture HudStatusAtlas() {
   return PictureTexture(atlas);
 }
 
-PackageTexture HudDigitAtlasWithHeader(int32_t image, std::string_view caption) {
+PackageTexture HudDigitAtlas(int32_t image) {
   namespace k = hud_constants;
   constexpr int kDigitsPerRow = 5;
   Canvas atlas(kHudAtlasSize, kHudAtlasSize / 2);
-  float digits_right = 0.0f;
   for (const k::DigitStyle& style : k::kHudDigitStyles) {
     if (style.sprite_id != image) continue;
     for (int d = 0; d < 10; ++d) {
@@ -174,15 +173,31 @@ PackageTexture HudDigitAtlasWithHeader(int32_t image, std::string_view caption) 
       atlas.Text(std::string(1, static_cast<char>('0' + d)), u + style.cell_u / 2.0f, v + style.cell_v / 2.0f,
                  static_cast<int>(style.cell_v * 0.8f), kArtWhite);
     }
-    digits_right = std::max(digits_right, style.origin_u + style.cell_u * kDigitsPerRow);
   }
-  // The caption takes the half the digits leave free.
-  const bool digits_left = digits_right <= kHudAtlasSize / 2;
-  const int left = digits_left ? kHudAtlasSize / 2 : 0;
-  atlas.Gradient(left, 40, kHudAtlasSize / 2, 48, Rgba{40, 50, 100, 230}, Rgba{15, 20, 45, 230})
-      .Frame(left, 40, kHudAtlasSize / 2, 48, 2, kArtGold)
-      .Text(caption, static_cast<float>(left + kHudAtlasSize / 4), 64.0f, 16, kArtWhite);
   return PictureTexture(atlas);
+}
+
+// The header caption's plate: the atlas's right half, 48 high from 40.
+constexpr int kHeaderPlateLeft = kHudAtlasSize / 2;
+constexpr int kHeaderPlateTop = 40;
+constexpr int kHeaderPlateWidth = kHudAtlasSize / 2;
+constexpr int kHeaderPlateHeight = 48;
+constexpr int kHeaderTextHeight = 16;
+
+PackageTexture HudHeaderCaption(std::string_view caption) {
+  Canvas atlas(kHudAtlasSize, kHudAtlasSize / 2);
+  atlas
+      .Gradient(kHeaderPlateLeft, kHeaderPlateTop, kHeaderPlateWidth, kHeaderPlateHeight, Rgba{40, 50, 100, 230},
+                Rgba{15, 20, 45, 230})
+      .Frame(kHeaderPlateLeft, kHeaderPlateTop, kHeaderPlateWidth, kHeaderPlateHeight, 2, kArtGold)
+      .Text(caption, static_cast<float>(kHeaderPlateLeft) + kHeaderPlateWidth / 2.0f,
+            static_cast<float>(kHeaderPlateTop) + kHeaderPlateHeight / 2.0f, kHeaderTextHeight, kArtWhite);
+  return PictureTexture(atlas);
+}
+
+Canvas HudHeaderLetters(std::string_view caption) {
+  Canvas plate(kHeaderPlateWidth, kHeaderPlateHeight);
+  return plate.Text(caption, kHeaderPlateWidth / 2.0f, kHeaderPlateHeight / 2.0f, kHeaderTextHeight, kArtWhite);
 }
 
 PackageTexture HudCodePanelAtlas() {

@@ -20,12 +20,16 @@ namespace qvr1::testing {
 // The HUD sprite sheet's images 19 (status atlas) and 20 (plate atlas).
 PackageTexture HudStatusAtlas();
 PackageTexture HudPlateAtlas();
-// The HUD sprite sheet's images 24 and 25 (256 x 128 each): the number
-// styles' digit grids (five a row from each style's origin) with the command
-// page's header caption beside them, since the page shows the whole image as
-// its header; and image 26, the input code panels (a framed plate at each
+// A digit atlas of the HUD sprite sheet (256 x 128): the grids of the number
+// styles on `image` (five a row from each style's origin).
+PackageTexture HudDigitAtlas(int32_t image);
+// The command page's header caption (256 x 128, `caption` on a framed plate in
+// the right half, the left half clear), since the page shows the whole image
+// as its header; and image 26, the input code panels (a framed plate at each
 // panel's rectangle).
-PackageTexture HudDigitAtlasWithHeader(int32_t image, std::string_view caption);
+PackageTexture HudHeaderCaption(std::string_view caption);
+// The caption's letters alone, as its plate (128 x 48) holds them.
+Canvas HudHeaderLetters(std::string_view caption);
 PackageTexture HudCodePanelAtlas();
 // Battle mode 4's images 65 and 66 of the HUD sprite sheet: the statistics
 // sheet (256 x 256: the digits and the percent sign along the top row, the

@@ -54,7 +54,7 @@ constexpr PicturePlace kDemoPromptPlace{kDemoPromptImage, 480.0f, 404.0f, 0.0f};
 // The HUD's sprite sheet, a texture set: every image the HUD, its banners and the battle menu
 // name (up to the menu's notice images, 71 and 72, one a player), and the demo battle's two shapes; images 19 and 20
 // are the status and plate atlases the HUD's layout names, 22 the menu's cursor bar, 24 and 25
-// the digit atlases that the command page also shows as its headers, 26 the input code panels, 65
+// the command page's headers, 26 the input code panels, 27 and 28 the digit atlases, 65
 // and 66 battle mode 4's statistics sheet and command mark; the round's end calls' pictures follow.
 std::vector<PackageTexture> HudSheetImages() {
   constexpr size_t kImages = 75;
@@ -62,8 +62,12 @@ std::vector<PackageTexture> HudSheetImages() {
   images[19] = HudStatusAtlas();
   images[20] = HudPlateAtlas();
   PutBattleMenuPictures(images);
-  images[24] = HudDigitAtlasWithHeader(24, "COMMAND LIST");
-  images[25] = HudDigitAtlasWithHeader(25, "OPTIONS");
+  // The command page's header: its caption (24), after mode 4's prefix (25),
+  // a clear texel, so the caption stands where it does in the other modes.
+  images[24] = HudHeaderCaption("COMMAND LIST");
+  images[25] = PictureTexture(Canvas(1, 1));
+  for (const hud_constants::DigitStyle& style : hud_constants::kHudDigitStyles)
+    images.at(static_cast<size_t>(style.sprite_id)) = HudDigitAtlas(style.sprite_id);
   images[26] = HudCodePanelAtlas();
   images[65] = HudStatsAtlas();
   images[66] = HudCommandMark();
