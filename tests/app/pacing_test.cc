@@ -204,28 +204,36 @@ TEST_F(PacingTest, AnIdleLauncherAnEmptyGameAndAStillStartScreenCostASmallFracti
 
 TEST_F(PacingTest, PaintedFramesAreHeldToTheFrameCapOrTo60Without) {
   // The empty game's every frame is a new picture, so the window paints the
-  // game's frames up to its paced rate.
+  // game's frames up to its paced rate. A paint takes the software
+  // rasteriser's time as the game's frames do, so a cap is held from below
+  // only where the window, paced at 60, painted enough faster than the cap.
   const struct {
     std::vector<std::string> flags;
     double rate;
   } cases[] = {
-      {{kNoVsync, "--qvr1_skip_launcher=true", "--qvr1_frame_cap=30"}, 30},
       {{kNoVsync, "--qvr1_skip_launcher=true"}, 60},
+      {{kNoVsync, "--qvr1_skip_launcher=true", "--qvr1_frame_cap=30"}, 30},
   };
+  double painted_at_60 = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
     const bool oversubscribed_before = MachineOversubscribed();
     const Watched watched = RunProgram(game_, folder_.path(), c.flags, kGameReady);
     EXPECT_LE(watched.painted_rate, c.rate * 1.02) << watched.log;
+    const bool paints_fast_enough = c.rate == 60 || painted_at_60 >= c.rate * 1.1;
+    if (c.rate == 60) painted_at_60 = watched.painted_rate;
     // A starved program paints late whatever its pacing, so the rate is held from
     // below only on a machine that had cores to spare, and where the game made
-    // frames enough faster than the rate that every paced turn had a new one.
+    // frames, and the window painted them, enough faster than the rate that every
+    // paced turn had a new one.
     if (oversubscribed_before || MachineOversubscribed() || watched.machine_saturated ||
-        watched.game_rate < c.rate * 1.1) {
+        watched.game_rate < c.rate * 1.1 || !paints_fast_enough) {
       std::cout << "the painted rate " << watched.painted_rate << " is not held from below: the game made "
                 << watched.game_rate << " frames a second"
                 << (oversubscribed_before ? " on an oversubscribed machine" : "")
-                << (watched.machine_saturated ? " while the machine had no core idle" : "") << "\n";
+                << (watched.machine_saturated ? " while the machine had no core idle" : "")
+                << (paints_fast_enough ? "" : ", and the window paced at 60 painted " + std::to_string(painted_at_60))
+                << "\n";
     } else {
       EXPECT_GE(watched.painted_rate, c.rate * 0.98) << watched.log;
     }
