@@ -30,9 +30,6 @@ namespace {
 using namespace std::chrono_literals;
 using qvr1::testing::WalkStep;
 
-// The top menu's ring starts on item 0; mode 4 is item 3.
-constexpr int kMode4Item = 3;
-
 // From the grid waiting for the first side: the one pad picks a fighter and a set for each side, and the
 // menu's outro hands over to the resource set, whose screen opens for the choice.
 std::vector<WalkStep> PickBothSidesIntoTheSet() {
@@ -43,6 +40,17 @@ std::vector<WalkStep> PickBothSidesIntoTheSet() {
       {"A picks the second side's fighter", {"a"}, "front side: FrontMenuSetChoice", 60s},
       {"A takes its set; the outro hands over to the resource set", {"a"}, "resource set: FrontSetStateLoadBank", 60s},
       {"the resource set's screen opens for the choice", {}, "resource set: FrontSetStateSelect", 120s},
+  };
+}
+
+// From the top menu's ring on mode 2: A enters its front menu, and screen L's first player's side hands back to
+// the grid.
+std::vector<WalkStep> EnterModeTwoOnTheFirstPlayersSide() {
+  return {
+      {"A enters mode 2's front menu", {"a"}, "scene flow: FlowM2MenuWait", 60s},
+      {"screen L waits for the side choice", {}, "screen L: ScreenLStateSelect", 120s},
+      {"down moves to the first player's side", {"down"}, "screen L: ScreenLStateSelect", 60s},
+      {"A takes it; screen L hands back to the grid", {"a"}, "front menu: FrontMenuResume", 120s},
   };
 }
 
@@ -58,11 +66,7 @@ std::vector<WalkStep> QuitTheBattleToTheTopMenu() {
 
 // From the boot to mode 4's fight paused: the ring's mode 4, both sides picked, the next variant confirmed.
 std::vector<WalkStep> WalkToTheMode4PauseMenu() {
-  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
-  for (int item = 1; item <= kMode4Item; ++item) {
-    steps.push_back({"the ring turns to item " + std::to_string(item), {"right"}, "screen K: ScreenKMenuState", 60s});
-  }
-  steps.push_back({"A enters mode 4's front menu", {"a"}, "scene flow: FlowM4MenuWait", 60s});
+  std::vector<WalkStep> steps = qvr1::testing::WalkIntoModeFour();
   const std::vector<WalkStep> sides = PickBothSidesIntoTheSet();
   steps.insert(steps.end(), sides.begin(), sides.end());
   const std::vector<WalkStep> battle = {
@@ -86,11 +90,8 @@ TEST(WalkSetsTest, TheFrontMenusOfModesFourAndTwoLeadThroughTheResourceSetIntoTh
   append({
       {"left turns back to mode 3", {"left"}, "screen K: ScreenKMenuState", 60s},
       {"left turns back to mode 2", {"left"}, "screen K: ScreenKMenuState", 60s},
-      {"A enters mode 2's front menu", {"a"}, "scene flow: FlowM2MenuWait", 60s},
-      {"screen L waits for the side choice", {}, "screen L: ScreenLStateSelect", 120s},
-      {"down moves to the first player's side", {"down"}, "screen L: ScreenLStateSelect", 60s},
-      {"A takes it; screen L hands back to the grid", {"a"}, "front menu: FrontMenuResume", 120s},
   });
+  append(EnterModeTwoOnTheFirstPlayersSide());
   append(PickBothSidesIntoTheSet());
   append({
       {"A confirms the variant chosen last time", {"a"}, "resource set: FrontSetStateConfirm", 60s},
@@ -155,18 +156,16 @@ SkyLook LookAtTheSky(const rex::ui::FrameImage& picture) {
 // Mode 2's battle, from the boot: the ring's mode 2, screen L's first player's side, both sides picked and the set's
 // first variant confirmed; its intro's shots show the stage's sky in one piece.
 TEST(WalkSetsTest, ModeTwosBattleIntroShowsTheSkyWithoutASeam) {
-  std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
-  const std::vector<WalkStep> ring = qvr1::testing::WalkTheRing(0, 1);
-  steps.insert(steps.end(), ring.begin(), ring.end());
-  const std::vector<WalkStep> sides = PickBothSidesIntoTheSet();
-  steps.push_back({"A enters mode 2's front menu", {"a"}, "scene flow: FlowM2MenuWait", 60s});
-  steps.push_back({"screen L waits for the side choice", {}, "screen L: ScreenLStateSelect", 120s});
-  steps.push_back({"down moves to the first player's side", {"down"}, "screen L: ScreenLStateSelect", 60s});
-  steps.push_back({"A takes it; screen L hands back to the grid", {"a"}, "front menu: FrontMenuResume", 120s});
-  steps.insert(steps.end(), sides.begin(), sides.end());
-  steps.push_back({"A confirms the first variant", {"a"}, "resource set: FrontSetStateConfirm", 60s});
-  steps.push_back({"the leave starts mode 2's battle", {}, "scene flow: FlowM2BattleWait", 120s});
-  steps.push_back({"the battle's intro", {}, "battle: round phase intro", 120s});
+  const std::vector<WalkStep> steps = qvr1::testing::Concatenated(
+      {qvr1::testing::WalkToTheTopMenu(),
+       qvr1::testing::WalkTheRing(0, 1),
+       EnterModeTwoOnTheFirstPlayersSide(),
+       PickBothSidesIntoTheSet(),
+       {
+           {"A confirms the first variant", {"a"}, "resource set: FrontSetStateConfirm", 60s},
+           {"the leave starts mode 2's battle", {}, "scene flow: FlowM2BattleWait", 120s},
+           {"the battle's intro", {}, "battle: round phase intro", 120s},
+       }});
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(steps)) return;
   int sky_pictures = 0;
