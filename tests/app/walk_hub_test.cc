@@ -219,8 +219,7 @@ struct InkGroup {
 
 std::vector<InkGroup> BandInk(const rex::ui::FrameImage& picture) {
   const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, kBandLine);
-  const float scale = static_cast<float>(picture.height) / 448.0f;
-  const auto layout_x = [&](int x) { return 480.0f + (static_cast<float>(x) - picture.width / 2.0f) / scale; };
+  const auto layout_x = [&](int x) { return qvr1::testing::LayoutX(picture, static_cast<float>(x)); };
   std::vector<InkGroup> groups;
   for (int x = rect.left; x < rect.right; ++x) {
     bool ink = false;

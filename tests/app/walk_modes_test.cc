@@ -215,9 +215,8 @@ bool SpanOf(const rex::ui::FrameImage& picture, const LayoutBox& box, bool (*is)
     }
   }
   if (count < least) return false;
-  const float scale = static_cast<float>(picture.height) / 448.0f, middle = static_cast<float>(picture.width) / 2.0f;
-  left = kMiddleX + (static_cast<float>(first) - middle) / scale;
-  right = kMiddleX + (static_cast<float>(last + 1) - middle) / scale;
+  left = qvr1::testing::LayoutX(picture, static_cast<float>(first));
+  right = qvr1::testing::LayoutX(picture, static_cast<float>(last + 1));
   return true;
 }
 

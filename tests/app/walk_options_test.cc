@@ -228,9 +228,7 @@ std::optional<float> ValueBoxMiddle(const rex::ui::FrameImage& picture, int row)
     last = x;
   }
   if (!first) return std::nullopt;
-  const float scale = static_cast<float>(picture.height) / 448.0f;
-  return 480.0f +
-         ((static_cast<float>(*first + *last) + 1.0f) * 0.5f - static_cast<float>(picture.width) * 0.5f) / scale;
+  return qvr1::testing::LayoutX(picture, (static_cast<float>(*first + *last) + 1.0f) * 0.5f);
 }
 
 // Whether row `row`'s left arrow shows: the middle of its place is the arrow's bright gold, not the panel's blue.

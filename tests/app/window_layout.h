@@ -22,17 +22,27 @@ struct WindowRect {
   int left, top, right, bottom;
 };
 
-// The box in the window: the layout's height fills the window's, its middle on the window's middle.
+// The layout the boxes are given in: the layout's height fills the window's, its middle on the window's middle.
+inline constexpr float kWindowLayoutWidth = 960.0f, kWindowLayoutHeight = 448.0f;
+
+// The box in the window.
 inline WindowRect InWindow(const rex::ui::FrameImage& picture, const LayoutBox& box) {
-  constexpr float kLayoutWidth = 960.0f, kLayoutHeight = 448.0f;
-  const float scale = static_cast<float>(picture.height) / kLayoutHeight;
+  const float scale = static_cast<float>(picture.height) / kWindowLayoutHeight;
   const float middle = static_cast<float>(picture.width) / 2.0f;
   const auto x = [&](float at) {
-    return std::clamp(static_cast<int>(std::lround(middle + (at - kLayoutWidth / 2.0f) * scale)), 0, picture.width);
+    return std::clamp(static_cast<int>(std::lround(middle + (at - kWindowLayoutWidth / 2.0f) * scale)), 0,
+                      picture.width);
   };
   const auto y = [&](float at) { return std::clamp(static_cast<int>(std::lround(at * scale)), 0, picture.height); };
   return {x(box.x - box.width / 2.0f), y(box.y - box.height / 2.0f), x(box.x + box.width / 2.0f),
           y(box.y + box.height / 2.0f)};
+}
+
+// The layout's x of a place `window_x` pixels from the window's left edge (a pixel's left edge, or its middle at
+// x + 0.5).
+inline float LayoutX(const rex::ui::FrameImage& picture, float window_x) {
+  const float scale = static_cast<float>(picture.height) / kWindowLayoutHeight;
+  return kWindowLayoutWidth / 2.0f + (window_x - static_cast<float>(picture.width) / 2.0f) / scale;
 }
 
 // The share of the rectangle's pixels that `is` picks (a test of one pixel's RGBA bytes).
