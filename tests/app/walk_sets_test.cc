@@ -9,7 +9,8 @@
 // quit the same way. The front menu's effect module comes up and ends at each
 // visit. Mode 4's battle menu names what its last option chooses, and its
 // command list's header reads inside the page's window as in mode 1. Mode 2's
-// battle intro shows the stage's sky without a seam where its walls meet its lid.
+// battle intro shows the stage's sky without a seam where its walls meet its lid, and its result's call over the
+// computer's win names the winner without calling the player one.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -25,6 +26,7 @@
 #include "tests/app/window_layout.h"
 #include "tests/support/battle/battle_hud_pictures.h"
 #include "tests/support/battle/battle_menu_pictures.h"
+#include "tests/support/battle/round_call_pictures.h"
 
 namespace {
 
@@ -154,10 +156,10 @@ SkyLook LookAtTheSky(const rex::ui::FrameImage& picture) {
   return look;
 }
 
-// Mode 2's battle, from the boot: the ring's mode 2, screen L's first player's side, both sides picked and the set's
-// first variant confirmed; its intro's shots show the stage's sky in one piece.
-TEST(WalkSetsTest, ModeTwosBattleIntroShowsTheSkyWithoutASeam) {
-  const std::vector<WalkStep> steps = qvr1::testing::Concatenated(
+// Mode 2's battle, from the boot to its intro: the ring's mode 2, screen L's first player's side (the first player
+// against the computer), both sides picked and the set's first variant confirmed.
+std::vector<WalkStep> WalkIntoModeTwosBattle() {
+  return qvr1::testing::Concatenated(
       {qvr1::testing::WalkToTheTopMenu(),
        qvr1::testing::WalkTheRing(0, 1),
        EnterModeTwoOnTheFirstPlayersSide(),
@@ -167,8 +169,12 @@ TEST(WalkSetsTest, ModeTwosBattleIntroShowsTheSkyWithoutASeam) {
            {"the leave starts mode 2's battle", {}, "scene flow: FlowM2BattleWait", 120s},
            {"the battle's intro", {}, "battle: round phase intro", 120s},
        }});
+}
+
+// Mode 2's battle: its intro's shots show the stage's sky in one piece.
+TEST(WalkSetsTest, ModeTwosBattleIntroShowsTheSkyWithoutASeam) {
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
-  if (!walk.Walk(steps)) return;
+  if (!walk.Walk(WalkIntoModeTwosBattle())) return;
   int sky_pictures = 0;
   std::optional<int> seam;
   walk.Watch({"the intro's sky without a seam in the pictures that show it",
@@ -184,6 +190,30 @@ TEST(WalkSetsTest, ModeTwosBattleIntroShowsTheSkyWithoutASeam) {
               },
               "battle: round phase ready", std::chrono::seconds(10)});
   EXPECT_FALSE(seam.has_value());
+}
+
+// Mode 2's battle, the player standing still until the computer knocks the player out: the result's call over the
+// computer's win, its caption centred at (480, 110) of the layout, names the winner and does not tell the player
+// that the player won. The winner's call is one picture for either side's win.
+TEST(WalkSetsTest, ModeTwosResultOverTheComputersWinNamesTheWinnerNotThePlayer) {
+  std::vector<WalkStep> steps = WalkIntoModeTwosBattle();
+  steps.insert(steps.end(), {
+                                {"START skips the intro", {"start"}, "battle: round phase fight", 120s},
+                                {"the computer knocks the player out", {}, "battle: round phase decided", 600s},
+                                {"the round's result shows the winner", {}, "battle: round phase result", 60s},
+                            });
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  const qvr1::testing::PlacedLetters winner{qvr1::testing::RoundCallCaptionLetters("WINNER"), 480.0f, 110.0f, 0.0f,
+                                            0.0f};
+  double read = 0.0;
+  const bool named = walk.Watch({"the result's call naming the winner",
+                                 [&](const rex::ui::FrameImage& picture) {
+                                   read = winner.ReadIn(picture);
+                                   return read >= qvr1::testing::kSameText;
+                                 },
+                                 "battle: round phase menu", 10s});
+  EXPECT_TRUE(named) << "the call reads as WINNER by " << read;
 }
 
 // Mode 4's menu lists seven rows from (288, 160) of the HUD's layout, 32 apart, each option's value right of

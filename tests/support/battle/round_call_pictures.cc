@@ -15,8 +15,9 @@ namespace rcb = banner_constants;
 
 // The calls from the knock-out (call 2, event 9) to the goal (call 10, event 17) and their captions.
 constexpr int32_t kRoundCallFirstEnd = 2;
-constexpr std::string_view kRoundCallCaptions[] = {"K.O.",    "DOUBLE K.O.", "PERFECT", "TIME OVER", "DECISION",
-                                                   "YOU WIN", "YOU LOSE",    "DRAW",    "GOAL"};
+// The winner's call shows over either side's win, the computer's as the player's, so it names no one.
+constexpr std::string_view kRoundCallCaptions[] = {"K.O.",   "DOUBLE K.O.", "PERFECT", "TIME OVER", "DECISION",
+                                                   "WINNER", "YOU LOSE",    "DRAW",    "GOAL"};
 constexpr int32_t kRoundEndCalls = static_cast<int32_t>(std::size(kRoundCallCaptions));
 static_assert(kRoundCallFirstEnd + kRoundEndCalls == rcb::kRoundCalls);
 // The perfect call plays its caption above the knock-out's; the winner's and loser's calls their band.
@@ -35,12 +36,6 @@ constexpr float kRoundCallPerfectY = 46.0f;
 constexpr int kRoundCallCaptionWidth = 512, kRoundCallCaptionHeight = 80;
 constexpr int kRoundCallBandWidth = 960, kRoundCallBandHeight = 96;
 
-PackageTexture RoundCallCaption(std::string_view text) {
-  Canvas caption(kRoundCallCaptionWidth, kRoundCallCaptionHeight, Rgba{0, 0, 0, 0});
-  caption.Text(text, kRoundCallCaptionWidth / 2.0f, kRoundCallCaptionHeight / 2.0f, 60, kArtGold);
-  return PictureTexture(caption);
-}
-
 PackageTexture RoundCallBand() {
   Canvas band(kRoundCallBandWidth, kRoundCallBandHeight);
   band.Gradient(0, 0, kRoundCallBandWidth, kRoundCallBandHeight, Rgba{10, 10, 30, 190}, Rgba{30, 20, 50, 190})
@@ -50,10 +45,15 @@ PackageTexture RoundCallBand() {
 
 }  // namespace
 
+Canvas RoundCallCaptionLetters(std::string_view caption) {
+  Canvas letters(kRoundCallCaptionWidth, kRoundCallCaptionHeight, Rgba{0, 0, 0, 0});
+  return letters.Text(caption, kRoundCallCaptionWidth / 2.0f, kRoundCallCaptionHeight / 2.0f, 60, kArtGold);
+}
+
 void PutRoundCallPictures(std::vector<PackageTexture>& sheet) {
   if (sheet.size() != static_cast<size_t>(kRoundCallFirstImage))
     throw std::runtime_error("the round calls' pictures must follow the HUD sheet's other images");
-  for (const std::string_view text : kRoundCallCaptions) sheet.push_back(RoundCallCaption(text));
+  for (const std::string_view text : kRoundCallCaptions) sheet.push_back(PictureTexture(RoundCallCaptionLetters(text)));
   sheet.push_back(RoundCallBand());
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/art/sheet_pictures.h"
@@ -20,6 +21,8 @@ inline constexpr int32_t kRoundCallFirstImage = 75;
 
 // Appends the captions and the band to the sheet, from kRoundCallFirstImage on.
 void PutRoundCallPictures(std::vector<PackageTexture>& sheet);
+// The letters of an end call's caption as its picture (512 by 80, centred at (480, 110) of the layout) holds them.
+Canvas RoundCallCaptionLetters(std::string_view caption);
 // Makes the end calls' shape entries show their pictures of `sheet`.
 void PlaceRoundCalls(std::vector<SheetImagePlan>& plans, const std::vector<PackageTexture>& sheet);
 
