@@ -9,14 +9,17 @@
 // variants on and returns to the top menu, whose first item then opens screen
 // H, whose prompt names only the keys of its one chapter's list, and which Y
 // leaves for the top menu again. The chapter's battle won at the easiest
-// level, saved, and followed by the next chapter. And screen A's show whose
-// music cannot play, which runs to its end without it.
+// level and saved, and the CHAPTER CLEAR window that follows: its answer shown
+// chosen moves with up and down, PLAY ON leads into the next chapter and TOP
+// MENU back to the top menu. And screen A's show whose music cannot play,
+// which runs to its end without it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "tests/app/key_walk.h"
@@ -116,11 +119,31 @@ TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   walk.Walk(left);
 }
 
+// The flow screen's CHAPTER CLEAR window asks whether to play on or go back to the top menu, its answers one above
+// the other (PLAY ON on the layout's rows 202 to 236, TOP MENU on 236 to 270), the chosen one gold, the other pale:
+// about each answer's text, inside its row's frame.
+enum class ChapterClearAnswer { kTopMenu, kPlayOn };
+constexpr qvr1::testing::LayoutBox kPlayOnText{480.0f, 219.0f, 120.0f, 24.0f};
+constexpr qvr1::testing::LayoutBox kTopMenuText{480.0f, 253.0f, 120.0f, 24.0f};
+constexpr double kChosenGold = 0.05, kOtherGold = 0.005;
+
+qvr1::testing::PictureWatch ShowsChosen(ChapterClearAnswer answer) {
+  const bool top_menu = answer == ChapterClearAnswer::kTopMenu;
+  const qvr1::testing::LayoutBox chosen = top_menu ? kTopMenuText : kPlayOnText;
+  const qvr1::testing::LayoutBox other = top_menu ? kPlayOnText : kTopMenuText;
+  return {std::string("CHAPTER CLEAR showing ") + (top_menu ? "TOP MENU" : "PLAY ON") + " chosen",
+          [=](const rex::ui::FrameImage& picture) {
+            return qvr1::testing::GoldShare(picture, chosen) >= kChosenGold &&
+                   qvr1::testing::GoldShare(picture, other) <= kOtherGold;
+          },
+          "scene flow: FlowM1FlowScreenSwitch"};
+}
+
 // The rules page's first row, MODE 1 LEVEL, set to EASY, where the computer steps in and never attacks:
 // the player attacks until the chapter's battle is decided and wins it (the battle ends without its result, which
-// shows only a loss), and the chapter goes on: the flow's screen saves again and the next chapter's event leads
-// into screen A's show.
-TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTheNextChapterFollows) {
+// shows only a loss), and the flow's screen saves the chapter; the next chapter's scene queued after it, the
+// screen's CHAPTER CLEAR window asks, PLAY ON chosen.
+std::vector<WalkStep> WalkToChapterClear() {
   const std::vector<WalkStep> easy = {
       {"A opens the rules page", {"a"}, "large menu: BigMenuRulesPageUpdate", 120s},
       {"left sets MODE 1 LEVEL from NORMAL to EASY", {"left"}, "", 60s},
@@ -133,12 +156,46 @@ TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTheNextChapterFollows) {
       {"the battle won ends without its result", {}, "battle: round phase exit", 60s},
       {"the chapter's flow screen follows", {}, "scene flow: FlowM1FlowScreenWait", 120s},
       {"it saves the chapter", {}, "save data: writing the save ended with result 1", 120s},
-      {"the next chapter's event follows", {}, "scene flow: FlowM1EventWait", 120s},
+      {"CHAPTER CLEAR asks, on PLAY ON", {}, "flow screen: the prompt takes the player's keys on choice 1", 120s},
+  };
+  return qvr1::testing::Concatenated(
+      {qvr1::testing::WalkToTheLargeMenu(), easy, qvr1::testing::WalkMode1IntoTheFight(), won});
+}
+
+const std::vector<WalkStep> kDownToTopMenu = {
+    {"down moves the choice to TOP MENU, below", {"down"}, "flow screen: the prompt's choice is 0", 60s}};
+
+// Up and down move the chosen answer, and A on PLAY ON plays on into the next chapter: the mode's event (its
+// opening) and the chapter's event, which leads into screen A's show.
+TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTheNextChapterFollows) {
+  const std::vector<WalkStep> played_on = {
+      {"A on PLAY ON plays on into the next chapter's opening", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
+      {"the opening hands over to the next chapter's event", {}, "scene flow: FlowM1EventWait", 120s},
       {"it leads into screen A's show", {}, "scene flow: FlowM1ScreenASwitch", 120s},
   };
-  qvr1::testing::KeyWalk walk;
-  walk.Walk(qvr1::testing::Concatenated(
-      {qvr1::testing::WalkToTheLargeMenu(), easy, qvr1::testing::WalkMode1IntoTheFight(), won}));
+  const std::vector<WalkStep> up = {
+      {"up moves the choice back to PLAY ON, above", {"up"}, "flow screen: the prompt's choice is 1", 60s}};
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(WalkToChapterClear()) || !walk.Watch(ShowsChosen(ChapterClearAnswer::kPlayOn)) ||
+      !walk.Walk(kDownToTopMenu) || !walk.Watch(ShowsChosen(ChapterClearAnswer::kTopMenu)) || !walk.Walk(up) ||
+      !walk.Watch(ShowsChosen(ChapterClearAnswer::kPlayOn))) {
+    return;
+  }
+  walk.Walk(played_on);
+}
+
+// A on TOP MENU, the answer down moves to, goes back to the top menu.
+TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTopMenuGoesBackToTheTopMenu) {
+  const std::vector<WalkStep> back = {
+      {"A on TOP MENU leaves for the top menu", {"a"}, "scene flow: switch to scene 5", 120s},
+      {"the top menu takes the keys", {}, kTopMenuKeys, 120s},
+  };
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(WalkToChapterClear()) || !walk.Walk(kDownToTopMenu) ||
+      !walk.Watch(ShowsChosen(ChapterClearAnswer::kTopMenu))) {
+    return;
+  }
+  walk.Walk(back);
 }
 
 // A mod replaces screen A's music (entry 1160 of the stream archive) by an empty

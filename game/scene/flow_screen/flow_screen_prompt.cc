@@ -82,6 +82,8 @@ void ShowPrompt(uint32_t task) {
     }
   }
   FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenPrompt>());
+  rex::log::Get("scene").info("flow screen: the prompt takes the player's keys on choice {}",
+                              int32_t{FlowScreenTaskAt(task).choice});
 }
 
 }  // namespace
@@ -109,6 +111,7 @@ void FlowScreenPrompt(uint32_t task) {
   if (repeat != kUp && repeat != kDown) return;
   PlaySound(kSoundMove);
   screen.choice = screen.choice ^ 1;
+  rex::log::Get("scene").info("flow screen: the prompt's choice is {}", int32_t{screen.choice});
   const uint32_t choice_strip = gFlowScreen->tasks[kFlowScreenChoiceSlot];
   if (choice_strip == 0) return;
   const int32_t image = kFlowScreenChoiceFirstImage + screen.choice;

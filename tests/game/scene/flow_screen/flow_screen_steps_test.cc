@@ -175,15 +175,16 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     int32_t frames_to_dialog;
     int32_t prompt_wanted;
     int32_t next_scene_after;
-    int32_t save_index = 3;
-    int32_t argument_after = 3;
+    int32_t save_index;
+    int32_t argument_after;
   };
   const Case cases[] = {
       {"language flag 1, the pop posts 7", 1, 7, 2, 1, 7, 3, 99},
       {"language flag 1, the pop posts 5", 1, 5, 40, 0, 5, 3, 99},
-      {"a queued 7 becomes 8", 0, 7, 2, 1, 8},
+      {"a queued 7 becomes 8, the event of the story entry the save index names", 0, 7, 2, 1, 8, 3, 103},
+      {"the last save index", 0, 7, 2, 1, 8, 28, 128},
       {"a queued 5 stays", 0, 5, 40, 0, 5, 3, 99},
-      {"a queued 7 for a save index past the table gets 0", 0, 7, 2, 1, 8, 20, 0},
+      {"a queued 7 for a save index past the table gets 0", 0, 7, 2, 1, 8, 29, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -306,6 +307,26 @@ TEST_F(FlowScreenStepsTest, AStripScrollerRevealsOnceSwitchesToItsSecondImageOrS
   for (int frame = 0; frame < 40; ++frame) FlowScreenStripTask(gFlowScreen->tasks[3]);
   EXPECT_LT(ChoiceStrip().x, ChoiceStrip().width);  // wraps within the image
   EXPECT_GE(ChoiceStrip().x, 1.0f);
+}
+
+// Task creation clears only the first words of a record's work area, so the records the strips' tasks take may
+// hold the words of the tasks that had them before: each element draws with no flags and no override part record.
+TEST_F(FlowScreenStepsTest, AStripsElementDrawsWithoutFlagsOrOverrideWhateverItsTaskRecordHeldBefore) {
+  Files();
+  const uint32_t screen = Screen("FlowScreenPromptDelay");
+  const TaskList& list = *gTaskList;
+  for (uint32_t next = 0; next < 16; ++next) {
+    const uint32_t record = rex::Load<uint32_t>(list.free_ring + 4 * ((list.take + next) & (list.record_count - 1)));
+    std::fill_n(rex::GuestPtr<uint8_t>(record + sizeof(TaskRecord)), list.user_size, uint8_t{0xFF});
+  }
+  FlowScreenBuildStrips(screen);
+  for (const uint32_t slot : {0u, 1u, 3u}) {
+    SCOPED_TRACE(slot);
+    const FlowScreenElement& e =
+        FlowScreenWork<FlowScreenElement>(FlowScreenWork<FlowScreenStrip>(gFlowScreen->tasks[slot]).element);
+    EXPECT_EQ(e.flags, 0u);
+    EXPECT_EQ(e.override_part, 0u);
+  }
 }
 
 TEST_F(FlowScreenStepsTest, AnImageTheSheetDoesNotHoldIsEmpty) {
