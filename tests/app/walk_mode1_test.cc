@@ -127,14 +127,33 @@ constexpr qvr1::testing::LayoutBox kPlayOnText{480.0f, 219.0f, 120.0f, 24.0f};
 constexpr qvr1::testing::LayoutBox kTopMenuText{480.0f, 253.0f, 120.0f, 24.0f};
 constexpr double kChosenGold = 0.05, kOtherGold = 0.005;
 
+// After a battle the flow's screen draws in the battle's render mode, which sets the layout's left edge on the
+// window's instead of centring it: the box as the centred layout finds it.
+qvr1::testing::LayoutBox AfterABattle(const rex::ui::FrameImage& picture, qvr1::testing::LayoutBox box) {
+  box.x =
+      qvr1::testing::LayoutX(picture, box.x * static_cast<float>(picture.height) / qvr1::testing::kWindowLayoutHeight);
+  return box;
+}
+
+// The caption band under the window carries the prompt's line, naming the keys in black: about the band's inside.
+constexpr qvr1::testing::LayoutBox kCaptionBandInside{480.0f, 411.0f, 560.0f, 24.0f};
+constexpr int kInkLuminance = 90;
+constexpr double kLineInk = 0.02;
+
+bool TheBandNamesTheKeys(const rex::ui::FrameImage& picture) {
+  return qvr1::testing::PixelShare(picture, AfterABattle(picture, kCaptionBandInside), [](const uint8_t* p) {
+           return qvr1::testing::Luminance(p) <= kInkLuminance;
+         }) >= kLineInk;
+}
+
 qvr1::testing::PictureWatch ShowsChosen(ChapterClearAnswer answer) {
   const bool top_menu = answer == ChapterClearAnswer::kTopMenu;
   const qvr1::testing::LayoutBox chosen = top_menu ? kTopMenuText : kPlayOnText;
   const qvr1::testing::LayoutBox other = top_menu ? kPlayOnText : kTopMenuText;
   return {std::string("CHAPTER CLEAR showing ") + (top_menu ? "TOP MENU" : "PLAY ON") + " chosen",
           [=](const rex::ui::FrameImage& picture) {
-            return qvr1::testing::GoldShare(picture, chosen) >= kChosenGold &&
-                   qvr1::testing::GoldShare(picture, other) <= kOtherGold;
+            return qvr1::testing::GoldShare(picture, AfterABattle(picture, chosen)) >= kChosenGold &&
+                   qvr1::testing::GoldShare(picture, AfterABattle(picture, other)) <= kOtherGold;
           },
           "scene flow: FlowM1FlowScreenSwitch"};
 }
@@ -165,7 +184,8 @@ std::vector<WalkStep> WalkToChapterClear() {
 const std::vector<WalkStep> kDownToTopMenu = {
     {"down moves the choice to TOP MENU, below", {"down"}, "flow screen: the prompt's choice is 0", 60s}};
 
-// Up and down move the chosen answer, and A on PLAY ON plays on into the next chapter: the mode's event (its
+// The band under the window names the keys, up and down move the chosen answer, and A on PLAY ON plays on into the
+// next chapter: the mode's event (its
 // opening) and the chapter's event, which leads into screen A's show.
 TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTheNextChapterFollows) {
   const std::vector<WalkStep> played_on = {
@@ -177,7 +197,8 @@ TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTheNextChapterFollows) {
       {"up moves the choice back to PLAY ON, above", {"up"}, "flow screen: the prompt's choice is 1", 60s}};
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(WalkToChapterClear()) || !walk.Watch(ShowsChosen(ChapterClearAnswer::kPlayOn)) ||
-      !walk.Walk(kDownToTopMenu) || !walk.Watch(ShowsChosen(ChapterClearAnswer::kTopMenu)) || !walk.Walk(up) ||
+      !walk.Expect("the caption band's line naming the keys", TheBandNamesTheKeys) || !walk.Walk(kDownToTopMenu) ||
+      !walk.Watch(ShowsChosen(ChapterClearAnswer::kTopMenu)) || !walk.Walk(up) ||
       !walk.Watch(ShowsChosen(ChapterClearAnswer::kPlayOn))) {
     return;
   }

@@ -17,13 +17,14 @@ constexpr int kWindowWidth = 420, kWindowHeight = 180, kAnswersWidth = 200, kAns
 constexpr int32_t kStripLength = 30;  // frames the reveal of each strip takes
 constexpr int32_t kSheetImages = 8;
 
-// The set's textures in order: the prompt's question line, then the sheet's pictures.
+// The set's textures in order: the prompt's line (the keys, drawn in black on the caption band), then the sheet's
+// pictures.
 enum FlowScreenPicture : int32_t { kQuestion, kWindow, kFirstChosen, kSecondChosen };
 
 std::vector<PackageTexture> FlowScreenPictures() {
   std::vector<PackageTexture> pictures;
   Canvas question(kCaptionBandWidth - 40, kCaptionBandHeight - 8);
-  question.Text("YOUR PROGRESS IS SAVED", question.width() / 2.0f, question.height() / 2.0f, 17,
+  question.Text("UP / DOWN: MOVE     A: CHOOSE     Y: PLAY ON", question.width() / 2.0f, question.height() / 2.0f, 17,
                 Rgba{255, 255, 255, 255});
   pictures.push_back(PictureTexture(question));
   Canvas window = WindowPlate(kWindowWidth, kWindowHeight, 240);

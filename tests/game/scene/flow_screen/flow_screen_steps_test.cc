@@ -83,10 +83,10 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     std::fill_n(rex::GuestPtr<uint8_t>(block), size, uint8_t{0});
     return block;
   }
-  // A relocated sheet of images of these sizes, known as relocated; image 1 of
-  // sheet 0 holds the prompt's placement.
+  // A relocated sheet of images of these sizes, known as relocated, with room
+  // for one frame key after its images.
   static uint32_t Sheet(std::initializer_list<ImageSize> sizes) {
-    const uint32_t sheet = FileBlock(32 + 64 * static_cast<uint32_t>(sizes.size()));
+    const uint32_t sheet = FileBlock(32 + 64 * static_cast<uint32_t>(sizes.size()) + 32);
     const uint32_t entries = sheet + 32;
     rex::Store<uint8_t>(sheet, kSpriteSheetRelocated);
     rex::Store<int32_t>(sheet + 8, static_cast<int32_t>(sizes.size()));
@@ -104,9 +104,15 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
   static void Files(int32_t width = 20, int32_t height = 10) {
     gFlowScreen->sheets[0] = Sheet({{8, 8}, {4, 4}, {width, height}, {30, 6}});
     gFlowScreen->sheets[1] = Sheet({{12, 5}, {1, 1}, {40, 16}, {44, 18}});
-    rex::Store<float>(rex::Load<uint32_t>(gFlowScreen->sheets[0] + 12) + 64 + 16, 100.0f);  // placement x
-    rex::Store<float>(rex::Load<uint32_t>(gFlowScreen->sheets[0] + 12) + 64 + 24, 3.0f);    // placement z
-    const uint32_t block = FileBlock(64);                                                   // one texture of 64 by 32
+    // Image 1 of sheet 0 places the prompt by its one frame key; its own corner lies elsewhere.
+    const uint32_t placed = rex::Load<uint32_t>(gFlowScreen->sheets[0] + 12) + 64;
+    const uint32_t key = placed + 3 * 64;
+    rex::Store<float>(placed + 16, 2.0f);
+    rex::Store<int32_t>(placed + 48, 1);
+    rex::Store<uint32_t>(placed + 52, key);
+    rex::Store<float>(key + 16, 100.0f);   // placement x
+    rex::Store<float>(key + 24, 3.0f);     // placement z
+    const uint32_t block = FileBlock(64);  // one texture of 64 by 32
     rex::Store<uint32_t>(block + 16, 1);
     rex::Store<uint32_t>(block + 20, 32);
     rex::Store<uint32_t>(block + 32, 40);
