@@ -185,8 +185,7 @@ const std::vector<WalkStep> kDownToTopMenu = {
     {"down moves the choice to TOP MENU, below", {"down"}, "flow screen: the prompt's choice is 0", 60s}};
 
 // The band under the window names the keys, up and down move the chosen answer, and A on PLAY ON plays on into the
-// next chapter: the mode's event (its
-// opening) and the chapter's event, which leads into screen A's show.
+// next chapter: the mode's event (its opening) and the chapter's event, which leads into screen A's show.
 TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTheNextChapterFollows) {
   const std::vector<WalkStep> played_on = {
       {"A on PLAY ON plays on into the next chapter's opening", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
