@@ -61,6 +61,8 @@ std::optional<size_t> ButtonIndex(const SDL_Event& event) {
   }
 }
 
+bool IsKeyChange(const SDL_Event& event) { return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP; }
+
 }  // namespace
 
 ImGuiDrawer::ImGuiDrawer(Window* window) : window_(window), context_(ImGui::CreateContext()) {
@@ -93,9 +95,10 @@ ImGuiDrawer::~ImGuiDrawer() {
 }
 
 bool ImGuiDrawer::WantsContinuousFrames() const {
-  return !pointer_events_.empty() || std::any_of(dialogs_.begin(), dialogs_.end(), [](const ImGuiDialog* dialog) {
-    return !dialog->close_pending() && dialog->WantsContinuousFrames();
-  });
+  return !pointer_events_.empty() || !key_events_.empty() ||
+         std::any_of(dialogs_.begin(), dialogs_.end(), [](const ImGuiDialog* dialog) {
+           return !dialog->close_pending() && dialog->WantsContinuousFrames();
+         });
 }
 
 void ImGuiDrawer::AddDialog(ImGuiDialog* dialog) { dialogs_.push_back(dialog); }
@@ -121,11 +124,25 @@ bool ImGuiDrawer::ProcessEvent(const SDL_Event& event) {
   if (!window_) return false;
   ImGui::SetCurrentContext(context_);
   const bool pointer_left = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE;
+  const bool keyboard = IsKeyChange(event) || event.type == SDL_TEXTINPUT;
   if (event.type == SDL_MOUSEMOTION || ButtonIndex(event) || pointer_left) pointer_events_.push_back(event);
-  if (event.type != SDL_MOUSEMOTION && !ButtonIndex(event)) ImGui_ImplSDL2_ProcessEvent(&event);
-  ImGuiIO& io = ImGui::GetIO();
-  bool keyboard = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT;
-  return keyboard && io.WantTextInput;
+  if (keyboard) key_events_.push_back(event);
+  if (event.type != SDL_MOUSEMOTION && !ButtonIndex(event) && !keyboard) ImGui_ImplSDL2_ProcessEvent(&event);
+  return keyboard && ImGui::GetIO().WantTextInput;
+}
+
+void ImGuiDrawer::TakeKeyEvents() {
+  std::vector<SDL_Scancode> changed;
+  while (!key_events_.empty()) {
+    const SDL_Event& event = key_events_.front();
+    if (IsKeyChange(event)) {
+      const SDL_Scancode key = event.key.keysym.scancode;
+      if (std::find(changed.begin(), changed.end(), key) != changed.end()) break;
+      changed.push_back(key);
+    }
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    key_events_.pop_front();
+  }
 }
 
 void ImGuiDrawer::TakePointerEvents() {
@@ -157,6 +174,7 @@ uint64_t ImGuiDrawer::RunFrame() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     TakePointerEvents();
+    TakeKeyEvents();
   } else {
     ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
   }

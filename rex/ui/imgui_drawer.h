@@ -12,6 +12,11 @@
 // before saw the pointer over it (or over nothing), so a move and a click that
 // came between two frames (a quick player, xdotool) clicked the widget the
 // pointer had left, which took the press; a second click was needed.
+//
+// Keys are spread the same way: a key that changes again waits for the next
+// frame, with the keys and typed text behind it. ImGui sees only whether a key is
+// down at each frame, so a release and a press again between two frames (a slow
+// frame on a software rasteriser, xdotool) was no press at all.
 #pragma once
 
 #include <imgui.h>
@@ -46,7 +51,7 @@ class ImGuiDrawer {
   bool ProcessEvent(const SDL_Event& event);
 
   bool HasDialogs() const { return !dialogs_.empty(); }
-  // Some open dialog wants a frame painted at every turn, or pointer events wait for their frame.
+  // Some open dialog wants a frame painted at every turn, or pointer or key events wait for their frame.
   bool WantsContinuousFrames() const;
   const std::vector<ImGuiDialog*>& dialogs() const { return dialogs_; }
   ImGuiContext* context() const { return context_; }
@@ -59,6 +64,8 @@ class ImGuiDrawer {
   void DeleteClosedDialogs();
   // Takes the pointer events this frame may see into the pointer state and hands it to ImGui.
   void TakePointerEvents();
+  // Hands ImGui the key and text events this frame may see, in order.
+  void TakeKeyEvents();
 
   Window* window_;
   ImGuiContext* context_;
@@ -67,6 +74,7 @@ class ImGuiDrawer {
   std::deque<SDL_Event> pointer_events_;  // moves, button changes and the pointer leaving, in order
   ImVec2 pointer_position_{-FLT_MAX, -FLT_MAX};
   std::array<bool, 3> buttons_down_{};  // left, right, middle
+  std::deque<SDL_Event> key_events_;    // key changes and typed text, in order
 };
 
 }  // namespace rex::ui

@@ -2,7 +2,8 @@
 // with A on the answer its picture shows as chosen, and what follows checked:
 // the pause menu's confirmation (its heading asks the question; the chosen
 // answer is gold) and the message window that asks once more in game mode 1
-// (the chosen answer bright, the other shaded), as does the large menu's
+// (the chosen answer bright, the other shaded; its one picture asks after
+// RESTART as after QUIT, in words that fit both), as does the large menu's
 // question whether to reset a page's settings; the loadout editor's question
 // whether to leave it and the save dialog's question whether to overwrite the
 // saved data (the chosen row bright under the dialog's cursor bar, which
@@ -42,8 +43,10 @@
 #include "game/scene/flow/records/game_state_defaults.h"
 #include "rex/ui/frame_image.h"
 #include "tests/app/key_walk.h"
+#include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
+#include "tests/support/battle/battle_menu_pictures.h"
 #include "tests/support/hub/hub_files.h"
 #include "tests/support/mode1/mode1_chain_files.h"
 
@@ -316,9 +319,23 @@ void Append(std::vector<WalkItem>& items, const std::vector<WalkStep>& steps) {
 
 constexpr const char* kBattleLeft = "battle: round phase exit";
 
+// The message window's question, its picture 424 by 70 centred at (480, 201): its first line, from 12 units in and
+// 11 down, 400 by 26, in cells of 2 units, fine enough to tell one word of a length from another.
+constexpr qvr1::testing::LayoutBox kQuestionLine{480.0f, 190.0f, 400.0f, 26.0f};
+constexpr float kQuestionLineLeft = 12.0f, kQuestionLineTop = 11.0f, kQuestionCell = 2.0f;
+
+// The message window asks again in the words its one picture holds for every confirmed item, whichever it is.
+bool AsksInWordsThatFitEveryItem(const rex::ui::FrameImage& picture) {
+  return qvr1::testing::BrightLettersCoincidence(picture, kQuestionLine,
+                                                 qvr1::testing::BattleMenuAgainQuestionLetters(), kQuestionLineLeft,
+                                                 kQuestionLineTop, kQuestionCell) >= qvr1::testing::kSameText;
+}
+
 // In game mode 1's fight: the pause menu's last item asks to confirm with NO chosen, whose A goes back to the
-// list; YES asks once more in the message window, which opens on YES, and whose NO goes back to the
-// confirmation, still on YES; its A asks once more, and YES there leaves the battle for the top menu.
+// list. RESTART's YES asks once more in the message window, in words that fit it as they fit QUIT; NO there and on
+// the confirmation go back to the list. The last item's YES asks once more in the message window, which opens on
+// YES, and whose NO goes back to the confirmation, still on YES; its A asks once more, and YES there leaves the
+// battle for the top menu.
 std::vector<WalkItem> PauseMenuAnswers() {
   const auto no_rows_past_the_confirmation = [](const rex::ui::FrameImage& picture) {
     return NoTextBetween(picture, kPauseBoxTop + kRowInset, kConfirmationTop - kRowInset) &&
@@ -337,6 +354,13 @@ std::vector<WalkItem> PauseMenuAnswers() {
       ThenExpect(ShowsChosen(kConfirmation, Answer::kNo, kBattleLeft),
                  "the pause menu's rows hidden past the confirmation's edges", no_rows_past_the_confirmation),
       WalkStep{"A on the chosen NO goes back to the list", {"a"}, "battle menu: back to the list", 60s},
+      WalkStep{"up and A on RESTART ask to confirm", {"up", "a"}, "battle menu: asking to confirm", 60s},
+      WalkStep{"up and A on YES ask once more", {"up", "a"}, "battle menu: the message asks again", 60s},
+      ThenExpect(ShowsChosen(kMessageWindow, Answer::kYes, kBattleLeft),
+                 "the question asked again after RESTART in words that fit every item", AsksInWordsThatFitEveryItem),
+      WalkStep{"down and A on NO go back to the confirmation", {"down", "a"}, "battle menu: asking to confirm", 60s},
+      WalkStep{"down and A on NO go back to the list", {"down", "a"}, "battle menu: back to the list", 60s},
+      WalkStep{"down moves back to the last item", {"down"}, "", 60s},
       WalkStep{"A on the last item asks to confirm again", {"a"}, "battle menu: asking to confirm", 60s},
       WalkStep{"up moves to YES", {"up"}, "", 60s},
       ShowsChosen(kConfirmation, Answer::kYes, kBattleLeft),

@@ -1,8 +1,8 @@
 // Game mode 1 walked by keys from the top menu. Its first item opens the mode:
 // an opening event scene, then the follow-up event, which queues the flow's
 // own screen, screen P and a preset battle against the computer; screen P's
-// card names its skill and the skill's card kind; the player
-// leaves screen P, waits through the battle's ready call, and leaves the fight
+// card names its skill and the skill's card kind, and turned over, its back names them on the face's plain ground;
+// the player leaves screen P, waits through the battle's ready call, and leaves the fight
 // through the pause menu's last item, confirmed twice, which returns to the top menu. The
 // flow's screen left mode word 7, so the first item now opens the mode with
 // the follow-up that leads to screen A's show; its end turns the fighter
@@ -20,12 +20,16 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/frontend/widgets/constants.h"
 #include "tests/app/key_walk.h"
+#include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
 #include "tests/support/art/screen_art.h"
+#include "tests/support/hub/hub_shop_pictures.h"
 
 namespace {
 
@@ -92,6 +96,52 @@ bool TheCardsPlateStandsClearOfItsEmblem(const rex::ui::FrameImage& picture) {
   return qvr1::testing::GoldShare(picture, kCardsPlate) <= kPlatesGround;
 }
 
+// The back of screen P's card: its lines (skill 0's name over its card kind, red), which the card draws from 60 left
+// of its middle and its fourth overlay's offset below it, stand on the face's plain ground: the brightest pixels of
+// the cells more than a cell away from their letters differ by no more than kPlainGround, as the face's shading does.
+constexpr int kPlainGround = 40;
+
+qvr1::testing::PlacedLetters TheBacksLines() {
+  qvr1::testing::Canvas lines = qvr1::testing::HubSkillCardLines(0, 0);
+  const float x = 480.0f + widgets::kSkillCardOverlayOffsets[3][0] + lines.width() / 2.0f;
+  const float y = 250.0f + widgets::kSkillCardOverlayOffsets[3][1] + lines.height() / 2.0f;
+  return {std::move(lines), x, y, 0.0f, 0.0f};
+}
+
+bool PlainAroundTheLetters(const rex::ui::FrameImage& picture, const qvr1::testing::PlacedLetters& placed) {
+  const qvr1::testing::LayoutBox box = placed.Whole();
+  const int columns = static_cast<int>(box.width / qvr1::testing::kLineCell);
+  const int rows = static_cast<int>(box.height / qvr1::testing::kLineCell);
+  const qvr1::testing::InkedCells ink = qvr1::testing::LineCells(placed.letters, 0.0f, 0.0f, box.width, box.height);
+  const std::vector<int> brightest = qvr1::testing::BrightestInCells(picture, box);
+  const auto near_ink = [&](int row, int column) {
+    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r) {
+      for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c) {
+        if (ink[static_cast<size_t>(r * columns + c)]) return true;
+      }
+    }
+    return false;
+  };
+  int darkest = 255, brightest_ground = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      if (near_ink(row, column)) continue;
+      const int peak = brightest[static_cast<size_t>(row * columns + column)];
+      darkest = std::min(darkest, peak);
+      brightest_ground = std::max(brightest_ground, peak);
+    }
+  }
+  return brightest_ground - darkest <= kPlainGround;
+}
+
+qvr1::testing::PictureWatch TheCardsBackNamesItsSkillOnItsPlainGround() {
+  return {"the back of screen P's card naming its skill on the face's plain ground",
+          [lines = TheBacksLines()](const rex::ui::FrameImage& picture) {
+            return lines.ReadIn(picture) >= qvr1::testing::kSameText && PlainAroundTheLetters(picture, lines);
+          },
+          "scene flow: FlowM1BattleWait"};
+}
+
 TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   std::vector<WalkStep> steps = WalkThroughScreenAsShow({});
   steps.insert(steps.end(),
@@ -111,7 +161,11 @@ TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(all.first(shown)) || !walk.Expect("screen P's card naming its skill", TheCardNamesItsSkill) ||
       !walk.Expect("screen P's card showing its skill's plate clear of its emblem",
-                   TheCardsPlateStandsClearOfItsEmblem) ||
+                   TheCardsPlateStandsClearOfItsEmblem)) {
+    return;
+  }
+  const WalkStep turn{"X turns screen P's card over", {"x"}, "", 60s};
+  if (!walk.Walk({&turn, 1}) || !walk.Watch(TheCardsBackNamesItsSkillOnItsPlainGround()) ||
       !walk.Walk(all.subspan(shown)) ||
       !walk.Expect("screen H's prompt naming only the keys of one chapter's list", ThePromptNamesOnlyTheListsKeys)) {
     return;

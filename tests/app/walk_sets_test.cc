@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rex/ui/frame_image.h"
@@ -187,26 +188,34 @@ TEST(WalkSetsTest, ModeTwosBattleIntroShowsTheSkyWithoutASeam) {
 
 // Mode 4's menu lists seven rows from (288, 160) of the HUD's layout, 32 apart, each option's value right of
 // its 192-wide label in a picture 160 by 32. The last option (the sixth row) chooses the HUD's overlays, both on
-// as the battle starts: right on it turns to its value 1, the statistics panel alone, which its row names.
+// as the battle starts, which its row names; right turns it to none, and right again to the statistics panel
+// alone, each named in turn.
 TEST(WalkSetsTest, ModeFoursLastOptionNamesTheOverlaysItChooses) {
   // Cells of 2 units, finer than a stroke's gaps, tell one word from another of its length.
   constexpr float kLetterCell = 2.0f;
   const qvr1::testing::LayoutBox value{288.0f + 192.0f + 80.0f, 160.0f + 5 * 32.0f + 16.0f, 160.0f, 32.0f};
   std::vector<WalkStep> steps = WalkToTheMode4PauseMenu();
   steps.push_back({"up wraps to the last item, QUIT, and up again to the last option", {"up", "up"}, "", 60s});
-  steps.push_back({"right turns the option to its next value", {"right"}, "", 60s});
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(steps)) return;
-  double coincidence = 0.0;
-  const bool named =
-      walk.Watch({"the last option's value naming the statistics panel",
-                  [&](const rex::ui::FrameImage& picture) {
-                    coincidence = qvr1::testing::BrightLettersCoincidence(
-                        picture, value, qvr1::testing::BattleMenuValueLetters("STATS"), 0.0f, 0.0f, kLetterCell);
-                    return coincidence >= qvr1::testing::kSameText;
-                  },
-                  "battle menu: asking to confirm"});
-  EXPECT_TRUE(named) << "the value reads as its statistics' name by " << coincidence;
+  const auto expect_named = [&](std::string_view name, const std::string& what) {
+    double coincidence = 0.0;
+    const bool named =
+        walk.Watch({"the last option's value naming " + what,
+                    [&](const rex::ui::FrameImage& picture) {
+                      coincidence = qvr1::testing::BrightLettersCoincidence(
+                          picture, value, qvr1::testing::BattleMenuValueLetters(name), 0.0f, 0.0f, kLetterCell);
+                      return coincidence >= qvr1::testing::kSameText;
+                    },
+                    "battle menu: asking to confirm"});
+    EXPECT_TRUE(named) << "the value reads as " << name << " by " << coincidence;
+  };
+  expect_named("BOTH", "both overlays");
+  for (const auto& [name, what] : {std::pair{"NONE", "no overlay"}, std::pair{"STATS", "the statistics panel"}}) {
+    const WalkStep right{std::string("right turns the option to ") + what, {"right"}, "", 60s};
+    if (!walk.Walk({&right, 1})) return;
+    expect_named(name, what);
+  }
 }
 
 // Mode 4's pause menu: its second item opens the command list, whose header is mode 4's prefix and then the

@@ -113,13 +113,19 @@ class LauncherInputTest : public ::testing::Test {
     Frames(4);
   }
 
+  // Puts Enter going down or up into the window's queue; no frame is drawn.
+  static void QueueEnter(Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    event.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&event);
+  }
+
   void PressEnter() {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event event{};
-      event.type = type;
-      event.key.keysym.scancode = SDL_SCANCODE_RETURN;
-      event.key.keysym.sym = SDLK_RETURN;
-      SDL_PushEvent(&event);
+      QueueEnter(type);
       Frames(1);
     }
     Frames(2);
@@ -237,6 +243,22 @@ TEST_F(LauncherInputTest, ASaveThatFailsIsShownAndPlayStartsTheGameOnlyOnceThePl
   EXPECT_FALSE(LauncherOpen()) << "Play with the notice on screen starts the game";
   EXPECT_FALSE(FLAGS_vsync_storage_()) << "with the unsaved settings";
   FLAGS_vsync_storage_() = true;
+}
+
+// Enter released and pressed again between two frames (a slow frame, xdotool)
+// was no press: ImGui saw the key down at both frames.
+TEST_F(LauncherInputTest, EnterReleasedAndPressedAgainBetweenTwoFramesIsASecondPress) {
+  fs::create_directory(qvr1::settings::UserSettingsPath());  // Play's save fails and keeps the launcher up once
+  QueueEnter(SDL_KEYDOWN);
+  Frames(2);
+  ASSERT_TRUE(LauncherOpen());
+  ASSERT_TRUE(launcher_->drawn_rect("settings save notice").has_value());
+  QueueEnter(SDL_KEYUP);
+  QueueEnter(SDL_KEYDOWN);
+  Frames(3);
+  EXPECT_FALSE(LauncherOpen()) << "the second press is Play with the notice on screen";
+  QueueEnter(SDL_KEYUP);
+  Frames(1);
 }
 
 TEST_F(LauncherInputTest, TheInputTabSaysWhichKeyBindNamesNoKey) {

@@ -58,8 +58,9 @@ inline constexpr ItemList kItemLists[kBattleModes][2] = {
     {{2, {kItemContinue, kItemQuit}}, {1, {kItemLeave}}},
     {{2, {kItemContinue, kItemQuit}}, {2, {kItemNext, kItemLeave}}},
 };
-// The values of options 0..5 [gBattleMenuOptionCounts]; option 0's value 3 swaps item 13 in for 14 to 16.
-inline constexpr int32_t kOptionCounts[kOptionCount] = {4, 3, 3, 2, 2, 3};
+// The values of options 0..5 [gBattleMenuOptionCounts]; option 0's value 3 swaps item 13 in for 14 to 16. Option
+// 5 is the HUD's overlays word, two bits, whose 3 (both overlays) the battle starts with, so it steps through all four.
+inline constexpr int32_t kOptionCounts[kOptionCount] = {4, 3, 3, 2, 2, 4};
 inline constexpr int32_t kOptionSwapValue = 3;
 
 // The sheet images: label per item id [gMenuLabelSprites], the option values
@@ -69,7 +70,7 @@ inline constexpr int32_t kOptionSwapValue = 3;
 inline constexpr int16_t kLabelSprites[kItemIdCount] = {30, 31, 32, 33, 34, 35, 36, 37, 38,
                                                         39, 40, 31, 41, 42, 43, 44, 45, 46};
 inline constexpr int16_t kOptionValueSprites[kOptionCount][4] = {
-    {50, 51, 52, 53}, {54, 55, 56, -1}, {57, 58, 59, -1}, {60, 61, -1, -1}, {60, 61, -1, -1}, {62, 63, 64, -1},
+    {50, 51, 52, 53}, {54, 55, 56, -1}, {57, 58, 59, -1}, {60, 61, -1, -1}, {60, 61, -1, -1}, {62, 63, 64, 67},
 };
 inline constexpr int16_t kConfirmLabels[2] = {69, 70};
 inline constexpr int32_t kCursorImage = 22;

@@ -62,8 +62,7 @@ bool GlBackend::Init(std::string* error) {
   if (clip_control_) gl_.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   state_ = std::make_unique<GlStateShadow>(gl_);
   const uint32_t samples = FrameSamples();
-  resources_ = std::make_unique<GlResources>(gl_, *state_, problems_, clip_control_, MaxAnisotropy(samples),
-                                             DrawScale(), samples);
+  resources_ = std::make_unique<GlResources>(gl_, *state_, problems_, MaxAnisotropy(samples), DrawScale(), samples);
   buffers_ = std::make_unique<GlStaticBuffers>(gl_, *state_, problems_);
   programs_ = std::make_unique<GlPrograms>(gl_, *state_, clip_control_);
   if (!programs_->Init(error)) return false;

@@ -43,12 +43,11 @@ bool IsWideColour(uint32_t format) {
 
 }  // namespace
 
-GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, GlProblemLog& problems, bool mirror_once,
-                         float max_anisotropy, uint32_t draw_scale, uint32_t frame_samples)
+GlResources::GlResources(const GlFunctions& gl, GlStateShadow& state, GlProblemLog& problems, float max_anisotropy,
+                         uint32_t draw_scale, uint32_t frame_samples)
     : gl_(gl),
       state_(state),
       problems_(problems),
-      mirror_once_(mirror_once),
       max_anisotropy_(max_anisotropy),
       draw_scale_(draw_scale),
       frame_samples_(frame_samples) {

@@ -74,8 +74,8 @@ class GlResources {
   // Surfaces, and the textures resolves write, are `draw_scale` times their
   // guest size in each direction (the internal resolution scale). The frame's
   // surfaces draw with `frame_samples` samples (1: no multisampling).
-  GlResources(const GlFunctions& gl, GlStateShadow& state, GlProblemLog& problems, bool mirror_once,
-              float max_anisotropy, uint32_t draw_scale, uint32_t frame_samples);
+  GlResources(const GlFunctions& gl, GlStateShadow& state, GlProblemLog& problems, float max_anisotropy,
+              uint32_t draw_scale, uint32_t frame_samples);
   ~GlResources();
 
   // The host texture a stage samples for a bound texture record (or a header
@@ -156,7 +156,6 @@ class GlResources {
   const GlFunctions& gl_;
   GlStateShadow& state_;
   GlProblemLog& problems_;
-  const bool mirror_once_;
   const float max_anisotropy_;
   const uint32_t draw_scale_;
   const uint32_t frame_samples_;

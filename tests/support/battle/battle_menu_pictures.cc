@@ -56,12 +56,14 @@ constexpr std::string_view kMenuLabels[] = {
     "COM LEVEL", "GUARD",        "RECOVERY",    "COUNTER HIT", "DISPLAY",
 };
 // The option values of images 50 to 64: the dummy's action (4), the level (3),
-// the guard (3), off and on for the two switches, and the overlays (3): none, the
-// statistics panel, the command inputs (both, as the battle starts, have no picture).
+// the guard (3), off and on for the two switches, and the overlays' first three:
+// none, the statistics panel, the command inputs; their fourth, both (as the battle
+// starts), is image 67, past the statistics sheet and the command mark.
 constexpr std::string_view kMenuValues[] = {
     "STAND", "CROUCH", "JUMP", "COM", "EASY", "NORMAL", "HARD",   "NONE",
     "ALL",   "RANDOM", "OFF",  "ON",  "NONE", "STATS",  "INPUTS",
 };
+constexpr int kMenuBothOverlaysImage = 67;
 
 // The message window's question (424 x 70) and the two answers (40 x 46, a
 // row of 23 each): answer 0 (yes) above answer 1 (no); the window shades the
@@ -74,7 +76,7 @@ constexpr int kMenuAnswersWidth = 40;
 constexpr int kMenuAnswersRow = 23;
 constexpr int kMenuAnswersTextHeight = 11;
 constexpr size_t kMenuCommonImages = 4;
-constexpr size_t kMenuLeaveQuestionImage = 0;
+constexpr size_t kMenuAgainQuestionImage = 0;
 constexpr size_t kMenuResetQuestionImage = 1;
 constexpr size_t kMenuAnswersImage = 3;
 
@@ -114,11 +116,15 @@ PackageTexture MenuNotice(int player) {
   return PictureTexture(notice);
 }
 
+// The question's two lines, drawn over `canvas` (the question's size).
+Canvas& MenuQuestionLines(Canvas& canvas, std::string_view question, std::string_view consequence) {
+  return canvas.Text(question, kMenuQuestionWidth / 2.0f, 24.0f, 22, kArtWhite)
+      .Text(consequence, kMenuQuestionWidth / 2.0f, 52.0f, 14, Rgba{200, 210, 230, 255});
+}
+
 PackageTexture MenuQuestion(std::string_view question, std::string_view consequence) {
   Canvas canvas = WindowPlate(kMenuQuestionWidth, kMenuQuestionHeight, kMenuQuestionPlateAlpha);
-  canvas.Text(question, kMenuQuestionWidth / 2.0f, 24.0f, 22, kArtWhite)
-      .Text(consequence, kMenuQuestionWidth / 2.0f, 52.0f, 14, Rgba{200, 210, 230, 255});
-  return PictureTexture(canvas);
+  return PictureTexture(MenuQuestionLines(canvas, question, consequence));
 }
 
 // A band of the page strip from `top`: a panel under the row's contents with
@@ -153,6 +159,7 @@ void PutBattleMenuPictures(std::vector<PackageTexture>& sheet) {
   for (size_t i = 0; i < std::size(kMenuValues); ++i)
     sheet.at(kMenuFirstValueImage + i) =
         MenuShadowedText(kMenuValueWidth, kMenuRowHeight, kMenuValues[i], kMenuTextHeight);
+  sheet.at(kMenuBothOverlaysImage) = MenuShadowedText(kMenuValueWidth, kMenuRowHeight, "BOTH", kMenuTextHeight);
   sheet.at(kMenuYesImage) = MenuShadowedText(kMenuLabelWidth, kMenuRowHeight, "YES", kMenuTextHeight);
   sheet.at(kMenuNoImage) = MenuShadowedText(kMenuLabelWidth, kMenuRowHeight, "NO", kMenuTextHeight);
   for (int player = 0; player < kMenuPlayers; ++player) sheet.at(kMenuNoticeImage + player) = MenuNotice(player);
@@ -162,9 +169,14 @@ Canvas BattleMenuValueLetters(std::string_view text) {
   return MenuLetters(kMenuValueWidth, kMenuRowHeight, text, kMenuTextHeight);
 }
 
+Canvas BattleMenuAgainQuestionLetters() {
+  Canvas canvas(kMenuQuestionWidth, kMenuQuestionHeight);
+  return MenuQuestionLines(canvas, kBattleMenuAgainQuestion, kBattleMenuAgainConsequence);
+}
+
 std::vector<PackageTexture> BattleMenuCommonPictures() {
   std::vector<PackageTexture> images(kMenuCommonImages, PictureTexture(Canvas(1, 1)));
-  images[kMenuLeaveQuestionImage] = MenuQuestion("LEAVE THE BATTLE?", "THE FIGHT SO FAR IS LOST");
+  images[kMenuAgainQuestionImage] = MenuQuestion(kBattleMenuAgainQuestion, kBattleMenuAgainConsequence);
   images[kMenuResetQuestionImage] = MenuQuestion("RESET TO THE DEFAULTS?", "THE DEFAULT VALUES COME BACK");
   images[kMenuAnswersImage] =
       PictureTexture(AnswerRows(kMenuAnswersWidth, kMenuAnswersRow, "YES", "NO", kMenuAnswersTextHeight));

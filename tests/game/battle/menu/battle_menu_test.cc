@@ -289,6 +289,9 @@ TEST_F(BattleMenuTest, OptionItemsSkipAndChangeTheBattleOptions) {
   Frame(0, kPadDown);
   Frame(0, kPadRight);
   EXPECT_EQ(BattleIf().option[5], 1) << "option 5 lives in the interface record";
+  Frame(0, kPadLeft);
+  Frame(0, kPadLeft);
+  EXPECT_EQ(BattleIf().option[5], 3) << "left from no overlay comes back to both, the value the battle starts with";
 }
 
 TEST_F(BattleMenuTest, ViewCombinationHidesAndStartShowsWithoutPicking) {
