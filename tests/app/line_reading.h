@@ -50,8 +50,8 @@ inline InkedCells LineCells(const Canvas& line, float left, float top, float wid
   return cells;
 }
 
-// The cells of the layout's box in the window: inked where some pixel is dark.
-inline InkedCells WindowCells(const rex::ui::FrameImage& picture, const LayoutBox& box) {
+// The cells of the layout's box in the window: inked where some pixel is dark, its brightest channel below `ink`.
+inline InkedCells WindowCells(const rex::ui::FrameImage& picture, const LayoutBox& box, int ink = kLineInk) {
   const int columns = static_cast<int>(box.width / kLineCell), rows = static_cast<int>(box.height / kLineCell);
   const float left = box.x - box.width / 2.0f, top = box.y - box.height / 2.0f;
   InkedCells cells(static_cast<size_t>(columns * rows), false);
@@ -61,7 +61,7 @@ inline InkedCells WindowCells(const rex::ui::FrameImage& picture, const LayoutBo
           InWindow(picture, {left + (column + 0.5f) * kLineCell, top + (row + 0.5f) * kLineCell, kLineCell, kLineCell});
       for (int y = rect.top; y < rect.bottom && !cells[row * columns + column]; ++y) {
         for (int x = rect.left; x < rect.right; ++x) {
-          if (Brightest(picture.Pixel(x, y)) < kLineInk) cells[row * columns + column] = true;
+          if (Brightest(picture.Pixel(x, y)) < ink) cells[row * columns + column] = true;
         }
       }
     }
@@ -79,12 +79,9 @@ inline double Coincidence(const InkedCells& a, const InkedCells& b) {
   return either > 0 ? static_cast<double>(both) / either : 0.0;
 }
 
-// How far the letters that stand out bright over a box's ground read as `letters`: the box (the part of the
-// letters' picture from (`letters_left`, `letters_top`) on) is cut into cells, and a cell whose brightest pixel
-// stands well out of the cells' median lies where a letter does; a box where nothing stands out reads as no text.
-inline double BrightLettersCoincidence(const rex::ui::FrameImage& picture, const LayoutBox& box, const Canvas& letters,
-                                       float letters_left, float letters_top, float cell_side = kLineCell) {
-  constexpr int kLettersStandOut = 40;
+// The box of the layout cut into cells of `cell_side`, row by row: the luminance of each cell's brightest pixel.
+inline std::vector<int> BrightestInCells(const rex::ui::FrameImage& picture, const LayoutBox& box,
+                                         float cell_side = kLineCell) {
   const int columns = static_cast<int>(box.width / cell_side), rows = static_cast<int>(box.height / cell_side);
   const float left = box.x - box.width / 2.0f, top = box.y - box.height / 2.0f;
   std::vector<int> brightest;
@@ -99,6 +96,16 @@ inline double BrightLettersCoincidence(const rex::ui::FrameImage& picture, const
       brightest.push_back(peak);
     }
   }
+  return brightest;
+}
+
+// How far the letters that stand out bright over a box's ground read as `letters`: the box (the part of the
+// letters' picture from (`letters_left`, `letters_top`) on) is cut into cells, and a cell whose brightest pixel
+// stands well out of the cells' median lies where a letter does; a box where nothing stands out reads as no text.
+inline double BrightLettersCoincidence(const rex::ui::FrameImage& picture, const LayoutBox& box, const Canvas& letters,
+                                       float letters_left, float letters_top, float cell_side = kLineCell) {
+  constexpr int kLettersStandOut = 40;
+  const std::vector<int> brightest = BrightestInCells(picture, box, cell_side);
   std::vector<int> sorted = brightest;
   std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
   const int ground = sorted[sorted.size() / 2];

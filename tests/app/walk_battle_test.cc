@@ -12,7 +12,10 @@
 // fighter and its commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "rex/ui/frame_image.h"
@@ -58,7 +61,9 @@ bool Red(const uint8_t* p) { return p[0] >= 120 && p[0] - p[1] >= 60 && p[0] - p
 // above the window (its name from 180 to 340, 48 to 72) still reads alone, no copy over it. The list's first
 // row names the fighter's first command, the skill of its first attack (its name about (432, 132), on the cursor's
 // lit ground). The page's header, its COMMAND LIST caption from 128 to 256 and 130 to 178, stands inside the
-// window: left of it, the window's blue.
+// window: left of it, the window's blue. Each row shows its command's input on a panel (64 by 16 from x 320, 48
+// under the row's top at 120 + 80 a row) that names it: the first row's button 1 by its number, the second's
+// (the first skill again, forward with button 1) by the forward arrow before the number.
 TEST(WalkBattleTest, ThePauseMenusCommandListNamesItsFighterAndItsCommandsClearOfTheHudsPlate) {
   const std::vector<WalkStep> to_the_list = {
       {"START pauses the fight", {"start"}, "battle menu: open with 4 items", 60s},
@@ -93,6 +98,23 @@ TEST(WalkBattleTest, ThePauseMenusCommandListNamesItsFighterAndItsCommandsClearO
       {"the command list's first row naming the fighter's first command",
        [&](const rex::ui::FrameImage& picture) { return first_command.ReadIn(picture) >= qvr1::testing::kSameText; },
        "battle: round phase exit"});
+  // The rows' commands: the first attack's, by button 1, then the tree's fourth, forward with button 1.
+  constexpr size_t kRowCommands[] = {0, 3};
+  std::vector<PlacedLetters> inputs;
+  for (size_t row = 0; row < std::size(kRowCommands); ++row) {
+    inputs.push_back({qvr1::testing::HudInputPanelLetters(qvr1::testing::kDemoTreeCommands[kRowCommands[row]].icon),
+                      351.75f, 176.25f + 80.0f * static_cast<float>(row), 2.0f, 2.0f});
+  }
+  std::vector<double> read(inputs.size(), 0.0);
+  const bool named =
+      walk.Watch({"the command list's first two rows naming their inputs",
+                  [&](const rex::ui::FrameImage& picture) {
+                    for (size_t row = 0; row < inputs.size(); ++row) read[row] = inputs[row].ReadIn(picture);
+                    return std::ranges::all_of(read, [](double r) { return r >= qvr1::testing::kSameText; });
+                  },
+                  "battle: round phase exit"});
+  EXPECT_TRUE(named) << "the first row's input reads as button 1 by " << read[0]
+                     << ", the second's as forward with button 1 by " << read[1];
   constexpr qvr1::testing::LayoutBox kLeftOfTheHeader{116.0f, 154.0f, 12.0f, 40.0f};
   constexpr double kWindowShows = 0.9;
   walk.Watch({"the command list's window behind its header's caption",

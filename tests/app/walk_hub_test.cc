@@ -19,8 +19,8 @@
 // a purchase is tried: a new record holds no points, so the first row cannot
 // be bought. The walk draws every frame, and the shop's ON OFFER stand shows
 // the offer of the row under the cursor: on row 0 a red card.
-// A second walk opens the loadout editor, shows the next fighter (its portrait
-// in its colour) and the first again, whose empty slot panel shows the
+// A second walk opens the loadout editor, whose band says that left and right choose the fighter, shows the next
+// fighter (its portrait in its colour) and the first again, whose empty slot panel shows the
 // gauge's seven units in their cells, and puts the skill a new record owns
 // (skill 5, the first fighter's) into the first slot, whose icon and name
 // then show beside the chooser, which stays open on the next slot; closed,
@@ -30,12 +30,15 @@
 // third moves the shop's cursor down its rows, and the caption names the card
 // kind of the row under it, as the test game data writes it. A fourth leafs through the pages to the last by every way
 // to it (right, the right shoulder after a step back with the left one, and a press past the last page), on the first
-// visit's showing and again from the hub's menu, and finds the next page's arrow on every page but the last.
+// visit's showing and again from the hub's menu, and finds the next page's arrow on every page but the last, and on
+// the saving page the line that a purchase and a draw are saved at once; the top menu's closing, as A takes the hub's
+// item, turns its frame gold and draws nothing over the ring's back items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -50,7 +53,9 @@
 #include "tests/app/window_layout.h"
 #include "tests/support/hub/hub_caption_pictures.h"
 #include "tests/support/hub/hub_files.h"
+#include "tests/support/hub/hub_page_pictures.h"
 #include "tests/support/hub/hub_panel_pictures.h"
+#include "tests/support/screens/screen_k_pictures.h"
 
 namespace {
 
@@ -113,11 +118,25 @@ double InkShare(const rex::ui::FrameImage& picture, const qvr1::testing::LayoutB
 // clear of the buttons' hint at its left end.
 constexpr qvr1::testing::LayoutBox kShopCaption{480.0f, 410.0f, 300.0f, 28.0f};
 
+// The cells of a line's picture centred on `box`, where the layout centres it.
+qvr1::testing::InkedCells CentredCells(const qvr1::testing::Canvas& line, const qvr1::testing::LayoutBox& box) {
+  return qvr1::testing::LineCells(line, (static_cast<float>(line.width()) - box.width) / 2.0f,
+                                  (static_cast<float>(line.height()) - box.height) / 2.0f, box.width, box.height);
+}
 qvr1::testing::InkedCells CaptionCells(int32_t image) {
-  const qvr1::testing::Canvas line = qvr1::testing::HubCaptionLine(qvr1::testing::HubCaptionText(image));
-  return qvr1::testing::LineCells(line, (static_cast<float>(line.width()) - kShopCaption.width) / 2.0f,
-                                  (static_cast<float>(line.height()) - kShopCaption.height) / 2.0f, kShopCaption.width,
-                                  kShopCaption.height);
+  return CentredCells(qvr1::testing::HubCaptionLine(qvr1::testing::HubCaptionText(image)), kShopCaption);
+}
+
+// The window's box reads as the line whose cells are `expected`, its letters' pixels darker than `ink`.
+qvr1::testing::PictureWatch TheLineReads(std::string what, const qvr1::testing::LayoutBox& box,
+                                         qvr1::testing::InkedCells expected, std::string gone,
+                                         int ink = qvr1::testing::kLineInk) {
+  return {std::move(what),
+          [box, ink, expected = std::move(expected)](const rex::ui::FrameImage& picture) {
+            return qvr1::testing::Coincidence(qvr1::testing::WindowCells(picture, box, ink), expected) >=
+                   qvr1::testing::kSameText;
+          },
+          std::move(gone)};
 }
 
 // The caption of the row under the cursor, after the greeting's or the row before's.
@@ -137,6 +156,17 @@ qvr1::testing::PictureWatch TheSlotAndTheBandShowTheSkill() {
                    ink <= kNameInkMost;
           },
           "hub: takes input on loadout"};
+}
+
+// The loadout editor's band while it browses the fighters says that left and right choose the fighter, the keys
+// that the prompts below it leave out; read over the band's middle.
+constexpr qvr1::testing::LayoutBox kLoadoutBandLine{480.0f, 410.0f, 400.0f, 20.0f};
+
+qvr1::testing::PictureWatch TheBandSaysThatLeftAndRightChooseTheFighter() {
+  return TheLineReads(
+      "the band's line that left and right choose the fighter", kLoadoutBandLine,
+      CentredCells(qvr1::testing::HubCaptionLine("LEFT AND RIGHT CHOOSE THE FIGHTER"), kLoadoutBandLine),
+      "hub: takes input on loadout");
 }
 
 // The fighter's portrait in the loadout editor: its body's upper part, above the name, in the colour of the
@@ -503,6 +533,20 @@ qvr1::testing::PictureWatch TheNextArrow(bool shown) {
           "hub: takes input on pages"};
 }
 
+// The saving page (page 7) says when a save is made: its first line, that a purchase and a draw are saved at once
+// (the loadout only as the editor is left), read across the page's panel. The page's thin dark letters, scaled up
+// with the page, show no darker than about 90 and mostly between 100 and 170 on its light ground (200 and more).
+constexpr const char* kSavingPageShown = "pages: shows page 7 of 8";
+constexpr const char* kSavingPageFirstLine = "A purchase and a draw are saved at once,";
+const qvr1::testing::LayoutBox kPageLine{480.0f, qvr1::testing::HubPageLineY(0), 560.0f, 24.0f};
+constexpr int kPageInk = 180;
+
+qvr1::testing::PictureWatch TheSavingPageSaysAPurchaseIsSavedAtOnce() {
+  return TheLineReads("the saving page's line that a purchase and a draw are saved at once", kPageLine,
+                      CentredCells(qvr1::testing::HubPageLine(kSavingPageFirstLine), kPageLine),
+                      "hub: takes input on pages", kPageInk);
+}
+
 // Right leads page after page to the last, the arrow showing up to the one before it; a press past the last page
 // and a step back and forth by the shoulders leave it off the last page.
 std::vector<WalkStep> LeafToTheLastPage() {
@@ -609,7 +653,7 @@ TEST(WalkHubTest, ANewRecordPutsTheSkillItOwnsIntoItsFightersFirstSlot) {
   };
   const WalkStep close{"Y closes the chooser", {"y"}, "loadout: edits the slots of character 0", 60s};
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
-  if (!walk.Walk(steps)) return;
+  if (!walk.Walk(steps) || !walk.Watch(TheBandSaysThatLeftAndRightChooseTheFighter())) return;
   const std::vector<WalkStep> browse = BrowseTheNextFighterAndBack();
   if (!walk.Walk({browse.data(), 1}) || !walk.Watch(TheNextFightersPortrait())) return;
   if (!walk.Walk({browse.data() + 1, browse.size() - 1}) || !walk.Watch(TheEmptySlotsShowTheGaugesSevenUnits())) return;
@@ -619,19 +663,62 @@ TEST(WalkHubTest, ANewRecordPutsTheSkillItOwnsIntoItsFightersFirstSlot) {
   if (walk.Walk({&up, 1})) walk.Watch(TheSlotAndTheBandShowTheSkill());
 }
 
+// The top menu's closing as A takes an item: the front item's frame turns gold, its top edge gold across, while the
+// top band, where the ring's back items stand, shows what it showed in the menu (each channel within kSameBand on
+// the whole), no picture of the closing over them.
+constexpr qvr1::testing::LayoutBox kChosenFrameTop{qvr1::testing::kTopMenuFrontX, qvr1::testing::kTopMenuFrontY - 29.5f,
+                                                   80.0f, 3.0f};
+constexpr qvr1::testing::LayoutBox kTopBand{480.0f, 32.0f, 600.0f, 60.0f};
+constexpr double kChosenFrameGold = 0.5, kSameBand = 8.0;
+
+double MeanDifference(const rex::ui::FrameImage& a, const rex::ui::FrameImage& b, const qvr1::testing::LayoutBox& box) {
+  const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(a, box);
+  double total = 0.0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) {
+      for (int channel = 0; channel < 3; ++channel) total += std::abs(a.Pixel(x, y)[channel] - b.Pixel(x, y)[channel]);
+    }
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? total / (3.0 * pixels) : 0.0;
+}
+
+qvr1::testing::PictureWatch TheChosenItemsFrameTurnsGoldUnderTheRingsBackItems(const rex::ui::FrameImage& menu) {
+  return {"the chosen item's gold frame, the top band's ring as in the menu",
+          [&menu](const rex::ui::FrameImage& picture) {
+            return qvr1::testing::GoldShare(picture, kChosenFrameTop) >= kChosenFrameGold &&
+                   MeanDifference(picture, menu, kTopBand) <= kSameBand;
+          },
+          "scene flow: FlowM6HubWait"};
+}
+
 TEST(WalkHubTest, TheLastPageShowsNoNextPagesArrowHoweverItIsReached) {
   std::vector<WalkStep> steps = qvr1::testing::WalkToTheTopMenu();
   const std::vector<WalkStep> ring = qvr1::testing::WalkTheRing(0, 4);
   steps.insert(steps.end(), ring.begin(), ring.end());
-  steps.push_back({"A on the hub's item starts the hub", {"a"}, "scene flow: FlowM6HubWait", 120s});
-  steps.push_back({"the first visit shows the pages", {}, "pages: takes input", 300s});
+  const std::vector<WalkStep> into_the_hub = {
+      {"A on the hub's item closes the top menu", {"a"}, "screen K: ScreenKExitWait", 60s},
+      {"the top menu starts the hub", {}, "scene flow: FlowM6HubWait", 120s},
+      {"the first visit shows the pages", {}, "pages: takes input", 300s},
+  };
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
-  if (!walk.Walk(steps)) return;
+  rex::ui::FrameImage menu;
+  if (!walk.Walk(steps) || !walk.Expect("the top menu on the hub's item", [&menu](const rex::ui::FrameImage& picture) {
+        menu = picture;
+        return true;
+      })) {
+    return;
+  }
+  if (!walk.Walk({into_the_hub.data(), 1}) || !walk.Watch(TheChosenItemsFrameTurnsGoldUnderTheRingsBackItems(menu)) ||
+      !walk.Walk({into_the_hub.data() + 1, into_the_hub.size() - 1})) {
+    return;
+  }
   const auto leaf = [&walk] {
     for (const WalkStep& step : LeafToTheLastPage()) {
       if (!walk.Walk({&step, 1})) return false;
       const bool last = step.line.empty() || step.line == "pages: shows page 8 of 8";
       if (!walk.Watch(TheNextArrow(!last))) return false;
+      if (step.line == kSavingPageShown && !walk.Watch(TheSavingPageSaysAPurchaseIsSavedAtOnce())) return false;
     }
     return true;
   };

@@ -1,28 +1,35 @@
 // Game mode 1 walked by keys from the top menu. Its first item opens the mode:
 // an opening event scene, then the follow-up event, which queues the flow's
 // own screen, screen P and a preset battle against the computer; screen P's
-// card names its skill and the skill's card kind; the player
-// leaves screen P, waits through the battle's ready call, and leaves the fight
+// card names its skill and the skill's card kind, and turned over, its back names them on the face's plain ground;
+// the player leaves screen P, waits through the battle's ready call, and leaves the fight
 // through the pause menu's last item, confirmed twice, which returns to the top menu. The
 // flow's screen left mode word 7, so the first item now opens the mode with
 // the follow-up that leads to screen A's show; its end turns the fighter
 // variants on and returns to the top menu, whose first item then opens screen
 // H, whose prompt names only the keys of its one chapter's list, and which Y
 // leaves for the top menu again. The chapter's battle won at the easiest
-// level, saved, and followed by the next chapter. And screen A's show whose
-// music cannot play, which runs to its end without it.
+// level and saved, and the CHAPTER CLEAR window that follows: its answer shown
+// chosen moves with up and down, PLAY ON leads into the next chapter and TOP
+// MENU back to the top menu. And screen A's show whose music cannot play,
+// which runs to its end without it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "game/frontend/widgets/constants.h"
 #include "tests/app/key_walk.h"
+#include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
 #include "tests/support/art/screen_art.h"
+#include "tests/support/hub/hub_shop_pictures.h"
 
 namespace {
 
@@ -89,6 +96,52 @@ bool TheCardsPlateStandsClearOfItsEmblem(const rex::ui::FrameImage& picture) {
   return qvr1::testing::GoldShare(picture, kCardsPlate) <= kPlatesGround;
 }
 
+// The back of screen P's card: its lines (skill 0's name over its card kind, red), which the card draws from 60 left
+// of its middle and its fourth overlay's offset below it, stand on the face's plain ground: the brightest pixels of
+// the cells more than a cell away from their letters differ by no more than kPlainGround, as the face's shading does.
+constexpr int kPlainGround = 40;
+
+qvr1::testing::PlacedLetters TheBacksLines() {
+  qvr1::testing::Canvas lines = qvr1::testing::HubSkillCardLines(0, 0);
+  const float x = 480.0f + widgets::kSkillCardOverlayOffsets[3][0] + lines.width() / 2.0f;
+  const float y = 250.0f + widgets::kSkillCardOverlayOffsets[3][1] + lines.height() / 2.0f;
+  return {std::move(lines), x, y, 0.0f, 0.0f};
+}
+
+bool PlainAroundTheLetters(const rex::ui::FrameImage& picture, const qvr1::testing::PlacedLetters& placed) {
+  const qvr1::testing::LayoutBox box = placed.Whole();
+  const int columns = static_cast<int>(box.width / qvr1::testing::kLineCell);
+  const int rows = static_cast<int>(box.height / qvr1::testing::kLineCell);
+  const qvr1::testing::InkedCells ink = qvr1::testing::LineCells(placed.letters, 0.0f, 0.0f, box.width, box.height);
+  const std::vector<int> brightest = qvr1::testing::BrightestInCells(picture, box);
+  const auto near_ink = [&](int row, int column) {
+    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r) {
+      for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c) {
+        if (ink[static_cast<size_t>(r * columns + c)]) return true;
+      }
+    }
+    return false;
+  };
+  int darkest = 255, brightest_ground = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      if (near_ink(row, column)) continue;
+      const int peak = brightest[static_cast<size_t>(row * columns + column)];
+      darkest = std::min(darkest, peak);
+      brightest_ground = std::max(brightest_ground, peak);
+    }
+  }
+  return brightest_ground - darkest <= kPlainGround;
+}
+
+qvr1::testing::PictureWatch TheCardsBackNamesItsSkillOnItsPlainGround() {
+  return {"the back of screen P's card naming its skill on the face's plain ground",
+          [lines = TheBacksLines()](const rex::ui::FrameImage& picture) {
+            return lines.ReadIn(picture) >= qvr1::testing::kSameText && PlainAroundTheLetters(picture, lines);
+          },
+          "scene flow: FlowM1BattleWait"};
+}
+
 TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   std::vector<WalkStep> steps = WalkThroughScreenAsShow({});
   steps.insert(steps.end(),
@@ -108,7 +161,11 @@ TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(all.first(shown)) || !walk.Expect("screen P's card naming its skill", TheCardNamesItsSkill) ||
       !walk.Expect("screen P's card showing its skill's plate clear of its emblem",
-                   TheCardsPlateStandsClearOfItsEmblem) ||
+                   TheCardsPlateStandsClearOfItsEmblem)) {
+    return;
+  }
+  const WalkStep turn{"X turns screen P's card over", {"x"}, "", 60s};
+  if (!walk.Walk({&turn, 1}) || !walk.Watch(TheCardsBackNamesItsSkillOnItsPlainGround()) ||
       !walk.Walk(all.subspan(shown)) ||
       !walk.Expect("screen H's prompt naming only the keys of one chapter's list", ThePromptNamesOnlyTheListsKeys)) {
     return;
@@ -116,11 +173,50 @@ TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   walk.Walk(left);
 }
 
+// The flow screen's CHAPTER CLEAR window asks whether to play on or go back to the top menu, its answers one above
+// the other (PLAY ON on the layout's rows 202 to 236, TOP MENU on 236 to 270), the chosen one gold, the other pale:
+// about each answer's text, inside its row's frame.
+enum class ChapterClearAnswer { kTopMenu, kPlayOn };
+constexpr qvr1::testing::LayoutBox kPlayOnText{480.0f, 219.0f, 120.0f, 24.0f};
+constexpr qvr1::testing::LayoutBox kTopMenuText{480.0f, 253.0f, 120.0f, 24.0f};
+constexpr double kChosenGold = 0.05, kOtherGold = 0.005;
+
+// After a battle the flow's screen draws in the battle's render mode, which sets the layout's left edge on the
+// window's instead of centring it: the box as the centred layout finds it.
+qvr1::testing::LayoutBox AfterABattle(const rex::ui::FrameImage& picture, qvr1::testing::LayoutBox box) {
+  box.x =
+      qvr1::testing::LayoutX(picture, box.x * static_cast<float>(picture.height) / qvr1::testing::kWindowLayoutHeight);
+  return box;
+}
+
+// The caption band under the window carries the prompt's line, naming the keys in black: about the band's inside.
+constexpr qvr1::testing::LayoutBox kCaptionBandInside{480.0f, 411.0f, 560.0f, 24.0f};
+constexpr int kInkLuminance = 90;
+constexpr double kLineInk = 0.02;
+
+bool TheBandNamesTheKeys(const rex::ui::FrameImage& picture) {
+  return qvr1::testing::PixelShare(picture, AfterABattle(picture, kCaptionBandInside), [](const uint8_t* p) {
+           return qvr1::testing::Luminance(p) <= kInkLuminance;
+         }) >= kLineInk;
+}
+
+qvr1::testing::PictureWatch ShowsChosen(ChapterClearAnswer answer) {
+  const bool top_menu = answer == ChapterClearAnswer::kTopMenu;
+  const qvr1::testing::LayoutBox chosen = top_menu ? kTopMenuText : kPlayOnText;
+  const qvr1::testing::LayoutBox other = top_menu ? kPlayOnText : kTopMenuText;
+  return {std::string("CHAPTER CLEAR showing ") + (top_menu ? "TOP MENU" : "PLAY ON") + " chosen",
+          [=](const rex::ui::FrameImage& picture) {
+            return qvr1::testing::GoldShare(picture, AfterABattle(picture, chosen)) >= kChosenGold &&
+                   qvr1::testing::GoldShare(picture, AfterABattle(picture, other)) <= kOtherGold;
+          },
+          "scene flow: FlowM1FlowScreenSwitch"};
+}
+
 // The rules page's first row, MODE 1 LEVEL, set to EASY, where the computer steps in and never attacks:
 // the player attacks until the chapter's battle is decided and wins it (the battle ends without its result, which
-// shows only a loss), and the chapter goes on: the flow's screen saves again and the next chapter's event leads
-// into screen A's show.
-TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTheNextChapterFollows) {
+// shows only a loss), and the flow's screen saves the chapter; the next chapter's scene queued after it, the
+// screen's CHAPTER CLEAR window asks, PLAY ON chosen.
+std::vector<WalkStep> WalkToChapterClear() {
   const std::vector<WalkStep> easy = {
       {"A opens the rules page", {"a"}, "large menu: BigMenuRulesPageUpdate", 120s},
       {"left sets MODE 1 LEVEL from NORMAL to EASY", {"left"}, "", 60s},
@@ -133,12 +229,47 @@ TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTheNextChapterFollows) {
       {"the battle won ends without its result", {}, "battle: round phase exit", 60s},
       {"the chapter's flow screen follows", {}, "scene flow: FlowM1FlowScreenWait", 120s},
       {"it saves the chapter", {}, "save data: writing the save ended with result 1", 120s},
-      {"the next chapter's event follows", {}, "scene flow: FlowM1EventWait", 120s},
+      {"CHAPTER CLEAR asks, on PLAY ON", {}, "flow screen: the prompt takes the player's keys on choice 1", 120s},
+  };
+  return qvr1::testing::Concatenated(
+      {qvr1::testing::WalkToTheLargeMenu(), easy, qvr1::testing::WalkMode1IntoTheFight(), won});
+}
+
+const std::vector<WalkStep> kDownToTopMenu = {
+    {"down moves the choice to TOP MENU, below", {"down"}, "flow screen: the prompt's choice is 0", 60s}};
+
+// The band under the window names the keys, up and down move the chosen answer, and A on PLAY ON plays on into the
+// next chapter: the mode's event (its opening) and the chapter's event, which leads into screen A's show.
+TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTheNextChapterFollows) {
+  const std::vector<WalkStep> played_on = {
+      {"A on PLAY ON plays on into the next chapter's opening", {"a"}, "scene flow: FlowM1ModeEventWait", 120s},
+      {"the opening hands over to the next chapter's event", {}, "scene flow: FlowM1EventWait", 120s},
       {"it leads into screen A's show", {}, "scene flow: FlowM1ScreenASwitch", 120s},
   };
-  qvr1::testing::KeyWalk walk;
-  walk.Walk(qvr1::testing::Concatenated(
-      {qvr1::testing::WalkToTheLargeMenu(), easy, qvr1::testing::WalkMode1IntoTheFight(), won}));
+  const std::vector<WalkStep> up = {
+      {"up moves the choice back to PLAY ON, above", {"up"}, "flow screen: the prompt's choice is 1", 60s}};
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(WalkToChapterClear()) || !walk.Watch(ShowsChosen(ChapterClearAnswer::kPlayOn)) ||
+      !walk.Expect("the caption band's line naming the keys", TheBandNamesTheKeys) || !walk.Walk(kDownToTopMenu) ||
+      !walk.Watch(ShowsChosen(ChapterClearAnswer::kTopMenu)) || !walk.Walk(up) ||
+      !walk.Watch(ShowsChosen(ChapterClearAnswer::kPlayOn))) {
+    return;
+  }
+  walk.Walk(played_on);
+}
+
+// A on TOP MENU, the answer down moves to, goes back to the top menu.
+TEST(WalkMode1Test, TheChaptersBattleWonAtEasyIsSavedAndTopMenuGoesBackToTheTopMenu) {
+  const std::vector<WalkStep> back = {
+      {"A on TOP MENU leaves for the top menu", {"a"}, "scene flow: switch to scene 5", 120s},
+      {"the top menu takes the keys", {}, kTopMenuKeys, 120s},
+  };
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(WalkToChapterClear()) || !walk.Walk(kDownToTopMenu) ||
+      !walk.Watch(ShowsChosen(ChapterClearAnswer::kTopMenu))) {
+    return;
+  }
+  walk.Walk(back);
 }
 
 // A mod replaces screen A's music (entry 1160 of the stream archive) by an empty

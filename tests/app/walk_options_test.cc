@@ -6,9 +6,12 @@
 // music volume goes a step down; on the controller page the control type and
 // a held button's assignment change, the reset question is left with no, the
 // vibration is switched off, and START leaves the page. The sound page's
-// next start draws every frame and goes on to the display page's screen
-// position view, whose top caption shows on the black above the backdrop's
-// grey steps, with nothing of the brightness view's below it. The rules
+// next start draws every frame and goes on to the display page's brightness
+// view, each of whose grey steps shows against the black ground and the step
+// before it at the default level and whose knob shows at a dark level too
+// (the reset question's YES then brings the default level back), and to its
+// screen position view, whose top caption shows on the black above the
+// backdrop's grey steps, with nothing of the brightness view's below it. The rules
 // page's lit row stays on its row, a value stepped each way comes to rest
 // between its arrows, and its rows' help lines name the keys. A walk onto the data page reads the help
 // lines of its SAVE and LOAD rows, which name START, and saves with START,
@@ -37,6 +40,90 @@ using namespace std::chrono_literals;
 using qvr1::testing::LayoutBox;
 using qvr1::testing::WalkStep;
 
+// The brightness view's chart on its black ground. The display views stretch their backdrop about the layout's
+// middle to 880 units (the 800 of a 16:9 frame's virtual width, halfway to the layout's 960), so its end steps reach
+// past the window's sides; each step is read over the middle half of the part of it that the window shows, the ground
+// over the band above the chart. Its darkest step was as black as the ground, so that its heading ADJUST UNTIL EVERY
+// STEP SHOWS asked for what no level could show.
+constexpr float kBackdropShownWidth = 880.0f;
+constexpr LayoutBox kAboveTheChart{480.0f, 48.0f, 700.0f, 60.0f};
+// Each step stands out from the ground, and from the step before it, by this much luminance at the default level.
+constexpr double kStepShows = 8.0;
+
+qvr1::testing::WindowRect ChartStepMiddle(const rex::ui::FrameImage& picture, int step) {
+  const float scale = static_cast<float>(picture.height) / qvr1::testing::kWindowLayoutHeight * kBackdropShownWidth /
+                      qvr1::testing::kWindowLayoutWidth;
+  const auto x = [&](int at) {
+    const float window_x = static_cast<float>(picture.width) / 2.0f +
+                           (static_cast<float>(at) - qvr1::testing::kWindowLayoutWidth / 2.0f) * scale;
+    return std::clamp(static_cast<int>(std::lround(window_x)), 0, picture.width);
+  };
+  const int left = x(step * qvr1::testing::kOptionsChartStepWidth);
+  const int right = x((step + 1) * qvr1::testing::kOptionsChartStepWidth);
+  const qvr1::testing::WindowRect rows = qvr1::testing::InWindow(
+      picture, {480.0f, static_cast<float>(qvr1::testing::kOptionsChartTop) + qvr1::testing::kOptionsChartHeight / 2.0f,
+                1.0f, qvr1::testing::kOptionsChartHeight / 2.0f});
+  return {left + (right - left) / 4, rows.top, right - (right - left) / 4, rows.bottom};
+}
+
+// The level's knob shows the applied share of the level in its alpha, which the drawing's alpha test leaves out from
+// half the level down; its outline stays at its place at every level. The outline was the knob itself in a faint
+// alpha, which the alpha test always left out, so that from half the level down the gauge had no knob. It is read
+// in the band of the level panel above the gauge's bar, across the gauge, which only the knob's top reaches.
+constexpr LayoutBox kAboveTheGauge{480.0f, 367.5f, 340.0f, 7.0f};
+// The white of the knob's frame or of its outline, a few percent of the band.
+constexpr double kOutlineShows = 0.005;
+// Held Left raises the level by one a frame, and a hold lasts two frames at the least (the hold's press and the tap
+// of Down, which the view ignores, are read in frames of their own): 40 holds take the level past 131, where a share
+// of no more than 0.49 is applied.
+constexpr int kDarkeningHolds = 40;
+
+// The brightness view at the default level: its knob shows, and each grey step against the ground and the step
+// before it. Then, darkened past half the level, the knob's outline still shows, and the reset question's YES brings
+// the default level back. False when a step or a picture failed.
+bool WalkTheBrightnessView(qvr1::testing::KeyWalk& walk) {
+  std::vector<double> chart;  // the ground, then each step
+  const auto read_chart = [&](const rex::ui::FrameImage& picture) {
+    chart = {qvr1::testing::MeanLuminance(picture, qvr1::testing::InWindow(picture, kAboveTheChart))};
+    for (int step = 0; step < qvr1::testing::kOptionsChartSteps; ++step)
+      chart.push_back(qvr1::testing::MeanLuminance(picture, ChartStepMiddle(picture, step)));
+  };
+  // The knob comes up last as the view fades in: the first picture with it is the view at rest.
+  if (!walk.Watch({"the brightness view's knob at the default level",
+                   [&](const rex::ui::FrameImage& picture) {
+                     read_chart(picture);
+                     return qvr1::testing::WhiteShare(picture, kAboveTheGauge) >= kOutlineShows;
+                   },
+                   "large menu: BigMenuLevelFadeOut"}))
+    return false;
+  for (size_t step = 1; step < chart.size(); ++step) {
+    EXPECT_GE(chart[step] - chart[step - 1], kStepShows)
+        << "step " << step - 1 << " (luminance " << chart[step] << ") does not show against "
+        << (step == 1 ? "the ground" : "the step before it") << " (" << chart[step - 1] << ")";
+  }
+  const std::vector<WalkStep> darken(kDarkeningHolds,
+                                     WalkStep{"left held darkens the picture", {"left+down"}, "", 60s});
+  if (!walk.Walk(darken)) return false;
+  double outline = 0.0;
+  if (!walk.Expect("the knob's outline at a dark level", [&](const rex::ui::FrameImage& picture) {
+        outline = qvr1::testing::WhiteShare(picture, kAboveTheGauge);
+        return true;
+      }))
+    return false;
+  EXPECT_GE(outline, kOutlineShows) << "past half the level the gauge shows no knob";
+  const WalkStep reset[] = {
+      {"BACK asks whether to reset the level", {"back"}, "large menu: BigMenuStateQuestionAnswer", 60s},
+      {"A takes the chosen YES, which resets it", {"a"}, "large menu: BigMenuLevelUpdate", 60s},
+  };
+  if (!walk.Walk(reset)) return false;
+  return walk.Watch({"the darkest step showing again at the default level",
+                     [&](const rex::ui::FrameImage& picture) {
+                       read_chart(picture);
+                       return chart[1] - chart[0] >= kStepShows;
+                     },
+                     "large menu: BigMenuLevelFadeOut"});
+}
+
 // The screen position view on the test game data's layout: its top caption
 // (from y 40 to 76) and the band between it and the backdrop's grey steps
 // (from y 96), where the brightness view's heading stood half under the caption.
@@ -46,7 +133,7 @@ constexpr LayoutBox kUnderThePositionCaption{480.0f, 86.0f, 360.0f, 14.0f};
 constexpr double kBandDark = 0.01;
 
 TEST(WalkOptionsTest,
-     AVolumeChangedOnTheSoundPageIsSavedAndLoadedAtTheNextStartWhoseScreenPositionViewShowsItsCaption) {
+     AVolumeChangedOnTheSoundPageIsSavedAndLoadedAtTheNextStartWhoseDisplayViewsShowTheirStepsKnobAndCaption) {
   const WalkStep first_run[] = {
       {"the start screen waits for START", {}, "start screen: SceneAPressStartState", 300s},
       {"START opens the title menu", {"start"}, "start screen: SceneAMenuState", 120s},
@@ -80,7 +167,7 @@ TEST(WalkOptionsTest,
        "loaded settings applied: music volume 0.9, effect volume 1.0, stream volume 1.0, output mode 1, display level "
        "51, controller types 0 and 0, vibration 1 and 1",
        60s});
-  const std::vector<WalkStep> to_the_position_view = {
+  const std::vector<WalkStep> to_the_display_page = {
       {"the load leads into the top menu", {}, "screen K: ScreenKMenuState", 180s},
       {"left turns the ring to the large menu's item", {"left"}, "screen K: ScreenKMenuState", 60s},
       {"A opens the large menu", {"a"}, "large menu: BigMenuTopMenu", 120s},
@@ -88,13 +175,19 @@ TEST(WalkOptionsTest,
        {"down", "down", "down", "a"},
        "large menu: BigMenuDisplayPageUpdate",
        120s},
-      {"A on its second item opens the screen position view", {"down", "a"}, "large menu: BigMenuLayoutUpdate", 120s},
+      {"A on its first item opens the brightness view", {"a"}, "large menu: BigMenuLevelUpdate", 120s},
   };
-  second_run.insert(second_run.end(), to_the_position_view.begin(), to_the_position_view.end());
+  second_run.insert(second_run.end(), to_the_display_page.begin(), to_the_display_page.end());
   qvr1::testing::KeyWalk walk;
   if (!walk.Walk(first_run)) return;
   walk.Restart(qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(second_run)) return;
+  if (!WalkTheBrightnessView(walk)) return;
+  const WalkStep to_the_position_view[] = {
+      {"A leaves the brightness view for the display page", {"a"}, "large menu: BigMenuDisplayPageUpdate", 120s},
+      {"A on its second item opens the screen position view", {"down", "a"}, "large menu: BigMenuLayoutUpdate", 120s},
+  };
+  if (!walk.Walk(to_the_position_view)) return;
   // The view has faded in: the first picture with its caption up is the view at rest.
   std::optional<double> band_lit;
   ASSERT_TRUE(walk.Watch({"the screen position view's top caption",

@@ -95,6 +95,16 @@ inline double GoldShare(const rex::ui::FrameImage& picture, const LayoutBox& box
 // A pixel's luminance, 0 to 255 (the video weights of red, green and blue).
 inline int Luminance(const uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; }
 
+// The rectangle's mean luminance, 0 to 255 (0 for an empty rectangle).
+inline double MeanLuminance(const rex::ui::FrameImage& picture, const WindowRect& rect) {
+  long sum = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) sum += Luminance(picture.Pixel(x, y));
+  }
+  const int pixels = (rect.right - rect.left) * (rect.bottom - rect.top);
+  return pixels > 0 ? static_cast<double>(sum) / pixels : 0.0;
+}
+
 // A pixel of the pictures' white text as the window shows it, and the share of the box's pixels that show it.
 inline bool White(const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 200; }
 inline double WhiteShare(const rex::ui::FrameImage& picture, const LayoutBox& box) {

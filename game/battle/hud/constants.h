@@ -84,18 +84,19 @@ inline constexpr DigitStyle kHudDigitStyles[] = {
     {0, kHudSpriteSelector, 28, 10.0f, 14.0f, 128.0f, 56.0f},
 };
 
-// The panel sprites of the fixed atlas: u, v of the top-left and bottom-right.
+// The panel sprites of the fixed atlas: u, v of the top-left and bottom-right;
+// plates of 64 x 16, four a row, wide enough for a direction and three buttons.
 inline constexpr int32_t kHudPanelCount = 26;
 struct PanelRect {
   float u_left, v_top, u_right, v_bottom;
 };
 inline constexpr PanelRect kHudPanels[kHudPanelCount] = {
-    {0, 0, 64, 16},     {64, 0, 128, 16},   {128, 0, 192, 16},  {192, 0, 256, 16},  {0, 16, 48, 32},
-    {48, 16, 96, 32},   {96, 16, 144, 32},  {144, 16, 192, 32}, {192, 16, 240, 32}, {0, 32, 32, 48},
-    {32, 32, 64, 48},   {64, 32, 96, 48},   {96, 32, 128, 48},  {128, 32, 160, 48}, {160, 32, 192, 48},
-    {192, 32, 224, 48}, {224, 32, 256, 48}, {0, 48, 16, 64},    {16, 48, 32, 64},   {32, 48, 48, 64},
-    {48, 48, 64, 64},   {64, 48, 80, 64},   {80, 48, 96, 64},   {96, 48, 160, 72},  {160, 48, 224, 72},
-    {0, 72, 128, 88},
+    {0, 0, 64, 16},     {64, 0, 128, 16},   {128, 0, 192, 16},  {192, 0, 256, 16},  {0, 16, 64, 32},
+    {64, 16, 128, 32},  {128, 16, 192, 32}, {192, 16, 256, 32}, {0, 32, 64, 48},    {64, 32, 128, 48},
+    {128, 32, 192, 48}, {192, 32, 256, 48}, {0, 48, 64, 64},    {64, 48, 128, 64},  {128, 48, 192, 64},
+    {192, 48, 256, 64}, {0, 64, 64, 80},    {64, 64, 128, 80},  {128, 64, 192, 80}, {192, 64, 256, 80},
+    {0, 80, 64, 96},    {64, 80, 128, 96},  {128, 80, 192, 96}, {192, 80, 256, 96}, {0, 96, 64, 112},
+    {64, 96, 128, 112},
 };
 
 }  // namespace hud_constants
@@ -203,8 +204,14 @@ namespace hud_constants {
 // side distance [Kside], arrow phase [Kt], symbol cells [Ksym0, Ksym1] and
 // trend colours, and the command band's colour, half height [Kb], side-1
 // start [Kx1], icon lift [Kiy] and icon gap [Ksp].
+// The icon table's rows are an input's direction (none, forward, back), its
+// columns its buttons (none, 1, 2, 4, 8 with any others, 1+2, 1+4, 2+4,
+// 1+2+4): every input a command can hold has a panel of its own, the single
+// buttons 1, 2 and 4 on panels 1 to 3 as the command lists name them; a
+// direction alone has one too, for the lists, and no input (which no command
+// holds) none.
 inline constexpr int32_t kHudInputIcons[3][9] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16, 17}, {18, 19, 20, 21, 22, 18, 19, 20, 21}};
+    {-1, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 9, 10, 11, 12, 13, 14, 15, 16}, {17, 18, 19, 20, 21, 22, 23, 24, 25}};
 inline constexpr float kHudArrowUVs[2][2] = {{0.0f, 240.0f}, {42.0f, 240.0f}};
 // The statistics panel starts under side 0's portrait, inside the 80 to 880
 // that a 16:9 frame shows of the 960-wide layout; side 1's mirrors it for

@@ -46,19 +46,19 @@ REX_CHECK_SIZE(FlowScreenTask, 64);
 
 // The descriptor of a textured element (the work area from +48 of its task).
 struct FlowScreenElement {
-  rex::be<int32_t> unused_0;    // +0
-  rex::be<int32_t> unused_4;    // +4
-  rex::be<uint32_t> data;       // +8 the data block drawn from
-  rex::be<uint32_t> parameter;  // +12
-  rex::be<uint32_t> image;      // +16 image entry of the sprite sheet
-  rex::be<uint32_t> frames;     // +20 the image's frame table
-  rex::be<float> x;             // +24 set each frame by the strip scroller
-  rex::be<float> width;         // +28
-  rex::be<uint32_t> parts;      // +32 the image's part table
-  rex::be<float> y;             // +36
-  rex::be<float> height;        // +40
-  rex::be<int32_t> unused_44;   // +44
-  Vec4 tint;                    // +48
+  rex::be<int32_t> unused_0;        // +0
+  rex::be<uint32_t> flags;          // +4 draw flags, 0
+  rex::be<uint32_t> data;           // +8 the data block drawn from
+  rex::be<uint32_t> parameter;      // +12
+  rex::be<uint32_t> image;          // +16 image entry of the sprite sheet
+  rex::be<uint32_t> frames;         // +20 the image's frame table
+  rex::be<float> x;                 // +24 set each frame by the strip scroller
+  rex::be<float> width;             // +28
+  rex::be<uint32_t> parts;          // +32 the image's part table
+  rex::be<float> y;                 // +36
+  rex::be<float> height;            // +40
+  rex::be<uint32_t> override_part;  // +44 override part record, 0 = none
+  Vec4 tint;                        // +48
 };
 REX_CHECK_OFFSET(FlowScreenElement, x, 24);
 REX_CHECK_OFFSET(FlowScreenElement, tint, 48);
@@ -117,8 +117,9 @@ void FlowScreenSpawn();
 void FlowScreenRelease();
 // Forgets the task slots, load requests and files without ending or freeing them.
 void FlowScreenReset();
-// Fills an element descriptor with image `image` of sheet `sheet`; an image
-// the sheet does not hold fills a zero-size image (logged).
+// Fills an element descriptor with image `image` of sheet `sheet`, with no draw
+// flags and no override part record; an image the sheet does not hold fills a
+// zero-size image (logged).
 void FlowScreenFillImage(uint32_t descriptor, int32_t sheet, int32_t image);
 // Builds the three strips and the two draw-list tasks; the screen task's
 // countdown becomes the reveal length and its choice the second.

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "game/render/shapes/shape_data.h"
 #include "game/render/state/draw_state.h"
 #include "game/scene/flow/records/game_state.h"
 #include "game/scene/flow/records/scene_modules.h"
@@ -28,8 +29,7 @@ constexpr int32_t kSoundBack = 5;
 constexpr int32_t kSoundConfirm = 3;
 constexpr int32_t kSoundMove = 2;
 constexpr uint32_t kPromptParameter = 0x19000;
-constexpr uint32_t kPlacementOffset = 16;  // of the prompt's image entry: x, y, z
-constexpr float kCornerScale = 0.5f;       // half the texture's size each side of the position
+constexpr float kCornerScale = 0.5f;  // half the texture's size each side of the position
 constexpr uint32_t kPromptDrawFlags = 2;
 constexpr uint32_t kPromptRenderState = 0x44;
 
@@ -76,12 +76,18 @@ void ShowPrompt(uint32_t task) {
     p.data = gFlowScreen->data[1];
     p.parameter = kPromptParameter;
     p.texture_index = 0;
-    const FlowScreenImage placement = FlowScreenImageOf(kFlowScreenPromptSheet, kFlowScreenPromptImage);
-    if (placement.entry != 0) {
-      std::memcpy(&p.placement, rex::GuestPtr<uint8_t>(placement.entry + kPlacementOffset), sizeof(Vec4));
+    // The prompt stands where the first frame key of its image places that image.
+    const uint32_t key = SpriteSheetFrameKeyOf(gFlowScreen->sheets[kFlowScreenPromptSheet], kFlowScreenPromptImage, 0);
+    if (key != 0) {
+      std::memcpy(&p.placement, &rex::GuestPtr<ShapeFrameKey>(key)->position, sizeof(Vec4));
+    } else {
+      rex::log::Get("scene").error("the flow screen's sheet {} holds no frame key of image {} to place its prompt",
+                                   kFlowScreenPromptSheet, kFlowScreenPromptImage);
     }
   }
   FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenPrompt>());
+  rex::log::Get("scene").info("flow screen: the prompt takes the player's keys on choice {}",
+                              int32_t{FlowScreenTaskAt(task).choice});
 }
 
 }  // namespace
@@ -109,6 +115,7 @@ void FlowScreenPrompt(uint32_t task) {
   if (repeat != kUp && repeat != kDown) return;
   PlaySound(kSoundMove);
   screen.choice = screen.choice ^ 1;
+  rex::log::Get("scene").info("flow screen: the prompt's choice is {}", int32_t{screen.choice});
   const uint32_t choice_strip = gFlowScreen->tasks[kFlowScreenChoiceSlot];
   if (choice_strip == 0) return;
   const int32_t image = kFlowScreenChoiceFirstImage + screen.choice;

@@ -31,8 +31,12 @@ constexpr int32_t kSaveQuestion = 34;
 constexpr int32_t kLanguageFlagPops = 1;
 constexpr int32_t kDialogTransition = 10;
 constexpr uint32_t kIdentityOffset = 208;
-// The argument of the rewritten scene 8 for each value of the progress data's save index.
-constexpr std::array<int16_t, 8> kRewrittenArguments = {0, 1, 2, 3, 4, 5, 6, 7};
+// The argument of the rewritten scene 8 for each of the progress data's 29 save indexes: a game mode 1 event's
+// argument is its bank file, and the save index names the story entry play goes on from, whose event is numbered
+// as screen H numbers its rows' events, 100 + the entry.
+constexpr std::array<int16_t, 29> kRewrittenArguments = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
+                                                         110, 111, 112, 113, 114, 115, 116, 117, 118, 119,
+                                                         120, 121, 122, 123, 124, 125, 126, 127, 128};
 
 void Bind() {
   FlowScreenTakeFiles();

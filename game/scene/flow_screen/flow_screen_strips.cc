@@ -34,6 +34,9 @@ FlowScreenImage FlowScreenImageOf(int32_t sheet, int32_t image) {
 void FlowScreenFillImage(uint32_t descriptor, int32_t sheet, int32_t image) {
   FlowScreenElement& d = *rex::GuestPtr<FlowScreenElement>(descriptor);
   const FlowScreenImage found = FlowScreenImageOf(sheet, image);
+  // The task's record may keep another task's words here: task creation clears only the first of the work area.
+  d.flags = 0u;
+  d.override_part = 0u;
   d.image = found.entry;
   d.frames = found.entry == 0 ? 0u : rex::GuestPtr<ShapeEntry>(found.entry)->frame_keys.Get();
   d.x = 0.0f;

@@ -26,6 +26,8 @@ constexpr int kGlyphCount = 95;
 constexpr int kAtlasSide = 1024;
 // The height of a capital above the baseline, as a share of the baked pixel height.
 constexpr float kCapShare = 0.62f;
+// A text pixel of this coverage or more is ink a reader sees; a fainter one only smooths a letter's edge.
+constexpr float kInkCoverage = 0.25f;
 
 std::vector<unsigned char> ReadFont() {
   std::ifstream file(kFontPath, std::ios::binary);
@@ -130,8 +132,16 @@ int TextWidth(std::string_view text, int pixel_height) {
 }
 
 Canvas& Canvas::Text(std::string_view text, float centre_x, float centre_y, int pixel_height, Rgba colour) {
-  ForEachTextPixel(text, centre_x, centre_y, pixel_height,
-                   [&](int x, int y, float coverage) { Blend(x, y, colour, coverage); });
+  bool cut_off = false;
+  ForEachTextPixel(text, centre_x, centre_y, pixel_height, [&](int x, int y, float coverage) {
+    cut_off = cut_off || (coverage >= kInkCoverage && (x < 0 || y < 0 || x >= width_ || y >= height_));
+    Blend(x, y, colour, coverage);
+  });
+  if (cut_off) {
+    throw std::invalid_argument("the text \"" + std::string(text) + "\" runs past the edge of its " +
+                                std::to_string(width_) + " x " + std::to_string(height_) +
+                                " picture, which would cut its letters off");
+  }
   return *this;
 }
 

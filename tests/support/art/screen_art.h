@@ -35,7 +35,8 @@ class Canvas {
   // A filled disc, its edge smoothed over a pixel, drawn over what was there.
   Canvas& Disc(float centre_x, float centre_y, float radius, Rgba colour);
   // A line of text whose letters' baseline-to-top height is about `pixel_height`,
-  // centred on (centre_x, centre_y), drawn over what was there.
+  // centred on (centre_x, centre_y), drawn over what was there; a line whose letters run past the canvas's edges
+  // is refused (std::invalid_argument), as the picture would show it cut off.
   Canvas& Text(std::string_view text, float centre_x, float centre_y, int pixel_height, Rgba colour);
   // The same line cut out of the canvas: its letters become clear, so that what lies behind shows through them.
   Canvas& CutText(std::string_view text, float centre_x, float centre_y, int pixel_height);

@@ -65,6 +65,55 @@ void StatsArrow(Canvas& canvas, int x, int y, bool up, int top) {
   }
 }
 
+// The input panels' labels. An input's direction (the icon table's row: none,
+// forward, back) shows as an arrow, forward pointing right and back left as
+// command lists write them, before its buttons (the table's column), numbered
+// 1 to 4 for command buttons 1, 2, 4 and 8 as the controller page's action
+// icons number them and joined by "+"; a column of button 8 holds it with any
+// others.
+constexpr int32_t kInputKinds = 3;
+constexpr int32_t kInputColumns = 9;
+constexpr std::string_view kInputButtons[kInputColumns] = {"", "1", "2", "3", "4", "1+2", "1+3", "2+3", "1+2+3"};
+constexpr int kInputArrowLength = 10, kInputArrowGap = 2;
+
+struct PanelBox {
+  int x, y, w, h;
+};
+
+PanelBox PanelBoxOf(int32_t panel) {
+  const hud_constants::PanelRect& r = hud_constants::kHudPanels[panel];
+  return {static_cast<int>(r.u_left), static_cast<int>(r.v_top), static_cast<int>(r.u_right - r.u_left),
+          static_cast<int>(r.v_bottom - r.v_top)};
+}
+
+// A direction's arrow from column x, centred on row y: a head whose columns
+// narrow by two rows each to its point, after a stem three rows high.
+void InputArrow(Canvas& canvas, int x, int y, bool forward) {
+  constexpr int kHead = 5, kStem = 3;
+  for (int c = 0; c < kInputArrowLength; ++c) {
+    const int from_point = forward ? kInputArrowLength - 1 - c : c;
+    const int height = from_point < kHead ? 2 * from_point + 1 : kStem;
+    canvas.Gradient(x + c, y - height / 2, 1, height, kArtWhite, kArtWhite);
+  }
+}
+
+// The label of the input of `kind` and `column`, centred in the box: the arrow
+// and the buttons' numbers side by side, a button alone at the box's centre.
+void InputLabel(Canvas& canvas, const PanelBox& box, int32_t kind, int32_t column) {
+  const std::string_view buttons = kInputButtons[column];
+  const int text_height = box.h - 6;
+  const int arrow = kind == 0 ? 0 : kInputArrowLength + (buttons.empty() ? 0 : kInputArrowGap);
+  const float centre_x = static_cast<float>(box.x) + static_cast<float>(box.w) / 2.0f;
+  const float centre_y = static_cast<float>(box.y) + static_cast<float>(box.h) / 2.0f;
+  const float text_centre = centre_x + static_cast<float>(arrow) / 2.0f;
+  if (kind != 0) {
+    const float left =
+        text_centre - static_cast<float>(TextWidth(buttons, text_height)) / 2.0f - static_cast<float>(arrow);
+    InputArrow(canvas, static_cast<int>(std::lround(left)), box.y + box.h / 2, kind == 1);
+  }
+  if (!buttons.empty()) canvas.Text(buttons, text_centre, centre_y, text_height, kArtWhite);
+}
+
 }  // namespace
 
 PackageTexture HudStatsAtlas() {
@@ -203,16 +252,29 @@ Canvas HudHeaderLetters(std::string_view caption) {
 PackageTexture HudCodePanelAtlas() {
   namespace k = hud_constants;
   Canvas atlas(kHudAtlasSize, kHudAtlasSize / 2);
-  for (int32_t code = 0; code < k::kHudPanelCount; ++code) {
-    const k::PanelRect& r = k::kHudPanels[code];
-    const int x = static_cast<int>(r.u_left), y = static_cast<int>(r.v_top);
-    const int w = static_cast<int>(r.u_right - r.u_left), h = static_cast<int>(r.v_bottom - r.v_top);
-    atlas.Gradient(x + 1, y + 1, w - 2, h - 2, Rgba{70, 70, 90, 255}, Rgba{30, 30, 45, 255})
-        .Frame(x + 1, y + 1, w - 2, h - 2, 1, kArtGold)
-        .Text(std::to_string(code), static_cast<float>(x) + static_cast<float>(w) / 2.0f,
-              static_cast<float>(y) + static_cast<float>(h) / 2.0f, h - 6, kArtWhite);
+  for (int32_t kind = 0; kind < kInputKinds; ++kind) {
+    for (int32_t column = 0; column < kInputColumns; ++column) {
+      const int32_t panel = k::kHudInputIcons[kind][column];
+      if (panel < 0) continue;
+      const PanelBox box = PanelBoxOf(panel);
+      atlas.Gradient(box.x + 1, box.y + 1, box.w - 2, box.h - 2, Rgba{70, 70, 90, 255}, Rgba{30, 30, 45, 255})
+          .Frame(box.x + 1, box.y + 1, box.w - 2, box.h - 2, 1, kArtGold);
+      InputLabel(atlas, box, kind, column);
+    }
   }
   return PictureTexture(atlas);
+}
+
+Canvas HudInputPanelLetters(int32_t panel) {
+  namespace k = hud_constants;
+  const PanelBox box = PanelBoxOf(panel);
+  Canvas letters(box.w, box.h);
+  for (int32_t kind = 0; kind < kInputKinds; ++kind) {
+    for (int32_t column = 0; column < kInputColumns; ++column) {
+      if (k::kHudInputIcons[kind][column] == panel) InputLabel(letters, {0, 0, box.w, box.h}, kind, column);
+    }
+  }
+  return letters;
 }
 
 PackageTexture StatusCommonCaption(std::string_view caption) {

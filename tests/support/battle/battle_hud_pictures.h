@@ -26,11 +26,15 @@ PackageTexture HudDigitAtlas(int32_t image);
 // The command page's header caption (256 x 128, `caption` on a framed plate in
 // the right half, the left half clear), since the page shows the whole image
 // as its header; and image 26, the input code panels (a framed plate at each
-// panel's rectangle).
+// panel's rectangle that the input icon table places, naming its input: an
+// arrow for its direction, forward to the right and back to the left, and
+// its command buttons 1, 2, 4 and 8 as the numbers 1 to 4 joined by "+").
 PackageTexture HudHeaderCaption(std::string_view caption);
 // The caption's letters alone, as its plate (128 x 48) holds them.
 Canvas HudHeaderLetters(std::string_view caption);
 PackageTexture HudCodePanelAtlas();
+// The label of input panel `panel` alone (its arrow and numbers, the panel's size).
+Canvas HudInputPanelLetters(int32_t panel);
 // Battle mode 4's images 65 and 66 of the HUD sprite sheet: the statistics
 // sheet (256 x 256: the digits and the percent sign along the top row, the
 // six rows' labels under them, the rising and falling arrows' three frames

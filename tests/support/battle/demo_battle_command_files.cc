@@ -24,9 +24,7 @@ constexpr int32_t kCommandScriptBankOf = kCommandTableOf + 2;
 // A command table: the chunk's node count at +4 and its first node (the root) at +8.
 constexpr uint32_t kCommandCountAt = 4;
 constexpr uint32_t kCommandRootAt = 16;
-constexpr int32_t kDemoCommands = static_cast<int32_t>(std::size(kDemoCommandActions));
-// The buttons of the three commands, their ground and airborne action words and the node's skill word.
-constexpr int16_t kDemoCommandButtons[kDemoCommands] = {1, 2, 4};
+// The command nodes' ground and airborne action words and their skill word.
 constexpr uint32_t kCommandGroundActionAt = 24;
 constexpr uint32_t kCommandAirActionAt = 26;
 constexpr int16_t kCommandNoSkill = -1;
@@ -71,13 +69,14 @@ constexpr DemoComAiTemper kDemoComAiTempers[] = {
 
 // A HUD command list: its record count at +4, the records' offset at +8.
 constexpr uint32_t kCommandListRecordsAt = 16;
-constexpr uint8_t kCommandListInputs[kDemoCommands] = {1, 2, 3};
 
 // A signed 16-bit field at `at`.
 void CommandHalf(FileBytes& file, uint32_t at, int16_t value) { file.Half(at, static_cast<uint16_t>(value)); }
 
 // The node at `at` (offsets from the chunk) with `children` child offsets.
-void PutCommandNode(FileBytes& file, uint32_t at, int16_t buttons, const std::vector<uint32_t>& children) {
+void PutCommandNode(FileBytes& file, uint32_t at, int16_t direction, int16_t buttons,
+                    const std::vector<uint32_t>& children) {
+  CommandHalf(file, at + offsetof(CommandNode, direction), direction);
   CommandHalf(file, at + offsetof(CommandNode, buttons), buttons);
   CommandHalf(file, at + offsetof(CommandNode, window_end), kCommandOpenWindow);
   CommandHalf(file, at + offsetof(CommandNode, child_count), static_cast<int16_t>(children.size()));
@@ -108,12 +107,13 @@ std::vector<uint8_t> CommandWaitingScriptBank() {
 }
 
 std::vector<uint8_t> DemoCommandListFile() {
-  FileBytes file(kCommandListRecordsAt + sizeof(CommandRecord) * kDemoCommands, "");
-  file.Word(4, kDemoCommands).Word(8, kCommandListRecordsAt);
-  for (int32_t k = 0; k < kDemoCommands; ++k) {
-    const uint32_t at = kCommandListRecordsAt + sizeof(CommandRecord) * static_cast<uint32_t>(k);
-    file.Word(at + offsetof(CommandRecord, skill_id), static_cast<uint32_t>(kDemoSkillIds[k]));
-    file.Byte(at + offsetof(CommandRecord, inputs), kCommandListInputs[k]);
+  constexpr auto kRecords = static_cast<uint32_t>(std::size(kDemoTreeCommands));
+  FileBytes file(kCommandListRecordsAt + sizeof(CommandRecord) * kRecords, "");
+  file.Word(4, kRecords).Word(8, kCommandListRecordsAt);
+  for (uint32_t k = 0; k < kRecords; ++k) {
+    const uint32_t at = kCommandListRecordsAt + sizeof(CommandRecord) * k;
+    file.Word(at + offsetof(CommandRecord, skill_id), static_cast<uint32_t>(kDemoTreeCommands[k].skill));
+    file.Byte(at + offsetof(CommandRecord, inputs), static_cast<uint8_t>(kDemoTreeCommands[k].icon));
     file.Byte(at + offsetof(CommandRecord, inputs) + 1, kCommandInputEnd);
   }
   return file.bytes();
@@ -169,19 +169,21 @@ ComAiLevelEntry DemoComAiLevel(int32_t number) {
 }  // namespace
 
 std::vector<uint8_t> DemoCommandTableFile() {
-  const uint32_t first = kCommandRootAt + kCommandChildren + 4u * kDemoCommands;
+  constexpr auto kNodes = static_cast<uint32_t>(std::size(kDemoTreeCommands));
+  const uint32_t first = kCommandRootAt + kCommandChildren + 4u * kNodes;
   const uint32_t node_bytes = sizeof(CommandNode);
-  FileBytes file(first + node_bytes * kDemoCommands, kBattleDataTagA);
-  file.Word(kCommandCountAt, 1 + kDemoCommands).Word(kCommandTableRoot, kCommandRootAt);
+  FileBytes file(first + node_bytes * kNodes, kBattleDataTagA);
+  file.Word(kCommandCountAt, 1 + kNodes).Word(kCommandTableRoot, kCommandRootAt);
   std::vector<uint32_t> commands;
-  for (int32_t k = 0; k < kDemoCommands; ++k) commands.push_back(first + node_bytes * static_cast<uint32_t>(k));
-  PutCommandNode(file, kCommandRootAt, 0, commands);
-  for (int32_t k = 0; k < kDemoCommands; ++k) {
-    const uint32_t node = commands[static_cast<size_t>(k)];
-    PutCommandNode(file, node, kDemoCommandButtons[k], {});
-    CommandHalf(file, node + kCommandGroundActionAt, kDemoCommandActions[k]);
-    CommandHalf(file, node + kCommandAirActionAt, kDemoCommandActions[k]);
-    PutComAiBlock(file, node, kDemoCommandReach[k]);
+  for (uint32_t k = 0; k < kNodes; ++k) commands.push_back(first + node_bytes * k);
+  PutCommandNode(file, kCommandRootAt, kCommandNoDirection, 0, commands);
+  for (uint32_t k = 0; k < kNodes; ++k) {
+    const DemoTreeCommand& command = kDemoTreeCommands[k];
+    const uint32_t node = commands[k];
+    PutCommandNode(file, node, command.direction, command.buttons, {});
+    CommandHalf(file, node + kCommandGroundActionAt, command.action);
+    CommandHalf(file, node + kCommandAirActionAt, command.action);
+    if (command.reach != 0) PutComAiBlock(file, node, command.reach);
   }
   return file.bytes();
 }

@@ -21,10 +21,11 @@ struct CaptionLine {
   int32_t image;
   const char* text;
 };
-// The loadout editor's lines (its browse panel, hints and refusals), the catalogue's fixed pictures and the shop's
-// fixed lines.
+// The loadout editor's lines (its browse panel, which names the keys that choose the fighter, the prompts below the
+// band naming the others; its slots' panel; hints and refusals), the catalogue's fixed pictures and the shop's fixed
+// lines.
 constexpr CaptionLine kLines[] = {
-    {11, "CHOOSE A SLOT TO EDIT"},
+    {11, "LEFT AND RIGHT CHOOSE THE FIGHTER"},
     {14, "EDIT THE SKILLS IN THE SLOTS"},
     {15, "TIP: SKILLS FILL THE SLOTS FROM THE TOP"},
     {16, "TIP: A CARD SHOWS WHAT A SKILL DOES"},

@@ -20,6 +20,8 @@ constexpr Rgba kHubPagesInk{220, 228, 245, 255};
 
 // The page's panel, inside the part of the layout a 16:9 output shows, and its text.
 constexpr int kHubPageLeft = 170, kHubPageTop = 76, kHubPageWidth = 620, kHubPageHeight = 300;
+constexpr int kHubPageLineText = 20, kHubPageLineHeight = 32;
+constexpr Rgba kHubPageLineInk{40, 34, 30, 255};
 struct HubPageText {
   const char* title;
   const char* lines[3];
@@ -39,7 +41,9 @@ constexpr HubPageText kHubPageTexts[pages::kPageCount] = {
      {"Battles won give points.", "The shop's counter shows how many you hold,", "and each row shows its price."}},
     {"SKILL CARDS",
      {"Skills come as cards of four kinds,", "told apart by their colour.", "Turn a bought card to read its back."}},
-    {"SAVING", {"What you buy and change is saved", "to your record as you leave,", "after you answer the question."}},
+    {"SAVING",
+     {"A purchase and a draw are saved at once,", "a changed loadout as you leave it,",
+      "each after you answer its question."}},
     {"READY", {"That is all there is to know.", "Y leaves these pages; they stay in the menu", "for another look."}},
 };
 
@@ -125,6 +129,13 @@ std::vector<uint8_t> HubPagesSheet() {
 
 std::vector<uint8_t> HubPagesPackage() { return TexturePackageFile(HubPagesTextures()); }
 
+Canvas HubPageLine(std::string_view text) {
+  Canvas line(kHubPageWidth, kHubPageLineHeight);
+  return line.Text(text, kHubPageWidth / 2.0f, kHubPageLineHeight / 2.0f, kHubPageLineText, kHubPageLineInk);
+}
+
+float HubPageLineY(int line) { return kHubPageTop + 120.0f + 44.0f * static_cast<float>(line); }
+
 std::vector<uint8_t> HubPagePackage(int32_t page) {
   const HubPageText& text = kHubPageTexts[page];
   Canvas canvas(kHubPageLeft + kHubPageWidth, kHubPageTop + kHubPageHeight);
@@ -136,8 +147,8 @@ std::vector<uint8_t> HubPagePackage(int32_t page) {
                 Rgba{120, 84, 40, 255})
       .Text(text.title, kHubPageLeft + kHubPageWidth / 2.0f, kHubPageTop + 44.0f, 30, Rgba{90, 40, 20, 255});
   for (int line = 0; line < 3; ++line) {
-    canvas.Text(text.lines[line], kHubPageLeft + kHubPageWidth / 2.0f, kHubPageTop + 120.0f + 44.0f * line, 20,
-                Rgba{40, 34, 30, 255});
+    canvas.Text(text.lines[line], kHubPageLeft + kHubPageWidth / 2.0f, HubPageLineY(line), kHubPageLineText,
+                kHubPageLineInk);
   }
   return TexturePackageFile(std::vector<PackageTexture>{PictureTexture(canvas)});
 }

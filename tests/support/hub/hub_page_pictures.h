@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "tests/support/art/screen_art.h"
 
 namespace qvr1::testing {
 
@@ -15,5 +18,9 @@ std::vector<uint8_t> HubPagesSheet();
 std::vector<uint8_t> HubPagesPackage();
 // Page `page` (0 to 7), a one-texture package (file 1279 + page).
 std::vector<uint8_t> HubPagePackage(int32_t page);
+// A line of a page's text as the pages draw it, centred on a clear canvas as wide as the page's panel (620) and 32
+// high; the layout's y of the middle of a page's line `line` (0 to 2), whose lines are centred on the layout's middle.
+Canvas HubPageLine(std::string_view text);
+float HubPageLineY(int line);
 
 }  // namespace qvr1::testing

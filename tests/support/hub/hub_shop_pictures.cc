@@ -36,6 +36,7 @@ constexpr float kShopArtDigitStep = 10.0f;
 // The offer's stand at the right: the prize's card picture, which the shop centres 40 right of and 40 above
 // the indicator's place.
 constexpr float kShopArtStandX = 730.0f;
+constexpr int kShopArtStandWidth = 260, kShopArtStandHeight = 232, kShopArtStandFrame = 3;
 constexpr float kShopArtCardY = 212.0f;
 constexpr int kShopArtIndicatorWidth = 196, kShopArtIndicatorHeight = 52;
 // A skill's picture, its name: light so that the card shows it in its own colours and the caption bands, which
@@ -110,7 +111,8 @@ Canvas ShopArtRowPlate(const std::string& label, Rgba kind, bool highlighted, co
 // kind, drawn at random when bought (row 4's own card, a skill's, stands there instead).
 constexpr int kShopArtOfferWidth = 92, kShopArtOfferHeight = 124;
 constexpr float kShopArtOfferTextY = 294.0f;
-constexpr int kShopArtOfferRight = static_cast<int>(kShopArtStandX) + 90;
+// The row's picture reaches right to the stand's frame, so that the widest line of what is offered fits inside it.
+constexpr int kShopArtOfferRight = static_cast<int>(kShopArtStandX) + kShopArtStandWidth / 2 - kShopArtStandFrame;
 
 // Where a highlighted row's picture stands on the layout: from the row's plate to the stand's offer.
 struct ShopArtOfferBox {
@@ -169,10 +171,10 @@ std::vector<PackageTexture> ShopArtBoardPictures() {
   Canvas heading(360, 44);
   heading.Text("SKILL SHOP", 180.0f, 22.0f, 32, kArtGold);
   pictures.push_back(PictureTexture(heading));
-  Canvas stand(260, 232);
-  stand.Gradient(0, 0, 260, 232, Rgba{70, 46, 30, 220}, Rgba{30, 18, 12, 220})
-      .Frame(0, 0, 260, 232, 3, kArtGold)
-      .Text("ON OFFER", 130.0f, 18.0f, 18, kArtGold);
+  Canvas stand(kShopArtStandWidth, kShopArtStandHeight);
+  stand.Gradient(0, 0, kShopArtStandWidth, kShopArtStandHeight, Rgba{70, 46, 30, 220}, Rgba{30, 18, 12, 220})
+      .Frame(0, 0, kShopArtStandWidth, kShopArtStandHeight, kShopArtStandFrame, kArtGold)
+      .Text("ON OFFER", kShopArtStandWidth / 2.0f, 18.0f, 18, kArtGold);
   pictures.push_back(PictureTexture(stand));
   Canvas board(kShopArtBoardWidth, kShopArtBoardHeight);
   board.Gradient(0, 0, kShopArtBoardWidth, kShopArtBoardHeight, Rgba{16, 24, 60, 225}, Rgba{8, 10, 30, 225})
@@ -321,19 +323,23 @@ std::vector<uint8_t> HubShopPointsPackage() {
   return TexturePackageFile(kHubArtWhiteTextures, kHubArtWhiteSize, ShopArtPointsPictures());
 }
 
+Canvas HubSkillCardLines(int32_t skill, int32_t card_kind) {
+  Canvas lines(120, 40);
+  lines.Text("SKILL " + std::to_string(skill), 60.0f, 12.0f, 15, kArtWhite)
+      .Text(std::string(kShopArtKindNames[card_kind]) + " CARD", 60.0f, 30.0f, 12, Rgba{230, 230, 240, 255});
+  return lines;
+}
+
 std::vector<uint8_t> HubSkillPicturePackage(int32_t skill, int32_t card_kind) {
   const Rgba kind = kShopArtKindColours[card_kind];
-  const std::string name = "SKILL " + std::to_string(skill);
   Canvas picture(kShopArtSkillWidth, kShopArtSkillHeight);
   picture.Disc(10.0f, kShopArtSkillHeight / 2.0f, 7.0f, kArtWhite)
       .Disc(10.0f, kShopArtSkillHeight / 2.0f, 5.0f, kind)
-      .Text(name, 54.0f, kShopArtSkillHeight / 2.0f, 15, kArtWhite);
+      .Text("SKILL " + std::to_string(skill), 54.0f, kShopArtSkillHeight / 2.0f, 15, kArtWhite);
   // The skill card draws images 1 and 2 from their top left corner 60 left of its middle and 10 and 20 below it on
   // its front, images 3 and 4 30 and 40 below it on its back: image 1 names the skill and its card kind on the
   // front face's lower half, between its emblem and its label, image 3 on the back; images 2 and 4 add nothing.
-  Canvas lines(120, 40);
-  lines.Text(name, 60.0f, 12.0f, 15, kArtWhite)
-      .Text(std::string(kShopArtKindNames[card_kind]) + " CARD", 60.0f, 30.0f, 12, Rgba{230, 230, 240, 255});
+  const Canvas lines = HubSkillCardLines(skill, card_kind);
   const Canvas clear(1, 1);
   return TexturePackageFile(std::vector<PackageTexture>{PictureTexture(picture), PictureTexture(lines),
                                                         PictureTexture(clear), PictureTexture(lines),

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/art/screen_art.h"
+
 namespace qvr1::testing {
 
 // Set 2's sheet (file 913) and its data (file 914).
@@ -24,5 +26,7 @@ std::vector<uint8_t> HubShopPointsPackage();
 // Skill `skill`'s pictures, of card kind `card_kind` (0 to 4), a package of five (file 2045 + skill): its name
 // plate, which the hub's screens show, and the skill card's four lines (its name and kind on either face).
 std::vector<uint8_t> HubSkillPicturePackage(int32_t skill, int32_t card_kind);
+// The card's lines of that package (120 x 40): the skill's name over its card kind, white.
+Canvas HubSkillCardLines(int32_t skill, int32_t card_kind);
 
 }  // namespace qvr1::testing

@@ -10,29 +10,32 @@ namespace qvr1::testing {
 namespace {
 
 constexpr Rgba kPale{150, 160, 200, 255};
+// The answers stand one above the other, as up and down move between them: PLAY ON, chosen at first, above TOP
+// MENU, the chosen one gold in a gold frame.
 constexpr float kCentreX = 480.0f, kWindowY = 200.0f, kAnswersY = 236.0f;
-constexpr int kWindowWidth = 420, kWindowHeight = 180, kAnswersWidth = 360, kAnswersHeight = 40;
+constexpr int kWindowWidth = 420, kWindowHeight = 180, kAnswersWidth = 200, kAnswersRow = 34;
 constexpr int32_t kStripLength = 30;  // frames the reveal of each strip takes
 constexpr int32_t kSheetImages = 8;
 
-// The set's textures in order: the prompt's question line, then the sheet's pictures.
+// The set's textures in order: the prompt's line (the keys, drawn in black on the caption band), then the sheet's
+// pictures.
 enum FlowScreenPicture : int32_t { kQuestion, kWindow, kFirstChosen, kSecondChosen };
 
 std::vector<PackageTexture> FlowScreenPictures() {
   std::vector<PackageTexture> pictures;
   Canvas question(kCaptionBandWidth - 40, kCaptionBandHeight - 8);
-  question.Text("YOUR PROGRESS IS SAVED", question.width() / 2.0f, question.height() / 2.0f, 17,
+  question.Text("UP / DOWN: MOVE     A: CHOOSE     Y: PLAY ON", question.width() / 2.0f, question.height() / 2.0f, 17,
                 Rgba{255, 255, 255, 255});
   pictures.push_back(PictureTexture(question));
   Canvas window = WindowPlate(kWindowWidth, kWindowHeight, 240);
-  window.Text("CHAPTER CLEAR", kWindowWidth / 2.0f, 34.0f, 26, kArtGold)
-      .Text("PLAY ON OR RETURN?", kWindowWidth / 2.0f, 76.0f, 16, Rgba{255, 255, 255, 255});
+  window.Text("CHAPTER CLEAR", kWindowWidth / 2.0f, 28.0f, 26, kArtGold)
+      .Text("PLAY ON OR RETURN?", kWindowWidth / 2.0f, 60.0f, 16, Rgba{255, 255, 255, 255});
   pictures.push_back(PictureTexture(window));
   for (const bool first : {true, false}) {
-    Canvas answers(kAnswersWidth, kAnswersHeight);
-    answers.Text("TOP MENU", kAnswersWidth * 0.25f, kAnswersHeight / 2.0f, 18, first ? kArtGold : kPale)
-        .Text("PLAY ON", kAnswersWidth * 0.75f, kAnswersHeight / 2.0f, 18, first ? kPale : kArtGold)
-        .Frame(first ? 0 : kAnswersWidth / 2, 0, kAnswersWidth / 2, kAnswersHeight, 2, kArtGold);
+    Canvas answers(kAnswersWidth, 2 * kAnswersRow);
+    answers.Text("PLAY ON", kAnswersWidth / 2.0f, kAnswersRow * 0.5f, 18, first ? kPale : kArtGold)
+        .Text("TOP MENU", kAnswersWidth / 2.0f, kAnswersRow * 1.5f, 18, first ? kArtGold : kPale)
+        .Frame(0, first ? kAnswersRow : 0, kAnswersWidth, kAnswersRow, 2, kArtGold);
     pictures.push_back(PictureTexture(answers));
   }
   return pictures;

@@ -18,14 +18,16 @@ constexpr int16_t kFlowScreenScene = 33;
 constexpr int16_t kScreenPScene = 10;
 constexpr int16_t kBattleScene = 9;
 constexpr int16_t kScreenAScene = 11;
-constexpr int16_t kEventScene = 8;
+constexpr int16_t kModeEventScene = 7;
 // The chapter: the flow's screen, screen P and the battle; once the battle is won, the flow's screen again, which
-// saves the chapter's progress, and the next chapter's event (the second follow-up, which leads to screen A's show).
+// saves the chapter's progress and, the mode's event for the next chapter queued after it, asks in its CHAPTER
+// CLEAR window whether to play on (into that event, then the second follow-up, which leads to screen A's show) or
+// go back to the top menu.
 constexpr QueuedScene kFollowQueue[] = {{kFlowScreenScene, kMode1FlowScreenArgument},
                                         {kScreenPScene, kMode1Skill},
                                         {kBattleScene, kMode1Battle},
                                         {kFlowScreenScene, kMode1FlowScreenArgument},
-                                        {kEventScene, kMode1SecondFollowBankFile}};
+                                        {kModeEventScene, 0}};
 constexpr QueuedScene kSecondFollowQueue[] = {{kScreenAScene, 0}};
 // The chapter's battle, retried from the after-battle menu, is fought again where it stands.
 constexpr QueuedScene kFightAgain{-1, 0};

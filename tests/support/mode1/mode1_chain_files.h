@@ -3,8 +3,9 @@
 // gives the player points and unlocks a fighter, as a story chapter does, and
 // queues the chain's next scenes: the flow's own screen (which makes the mode
 // word 7), screen P with a skill and a preset battle; the battle won, the
-// flow's screen saves again and the next chapter's event follows (the second
-// follow-up below); the battle lost and given up, screen G shows and returns
+// flow's screen saves again and asks, the mode's event queued next, whether to
+// play on into the next chapter (the opening again, then the second follow-up
+// below) or to go back to the top menu; the battle lost and given up, screen G shows and returns
 // to the top menu. With mode word 7 the top
 // menu's first item opens the mode again, now followed by screen A's show,
 // which turns the fighter variants on: from then on the first item leads to
@@ -27,9 +28,12 @@ namespace qvr1::testing {
 
 // The opening event scene of the mode (the bank the top menu's first item loads).
 inline constexpr int32_t kMode1OpeningBankFile = 521;
-// The event scene that follows it: the scene argument of mode word 0, and of mode word 7.
+// The event scene that follows it: the scene argument of mode word 0, and of mode word 7. The second is also the
+// event of story entry 7, the mode word the first chapter leaves (bank 100 + the entry, as screen H numbers its
+// events): the flow's screen plays on into it straight, where its language flag is not 1 and the mode's event
+// queued after it becomes this event.
 inline constexpr int32_t kMode1FollowBankFile = 523;
-inline constexpr int32_t kMode1SecondFollowBankFile = 524;
+inline constexpr int32_t kMode1SecondFollowBankFile = 107;
 // The scenes the follow-up event queues, in order, and their arguments.
 inline constexpr int16_t kMode1FlowScreenArgument = 7;  // the mode word it leaves
 inline constexpr int16_t kMode1Skill = 0;               // the skill screen P presents

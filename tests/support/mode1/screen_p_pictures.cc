@@ -84,8 +84,17 @@ constexpr int kScreenPArtPlateBandTop = kScreenPArtFaceHeight / 2 +
                                         static_cast<int>(widgets::kSkillCardOverlayOffsets[0][1]) -
                                         kScreenPArtPlateBandHeight / 2;
 
+// The back's pattern of discs: rows 40 apart from its top, above the card's lines, which the card draws on the back
+// from its fourth overlay's place on (the lines' picture's top left corner).
+constexpr int kScreenPArtBackRows = 3;
+constexpr float kScreenPArtBackStep = 40.0f, kScreenPArtBackRadius = 9.0f;
+static_assert(kScreenPArtBackStep * kScreenPArtBackRows + kScreenPArtBackRadius <=
+                  kScreenPArtFaceHeight / 2.0f + widgets::kSkillCardOverlayOffsets[3][1],
+              "the back's discs stand clear of the card's lines");
+
 // The faces in sprite order, then the effect's glow. The front face's gold emblem stands above the skill's plate,
-// on a dark band of its own, and its label below the card's lines.
+// on a dark band of its own, and its label below the card's lines; the back's pattern of discs fills its upper part,
+// clear of the card's lines, which stand on the face's plain ground.
 std::vector<PackageTexture> ScreenPArtCardPictures() {
   std::vector<PackageTexture> pictures;
   for (int32_t sprite = 0; sprite < kScreenPArtCardFaces; ++sprite) {
@@ -106,9 +115,10 @@ std::vector<PackageTexture> ScreenPArtCardPictures() {
           .Frame(band_left, kScreenPArtPlateBandTop, kScreenPArtPlateBandWidth, kScreenPArtPlateBandHeight, 1, kArtGold)
           .Text("SKILL", 75.0f, 168.0f, 22, Rgba{255, 255, 255, 255});
     } else {
-      for (int row = 0; row < 4; ++row) {
+      for (int row = 0; row < kScreenPArtBackRows; ++row) {
         for (int column = 0; column < 3; ++column) {
-          face.Disc(35.0f + 40.0f * column, 45.0f + 40.0f * row, 9.0f, Rgba{255, 255, 255, 90});
+          face.Disc(35.0f + kScreenPArtBackStep * column, kScreenPArtBackStep * (row + 1), kScreenPArtBackRadius,
+                    Rgba{255, 255, 255, 90});
         }
       }
     }

@@ -168,6 +168,7 @@ enum OptionsArtPicture : int32_t {
   kOptionsArtLevelGauge,
   kOptionsArtLevelPanel,
   kOptionsArtLevelKnob,
+  kOptionsArtLevelKnobOutline,
   kOptionsArtSidePanel,
   kOptionsArtSaveNote,
   kOptionsArtLoadNote,
@@ -232,12 +233,15 @@ Canvas OptionsArtNote(const char* first_line, const char* second_line) {
 
 // The display views' backdrop, as wide as the layout: grey steps over a colour bar, between the layout view's
 // captions (the top one from y 40 to 76, the bottom one from 388) and clear of the level view's panel (from 338).
+// The steps' greys rise as the square of their number, from 4 to 255: through the default level's gamma that
+// brightens the darks, the darkest stands just over the black ground and the others about evenly apart.
 Canvas OptionsArtTestPicture() {
   Canvas picture(960, 448, Rgba{0, 0, 0, 255});
-  constexpr int kSteps = 8;
-  for (int step = 0; step < kSteps; ++step) {
-    const auto grey = static_cast<uint8_t>(step * 255 / (kSteps - 1));
-    picture.Gradient(step * 120, 96, 120, 180, Rgba{grey, grey, grey, 255}, Rgba{grey, grey, grey, 255});
+  constexpr int kDarkest = 4, kLast = kOptionsChartSteps - 1;
+  for (int step = 0; step < kOptionsChartSteps; ++step) {
+    const auto grey = static_cast<uint8_t>(kDarkest + (255 - kDarkest) * step * step / (kLast * kLast));
+    picture.Gradient(step * kOptionsChartStepWidth, kOptionsChartTop, kOptionsChartStepWidth, kOptionsChartHeight,
+                     Rgba{grey, grey, grey, 255}, Rgba{grey, grey, grey, 255});
   }
   constexpr std::array<Rgba, 6> kBars = {{{220, 40, 40, 255},
                                           {240, 200, 40, 255},
@@ -319,6 +323,10 @@ std::vector<PackageTexture> OptionsArtPictures() {
   Canvas level_knob(14, 30);
   level_knob.Gradient(0, 0, 14, 30, kArtGold, Rgba{170, 120, 30, 255}).Frame(0, 0, 14, 30, 2, kArtWhite);
   pictures.push_back(PictureTexture(level_knob));
+  // Pure white, the one colour that no level's gamma darkens.
+  Canvas level_knob_outline(14, 30);
+  level_knob_outline.Frame(0, 0, 14, 30, 2, kArtWhite);
+  pictures.push_back(PictureTexture(level_knob_outline));
   // A controller side's panel: the controller picture above the light band across its middle, on which the side's
   // help line shows, and the rows below it.
   Canvas side_panel = OptionsArtPanel(kOptionsArtSidePanelWidth, kOptionsArtSidePanelHeight);
@@ -527,8 +535,10 @@ void OptionsArtDataAndDisplayPages(OptionsArtSheet& sheet) {
   // The level view's panel (141) holds the gauge where the bar (142, unseen) lies, whose rectangle the knob follows.
   sheet.Picture(141, kOptionsArtLevelPanel, kOptionsArtCentreX, kOptionsArtLevelY, 60.0f);
   sheet.Picture(142, kOptionsArtLevelGauge, kOptionsArtCentreX, kOptionsArtLevelY, 60.0f, 0.0f);
+  // The knob (143) is drawn in the share of the level applied, which the alpha test leaves out from half the level
+  // down; its overlay (144), the knob's outline, shows its place at every level.
   sheet.Picture(143, kOptionsArtLevelKnob, 0.0f, 0.0f, kOptionsArtMarkDepth);
-  sheet.Picture(144, kOptionsArtLevelKnob, 0.0f, 0.0f, kOptionsArtMarkDepth, 0.4f);
+  sheet.Picture(144, kOptionsArtLevelKnobOutline, 0.0f, 0.0f, kOptionsArtMarkDepth);
 }
 
 // The controller page: a panel per side, each with its two rows relative to it, the arrows beside their values,

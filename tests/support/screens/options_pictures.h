@@ -30,6 +30,10 @@ inline constexpr int kOptionsPlateWidth = 240, kOptionsPlateHeight = 34;
 // The rules and sound pages' values: their boxes centred between the arrows, the left one's middle, their size.
 inline constexpr float kOptionsValueX = 600.0f, kOptionsLeftArrowX = 518.0f;
 inline constexpr int kOptionsValueWidth = 130, kOptionsValueHeight = 30;
+// The display views' test picture (as wide as the layout): its grey steps side by side from its left edge, their
+// top and height, on a black ground.
+inline constexpr int kOptionsChartSteps = 8, kOptionsChartStepWidth = 120;
+inline constexpr int kOptionsChartTop = 96, kOptionsChartHeight = 180;
 
 std::vector<uint8_t> OptionsLayoutSheet();        // the layout sheet (file 1696)
 std::vector<uint8_t> OptionsCaptionPackage();     // the group's textures (file 1697)

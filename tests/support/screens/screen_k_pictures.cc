@@ -26,6 +26,7 @@ enum TopMenuPicture : int32_t {
   kTopMenuFirstDescription,                                  // an item's description, one per item
   kTopMenuPlate = kTopMenuFirstDescription + sk::kMaxItems,  // the template, a frame around the front item
   kTopMenuBackdrop,                                          // over the whole layout, behind everything
+  kTopMenuChosen,                                            // a gold frame around the front item, once chosen
   kTopMenuPictures,
 };
 
@@ -110,6 +111,9 @@ std::vector<PackageTexture> TopMenuPictures() {
       .Gradient(0, 384, kTopMenuLayoutWidth, 2, kArtGold, kArtGold)
       .Gradient(0, 386, kTopMenuLayoutWidth, 62, Rgba{30, 40, 100, 255}, Rgba{14, 18, 60, 255});
   pictures.push_back(PictureTexture(backdrop));
+  Canvas chosen(kTopMenuPlateWidth, kTopMenuPlateHeight);
+  chosen.Frame(0, 0, kTopMenuPlateWidth, kTopMenuPlateHeight, 5, kArtGold);
+  pictures.push_back(PictureTexture(chosen));
   return pictures;
 }
 
@@ -140,7 +144,9 @@ std::vector<SheetImagePlan> ScreenKPictureImages() {
   TopMenuPlace(images[sk::kTemplateImage], pictures, kTopMenuPlate, kTopMenuCentreX, kTopMenuFrontY, 0.7f);
   TopMenuPlace(images[kTopMenuBackdropImage], pictures, kTopMenuBackdrop, kTopMenuCentreX, kTopMenuLayoutHeight / 2.0f,
                kTopMenuBackdropZ);
-  TopMenuPlace(images[sk::kCloseImageA], pictures, kTopMenuHeading, kTopMenuCentreX, 40.0f, 0.5f, 0.5f);
+  // The closing: the chosen item's frame turns gold over the template's, where nothing of the ring stands in front
+  // (the ring's back items stand in the top band), and the description's panel fades.
+  TopMenuPlace(images[sk::kCloseImageA], pictures, kTopMenuChosen, kTopMenuCentreX, kTopMenuFrontY, 0.65f);
   TopMenuPlace(images[sk::kCloseImageB], pictures, kTopMenuPanel, kTopMenuCentreX, kTopMenuPanelY, 0.6f, 0.4f);
   return images;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -27,7 +28,7 @@
 
 namespace {
 
-using qvr1::testing::kDemoCommandActions;
+using qvr1::testing::kDemoTreeCommands;
 
 constexpr int32_t kDemoSeeds = 40;
 constexpr uint32_t kDemoGroundActionAt = 24;
@@ -79,11 +80,14 @@ TEST_F(ComAiDemoFilesTest, TheFilesPassTheirReaders) {
   const uint32_t root = root_;
   ASSERT_NE(root, 0u) << "the tree is accepted";
   const CommandNode& node = *rex::GuestPtr<CommandNode>(root);
-  ASSERT_EQ(node.child_count, 3);
-  for (int32_t k = 0; k < 3; ++k) {
+  ASSERT_EQ(node.child_count, static_cast<int16_t>(std::size(kDemoTreeCommands)));
+  for (int32_t k = 0; k < node.child_count; ++k) {
     const uint32_t child = rex::Load<uint32_t>(CommandChild(root, k));
-    EXPECT_EQ(rex::Load<int16_t>(child + kDemoGroundActionAt), kDemoCommandActions[k]) << "command " << k;
-    EXPECT_EQ(rex::GuestPtr<CommandNode>(child)->child_count, 0);
+    const CommandNode& command = *rex::GuestPtr<CommandNode>(child);
+    EXPECT_EQ(command.direction, kDemoTreeCommands[k].direction) << "command " << k;
+    EXPECT_EQ(command.buttons, kDemoTreeCommands[k].buttons) << "command " << k;
+    EXPECT_EQ(rex::Load<int16_t>(child + kDemoGroundActionAt), kDemoTreeCommands[k].action) << "command " << k;
+    EXPECT_EQ(command.child_count, 0);
   }
 }
 
@@ -116,7 +120,10 @@ TEST_F(ComAiDemoFilesTest, TheComputerStepsInFromAfarAndAttacksUpClose) {
       CommandStateReset(rex::GuestAddressOf(&state));
       FighterComCommandStep(rex::GuestAddressOf(&state));
       const CommandQueueEntry& e = state.queue[(state.queue_write - 1) & (kCommandQueueEntries - 1)];
-      if (e.node != 0u) queued.insert(rex::Load<int16_t>(e.node + kDemoGroundActionAt));
+      if (e.node == 0u) continue;
+      queued.insert(rex::Load<int16_t>(e.node + kDemoGroundActionAt));
+      EXPECT_EQ(rex::GuestPtr<CommandNode>(e.node)->direction, kCommandNoDirection)
+          << "the computer chooses only the attacks it has a reach for";
     }
     EXPECT_EQ(attacked, c.attacks);
     EXPECT_EQ(queued, c.commands);

@@ -146,7 +146,7 @@ TEST_F(HudSpriteTest, PanelsTakeTheSizeOfTheirTextureRectangle) {
   ASSERT_EQ(drawn.size(), 1u) << "a row of panels shares its batch";
   const std::vector<Rect> rects = Rects(drawn[0], 2);
   EXPECT_EQ(rects[0], (Rect{10, 20, 74, 36, 0, 0, 64, 16}));
-  EXPECT_EQ(rects[1], (Rect{136, 20, 200, 44, 96, 48, 160, 72})) << "right-aligned at x";
+  EXPECT_EQ(rects[1], (Rect{136, 20, 200, 36, 192, 80, 256, 96})) << "right-aligned at x";
 }
 
 TEST_F(HudSpriteTest, TheBackdropCoversTheFrameEvenAfterItsSizeChanged) {

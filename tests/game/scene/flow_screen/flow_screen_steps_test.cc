@@ -83,10 +83,10 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     std::fill_n(rex::GuestPtr<uint8_t>(block), size, uint8_t{0});
     return block;
   }
-  // A relocated sheet of images of these sizes, known as relocated; image 1 of
-  // sheet 0 holds the prompt's placement.
+  // A relocated sheet of images of these sizes, known as relocated, with room
+  // for one frame key after its images.
   static uint32_t Sheet(std::initializer_list<ImageSize> sizes) {
-    const uint32_t sheet = FileBlock(32 + 64 * static_cast<uint32_t>(sizes.size()));
+    const uint32_t sheet = FileBlock(32 + 64 * static_cast<uint32_t>(sizes.size()) + 32);
     const uint32_t entries = sheet + 32;
     rex::Store<uint8_t>(sheet, kSpriteSheetRelocated);
     rex::Store<int32_t>(sheet + 8, static_cast<int32_t>(sizes.size()));
@@ -104,9 +104,15 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
   static void Files(int32_t width = 20, int32_t height = 10) {
     gFlowScreen->sheets[0] = Sheet({{8, 8}, {4, 4}, {width, height}, {30, 6}});
     gFlowScreen->sheets[1] = Sheet({{12, 5}, {1, 1}, {40, 16}, {44, 18}});
-    rex::Store<float>(rex::Load<uint32_t>(gFlowScreen->sheets[0] + 12) + 64 + 16, 100.0f);  // placement x
-    rex::Store<float>(rex::Load<uint32_t>(gFlowScreen->sheets[0] + 12) + 64 + 24, 3.0f);    // placement z
-    const uint32_t block = FileBlock(64);                                                   // one texture of 64 by 32
+    // Image 1 of sheet 0 places the prompt by its one frame key; its own corner lies elsewhere.
+    const uint32_t placed = rex::Load<uint32_t>(gFlowScreen->sheets[0] + 12) + 64;
+    const uint32_t key = placed + 3 * 64;
+    rex::Store<float>(placed + 16, 2.0f);
+    rex::Store<int32_t>(placed + 48, 1);
+    rex::Store<uint32_t>(placed + 52, key);
+    rex::Store<float>(key + 16, 100.0f);   // placement x
+    rex::Store<float>(key + 24, 3.0f);     // placement z
+    const uint32_t block = FileBlock(64);  // one texture of 64 by 32
     rex::Store<uint32_t>(block + 16, 1);
     rex::Store<uint32_t>(block + 20, 32);
     rex::Store<uint32_t>(block + 32, 40);
@@ -175,15 +181,16 @@ TEST_F(FlowScreenStepsTest, TheQueueCheckDecidesWhenTheDialogOpensAndWhetherTheP
     int32_t frames_to_dialog;
     int32_t prompt_wanted;
     int32_t next_scene_after;
-    int32_t save_index = 3;
-    int32_t argument_after = 3;
+    int32_t save_index;
+    int32_t argument_after;
   };
   const Case cases[] = {
       {"language flag 1, the pop posts 7", 1, 7, 2, 1, 7, 3, 99},
       {"language flag 1, the pop posts 5", 1, 5, 40, 0, 5, 3, 99},
-      {"a queued 7 becomes 8", 0, 7, 2, 1, 8},
+      {"a queued 7 becomes 8, the event of the story entry the save index names", 0, 7, 2, 1, 8, 3, 103},
+      {"the last save index", 0, 7, 2, 1, 8, 28, 128},
       {"a queued 5 stays", 0, 5, 40, 0, 5, 3, 99},
-      {"a queued 7 for a save index past the table gets 0", 0, 7, 2, 1, 8, 20, 0},
+      {"a queued 7 for a save index past the table gets 0", 0, 7, 2, 1, 8, 29, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -306,6 +313,26 @@ TEST_F(FlowScreenStepsTest, AStripScrollerRevealsOnceSwitchesToItsSecondImageOrS
   for (int frame = 0; frame < 40; ++frame) FlowScreenStripTask(gFlowScreen->tasks[3]);
   EXPECT_LT(ChoiceStrip().x, ChoiceStrip().width);  // wraps within the image
   EXPECT_GE(ChoiceStrip().x, 1.0f);
+}
+
+// Task creation clears only the first words of a record's work area, so the records the strips' tasks take may
+// hold the words of the tasks that had them before: each element draws with no flags and no override part record.
+TEST_F(FlowScreenStepsTest, AStripsElementDrawsWithoutFlagsOrOverrideWhateverItsTaskRecordHeldBefore) {
+  Files();
+  const uint32_t screen = Screen("FlowScreenPromptDelay");
+  const TaskList& list = *gTaskList;
+  for (uint32_t next = 0; next < 16; ++next) {
+    const uint32_t record = rex::Load<uint32_t>(list.free_ring + 4 * ((list.take + next) & (list.record_count - 1)));
+    std::fill_n(rex::GuestPtr<uint8_t>(record + sizeof(TaskRecord)), list.user_size, uint8_t{0xFF});
+  }
+  FlowScreenBuildStrips(screen);
+  for (const uint32_t slot : {0u, 1u, 3u}) {
+    SCOPED_TRACE(slot);
+    const FlowScreenElement& e =
+        FlowScreenWork<FlowScreenElement>(FlowScreenWork<FlowScreenStrip>(gFlowScreen->tasks[slot]).element);
+    EXPECT_EQ(e.flags, 0u);
+    EXPECT_EQ(e.override_part, 0u);
+  }
 }
 
 TEST_F(FlowScreenStepsTest, AnImageTheSheetDoesNotHoldIsEmpty) {
