@@ -181,21 +181,13 @@ constexpr qvr1::testing::LayoutBox kPlayOnText{480.0f, 219.0f, 120.0f, 24.0f};
 constexpr qvr1::testing::LayoutBox kTopMenuText{480.0f, 253.0f, 120.0f, 24.0f};
 constexpr double kChosenGold = 0.05, kOtherGold = 0.005;
 
-// After a battle the flow's screen draws in the battle's render mode, which sets the layout's left edge on the
-// window's instead of centring it: the box as the centred layout finds it.
-qvr1::testing::LayoutBox AfterABattle(const rex::ui::FrameImage& picture, qvr1::testing::LayoutBox box) {
-  box.x =
-      qvr1::testing::LayoutX(picture, box.x * static_cast<float>(picture.height) / qvr1::testing::kWindowLayoutHeight);
-  return box;
-}
-
 // The caption band under the window carries the prompt's line, naming the keys in black: about the band's inside.
 constexpr qvr1::testing::LayoutBox kCaptionBandInside{480.0f, 411.0f, 560.0f, 24.0f};
 constexpr int kInkLuminance = 90;
 constexpr double kLineInk = 0.02;
 
 bool TheBandNamesTheKeys(const rex::ui::FrameImage& picture) {
-  return qvr1::testing::PixelShare(picture, AfterABattle(picture, kCaptionBandInside), [](const uint8_t* p) {
+  return qvr1::testing::PixelShare(picture, kCaptionBandInside, [](const uint8_t* p) {
            return qvr1::testing::Luminance(p) <= kInkLuminance;
          }) >= kLineInk;
 }
@@ -206,8 +198,8 @@ qvr1::testing::PictureWatch ShowsChosen(ChapterClearAnswer answer) {
   const qvr1::testing::LayoutBox other = top_menu ? kPlayOnText : kTopMenuText;
   return {std::string("CHAPTER CLEAR showing ") + (top_menu ? "TOP MENU" : "PLAY ON") + " chosen",
           [=](const rex::ui::FrameImage& picture) {
-            return qvr1::testing::GoldShare(picture, AfterABattle(picture, chosen)) >= kChosenGold &&
-                   qvr1::testing::GoldShare(picture, AfterABattle(picture, other)) <= kOtherGold;
+            return qvr1::testing::GoldShare(picture, chosen) >= kChosenGold &&
+                   qvr1::testing::GoldShare(picture, other) <= kOtherGold;
           },
           "scene flow: FlowM1FlowScreenSwitch"};
 }

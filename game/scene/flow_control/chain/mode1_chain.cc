@@ -2,6 +2,7 @@
 // the mode or started by number), battles, screen files P, A and G and the
 // flow's own screen, each scene posting the kind of the next. Request 5
 // returns to the top menu, request 3 to the start screen.
+#include "game/scene/flow/dispatch/render_modes.h"
 #include "game/scene/flow/platform/platform_ops.h"
 #include "game/scene/flow_control/chain/chain_operations.h"
 #include "game/scene/flow_control/chain/chain_states.h"
@@ -27,6 +28,13 @@ void ReturnToStartScreen() {
 void PrepareScreenA() {
   CallSceneModule<kModuleScreenAResourcesLoad>();
   FlowSaveOperationByIndex(gSceneParams->save_index);
+}
+
+// The flow's screen after a battle starts in render mode S0, the mode it has after an event or screen P: the
+// battle's mode leaves 2D drawing uncentred, which would set the screen's window off the middle of a wide window.
+void GoFlowScreenAfterBattle() {
+  FlowSetRenderMode(FlowRenderMode::kEvent);
+  chain::GoFlowScreenA();
 }
 
 constexpr FlowRow kScreenHPrepare[] = {{5, chain::ScreenKLoad}, {7, chain::EventForMode}, {8, chain::EventByArg}};
@@ -58,7 +66,7 @@ constexpr FlowRow kMode1BattleStart[] = {{5, chain::Dispatch<5>},
                                          {8, chain::GoEventScene},
                                          {10, chain::StartScreenP},
                                          {12, chain::GoScreenG},
-                                         {33, chain::GoFlowScreenA}};
+                                         {33, GoFlowScreenAfterBattle}};
 constexpr FlowNextRow kMode1BattleNext[] = {{5, kState<&FlowScreenKWait>, 0},
                                             {8, kState<&FlowM1EventWait>},
                                             {10, kState<&FlowM1ScreenPWait>},

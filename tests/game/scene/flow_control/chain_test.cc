@@ -176,7 +176,8 @@ TEST_F(FlowChainTest, GameModeOne) {
        "FlowM1ScreenPWait"},
       {"FlowM1BattleWait", 12, {"ScreenGLoad"}, {"SceneGoScreenG"}, "-", kKept, {"BattleTeardown"},
        "FlowM1ScreenGWait"},
-      {"FlowM1BattleWait", 33, {"SceneGoFlowScreenB"}, {"SceneGoFlowScreenA"}, "-", kKept, {"BattleTeardown"},
+      // The flow's screen after a battle starts centred, as after an event or screen P.
+      {"FlowM1BattleWait", 33, {"SceneGoFlowScreenB"}, {"SceneGoFlowScreenA"}, "S0", kKept, {"BattleTeardown"},
        "FlowM1FlowScreenWait"},
       {"FlowM1ScreenPWait", 6, {"ScreenHRelease"}, {"SceneGoScreenH"}, "-", kKept, {"ScreenPRelease"},
        "FlowM1ScreenHWait"},
