@@ -184,12 +184,12 @@ constexpr double kChosenGold = 0.05, kOtherGold = 0.005;
 // The caption band under the window carries the prompt's line, naming the keys in black: about the band's inside.
 constexpr qvr1::testing::LayoutBox kCaptionBandInside{480.0f, 411.0f, 560.0f, 24.0f};
 constexpr int kInkLuminance = 90;
-constexpr double kLineInk = 0.02;
+constexpr double kBandInkShare = 0.02;
 
 bool TheBandNamesTheKeys(const rex::ui::FrameImage& picture) {
   return qvr1::testing::PixelShare(picture, kCaptionBandInside, [](const uint8_t* p) {
            return qvr1::testing::Luminance(p) <= kInkLuminance;
-         }) >= kLineInk;
+         }) >= kBandInkShare;
 }
 
 qvr1::testing::PictureWatch ShowsChosen(ChapterClearAnswer answer) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -71,8 +72,8 @@ void StatsArrow(Canvas& canvas, int x, int y, bool up, int top) {
 // 1 to 4 for command buttons 1, 2, 4 and 8 as the controller page's action
 // icons number them and joined by "+"; a column of button 8 holds it with any
 // others.
-constexpr int32_t kInputKinds = 3;
-constexpr int32_t kInputColumns = 9;
+constexpr auto kInputKinds = static_cast<int32_t>(std::size(hud_constants::kHudInputIcons));
+constexpr auto kInputColumns = static_cast<int32_t>(std::size(hud_constants::kHudInputIcons[0]));
 constexpr std::string_view kInputButtons[kInputColumns] = {"", "1", "2", "3", "4", "1+2", "1+3", "2+3", "1+2+3"};
 constexpr int kInputArrowLength = 10, kInputArrowGap = 2;
 
@@ -84,6 +85,16 @@ PanelBox PanelBoxOf(int32_t panel) {
   const hud_constants::PanelRect& r = hud_constants::kHudPanels[panel];
   return {static_cast<int>(r.u_left), static_cast<int>(r.v_top), static_cast<int>(r.u_right - r.u_left),
           static_cast<int>(r.v_bottom - r.v_top)};
+}
+
+// Calls `draw(panel, kind, column)` for each input of the icon table that has a panel.
+template <typename Draw>
+void ForEachInputPanel(Draw draw) {
+  for (int32_t kind = 0; kind < kInputKinds; ++kind) {
+    for (int32_t column = 0; column < kInputColumns; ++column) {
+      if (const int32_t panel = hud_constants::kHudInputIcons[kind][column]; panel >= 0) draw(panel, kind, column);
+    }
+  }
 }
 
 // A direction's arrow from column x, centred on row y: a head whose columns
@@ -250,30 +261,22 @@ Canvas HudHeaderLetters(std::string_view caption) {
 }
 
 PackageTexture HudCodePanelAtlas() {
-  namespace k = hud_constants;
   Canvas atlas(kHudAtlasSize, kHudAtlasSize / 2);
-  for (int32_t kind = 0; kind < kInputKinds; ++kind) {
-    for (int32_t column = 0; column < kInputColumns; ++column) {
-      const int32_t panel = k::kHudInputIcons[kind][column];
-      if (panel < 0) continue;
-      const PanelBox box = PanelBoxOf(panel);
-      atlas.Gradient(box.x + 1, box.y + 1, box.w - 2, box.h - 2, Rgba{70, 70, 90, 255}, Rgba{30, 30, 45, 255})
-          .Frame(box.x + 1, box.y + 1, box.w - 2, box.h - 2, 1, kArtGold);
-      InputLabel(atlas, box, kind, column);
-    }
-  }
+  ForEachInputPanel([&](int32_t panel, int32_t kind, int32_t column) {
+    const PanelBox box = PanelBoxOf(panel);
+    atlas.Gradient(box.x + 1, box.y + 1, box.w - 2, box.h - 2, Rgba{70, 70, 90, 255}, Rgba{30, 30, 45, 255})
+        .Frame(box.x + 1, box.y + 1, box.w - 2, box.h - 2, 1, kArtGold);
+    InputLabel(atlas, box, kind, column);
+  });
   return PictureTexture(atlas);
 }
 
 Canvas HudInputPanelLetters(int32_t panel) {
-  namespace k = hud_constants;
   const PanelBox box = PanelBoxOf(panel);
   Canvas letters(box.w, box.h);
-  for (int32_t kind = 0; kind < kInputKinds; ++kind) {
-    for (int32_t column = 0; column < kInputColumns; ++column) {
-      if (k::kHudInputIcons[kind][column] == panel) InputLabel(letters, {0, 0, box.w, box.h}, kind, column);
-    }
-  }
+  ForEachInputPanel([&](int32_t input_panel, int32_t kind, int32_t column) {
+    if (input_panel == panel) InputLabel(letters, {0, 0, box.w, box.h}, kind, column);
+  });
   return letters;
 }
 
