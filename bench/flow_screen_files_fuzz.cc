@@ -157,7 +157,8 @@ class FlowFuzzStage : public qvr1::testing::FrontMenuTest {
   void WriteSeeds(const std::string& folder) const {
     const std::vector<uint8_t> sheet = qvr1::testing::FlowScreenStripSheet();
     const std::vector<uint8_t> pictures = qvr1::testing::FlowScreenPicturePackage();
-    const std::vector<uint8_t> short_sheet(sheet.begin(), sheet.begin() + static_cast<std::ptrdiff_t>(sheet.size() / 3));
+    const std::vector<uint8_t> short_sheet(sheet.begin(),
+                                           sheet.begin() + static_cast<std::ptrdiff_t>(sheet.size() / 3));
     const std::vector<uint8_t> short_pictures(pictures.begin(),
                                               pictures.begin() + static_cast<std::ptrdiff_t>(pictures.size() / 2));
     std::vector<uint8_t> one_image = sheet;
@@ -208,8 +209,8 @@ class FlowFuzzStage : public qvr1::testing::FrontMenuTest {
   // A finished load of the file's part in a pool block of its size with a guarded block behind it; an empty part
   // is a finished load without data.
   uint32_t Serve(int32_t id) {
-    const size_t part = static_cast<size_t>(std::find(kFlowFuzzFiles.begin(), kFlowFuzzFiles.end(), id) -
-                                            kFlowFuzzFiles.begin());
+    const size_t part =
+        static_cast<size_t>(std::find(kFlowFuzzFiles.begin(), kFlowFuzzFiles.end(), id) - kFlowFuzzFiles.begin());
     if (part == kFlowFuzzFiles.size() || input_->parts[part].empty()) return qvr1::testing::LoaderPools::Finished();
     const std::vector<uint8_t>& bytes = input_->parts[part];
     const auto size = static_cast<uint32_t>(bytes.size());
@@ -256,10 +257,10 @@ class FlowFuzzStage : public qvr1::testing::FrontMenuTest {
     if (gFlowScreen->tasks[kFlowScreenTaskSlots - 1] == 0) return;
     const int slot = frame % 6;
     const uint8_t pad = static_cast<uint8_t>(in.head[1 + slot / 2] >> (4 * (slot % 2)) & 0xF);
-    const auto pressed = static_cast<uint16_t>(((pad & 4) != 0 ? qvr1::testing::kA : 0) |
-                                               ((pad & 8) != 0 ? qvr1::testing::kB : 0));
-    const auto repeat = static_cast<uint16_t>(((pad & 1) != 0 ? qvr1::testing::kUp : 0) |
-                                              ((pad & 2) != 0 ? qvr1::testing::kDown : 0));
+    const auto pressed =
+        static_cast<uint16_t>(((pad & 4) != 0 ? qvr1::testing::kA : 0) | ((pad & 8) != 0 ? qvr1::testing::kB : 0));
+    const auto repeat =
+        static_cast<uint16_t>(((pad & 1) != 0 ? qvr1::testing::kUp : 0) | ((pad & 2) != 0 ? qvr1::testing::kDown : 0));
     Press(0, pressed, repeat);
   }
 
@@ -308,8 +309,7 @@ class FlowFuzzStage : public qvr1::testing::FrontMenuTest {
     if (words.data != gFlowScreen->data[1]) __builtin_trap();
     if (words.visible == 0) return;
     // A shown prompt stands where the first frame key of image 1 of sheet 0, in that sheet's file, places it.
-    const uint32_t key =
-        SpriteSheetFrameKeyOf(gFlowScreen->sheets[kFlowScreenPromptSheet], kFlowScreenPromptImage, 0);
+    const uint32_t key = SpriteSheetFrameKeyOf(gFlowScreen->sheets[kFlowScreenPromptSheet], kFlowScreenPromptImage, 0);
     if (key == 0 || !SheetHolds(kFlowScreenPromptSheet, key, sizeof(ShapeFrameKey))) __builtin_trap();
     if (std::memcmp(&words.placement, &rex::GuestPtr<ShapeFrameKey>(key)->position, sizeof(Vec4)) != 0) {
       __builtin_trap();
