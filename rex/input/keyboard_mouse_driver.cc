@@ -50,12 +50,23 @@ bool KeyboardMouseDriver::IsDown(const std::string& key_name) const {
 
 void KeyboardMouseDriver::Press(const Key& key) {
   // A held key's repeated presses are no new press.
-  if (pressed_.insert(key).second) unread_.insert(key);
+  pressed_.try_emplace(key, std::nullopt);
 }
 
 void KeyboardMouseDriver::Release(const Key& key) {
-  pressed_.erase(key);
-  if (unread_.erase(key) != 0) taps_.insert_or_assign(key, Tap{ui::GuestFramesPresented(), std::nullopt});
+  const auto held = pressed_.find(key);
+  if (held == pressed_.end()) return;
+  const std::optional<uint64_t> last_read = held->second;
+  pressed_.erase(held);
+  const uint64_t frame = ui::GuestFramesPresented();
+  // Unread, the key is a tap for the next frame; read down in this frame, it
+  // stays down for the frame's later reads, so that every read of a frame
+  // sees the press.
+  if (!last_read) {
+    taps_.insert_or_assign(key, Tap{frame, std::nullopt});
+  } else if (*last_read == frame) {
+    taps_.insert_or_assign(key, Tap{frame, frame});
+  }
 }
 
 void KeyboardMouseDriver::AdvanceTaps(uint64_t frame) {
@@ -71,7 +82,8 @@ void KeyboardMouseDriver::AdvanceTaps(uint64_t frame) {
 uint32_t KeyboardMouseDriver::GetState(uint32_t user_index, X_INPUT_STATE* state) {
   if (user_index != 0 || !FLAGS_mnk_mode_storage_()) return X_ERROR_DEVICE_NOT_CONNECTED;
   std::lock_guard lock(mutex_);
-  AdvanceTaps(ui::GuestFramesPresented());
+  const uint64_t frame = ui::GuestFramesPresented();
+  AdvanceTaps(frame);
   X_INPUT_GAMEPAD pad;
   for (const ButtonBind& bind : kButtonBinds) {
     if (IsDown(bind.flag())) pad.buttons |= bind.button;
@@ -82,7 +94,7 @@ uint32_t KeyboardMouseDriver::GetState(uint32_t user_index, X_INPUT_STATE* state
   pad.thumb_ly = StickAxis(IsDown(FLAGS_keybind_lstick_down_storage_()), IsDown(FLAGS_keybind_lstick_up_storage_()));
   if (!(pad == last_)) ++packet_number_;
   last_ = pad;
-  unread_.clear();
+  for (auto& held : pressed_) held.second = frame;
   state->packet_number = packet_number_;
   state->gamepad = pad;
   return X_ERROR_SUCCESS;
@@ -112,7 +124,6 @@ void KeyboardMouseDriver::HandleEvent(const SDL_Event& event) {
       // Keys released while the window had no focus never report their release.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         pressed_.clear();
-        unread_.clear();
         taps_.clear();
       }
       break;

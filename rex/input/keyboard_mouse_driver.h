@@ -17,7 +17,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "rex/input/input_driver.h"
@@ -42,8 +41,9 @@ class KeyboardMouseDriver : public InputDriver {
   void AdvanceTaps(uint64_t frame);
 
   mutable std::mutex mutex_;
-  std::set<Key> pressed_;
-  std::set<Key> unread_;  // pressed, and not yet reported down by a state request
+  // The held keys, each with the guest's frame count at the last state request
+  // that reported it down (none before the first).
+  std::map<Key, std::optional<uint64_t>> pressed_;
   struct Tap {
     uint64_t released;                 // the guest's frame count at the release
     std::optional<uint64_t> reported;  // at the first request that reported it

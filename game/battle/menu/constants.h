@@ -42,7 +42,9 @@ inline constexpr int16_t kItemResults[kItemIdCount] = {
 // then the decision menu's. Side 0's HUD object has room for seven items
 // after the cursor bar (slots 84 to 91). The round's menu phase opens the
 // decision menus of modes 0 (single battles: it acts on leave and again) and 1
-// (versus: leave, again and end), so those lists hold only such items.
+// (versus: leave, again and end), so those lists hold only such items. The
+// inert item does nothing when chosen, so no list offers it: a player would
+// find it dead.
 inline constexpr int32_t kItemListLongest = 7;
 struct ItemList {
   int16_t count;
@@ -53,7 +55,7 @@ inline constexpr ItemList kItemLists[kBattleModes][2] = {
     {{4, {kItemContinue, kItemCommands, kItemRestart, kItemQuit}}, {2, {kItemRetry, kItemQuitConfirmed}}},
     {{3, {kItemContinue, kItemCommands, kItemQuit}}, {2, {kItemRetry, kItemLeave}}},
     {{4, {kItemContinue, kItemCommands, kItemRestart, kItemQuit}}, {3, {kItemNext, kItemRetry, kItemQuitConfirmed}}},
-    {{3, {kItemContinue, kItemInert, kItemEndConfirmed}}, {2, {kItemNext, kItemEnd}}},
+    {{2, {kItemContinue, kItemEndConfirmed}}, {2, {kItemNext, kItemEnd}}},
     {{7, {kItemContinue, kItemCommandsAlt, 12, 13, 14, 17, kItemQuit}}, {2, {kItemRetry, kItemLeave}}},
     {{2, {kItemContinue, kItemQuit}}, {1, {kItemLeave}}},
     {{2, {kItemContinue, kItemQuit}}, {2, {kItemNext, kItemLeave}}},

@@ -33,10 +33,12 @@ inline constexpr float kStartSideX[2] = {-150.0f, 150.0f};
 // The battle kinds and stage count of the preset tables. The second table's
 // battles are game mode 1's own kind 0, whose start raises the sound that the
 // scene before it faded (screen P leaves game mode 1 under a fading cover) and
-// whose after-battle menu offers the retry or the mode's return scene.
+// whose after-battle menu offers the retry or the mode's return scene. The
+// third table's are game mode 5's series, kind 3: each ends with its result
+// reported to the flow, the winner's score added to screen M's points record.
 inline constexpr uint8_t kPresetKindA = 1;
 inline constexpr uint8_t kPresetKindB = 0;
-inline constexpr uint8_t kPresetKindC = 5;
+inline constexpr uint8_t kPresetKindC = 3;
 inline constexpr int32_t kPresetStages = 15;
 inline constexpr int32_t kPresetTimeLimit = 90 * 60;
 // The music number of the default battle parameters.

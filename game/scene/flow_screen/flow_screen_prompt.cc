@@ -76,13 +76,16 @@ void ShowPrompt(uint32_t task) {
     p.data = gFlowScreen->data[1];
     p.parameter = kPromptParameter;
     p.texture_index = 0;
-    // The prompt stands where the first frame key of its image places that image.
+    // The prompt stands where the first frame key of its image places that image. Without that key it has no
+    // place (task creation leaves its placement words as the record's earlier task left them) and stays hidden.
     const uint32_t key = SpriteSheetFrameKeyOf(gFlowScreen->sheets[kFlowScreenPromptSheet], kFlowScreenPromptImage, 0);
     if (key != 0) {
       std::memcpy(&p.placement, &rex::GuestPtr<ShapeFrameKey>(key)->position, sizeof(Vec4));
     } else {
-      rex::log::Get("scene").error("the flow screen's sheet {} holds no frame key of image {} to place its prompt",
-                                   kFlowScreenPromptSheet, kFlowScreenPromptImage);
+      p.visible = 0;
+      rex::log::Get("scene").error(
+          "the flow screen's sheet {} holds no frame key of image {} to place its prompt; the prompt is not drawn",
+          kFlowScreenPromptSheet, kFlowScreenPromptImage);
     }
   }
   FlowScreenSetState(task, rex::GuestAddressOfFunction<&FlowScreenPrompt>());

@@ -28,8 +28,8 @@ class FlowScreenDrawTest : public qvr1::testing::WidgetTest {
     gSceneModules->slots[kModuleDrawListDraw] = 0u;
     FlowScreenReset();
     // The screen's files are pool blocks: the fixture's sheet copied into one
-    // (its image table moved with it, its tracks left where they are) and the
-    // prompt's block of one texture of 64 by 32.
+    // (its image table and tracks moved with it) and the prompt's block of one
+    // texture of 64 by 32.
     const uint32_t sheet_block = SheetBlock(kSprites);
     const uint32_t texture = PoolAlloc(64, 0, 0, 0);
     std::fill_n(rex::GuestPtr<uint8_t>(texture), 64, uint8_t{0});
@@ -53,6 +53,11 @@ class FlowScreenDrawTest : public qvr1::testing::WidgetTest {
     SpriteSheet& copy = *rex::GuestPtr<SpriteSheet>(block);
     copy.image_table = block + (copy.image_table - sheet());
     copy.image_count = images;
+    for (int32_t i = 0; i < images; ++i) {
+      ShapeEntry& entry = rex::GuestPtr<ShapeEntry>(copy.image_table)[i];
+      entry.frame_keys = block + (entry.frame_keys - sheet());
+      entry.part_keys = block + (entry.part_keys - sheet());
+    }
     PreparedBlockRecord(block);
     return block;
   }

@@ -167,11 +167,13 @@ TEST_F(InputTest, AKeyTappedBetweenReadsIsSeenForOneWholeFrame) {
   ASSERT_TRUE(cvar::SetFlagByName("mnk_mode", "true"));
   KeyboardMouseDriver driver;
   // The A button's key (default "J") is read in each frame, twice; "J" is
-  // tapped, or pressed and held, between frames as the steps say.
+  // tapped, or pressed and held, between frames and between a frame's two
+  // reads as the steps say: both reads of a frame see the same.
   struct Step {
     const char* what;
     std::vector<bool> events;  // J down (true) or up (false), before the frame's reads
     bool down;                 // J reported down by both reads of the frame
+    std::vector<bool> events_between_reads = {};
   };
   struct Case {
     const char* what;
@@ -185,6 +187,10 @@ TEST_F(InputTest, AKeyTappedBetweenReadsIsSeenForOneWholeFrame) {
       {"two taps a frame apart",
        {{"tapped", {true, false}, true}, {"tapped again", {true, false}, true}, {"after", {}, false}}},
       {"two taps between the same reads", {{"tapped twice", {true, false, true, false}, true}, {"after", {}, false}}},
+      {"a tap released between the frame's reads",
+       {{"pressed, released after the first read", {true}, true, {false}}, {"after", {}, false}}},
+      {"a held key released between the frame's reads",
+       {{"pressed", {true}, true}, {"released after the first read", {}, true, {false}}, {"after", {}, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,6 +198,9 @@ TEST_F(InputTest, AKeyTappedBetweenReadsIsSeenForOneWholeFrame) {
       SCOPED_TRACE(frame.what);
       for (const bool down : frame.events) Key(driver, SDLK_j, down);
       for (int read = 0; read < 2; ++read) {
+        if (read == 1) {
+          for (const bool down : frame.events_between_reads) Key(driver, SDLK_j, down);
+        }
         X_INPUT_STATE state;
         ASSERT_EQ(driver.GetState(0, &state), X_ERROR_SUCCESS);
         EXPECT_EQ(state.gamepad.buttons, frame.down ? X_INPUT_GAMEPAD_A : 0) << "read " << read;

@@ -111,7 +111,7 @@ TEST_F(BattleLoadTest, BuildsTheParametersOfEveryGameMode) {
        0,
        {0, 0}},
       {"mode 4", 4, 0, human_pad(3), {3, kFf}, 4, -1, 0, {0, 0}},
-      {"mode 5 third presets", 5, 1, human_pad(2), {2, kFf}, kPresetKindC, kPresetTimeLimit, 1, {1, 2}},
+      {"mode 5 third presets, points battles", 5, 1, human_pad(2), {2, kFf}, 3, kPresetTimeLimit, 1, {1, 2}},
       {"mode 6, 90 s", 6, 0, [](GameState& s) { s.settings.values[2] = 90; }, {0, 1}, 1, 5400, 0, {0, 0}},
       {"character past the table is 0", 0, 0, [](GameState& s) { s.fighters[1] = 40; }, {kFf, kFf}, 5, -1, 0, {0, 0}},
   };

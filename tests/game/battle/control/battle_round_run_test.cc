@@ -4,7 +4,8 @@
 // the module table empty and the image's own copies of the battle's function
 // tables overwritten. The round passes the intro and the ready call, a decision
 // ends the fight, the result and the after-battle menu follow, the menu's
-// choice reaches the flow, and the teardown leaves nothing behind.
+// choice reaches the flow, and the teardown leaves nothing behind; a battle of
+// game mode 5's series, won or lost, hands its result to the series.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -50,6 +51,11 @@ constexpr int32_t kVersusMode = 2;
 constexpr int32_t kBothComputerLayout = 3;
 constexpr int32_t kVersusWonScene = 5;
 constexpr int32_t kVersusNextScene = 13;
+// Game mode 5's series: a won battle goes on to the series' next position
+// (scene 29, page C's tally), a lost one to screen G (scene 31).
+constexpr int32_t kSeriesMode = 5;
+constexpr int32_t kSeriesNextScene = 29;
+constexpr int32_t kSeriesLostScene = 31;
 constexpr uint32_t kOverwritten = 0xDEADBEEF;
 // The image's copy of the start's install steps (one word a step, 0 ending
 // them), after the default view record; the read-only data before the code
@@ -193,6 +199,39 @@ TEST_F(BattleRoundRunTest, ARoundRunsFromTheIntroToTheFlowsResultWithoutTheStage
     for (uint32_t slot = kModuleEffectStageRequest; slot <= kModuleEffectMatrixSetup; ++slot) {
       EXPECT_EQ(gSceneModules->slots[slot], 0u) << "stage entry " << slot;
     }
+  }
+}
+
+// A battle of game mode 5's series, the human's against the computer's, runs
+// from its intro to its result and hands that to the series: a win counts and
+// goes on to the next position, a loss leaves for screen G.
+TEST_F(BattleRoundRunTest, ASeriesBattleRunsToItsResultAndTheSeriesGoesOnByIt) {
+  struct Case {
+    int32_t fighter_down;
+    int32_t flow_scene;
+    int32_t wins;
+  };
+  for (const Case c : {Case{1, kSeriesNextScene, 1}, Case{0, kSeriesLostScene, 0}}) {
+    SCOPED_TRACE(testing::Message() << "fighter " << c.fighter_down << " down");
+    phases_.clear();
+    *gSceneRequest = kNoScene;
+    *gScenePending = kNoScene;
+    gGameState->game_mode = kSeriesMode;
+    gGameState->screen_param = 0;  // the human's pad
+    gGameState->win_counter = 0;
+    BattleLoad(0);
+    ASSERT_EQ(Work().params.battle_kind, 3) << "the series' points battle";
+    BattleStart();
+    ASSERT_NO_FATAL_FAILURE(RunUntilPhase(kRoundFight, "the fight"));
+    Work().fighters[c.fighter_down].round_state = kFighterRoundDown;
+    ASSERT_NO_FATAL_FAILURE(RunUntilPhase(kRoundExit, "the exit"));
+    EXPECT_EQ(phases_,
+              (std::vector<uint8_t>{kRoundIntro, kRoundReady, kRoundFight, kRoundDecided, kRoundResult, kRoundExit}));
+    EXPECT_EQ(PostedScenes(), std::vector<int32_t>{c.flow_scene});
+    EXPECT_EQ(gGameState->win_counter, c.wins);
+
+    BattleTeardown();
+    qvr1::testing::ExpectBattleLeftNothing();
   }
 }
 

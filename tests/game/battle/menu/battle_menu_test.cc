@@ -213,7 +213,7 @@ TEST_F(BattleMenuTest, EachItemLeavesItsChoice) {
       {0, 1, 1, true, kMenuChoiceLeave},      // quit, confirmed
       {0, 0, 2, true, kMenuChoiceAgain},      // restart, confirmed
       {3, 1, 1, false, kMenuChoiceEnd},       // end
-      {3, 0, 2, true, kMenuChoiceEnd},        // end, confirmed
+      {3, 0, 1, true, kMenuChoiceEnd},        // end, confirmed
       {1, 1, 1, false, kMenuChoiceLeave},     // leave
   };
   for (const Case& c : cases) {
@@ -235,18 +235,51 @@ TEST_F(BattleMenuTest, DecisionMenuIgnoresStartAndYAndInertItemsDoNothing) {
   RunFrames(20);
   EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
   EXPECT_EQ(BattleIf().menu_pause, 0);
-  // Battle mode 3's pause list holds the inert item second.
+  // No list offers the inert item: put it second on a pause list.
   Frame(0, kPadA);
   FramesUntilChoice();
   RunFrames(1);
   BattleIf().mode = 3;
   Open(0, 0, 0);
+  BattleMenu().items[1] = battle_menu::kItemInert;
   Frame(0, kPadDown);
   Forget();
   Frame(0, kPadA);
   RunFrames(20);
   EXPECT_EQ(BattleGetSubMode(), kBattleMenuOpen);
   EXPECT_TRUE(Sounds().empty());
+}
+
+// Every row a menu of any battle mode offers answers the player with its
+// sound: A closes the menu, opens the command page or asks to confirm, and
+// Right changes an option row's value. A row that does nothing under A would
+// tell the player it works.
+TEST_F(BattleMenuTest, EveryRowAMenuOffersAnswersThePlayer) {
+  Status(0).shown_command = -1;  // battle mode 4's menu opens on its list
+  for (int16_t mode = 0; mode < battle_menu::kBattleModes; ++mode) {
+    for (const int16_t kind : {int16_t{0}, int16_t{1}}) {
+      BattleIf().mode = mode;
+      Open(0, 0, kind);
+      const int32_t count = BattleMenu().item_count;
+      BattleTaskKillRun(kHudKill);
+      std::vector<int16_t> rows_tried;
+      for (int32_t downs = 0; downs < count; ++downs) {
+        Open(0, 0, kind);
+        for (int32_t i = 0; i < downs; ++i) Frame(0, kPadDown);
+        const int16_t row = BattleMenu().cursor;
+        const uint16_t id = MenuItemAtCursor();
+        if (std::find(rows_tried.begin(), rows_tried.end(), row) == rows_tried.end()) {
+          rows_tried.push_back(row);
+          SCOPED_TRACE(testing::Message() << "mode " << mode << " kind " << kind << " row " << row << " item " << id);
+          Forget();
+          const bool option = id >= battle_menu::kItemOptionFirst && id <= battle_menu::kItemOptionLast;
+          Frame(0, option ? kPadRight : kPadA);
+          EXPECT_FALSE(Sounds().empty());
+        }
+        BattleTaskKillRun(kHudKill);
+      }
+    }
+  }
 }
 
 TEST_F(BattleMenuTest, ARequestWithoutSubjectHasNoCommandItem) {
@@ -683,7 +716,7 @@ TEST_F(BattleMenuTest, PauseStepActsOnEachChoiceOfTheMenu) {
       {0, 0, false, BattlePauseOutcome::kRunning, {}},  // continue
       {0, 2, true, BattlePauseOutcome::kRestart, {}},   // restart
       {0, 3, true, BattlePauseOutcome::kExit, {2}},     // quit with its report
-      {3, 2, true, BattlePauseOutcome::kExit, {-1}},    // end with -1
+      {3, 1, true, BattlePauseOutcome::kExit, {-1}},    // end with -1
   };
   BattleJoinSceneFlow();
   recorder_.otherwise = kSkip;

@@ -159,6 +159,15 @@ class FlowScreenStepsTest : public qvr1::testing::SceneTest {
     pad.repeat = 0;
   }
   static FlowScreenStrip& ChoiceStrip() { return FlowScreenWork<FlowScreenStrip>(gFlowScreen->tasks[3]); }
+  // Fills the work areas of the next free task records with 0xFF, as earlier tasks may leave them: task creation
+  // clears only their first words.
+  static void DirtyFreeRecords() {
+    const TaskList& list = *gTaskList;
+    for (uint32_t next = 0; next < 16; ++next) {
+      const uint32_t record = rex::Load<uint32_t>(list.free_ring + 4 * ((list.take + next) & (list.record_count - 1)));
+      std::fill_n(rex::GuestPtr<uint8_t>(record + sizeof(TaskRecord)), list.user_size, uint8_t{0xFF});
+    }
+  }
 
   // The sound library's master level that a master volume gives.
   static float MasterLevelOf(float volume) { return SoundVolumeToLevel(SoundDriverLibVolume(volume)); }
@@ -320,11 +329,7 @@ TEST_F(FlowScreenStepsTest, AStripScrollerRevealsOnceSwitchesToItsSecondImageOrS
 TEST_F(FlowScreenStepsTest, AStripsElementDrawsWithoutFlagsOrOverrideWhateverItsTaskRecordHeldBefore) {
   Files();
   const uint32_t screen = Screen("FlowScreenPromptDelay");
-  const TaskList& list = *gTaskList;
-  for (uint32_t next = 0; next < 16; ++next) {
-    const uint32_t record = rex::Load<uint32_t>(list.free_ring + 4 * ((list.take + next) & (list.record_count - 1)));
-    std::fill_n(rex::GuestPtr<uint8_t>(record + sizeof(TaskRecord)), list.user_size, uint8_t{0xFF});
-  }
+  DirtyFreeRecords();
   FlowScreenBuildStrips(screen);
   for (const uint32_t slot : {0u, 1u, 3u}) {
     SCOPED_TRACE(slot);
@@ -444,6 +449,49 @@ TEST_F(FlowScreenStepsTest, ThePromptQueuesItsTextureCentredOnItsPlacement) {
   EXPECT_EQ(rex::Load<float>(scratch + 80), -32.0f);    // x0 = -c x 64
   EXPECT_EQ(rex::Load<float>(scratch + 92), 16.0f);     // y1 = c x 32
   EXPECT_EQ(rex::Load<float>(scratch + 100), 64.0f);    // uB
+}
+
+// The prompt's place is the first frame key of image 1 of sheet 0; without it the prompt element's placement words
+// hold what the record's earlier task left there, and the prompt stays hidden while the keys still answer.
+TEST_F(FlowScreenStepsTest, APromptWhoseSheetHoldsNoFrameKeyToPlaceItIsNotDrawnAndSaysSo) {
+  struct Case {
+    const char* what;
+    void (*damage)();
+  };
+  const Case cases[] = {
+      {"sheet 0 holds image 0 alone", [] { rex::Store<int32_t>(gFlowScreen->sheets[0] + 8, 1); }},
+      {"image 1's frame table lies past the sheet",
+       [] {
+         const uint32_t placed = rex::Load<uint32_t>(gFlowScreen->sheets[0] + 12) + 64;
+         rex::Store<uint32_t>(placed + 52, gFlowScreen->sheets[0] + 0x10000);
+       }},
+      {"sheet 0 did not load", [] { gFlowScreen->sheets[0] = 0u; }},
+  };
+  const uint32_t scratch = Block(256);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files();
+    c.damage();
+    gDrawScratch->cursor = scratch;
+    gDrawScratch->limit = scratch + 256;
+    const uint32_t task = Screen("FlowScreenPromptDelay");
+    FlowScreenBuildStrips(task);
+    DirtyFreeRecords();
+    Work(task).countdown = 0;
+    qvr1::testing::LogCapture log;
+    Run(task);
+    EXPECT_TRUE(
+        log.Contains("the flow screen's sheet 0 holds no frame key of image 1 to place its prompt; the prompt "
+                     "is not drawn"));
+    EXPECT_EQ(State(task), "FlowScreenPrompt") << "the keys still answer";
+    const uint32_t prompt = gFlowScreen->tasks[4];
+    ASSERT_NE(prompt, 0u);
+    Heard();
+    FlowScreenPromptTask(prompt);
+    EXPECT_EQ(Heard(), Steps{}) << "nothing queued";
+    EXPECT_EQ(gDrawScratch->cursor, scratch);
+    FlowScreenRelease();
+  }
 }
 
 TEST_F(FlowScreenStepsTest, LoadAndReleaseSkipEmptyWordsAndARefusedRequestIsKeptAsNone) {
