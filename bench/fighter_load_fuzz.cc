@@ -12,7 +12,6 @@
 // writes its seeds: the stored files of the test game data's fighter for
 // several characters and variants, each file cut short, and an empty motion
 // table.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fuzz_parts.h"
 #include "bench/guest_fuzz.h"
 #include "game/battle/fighter/life/fighter_life.h"
 #include "game/battle/fighter/model/fighter_load.h"
@@ -53,16 +53,7 @@ struct FighterFuzzInput {
 
 FighterFuzzInput FighterFuzzParse(const uint8_t* data, size_t size) {
   FighterFuzzInput in;
-  if (size == 0) return in;
-  in.control = data[0];
-  size_t at = 1;
-  for (auto& part : in.parts) {
-    if (at + 4 > size) break;
-    const size_t word = size_t{data[at]} << 24 | size_t{data[at + 1]} << 16 | size_t{data[at + 2]} << 8 | data[at + 3];
-    const size_t length = std::min({size - at - 4, word, kFighterFuzzPartMax});
-    part.assign(data + at + 4, data + at + 4 + length);
-    at += 4 + length;
-  }
+  qvr1::fuzz::SplitFuzzParts(data, size, std::span(&in.control, 1), in.parts, kFighterFuzzPartMax);
   return in;
 }
 
@@ -148,13 +139,7 @@ class FighterLoadFuzzStage : public qvr1::testing::FighterCoreTest {
     for (const Seed& seed : seeds) {
       std::ofstream out(std::filesystem::path(folder) / seed.name, std::ios::binary);
       out.put(static_cast<char>(seed.control));
-      for (const std::vector<uint8_t>& part : seed.parts) {
-        const auto length = static_cast<uint32_t>(part.size());
-        const char word[4] = {static_cast<char>(length >> 24), static_cast<char>(length >> 16),
-                              static_cast<char>(length >> 8), static_cast<char>(length)};
-        out.write(word, 4);
-        out.write(reinterpret_cast<const char*>(part.data()), static_cast<std::streamsize>(part.size()));
-      }
+      for (const std::vector<uint8_t>& part : seed.parts) qvr1::fuzz::WriteFuzzPart(out, part);
     }
   }
 

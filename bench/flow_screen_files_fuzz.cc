@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fuzz_parts.h"
 #include "bench/guest_fuzz.h"
 #include "game/core/tasks/stub_no_op.h"
 #include "game/core/tasks/task_manager.h"
@@ -79,15 +80,7 @@ struct FlowFuzzInput {
 
 FlowFuzzInput FlowFuzzParse(const uint8_t* data, size_t size) {
   FlowFuzzInput in;
-  std::memcpy(in.head, data, std::min(size, kFlowFuzzHead));
-  size_t at = std::min(size, kFlowFuzzHead);
-  for (auto& part : in.parts) {
-    if (at + 4 > size) break;
-    const size_t word = size_t{data[at]} << 24 | size_t{data[at + 1]} << 16 | size_t{data[at + 2]} << 8 | data[at + 3];
-    const size_t length = std::min(size - at - 4, word);
-    part.assign(data + at + 4, data + at + 4 + std::min(length, kFlowFuzzPartMax));
-    at += 4 + length;
-  }
+  qvr1::fuzz::SplitFuzzParts(data, size, in.head, in.parts, kFlowFuzzPartMax);
   return in;
 }
 
@@ -184,13 +177,7 @@ class FlowFuzzStage : public qvr1::testing::FrontMenuTest {
     for (const Seed& seed : seeds) {
       std::ofstream out(std::filesystem::path(folder) / seed.name, std::ios::binary);
       out.write(reinterpret_cast<const char*>(seed.head), kFlowFuzzHead);
-      for (const std::vector<uint8_t>* part : seed.parts) {
-        const auto length = static_cast<uint32_t>(part->size());
-        const char word[4] = {static_cast<char>(length >> 24), static_cast<char>(length >> 16),
-                              static_cast<char>(length >> 8), static_cast<char>(length)};
-        out.write(word, 4);
-        out.write(reinterpret_cast<const char*>(part->data()), static_cast<std::streamsize>(part->size()));
-      }
+      for (const std::vector<uint8_t>* part : seed.parts) qvr1::fuzz::WriteFuzzPart(out, *part);
     }
   }
 

@@ -23,7 +23,6 @@
 // thread stopped, the frame helper untraced), both builds side by side at a load of 120 to 158 on 15 cores: every
 // seed 40 times, 3.7 and 3.3 processor seconds before, 2.7 and 2.3 after; 25 s from the seeds, 98 before and 116
 // after.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fuzz_parts.h"
 #include "bench/guest_fuzz.h"
 #include "bench/sparse_draws.h"
 #include "game/core/data/prepared_blocks.h"
@@ -70,15 +70,7 @@ struct ScreenLFuzzInput {
 
 ScreenLFuzzInput ScreenLFuzzParse(const uint8_t* data, size_t size) {
   ScreenLFuzzInput in;
-  std::memcpy(in.head, data, std::min(size, kScreenLFuzzHead));
-  size_t at = std::min(size, kScreenLFuzzHead);
-  for (auto& part : in.parts) {
-    if (at + 4 > size) break;
-    const size_t word = size_t{data[at]} << 24 | size_t{data[at + 1]} << 16 | size_t{data[at + 2]} << 8 | data[at + 3];
-    const size_t length = std::min({size - at - 4, word, kScreenLFuzzPartMax});
-    part.assign(data + at + 4, data + at + 4 + length);
-    at += 4 + length;
-  }
+  qvr1::fuzz::SplitFuzzParts(data, size, in.head, in.parts, kScreenLFuzzPartMax);
   return in;
 }
 
@@ -169,13 +161,7 @@ class ScreenLFuzzStage : public qvr1::testing::FrontMenuTest {
     for (const Seed& seed : seeds) {
       std::ofstream out(std::filesystem::path(folder) / seed.name, std::ios::binary);
       out.write(reinterpret_cast<const char*>(seed.head), kScreenLFuzzHead);
-      for (const std::vector<uint8_t>* part : seed.parts) {
-        const auto length = static_cast<uint32_t>(part->size());
-        const char word[4] = {static_cast<char>(length >> 24), static_cast<char>(length >> 16),
-                              static_cast<char>(length >> 8), static_cast<char>(length)};
-        out.write(word, 4);
-        out.write(reinterpret_cast<const char*>(part->data()), static_cast<std::streamsize>(part->size()));
-      }
+      for (const std::vector<uint8_t>* part : seed.parts) qvr1::fuzz::WriteFuzzPart(out, *part);
     }
   }
 
