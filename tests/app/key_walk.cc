@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "tests/app/hung_test_deadline.h"
 #include "tests/app/walk_binds.h"
@@ -170,9 +171,17 @@ bool KeyWalk::Walk(std::span<const WalkStep> steps) {
 }
 
 bool KeyWalk::Press(const WalkStep& step, const std::string& button, Clock::time_point deadline) {
+  // "hold y" and "let go y": the button goes down, or up, alone; the steps between them press others meanwhile.
+  enum class Edge { kTap, kDown, kUp } edge = Edge::kTap;
+  std::string name = button;
+  for (const auto& [prefix, which] : {std::pair{"hold ", Edge::kDown}, std::pair{"let go ", Edge::kUp}}) {
+    if (!button.starts_with(prefix)) continue;
+    edge = which;
+    name = button.substr(std::string_view(prefix).size());
+  }
   // "held+pressed": the first button is held down while the second is pressed and released.
-  const size_t plus = button.find('+');
-  const std::string held = plus == std::string::npos ? button : button.substr(0, plus);
+  const size_t plus = name.find('+');
+  const std::string held = plus == std::string::npos ? name : name.substr(0, plus);
   const ButtonBind* bind = FindButtonBind(held);
   if (bind == nullptr) {
     ADD_FAILURE() << "step \"" << step.what << "\": no pad button is named \"" << held << "\"";
@@ -193,15 +202,19 @@ bool KeyWalk::Press(const WalkStep& step, const std::string& button, Clock::time
     }
     focused_ = true;
   }
+  if (edge == Edge::kUp)
+    return Xdotool({"keyup", bind->x_key}) && WaitFor(step, PadEdge("releases", bind->game_bit), deadline);
   // A button alone is tapped: its key goes down and up at once, and the
   // keyboard's pad reports the tap for one frame, however slow the frames.
   // A held button's key stays down until the second button's tap was read.
   const bool hold = plus != std::string::npos;
-  const std::vector<std::string> down = hold ? std::vector<std::string>{"keydown", bind->x_key}
-                                             : std::vector<std::string>{"key", "--delay", "0", bind->x_key};
+  const std::vector<std::string> down = hold || edge == Edge::kDown
+                                            ? std::vector<std::string>{"keydown", bind->x_key}
+                                            : std::vector<std::string>{"key", "--delay", "0", bind->x_key};
   if (!Xdotool(down) || !WaitFor(step, PadEdge("presses", bind->game_bit), deadline)) return false;
   pressed_at_ = at_;
-  if (hold && (!Press(step, button.substr(plus + 1), deadline) || !Xdotool({"keyup", bind->x_key}))) return false;
+  if (edge == Edge::kDown) return true;
+  if (hold && (!Press(step, name.substr(plus + 1), deadline) || !Xdotool({"keyup", bind->x_key}))) return false;
   return WaitFor(step, PadEdge("releases", bind->game_bit), deadline);
 }
 

@@ -41,7 +41,8 @@ namespace qvr1::testing {
 
 struct WalkStep {
   std::string what;  // names the step in a failure
-  // Pressed and released one after another; "y+right" holds Y down while Right is pressed and released.
+  // Pressed and released one after another; "y+right" holds Y down while Right is pressed and released, "hold y"
+  // presses Y and keeps it down for the steps that follow until "let go y" releases it.
   std::vector<std::string> buttons;
   std::string line;  // a log message waited for, after the previous step's; none when empty
   // The presses and the line together at most, at the game's full rate of 60

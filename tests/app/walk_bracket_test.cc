@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "tests/app/key_walk.h"
+#include "tests/app/line_reading.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
+#include "tests/support/art/screen_art.h"
 
 namespace {
 
@@ -63,12 +65,25 @@ TEST(WalkBracketTest, TheTournamentsBracketLeadsToAMatchAgainstTheComputerWhoseQ
 // stands on the player's match: the bracket's pale panel reaches the screen's lower edge, none of it left black.
 constexpr qvr1::testing::LayoutBox kBottomBand{480.0f, 440.0f, 796.0f, 16.0f};
 
+// The browse's hint right of the size's title, a plate 170 by 22 centred at (730, 40), names what the pad does:
+// it scrolls the view towards the scroll arrows, which show only where the view can scroll. It said PAD: LOOK
+// AROUND, where the 8-entrant bracket, whole in the view, does not move.
+constexpr const char* kPadHint = "ARROWS: PAD SCROLLS";
+constexpr int kPadHintWidth = 170, kPadHintHeight = 22;
+constexpr float kPadHintX = 730.0f, kPadHintY = 40.0f, kPadHintInset = 2.0f;
+
 TEST(WalkBracketTest, TheViewOnThePlayersMatchShowsTheBracketDownToTheWindowsLowerEdge) {
   std::vector<WalkStep> steps = WalkIntoTheBracket();
   steps.push_back({"the player browses the bracket", {}, "bracket: BracketStateBrowse", 300s});
-  steps.push_back({"A confirms the match and the view moves to it", {"a"}, "bracket: BracketStateZoomIn", 60s});
   qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
   if (!walk.Walk(steps)) return;
+  const qvr1::testing::PlacedLetters pad_hint{qvr1::testing::LabelPlateLetters(kPadHintWidth, kPadHintHeight, kPadHint),
+                                              kPadHintX, kPadHintY, kPadHintInset, kPadHintInset};
+  walk.Watch({"the browse's hint that the pad scrolls towards the arrows",
+              [&](const rex::ui::FrameImage& picture) { return pad_hint.ReadIn(picture) >= qvr1::testing::kSameText; },
+              "bracket: BracketStateZoomIn"});
+  const WalkStep confirm{"A confirms the match and the view moves to it", {"a"}, "bracket: BracketStateZoomIn", 60s};
+  if (!walk.Walk({&confirm, 1})) return;
   walk.Watch({"the bracket's panel along the window's lower edge",
               [](const rex::ui::FrameImage& picture) {
                 return qvr1::testing::LitShare(picture, kBottomBand) >= qvr1::testing::kBoxLit;

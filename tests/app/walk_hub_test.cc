@@ -15,7 +15,9 @@
 // which a new record owns, with its disc, the others not found) with the
 // cursor's gold frame on the first, which down moves onto the second, and then to the row
 // page, which lists its skill (skill 235, which a new record owns): its icon
-// first in the grid, and the band names it. In the shop
+// first in the grid, and the band names it. On the cell page the cursor goes on to the cell a new record owns (skill
+// 231), and on the row page it stands on skill 235: the band keeps each one's disc apart from its name, and X shows
+// each one's card in its card kind's colour (the cell's gold, skill 235's silver). In the shop
 // a purchase is tried: a new record holds no points, so the first row cannot
 // be bought. The walk draws every frame, and the shop's ON OFFER stand shows
 // the offer of the row under the cursor: on row 0 a red card.
@@ -247,7 +249,7 @@ struct InkGroup {
   float left, right;
 };
 
-std::vector<InkGroup> BandInk(const rex::ui::FrameImage& picture) {
+std::vector<InkGroup> BandInk(const rex::ui::FrameImage& picture, float gap = kGroupGap) {
   const qvr1::testing::WindowRect rect = qvr1::testing::InWindow(picture, kBandLine);
   const auto layout_x = [&](int x) { return qvr1::testing::LayoutX(picture, static_cast<float>(x)); };
   std::vector<InkGroup> groups;
@@ -259,7 +261,7 @@ std::vector<InkGroup> BandInk(const rex::ui::FrameImage& picture) {
     }
     if (!ink) continue;
     const float at = layout_x(x);
-    if (!groups.empty() && at - groups.back().right < kGroupGap) {
+    if (!groups.empty() && at - groups.back().right < gap) {
       groups.back().right = layout_x(x + 1);
     } else {
       groups.push_back({at, layout_x(x + 1)});
@@ -458,10 +460,44 @@ void ExpectTheCellsAndTheCursorOnTheFirst(const rex::ui::FrameImage& picture) {
   EXPECT_GE(CellCursorGold(picture, 0), kCellCursorGold) << "the cursor's frame is not on the first cell";
 }
 
-// The row page's skill (skill 235, owned): its icon's gold middle in the grid's first place, and its caption on the
-// band, its picture's disc and name "SKILL 235" and the badge "x 1" close enough to read as one group of ink.
+// The row page's skill (skill 235, owned): its icon's gold middle in the grid's first place. An owned skill of three
+// digits' caption on the band (skill 231 on the cell page, 235 on the row page): its picture's disc and name and the
+// badge "x 1" close enough to read as one group of ink.
 constexpr double kIconGold = 0.8;
-const std::vector<InkGroup> kRowPageSkillCaption = {{419.0f, 537.0f}};
+const std::vector<InkGroup> kOwnedLongSkillCaption = {{419.0f, 537.0f}};
+
+// The band's skill picture keeps its disc apart from the name: read letter by letter, the band's first ink is the
+// disc alone, and the name begins a space after it. SKILL 231's and SKILL 235's first letter touched the disc.
+constexpr float kLetterGap = 1.0f, kDiscWidth = 16.0f, kDiscClearance = 4.5f;
+
+bool TheDiscStandsApart(const rex::ui::FrameImage& picture) {
+  const std::vector<InkGroup> ink = BandInk(picture, kLetterGap);
+  return ink.size() >= 2 && ink[0].right - ink[0].left <= kDiscWidth && ink[1].left - ink[0].right >= kDiscClearance;
+}
+
+// The skill card that X shows over the dimmed grid: its face's upper left, between its frame and its emblem, in the
+// colour of the skill's card kind (every face was red but the cells', which was grey).
+constexpr qvr1::testing::LayoutBox kCardFace{438.0f, 174.0f, 30.0f, 22.0f};
+constexpr double kCardFaceShown = 0.9;
+
+bool GoldFace(const uint8_t* p) { return p[0] - p[2] >= 80 && p[1] - p[2] >= 50; }
+bool SilverFace(const uint8_t* p) {
+  return std::min({p[0], p[1], p[2]}) >= 110 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) <= 30;
+}
+
+// X on the skill under the grid's cursor shows its card, its face as `face` tells; Y closes it, and `grid_lit`
+// finds the grid lit again, which it is as the grid takes the pad once more.
+bool TheCardShows(qvr1::testing::KeyWalk& walk, const std::string& what, bool (*face)(const uint8_t*),
+                  qvr1::testing::PictureWatch grid_lit) {
+  const std::vector<WalkStep> open = {{"X shows the card of " + what, {"x"}, "", 60s}};
+  const qvr1::testing::PictureWatch card{"the card's face of " + what,
+                                         [face](const rex::ui::FrameImage& picture) {
+                                           return qvr1::testing::PixelShare(picture, kCardFace, face) >= kCardFaceShown;
+                                         },
+                                         "hub: takes input on catalogue"};
+  const std::vector<WalkStep> close = {{"Y closes the card of " + what, {"y"}, "", 60s}};
+  return walk.Walk(open) && walk.Watch(card) && walk.Walk(close) && walk.Watch(grid_lit);
+}
 
 // From the catalogue's lines: right turns to the cell page (the pages between have nothing for a new record), whose
 // grid A opens with the cursor's frame on the first cell, and down moves it onto the second; Y takes the cursor back,
@@ -486,6 +522,23 @@ bool BrowseTheCellsAndTheRows(qvr1::testing::KeyWalk& walk) {
       "hub: takes input on catalogue"};
   if (!walk.Walk(down) || !walk.Watch(keep(moved))) return false;
   EXPECT_GE(CellCursorGold(seen, 1), kCellCursorGold) << "the cursor's frame is not on the second cell";
+  const std::vector<WalkStep> to_the_owned_cell = {
+      {"down moves the cursor onto the third row", {"down"}, "", 60s},
+      {"right moves it onto the cell a new record owns (skill 231)", {"right"}, "", 60s},
+  };
+  const qvr1::testing::PictureWatch on_the_owned_cell{
+      "the cursor's frame on the owned cell, the band naming its skill and its stock",
+      [](const rex::ui::FrameImage& picture) {
+        return CellCursorGold(picture, 3) >= kCellCursorGold && BandShows(picture, kOwnedLongSkillCaption);
+      },
+      "hub: takes input on catalogue"};
+  if (!walk.Walk(to_the_owned_cell) || !walk.Watch(keep(on_the_owned_cell))) return false;
+  EXPECT_TRUE(TheDiscStandsApart(seen)) << "the band's SKILL 231 touches its disc";
+  const qvr1::testing::PictureWatch cells_lit{
+      "the cells lit again",
+      [](const rex::ui::FrameImage& picture) { return CellFaceShare(picture, kCells[0]) >= kCellFaceShown; },
+      "hub: takes input on catalogue"};
+  if (!TheCardShows(walk, "skill 231, a cell, gold", GoldFace, cells_lit)) return false;
   const std::vector<WalkStep> to_the_rows = {
       {"Y takes the cursor back to the pages", {"y"}, "", 60s},
       {"right turns to the row page", {"right"}, "", 60s},
@@ -503,7 +556,14 @@ bool BrowseTheCellsAndTheRows(qvr1::testing::KeyWalk& walk) {
                                           [](const rex::ui::FrameImage& picture) { return !BandInk(picture).empty(); },
                                           "hub: takes input on catalogue"};
   if (!walk.Watch(keep(named))) return false;
-  EXPECT_TRUE(BandShows(seen, kRowPageSkillCaption)) << "the band does not name skill 235 with its badge";
+  EXPECT_TRUE(BandShows(seen, kOwnedLongSkillCaption)) << "the band does not name skill 235 with its badge";
+  EXPECT_TRUE(TheDiscStandsApart(seen)) << "the band's SKILL 235 touches its disc";
+  const qvr1::testing::PictureWatch rows_lit{"the row page's skill lit again",
+                                             [](const rex::ui::FrameImage& picture) {
+                                               return qvr1::testing::GoldShare(picture, kFirstIconMiddle) >= kIconGold;
+                                             },
+                                             "hub: takes input on catalogue"};
+  if (!TheCardShows(walk, "skill 235, of kind 4, silver", SilverFace, rows_lit)) return false;
   const WalkStep back{"Y takes the cursor back to the pages", {"y"}, "", 60s};
   return walk.Walk({&back, 1});
 }

@@ -10,8 +10,9 @@
 // view, each of whose grey steps shows against the black ground and the step
 // before it at the default level and whose knob shows at a dark level too
 // (the reset question's YES then brings the default level back), and to its
-// screen position view, whose top caption shows on the black above the
-// backdrop's grey steps, with nothing of the brightness view's below it. The rules
+// screen position view, whose caption shows, with nothing of the brightness
+// view's above the backdrop's grey steps. A walk into the screen position
+// view holds each of its four buttons and finds its own item moved. The rules
 // page's lit row stays on its row, a value stepped each way comes to rest
 // between its arrows, and its rows' help lines name the keys. A walk onto the data page reads the help
 // lines of its SAVE and LOAD rows, which name START, and saves with START,
@@ -19,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -124,10 +127,11 @@ bool WalkTheBrightnessView(qvr1::testing::KeyWalk& walk) {
                      "large menu: BigMenuLevelFadeOut"});
 }
 
-// The screen position view on the test game data's layout: its top caption
-// (from y 40 to 76) and the band between it and the backdrop's grey steps
-// (from y 96), where the brightness view's heading stood half under the caption.
-constexpr LayoutBox kPositionCaption{480.0f, 58.0f, 600.0f, 36.0f};
+// The screen position view on the test game data's layout: its first caption
+// (from y 334 to 370) and the band above the backdrop's grey steps (from y 96),
+// under the centre panel (to y 76), where the brightness view's heading stood
+// half under the view's caption.
+constexpr LayoutBox kPositionCaption{480.0f, 352.0f, 340.0f, 36.0f};
 constexpr LayoutBox kUnderThePositionCaption{480.0f, 86.0f, 360.0f, 14.0f};
 // Hardly a pixel of the band lit: no line of text.
 constexpr double kBandDark = 0.01;
@@ -190,7 +194,7 @@ TEST(WalkOptionsTest,
   if (!walk.Walk(to_the_position_view)) return;
   // The view has faded in: the first picture with its caption up is the view at rest.
   std::optional<double> band_lit;
-  ASSERT_TRUE(walk.Watch({"the screen position view's top caption",
+  ASSERT_TRUE(walk.Watch({"the screen position view's caption",
                           [&](const rex::ui::FrameImage& picture) {
                             if (qvr1::testing::LitShare(picture, kPositionCaption) < qvr1::testing::kBoxLit)
                               return false;
@@ -198,9 +202,123 @@ TEST(WalkOptionsTest,
                             return true;
                           },
                           "large menu: BigMenuLayoutFadeOut"}));
-  EXPECT_LE(*band_lit, kBandDark) << "something is drawn under the screen position view's caption";
+  EXPECT_LE(*band_lit, kBandDark) << "something is drawn above the backdrop's steps";
   walk.Walk(std::vector<WalkStep>{
       {"START leaves the view for the display page", {"start"}, "large menu: BigMenuDisplayPageUpdate", 120s}});
+}
+
+// The screen position view's items as the test game data draws them, each found by its colour in the band where it
+// moves: the centre panel along the top, player 1's and player 2's panels in the bottom corners (a band each reaching
+// past the panel's sides by more than its move), and the centre mark, white, on the layout's middle, which the
+// picture's offset moves with the whole picture.
+struct PositionItem {
+  const char* what;
+  LayoutBox band;
+  bool (*is)(const uint8_t*);
+};
+bool CentreGreen(const uint8_t* p) { return p[1] >= 150 && p[1] - std::max(p[0], p[2]) >= 60; }
+bool Player1Red(const uint8_t* p) { return p[0] >= 150 && p[0] - std::max(p[1], p[2]) >= 90; }
+bool Player2Blue(const uint8_t* p) { return p[2] >= 160 && p[2] - p[0] >= 90 && p[2] - p[1] >= 50; }
+constexpr PositionItem kPositionItems[] = {
+    {"the centre mark", {480.0f, 224.0f, 160.0f, 40.0f}, qvr1::testing::White},
+    {"the centre panel", {480.0f, 50.0f, 400.0f, 52.0f}, CentreGreen},
+    {"player 1's panel", {250.0f, 382.0f, 330.0f, 60.0f}, Player1Red},
+    {"player 2's panel", {710.0f, 382.0f, 330.0f, 60.0f}, Player2Blue},
+};
+constexpr size_t kPositionItemCount = std::size(kPositionItems);
+
+// The middle, on the layout, of the columns of an item's pixels in its band; empty when the band has none.
+std::optional<float> ItemMiddle(const rex::ui::FrameImage& picture, const PositionItem& item) {
+  const qvr1::testing::WindowRect band = qvr1::testing::InWindow(picture, item.band);
+  double sum = 0.0;
+  int count = 0;
+  for (int y = band.top; y < band.bottom; ++y) {
+    for (int x = band.left; x < band.right; ++x) {
+      if (!item.is(picture.Pixel(x, y))) continue;
+      sum += x + 0.5;
+      ++count;
+    }
+  }
+  if (count == 0) return std::nullopt;
+  return qvr1::testing::LayoutX(picture, static_cast<float>(sum / count));
+}
+
+// Each item's middle; false (after a failure) when one is not found.
+bool ItemMiddles(const rex::ui::FrameImage& picture, std::array<float, kPositionItemCount>& middles) {
+  for (size_t i = 0; i < kPositionItemCount; ++i) {
+    const std::optional<float> middle = ItemMiddle(picture, kPositionItems[i]);
+    if (!middle) {
+      ADD_FAILURE() << kPositionItems[i].what << " does not show; the picture is "
+                    << qvr1::testing::WriteWalkPicture(picture, std::string("no ") + kPositionItems[i].what);
+      return false;
+    }
+    middles[i] = *middle;
+  }
+  return true;
+}
+
+// Each button held moves its item four units a tap of Right: A the picture's offset, so that every item goes with
+// the whole picture (the centre mark stands for it), Y, X and B the centre panel, player 1's and player 2's. Only A
+// moved anything that showed: the layout items' pictures were empty, and the caption named A alone.
+constexpr int kRightTaps = 6;
+constexpr float kMoved = 4.0f * kRightTaps;
+constexpr float kMovedWithin = 4.0f;
+struct PositionButton {
+  const char* button;
+  const char* move_state;
+  std::optional<size_t> item;  // the item it moves, none for the picture's offset
+};
+constexpr PositionButton kPositionButtons[] = {
+    {"y", "large menu: BigMenuLayoutMoveB", 1},
+    {"x", "large menu: BigMenuLayoutMoveC", 2},
+    {"b", "large menu: BigMenuLayoutMoveD", 3},
+    {"a", "large menu: BigMenuLayoutMoveA", std::nullopt},
+};
+
+TEST(WalkOptionsTest, EachOfTheScreenPositionViewsFourButtonsMovesItsOwnItem) {
+  std::vector<WalkStep> steps = qvr1::testing::WalkToTheLargeMenu();
+  steps.push_back({"the display page, the fourth item",
+                   {"down", "down", "down", "a"},
+                   "large menu: BigMenuDisplayPageUpdate",
+                   120s});
+  steps.push_back(
+      {"A on its second item opens the screen position view", {"down", "a"}, "large menu: BigMenuLayoutUpdate", 120s});
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  // The view has faded in by the frames of a tap it ignores.
+  const WalkStep at_rest{"down, which the view ignores, as it stands at rest", {"down"}, "", 60s};
+  std::array<float, kPositionItemCount> before{};
+  if (!walk.Walk({&at_rest, 1}) || !walk.Expect("every item of the view", [&](const rex::ui::FrameImage& picture) {
+        return ItemMiddles(picture, before);
+      }))
+    return;
+  for (const PositionButton& press : kPositionButtons) {
+    SCOPED_TRACE(std::string("holding ") + press.button);
+    const std::vector<WalkStep> move = {
+        {"the button held chooses its item", {std::string("hold ") + press.button}, press.move_state, 60s},
+        {"right taps move it", std::vector<std::string>(kRightTaps, "right"), "", 60s},
+        {"letting the button go puts it down",
+         {std::string("let go ") + press.button},
+         "large menu: BigMenuLayoutUpdate",
+         60s},
+    };
+    if (!walk.Walk(move)) return;
+    std::array<float, kPositionItemCount> after{};
+    if (!walk.Expect("every item after the move",
+                     [&](const rex::ui::FrameImage& picture) { return ItemMiddles(picture, after); }))
+      return;
+    for (size_t i = 0; i < kPositionItemCount; ++i) {
+      const float moved = after[i] - before[i];
+      if (press.item) {
+        EXPECT_NEAR(moved, i == *press.item ? kMoved : 0.0f, kMovedWithin) << kPositionItems[i].what;
+      } else {
+        // The picture's offset moves the window's picture in its own pixels, which the layout's scale shows smaller.
+        EXPECT_GT(moved, kMovedWithin) << kPositionItems[i].what << " stays where the picture was";
+        EXPECT_NEAR(moved, after[0] - before[0], 1.0f) << kPositionItems[i].what << " does not go with the picture";
+      }
+    }
+    before = after;
+  }
 }
 
 // The data page's help line, centred on the help box, read over the box's inside; the rows' lines (pictures 10

@@ -26,6 +26,7 @@
 #include "tests/app/window_layout.h"
 #include "tests/support/battle/battle_hud_pictures.h"
 #include "tests/support/battle/battle_menu_pictures.h"
+#include "tests/support/battle/demo_battle_command_files.h"
 #include "tests/support/battle/round_call_pictures.h"
 
 namespace {
@@ -274,6 +275,42 @@ TEST(WalkSetsTest, ModeFoursCommandListReadsItsHeaderInsideTheWindow) {
                                  "battle: round phase exit"});
   EXPECT_TRUE(shown) << "the caption reads by " << read << ", the window's blue left of it is " << blue
                      << " of its box, white above it " << white;
+}
+
+// Mode 4's fight: X starts the fighter's first command (command button 1), and X with forward (Right, towards the
+// computer) its fourth; the HUD's command display puts the command's input panel (64 by 16, naming it: "1", then
+// the forward arrow before "1") first in side 0's strip, 16 inside the window's left edge, which shows the layout
+// from 82 (the frame's 796 units centred on its 960), at the skill wheel's height (from 134). The attack's end
+// clears the strip before the next press.
+TEST(WalkSetsTest, ModeFoursCommandDisplayShowsThePressedCommandsPanelInsideTheWindow) {
+  constexpr float kFirstPanelX = 82.0f + 16.0f, kFirstPanelY = 134.0f;
+  const struct {
+    const char* buttons;
+    size_t command;
+  } kPresses[] = {{"x", 0}, {"right+x", 3}};
+  std::vector<WalkStep> steps = WalkToTheMode4PauseMenu();
+  steps.pop_back();
+  qvr1::testing::KeyWalk walk(nullptr, qvr1::testing::RunDrawing::kThroughOpenGl);
+  if (!walk.Walk(steps)) return;
+  for (const auto& press : kPresses) {
+    const qvr1::testing::PlacedLetters panel{
+        qvr1::testing::HudInputPanelLetters(qvr1::testing::kDemoTreeCommands[press.command].icon),
+        kFirstPanelX + 31.75f, kFirstPanelY + 8.25f, 2.0f, 2.0f};
+    const WalkStep step{std::string("the fighter's command on ") + press.buttons, {press.buttons}, "", 60s};
+    if (!walk.Walk({&step, 1})) return;
+    double read = 0.0;
+    const bool shown = walk.Watch({std::string("the strip's first panel naming the input of ") + press.buttons,
+                                   [&](const rex::ui::FrameImage& picture) {
+                                     read = panel.ReadIn(picture);
+                                     return read >= qvr1::testing::kSameText;
+                                   },
+                                   "battle: round phase decided"});
+    EXPECT_TRUE(shown) << press.buttons << "'s panel reads by " << read;
+    if (!shown) return;
+    walk.Watch({std::string("the strip cleared as the attack of ") + press.buttons + " ends",
+                [&](const rex::ui::FrameImage& picture) { return panel.ReadIn(picture) < qvr1::testing::kSameText; },
+                "battle: round phase decided", 10s});
+  }
 }
 
 }  // namespace

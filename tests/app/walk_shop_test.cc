@@ -9,12 +9,15 @@
 // run, the mode's event's card, and page B's tally with its labels and the
 // series total's panel. A second walk buys the prize with the picture drawn:
 // the bought card stands alone where the board was, its glow around it, and the
-// farewell clears the board away.
+// farewell clears the board away. And the series' first battle, which a mod's
+// event for the mode queues: its pause menu's rows each act.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -25,6 +28,8 @@
 #include "tests/app/key_walk.h"
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
+#include "tests/support/screens/screen_m_files.h"
+#include "tests/support/start/event_scene_files.h"
 
 namespace {
 
@@ -180,6 +185,42 @@ TEST(WalkShopTest, TheBoughtPrizesCardStandsAloneWithItsGlowAndTheFarewellClears
                    {"Y leaves the shop",
                     Flat("no board left standing through the farewell", kBoardRightEdge, "hub: takes input on shop")},
                });
+}
+
+// The test game data's event of game mode 5 queues page B's tally at once; a
+// mod's event in its place queues the series' first battle (scene 28, row 0),
+// fought against the computer. Its pause menu offers two rows, CONTINUE and
+// END BATTLE, and the second acts: it asks to confirm, NO goes back to the
+// list on it, and YES, asked again, ends the battle, after which the series
+// goes on to page C's tally of the position played.
+TEST(WalkShopTest, TheSeriesBattlesPauseMenuOffersOnlyRowsThatActAndItsEndLeadsToPageC) {
+  constexpr int16_t kSeriesBattleScene = 28;
+  qvr1::testing::KeyWalk walk([](const std::filesystem::path& game) {
+    const std::filesystem::path bank = game / "mods" / "series" / "us" / "data_us.afs" /
+                                       std::to_string(qvr1::testing::kMode5EventBankFile) / "bank.bin";
+    std::filesystem::create_directories(bank.parent_path());
+    const qvr1::testing::QueuedScene battle[] = {{kSeriesBattleScene, 0}};
+    const std::vector<uint8_t> bytes =
+        qvr1::testing::EventSceneBankFile(qvr1::testing::EventCard::kMode5Series, battle);
+    std::ofstream(bank, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  });
+  std::vector<WalkStep> pages = qvr1::testing::WalkScreenMPages();
+  const auto event = std::find_if(pages.begin(), pages.end(),
+                                  [](const WalkStep& step) { return step.line == "scene flow: FlowM5EventWait"; });
+  pages.erase(event + 1, pages.end());
+  const std::vector<WalkStep> series = {
+      {"the mod's event queues the series' first battle", {}, "battle: round phase fight", 600s},
+      {"START pauses the fight on two rows", {"start"}, "battle menu: open with 2 items", 60s},
+      {"END BATTLE asks to confirm", {"down", "a"}, "battle menu: asking to confirm", 60s},
+      {"NO goes back to the list", {"a"}, "battle menu: back to the list", 60s},
+      {"END BATTLE asks again", {"a"}, "battle menu: asking to confirm", 60s},
+      {"YES asks once more", {"up", "a"}, "battle menu: the message asks again", 60s},
+      {"YES ends the battle", {"a"}, "battle: round phase exit", 60s},
+      {"the series goes on to page C", {}, "scene flow: FlowM5PageCWait", 180s},
+  };
+  walk.Walk(qvr1::testing::Concatenated({qvr1::testing::WalkToTheTopMenu(), qvr1::testing::WalkMode1FirstChapter(),
+                                         qvr1::testing::WalkTheShopsPurchase(), qvr1::testing::WalkTheRing(4, 6), pages,
+                                         series}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/core/tasks/task_manager.h"
 #include "game/render/batch/prim_batch.h"
 #include "game/render/state/draw_state.h"
+#include "game/render/view/render_settings.h"
 #include "rex/cpu/registration.h"
 #include "rex/memory/guest_access.h"
 
@@ -54,6 +55,8 @@ void HudSelectSheet() {
   *gDrawAuxFlag = 1u;
   TaskSetCurrentData(gHudResources->sprite_data, k::kHudSpriteSelector);
 }
+
+float HudLayoutOffsetX() { return (*gFrameWidth - k::kHudLayoutWidth) * k::kHudCentreFactor; }
 
 uint32_t HudSlotAddress(int32_t side, int32_t slot) { return rex::GuestAddressOf(&HudSlot(side, slot)); }
 

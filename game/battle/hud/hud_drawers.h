@@ -33,3 +33,6 @@ void HudDrawSlot(int32_t side, int32_t slot);
 bool HudSlotVisible(int32_t side, int32_t slot);
 uint32_t HudSlotAddress(int32_t side, int32_t slot);
 PlayerStatus* HudStatusOnSide(int32_t side);
+// The x by which the HUD's draw tasks shift the layout to centre it in the
+// frame: (frame width - Lw) x Kc, below 0 where the frame is narrower.
+float HudLayoutOffsetX();

@@ -20,7 +20,6 @@
 #include "game/render/batch/prim_batch.h"
 #include "game/render/batch/screen_offset.h"
 #include "game/render/state/draw_state.h"
-#include "game/render/view/render_settings.h"
 #include "game/render/view/screen_fade.h"
 #include "game/render/view/view_frustum_queries.h"
 #include "game/render/work/system_work.h"
@@ -52,7 +51,7 @@ class LayoutBracket {
     *saved_x_ = 0.0f;
     *saved_y_ = 0.0f;
     RenderGetScreenOffset(*gSystemWork, saved_x_.address(), saved_y_.address());
-    RenderSetScreenOffset(*gSystemWork, (*gFrameWidth - k::kHudLayoutWidth) * k::kHudCentreFactor, 0.0f);
+    RenderSetScreenOffset(*gSystemWork, HudLayoutOffsetX(), 0.0f);
   }
   ~LayoutBracket() { RenderSetScreenOffset(*gSystemWork, *saved_x_, *saved_y_); }
   LayoutBracket(const LayoutBracket&) = delete;

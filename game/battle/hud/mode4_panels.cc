@@ -1,5 +1,6 @@
 #include "game/battle/hud/mode4_panels.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/battle/battle_log.h"
@@ -180,7 +181,10 @@ void HudDrawCommandInputs(int32_t side) {
     PrimVertex2(a.address(), b.address());
     PrimFlush();
   }
-  float x = side == 0 ? kb : k::kHudCommandSide1;
+  // Side 0's inputs start Kb inside the frame's left edge, which lies inside
+  // the layout's where the frame is narrower than the layout.
+  const float frame_left = std::max(0.0f, -HudLayoutOffsetX());
+  float x = side == 0 ? frame_left + kb : k::kHudCommandSide1;
   const float y = anchor.y - kb + k::kHudCommandLift;
   const int32_t shown = s->shown_command;
   if (shown != -1) {

@@ -87,6 +87,14 @@ void ForEachTextPixel(std::string_view text, float centre_x, float centre_y, int
     }
   }
 }
+
+// A label plate's letters, white, centred on a canvas of the plate's size.
+Canvas& DrawLabel(Canvas& canvas, std::string_view label) {
+  const int text_height = std::min(canvas.height() * 3 / 5, 40);
+  return canvas.Text(label, static_cast<float>(canvas.width()) / 2.0f, static_cast<float>(canvas.height()) / 2.0f,
+                     text_height, Rgba{255, 255, 255, 255});
+}
+
 }  // namespace
 
 Canvas::Canvas(int width, int height, Rgba fill)
@@ -179,10 +187,14 @@ std::vector<uint8_t> Canvas::DdsFile() const {
 Canvas LabelPlate(int width, int height, std::string_view label, Rgba top, Rgba bottom) {
   Canvas plate(width, height);
   plate.Gradient(0, 0, width, height, top, bottom).Frame(0, 0, width, height, 2, Rgba{235, 235, 245, 255});
-  const int text_height = std::min(height * 3 / 5, 40);
-  plate.Text(label, static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f, text_height,
-             Rgba{255, 255, 255, 255});
+  DrawLabel(plate, label);
   return plate;
+}
+
+Canvas LabelPlateLetters(int width, int height, std::string_view label) {
+  Canvas letters(width, height);
+  DrawLabel(letters, label);
+  return letters;
 }
 
 Canvas WindowPlate(int width, int height, uint8_t alpha) {

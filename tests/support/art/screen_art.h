@@ -60,6 +60,8 @@ int TextWidth(std::string_view text, int pixel_height);
 // A button or plate: a vertical gradient between the two colours under a light
 // border, with its label centred in white.
 Canvas LabelPlate(int width, int height, std::string_view label, Rgba top, Rgba bottom);
+// The letters alone (on a clear ground) that LabelPlate draws on its plate of that size.
+Canvas LabelPlateLetters(int width, int height, std::string_view label);
 
 // A message window: a night-blue ground from its top to its bottom, of the alpha given, inside a gold frame.
 Canvas WindowPlate(int width, int height, uint8_t alpha);

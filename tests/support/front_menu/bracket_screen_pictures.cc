@@ -80,8 +80,10 @@ std::vector<PackageTexture> ScreenPictures() {
       .Frame(0, 0, 44, 44, 2, kRed)
       .Text("OUT", 22.0f, 22.0f, 13, kRed);
   pictures.push_back(PictureTexture(beaten));
+  // The browse's hints: A leads to the player's match, and the pad scrolls the view towards the scroll arrows, where
+  // they show (a bracket of 8 entrants stands whole in the view and shows none).
   pictures.push_back(PictureTexture(LabelPlate(140, 22, "A: TO THE MATCH", kNavy, kDeepNavy)));
-  pictures.push_back(PictureTexture(LabelPlate(140, 22, "PAD: LOOK AROUND", kNavy, kDeepNavy)));
+  pictures.push_back(PictureTexture(LabelPlate(170, 22, "ARROWS: PAD SCROLLS", kNavy, kDeepNavy)));
   for (const char* mark : {"^", "v", "<", ">"}) pictures.push_back(PictureTexture(ArrowDisc(mark)));
   pictures.push_back(PictureTexture(LabelPlate(360, 56, "YOU ARE OUT", kRed, kDarkRed)));
   pictures.push_back(PictureTexture(LabelPlate(300, 34, "TOURNAMENT OVER", Rgba{70, 90, 180, 255}, kDeepNavy)));

@@ -88,6 +88,15 @@ uint8_t HubSkillCardKind(int32_t skill) {
   return kind == kSkillKindOneFaced ? kPrizeKind : kind;
 }
 
+// A skill's card kind, and the colour class whose face its card shows (bits 4 and 5 of its card bits): the kind's
+// own colour, as the shop's rows and the card's lines name it (red, blue, green; the row page's kind 4 silver, class
+// 3). The cells' one-faced kind 3 draws a face of its own, gold, whatever its class.
+void PutCardKind(FileBytes& table, uint32_t at, uint8_t kind) {
+  constexpr uint8_t kColourClassOfKind[] = {0, 1, 2, 0, 3};
+  table.Byte(at + offsetof(SkillRecord, card_kind), kind);
+  table.Byte(at + offsetof(SkillRecord, card_bits), static_cast<uint8_t>(kColourClassOfKind[kind] << 4));
+}
+
 // A skill's category is one of the fighters a new record starts with, in turn: the catalogue lists a skill on its
 // category's line (a skill in no category on none), the draws take it while the record has that fighter, and the
 // loadout editor offers it to that fighter. Skill 5, which a new record owns (a reset's stock bytes), is the first
@@ -113,7 +122,7 @@ std::vector<uint8_t> HubSkillTableFile() {
     const auto at = static_cast<uint32_t>(s * sizeof(SkillRecord));
     table.Word(at + offsetof(SkillRecord, categories), HubSkillCategories(s));
     table.Byte(at + offsetof(SkillRecord, variant_bits), HubSkillLoadoutBits(s));
-    table.Byte(at + offsetof(SkillRecord, card_kind), HubSkillCardKind(s));
+    PutCardKind(table, at, HubSkillCardKind(s));
     table.Byte(at + offsetof(SkillRecord, weight), 1);
     table.Byte(at + offsetof(SkillRecord, count_cap), kSkillCap);
     table.Word(at + offsetof(SkillRecord, price), kHubSpecialOfferPrice);
@@ -121,14 +130,14 @@ std::vector<uint8_t> HubSkillTableFile() {
   // The catalogue's cells, which the draws favour; one of each to own.
   for (int32_t s = kHubDrawEntrySkill; s < kHubDrawEntrySkill + kHubCells; ++s) {
     const auto at = static_cast<uint32_t>(s * sizeof(SkillRecord));
-    table.Byte(at + offsetof(SkillRecord, card_kind), kSkillKindOneFaced);
+    PutCardKind(table, at, kSkillKindOneFaced);
     table.Byte(at + offsetof(SkillRecord, weight), kCellWeight);
     table.Byte(at + offsetof(SkillRecord, count_cap), 1);
     table.Word(at + offsetof(SkillRecord, price), kHubSpecialOfferPrice);
   }
   // The shop's flagged prize: never drawn, one to own, at its colour class's price.
   const auto prize = static_cast<uint32_t>(shop::kPrizeFlagged * sizeof(SkillRecord));
-  table.Byte(prize + offsetof(SkillRecord, card_kind), kPrizeKind);
+  PutCardKind(table, prize, kPrizeKind);
   table.Byte(prize + offsetof(SkillRecord, count_cap), 1);
   // The unknown categories' skills: never drawn, not owned by a new record.
   for (size_t i = 0; i < std::size(kHubUnknownCategories); ++i) {
@@ -143,12 +152,12 @@ std::vector<uint8_t> HubSkillTableFile() {
     const int32_t s = catalogue::kFirstCandidate + j;
     const auto at = static_cast<uint32_t>(s * sizeof(SkillRecord));
     table.Word(at + offsetof(SkillRecord, categories), 1u << HubRewardFighter(j));
-    table.Byte(at + offsetof(SkillRecord, card_kind), HubSkillCardKind(s));
+    PutCardKind(table, at, HubSkillCardKind(s));
     table.Byte(at + offsetof(SkillRecord, count_cap), 1);
   }
   // The row page's skill: never drawn either, one to own.
   const auto row_page = static_cast<uint32_t>(kHubRowPageSkill * sizeof(SkillRecord));
-  table.Byte(row_page + offsetof(SkillRecord, card_kind), kRowPageKind);
+  PutCardKind(table, row_page, kRowPageKind);
   table.Byte(row_page + offsetof(SkillRecord, count_cap), 1);
   return table.bytes();
 }

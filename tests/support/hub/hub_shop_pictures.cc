@@ -42,6 +42,11 @@ constexpr int kShopArtIndicatorWidth = 196, kShopArtIndicatorHeight = 52;
 // A skill's picture, its name: light so that the card shows it in its own colours and the caption bands, which
 // draw it black, show it dark; narrower than the distance (96) at which the bands put the stock badge right of it.
 constexpr int kShopArtSkillWidth = 92, kShopArtSkillHeight = 28;
+// Its disc of the card kind's colour at its left end, and the name centred on x 54, or further right where it would
+// come within a gap of the disc (a longer name, such as SKILL 231, in smaller letters where it would not fit then).
+constexpr float kShopArtSkillDiscX = 10.0f, kShopArtSkillDiscRadius = 7.0f;
+constexpr float kShopArtSkillNameX = 54.0f, kShopArtSkillNameGap = 6.0f;
+constexpr int kShopArtSkillNameHeight = 15;
 // The points panel below the stand, ending where the board does.
 constexpr int kShopArtPointsHeight = 56;
 constexpr float kShopArtPointsY = kShopArtBoardBottom - kShopArtPointsHeight / 2.0f;
@@ -332,10 +337,18 @@ Canvas HubSkillCardLines(int32_t skill, int32_t card_kind) {
 
 std::vector<uint8_t> HubSkillPicturePackage(int32_t skill, int32_t card_kind) {
   const Rgba kind = kShopArtKindColours[card_kind];
+  const std::string name = "SKILL " + std::to_string(skill);
+  int name_height = kShopArtSkillNameHeight;
+  float name_x = kShopArtSkillNameX;
+  for (;; --name_height) {
+    const float half = static_cast<float>(TextWidth(name, name_height)) / 2.0f;
+    name_x = std::max(kShopArtSkillNameX, kShopArtSkillDiscX + kShopArtSkillDiscRadius + kShopArtSkillNameGap + half);
+    if (name_x + half <= static_cast<float>(kShopArtSkillWidth)) break;
+  }
   Canvas picture(kShopArtSkillWidth, kShopArtSkillHeight);
-  picture.Disc(10.0f, kShopArtSkillHeight / 2.0f, 7.0f, kArtWhite)
-      .Disc(10.0f, kShopArtSkillHeight / 2.0f, 5.0f, kind)
-      .Text("SKILL " + std::to_string(skill), 54.0f, kShopArtSkillHeight / 2.0f, 15, kArtWhite);
+  picture.Disc(kShopArtSkillDiscX, kShopArtSkillHeight / 2.0f, kShopArtSkillDiscRadius, kArtWhite)
+      .Disc(kShopArtSkillDiscX, kShopArtSkillHeight / 2.0f, kShopArtSkillDiscRadius - 2.0f, kind)
+      .Text(name, name_x, kShopArtSkillHeight / 2.0f, name_height, kArtWhite);
   // The skill card draws images 1 and 2 from their top left corner 60 left of its middle and 10 and 20 below it on
   // its front, images 3 and 4 30 and 40 below it on its back: image 1 names the skill and its card kind on the
   // front face's lower half, between its emblem and its label, image 3 on the back; images 2 and 4 add nothing.

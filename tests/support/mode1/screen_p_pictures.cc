@@ -73,8 +73,10 @@ constexpr TextureImageSize kScreenPArtCardWhiteSize{16, 16};
 constexpr int32_t kScreenPArtCardFaces = 10;  // 2 x colour + face for colours 0 to 3, then the one-faced card's two
 constexpr int32_t kScreenPArtCardEffects[] = {27, 28, 29};  // its opening, its loop, its closing
 constexpr float kScreenPArtCardY = 250.0f;
+// Colour classes 0 to 3 red, blue, green and silver, the one-faced card gold: the colours of the card kinds whose
+// skills' cards show them.
 constexpr Rgba kScreenPArtCardColours[kScreenPArtCardFaces / 2] = {
-    {200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {210, 160, 30, 255}, {140, 140, 150, 255}};
+    {200, 50, 40, 255}, {40, 90, 210, 255}, {40, 160, 70, 255}, {140, 140, 150, 255}, {210, 160, 30, 255}};
 
 // A face (150 x 210) and, on the front, the band behind the skill's plate (92 x 28), which the card centres at its
 // first overlay's place, with a margin about it.

@@ -231,8 +231,8 @@ Canvas OptionsArtNote(const char* first_line, const char* second_line) {
   return note;
 }
 
-// The display views' backdrop, as wide as the layout: grey steps over a colour bar, between the layout view's
-// captions (the top one from y 40 to 76, the bottom one from 388) and clear of the level view's panel (from 338).
+// The display views' backdrop, as wide as the layout: grey steps over a colour bar, between the layout view's centre
+// panel (to y 76) and its captions and corner panels (from 334), and clear of the level view's panel (from 338).
 // The steps' greys rise as the square of their number, from 4 to 255: through the default level's gamma that
 // brightens the darks, the darkest stands just over the black ground and the others about evenly apart.
 Canvas OptionsArtTestPicture() {
@@ -531,7 +531,8 @@ void OptionsArtDataAndDisplayPages(OptionsArtSheet& sheet) {
   for (int32_t image = 24; image < 30; ++image)
     sheet.Picture(image, image < 27 ? kOptionsArtSaveNote : kOptionsArtLoadNote, kOptionsArtCentreX, kNoteY,
                   kOptionsArtPanelDepth);
-  sheet.Picture(66, kOptionsArtTestPicture, kOptionsArtCentreX, 224.0f, kOptionsArtPanelDepth);
+  // The test picture lies behind the screen position view's preview, whose items' badges the view draws at 81 to 83.
+  sheet.Picture(66, kOptionsArtTestPicture, kOptionsArtCentreX, 224.0f, kOptionsArtBackdropDepth);
   // The level view's panel (141) holds the gauge where the bar (142, unseen) lies, whose rectangle the knob follows.
   sheet.Picture(141, kOptionsArtLevelPanel, kOptionsArtCentreX, kOptionsArtLevelY, 60.0f);
   sheet.Picture(142, kOptionsArtLevelGauge, kOptionsArtCentreX, kOptionsArtLevelY, 60.0f, 0.0f);
@@ -586,6 +587,43 @@ void OptionsArtEllipse(Canvas& canvas, float centre_x, float centre_y, float rad
   }
 }
 
+// The screen position view's layout items: each item's box (a gold frame where it rests), its badge (a disc in its
+// colour with its button's letter) and its sample (what it places in a battle, in its colour). Item b's box and badge
+// start at the layout's left edge, as its place does: they are as wide as the layout, clear but for its centre panel.
+constexpr int kPreviewCornerBoxWidth = 180, kPreviewCornerBoxHeight = 60;
+constexpr int kPreviewCentreBoxWidth = 200, kPreviewCentreBoxHeight = 52;
+constexpr int kPreviewBadgeSize = 40, kPreviewBadgeRadius = 14;
+
+PackageTexture PreviewBox(int width, int height, int frame_left, int frame_width) {
+  Canvas box(width, height);
+  box.Frame(frame_left, 0, frame_width, height, 2, kArtGold)
+      .Frame(frame_left + 5, 5, frame_width - 10, height - 10, 1, Rgba{250, 200, 70, 120});
+  return PictureTexture(box);
+}
+
+// The badge centred on (x, y) of a picture `width` x `height`.
+PackageTexture PreviewBadge(int width, int height, float x, float y, const char* button, Rgba colour) {
+  Canvas badge(width, height);
+  badge.Disc(x, y, static_cast<float>(kPreviewBadgeRadius), colour).Text(button, x, y, 16, kArtWhite);
+  return PictureTexture(badge);
+}
+
+// A player's sample: the name over a life gauge in the player's colour.
+PackageTexture PreviewPlayerSample(const char* name, Rgba colour) {
+  Canvas sample(130, 48);
+  sample.Text(name, 65.0f, 12.0f, 14, colour).Frame(0, 26, 130, 16, 2, colour).Gradient(4, 30, 96, 8, colour, colour);
+  return PictureTexture(sample);
+}
+
+// A caption of two lines.
+PackageTexture PreviewCaption(const char* first_line, const char* second_line) {
+  Canvas caption(340, 36, Rgba{10, 16, 40, 200});
+  caption.Frame(0, 0, 340, 36, 2, kArtGold)
+      .Text(first_line, 170.0f, 11.0f, 11, kArtWhite)
+      .Text(second_line, 170.0f, 25.0f, 11, kArtWhite);
+  return PictureTexture(caption);
+}
+
 }  // namespace
 
 std::vector<uint8_t> OptionsLayoutSheet() {
@@ -624,10 +662,12 @@ std::vector<uint8_t> OptionsHelpPackage() {
 }
 
 std::vector<uint8_t> OptionsDisplayPackage() {
-  // The screen position view's preview: images 0 to 20, each drawn whole at the size of its texture. The picture's
-  // edge (13) is centred on the layout, the centre mark (16) stands on the layout's middle, and the two captions
-  // (19 above, 20 below) say how to move the picture and how to leave; the items' marks, boxes and insets and the
-  // guides draw nothing.
+  // The screen position view's preview: images 0 to 20, each drawn whole at the size of its texture. The screen
+  // offset's item (A) is the picture's edge (13), centred on the layout, with the centre mark (16) on the layout's
+  // middle; the whole picture moves with it. The layout items each have a box, a badge and a sample: the centre
+  // panel (Y; 12, 0, 17) at the top, whose sample is the round timer's face, and the players' panels (X and B; 14
+  // for both, 1 and 18, 2 and 15) in the bottom corners, which the two captions (19 over 20) stand between. The
+  // guides (3 to 11) draw nothing: at the layout's edges, a 16:9 output would not show them.
   constexpr int32_t kPreviewImages = 21;
   std::vector<PackageTexture> images(kPreviewImages, PictureTexture(Canvas(4, 4)));
   Canvas edge(760, 408);
@@ -636,13 +676,24 @@ std::vector<uint8_t> OptionsDisplayPackage() {
   Canvas centre(40, 40);
   centre.Gradient(18, 0, 4, 40, kArtWhite, kArtWhite).Gradient(0, 18, 40, 4, kArtWhite, kArtWhite);
   images[16] = PictureTexture(centre);
-  const auto caption = [](const char* text) {
-    Canvas line(600, 36, Rgba{10, 16, 40, 200});
-    line.Frame(0, 0, 600, 36, 2, kArtGold).Text(text, 300.0f, 18.0f, 20, kArtWhite);
-    return PictureTexture(line);
-  };
-  images[19] = caption("HOLD A AND MOVE TO PLACE THE PICTURE");
-  images[20] = caption("BACK: RESET     START: DONE");
+  const int layout_width = static_cast<int>(options::kLayoutWidth);
+  const int centre_left = (layout_width - kPreviewCentreBoxWidth) / 2;
+  images[12] = PreviewBox(layout_width, kPreviewCentreBoxHeight, centre_left, kPreviewCentreBoxWidth);
+  images[0] = PreviewBadge(layout_width, kPreviewCentreBoxHeight, static_cast<float>(centre_left + 20),
+                           kPreviewCentreBoxHeight / 2.0f, "Y", kOptionsPreviewCentre);
+  Canvas timer(120, 40);
+  timer.Frame(0, 0, 120, 40, 2, kOptionsPreviewCentre).Text("99", 60.0f, 20.0f, 28, kOptionsPreviewCentre);
+  images[17] = PictureTexture(timer);
+  images[14] = PreviewBox(kPreviewCornerBoxWidth, kPreviewCornerBoxHeight, 0, kPreviewCornerBoxWidth);
+  const float badge_middle = kPreviewBadgeSize / 2.0f;
+  images[1] =
+      PreviewBadge(kPreviewBadgeSize, kPreviewBadgeSize, badge_middle, badge_middle, "X", kOptionsPreviewPlayer1);
+  images[2] =
+      PreviewBadge(kPreviewBadgeSize, kPreviewBadgeSize, badge_middle, badge_middle, "B", kOptionsPreviewPlayer2);
+  images[18] = PreviewPlayerSample("PLAYER 1", kOptionsPreviewPlayer1);
+  images[15] = PreviewPlayerSample("PLAYER 2", kOptionsPreviewPlayer2);
+  images[19] = PreviewCaption("HOLD A BUTTON AND MOVE WITH THE D-PAD:", "A: THE PICTURE   Y: THE CENTRE PANEL");
+  images[20] = PreviewCaption("X: PLAYER 1'S PANEL   B: PLAYER 2'S PANEL", "BACK: RESET   START: DONE");
   return TexturePackageFile(images);
 }
 

@@ -4,7 +4,8 @@
 // item plates in a column, the pages' panels with their rows' plates, values
 // between arrows and volume gauges, the data page's notes and the controller
 // page's side panels, the display page's views' test picture and level
-// gauge. The animated
+// gauge, and the screen position view's preview of the picture's edge and
+// the layout items. The animated
 // sprites' pictures are the help line under the chosen item; the controller
 // picture is a drawing of a controller above each side's rows.
 //
@@ -34,6 +35,12 @@ inline constexpr int kOptionsValueWidth = 130, kOptionsValueHeight = 30;
 // top and height, on a black ground.
 inline constexpr int kOptionsChartSteps = 8, kOptionsChartStepWidth = 120;
 inline constexpr int kOptionsChartTop = 96, kOptionsChartHeight = 180;
+// The screen position view's layout items, each drawn in a colour of its own (its badge and its sample): the centre
+// panel, which Y moves, at the top of the layout, and player 1's and player 2's panels, which X and B move, in its
+// bottom left and right corners.
+inline constexpr Rgba kOptionsPreviewCentre{70, 210, 90, 255};
+inline constexpr Rgba kOptionsPreviewPlayer1{225, 60, 50, 255};
+inline constexpr Rgba kOptionsPreviewPlayer2{60, 110, 240, 255};
 
 std::vector<uint8_t> OptionsLayoutSheet();        // the layout sheet (file 1696)
 std::vector<uint8_t> OptionsCaptionPackage();     // the group's textures (file 1697)

@@ -190,7 +190,11 @@ namespace options {
 
 // The layout preview: its draw flags (with and without the state pair), the
 // data-block parameter of its sheet, the sort depths of its fixed rows and
-// the placement of its pictures inside the layout area.
+// the placement of its pictures inside the layout area. Items c and d rest in
+// the layout's bottom corners, mirrored about its middle inside what a 16:9
+// output shows (x 82 to 878) however the picture's offset moves them: item
+// c's mark and box start 120 right of its x (the shift is subtracted), item
+// d's box 660 and its mark 800 right of its x.
 inline constexpr uint32_t kPreviewPairFlags = 0x40008926;
 inline constexpr uint32_t kPreviewPlainFlags = 0x40000926;
 inline constexpr uint32_t kPreviewDataParam = 0x8F80;
@@ -205,17 +209,18 @@ inline constexpr float kDepthBoxD = 51.0f;
 inline constexpr float kCentreBias = 2.0f;
 inline constexpr float kEdgeInset = 24.0f;
 inline constexpr float kInsetBDropY = 4.0f;
-inline constexpr float kPosCShiftX = 16.0f;
+inline constexpr float kPosCShiftX = -120.0f;
 inline constexpr float kPosDropY = 360.0f;
 inline constexpr float kBoxCLiftY = 8.0f;
 inline constexpr float kInsetCMarginX = 6.0f;
-inline constexpr float kPosDShiftX = 880.0f;
-inline constexpr float kBoxDShiftX = 40.0f;
+inline constexpr float kPosDShiftX = 800.0f;
+inline constexpr float kBoxDShiftX = 140.0f;
 inline constexpr float kBoxDLiftY = 8.0f;
 inline constexpr float kFixedX = 460.0f;
 inline constexpr float kFixedY = 204.0f;
-inline constexpr float kCaptionY1 = 40.0f;
-inline constexpr float kCaptionY2 = 388.0f;
+// The two captions stand one over the other between items c and d.
+inline constexpr float kCaptionY1 = 334.0f;
+inline constexpr float kCaptionY2 = 376.0f;
 inline constexpr float kGuideTop = 24.0f;
 inline constexpr float kGuideBottom = 424.0f;
 inline constexpr float kGuideRight = 936.0f;

@@ -1,6 +1,7 @@
 // The battle-mode-4 panels over a real renderer: the input icons' table, the
 // command display, which lights its mark exactly when the fighter's recent
-// inputs complete the shown command, and the statistics panels' place.
+// inputs complete the shown command and starts side 0's inputs inside the
+// frame, and the statistics panels' place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "game/battle/hud/mode4_panels.h"
 #include "game/battle/state/battle_interface.h"
 #include "game/battle/state/battle_work.h"
+#include "game/render/view/render_settings.h"
 #include "game/scene/flow_screen/sprite_sheet_records.h"
 #include "rex/memory/guest_access.h"
 #include "tests/game/render/batch_fixture.h"
@@ -131,6 +133,26 @@ TEST_F(HudPanelsTest, TheMarkLightsExactlyWhenTheInputsCompleteTheCommand) {
   s.entry_skill = 9;
   HudDrawCommandInputs(0);
   EXPECT_TRUE(MarkDrawn());
+}
+
+TEST_F(HudPanelsTest, SideZerosInputsStartKbInsideTheFramesLeftEdge) {
+  // The 960-wide layout centred on a narrower frame shows it from (960 - width) / 2; a wider frame shows it whole.
+  struct Case {
+    float frame_width, first_x;
+  };
+  const Case cases[] = {{796.0f, 98.0f}, {640.0f, 176.0f}, {960.0f, 16.0f}, {1280.0f, 16.0f}};
+  gBattleInterfaceBlock->status[0].shown_command = -1;
+  Ring(4, 6, {{0, 1}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame_width);
+    *gFrameWidth = c.frame_width;
+    HudDrawCommandInputs(0);
+    const auto drawn = TakeDrawnBatches();
+    ASSERT_EQ(drawn.size(), 2u);  // the band, the input's panel
+    float left = drawn[1].vertices.front().x;
+    for (const auto& v : drawn[1].vertices) left = std::min(left, v.x);
+    EXPECT_FLOAT_EQ(left, c.first_x);
+  }
 }
 
 TEST_F(HudPanelsTest, BothSidesStatisticsPanelsStandInsideTheWideFrame) {
