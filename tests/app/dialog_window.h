@@ -26,7 +26,7 @@ inline constexpr int kFlatBodySpread = 4;
 // The plates the dialog's messages stand on: the first sheet's covers the window, the second sheet's stands at the
 // top of its 424 x 70 image, a unit above the one-image choice's panel.
 inline constexpr LayoutBox kWindowPlate{480.0f, 300.0f, 480.0f, 180.0f};
-inline constexpr LayoutBox kSecondSheetPlate{480.0f, 297.0f, 424.0f, 64.0f};
+inline constexpr LayoutBox kSecondSheetPlate{480.0f, 294.0f, 424.0f, 58.0f};
 
 // The window fully open: its outline, a pale gold line, stands along the window's top edge (210 of the layout).
 inline constexpr LayoutBox kOpenWindowTopEdge{480.0f, 211.0f, 400.0f, 1.0f};

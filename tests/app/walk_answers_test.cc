@@ -7,7 +7,8 @@
 // question whether to reset a page's settings; the loadout editor's question
 // whether to leave it and the save dialog's question whether to overwrite the
 // saved data (the chosen row bright under the dialog's cursor bar, which
-// shades the other); and the shop's question whether to buy, whose answers
+// shades the other, and the lower side of the window's gold frame showing
+// under the answers); and the shop's question whether to buy, whose answers
 // stand one above the other as up and down move between them (the chosen one
 // gold). Each box is read from the window's picture: which of its two rows is
 // chosen, and which answer that row holds, told apart by the width of its
@@ -73,10 +74,10 @@ struct AnswerRows {
   bool heading;  // a heading above the rows asks the question in gold
 };
 // The pause menu's confirmation (its answers' labels, 256 to 320), the message window's choice box (257 to
-// 303), the dialog's one-image choice (330 to 390) and the shop's question (its answers, 220 to 284).
+// 303), the dialog's one-image choice (324 to 384) and the shop's question (its answers, 220 to 284).
 constexpr AnswerRows kConfirmation{"the confirmation", 256.0f, 32.0f, 90.0f, Chosen::kGold, true};
 constexpr AnswerRows kMessageWindow{"the message window", 257.0f, 23.0f, 17.0f, Chosen::kBrighter, false};
-constexpr AnswerRows kDialog{"the dialog", 330.0f, 30.0f, 96.0f, Chosen::kBrighter, false};
+constexpr AnswerRows kDialog{"the dialog", 324.0f, 30.0f, 96.0f, Chosen::kBrighter, false};
 constexpr AnswerRows kShop{"the shop's question", 220.0f, 32.0f, 40.0f, Chosen::kGold, false};
 // The catalogue's draw prompt shows the shop's answers, without the mark.
 constexpr AnswerRows kDrawPrompt{"the catalogue's draw prompt", 220.0f, 32.0f, 40.0f, Chosen::kGold, false};
@@ -231,6 +232,28 @@ PictureWatch ThenExpect(PictureWatch ready, std::string what, std::function<bool
             return true;
           },
           std::move(ready.gone)};
+}
+
+// The dialog's window: its picture's gold frame, 3 units wide, ends at the window's bottom at 390, where the
+// window's scaling blurs it over a few lines of pixels. Under the one-image choice's panel (200 units wide round the
+// middle) its lower side shows as a line of gold across the panel's width.
+constexpr qvr1::testing::LayoutBox kUnderTheAnswers{480.0f, 388.0f, 200.0f, 6.0f};
+constexpr double kFrameLineGold = 0.9;
+
+bool TheFrameShowsUnderTheAnswers(const rex::ui::FrameImage& picture) {
+  const qvr1::testing::WindowRect strip = qvr1::testing::InWindow(picture, kUnderTheAnswers);
+  for (int y = strip.top; y < strip.bottom; ++y) {
+    if (qvr1::testing::PixelShare(picture, qvr1::testing::WindowRect{strip.left, y, strip.right, y + 1},
+                                  qvr1::testing::Gold) >= kFrameLineGold)
+      return true;
+  }
+  return false;
+}
+
+// The dialog's one-image choice with `answer` chosen, the window's frame whole round it.
+PictureWatch DialogShowsChosen(Answer answer, std::string gone) {
+  return ThenExpect(ShowsChosen(kDialog, answer, std::move(gone)), "the dialog window's gold frame under the answers",
+                    TheFrameShowsUnderTheAnswers);
 }
 
 // The pause menu of four items: its box from 168 to 376 (104 units above and below the menu's middle at 272),
@@ -392,11 +415,11 @@ std::vector<WalkItem> HubAnswers() {
       WalkStep{"right moves to the loadout editor", {"right"}, "hub: takes input on loadout", 60s},
       WalkStep{"A opens the loadout editor", {"a"}, "loadout: takes input", 120s},
       WalkStep{"Y asks whether to leave it", {"y"}, "dialog: DialogStateYesNo", 60s},
-      ShowsChosen(kDialog, Answer::kNo, kDialogDone),
+      DialogShowsChosen(Answer::kNo, kDialogDone),
       WalkStep{"A on the chosen NO stays in the editor", {"a"}, "loadout: takes input", 120s},
       WalkStep{"Y asks again", {"y"}, "dialog: DialogStateYesNo", 60s},
       WalkStep{"down moves to YES", {"down"}, "", 60s},
-      ShowsChosen(kDialog, Answer::kYes, kDialogDone),
+      DialogShowsChosen(Answer::kYes, kDialogDone),
       WalkStep{"A on the chosen YES leaves the editor", {"a"}, "hub: takes input on loadout", 120s},
       WalkStep{"right moves to the shop", {"right"}, "hub: takes input on shop", 60s},
       WalkStep{"A opens the shop", {"a"}, "shop: the greeting plays", 120s},
@@ -554,9 +577,9 @@ TEST(WalkAnswersTest, TheQuestionWhetherToOverwriteTheSavedDataShowsItsCursorsAn
                            {"a"},
                            "dialog: DialogStateAskOverwriteNew",
                            180s},
-                  ShowsChosen(kDialog, Answer::kNo, kWrites),
+                  DialogShowsChosen(Answer::kNo, kWrites),
                   WalkStep{"down moves to YES", {"down"}, "", 60s},
-                  ShowsChosen(kDialog, Answer::kYes, kWrites),
+                  DialogShowsChosen(Answer::kYes, kWrites),
                   WalkStep{"A on the chosen YES writes the new record", {"a"}, kWrites, 120s},
               });
 }

@@ -44,9 +44,10 @@ inline constexpr float kBright = 2.0f;                          // bright (= hal
 // in front of it over its whole rectangle, so what follows an image stands 2 units nearer.
 inline constexpr float kZBackdrop = 240.0f, kZBody = 230.0f, kZOutline = 220.0f, kZMessage = 215.0f;
 inline constexpr float kZChoice = 0.5f;
-// The choice's panel and its two rows fill the window's bottom 60 units, under the message.
-inline constexpr float kPanelAx = 380.0f, kPanelAy = 330.0f, kPanelBx = 580.0f, kPanelBy = 390.0f;
-inline constexpr float kChoiceY = 360.0f;                             // ciy
+// The choice's panel and its two rows, 60 units high, stand under the message and 6 units above the window's bottom,
+// so that the frame the window's picture draws round its edge shows whole below them.
+inline constexpr float kPanelAx = 380.0f, kPanelAy = 324.0f, kPanelBx = 580.0f, kPanelBy = 384.0f;
+inline constexpr float kChoiceY = 354.0f;                             // ciy
 inline constexpr float kRowHeight = 30.0f;                            // rowH
 inline constexpr float kLinesPanelW = 420.0f, kLinesPanelH = 140.0f;  // pW, pH; pX = zPanel
 inline constexpr float kZPanel = 210.0f;                              // pX and zPanel: one value of the game's data

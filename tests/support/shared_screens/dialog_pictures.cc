@@ -15,11 +15,11 @@ namespace qvr1::testing {
 namespace {
 
 // Set A: a message the dialog shows is the window's picture, drawn centred on the window over its flat ground: the
-// window's plate (480 x 180, opaque, which packs in half the bytes) with the message in its middle, above the
-// answers' panel, which fills its bottom 60 units and stands in front of it; the answers fill the 200 x 60 panel, a
-// row of 30 each. A message it never shows is its number alone, 440 x 60, so that the package stays within the
-// three frames of reads it took before the plates. Image 38 is the answers, the images after it messages again: the
-// yes-or-no question (kind 11) asks message 41.
+// window's plate (480 x 180, opaque, which packs in half the bytes, in a gold frame 3 units wide) with the message in
+// its middle, above the answers' panel, which stands in front of it, 60 units high, with the plate and the frame's
+// lower side showing under it; the answers fill the 200 x 60 panel, a row of 30 each. A message it never shows is
+// its number alone, 440 x 60, so that the package stays within the three frames of reads it took before the plates.
+// Image 38 is the answers, the images after it messages again: the yes-or-no question (kind 11) asks message 41.
 constexpr int32_t kSetAImages = 42;
 constexpr int kWindowWidth = static_cast<int>(2.0f * dialog::kHalfX);
 constexpr int kWindowHeight = static_cast<int>(2.0f * dialog::kHalfY);
@@ -35,8 +35,8 @@ constexpr int kAnswerTextHeight = 16;
 
 // Set B: messages 100 to 118. The dialog draws sheet B's images at 424 x 70 about the window's middle, which cannot
 // cover the window: a message it shows stands on a plate of its own in the window's gold frame, as tall as leaves a
-// unit of the body between the plate and the one-image choice's panel (which fills the window's bottom 60 units), its
-// lines in the plate's middle. Image 7 is the start screen's notice, which the message window draws in its own box:
+// unit of the body between the plate and the one-image choice's panel (the window's bottom 60 units but 6), its lines
+// in the plate's middle. Image 7 is the start screen's notice, which the message window draws in its own box:
 // its text alone. Images 9 and 10 are the two lines.
 constexpr int32_t kSetBFirstMessage = 100;
 constexpr int32_t kSetBImages = 19;
