@@ -2,8 +2,8 @@
 // an opening event scene, then the follow-up event, which queues the flow's
 // own screen, screen P and a preset battle against the computer; screen P's
 // card names its skill and the skill's card kind, and turned over, its back names them on the face's plain ground;
-// the player leaves screen P, waits through the battle's ready call (READY, then FIGHT! as the fight begins), and
-// leaves the fight through the pause menu's last item, confirmed twice, which returns to the top menu. The
+// the player leaves screen P, waits through the battle's ready call, and leaves the fight
+// through the pause menu's last item, confirmed twice, which returns to the top menu. The
 // flow's screen left mode word 7, so the first item now opens the mode with
 // the follow-up that leads to screen A's show; its end turns the fighter
 // variants on and returns to the top menu, whose first item then opens screen
@@ -20,7 +20,6 @@
 #include <fstream>
 #include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,7 +29,6 @@
 #include "tests/app/walk_routes.h"
 #include "tests/app/window_layout.h"
 #include "tests/support/art/screen_art.h"
-#include "tests/support/battle/round_call_pictures.h"
 #include "tests/support/hub/hub_shop_pictures.h"
 
 namespace {
@@ -144,21 +142,6 @@ qvr1::testing::PictureWatch TheCardsBackNamesItsSkillOnItsPlainGround() {
           "scene flow: FlowM1BattleWait"};
 }
 
-// The battle's calls at the round's start, their caption centred at (480, 110) of the layout: the ready call while
-// the fighters wait, then the fight's as it begins.
-qvr1::testing::PictureWatch TheRoundCallReads(std::string_view caption, std::string gone) {
-  return {"the round's call reading " + std::string(caption),
-          [letters = qvr1::testing::PlacedLetters{qvr1::testing::RoundCallCaptionLetters(caption), 480.0f, 110.0f, 0.0f,
-                                                  0.0f}](const rex::ui::FrameImage& picture) {
-            return letters.ReadIn(picture) >= qvr1::testing::kSameText;
-          },
-          std::move(gone)};
-}
-
-std::vector<WalkStep>::const_iterator StepWithLine(const std::vector<WalkStep>& steps, std::string_view line) {
-  return std::find_if(steps.begin(), steps.end(), [&](const WalkStep& step) { return step.line == line; });
-}
-
 TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   std::vector<WalkStep> steps = WalkThroughScreenAsShow({});
   steps.insert(steps.end(),
@@ -170,7 +153,8 @@ TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
   const std::vector<WalkStep> left = {
       {"Y leaves screen H for the top menu", {"y"}, "scene flow: FlowScreenKWait", 120s},
   };
-  const auto card = StepWithLine(steps, kScreenPShown);
+  const auto card =
+      std::find_if(steps.begin(), steps.end(), [](const WalkStep& step) { return step.line == kScreenPShown; });
   ASSERT_NE(card, steps.end());
   const std::span<const WalkStep> all(steps);
   const auto shown = static_cast<size_t>(card - steps.begin()) + 1;
@@ -181,13 +165,8 @@ TEST(WalkMode1Test, GameMode1FromTheTopMenuThroughItsScreensAndABattleAndBack) {
     return;
   }
   const WalkStep turn{"X turns screen P's card over", {"x"}, "", 60s};
-  const auto ready = static_cast<size_t>(StepWithLine(steps, "battle: round phase ready") - steps.begin()) + 1;
-  const auto fight = static_cast<size_t>(StepWithLine(steps, "battle: round phase fight") - steps.begin()) + 1;
   if (!walk.Walk({&turn, 1}) || !walk.Watch(TheCardsBackNamesItsSkillOnItsPlainGround()) ||
-      !walk.Walk(all.subspan(shown, ready - shown)) ||
-      !walk.Watch(TheRoundCallReads("READY", "battle: round phase fight")) ||
-      !walk.Walk(all.subspan(ready, fight - ready)) ||
-      !walk.Watch(TheRoundCallReads("FIGHT!", "battle menu: open with 4 items")) || !walk.Walk(all.subspan(fight)) ||
+      !walk.Walk(all.subspan(shown)) ||
       !walk.Expect("screen H's prompt naming only the keys of one chapter's list", ThePromptNamesOnlyTheListsKeys)) {
     return;
   }

@@ -55,7 +55,7 @@ constexpr PicturePlace kDemoPromptPlace{kDemoPromptImage, 480.0f, 404.0f, 0.0f};
 // name (up to the menu's notice images, 71 and 72, one a player), and the demo battle's two shapes; images 19 and 20
 // are the status and plate atlases the HUD's layout names, 22 the menu's cursor bar, 24 and 25
 // the command page's headers, 26 the input code panels, 27 and 28 the digit atlases, 65
-// and 66 battle mode 4's statistics sheet and command mark, 67 the menu's BOTH; the round's calls' pictures follow.
+// and 66 battle mode 4's statistics sheet and command mark, 67 the menu's BOTH; the round's end calls' pictures follow.
 std::vector<PackageTexture> HudSheetImages() {
   constexpr size_t kImages = 75;
   std::vector<PackageTexture> images(kImages, WhitePixel({32, 32}));
@@ -79,7 +79,7 @@ std::vector<PackageTexture> HudSheetImages() {
 
 // The HUD's shape file: the entries its animations, banners and picks play
 // (up to the goal call's, 96), each of 60 frames; entries 78 and 79 show the
-// demo battle's banner and prompt, the round's calls their captions
+// demo battle's banner and prompt, the round's end calls their captions
 // (tests/support/battle/round_call_pictures.h), the others draw nothing at their places.
 std::vector<uint8_t> HudShapeFile(const std::vector<PackageTexture>& sheet) {
   namespace k = hud_constants;

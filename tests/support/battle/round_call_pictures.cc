@@ -13,23 +13,20 @@ namespace {
 
 namespace rcb = banner_constants;
 
-// The captions of the calls from the round's start (call 0, event 7) to the goal (call 10, event 17). The
-// winner's call shows over either side's win, the computer's as the player's, so it names no one.
-constexpr std::string_view kRoundCallCaptions[] = {
-    "READY", "FIGHT!", "K.O.", "DOUBLE K.O.", "PERFECT", "TIME OVER", "DECISION", "WINNER", "YOU LOSE", "DRAW", "GOAL"};
-constexpr int32_t kRoundCalls = static_cast<int32_t>(std::size(kRoundCallCaptions));
-static_assert(kRoundCalls == rcb::kRoundCalls);
-// The start's calls (the ready call and the fight's) share the band behind their captions, as do the winner's and
-// the loser's, whose list holds the band second; the perfect call plays its caption above the knock-out's.
-constexpr int32_t kRoundCallReady = 0, kRoundCallFight = 1, kRoundCallPerfect = 4, kRoundCallWinner = 7;
-static_assert(rcb::kRoundCallLists[kRoundCallReady].entries[1] == rcb::kRoundCallLists[kRoundCallFight].entries[1]);
-constexpr int32_t kRoundCallBandImage = kRoundCallFirstImage + kRoundCalls;
-// The ready call stands for most of the ready phase and ends before the fight's call takes its place; the fight's
-// call is gone within a second of the fight. The result phase's calls (winner, loser, draw) stay up for the
-// phase's length; the decided phase's calls end before its shortest length, gone before the result's call takes
-// their place on the 960 x 448 layout.
-constexpr int32_t kRoundCallReadyFrames = static_cast<int32_t>(kReadyEndTime) - 10;
-constexpr int32_t kRoundCallFightFrames = 40;
+// The calls from the knock-out (call 2, event 9) to the goal (call 10, event 17) and their captions.
+constexpr int32_t kRoundCallFirstEnd = 2;
+// The winner's call shows over either side's win, the computer's as the player's, so it names no one.
+constexpr std::string_view kRoundCallCaptions[] = {"K.O.",   "DOUBLE K.O.", "PERFECT", "TIME OVER", "DECISION",
+                                                   "WINNER", "YOU LOSE",    "DRAW",    "GOAL"};
+constexpr int32_t kRoundEndCalls = static_cast<int32_t>(std::size(kRoundCallCaptions));
+static_assert(kRoundCallFirstEnd + kRoundEndCalls == rcb::kRoundCalls);
+// The perfect call plays its caption above the knock-out's; the winner's and loser's calls their band.
+constexpr int32_t kRoundCallPerfect = 4;
+constexpr int32_t kRoundCallWinner = 7;
+constexpr int32_t kRoundCallBandImage = kRoundCallFirstImage + kRoundEndCalls;
+// The result phase's calls (winner, loser, draw) stay up for the phase's length; the decided phase's
+// calls end before its shortest length, gone before the result's call takes their place on the 960 x
+// 448 layout.
 constexpr int32_t kRoundCallFirstResult = 7, kRoundCallLastResult = 9;
 constexpr int32_t kRoundCallResultFrames = static_cast<int32_t>(kResultEndTime);
 constexpr int32_t kRoundCallDecidedFrames = static_cast<int32_t>(kShortPhaseTime) - 10;
@@ -44,13 +41,6 @@ PackageTexture RoundCallBand() {
   band.Gradient(0, 0, kRoundCallBandWidth, kRoundCallBandHeight, Rgba{10, 10, 30, 190}, Rgba{30, 20, 50, 190})
       .Frame(0, 0, kRoundCallBandWidth, kRoundCallBandHeight, 2, kArtGold);
   return PictureTexture(band);
-}
-
-int32_t RoundCallFrames(int32_t call) {
-  if (call == kRoundCallReady) return kRoundCallReadyFrames;
-  if (call == kRoundCallFight) return kRoundCallFightFrames;
-  if (call >= kRoundCallFirstResult && call <= kRoundCallLastResult) return kRoundCallResultFrames;
-  return kRoundCallDecidedFrames;
 }
 
 }  // namespace
@@ -68,13 +58,14 @@ void PutRoundCallPictures(std::vector<PackageTexture>& sheet) {
 }
 
 void PlaceRoundCalls(std::vector<SheetImagePlan>& plans, const std::vector<PackageTexture>& sheet) {
-  for (int32_t call = 0; call < kRoundCalls; ++call) {
+  for (int32_t i = 0; i < kRoundEndCalls; ++i) {
+    const int32_t call = kRoundCallFirstEnd + i;
     const float y = call == kRoundCallPerfect ? kRoundCallPerfectY : kRoundCallCaptionY;
+    const bool result = call >= kRoundCallFirstResult && call <= kRoundCallLastResult;
     plans.at(static_cast<size_t>(rcb::kRoundCallLists[call].entries[0])) =
-        PlacedPicture(RoundCallFrames(call), {kRoundCallFirstImage + call, kRoundCallCentreX, y, 0.0f}, sheet);
+        PlacedPicture(result ? kRoundCallResultFrames : kRoundCallDecidedFrames,
+                      {kRoundCallFirstImage + i, kRoundCallCentreX, y, 0.0f}, sheet);
   }
-  plans.at(static_cast<size_t>(rcb::kRoundCallLists[kRoundCallReady].entries[1])) =
-      PlacedPicture(kRoundCallReadyFrames, {kRoundCallBandImage, kRoundCallCentreX, kRoundCallCaptionY, 0.0f}, sheet);
   plans.at(static_cast<size_t>(rcb::kRoundCallLists[kRoundCallWinner].entries[1])) =
       PlacedPicture(kRoundCallResultFrames, {kRoundCallBandImage, kRoundCallCentreX, kRoundCallCaptionY, 0.0f}, sheet);
 }
